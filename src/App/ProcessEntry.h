@@ -1,0 +1,8 @@
+#pragma once
+
+// Reads the command line before any window exists and decides what the process does.
+namespace ProcessEntry {
+
+int run(int argc, char** argv);
+
+}  // namespace ProcessEntry

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The user's standard folders as this platform reports them. Tests point everything at a
+// temporary root, so no test ever reads or writes the real home folder.
+namespace StandardFolders {
+
+QString home();
+// Where applications keep their own data (~/.local/share).
+QString applicationSupport();
+// The user's videos folder (~/Videos).
+QString movies();
+// Where this application keeps its settings (~/.config/Quintara).
+QString configFolder();
+
+// Every folder above moves below root: root itself is the home folder.
+void setRootForTesting(const QString& root);
+void clearRootForTesting();
+
+}  // namespace StandardFolders

@@ -1,0 +1,120 @@
+#include "Support/AppPaths.h"
+
+#include "Platform/StandardFolders.h"
+#include "Platform/TextForms.h"
+#include "Support/OutputSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace AppPaths {
+
+namespace {
+
+const QString kProductFolder = QStringLiteral("Quintara");
+
+// Where an application folder begins inside an absolute path: the original platform's and ours.
+const QStringList kHealingMarkers = {
+    QStringLiteral("/Application Support/Quintara/"),
+    QStringLiteral("/.local/share/Quintara/"),
+};
+
+bool isTrimmedSpace(QChar c)
+{
+    // Spaces, tabs and the other space separators, but not line breaks.
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+}  // namespace
+
+QString applicationFolder()
+{
+    return StandardFolders::applicationSupport() + u'/' + kProductFolder;
+}
+
+QString musicLibrary() { return applicationFolder() + QStringLiteral("/Music"); }
+QString renderCache() { return applicationFolder() + QStringLiteral("/RenderCache"); }
+QString brandAssets() { return applicationFolder() + QStringLiteral("/BrandAssets"); }
+QString importedMedia() { return applicationFolder() + QStringLiteral("/ImportedMedia"); }
+
+QString libraryMedia(const QUuid& listingID)
+{
+    return importedMedia() + u'/' + TextForms::uuidText(listingID);
+}
+
+QString moviesFolder()
+{
+    return StandardFolders::movies() + u'/' + kProductFolder;
+}
+
+QString outputFolder(const QString& address)
+{
+    QString name = address.isEmpty() ? QString() : safeFileComponent(address);
+    if (name.isEmpty())
+        name = QStringLiteral("Untitled Listing");
+    return OutputSettings::baseURL() + u'/' + name;
+}
+
+void ensureStandardFolders()
+{
+    for (const QString& folder : {applicationFolder(), musicLibrary(), renderCache(), brandAssets(), moviesFolder()})
+        QDir().mkpath(folder);
+}
+
+QString safeFileComponent(const QString& text)
+{
+    static const QString kReplaced = QStringLiteral("/:\\|<>\"?*");
+    QString out = text;
+    for (QChar& c : out)
+        if (kReplaced.contains(c))
+            c = u'-';
+
+    qsizetype begin = 0;
+    qsizetype end = out.size();
+    while (begin < end && isTrimmedSpace(out[begin]))
+        ++begin;
+    while (end > begin && isTrimmedSpace(out[end - 1]))
+        --end;
+    out = out.mid(begin, end - begin);
+
+    if (!out.isEmpty() && out.count(u'.') == out.size())
+        out.fill(u'-');
+    return out;
+}
+
+std::optional<QString> healedPath(const QString& path, const std::optional<QString>& root, const FileExists& fileExists)
+{
+    const FileExists exists = fileExists ? fileExists : [](const QString& p) { return QFileInfo::exists(p); };
+    if (path.isEmpty() || exists(path))
+        return std::nullopt;
+
+    qsizetype markerAt = -1;
+    qsizetype markerLength = 0;
+    for (const QString& marker : kHealingMarkers) {
+        const qsizetype at = path.lastIndexOf(marker);
+        if (at > markerAt) {
+            markerAt = at;
+            markerLength = marker.size();
+        }
+    }
+    if (markerAt < 0)
+        return std::nullopt;
+
+    const QString tail = path.mid(markerAt + markerLength);
+    if (tail.isEmpty())
+        return std::nullopt;
+    // A stored path is outside input: a tail that climbs with ".." could leave the folder.
+    for (const QString& component : tail.split(u'/'))
+        if (component == QStringLiteral(".."))
+            return std::nullopt;
+
+    const QString base = QDir::cleanPath(root.value_or(applicationFolder()));
+    const QString candidate = QDir::cleanPath(base + u'/' + tail);
+    if (!candidate.startsWith(base + u'/'))
+        return std::nullopt;
+    if (candidate != path && exists(candidate))
+        return candidate;
+    return std::nullopt;
+}
+
+}  // namespace AppPaths

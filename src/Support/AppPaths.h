@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+// Every folder the application keeps for itself, the output folder of a listing, and safe
+// file names. Nothing is cached: each call asks the platform and the settings afresh.
+namespace AppPaths {
+
+// "<application support>/Quintara"
+QString applicationFolder();
+QString musicLibrary();
+QString renderCache();
+QString brandAssets();
+QString importedMedia();
+// "<imported media>/<listing id, upper-case UUID text>"
+QString libraryMedia(const QUuid& listingID);
+// "<movies>/Quintara", the default output folder
+QString moviesFolder();
+// The output base folder, then the listing's folder named from its address.
+QString outputFolder(const QString& address);
+
+// Creates the application folder, "Music", "RenderCache", "BrandAssets" and the movies folder;
+// a folder that cannot be made is skipped.
+void ensureStandardFolders();
+
+// Replaces / : \ | < > " ? * by "-" and trims white space (not line breaks) at both ends.
+// A name made only of dots would climb out of its folder, so its dots become "-" as well.
+QString safeFileComponent(const QString& text);
+
+using FileExists = std::function<bool(const QString&)>;
+
+// Re-roots a stored path that points into an older copy of the application folder onto root
+// (the current application folder when none), when the file exists there. Never leaves root.
+std::optional<QString> healedPath(const QString& path, const std::optional<QString>& root = std::nullopt,
+                                  const FileExists& fileExists = {});
+
+}  // namespace AppPaths

@@ -1,0 +1,107 @@
+#include "Support/OutputSettings.h"
+
+#include "Platform/Defaults.h"
+#include "Platform/SecurityScope.h"
+#include "Platform/StandardFolders.h"
+#include "Platform/TextForms.h"
+#include "Support/AppPaths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace {
+
+const QString kOutputKey = QStringLiteral("customOutputFolder");
+const QString kLibraryKey = QStringLiteral("customLibraryFolder");
+
+std::optional<FileRef> readRef(const QString& key)
+{
+    const auto data = Defaults::standard().dataValue(key);
+    if (!data)
+        return std::nullopt;
+    auto document = Json::parse(*data);
+    if (!document || !document->isObject())
+        return std::nullopt;
+    auto ref = FileRef::fromJson(document->object());
+    if (!ref)
+        return std::nullopt;
+    return *ref;
+}
+
+void writeRef(const QString& key, const std::optional<FileRef>& ref)
+{
+    if (ref)
+        Defaults::standard().setData(key, Json::serialize(toJson(*ref), false));
+    else
+        Defaults::standard().remove(key);
+}
+
+bool probeWritable(const QString& folder)
+{
+    if (!QFileInfo::exists(folder))
+        return false;
+    const QString probe = folder + QStringLiteral("/.quintara-write-probe-") + TextForms::uuidText(QUuid::createUuid());
+    QFile file(probe);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    file.close();
+    QFile::remove(probe);
+    return true;
+}
+
+}  // namespace
+
+namespace OutputSettings {
+
+std::optional<FileRef> customFolderRef() { return readRef(kOutputKey); }
+void setCustomFolderRef(const std::optional<FileRef>& ref) { writeRef(kOutputKey, ref); }
+
+QString baseURL()
+{
+    if (auto ref = customFolderRef())
+        return ref->url();
+    return AppPaths::moviesFolder();
+}
+
+bool isCustom() { return customFolderRef().has_value(); }
+
+bool customFolderIsWritable()
+{
+    const auto ref = customFolderRef();
+    if (!ref)
+        return true;
+    const QString folder = ref->url();
+    const bool accessing = SecurityScope::startAccess(folder);
+    const bool writable = probeWritable(folder);
+    if (accessing)
+        SecurityScope::stopAccess(folder);
+    return writable;
+}
+
+}  // namespace OutputSettings
+
+namespace LibrarySettings {
+
+std::optional<FileRef> customFolderRef() { return readRef(kLibraryKey); }
+void setCustomFolderRef(const std::optional<FileRef>& ref) { writeRef(kLibraryKey, ref); }
+
+QString baseURL()
+{
+    if (auto ref = customFolderRef())
+        return ref->url();
+    return StandardFolders::movies() + QStringLiteral("/Quintara Libraries");
+}
+
+QString displayPath()
+{
+    QString shown = baseURL();
+    const QString home = StandardFolders::home();
+    if (!home.isEmpty())
+        shown.replace(home, QStringLiteral("~"));
+    return shown;
+}
+
+bool isCustom() { return customFolderRef().has_value(); }
+
+}  // namespace LibrarySettings
