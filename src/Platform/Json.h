@@ -203,7 +203,7 @@ public:
         if (!ok())
             return;
         if (!has(key)) {
-            m_error = JsonError{QStringLiteral("missing required key \"%1\"").arg(key), {}};
+            m_error = JsonError{QStringLiteral("missing required key"), key};
             return;
         }
         readInto(key, out);
