@@ -60,6 +60,12 @@ std::optional<QString> lookUp(const Caption (&table)[N], const QString& code)
     return std::nullopt;
 }
 
+template <class T>
+size_t hashOptional(const std::optional<T>& value, size_t seed)
+{
+    return value ? qHashMulti(seed, true, *value) : qHash(false, seed);
+}
+
 }  // namespace
 
 QString MediaTag::code() const
@@ -111,14 +117,6 @@ QJsonObject toJson(const MediaTag& tag)
     Json::put(o, QStringLiteral("confidence"), tag.confidence);
     return o;
 }
-
-namespace {
-template <class T>
-size_t hashOptional(const std::optional<T>& value, size_t seed)
-{
-    return value ? qHashMulti(seed, true, *value) : qHash(false, seed);
-}
-}  // namespace
 
 size_t qHash(const MediaTag& tag, size_t seed)
 {
