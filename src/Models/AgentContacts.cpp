@@ -2,8 +2,6 @@
 
 #include "Models/RecordHash.h"
 
-#include <utility>
-
 namespace {
 
 struct Member {
