@@ -102,10 +102,17 @@ QList<XmpProperty> topLevelProperties(const Exiv2::XmpData& data)
     return out;
 }
 
+// Call with the lock held. Each namespace is registered once; registering again would only
+// make Exiv2 rebuild its entry.
 void registerLocked(const QList<XmpNamespace>& namespaces)
 {
-    for (const XmpNamespace& ns : namespaces)
+    static QList<XmpNamespace> registered;
+    for (const XmpNamespace& ns : namespaces) {
+        if (registered.contains(ns))
+            continue;
         Exiv2::XmpProperties::registerNs(toStd(ns.uri), toStd(ns.prefix));
+        registered.append(ns);
+    }
 }
 
 Exiv2::Image::AutoPtr openStill(const QString& path)

@@ -86,6 +86,9 @@ std::optional<MediaTag> filenameTag(const QString& name)
     return tag;
 }
 
+namespace {
+
+// Makes a tag of the listing-tag properties (by name) and the subject keywords a reader found.
 std::optional<MediaTag> assemble(const QHash<QString, QString>& fields, const QStringList& subjects)
 {
     std::optional<QString> zone = field(fields, "zone");
@@ -147,6 +150,8 @@ std::optional<MediaTag> assemble(const QHash<QString, QString>& fields, const QS
     return tag;
 }
 
+}  // namespace
+
 std::optional<MediaTag> embeddedXMPTag(const QString& path)
 {
     // Registered first, so the properties come back under our prefix whatever the file called it.
@@ -191,13 +196,15 @@ std::optional<MediaTag> sidecarTag(const QString& path)
             fields.insert(name, ListingTagFormat::unescaped(*value));
     }
 
+    // The first subject block: from the first opening tag to the first closing tag after it.
+    // Searched without a regular expression, so a file full of unclosed blocks stays linear.
     QStringList subjects;
-    static thread_local const QRegularExpression block(QStringLiteral("<dc:subject>(.*?)</dc:subject>"),
-                                          QRegularExpression::DotMatchesEverythingOption);
-    static thread_local const QRegularExpression item(QStringLiteral("<rdf:li>([^<]*)</rdf:li>"));
-    const QRegularExpressionMatch subjectBlock = block.match(text);
-    if (subjectBlock.hasMatch() && !subjectBlock.captured(1).trimmed().isEmpty()) {
-        auto items = item.globalMatch(subjectBlock.captured(1));
+    const QString open = QStringLiteral("<dc:subject>");
+    const qsizetype blockStart = text.indexOf(open);
+    const qsizetype blockEnd = blockStart < 0 ? -1 : text.indexOf(QStringLiteral("</dc:subject>"), blockStart + open.size());
+    if (blockEnd >= 0) {
+        static thread_local const QRegularExpression item(QStringLiteral("<rdf:li>([^<]*)</rdf:li>"));
+        auto items = item.globalMatch(QStringView(text).mid(blockStart + open.size(), blockEnd - blockStart - open.size()));
         while (items.hasNext())
             subjects.append(ListingTagFormat::unescaped(items.next().captured(1)));
     }

@@ -37,8 +37,4 @@ const QHash<QString, QString>& zoneForSub();
 // The room choices of the zones that have them, in menu order.
 const QHash<QString, QStringList>& roomsByZone();
 
-// Makes a tag of the listing-tag properties (by name) and subject keywords that the XMP and
-// sidecar readers found.
-std::optional<MediaTag> assemble(const QHash<QString, QString>& fields, const QStringList& subjects);
-
 }  // namespace ListingTagReader

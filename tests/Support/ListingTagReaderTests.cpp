@@ -134,6 +134,13 @@ TEST(ListingTagReader, sidecarTextIsDecodedAndBounded)
 
     EXPECT_FALSE(ListingTagReader::sidecarTag(dir.filePath(QStringLiteral("other.jpg"))));
 
+    // Unclosed subject blocks everywhere: read in one pass, the attributes still count.
+    QByteArray unclosed = R"(<rdf:Description listingtag:zone="W">)";
+    for (int i = 0; i < 20000; ++i)
+        unclosed += "<dc:subject><rdf:li>zone:K</rdf:li>";
+    writeText(path, unclosed);
+    EXPECT_EQ(ListingTagReader::sidecarTag(media), fromXmp("W", nullptr, {}, "H"));
+
     QByteArray huge = sidecar(R"(listingtag:zone="K")");
     huge.append(QByteArray(ListingTagReader::kMaxSidecarBytes, ' '));
     writeText(path, huge);
