@@ -1,5 +1,6 @@
 #include "Models/ProjectPhoto.h"
 
+#include "Models/RecordHash.h"
 #include "Models/SpeedMath.h"
 #include "Platform/Log.h"
 #include "Platform/TextForms.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string_view>
 #include <utility>
 
@@ -107,82 +109,108 @@ QJsonObject writtenFields(const ProjectPhoto& p)
     return o;
 }
 
-// What each number of the written form falls back to: every nested record present with its
-// defaults, every optional number absent.
-const QJsonObject& writtenDefaults()
-{
-    static const QJsonObject defaults = [] {
-        ProjectPhoto p;
-        p.verticalMove = CameraMove{};
-        p.horizontalMove = CameraMove{};
-        p.speedRamp = SpeedRamp{};
-        p.whiteBalance = WhiteBalance{};
-        p.light = ClipLight{};
-        p.lens = ClipLens{};
-        p.speedSections = QList<SpeedSection>{SpeedSection{}};
-        p.tag = MediaTag{};
-        return writtenFields(p);
-    }();
-    return defaults;
-}
+// Qt would write a number that is not finite as null, and the codec's last resort is 0 with a
+// warning for each number. An item is put right before it is written instead, with one warning
+// naming its fields: its own optional numbers are left out, trimStart becomes 0, a nested
+// record's number takes that record's default, and a list element holding one is dropped.
+struct FiniteNumbers {
+    QStringList changed;
 
-bool isNonFinite(const QJsonValue& v)
-{
-    return v.isDouble() && !std::isfinite(v.toDouble());
-}
-
-void replaceNonFinite(QJsonArray& array, const QJsonValue& model, const QString& where, QStringList& changed);
-
-// Qt writes a number that is not finite as null, which then reads back as absent or fails a
-// required key and with it the whole listing. Such a number takes its default where the field
-// has one and is left out where the field is optional.
-void replaceNonFinite(QJsonObject& object, const QJsonObject& model, const QString& where, QStringList& changed)
-{
-    for (auto it = object.begin(); it != object.end();) {
-        const QString name = where.isEmpty() ? it.key() : where + u'.' + it.key();
-        const QJsonValue fallback = model.value(it.key());
-        if (isNonFinite(it.value())) {
+    void fix(double& value, double fallback, const QString& name)
+    {
+        if (!std::isfinite(value)) {
+            value = fallback;
             changed.append(name);
-            if (fallback.isDouble()) {
-                it.value() = fallback;
-            } else {
-                it = object.erase(it);
-                continue;
-            }
-        } else if (it.value().isObject()) {
-            QJsonObject inner = it.value().toObject();
-            replaceNonFinite(inner, fallback.toObject(), name, changed);
-            it.value() = inner;
-        } else if (it.value().isArray()) {
-            QJsonArray inner = it.value().toArray();
-            replaceNonFinite(inner, fallback.toArray().at(0), name, changed);
-            it.value() = inner;
         }
-        ++it;
     }
-}
 
-void replaceNonFinite(QJsonArray& array, const QJsonValue& model, const QString& where, QStringList& changed)
-{
-    for (qsizetype i = 0; i < array.size();) {
-        const QJsonValue element = array.at(i);
-        const QString name = QStringLiteral("%1[%2]").arg(where).arg(i);
-        if (isNonFinite(element)) {
+    void fix(std::optional<double>& value, const QString& name)
+    {
+        if (value && !std::isfinite(*value)) {
+            value.reset();
             changed.append(name);
-            if (model.isDouble()) {
-                array.replace(i, model);
-            } else {
-                array.removeAt(i);
-                continue;
-            }
-        } else if (element.isObject()) {
-            QJsonObject inner = element.toObject();
-            replaceNonFinite(inner, model.toObject(), name, changed);
-            array.replace(i, inner);
         }
-        ++i;
     }
-}
+
+    template <class R>
+    void fixFields(R& record, std::initializer_list<std::pair<double R::*, const char*>> fields, const QString& name)
+    {
+        const R defaults{};
+        for (const auto& [field, key] : fields)
+            fix(record.*field, defaults.*field, name + u'.' + QLatin1StringView(key));
+    }
+
+    template <class R>
+    void fixRecord(std::optional<R>& record, std::initializer_list<std::pair<double R::*, const char*>> fields,
+                   const QString& name)
+    {
+        if (record)
+            fixFields(*record, fields, name);
+    }
+
+    void fixMove(std::optional<CameraMove>& move, const QString& name)
+    {
+        if (!move)
+            return;
+        for (auto [keyframe, key] : {std::pair{&move->start, ".start"}, std::pair{&move->end, ".end"}})
+            fixFields(*keyframe,
+                      {{&CameraKeyframe::cx, "cx"}, {&CameraKeyframe::cy, "cy"}, {&CameraKeyframe::zoom, "zoom"}},
+                      name + QLatin1StringView(key));
+    }
+
+    template <class T, class Finite>
+    void dropFrom(std::optional<QList<T>>& list, Finite isFinite, const QString& name)
+    {
+        if (list && list->removeIf([&](const T& element) { return !isFinite(element); }) > 0)
+            changed.append(name);
+    }
+
+    void apply(ProjectPhoto& p)
+    {
+        fix(p.trimStart, 0, QStringLiteral("trimStart"));
+        for (auto [field, key] : {std::pair{&ProjectPhoto::trimLength, "trimLength"},
+                                  {&ProjectPhoto::verticalCropCenterX, "verticalCropCenterX"},
+                                  {&ProjectPhoto::verticalCropEndX, "verticalCropEndX"},
+                                  {&ProjectPhoto::clipSeconds, "clipSeconds"},
+                                  {&ProjectPhoto::playbackSpeed, "playbackSpeed"},
+                                  {&ProjectPhoto::freezeSec, "freezeSec"},
+                                  {&ProjectPhoto::punchScale, "punchScale"},
+                                  {&ProjectPhoto::punchCenterX, "punchCenterX"},
+                                  {&ProjectPhoto::punchCenterY, "punchCenterY"},
+                                  {&ProjectPhoto::rampBlurAmount, "rampBlurAmount"}})
+            fix(p.*field, QLatin1StringView(key));
+
+        fixMove(p.verticalMove, QStringLiteral("verticalMove"));
+        fixMove(p.horizontalMove, QStringLiteral("horizontalMove"));
+        fixRecord(p.speedRamp,
+                  {{&SpeedRamp::startSec, "startSec"}, {&SpeedRamp::endSec, "endSec"}, {&SpeedRamp::rate, "rate"},
+                   {&SpeedRamp::easeSec, "easeSec"}},
+                  QStringLiteral("speedRamp"));
+        if (p.whiteBalance) {
+            fix(p.whiteBalance->neutralR, QStringLiteral("whiteBalance.neutralR"));
+            fix(p.whiteBalance->neutralG, QStringLiteral("whiteBalance.neutralG"));
+            fix(p.whiteBalance->neutralB, QStringLiteral("whiteBalance.neutralB"));
+        }
+        fixRecord(p.whiteBalance, {{&WhiteBalance::tempKelvin, "tempKelvin"}, {&WhiteBalance::tint, "tint"}},
+                  QStringLiteral("whiteBalance"));
+        fixRecord(p.light,
+                  {{&ClipLight::exposureEV, "exposureEV"}, {&ClipLight::shadows, "shadows"},
+                   {&ClipLight::highlights, "highlights"}, {&ClipLight::contrast, "contrast"},
+                   {&ClipLight::vibrance, "vibrance"}},
+                  QStringLiteral("light"));
+        fixRecord(p.lens,
+                  {{&ClipLens::keystoneV, "keystoneV"}, {&ClipLens::keystoneH, "keystoneH"},
+                   {&ClipLens::levelDegrees, "levelDegrees"}, {&ClipLens::barrel, "barrel"},
+                   {&ClipLens::vignetteRemoval, "vignetteRemoval"}},
+                  QStringLiteral("lens"));
+        fixRecord(p.tag, {{&MediaTag::confidence, "confidence"}}, QStringLiteral("tag"));
+        dropFrom(
+            p.speedSections,
+            [](const SpeedSection& s) { return std::isfinite(s.startSec) && std::isfinite(s.rate); },
+            QStringLiteral("speedSections"));
+        dropFrom(p.trimMarkers, [](double t) { return std::isfinite(t); }, QStringLiteral("trimMarkers"));
+    }
+};
 
 // Feeds one value after another into a hash, the way the record's equality sees them.
 struct HashFeed {
@@ -191,20 +219,18 @@ struct HashFeed {
     template <class T>
     void operator()(const T& value)
     {
-        if constexpr (std::is_enum_v<T>)
-            seed = qHashMulti(seed, std::to_underlying(value));
-        else
-            seed = qHashMulti(seed, value);
+        seed = RecordHash::combine(seed, value);
     }
 
     template <class T>
-    void operator()(const std::optional<T>& value)
+    void operator()(const std::optional<QList<T>>& list)
     {
-        (*this)(value.has_value());
-        if (value)
-            (*this)(*value);
+        (*this)(list.has_value());
+        if (list)
+            (*this)(*list);
     }
 
+    // A list feeds its count first, so an empty list and a shorter one hash apart.
     template <class T>
     void operator()(const QList<T>& list)
     {
@@ -406,14 +432,14 @@ std::expected<ProjectPhoto, JsonError> ProjectPhoto::fromJson(const QJsonValue& 
 
 QJsonObject toJson(const ProjectPhoto& photo)
 {
-    QJsonObject o = writtenFields(photo);
-    QStringList changed;
-    replaceNonFinite(o, writtenDefaults(), {}, changed);
-    if (!changed.isEmpty())
+    ProjectPhoto finite = photo;
+    FiniteNumbers numbers;
+    numbers.apply(finite);
+    if (!numbers.changed.isEmpty())
         Log::warning(QStringLiteral("Quintara: media item %1 held numbers that are not finite (%2); "
                                     "they were saved as their defaults or left out")
-                         .arg(TextForms::uuidText(photo.id), changed.join(QStringLiteral(", "))));
-    return o;
+                         .arg(TextForms::uuidText(photo.id), numbers.changed.join(QStringLiteral(", "))));
+    return writtenFields(finite);
 }
 
 size_t qHash(const ProjectPhoto& p, size_t seed)

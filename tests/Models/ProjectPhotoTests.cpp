@@ -93,8 +93,9 @@ TEST(ProjectPhotoJson, AMinimalObjectReadsWithDefaultsAndWritesTheAlwaysWrittenK
     EXPECT_EQ(*read, expected);
 
     const QJsonObject written = toJson(*read);
-    const QSet<QString> always = {"id",        "path",      "kind",     "trimStart",            "motionStyle", "livingElements",
-                                  "parallax",  "bRollMove", "reversed", "rotationQuarterTurns", "mirrored",    "extendMode"};
+    const QSet<QString> always = {"id",          "path",           "kind",     "trimStart",
+                                  "motionStyle", "livingElements", "parallax", "bRollMove",
+                                  "reversed",    "rotationQuarterTurns", "mirrored", "extendMode"};
     EXPECT_EQ(keysOf(written), always);
     EXPECT_EQ(written.value("id").toString(), itemID);
     EXPECT_EQ(written.value("livingElements"), QJsonArray());
@@ -451,7 +452,8 @@ TEST(ProjectPhotoTiming, ResolvedSpeedSections)
          Sections{{0, 4}, {2, 8}, {4, 4}}},
         {"ramp from before the window", [](ProjectPhoto& p) { p.speedRamp = SpeedRamp{-1, 4, 3, 0}; },
          Sections{{0, 3}, {4, 1}}},
-        {"ramp past the window", [](ProjectPhoto& p) { p.speedRamp = SpeedRamp{6, 14, 3, 0}; }, Sections{{0, 1}, {6, 3}}},
+        {"ramp past the window", [](ProjectPhoto& p) { p.speedRamp = SpeedRamp{6, 14, 3, 0}; },
+         Sections{{0, 1}, {6, 3}}},
         {"inactive ramp", [](ProjectPhoto& p) { p.speedRamp = SpeedRamp{2, 4, 1.0001, 0}; }, Sections{{0, 1}}},
         {"sections win",
          [](ProjectPhoto& p) {
@@ -607,7 +609,7 @@ TEST(ProjectPhotoJson, NumbersThatAreNotFiniteNeverMakeTheItemUnreadable)
     p.verticalMove->start.zoom = nan;
     p.whiteBalance->neutralR = inf;
     p.whiteBalance->tempKelvin = nan;
-    p.speedSections = QList<SpeedSection>{{nan, 2}, {3, inf}};
+    p.speedSections = QList<SpeedSection>{{nan, 2}, {3, inf}, {4, 2}};
     p.tag->confidence = nan;
 
     Log::Capture capture;
@@ -622,7 +624,7 @@ TEST(ProjectPhotoJson, NumbersThatAreNotFiniteNeverMakeTheItemUnreadable)
     expected.verticalMove->start.zoom = 1;
     expected.whiteBalance->neutralR.reset();
     expected.whiteBalance->tempKelvin = 6500;
-    expected.speedSections = QList<SpeedSection>{{0, 2}, {3, 1}};
+    expected.speedSections = QList<SpeedSection>{{4, 2}};
     expected.tag->confidence = 1;
     EXPECT_EQ(*read, expected);
 
