@@ -2,6 +2,8 @@
 
 #include "Platform/Defaults.h"
 
+#include <QHash>
+
 namespace {
 
 const QString kStill = QStringLiteral("still");
@@ -111,6 +113,26 @@ QJsonObject toJson(const ThumbnailConfig& c)
     Json::put(o, QStringLiteral("showAgentPhoto"), c.showAgentPhoto);
     Json::put(o, QStringLiteral("pattern"), c.pattern);
     return o;
+}
+
+size_t qHash(const ThumbnailHero& hero, size_t seed)
+{
+    seed = qHashMulti(seed, hero.id, hero.source.index());
+    if (const auto* still = std::get_if<ThumbnailHero::Still>(&hero.source))
+        seed = qHash(still->path, seed);
+    else if (const auto* frame = std::get_if<ThumbnailHero::VideoFrame>(&hero.source))
+        seed = qHashMulti(seed, frame->path, frame->time);
+    else
+        seed = qHash(std::get<ThumbnailHero::External>(hero.source).ref, seed);
+    return qHashMulti(seed, hero.cropCenterX.has_value(), hero.cropCenterX.value_or(0));
+}
+
+size_t qHash(const ThumbnailConfig& c, size_t seed)
+{
+    seed = qHash(c.heroes.size(), seed);
+    for (const ThumbnailHero& hero : c.heroes)
+        seed = qHash(hero, seed);
+    return qHashMulti(seed, c.headline, c.showAgentPhoto, c.pattern.has_value(), c.pattern.value_or(QString()));
 }
 
 namespace ThumbnailDefaults {

@@ -39,6 +39,7 @@ struct ThumbnailHero {
 
 QJsonObject toJson(const ThumbnailHero& hero);
 QJsonObject sourceToJson(const ThumbnailHero::Source& source);
+size_t qHash(const ThumbnailHero& hero, size_t seed = 0);
 
 // The cover settings of a listing. Read tolerantly: every key is optional.
 struct ThumbnailConfig {
@@ -52,6 +53,7 @@ struct ThumbnailConfig {
 };
 
 QJsonObject toJson(const ThumbnailConfig& config);
+size_t qHash(const ThumbnailConfig& config, size_t seed = 0);
 
 // Whether covers are wanted by default, for listings that have no switch of their own.
 namespace ThumbnailDefaults {

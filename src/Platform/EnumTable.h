@@ -78,12 +78,12 @@ std::optional<E> enumFromStored(QStringView text)
     return std::nullopt;
 }
 
-// Lets every tabled enumeration take part in qHash and qHashMulti.
+// Lets every tabled enumeration take part in qHash and qHashMulti (Qt derives the seeded form).
 template <class E>
     requires requires { EnumTraits<E>::entries; }
-size_t qHash(E value, size_t seed = 0) noexcept
+size_t qHash(E value) noexcept
 {
-    return ::qHash(static_cast<std::underlying_type_t<E>>(value), seed);
+    return ::qHash(static_cast<std::underlying_type_t<E>>(value));
 }
 
 template <class E>
