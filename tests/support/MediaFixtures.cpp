@@ -16,6 +16,10 @@
 
 #include <libheif/heif.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 extern "C" {
 #include <libavformat/avformat.h>
 }
@@ -117,6 +121,10 @@ QString writeHeic(const QString& path, QSize size, QColor color)
     if (!heif_have_encoder_for_format(heif_compression_HEVC))
         return {};
     makeParent(path);
+#if defined(__SANITIZE_ADDRESS__)
+    // The HEVC encoder keeps one allocation for the life of the process.
+    __lsan::ScopedDisabler keptByEncoder;
+#endif
     heif_context* context = heif_context_alloc();
     heif_encoder* encoder = nullptr;
     heif_image* image = nullptr;
