@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QHashFunctions>
+#include <QList>
 #include <QString>
 
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 // One table per enumeration: case, the text it is stored as, and the label users see.
 // Every conversion goes through the table, so a case's texts live in exactly one place.
@@ -73,6 +76,14 @@ std::optional<E> enumFromStored(QStringView text)
         if (text == QLatin1StringView(e.stored.data(), qsizetype(e.stored.size())))
             return e.value;
     return std::nullopt;
+}
+
+// Lets every tabled enumeration take part in qHash and qHashMulti.
+template <class E>
+    requires requires { EnumTraits<E>::entries; }
+size_t qHash(E value, size_t seed = 0) noexcept
+{
+    return ::qHash(static_cast<std::underlying_type_t<E>>(value), seed);
 }
 
 template <class E>

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Models/CaptionStyle.h"
+#include "Models/CardEntrance.h"
+#include "Models/CardStyle.h"
+#include "Models/IntroBackdrop.h"
+#include "Models/IntroPresentation.h"
+#include "Models/MotionEnergy.h"
+#include "Models/PacingRecipe.h"
+#include "Models/RenderFormat.h"
+#include "Models/TransitionStyle.h"
+#include "Platform/Json.h"
+
+#include <QString>
+
+#include <optional>
+
+// The style of one edit lane: timing, hand-overs, motion, cards, captions and the intro's place.
+// A default-made style is the built-in horizontal one.
+struct FormatStyle {
+    double clipDuration = 4.5;  // seconds
+    double pairSeconds = 10.0;  // length of an AI clip between a pair of stills
+    TransitionStyle transitionStyle = TransitionStyle::crossfade;
+    double transitionDuration = 0.6;
+    bool cutOnBeats = true;
+    MotionEnergy motionEnergy = MotionEnergy::calm;
+    CardStyle cardStyle = CardStyle::elegant;
+    double cardDuration = 3.5;
+    CaptionStyle captionStyle = CaptionStyle::lowerThird;
+    PacingRecipe pacingRecipe = PacingRecipe::standard;
+    std::optional<QString> cardTypographyID;  // none: the brand's own fonts
+    CardEntrance cardEntrance = CardEntrance::fade;
+    qint64 introAfterShot = 0;  // 0 opens the film with the intro
+    IntroPresentation introPresentation = IntroPresentation::card;
+    IntroBackdrop introBackdrop = IntroBackdrop::scrim;
+
+    static FormatStyle defaultFor(RenderFormat format);
+
+    // "Cinematic", "Reel", "Ririv" or "Ping" for an unchanged built-in style, else "Custom".
+    QString presetName() const;
+
+    bool isPulsePaced() const { return pacingRecipe == PacingRecipe::ririv; }
+
+    bool operator==(const FormatStyle&) const = default;
+
+    static std::expected<FormatStyle, JsonError> fromJson(const QJsonValue& value);
+};
+
+QJsonObject toJson(const FormatStyle& style);
+size_t qHash(const FormatStyle& style, size_t seed = 0);

@@ -1,0 +1,57 @@
+#include "Platform/Clock.h"
+#include "support/FakeClock.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace std::chrono_literals;
+
+TEST(Clock, systemSleepEndsEarlyWhenStopped)
+{
+    std::stop_source stop;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(20ms);
+        stop.request_stop();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Clock::system()->sleepFor(std::chrono::minutes(5), stop.get_token()));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    stopper.join();
+    EXPECT_TRUE(Clock::system()->sleepFor(1ms, std::stop_token()));
+}
+
+TEST(FakeClock, sleepersWakeOnlyWhenTimeIsAdvancedPastTheirDeadline)
+{
+    FakeClock clock;
+    const QDateTime start = clock.now();
+    std::atomic<bool> woke{false};
+    std::thread sleeper([&] { woke = clock.sleepFor(500ms, std::stop_token()); });
+    while (clock.sleepers() == 0)
+        std::this_thread::yield();
+    clock.advance(499ms);
+    EXPECT_FALSE(woke);
+    clock.advance(1ms);
+    sleeper.join();
+    EXPECT_TRUE(woke);
+    EXPECT_EQ(start.msecsTo(clock.now()), 500);
+}
+
+TEST(FakeClock, autoAdvanceAndCancellation)
+{
+    FakeClock clock;
+    clock.setAutoAdvance(true);
+    EXPECT_TRUE(clock.sleepFor(2s, std::stop_token()));
+    EXPECT_TRUE(clock.sleepFor(3s, std::stop_token()));
+    EXPECT_EQ(clock.totalSlept(), 5s);
+
+    FakeClock manual;
+    std::stop_source stop;
+    bool result = true;
+    std::thread sleeper([&] { result = manual.sleepFor(1h, stop.get_token()); });
+    while (manual.sleepers() == 0)
+        std::this_thread::yield();
+    stop.request_stop();
+    sleeper.join();
+    EXPECT_FALSE(result);
+}

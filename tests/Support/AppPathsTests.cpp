@@ -1,0 +1,99 @@
+#include "Support/AppPaths.h"
+#include "Support/OutputSettings.h"
+#include "support/TempAppRoot.h"
+
+#include <QDir>
+#include <QDirIterator>
+
+#include <gtest/gtest.h>
+
+TEST(AppPaths, safeFileComponent)
+{
+    struct Case {
+        QString in;
+        QString out;
+    };
+    const Case cases[] = {
+        {QStringLiteral("12 Oak St, Austin/TX"), QStringLiteral("12 Oak St, Austin-TX")},
+        {QStringLiteral("a::b"), QStringLiteral("a--b")},
+        {QStringLiteral("  A?B  "), QStringLiteral("A-B")},
+        {QStringLiteral("*"), QStringLiteral("-")},
+        {QString(), QString()},
+        {QStringLiteral("a\\b|c<d>e\"f"), QStringLiteral("a-b-c-d-e-f")},
+        {QStringLiteral("1 Main St #4 & co."), QStringLiteral("1 Main St #4 & co.")},
+        {QStringLiteral("\t\u00a0x\u2003"), QStringLiteral("x")},
+        {QStringLiteral("x\n"), QStringLiteral("x\n")},  // line breaks are not trimmed
+        // Names that would climb out of or stand for their folder.
+        {QStringLiteral(".."), QStringLiteral("--")},
+        {QStringLiteral(" . "), QStringLiteral("-")},
+        {QStringLiteral("../.."), QStringLiteral("..-..")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AppPaths::safeFileComponent(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(AppPaths, foldersLiveUnderTheApplicationFolder)
+{
+    TempAppRoot root;
+    const QString app = root.path() + QStringLiteral("/.local/share/Quintara");
+    EXPECT_EQ(AppPaths::applicationFolder(), app);
+    EXPECT_EQ(AppPaths::musicLibrary(), app + QStringLiteral("/Music"));
+    EXPECT_EQ(AppPaths::renderCache(), app + QStringLiteral("/RenderCache"));
+    EXPECT_EQ(AppPaths::brandAssets(), app + QStringLiteral("/BrandAssets"));
+    const QUuid id = QUuid::fromString(QStringLiteral("3f2504e0-4f89-11d3-9a0c-0305e82c3301"));
+    EXPECT_EQ(AppPaths::libraryMedia(id), app + QStringLiteral("/ImportedMedia/3F2504E0-4F89-11D3-9A0C-0305E82C3301"));
+    EXPECT_FALSE(QFileInfo::exists(app));  // naming a folder creates nothing
+}
+
+TEST(AppPaths, ensureStandardFoldersCreatesOnlyTheStandardOnesAndIsRepeatable)
+{
+    TempAppRoot root;
+    AppPaths::ensureStandardFolders();
+    for (const QString& folder : {AppPaths::musicLibrary(), AppPaths::renderCache(), AppPaths::brandAssets(), AppPaths::moviesFolder()})
+        EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(AppPaths::importedMedia()));
+    AppPaths::ensureStandardFolders();
+    EXPECT_TRUE(QFileInfo(AppPaths::renderCache()).isDir());
+}
+
+TEST(AppPaths, outputFolderIsNamedFromTheAddress)
+{
+    TempAppRoot root;
+    const QString base = root.path() + QStringLiteral("/Videos/Quintara/");
+    EXPECT_EQ(AppPaths::outputFolder(QString()), base + QStringLiteral("Untitled Listing"));
+    EXPECT_EQ(AppPaths::outputFolder(QStringLiteral("   ")), base + QStringLiteral("Untitled Listing"));
+    EXPECT_EQ(AppPaths::outputFolder(QStringLiteral("1 Main St #4")), base + QStringLiteral("1 Main St #4"));
+    EXPECT_EQ(AppPaths::outputFolder(QStringLiteral("Unit 3/4")), base + QStringLiteral("Unit 3-4"));
+    EXPECT_EQ(AppPaths::outputFolder(QStringLiteral("..")), base + QStringLiteral("--"));
+
+    const QString custom = root.path() + QStringLiteral("/Deliveries");
+    QDir().mkpath(custom);
+    OutputSettings::setCustomFolderRef(FileRef::make(custom));
+    EXPECT_EQ(AppPaths::outputFolder(QStringLiteral("9 Elm")), custom + QStringLiteral("/9 Elm"));
+}
+
+TEST(AppPaths, healedPath)
+{
+    TempAppRoot root;
+    const QString tail = QStringLiteral("ImportedMedia/L1/I1/a.jpg");
+    const QString present = root.writeFile(QStringLiteral(".local/share/Quintara/") + tail, "x");
+    const QString oldMac = QStringLiteral("/Users/old/Library/Containers/x/Data/Library/Application Support/Quintara/") + tail;
+    const QString oldLinux = QStringLiteral("/home/someone/.local/share/Quintara/") + tail;
+
+    EXPECT_EQ(AppPaths::healedPath(oldMac), present);
+    EXPECT_EQ(AppPaths::healedPath(oldLinux), present);
+    EXPECT_EQ(AppPaths::healedPath(QStringLiteral("/x/Application Support/Quintara/Application Support/Quintara/") + tail), present);
+    EXPECT_FALSE(AppPaths::healedPath(QStringLiteral("/x/Application Support/Quintara/ImportedMedia/none.jpg")));
+    EXPECT_FALSE(AppPaths::healedPath(present));                                       // exists: nothing to heal
+    EXPECT_FALSE(AppPaths::healedPath(QStringLiteral("/elsewhere/a.jpg")));            // no marker
+    EXPECT_FALSE(AppPaths::healedPath(QStringLiteral("/x/Application Support/Quintara/")));  // nothing after it
+    EXPECT_FALSE(AppPaths::healedPath(QString()));
+
+    // Stored paths are outside input: a tail that climbs never leaves the application folder.
+    root.writeFile(QStringLiteral("secret.txt"), "s");
+    EXPECT_FALSE(AppPaths::healedPath(QStringLiteral("/x/Application Support/Quintara/../../../secret.txt")));
+
+    // An injected root and existence test.
+    auto exists = [](const QString& p) { return p == QStringLiteral("/new/root/") + QStringLiteral("ImportedMedia/L1/I1/a.jpg"); };
+    EXPECT_EQ(AppPaths::healedPath(oldMac, QStringLiteral("/new/root"), exists), QStringLiteral("/new/root/ImportedMedia/L1/I1/a.jpg"));
+}

@@ -1,0 +1,195 @@
+#include "Support/ListingTagReader.h"
+#include "Support/ListingTagWriter.h"
+#include "support/BoxFixtures.h"
+#include "support/MediaTagPrinting.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+MediaTag expected(const char* zone, const char* sub, std::optional<qint64> index, const char* orientation,
+                  MediaTag::Source source)
+{
+    MediaTag tag;
+    tag.zone = QString::fromUtf8(zone);
+    if (sub)
+        tag.sub = QString::fromUtf8(sub);
+    tag.index = index;
+    tag.orientation = QString::fromUtf8(orientation);
+    tag.source = source;
+    tag.confidence = 1.0;
+    return tag;
+}
+
+MediaTag fromName(const char* zone, const char* sub, qint64 index, const char* orientation)
+{
+    return expected(zone, sub, index, orientation, MediaTag::Source::filename);
+}
+
+MediaTag fromXmp(const char* zone, const char* sub, std::optional<qint64> index, const char* orientation)
+{
+    return expected(zone, sub, index, orientation, MediaTag::Source::xmp);
+}
+
+void writeText(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray sidecar(const QByteArray& attributes, const QByteArray& items = {})
+{
+    return "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF><rdf:Description " + attributes
+           + "><dc:subject><rdf:Bag>" + items + "</rdf:Bag></dc:subject></rdf:Description></rdf:RDF></x:xmpmeta>";
+}
+
+}  // namespace
+
+TEST(ListingTagReader, fileNamesGiveTheFirstShotCode)
+{
+    struct Case {
+        const char* name;
+        std::optional<MediaTag> tag;
+    };
+    const Case cases[] = {
+        {"IMG_K_02V.jpg", fromName("K", nullptr, 2, "V")},
+        {"PB_01.heic", fromName("P", "PB", 1, "H")},
+        {"LD_3.jpg", fromName("L", "LD", 3, "H")},
+        {"P_03.jpg", fromName("P", nullptr, 3, "H")},
+        {"K_02_S_03.jpg", fromName("K", nullptr, 2, "H")},
+        {"K_02Vista.jpg", fromName("K", nullptr, 2, "V")},
+        {"007_K_100_IMG_1234.jpg", fromName("K", nullptr, 100, "H")},
+        {"/Volumes/Card.v2/RT_07V", fromName("R", "RT", 7, "V")},
+        {"k_02.jpg", std::nullopt},
+        {"Z_01.jpg", std::nullopt},
+        {"2024K_02.jpg", std::nullopt},
+        {"K_0001.jpg", std::nullopt},
+        {"K_1000.jpg", std::nullopt},
+        {"IMG_1234.K_02", std::nullopt},  // only the extension held a code
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ListingTagReader::filenameTag(QString::fromUtf8(c.name)), c.tag) << c.name;
+}
+
+TEST(ListingTagReader, sidecarsAreReadAttributeOrElementThenAssembled)
+{
+    struct Case {
+        const char* name;
+        QByteArray text;
+        std::optional<MediaTag> tag;
+    };
+    const Case cases[] = {
+        {"code's orientation wins", sidecar(R"(listingtag:zone="K" listingtag:code="K_02V" listingtag:orientation="H")"),
+         fromXmp("K", nullptr, 2, "V")},
+        {"explicit zone fails the letter test", sidecar(R"(listingtag:zone="k" listingtag:code="K_02")"), std::nullopt},
+        {"subjects only", sidecar("", "<rdf:li>zone:K</rdf:li><rdf:li>code:K_02V</rdf:li>"),
+         fromXmp("K", nullptr, 2, "V")},
+        {"code without index", sidecar(R"(listingtag:zone="K" listingtag:code="K")"), fromXmp("K", nullptr, {}, "H")},
+        {"orientation property without code", sidecar(R"(listingtag:zone="S" listingtag:orientation="V")"),
+         fromXmp("S", nullptr, {}, "V")},
+        {"padded index", sidecar(R"(listingtag:zone="K" listingtag:index="07")"), fromXmp("K", nullptr, 7, "H")},
+        {"signed index", sidecar(R"(listingtag:zone="K" listingtag:index="+7")"), fromXmp("K", nullptr, 7, "H")},
+        {"bad index, code's taken", sidecar(R"(listingtag:zone="K" listingtag:index="7a" listingtag:code="K_03")"),
+         fromXmp("K", nullptr, 3, "H")},
+        {"bad index, no code", sidecar(R"(listingtag:zone="K" listingtag:index="7a")"), fromXmp("K", nullptr, {}, "H")},
+        {"index out of range", sidecar(R"(listingtag:zone="K" listingtag:index="99999999999999999999")"),
+         fromXmp("K", nullptr, {}, "H")},
+        {"empty sub takes the code's", sidecar(R"(listingtag:zone="P" listingtag:sub="" listingtag:code="PB_01")"),
+         fromXmp("P", "PB", 1, "H")},
+        {"element form", "<listingtag:zone> K </listingtag:zone><listingtag:code>K_05V</listingtag:code>",
+         fromXmp("K", nullptr, 5, "V")},
+        {"spaces around equals", sidecar(R"(listingtag:zone = "O")"), fromXmp("O", nullptr, {}, "H")},
+        {"keywords without a value are ignored", sidecar("", "<rdf:li>zone:</rdf:li><rdf:li>zone</rdf:li>"),
+         std::nullopt},
+        {"no zone anywhere", sidecar(R"(listingtag:room="den")"), std::nullopt},
+        {"not XML at all", "\x00\xFF\xFE garbage", std::nullopt},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        writeText(dir.filePath(QStringLiteral("shot.xmp")), c.text);
+        EXPECT_EQ(ListingTagReader::sidecarTag(dir.filePath(QStringLiteral("shot.jpg"))), c.tag) << c.name;
+    }
+}
+
+TEST(ListingTagReader, sidecarTextIsDecodedAndBounded)
+{
+    QTemporaryDir dir;
+    const QString media = dir.filePath(QStringLiteral("shot.jpg"));
+    const QString path = dir.filePath(QStringLiteral("shot.xmp"));
+
+    writeText(path, sidecar(R"(listingtag:zone="B" listingtag:label="Barns & Improvements" )"
+                            R"(listingtag:room="Tack &amp; feed &#x2014; &#233;ast &bogus; &#0;")",
+                            "<rdf:li>room:ignored</rdf:li>"));
+    const auto tag = ListingTagReader::sidecarTag(media);
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->label, QStringLiteral("Barns & Improvements"));
+    EXPECT_EQ(tag->room, QStringLiteral("Tack & feed — éast &bogus; &#0;"));
+
+    EXPECT_FALSE(ListingTagReader::sidecarTag(dir.filePath(QStringLiteral("other.jpg"))));
+
+    // Unclosed subject blocks everywhere: read in one pass, the attributes still count.
+    QByteArray unclosed = R"(<rdf:Description listingtag:zone="W">)";
+    for (int i = 0; i < 20000; ++i)
+        unclosed += "<dc:subject><rdf:li>zone:K</rdf:li>";
+    writeText(path, unclosed);
+    EXPECT_EQ(ListingTagReader::sidecarTag(media), fromXmp("W", nullptr, {}, "H"));
+
+    QByteArray huge = sidecar(R"(listingtag:zone="K")");
+    huge.append(QByteArray(ListingTagReader::kMaxSidecarBytes, ' '));
+    writeText(path, huge);
+    EXPECT_FALSE(ListingTagReader::sidecarTag(media));
+}
+
+TEST(ListingTagReader, moviesAreReadThroughTheirXmpBox)
+{
+    QTemporaryDir dir;
+    const QByteArray ftyp = BoxFixtures::box("ftyp", QByteArray("qt  \0\0\0\0qt  ", 12));
+    MediaTag tag = expected("O", nullptr, 4, "V", MediaTag::Source::manual);
+    tag.room = QStringLiteral("patio");
+
+    const QString udta = dir.filePath(QStringLiteral("clip.mov"));
+    writeText(udta, ftyp + BoxFixtures::box("moov", BoxFixtures::box("udta", BoxFixtures::box(
+                                                              "XMP_", ListingTagWriter::sidecarXML(tag).toUtf8()))));
+    MediaTag read = tag;
+    read.source = MediaTag::Source::xmp;
+    EXPECT_EQ(ListingTagReader::embeddedXMPTag(udta), read);
+
+    // Another tool's prefix for our namespace still reads, since properties are found by namespace.
+    const QString uuid = dir.filePath(QStringLiteral("clip.mp4"));
+    writeText(uuid, ftyp + BoxFixtures::uuidBox(BoxFixtures::xmpUuid(),
+                                                BoxFixtures::xmpPacket("http://ns.morrowicklabs.com/listingtag/1.0/",
+                                                                       "lt", "code", "RT_02")));
+    EXPECT_EQ(ListingTagReader::embeddedXMPTag(uuid), fromXmp("R", "RT", 2, "H"));
+
+    writeText(udta, ftyp + BoxFixtures::box("moov", {}));
+    EXPECT_FALSE(ListingTagReader::embeddedXMPTag(udta));
+    EXPECT_FALSE(ListingTagReader::embeddedXMPTag(dir.filePath(QStringLiteral("missing.mp4"))));
+}
+
+TEST(ListingTagReader, zoneTablesFollowTheReferenceCard)
+{
+    using ListingTagReader::zoneRank;
+    EXPECT_EQ(zoneRank(QStringLiteral("E")), 0);
+    EXPECT_EQ(zoneRank(QStringLiteral("K")), 4);
+    EXPECT_EQ(zoneRank(QStringLiteral("T")), 11);
+    EXPECT_EQ(zoneRank(QStringLiteral("R")), 19);
+    EXPECT_EQ(zoneRank(QStringLiteral("Q")), std::numeric_limits<qint64>::max() - 1);
+    EXPECT_EQ(zoneRank(QStringLiteral("e")), std::numeric_limits<qint64>::max() - 1);
+    EXPECT_EQ(zoneRank(std::nullopt), std::numeric_limits<qint64>::max());
+
+    EXPECT_EQ(ListingTagReader::zoneOrder().join(QString()), QStringLiteral("EDALKPSFONXTMGWBVICR"));
+    EXPECT_EQ(ListingTagReader::zoneLetters().size(), 20);
+    EXPECT_EQ(ListingTagReader::subCodes().size(), 6);
+    for (const QString& sub : ListingTagReader::subCodes())
+        EXPECT_EQ(ListingTagReader::zoneForSub().value(sub), sub.left(1)) << sub.toStdString();
+    EXPECT_EQ(ListingTagReader::roomsByZone().value(QStringLiteral("S")).last(), QStringLiteral("media room"));
+    EXPECT_EQ(ListingTagReader::roomsByZone().value(QStringLiteral("O")).first(), QStringLiteral("patio"));
+    EXPECT_TRUE(ListingTagReader::roomsByZone().value(QStringLiteral("K")).isEmpty());
+}
