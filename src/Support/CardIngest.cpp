@@ -1,6 +1,6 @@
 #include "Support/CardIngest.h"
 
-#include "Support/ImageLoader.h"
+#include "Models/MediaKind.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,8 +74,7 @@ QList<Clip> datedClips(const QStringList& files, const FileDateReader& dateOf)
         const auto date = dateOf(path);
         if (!date)
             continue;
-        const bool isVideo = ImageLoader::videoExtensions().contains(QFileInfo(path).suffix().toLower());
-        clips.append(Clip{path, *date, isVideo});
+        clips.append(Clip{path, *date, MediaKinds::forPath(path) == MediaKind::video});
     }
     std::stable_sort(clips.begin(), clips.end(), [](const Clip& a, const Clip& b) { return a.date < b.date; });
     return clips;

@@ -1,5 +1,6 @@
 #include "Support/ImageLoader.h"
 
+#include "Models/MediaKind.h"
 #include "Platform/ImageFile.h"
 
 #include <QDir>
@@ -29,15 +30,9 @@ const QSet<QString>& supportedExtensions()
     return set;
 }
 
-const QSet<QString>& videoExtensions()
-{
-    static const QSet<QString> set{QStringLiteral("mov"), QStringLiteral("mp4"), QStringLiteral("m4v")};
-    return set;
-}
-
 const QSet<QString>& acceptedExtensions()
 {
-    static const QSet<QString> set = supportedExtensions() + videoExtensions();
+    static const QSet<QString> set = supportedExtensions() + MediaKinds::videoExtensions();
     return set;
 }
 

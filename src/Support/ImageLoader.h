@@ -14,9 +14,7 @@ namespace ImageLoader {
 
 // Still extensions, lower case: "jpg", "jpeg", "png", "heic", "heif".
 const QSet<QString>& supportedExtensions();
-// Clip extensions, lower case: "mov", "mp4", "m4v" (the media kind's video extensions).
-const QSet<QString>& videoExtensions();
-// Stills and clips together.
+// Stills and clips (the media kind's video extensions) together.
 const QSet<QString>& acceptedExtensions();
 // Folders of a delivered listing that hold other versions of its stills: "true", "originals",
 // "annotations". A folder scan never enters them.

@@ -8,7 +8,7 @@ namespace MediaInspector {
 
 std::optional<QSizeF> orientedSize(const Item& item)
 {
-    if (item.isVideo) {
+    if (item.kind == MediaKind::video) {
         const auto info = Media::probe(item.path);
         if (!info)
             return std::nullopt;

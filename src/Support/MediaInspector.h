@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/MediaKind.h"
 #include "Platform/EnumTable.h"
 #include "Support/FileRef.h"
 
@@ -15,10 +16,10 @@ namespace MediaInspector {
 
 enum class Orientation { portrait, landscape, mixed, unknown };
 
-// One media item to measure: its file and whether it is a clip.
+// One media item to measure: its file and its kind.
 struct Item {
     QString path;
-    bool isVideo = false;
+    MediaKind kind = MediaKind::still;
 
     bool operator==(const Item&) const = default;
 };

@@ -56,7 +56,7 @@ protected:
     QString at(const QString& name) const { return m_root.filePath(name); }
     MediaInspector::Item still(const QString& name, QSize size, int orientation = 0)
     {
-        return {MediaFixtures::writeJpeg(at(name), size, orientation), false};
+        return {MediaFixtures::writeJpeg(at(name), size, orientation), MediaKind::still};
     }
     MediaInspector::Item clip(const QString& name, QSize size, int rotation = 0)
     {
@@ -64,7 +64,7 @@ protected:
         spec.size = size;
         spec.rotation = rotation;
         spec.seconds = 0.3;
-        return {MediaFixtures::writeClip(at(name), spec), true};
+        return {MediaFixtures::writeClip(at(name), spec), MediaKind::video};
     }
 
     TempAppRoot m_root;
@@ -79,8 +79,8 @@ TEST_F(MediaInspectorFiles, OrientedSizesOfStillsAndClips)
     MediaFixtures::ClipSpec voice;
     voice.size = QSize();
     const QString audioOnly = MediaFixtures::writeClip(at(QStringLiteral("voice.mp4")), voice);
-    EXPECT_FALSE(MediaInspector::orientedSize({audioOnly, true}));
-    EXPECT_FALSE(MediaInspector::orientedSize({at(QStringLiteral("gone.jpg")), false}));
+    EXPECT_FALSE(MediaInspector::orientedSize({audioOnly, MediaKind::video}));
+    EXPECT_FALSE(MediaInspector::orientedSize({at(QStringLiteral("gone.jpg")), MediaKind::still}));
 }
 
 TEST_F(MediaInspectorFiles, DominantOrientationMeasuresTheSampleUnderScopedAccess)
@@ -90,7 +90,7 @@ TEST_F(MediaInspectorFiles, DominantOrientationMeasuresTheSampleUnderScopedAcces
         clip(QStringLiteral("p2.mp4"), QSize(64, 48), 90),
         still(QStringLiteral("p3.jpg"), QSize(30, 40)),
         still(QStringLiteral("l1.jpg"), QSize(40, 30)),
-        {at(QStringLiteral("missing.jpg")), false},
+        {at(QStringLiteral("missing.jpg")), MediaKind::still},
     };
     const FileRef folder = FileRef::make(m_root.path());
     EXPECT_EQ(MediaInspector::dominantOrientation(items, folder, 10), Orientation::portrait);
