@@ -1,5 +1,7 @@
 #include "Platform/Json.h"
 
+#include "Platform/Log.h"
+
 #include <QJsonParseError>
 
 #include <limits>
@@ -84,6 +86,14 @@ std::expected<double, JsonError> JsonCodec<double>::read(const QJsonValue& v)
     return v.toDouble();
 }
 
+QJsonValue JsonCodec<double>::write(double v)
+{
+    if (std::isfinite(v))
+        return v;
+    Json::warnNotFinite(QString());
+    return 0.0;
+}
+
 std::expected<QString, JsonError> JsonCodec<QString>::read(const QJsonValue& v)
 {
     if (!v.isString())
@@ -140,6 +150,12 @@ void JsonObjectReader::fail(const QString& message)
 }
 
 namespace Json {
+
+void warnNotFinite(const QString& key)
+{
+    Log::warning(key.isEmpty() ? QStringLiteral("Quintara: a number that is not finite was stored as 0")
+                               : QStringLiteral("Quintara: \"%1\" was not a finite number and was left out").arg(key));
+}
 
 std::expected<QJsonDocument, JsonError> parse(const QByteArray& bytes)
 {

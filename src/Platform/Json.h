@@ -73,10 +73,13 @@ struct JsonCodec<int> {
     static QJsonValue write(int v) { return v; }
 };
 
+// A number that is not finite cannot be stored: JSON would hold null, and a required field
+// would then fail its whole record on the next read. It is written as 0 instead (and an optional
+// one is left out, see Json::put), with a warning, so no store ever becomes unreadable.
 template <>
 struct JsonCodec<double> {
     static std::expected<double, JsonError> read(const QJsonValue& v);
-    static QJsonValue write(double v) { return v; }
+    static QJsonValue write(double v);
 };
 
 template <>
@@ -309,12 +312,21 @@ void put(QJsonObject& object, const QString& key, const T& value)
     object.insert(key, JsonCodec<T>::write(value));
 }
 
-// Optional fields are written only when set.
+void warnNotFinite(const QString& key);
+
+// Optional fields are written only when set; an optional number that is not finite is left out.
 template <class T>
 void put(QJsonObject& object, const QString& key, const std::optional<T>& value)
 {
-    if (value)
-        object.insert(key, JsonCodec<T>::write(*value));
+    if (!value)
+        return;
+    if constexpr (std::is_same_v<T, double>) {
+        if (!std::isfinite(*value)) {
+            warnNotFinite(key);
+            return;
+        }
+    }
+    object.insert(key, JsonCodec<T>::write(*value));
 }
 
 // Parses a whole document; a syntax error names its offset.

@@ -1,4 +1,7 @@
 #include "Platform/Json.h"
+#include "Platform/Log.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -167,4 +170,15 @@ TEST(Json, numbersKeepTheirKind)
     EXPECT_FALSE(Json::read<bool>(QJsonValue(1)).has_value());
     EXPECT_DOUBLE_EQ(Json::read<double>(QJsonValue(3)).value(), 3.0);
     EXPECT_FALSE(Json::read<QByteArray>(QJsonValue(QStringLiteral("not*base64"))).has_value());
+}
+
+TEST(Json, numbersThatAreNotFiniteNeverReachAFile)
+{
+    Log::Capture capture;
+    QJsonObject o;
+    Json::put(o, QStringLiteral("required"), std::nan(""));
+    Json::put(o, QStringLiteral("optional"), std::optional<double>(INFINITY));
+    Json::put(o, QStringLiteral("list"), QList<double>{1.5, -INFINITY});
+    EXPECT_EQ(Json::serialize(o, false), QByteArray(R"({"list":[1.5,0],"required":0})"));
+    EXPECT_TRUE(capture.contains(QStringLiteral("\"optional\" was not a finite number")));
 }
