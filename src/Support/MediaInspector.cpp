@@ -64,4 +64,13 @@ Orientation dominantOrientation(const QList<Item>& photos, const std::optional<F
     return verdict(sizes);
 }
 
+Orientation dominantOrientation(const QList<ProjectPhoto>& photos, const std::optional<FileRef>& folderRef, int sample)
+{
+    QList<Item> items;
+    items.reserve(photos.size());
+    for (const ProjectPhoto& photo : photos)
+        items.append(Item{photo.path, photo.kind});
+    return dominantOrientation(items, folderRef, sample);
+}
+
 }  // namespace MediaInspector

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/MediaKind.h"
+#include "Models/ProjectPhoto.h"
 #include "Platform/EnumTable.h"
 #include "Support/FileRef.h"
 
@@ -56,6 +57,8 @@ Orientation verdict(const QList<std::optional<QSizeF>>& sizes);
 // Measures an even sample of `sample` items one after another, with scoped access to the
 // listing's folder held meanwhile.
 Orientation dominantOrientation(const QList<Item>& photos, const std::optional<FileRef>& folderRef, int sample);
+// The same over a listing's media items, by their paths and kinds.
+Orientation dominantOrientation(const QList<ProjectPhoto>& photos, const std::optional<FileRef>& folderRef, int sample);
 
 }  // namespace MediaInspector
 

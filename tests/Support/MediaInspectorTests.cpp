@@ -98,6 +98,12 @@ TEST_F(MediaInspectorFiles, DominantOrientationMeasuresTheSampleUnderScopedAcces
     EXPECT_EQ(MediaInspector::dominantOrientation(items.mid(3), std::nullopt, 10), Orientation::landscape);
     EXPECT_EQ(MediaInspector::dominantOrientation(items, folder, 0), Orientation::unknown);
     EXPECT_EQ(MediaInspector::dominantOrientation({items.last()}, std::nullopt, 10), Orientation::unknown);
+
+    QList<ProjectPhoto> photos;
+    for (const auto& item : items)
+        photos.append(ProjectPhoto::make(item.path, item.kind));
+    EXPECT_EQ(MediaInspector::dominantOrientation(photos, folder, 10), Orientation::portrait);
+    EXPECT_EQ(MediaInspector::dominantOrientation(photos.mid(3), folder, 10), Orientation::landscape);
 }
 
 }  // namespace
