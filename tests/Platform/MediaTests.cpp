@@ -32,9 +32,9 @@ namespace {
 class MediaTest : public ::testing::Test {
 protected:
     QString path(const QString& name) const { return m_dir.filePath(name); }
-    QString clip(const QString& name, const MediaFixtures::ClipSpec& spec = {})
+    QString clip(const QString& name, const MediaFixtures::ClipOptions& options = {})
     {
-        const QString made = MediaFixtures::writeClip(path(name), spec);
+        const QString made = MediaFixtures::writeClip(path(name), options);
         EXPECT_FALSE(made.isEmpty()) << "fixture clip " << name.toStdString();
         return made;
     }
@@ -80,9 +80,9 @@ bool isRed(QRgb c)
 
 TEST_F(MediaTest, ProbeReadsStreamsDurationAndCreationTime)
 {
-    MediaFixtures::ClipSpec spec;
-    spec.metadata.insert(QStringLiteral("creation_time"), QStringLiteral("2024-03-05T14:14:00Z"));
-    const auto info = Media::probe(clip(QStringLiteral("a.mp4"), spec));
+    MediaFixtures::ClipOptions options;
+    options.metadata.insert(QStringLiteral("creation_time"), QStringLiteral("2024-03-05T14:14:00Z"));
+    const auto info = Media::probe(clip(QStringLiteral("a.mp4"), options));
     ASSERT_TRUE(info) << info.error().description().toStdString();
 
     EXPECT_TRUE(info->hasVideo());
@@ -106,10 +106,10 @@ TEST_F(MediaTest, ProbeReadsStreamsDurationAndCreationTime)
 TEST_F(MediaTest, ProbeAppliesTheRotationToTheDisplaySize)
 {
     for (int rotation : {90, 180, 270}) {
-        MediaFixtures::ClipSpec spec;
-        spec.rotation = rotation;
-        spec.audioSampleRate = 0;
-        const auto info = Media::probe(clip(QStringLiteral("r%1.mp4").arg(rotation), spec));
+        MediaFixtures::ClipOptions options;
+        options.rotation = rotation;
+        options.audioSampleRate = 0;
+        const auto info = Media::probe(clip(QStringLiteral("r%1.mp4").arg(rotation), options));
         ASSERT_TRUE(info);
         const MediaStreamInfo* video = info->firstVideo();
         EXPECT_EQ(video->rotation, rotation);
@@ -226,9 +226,9 @@ TEST_F(MediaTest, FrameOutsideTheToleranceIsAnError)
 
 TEST_F(MediaTest, FramesComeBackUprightAndFitTheBox)
 {
-    MediaFixtures::ClipSpec spec;
-    spec.rotation = 90;
-    const QString file = clip(QStringLiteral("turned.mp4"), spec);
+    MediaFixtures::ClipOptions options;
+    options.rotation = 90;
+    const QString file = clip(QStringLiteral("turned.mp4"), options);
 
     const auto upright = Media::grabFrame(file, at(0));
     ASSERT_TRUE(upright);
@@ -272,7 +272,7 @@ TEST_F(MediaTest, DecodesARangeOfAudio)
 
 TEST_F(MediaTest, AudioErrors)
 {
-    MediaFixtures::ClipSpec silent;
+    MediaFixtures::ClipOptions silent;
     silent.audioSampleRate = 0;
     EXPECT_EQ(Media::decodeAudio(clip(QStringLiteral("silent.mp4"), silent), {}).error().code,
               MediaError::Code::noAudioTrack);
@@ -336,9 +336,9 @@ TEST_F(MediaTest, WriterRejectsBadInputAndLeavesNothingWhenAbandoned)
 
 TEST_F(MediaTest, AudioOnlyFileHasNoDisplaySize)
 {
-    MediaFixtures::ClipSpec spec;
-    spec.size = QSize();
-    const auto info = Media::probe(clip(QStringLiteral("voice.m4a.mp4"), spec));
+    MediaFixtures::ClipOptions options;
+    options.size = QSize();
+    const auto info = Media::probe(clip(QStringLiteral("voice.m4a.mp4"), options));
     ASSERT_TRUE(info);
     EXPECT_FALSE(info->hasVideo());
     EXPECT_TRUE(info->hasAudio());

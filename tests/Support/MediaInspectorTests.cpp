@@ -60,11 +60,11 @@ protected:
     }
     MediaInspector::Item clip(const QString& name, QSize size, int rotation = 0)
     {
-        MediaFixtures::ClipSpec spec;
-        spec.size = size;
-        spec.rotation = rotation;
-        spec.seconds = 0.3;
-        return {MediaFixtures::writeClip(at(name), spec), MediaKind::video};
+        MediaFixtures::ClipOptions options;
+        options.size = size;
+        options.rotation = rotation;
+        options.seconds = 0.3;
+        return {MediaFixtures::writeClip(at(name), options), MediaKind::video};
     }
 
     TempAppRoot m_root;
@@ -76,7 +76,7 @@ TEST_F(MediaInspectorFiles, OrientedSizesOfStillsAndClips)
     EXPECT_EQ(MediaInspector::orientedSize(still(QStringLiteral("o3.jpg"), QSize(400, 300), 3)), QSizeF(400, 300));
     EXPECT_EQ(MediaInspector::orientedSize(clip(QStringLiteral("phone.mp4"), QSize(64, 48), 90)), QSizeF(48, 64));
 
-    MediaFixtures::ClipSpec voice;
+    MediaFixtures::ClipOptions voice;
     voice.size = QSize();
     const QString audioOnly = MediaFixtures::writeClip(at(QStringLiteral("voice.mp4")), voice);
     EXPECT_FALSE(MediaInspector::orientedSize({audioOnly, MediaKind::video}));

@@ -61,15 +61,15 @@ TEST_F(OrientationFiles, VideosByTheirDisplayedShape)
     } cases[] = {{{64, 48}, 90, false}, {{48, 64}, 0, false}, {{64, 48}, 180, true}, {{48, 48}, 0, true}};
     int n = 0;
     for (const auto& c : cases) {
-        MediaFixtures::ClipSpec spec;
-        spec.size = c.stored;
-        spec.rotation = c.rotation;
-        spec.seconds = 0.3;
-        spec.audioSampleRate = 0;
-        const QString file = MediaFixtures::writeClip(at(QStringLiteral("%1.mp4").arg(n++)), spec);
+        MediaFixtures::ClipOptions options;
+        options.size = c.stored;
+        options.rotation = c.rotation;
+        options.seconds = 0.3;
+        options.audioSampleRate = 0;
+        const QString file = MediaFixtures::writeClip(at(QStringLiteral("%1.mp4").arg(n++)), options);
         EXPECT_EQ(MediaClassifier::videoIsLandscape(file), c.landscape) << c.stored.width() << " " << c.rotation;
     }
-    MediaFixtures::ClipSpec voice;
+    MediaFixtures::ClipOptions voice;
     voice.size = QSize();
     EXPECT_TRUE(MediaClassifier::videoIsLandscape(MediaFixtures::writeClip(at(QStringLiteral("voice.mp4")), voice)));
     EXPECT_TRUE(MediaClassifier::videoIsLandscape(at(QStringLiteral("missing.mp4"))));

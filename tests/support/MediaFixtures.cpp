@@ -170,40 +170,40 @@ int frameGrey(int index)
     return std::min(235, 20 + 20 * index);
 }
 
-QString writeClip(const QString& path, const ClipSpec& spec)
+QString writeClip(const QString& path, const ClipOptions& options)
 {
     makeParent(path);
     MediaWriterSettings settings;
-    settings.videoSize = spec.size;
-    settings.frameRate = spec.frameRate;
-    settings.rotation = spec.rotation;
-    settings.audioSampleRate = spec.audioSampleRate;
-    settings.audioChannels = spec.audioChannels;
-    settings.metadata = spec.metadata;
+    settings.videoSize = options.size;
+    settings.frameRate = options.frameRate;
+    settings.rotation = options.rotation;
+    settings.audioSampleRate = options.audioSampleRate;
+    settings.audioChannels = options.audioChannels;
+    settings.metadata = options.metadata;
     auto writer = MediaWriter::create(path, settings);
     if (!writer)
         return {};
-    const bool video = spec.size.isValid() && !spec.size.isEmpty();
+    const bool video = options.size.isValid() && !options.size.isEmpty();
     if (video) {
-        const int frames = int(std::lround(spec.seconds * spec.frameRate));
+        const int frames = int(std::lround(options.seconds * options.frameRate));
         for (int i = 0; i < frames; ++i) {
-            QImage frame(spec.size, QImage::Format_RGB32);
+            QImage frame(options.size, QImage::Format_RGB32);
             const int grey = frameGrey(i);
             frame.fill(QColor(grey, grey, grey));
             QPainter painter(&frame);
-            painter.fillRect(QRect(0, 0, spec.size.width() / 2, spec.size.height() / 2), Qt::red);
+            painter.fillRect(QRect(0, 0, options.size.width() / 2, options.size.height() / 2), Qt::red);
             painter.end();
             if (!(*writer)->addFrame(frame))
                 return {};
         }
     }
-    if (spec.audioSampleRate > 0) {
-        const qsizetype count = qsizetype(std::lround(spec.seconds * spec.audioSampleRate));
-        std::vector<float> samples(size_t(count) * spec.audioChannels);
+    if (options.audioSampleRate > 0) {
+        const qsizetype count = qsizetype(std::lround(options.seconds * options.audioSampleRate));
+        std::vector<float> samples(size_t(count) * options.audioChannels);
         for (qsizetype i = 0; i < count; ++i) {
-            const float v = 0.5f * float(std::sin(2 * std::numbers::pi * 440.0 * double(i) / spec.audioSampleRate));
-            for (int c = 0; c < spec.audioChannels; ++c)
-                samples[size_t(i) * spec.audioChannels + c] = v;
+            const float v = 0.5f * float(std::sin(2 * std::numbers::pi * 440.0 * double(i) / options.audioSampleRate));
+            for (int c = 0; c < options.audioChannels; ++c)
+                samples[size_t(i) * options.audioChannels + c] = v;
         }
         if (!(*writer)->addAudio(samples))
             return {};
@@ -215,9 +215,9 @@ QString writeAudioWithCover(const QString& path)
 {
     // An AAC-only MP4 made by the writer, then copied packet by packet into a new MP4 that
     // also carries a JPEG cover.
-    ClipSpec spec;
-    spec.size = QSize();
-    const QString plain = writeClip(path + QStringLiteral(".plain.mp4"), spec);
+    ClipOptions options;
+    options.size = QSize();
+    const QString plain = writeClip(path + QStringLiteral(".plain.mp4"), options);
     if (plain.isEmpty())
         return {};
     QByteArray cover;

@@ -19,7 +19,7 @@ QString writePng(const QString& path, QSize size, QColor color = Qt::green);
 QString writeHeic(const QString& path, QSize size, QColor color = Qt::yellow);
 QString writeSvg(const QString& path, QSize viewBox);
 
-struct ClipSpec {
+struct ClipOptions {
     QSize size{64, 48};          // invalid: audio only
     int frameRate = 10;
     double seconds = 1.0;
@@ -31,7 +31,7 @@ struct ClipSpec {
 
 // Frame i is filled with grey level frameGrey(i), with a red left half-stripe at the top-left
 // quarter so orientation is visible; audio is a 440 Hz tone at half scale.
-QString writeClip(const QString& path, const ClipSpec& spec = {});
+QString writeClip(const QString& path, const ClipOptions& options = {});
 int frameGrey(int index);
 
 // An MP4 with an audio track and a JPEG cover picture, and no real video.
