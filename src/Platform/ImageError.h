@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// A still that could not be read, decoded, encoded or drawn.
+struct ImageError {
+    enum class Code {
+        openFailed,      // missing or unreadable file
+        notAnImage,      // no decoder recognises the bytes
+        tooLarge,        // dimensions beyond what is ever decoded
+        decodeFailed,
+        encodeFailed,
+        invalidRequest,
+    };
+
+    Code code = Code::openFailed;
+    QString path;  // empty for images in memory
+    QString detail;
+
+    QString description() const;
+};

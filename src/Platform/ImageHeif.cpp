@@ -1,0 +1,110 @@
+#include "Platform/ImageHeif.h"
+
+#include "Platform/ImageFile.h"
+
+#include <QFile>
+
+#include <libheif/heif.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct ContextFreer {
+    void operator()(heif_context* c) const { heif_context_free(c); }
+};
+struct HandleFreer {
+    void operator()(heif_image_handle* h) const { heif_image_handle_release(h); }
+};
+struct ImageFreer {
+    void operator()(heif_image* i) const { heif_image_release(i); }
+};
+using ContextPtr = std::unique_ptr<heif_context, ContextFreer>;
+using HandlePtr = std::unique_ptr<heif_image_handle, HandleFreer>;
+using HeifImagePtr = std::unique_ptr<heif_image, ImageFreer>;
+
+struct Opened {
+    ContextPtr context;
+    HandlePtr handle;
+};
+
+QString message(const heif_error& error)
+{
+    return error.message ? QString::fromUtf8(error.message) : QString();
+}
+
+std::expected<Opened, ImageError> openPrimary(const QString& path)
+{
+    Opened opened;
+    opened.context.reset(heif_context_alloc());
+    if (!opened.context)
+        return std::unexpected(ImageError{ImageError::Code::decodeFailed, path, QStringLiteral("out of memory")});
+    heif_context_set_maximum_image_size_limit(opened.context.get(), ImageFile::kMaxSide);
+    heif_error error = heif_context_read_from_file(opened.context.get(), QFile::encodeName(path).constData(), nullptr);
+    if (error.code != heif_error_Ok)
+        return std::unexpected(ImageError{ImageError::Code::notAnImage, path, message(error)});
+    heif_image_handle* handle = nullptr;
+    error = heif_context_get_primary_image_handle(opened.context.get(), &handle);
+    if (error.code != heif_error_Ok)
+        return std::unexpected(ImageError{ImageError::Code::decodeFailed, path, message(error)});
+    opened.handle.reset(handle);
+    return opened;
+}
+
+}  // namespace
+
+namespace ImageHeif {
+
+bool recognises(const QByteArray& head)
+{
+    if (head.size() < 12)
+        return false;
+    const auto result = heif_check_filetype(reinterpret_cast<const uint8_t*>(head.constData()), int(head.size()));
+    return result == heif_filetype_yes_supported;
+}
+
+std::expected<QSize, ImageError> displaySize(const QString& path)
+{
+    auto opened = openPrimary(path);
+    if (!opened)
+        return std::unexpected(opened.error());
+    const QSize size(heif_image_handle_get_width(opened->handle.get()), heif_image_handle_get_height(opened->handle.get()));
+    if (size.isEmpty())
+        return std::unexpected(ImageError{ImageError::Code::decodeFailed, path, QStringLiteral("no picture size")});
+    return size;
+}
+
+std::expected<QImage, ImageError> decode(const QString& path)
+{
+    auto opened = openPrimary(path);
+    if (!opened)
+        return std::unexpected(opened.error());
+    heif_image_handle* handle = opened->handle.get();
+    const int width = heif_image_handle_get_width(handle);
+    const int height = heif_image_handle_get_height(handle);
+    if (width <= 0 || height <= 0)
+        return std::unexpected(ImageError{ImageError::Code::decodeFailed, path, QStringLiteral("no picture size")});
+    if (width > ImageFile::kMaxSide || height > ImageFile::kMaxSide || qint64(width) * height > ImageFile::kMaxPixels)
+        return std::unexpected(ImageError{ImageError::Code::tooLarge, path, {}});
+
+    heif_image* raw = nullptr;
+    const heif_error error = heif_decode_image(handle, &raw, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr);
+    if (error.code != heif_error_Ok)
+        return std::unexpected(ImageError{ImageError::Code::decodeFailed, path, message(error)});
+    HeifImagePtr picture(raw);
+    int stride = 0;
+    const uint8_t* plane = heif_image_get_plane_readonly(picture.get(), heif_channel_interleaved, &stride);
+    const int planeWidth = heif_image_get_width(picture.get(), heif_channel_interleaved);
+    const int planeHeight = heif_image_get_height(picture.get(), heif_channel_interleaved);
+    if (!plane || planeWidth <= 0 || planeHeight <= 0 || stride < planeWidth * 4)
+        return std::unexpected(ImageError{ImageError::Code::decodeFailed, path, QStringLiteral("no pixels")});
+    QImage image(planeWidth, planeHeight, QImage::Format_RGBA8888);
+    if (image.isNull())
+        return std::unexpected(ImageError{ImageError::Code::tooLarge, path, QStringLiteral("out of memory")});
+    for (int y = 0; y < planeHeight; ++y)
+        std::memcpy(image.scanLine(y), plane + qsizetype(y) * stride, size_t(planeWidth) * 4);
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+}  // namespace ImageHeif

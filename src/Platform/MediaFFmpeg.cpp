@@ -1,0 +1,132 @@
+#include "Platform/MediaFFmpeg.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <mutex>
+
+extern "C" {
+#include <libavutil/display.h>
+#include <libavutil/error.h>
+}
+
+namespace MediaFFmpeg {
+
+void configureOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
+}
+
+QString errorText(int averror)
+{
+    char buffer[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(averror, buffer, sizeof buffer);
+    return QString::fromUtf8(buffer);
+}
+
+FramePtr makeFrame()
+{
+    return FramePtr(av_frame_alloc());
+}
+
+PacketPtr makePacket()
+{
+    return PacketPtr(av_packet_alloc());
+}
+
+std::expected<QByteArray, MediaError> localUrl(const QString& path)
+{
+    // A leading scheme ("http:", "concat:", "C:") names a protocol to FFmpeg, not a file.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*:"));
+    if (path.isEmpty() || path.contains(QChar(0)) || scheme.match(path).hasMatch())
+        return std::unexpected(MediaError{MediaError::Code::refusedPath, path, {}});
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return QByteArrayLiteral("file:") + QFile::encodeName(absolute);
+}
+
+std::expected<InputPtr, MediaError> openInput(const QString& path)
+{
+    configureOnce();
+    auto url = localUrl(path);
+    if (!url)
+        return std::unexpected(url.error());
+    if (!QFileInfo(path).isFile())
+        return std::unexpected(MediaError{MediaError::Code::openFailed, path, QStringLiteral("no such file")});
+
+    AVFormatContext* raw = avformat_alloc_context();
+    if (!raw)
+        return std::unexpected(MediaError{MediaError::Code::openFailed, path, QStringLiteral("out of memory")});
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", kProtocolWhitelist, 0);
+    const int opened = avformat_open_input(&raw, url->constData(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0)  // avformat_open_input frees the context on failure
+        return std::unexpected(MediaError{MediaError::Code::openFailed, path, errorText(opened)});
+    InputPtr input(raw);
+    const int found = avformat_find_stream_info(input.get(), nullptr);
+    if (found < 0)
+        return std::unexpected(MediaError{MediaError::Code::openFailed, path, errorText(found)});
+    return input;
+}
+
+int firstVideoStream(const AVFormatContext* input)
+{
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVStream* s = input->streams[i];
+        if (s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            return int(i);
+    }
+    return -1;
+}
+
+int firstAudioStream(const AVFormatContext* input)
+{
+    for (unsigned i = 0; i < input->nb_streams; ++i)
+        if (input->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+            return int(i);
+    return -1;
+}
+
+int displayRotation(const AVStream* stream)
+{
+    size_t size = 0;
+    const uint8_t* data = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!data || size < 9 * sizeof(int32_t))
+        return 0;
+    const double counterClockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(data));
+    if (std::isnan(counterClockwise))
+        return 0;
+    int clockwise = int(std::lround(-counterClockwise / 90.0)) * 90;
+    clockwise %= 360;
+    if (clockwise < 0)
+        clockwise += 360;
+    return clockwise;
+}
+
+std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QString& path)
+{
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec)
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("no decoder for this format")});
+    CodecPtr context(avcodec_alloc_context3(codec));
+    if (!context)
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("out of memory")});
+    int rc = avcodec_parameters_to_context(context.get(), stream->codecpar);
+    if (rc >= 0) {
+        context->pkt_timebase = stream->time_base;
+        rc = avcodec_open2(context.get(), codec, nullptr);
+    }
+    if (rc < 0)
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
+    return context;
+}
+
+double seconds(int64_t timestamp, AVRational timeBase)
+{
+    return double(timestamp) * av_q2d(timeBase);
+}
+
+}  // namespace MediaFFmpeg

@@ -1,0 +1,276 @@
+#include "Platform/MediaFrameReader.h"
+
+#include "Platform/MediaFFmpeg.h"
+
+#include <QTransform>
+
+#include <cmath>
+
+using namespace MediaFFmpeg;
+
+namespace {
+
+// Beyond this many seconds ahead of what is decoded, seeking is cheaper than decoding on.
+constexpr double kDecodeAheadLimit = 2.0;
+// The largest frame handed back without a box.
+constexpr int kMaxFrameSide = 16384;
+
+struct Decoded {
+    FramePtr frame;
+    double seconds = 0;
+};
+
+int swsColorspace(const AVFrame* frame)
+{
+    switch (frame->colorspace) {
+    case AVCOL_SPC_BT709: return SWS_CS_ITU709;
+    case AVCOL_SPC_BT2020_NCL:
+    case AVCOL_SPC_BT2020_CL: return SWS_CS_BT2020;
+    case AVCOL_SPC_SMPTE170M:
+    case AVCOL_SPC_BT470BG: return SWS_CS_ITU601;
+    case AVCOL_SPC_SMPTE240M: return SWS_CS_SMPTE240M;
+    default:
+        // Untagged: HD and larger is BT.709 by convention, smaller is BT.601.
+        return frame->height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601;
+    }
+}
+
+bool isFullRange(const AVFrame* frame)
+{
+    switch (AVPixelFormat(frame->format)) {
+    case AV_PIX_FMT_YUVJ420P:
+    case AV_PIX_FMT_YUVJ422P:
+    case AV_PIX_FMT_YUVJ444P:
+    case AV_PIX_FMT_YUVJ440P: return true;
+    default: return frame->color_range == AVCOL_RANGE_JPEG;
+    }
+}
+
+}  // namespace
+
+struct MediaFrameReader::State {
+    QString path;
+    InputPtr input;
+    CodecPtr decoder;
+    PacketPtr packet;
+    AVStream* stream = nullptr;
+    int streamIndex = -1;
+    int rotation = 0;
+    QSize display;
+    double duration = 0;
+    double startSeconds = 0;
+    double frameStep = 1.0 / 30;
+
+    std::optional<Decoded> previous;  // the last decoded frame before `last`
+    std::optional<Decoded> last;      // the most recently decoded frame
+    bool ended = false;               // the decoder has given its last frame
+    bool draining = false;
+
+    void reset()
+    {
+        previous.reset();
+        last.reset();
+        ended = false;
+        draining = false;
+    }
+
+    std::expected<void, MediaError> seekTo(double target)
+    {
+        const int64_t ts = int64_t(std::floor((target + startSeconds) / av_q2d(stream->time_base)));
+        int rc = av_seek_frame(input.get(), streamIndex, ts, AVSEEK_FLAG_BACKWARD);
+        if (rc < 0)  // some files only seek by bytes or from the start
+            rc = av_seek_frame(input.get(), streamIndex, 0, AVSEEK_FLAG_BACKWARD);
+        if (rc < 0)
+            return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
+        avcodec_flush_buffers(decoder.get());
+        reset();
+        return {};
+    }
+
+    // The next frame in presentation order, or none at the end.
+    std::expected<std::optional<Decoded>, MediaError> decodeNext()
+    {
+        FramePtr frame = makeFrame();
+        for (;;) {
+            int rc = avcodec_receive_frame(decoder.get(), frame.get());
+            if (rc == 0) {
+                Decoded d;
+                const int64_t pts = frame->best_effort_timestamp;
+                if (pts != AV_NOPTS_VALUE)
+                    d.seconds = seconds(pts, stream->time_base) - startSeconds;
+                else
+                    d.seconds = last ? last->seconds + frameStep : 0;
+                d.frame = std::move(frame);
+                return std::optional<Decoded>(std::move(d));
+            }
+            if (rc == AVERROR_EOF)
+                return std::optional<Decoded>();
+            if (rc != AVERROR(EAGAIN))
+                return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
+            if (draining)
+                return std::optional<Decoded>();
+            rc = av_read_frame(input.get(), packet.get());
+            if (rc == AVERROR_EOF) {
+                draining = true;
+                avcodec_send_packet(decoder.get(), nullptr);
+                continue;
+            }
+            if (rc < 0)
+                return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
+            if (packet->stream_index == streamIndex) {
+                rc = avcodec_send_packet(decoder.get(), packet.get());
+                // A damaged packet is skipped rather than ending the clip.
+                if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_INVALIDDATA) {
+                    av_packet_unref(packet.get());
+                    return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
+                }
+            }
+            av_packet_unref(packet.get());
+        }
+    }
+
+    std::expected<QImage, MediaError> toImage(const AVFrame* frame, const MediaFrameRequest& request) const
+    {
+        const bool quarterTurn = rotation == 90 || rotation == 270;
+        QSize shown = display;
+        if (!request.maxSize.isValid() || request.maxSize.isEmpty()) {
+            if (shown.width() > kMaxFrameSide || shown.height() > kMaxFrameSide)
+                return std::unexpected(MediaError{MediaError::Code::invalidRequest, path, QStringLiteral("frame too large")});
+        }
+        shown = Media::fitSize(shown, request.maxSize, request.allowUpscale);
+        const QSize stored = quarterTurn ? shown.transposed() : shown;
+
+        SwsPtr sws(sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), stored.width(),
+                                  stored.height(), AV_PIX_FMT_BGRA, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr,
+                                  nullptr));
+        if (!sws)
+            return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("unsupported pixel format")});
+        sws_setColorspaceDetails(sws.get(), sws_getCoefficients(swsColorspace(frame)), isFullRange(frame) ? 1 : 0,
+                                 sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+        // BGRA in memory is ARGB32 on little-endian machines; every pixel is opaque.
+        QImage image(stored, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("out of memory")});
+        uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
+        int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
+        sws_scale(sws.get(), frame->data, frame->linesize, 0, frame->height, dst, dstStride);
+        if (rotation != 0)
+            image = image.transformed(QTransform().rotate(rotation));
+        return image;
+    }
+};
+
+MediaFrameReader::MediaFrameReader()
+    : m(std::make_unique<State>())
+{
+}
+
+MediaFrameReader::~MediaFrameReader() = default;
+
+std::expected<std::unique_ptr<MediaFrameReader>, MediaError> MediaFrameReader::open(const QString& path)
+{
+    auto input = openInput(path);
+    if (!input)
+        return std::unexpected(input.error());
+    const int index = firstVideoStream(input->get());
+    if (index < 0)
+        return std::unexpected(MediaError{MediaError::Code::noVideoTrack, path, {}});
+    AVStream* stream = (*input)->streams[index];
+    auto decoder = openDecoder(stream, path);
+    if (!decoder)
+        return std::unexpected(decoder.error());
+
+    std::unique_ptr<MediaFrameReader> reader(new MediaFrameReader());
+    State& s = *reader->m;
+    s.path = path;
+    s.stream = stream;
+    s.streamIndex = index;
+    s.rotation = displayRotation(stream);
+    int width = stream->codecpar->width;
+    const AVRational sar = stream->codecpar->sample_aspect_ratio;
+    if (sar.num > 0 && sar.den > 0 && sar.num != sar.den)
+        width = int(std::lround(double(width) * sar.num / sar.den));
+    s.display = QSize(width, stream->codecpar->height);
+    if (s.rotation == 90 || s.rotation == 270)
+        s.display.transpose();
+    if (stream->start_time != AV_NOPTS_VALUE)
+        s.startSeconds = seconds(stream->start_time, stream->time_base);
+    if ((*input)->duration != AV_NOPTS_VALUE)
+        s.duration = double((*input)->duration) / AV_TIME_BASE;
+    if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
+        s.frameStep = 1.0 / av_q2d(stream->avg_frame_rate);
+    s.packet = makePacket();
+    s.input = std::move(*input);
+    s.decoder = std::move(*decoder);
+    return reader;
+}
+
+QSize MediaFrameReader::displaySize() const
+{
+    return m->display;
+}
+
+double MediaFrameReader::durationSeconds() const
+{
+    return m->duration;
+}
+
+std::expected<QImage, MediaError> MediaFrameReader::frame(const MediaFrameRequest& request)
+{
+    State& s = *m;
+    const double target = std::max(0.0, request.seconds);
+    const bool behind = s.previous ? target < s.previous->seconds : (s.last && target < s.last->seconds);
+    const bool farAhead = s.last && !s.ended && target > s.last->seconds + kDecodeAheadLimit;
+    const bool fresh = !s.last && !s.ended;
+    if (fresh ? target > kDecodeAheadLimit : (behind || farAhead)) {
+        if (auto sought = s.seekTo(target); !sought)
+            return std::unexpected(sought.error());
+    }
+
+    while (!s.ended && (!s.last || s.last->seconds < target)) {
+        auto next = s.decodeNext();
+        if (!next)
+            return std::unexpected(next.error());
+        if (!*next) {
+            s.ended = true;
+            break;
+        }
+        s.previous = std::move(s.last);
+        s.last = std::move(**next);
+    }
+    if (!s.last)
+        return std::unexpected(MediaError{MediaError::Code::noFrame, s.path, QStringLiteral("the clip has no frames")});
+
+    const Decoded* best = &*s.last;
+    if (s.previous && std::abs(s.previous->seconds - target) <= std::abs(s.last->seconds - target))
+        best = &*s.previous;
+    if (request.tolerance && std::abs(best->seconds - target) > *request.tolerance + 1e-9)
+        return std::unexpected(MediaError{MediaError::Code::noFrame, s.path,
+                                          QStringLiteral("the nearest frame is at %1 s").arg(best->seconds, 0, 'f', 3)});
+    return s.toImage(best->frame.get(), request);
+}
+
+namespace Media {
+
+std::expected<QImage, MediaError> grabFrame(const QString& path, const MediaFrameRequest& request)
+{
+    auto reader = MediaFrameReader::open(path);
+    if (!reader)
+        return std::unexpected(reader.error());
+    return (*reader)->frame(request);
+}
+
+QSize fitSize(QSize source, QSize box, bool allowUpscale)
+{
+    if (source.isEmpty())
+        return QSize(1, 1);
+    if (!box.isValid() || box.isEmpty())
+        return source;
+    double scale = std::min(double(box.width()) / source.width(), double(box.height()) / source.height());
+    if (!allowUpscale)
+        scale = std::min(scale, 1.0);
+    return QSize(std::max(1, int(std::lround(source.width() * scale))),
+                 std::max(1, int(std::lround(source.height() * scale))));
+}
+
+}  // namespace Media

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Platform/MediaError.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <expected>
+#include <memory>
+#include <optional>
+
+// Which frame to grab and how to hand it back.
+struct MediaFrameRequest {
+    double seconds = 0;                // from the start of the clip
+    std::optional<double> tolerance;   // none: the nearest frame, however far
+    QSize maxSize;                     // fit inside this box, aspect kept; invalid: display size
+    bool allowUpscale = false;
+
+    bool operator==(const MediaFrameRequest&) const = default;
+};
+
+// Decodes frames of one clip's first video track. Frames come back upright (the display
+// rotation applied) as premultiplied ARGB32. Requests for later times in order continue
+// decoding where the last one stopped, so walking through a clip does not seek every frame.
+// One reader belongs to one thread at a time.
+class MediaFrameReader {
+public:
+    static std::expected<std::unique_ptr<MediaFrameReader>, MediaError> open(const QString& path);
+    ~MediaFrameReader();
+    MediaFrameReader(const MediaFrameReader&) = delete;
+    MediaFrameReader& operator=(const MediaFrameReader&) = delete;
+
+    // The frame nearest the requested time.
+    std::expected<QImage, MediaError> frame(const MediaFrameRequest& request);
+
+    // Shown size of a full frame (pixel aspect and rotation applied).
+    QSize displaySize() const;
+    double durationSeconds() const;
+
+private:
+    MediaFrameReader();
+    struct State;
+    std::unique_ptr<State> m;
+};
+
+namespace Media {
+
+// One frame of a clip; opens and closes the file around the grab.
+std::expected<QImage, MediaError> grabFrame(const QString& path, const MediaFrameRequest& request);
+
+// The size that fits `source` inside `box` with its aspect kept, at least 1 by 1. An invalid or
+// empty box keeps the source size.
+QSize fitSize(QSize source, QSize box, bool allowUpscale);
+
+}  // namespace Media

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Platform/MediaError.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QSize>
+#include <QString>
+
+#include <expected>
+#include <optional>
+
+// What a media file holds, read from its headers without decoding pictures.
+struct MediaStreamInfo {
+    enum class Kind { video, audio, coverPicture, other };
+
+    Kind kind = Kind::other;
+    QString codec;          // FFmpeg's short codec name, "h264", "aac", …
+    QSize codedSize;        // video and cover pictures: as stored
+    QSize displaySize;      // video: pixel aspect and rotation applied
+    int rotation = 0;       // video: clockwise quarter turns for display, in degrees
+    double frameRate = 0;   // video: average frames per second, 0 when unknown
+    qint64 frameCount = 0;  // video: as the container states it, 0 when unknown
+    int sampleRate = 0;     // audio
+    int channels = 0;       // audio
+    double durationSeconds = 0;
+
+    bool operator==(const MediaStreamInfo&) const = default;
+};
+
+struct MediaInfo {
+    QString formatName;
+    double durationSeconds = 0;
+    QList<MediaStreamInfo> streams;
+    QMap<QString, QString> metadata;  // container tags as stored
+    std::optional<QDateTime> creationTime;
+
+    bool hasVideo() const { return firstVideo() != nullptr; }
+    bool hasAudio() const { return firstAudio() != nullptr; }
+    // The first real video stream (never a cover picture), or null.
+    const MediaStreamInfo* firstVideo() const;
+    const MediaStreamInfo* firstAudio() const;
+    // The first video stream's size as shown, or none without video.
+    std::optional<QSize> displaySize() const;
+
+    bool operator==(const MediaInfo&) const = default;
+};
+
+namespace Media {
+
+// Reads the streams, duration and container tags of a local file.
+std::expected<MediaInfo, MediaError> probe(const QString& path);
+
+}  // namespace Media

@@ -1,0 +1,332 @@
+#include "Platform/MediaWriter.h"
+
+#include "Platform/MediaFFmpeg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/display.h>
+#include <libavutil/opt.h>
+}
+
+using namespace MediaFFmpeg;
+
+namespace {
+
+constexpr int kMaxSide = 8192;
+
+struct OutputFreer {
+    void operator()(AVFormatContext* c) const
+    {
+        if (c && c->pb)
+            avio_closep(&c->pb);
+        avformat_free_context(c);
+    }
+};
+using OutputPtr = std::unique_ptr<AVFormatContext, OutputFreer>;
+
+MediaError failure(MediaError::Code code, const QString& path, const QString& detail)
+{
+    return MediaError{code, path, detail};
+}
+
+}  // namespace
+
+struct MediaWriter::State {
+    QString path;
+    QString partialPath;
+    MediaWriterSettings settings;
+    OutputPtr output;
+    CodecPtr video;
+    CodecPtr audio;
+    AVStream* videoStream = nullptr;
+    AVStream* audioStream = nullptr;
+    SwsPtr sws;
+    FramePtr videoFrame;
+    PacketPtr packet;
+    std::vector<float> pendingAudio;  // interleaved, less than one encoder frame after each call
+    int64_t audioPts = 0;
+    int64_t videoPts = 0;
+    bool headerWritten = false;
+    bool finished = false;
+    bool failed = false;
+
+    MediaError error(const QString& detail) const { return failure(MediaError::Code::encodeFailed, path, detail); }
+
+    // Sends one frame (null flushes) and writes every packet that comes out.
+    std::expected<void, MediaError> encode(AVCodecContext* codec, AVStream* stream, const AVFrame* frame)
+    {
+        int rc = avcodec_send_frame(codec, frame);
+        if (rc < 0)
+            return std::unexpected(error(errorText(rc)));
+        for (;;) {
+            rc = avcodec_receive_packet(codec, packet.get());
+            if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
+                return {};
+            if (rc < 0)
+                return std::unexpected(error(errorText(rc)));
+            av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            rc = av_interleaved_write_frame(output.get(), packet.get());  // takes the packet's data
+            if (rc < 0)
+                return std::unexpected(error(errorText(rc)));
+        }
+    }
+
+    std::expected<void, MediaError> encodeAudioFrames(bool includePartial)
+    {
+        const int channels = settings.audioChannels;
+        const int frameSize = audio->frame_size > 0 ? audio->frame_size : 1024;
+        size_t offset = 0;
+        while (pendingAudio.size() - offset >= size_t(frameSize * channels) ||
+               (includePartial && pendingAudio.size() > offset)) {
+            const int count = int(std::min<size_t>(frameSize, (pendingAudio.size() - offset) / channels));
+            FramePtr frame = makeFrame();
+            frame->nb_samples = count;
+            frame->format = audio->sample_fmt;
+            frame->sample_rate = audio->sample_rate;
+            if (av_channel_layout_copy(&frame->ch_layout, &audio->ch_layout) < 0 || av_frame_get_buffer(frame.get(), 0) < 0)
+                return std::unexpected(error(QStringLiteral("out of memory")));
+            for (int c = 0; c < channels; ++c) {
+                auto* plane = reinterpret_cast<float*>(frame->extended_data[c]);
+                for (int i = 0; i < count; ++i)
+                    plane[i] = pendingAudio[offset + size_t(i) * channels + c];
+            }
+            frame->pts = audioPts;
+            audioPts += count;
+            offset += size_t(count) * channels;
+            if (auto sent = encode(audio.get(), audioStream, frame.get()); !sent)
+                return sent;
+        }
+        pendingAudio.erase(pendingAudio.begin(), pendingAudio.begin() + std::ptrdiff_t(offset));
+        return {};
+    }
+
+    ~State()
+    {
+        video.reset();
+        audio.reset();
+        output.reset();  // closes the file
+        if (!finished && !partialPath.isEmpty())
+            QFile::remove(partialPath);
+    }
+};
+
+MediaWriter::MediaWriter()
+    : m(std::make_unique<State>())
+{
+}
+
+MediaWriter::~MediaWriter() = default;
+
+qint64 MediaWriter::framesWritten() const
+{
+    return m->videoPts;
+}
+
+std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(const QString& path,
+                                                                            const MediaWriterSettings& settings)
+{
+    configureOnce();
+    if (!localUrl(path))
+        return std::unexpected(failure(MediaError::Code::refusedPath, path, {}));
+    const bool hasVideo = settings.videoSize.isValid() && !settings.videoSize.isEmpty();
+    const bool hasAudio = settings.audioSampleRate > 0;
+    const QSize size = settings.videoSize;
+    if (!hasVideo && !hasAudio)
+        return std::unexpected(failure(MediaError::Code::invalidRequest, path, QStringLiteral("no video and no audio")));
+    if (hasVideo && (size.width() % 2 || size.height() % 2 || size.width() > kMaxSide || size.height() > kMaxSide ||
+                     settings.frameRate < 1 || settings.frameRate > 240))
+        return std::unexpected(failure(MediaError::Code::invalidRequest, path, QStringLiteral("unsupported video size or rate")));
+    if (settings.rotation % 90 != 0)
+        return std::unexpected(failure(MediaError::Code::invalidRequest, path, QStringLiteral("rotation is not a quarter turn")));
+    if (hasAudio && (settings.audioChannels < 1 || settings.audioChannels > 8 || settings.audioSampleRate > 192000))
+        return std::unexpected(failure(MediaError::Code::invalidRequest, path, QStringLiteral("unsupported audio format")));
+
+    std::unique_ptr<MediaWriter> writer(new MediaWriter());
+    State& s = *writer->m;
+    s.path = path;
+    s.settings = settings;
+    const QFileInfo destination(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    s.partialPath = destination.dir().filePath(QStringLiteral(".%1.partial").arg(destination.fileName()));
+    const QByteArray url = *localUrl(s.partialPath);
+
+    AVFormatContext* raw = nullptr;
+    int rc = avformat_alloc_output_context2(&raw, nullptr, "mp4", url.constData());
+    if (rc < 0 || !raw)
+        return std::unexpected(s.error(errorText(rc)));
+    s.output.reset(raw);
+    s.output->protocol_whitelist = av_strdup(kProtocolWhitelist);  // also for the faststart rewrite
+    for (auto it = settings.metadata.begin(); it != settings.metadata.end(); ++it)
+        av_dict_set(&s.output->metadata, it.key().toUtf8().constData(), it.value().toUtf8().constData(), 0);
+    const bool globalHeader = s.output->oformat->flags & AVFMT_GLOBALHEADER;
+    s.packet = makePacket();
+
+    if (hasVideo) {
+        const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+        if (!codec)
+            return std::unexpected(s.error(QStringLiteral("no H.264 encoder")));
+        s.video.reset(avcodec_alloc_context3(codec));
+        AVCodecContext* v = s.video.get();
+        v->width = size.width();
+        v->height = size.height();
+        v->time_base = AVRational{1, settings.frameRate};
+        v->framerate = AVRational{settings.frameRate, 1};
+        v->gop_size = settings.frameRate * 2;
+        v->pix_fmt = AV_PIX_FMT_YUV420P;
+        v->color_primaries = AVCOL_PRI_BT709;
+        v->color_trc = AVCOL_TRC_BT709;
+        v->colorspace = AVCOL_SPC_BT709;
+        v->color_range = AVCOL_RANGE_MPEG;
+        if (globalHeader)
+            v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "preset", settings.preset.toUtf8().constData(), 0);
+        av_dict_set(&options, "profile", "high", 0);
+        av_dict_set_int(&options, "crf", settings.crf, 0);
+        rc = avcodec_open2(v, codec, &options);
+        av_dict_free(&options);
+        if (rc < 0)
+            return std::unexpected(s.error(errorText(rc)));
+        s.videoStream = avformat_new_stream(s.output.get(), nullptr);
+        if (!s.videoStream || avcodec_parameters_from_context(s.videoStream->codecpar, v) < 0)
+            return std::unexpected(s.error(QStringLiteral("out of memory")));
+        s.videoStream->time_base = v->time_base;
+        s.videoStream->avg_frame_rate = v->framerate;
+        if (settings.rotation % 360 != 0) {
+            auto* matrix = reinterpret_cast<int32_t*>(
+                av_stream_new_side_data(s.videoStream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t)));
+            if (!matrix)
+                return std::unexpected(s.error(QStringLiteral("out of memory")));
+            // FFmpeg sets display matrices clockwise and reads them back counter-clockwise.
+            av_display_rotation_set(matrix, double(settings.rotation));
+        }
+        s.sws.reset(sws_getContext(size.width(), size.height(), AV_PIX_FMT_BGRA, size.width(), size.height(),
+                                   AV_PIX_FMT_YUV420P, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+        if (!s.sws)
+            return std::unexpected(s.error(QStringLiteral("no colour conversion")));
+        sws_setColorspaceDetails(s.sws.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(SWS_CS_ITU709),
+                                 0, 0, 1 << 16, 1 << 16);
+        s.videoFrame = makeFrame();
+        s.videoFrame->format = AV_PIX_FMT_YUV420P;
+        s.videoFrame->width = size.width();
+        s.videoFrame->height = size.height();
+        s.videoFrame->color_primaries = AVCOL_PRI_BT709;
+        s.videoFrame->color_trc = AVCOL_TRC_BT709;
+        s.videoFrame->colorspace = AVCOL_SPC_BT709;
+        s.videoFrame->color_range = AVCOL_RANGE_MPEG;
+        if (av_frame_get_buffer(s.videoFrame.get(), 0) < 0)
+            return std::unexpected(s.error(QStringLiteral("out of memory")));
+    }
+
+    if (hasAudio) {
+        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+        if (!codec)
+            return std::unexpected(s.error(QStringLiteral("no AAC encoder")));
+        s.audio.reset(avcodec_alloc_context3(codec));
+        AVCodecContext* a = s.audio.get();
+        a->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        a->sample_rate = settings.audioSampleRate;
+        av_channel_layout_default(&a->ch_layout, settings.audioChannels);
+        a->bit_rate = settings.audioBitRate;
+        a->time_base = AVRational{1, settings.audioSampleRate};
+        if (globalHeader)
+            a->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        rc = avcodec_open2(a, codec, nullptr);
+        if (rc < 0)
+            return std::unexpected(s.error(errorText(rc)));
+        s.audioStream = avformat_new_stream(s.output.get(), nullptr);
+        if (!s.audioStream || avcodec_parameters_from_context(s.audioStream->codecpar, a) < 0)
+            return std::unexpected(s.error(QStringLiteral("out of memory")));
+        s.audioStream->time_base = a->time_base;
+    }
+
+    AVDictionary* ioOptions = nullptr;
+    av_dict_set(&ioOptions, "protocol_whitelist", kProtocolWhitelist, 0);
+    rc = avio_open2(&s.output->pb, url.constData(), AVIO_FLAG_WRITE, nullptr, &ioOptions);
+    av_dict_free(&ioOptions);
+    if (rc < 0)
+        return std::unexpected(s.error(errorText(rc)));
+    AVDictionary* muxOptions = nullptr;
+    av_dict_set(&muxOptions, "movflags", "+faststart", 0);
+    rc = avformat_write_header(s.output.get(), &muxOptions);
+    av_dict_free(&muxOptions);
+    if (rc < 0)
+        return std::unexpected(s.error(errorText(rc)));
+    s.headerWritten = true;
+    return writer;
+}
+
+std::expected<void, MediaError> MediaWriter::addFrame(const QImage& frame)
+{
+    State& s = *m;
+    if (s.finished || s.failed || !s.video)
+        return std::unexpected(failure(MediaError::Code::invalidRequest, s.path, QStringLiteral("no video track open")));
+    if (frame.size() != s.settings.videoSize)
+        return std::unexpected(failure(MediaError::Code::invalidRequest, s.path, QStringLiteral("frame size differs from the video size")));
+    const QImage bgra = frame.format() == QImage::Format_ARGB32_Premultiplied || frame.format() == QImage::Format_RGB32
+                            ? frame
+                            : frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (av_frame_make_writable(s.videoFrame.get()) < 0)
+        return std::unexpected(s.error(QStringLiteral("out of memory")));
+    const uint8_t* src[4] = {bgra.constBits(), nullptr, nullptr, nullptr};
+    const int srcStride[4] = {int(bgra.bytesPerLine()), 0, 0, 0};
+    sws_scale(s.sws.get(), src, srcStride, 0, bgra.height(), s.videoFrame->data, s.videoFrame->linesize);
+    s.videoFrame->pts = s.videoPts++;
+    auto sent = s.encode(s.video.get(), s.videoStream, s.videoFrame.get());
+    if (!sent)
+        s.failed = true;
+    return sent;
+}
+
+std::expected<void, MediaError> MediaWriter::addAudio(std::span<const float> samples)
+{
+    State& s = *m;
+    if (s.finished || s.failed || !s.audio)
+        return std::unexpected(failure(MediaError::Code::invalidRequest, s.path, QStringLiteral("no audio track open")));
+    if (samples.size() % size_t(s.settings.audioChannels) != 0)
+        return std::unexpected(failure(MediaError::Code::invalidRequest, s.path, QStringLiteral("samples do not fill whole frames")));
+    s.pendingAudio.insert(s.pendingAudio.end(), samples.begin(), samples.end());
+    auto sent = s.encodeAudioFrames(false);
+    if (!sent)
+        s.failed = true;
+    return sent;
+}
+
+std::expected<void, MediaError> MediaWriter::finish()
+{
+    State& s = *m;
+    if (s.finished || s.failed)
+        return std::unexpected(failure(MediaError::Code::invalidRequest, s.path, QStringLiteral("the writer has ended")));
+    s.failed = true;  // until everything below succeeds
+    if (s.video) {
+        if (auto flushed = s.encode(s.video.get(), s.videoStream, nullptr); !flushed)
+            return flushed;
+    }
+    if (s.audio) {
+        if (auto rest = s.encodeAudioFrames(true); !rest)
+            return rest;
+        if (auto flushed = s.encode(s.audio.get(), s.audioStream, nullptr); !flushed)
+            return flushed;
+    }
+    int rc = av_write_trailer(s.output.get());
+    if (rc < 0)
+        return std::unexpected(s.error(errorText(rc)));
+    rc = avio_closep(&s.output->pb);
+    if (rc < 0)
+        return std::unexpected(s.error(errorText(rc)));
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(s.partialPath).toStdString(), QFile::encodeName(s.path).toStdString(), ec);
+    if (ec)
+        return std::unexpected(s.error(QString::fromStdString(ec.message())));
+    s.finished = true;
+    s.failed = false;
+    return {};
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Platform/MediaError.h"
+
+#include <QImage>
+#include <QMap>
+#include <QSize>
+#include <QString>
+
+#include <expected>
+#include <memory>
+#include <span>
+
+// What the writer produces: H.264 (High, yuv420p, BT.709 tags) and AAC in an MP4 whose index
+// is at the front. A file may have video only, audio only, or both.
+struct MediaWriterSettings {
+    QSize videoSize;             // even width and height; invalid: no video track
+    int frameRate = 30;
+    int crf = 18;
+    QString preset = QStringLiteral("veryfast");
+    int rotation = 0;            // clockwise quarter turns a player applies for display, in degrees
+    int audioSampleRate = 0;     // 0: no audio track
+    int audioChannels = 2;
+    int audioBitRate = 192000;
+    QMap<QString, QString> metadata;  // container tags, e.g. "creation_time" as ISO-8601
+
+    bool operator==(const MediaWriterSettings&) const = default;
+};
+
+// Writes one MP4. The file is built beside its destination under a hidden name and moved into
+// place by finish(), so a writer dropped half-way leaves no partial film behind. One writer
+// belongs to one thread at a time.
+class MediaWriter {
+public:
+    static std::expected<std::unique_ptr<MediaWriter>, MediaError> create(const QString& path,
+                                                                          const MediaWriterSettings& settings);
+    ~MediaWriter();
+    MediaWriter(const MediaWriter&) = delete;
+    MediaWriter& operator=(const MediaWriter&) = delete;
+
+    // The next video frame; its size must be the video size.
+    std::expected<void, MediaError> addFrame(const QImage& frame);
+    // Interleaved float samples at the writer's rate and channel count; any amount at a time.
+    std::expected<void, MediaError> addAudio(std::span<const float> samples);
+    // Flushes both encoders, writes the index and moves the file into place.
+    std::expected<void, MediaError> finish();
+
+    qint64 framesWritten() const;
+
+private:
+    MediaWriter();
+    struct State;
+    std::unique_ptr<State> m;
+};

@@ -1,0 +1,161 @@
+#include "Support/ImageLoader.h"
+
+#include "Models/MediaKind.h"
+#include "Platform/ImageFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+// Logo files are small; anything far larger is not worth reading whole for the vector fallback.
+constexpr qint64 kMaxLogoFileBytes = 32 * 1024 * 1024;
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+}  // namespace
+
+namespace ImageLoader {
+
+const QSet<QString>& supportedExtensions()
+{
+    static const QSet<QString> set{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                   QStringLiteral("heic"), QStringLiteral("heif")};
+    return set;
+}
+
+const QSet<QString>& acceptedExtensions()
+{
+    static const QSet<QString> set = supportedExtensions() + MediaKinds::videoExtensions();
+    return set;
+}
+
+const QSet<QString>& listingStillSideFolders()
+{
+    static const QSet<QString> set{QStringLiteral("true"), QStringLiteral("originals"), QStringLiteral("annotations")};
+    return set;
+}
+
+int naturalCompare(const QString& a, const QString& b)
+{
+    qsizetype i = 0, j = 0;
+    int tieBreak = 0;  // decided by case and leading zeros only when all else is equal
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            const qsizetype si = i, sj = j;
+            while (i < a.size() && isDigit(a[i]))
+                ++i;
+            while (j < b.size() && isDigit(b[j]))
+                ++j;
+            qsizetype zi = si, zj = sj;
+            while (zi < i - 1 && a[zi] == QLatin1Char('0'))
+                ++zi;
+            while (zj < j - 1 && b[zj] == QLatin1Char('0'))
+                ++zj;
+            const qsizetype li = i - zi, lj = j - zj;
+            if (li != lj)
+                return li < lj ? -1 : 1;
+            if (int c = QStringView(a).mid(zi, li).compare(QStringView(b).mid(zj, lj)); c != 0)
+                return c < 0 ? -1 : 1;
+            if (!tieBreak && (i - si) != (j - sj))
+                tieBreak = (i - si) < (j - sj) ? -1 : 1;
+            continue;
+        }
+        const QChar ca = a[i].toCaseFolded(), cb = b[j].toCaseFolded();
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        if (!tieBreak && a[i] != b[j])
+            tieBreak = a[i] < b[j] ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size())
+        return i < a.size() ? 1 : -1;
+    return tieBreak;
+}
+
+void classify(const QString& path, ScanResult& into)
+{
+    const QFileInfo info(path);
+    // A file whose attributes cannot be read is judged by its name alone.
+    const bool readable = info.exists();
+    if (readable && !info.isFile())
+        return;
+    const QString extension = info.suffix().toLower();
+    if (acceptedExtensions().contains(extension)) {
+        if (readable && info.size() == 0)
+            into.skipped[kUnreadable] += 1;
+        else
+            into.urls.append(path);
+        return;
+    }
+    if (!extension.isEmpty())
+        into.skipped[extension] += 1;
+}
+
+ScanResult scanFolder(const QString& folder)
+{
+    ScanResult result;
+    if (!QFileInfo(folder).isDir())
+        return result;
+    QStringList pending{QDir(folder).absolutePath()};
+    while (!pending.isEmpty()) {
+        const QDir dir(pending.takeLast());
+        // Without QDir::Hidden, names starting with a dot are left out.
+        const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        for (const QFileInfo& entry : entries) {
+            // Links are not followed: a link is neither a regular file nor a folder to enter.
+            if (entry.isSymLink())
+                continue;
+            if (entry.isDir()) {
+                if (!listingStillSideFolders().contains(entry.fileName().toLower()))
+                    pending.append(entry.absoluteFilePath());
+                continue;
+            }
+            classify(entry.absoluteFilePath(), result);
+        }
+    }
+    std::stable_sort(result.urls.begin(), result.urls.end(),
+                     [](const QString& a, const QString& b) { return naturalCompare(a, b) < 0; });
+    return result;
+}
+
+ScanResult scanFiles(const QStringList& files)
+{
+    ScanResult result;
+    for (const QString& path : files)
+        classify(path, result);
+    std::stable_sort(result.urls.begin(), result.urls.end(), [](const QString& a, const QString& b) {
+        return naturalCompare(QFileInfo(a).fileName(), QFileInfo(b).fileName()) < 0;
+    });
+    return result;
+}
+
+std::optional<QImage> loadImage(const QString& path, int maxPixelSize)
+{
+    auto image = ImageFile::load(path, maxPixelSize);
+    if (!image)
+        return std::nullopt;
+    return *image;
+}
+
+std::optional<QImage> loadLogoImage(const QString& path, int maxPixelSize)
+{
+    if (auto image = loadImage(path, maxPixelSize))
+        return image;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxLogoFileBytes)
+        return std::nullopt;
+    auto drawn = ImageFile::rasterizeSvg(file.readAll(), maxPixelSize, false);
+    if (!drawn)
+        return std::nullopt;
+    return *drawn;
+}
+
+}  // namespace ImageLoader

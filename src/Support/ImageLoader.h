@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QImage>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The one loader of stills, and the scan that turns folders or picked files into the media a
+// listing can hold. Paths are absolute local paths. Nothing here keeps state.
+namespace ImageLoader {
+
+// Still extensions, lower case: "jpg", "jpeg", "png", "heic", "heif".
+const QSet<QString>& supportedExtensions();
+// Stills and clips (the media kind's video extensions) together.
+const QSet<QString>& acceptedExtensions();
+// Folders of a delivered listing that hold other versions of its stills: "true", "originals",
+// "annotations". A folder scan never enters them.
+const QSet<QString>& listingStillSideFolders();
+
+struct ScanResult {
+    QStringList urls;              // accepted media files, in natural order
+    QMap<QString, int> skipped;    // lower-case extension, or "unreadable" for empty media files
+
+    bool operator==(const ScanResult&) const = default;
+};
+
+inline const QString kUnreadable = QStringLiteral("unreadable");
+
+// Every file below the folder: hidden entries and symbolic links are passed over, the side
+// folders are not entered. Sorted by full path in natural order.
+ScanResult scanFolder(const QString& folder);
+// Exactly these files, in natural order of their file names; folders are ignored.
+ScanResult scanFiles(const QStringList& files);
+// Sorts one file into a result.
+void classify(const QString& path, ScanResult& into);
+
+// Finder-like order: case-insensitive, runs of digits compare by their value.
+int naturalCompare(const QString& a, const QString& b);
+
+// The still with its orientation applied and at most maxPixelSize pixels on its longer side;
+// none when it cannot be read.
+std::optional<QImage> loadImage(const QString& path, int maxPixelSize);
+// As loadImage, and vector logos the decoders reject are rasterised, never enlarged.
+std::optional<QImage> loadLogoImage(const QString& path, int maxPixelSize);
+
+}  // namespace ImageLoader

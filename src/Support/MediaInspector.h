@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Models/MediaKind.h"
+#include "Models/ProjectPhoto.h"
+#include "Platform/EnumTable.h"
+#include "Support/FileRef.h"
+
+#include <QList>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+// Measures the shown size of a listing's stills and clips and decides whether a listing was
+// shot mainly in portrait or landscape. Blocking: run it on a worker.
+namespace MediaInspector {
+
+enum class Orientation { portrait, landscape, mixed, unknown };
+
+// One media item to measure: its file and its kind.
+struct Item {
+    QString path;
+    MediaKind kind = MediaKind::still;
+
+    bool operator==(const Item&) const = default;
+};
+
+// An item counts for a side when that side exceeds the other by more than this factor.
+inline constexpr double kSquareTolerance = 1.1;
+// The share of the counted items a side needs to win.
+inline constexpr double kVerdictShare = 0.6;
+
+// `count` items spread evenly: the item at i × n / count for each i below count. The whole list
+// when count is at least its length; none when count is 0 or less.
+template <class T>
+QList<T> evenSample(const QList<T>& items, int count)
+{
+    const qsizetype n = items.size();
+    if (count <= 0)
+        return {};
+    if (count >= n)
+        return items;
+    QList<T> out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i)
+        out.append(items.at(qsizetype(double(i) * double(n) / double(count))));
+    return out;
+}
+
+// The size as shown (orientation or rotation applied) from the file's headers; none when the
+// file cannot be read, or a clip has no video track.
+std::optional<QSizeF> orientedSize(const Item& item);
+
+// The verdict over measured sizes; none and non-positive sizes count for nothing.
+Orientation verdict(const QList<std::optional<QSizeF>>& sizes);
+
+// Measures an even sample of `sample` items one after another, with scoped access to the
+// listing's folder held meanwhile.
+Orientation dominantOrientation(const QList<Item>& photos, const std::optional<FileRef>& folderRef, int sample);
+// The same over a listing's media items, by their paths and kinds.
+Orientation dominantOrientation(const QList<ProjectPhoto>& photos, const std::optional<FileRef>& folderRef, int sample);
+
+}  // namespace MediaInspector
+
+template <>
+struct EnumTraits<MediaInspector::Orientation> {
+    static constexpr EnumEntry<MediaInspector::Orientation> entries[] = {
+        {MediaInspector::Orientation::portrait, "portrait", "Portrait"},
+        {MediaInspector::Orientation::landscape, "landscape", "Landscape"},
+        {MediaInspector::Orientation::mixed, "mixed", "Mixed"},
+        {MediaInspector::Orientation::unknown, "unknown", "Unknown"},
+    };
+};

@@ -1,0 +1,348 @@
+#include "Platform/MediaAudio.h"
+#include "Platform/MediaFrameReader.h"
+#include "Platform/MediaProbe.h"
+#include "Platform/MediaWriter.h"
+#include "support/MediaFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stop_token>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace {
+
+class MediaTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString clip(const QString& name, const MediaFixtures::ClipOptions& options = {})
+    {
+        const QString made = MediaFixtures::writeClip(path(name), options);
+        EXPECT_FALSE(made.isEmpty()) << "fixture clip " << name.toStdString();
+        return made;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+MediaFrameRequest at(double seconds, std::optional<double> tolerance = std::nullopt)
+{
+    MediaFrameRequest request;
+    request.seconds = seconds;
+    request.tolerance = tolerance;
+    return request;
+}
+
+MediaFrameRequest fitting(QSize box, bool allowUpscale = false)
+{
+    MediaFrameRequest request;
+    request.maxSize = box;
+    request.allowUpscale = allowUpscale;
+    return request;
+}
+
+MediaAudioRequest audioAs(int rate, int channels, double start = 0, std::optional<double> length = std::nullopt)
+{
+    MediaAudioRequest request;
+    request.sampleRate = rate;
+    request.channels = channels;
+    request.startSeconds = start;
+    request.lengthSeconds = length;
+    return request;
+}
+
+int greyAt(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y));
+}
+
+bool isRed(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+TEST_F(MediaTest, ProbeReadsStreamsDurationAndCreationTime)
+{
+    MediaFixtures::ClipOptions options;
+    options.metadata.insert(QStringLiteral("creation_time"), QStringLiteral("2024-03-05T14:14:00Z"));
+    const auto info = Media::probe(clip(QStringLiteral("a.mp4"), options));
+    ASSERT_TRUE(info) << info.error().description().toStdString();
+
+    EXPECT_TRUE(info->hasVideo());
+    EXPECT_TRUE(info->hasAudio());
+    EXPECT_NEAR(info->durationSeconds, 1.0, 0.1);
+    ASSERT_TRUE(info->creationTime);
+    EXPECT_EQ(*info->creationTime, QDateTime(QDate(2024, 3, 5), QTime(14, 14), QTimeZone::utc()));
+
+    const MediaStreamInfo* video = info->firstVideo();
+    EXPECT_EQ(video->codec, QStringLiteral("h264"));
+    EXPECT_EQ(video->displaySize, QSize(64, 48));
+    EXPECT_EQ(video->rotation, 0);
+    EXPECT_DOUBLE_EQ(video->frameRate, 10.0);
+    EXPECT_EQ(video->frameCount, 10);
+    const MediaStreamInfo* audio = info->firstAudio();
+    EXPECT_EQ(audio->codec, QStringLiteral("aac"));
+    EXPECT_EQ(audio->sampleRate, 48000);
+    EXPECT_EQ(audio->channels, 2);
+}
+
+TEST_F(MediaTest, ProbeAppliesTheRotationToTheDisplaySize)
+{
+    for (int rotation : {90, 180, 270}) {
+        MediaFixtures::ClipOptions options;
+        options.rotation = rotation;
+        options.audioSampleRate = 0;
+        const auto info = Media::probe(clip(QStringLiteral("r%1.mp4").arg(rotation), options));
+        ASSERT_TRUE(info);
+        const MediaStreamInfo* video = info->firstVideo();
+        EXPECT_EQ(video->rotation, rotation);
+        EXPECT_EQ(video->codedSize, QSize(64, 48));
+        EXPECT_EQ(video->displaySize, rotation == 180 ? QSize(64, 48) : QSize(48, 64)) << rotation;
+    }
+}
+
+TEST_F(MediaTest, CoverPictureIsNotAVideoTrack)
+{
+    const QString file = MediaFixtures::writeAudioWithCover(path(QStringLiteral("song.mp4")));
+    ASSERT_FALSE(file.isEmpty());
+    const auto info = Media::probe(file);
+    ASSERT_TRUE(info) << info.error().description().toStdString();
+    EXPECT_FALSE(info->hasVideo());
+    EXPECT_FALSE(info->displaySize());
+    EXPECT_TRUE(info->hasAudio());
+    EXPECT_TRUE(std::ranges::any_of(info->streams, [](const MediaStreamInfo& s) {
+        return s.kind == MediaStreamInfo::Kind::coverPicture;
+    }));
+
+    const auto reader = MediaFrameReader::open(file);
+    ASSERT_FALSE(reader);
+    EXPECT_EQ(reader.error().code, MediaError::Code::noVideoTrack);
+}
+
+TEST_F(MediaTest, ProbeFailsOnMissingAndNonMediaFiles)
+{
+    QFile text(path(QStringLiteral("notes.mp4")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("this is not a film\n");
+    text.close();
+    for (const QString& file : {path(QStringLiteral("missing.mp4")), text.fileName()}) {
+        const auto info = Media::probe(file);
+        ASSERT_FALSE(info) << file.toStdString();
+        EXPECT_EQ(info.error().code, MediaError::Code::openFailed);
+        EXPECT_FALSE(info.error().description().isEmpty());
+    }
+}
+
+// No path may turn into a network address or another FFmpeg protocol.
+TEST_F(MediaTest, UrlsAndProtocolsAreRefusedEverywhere)
+{
+    const QStringList refused{QStringLiteral("http://127.0.0.1:9/a.mp4"), QStringLiteral("concat:/tmp/a.mp4|/tmp/b.mp4"),
+                              QStringLiteral("pipe:0"), QStringLiteral("file:/etc/hostname"),
+                              QStringLiteral("tcp://127.0.0.1:9"), QString()};
+    for (const QString& url : refused) {
+        SCOPED_TRACE(url.toStdString());
+        EXPECT_EQ(Media::probe(url).error().code, MediaError::Code::refusedPath);
+        EXPECT_EQ(Media::grabFrame(url, {}).error().code, MediaError::Code::refusedPath);
+        EXPECT_EQ(Media::decodeAudio(url, {}).error().code, MediaError::Code::refusedPath);
+        MediaWriterSettings settings;
+        settings.videoSize = QSize(64, 48);
+        EXPECT_EQ(MediaWriter::create(url, settings).error().code, MediaError::Code::refusedPath);
+    }
+}
+
+// A local file that points elsewhere (a playlist naming a web address) cannot reach out either.
+TEST_F(MediaTest, FilesReferringToTheNetworkNeverConnect)
+{
+    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(server, 4), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int port = ntohs(address.sin_port);
+
+    QFile playlist(path(QStringLiteral("list.m3u8")));
+    ASSERT_TRUE(playlist.open(QIODevice::WriteOnly));
+    playlist.write(QStringLiteral("#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\nhttp://127.0.0.1:%1/seg.ts\n"
+                                  "#EXT-X-ENDLIST\n")
+                       .arg(port)
+                       .toUtf8());
+    playlist.close();
+
+    const auto info = Media::probe(playlist.fileName());
+    EXPECT_FALSE(info && info->hasVideo());
+    pollfd waiting{server, POLLIN, 0};
+    EXPECT_EQ(::poll(&waiting, 1, 0), 0) << "something connected to the loopback server";
+    ::close(server);
+}
+
+TEST_F(MediaTest, GrabsTheNearestFrame)
+{
+    const QString file = clip(QStringLiteral("grey.mp4"));
+    auto reader = MediaFrameReader::open(file);
+    ASSERT_TRUE(reader);
+    // Forward in order, then backwards (a seek), then past the end.
+    const struct {
+        double seconds;
+        int frame;
+    } cases[] = {{0.0, 0}, {0.31, 3}, {0.54, 5}, {0.56, 6}, {0.9, 9}, {0.2, 2}, {7.0, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const auto image = (*reader)->frame(at(c.seconds));
+        ASSERT_TRUE(image) << image.error().description().toStdString();
+        EXPECT_EQ(image->size(), QSize(64, 48));
+        EXPECT_NEAR(greyAt(*image, 48, 36), MediaFixtures::frameGrey(c.frame), 8);
+    }
+}
+
+TEST_F(MediaTest, FrameOutsideTheToleranceIsAnError)
+{
+    const QString file = clip(QStringLiteral("grey.mp4"));
+    const auto far = Media::grabFrame(file, at(3.0, 0.2));
+    ASSERT_FALSE(far);
+    EXPECT_EQ(far.error().code, MediaError::Code::noFrame);
+    EXPECT_TRUE(Media::grabFrame(file, at(0.52, 0.05)));
+}
+
+TEST_F(MediaTest, FramesComeBackUprightAndFitTheBox)
+{
+    MediaFixtures::ClipOptions options;
+    options.rotation = 90;
+    const QString file = clip(QStringLiteral("turned.mp4"), options);
+
+    const auto upright = Media::grabFrame(file, at(0));
+    ASSERT_TRUE(upright);
+    ASSERT_EQ(upright->size(), QSize(48, 64));
+    // The stored top-left quarter is red; a quarter turn clockwise puts it top right.
+    EXPECT_TRUE(isRed(upright->pixel(40, 8)));
+    EXPECT_FALSE(isRed(upright->pixel(8, 8)));
+    EXPECT_FALSE(isRed(upright->pixel(40, 56)));
+
+    EXPECT_EQ(Media::grabFrame(file, fitting(QSize(24, 24)))->size(), QSize(18, 24));
+    EXPECT_EQ(Media::grabFrame(file, fitting(QSize(480, 480)))->size(), QSize(48, 64));
+    EXPECT_EQ(Media::grabFrame(file, fitting(QSize(480, 480), true))->size(), QSize(360, 480));
+}
+
+TEST_F(MediaTest, DecodesAudioResampledAndRemixed)
+{
+    const QString file = clip(QStringLiteral("tone.mp4"));
+    const struct {
+        int rate;
+        int channels;
+    } formats[] = {{48000, 2}, {22050, 1}, {44100, 2}};
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.rate);
+        const auto audio = Media::decodeAudio(file, audioAs(f.rate, f.channels));
+        ASSERT_TRUE(audio) << audio.error().description().toStdString();
+        EXPECT_EQ(audio->channels, f.channels);
+        EXPECT_NEAR(audio->durationSeconds(), 1.0, 0.05);
+        const float peak = std::ranges::max(audio->samples, {}, [](float v) { return std::abs(v); });
+        // Both channels carry the same tone; a mono downmix keeps its power, not its peak.
+        EXPECT_NEAR(std::abs(peak), f.channels == 1 ? 0.5 * std::numbers::sqrt2 : 0.5, 0.08);
+    }
+}
+
+TEST_F(MediaTest, DecodesARangeOfAudio)
+{
+    const QString file = clip(QStringLiteral("tone.mp4"));
+    const auto part = Media::decodeAudio(file, audioAs(48000, 2, 0.5, 0.25));
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->frameCount(), 12000);
+}
+
+TEST_F(MediaTest, AudioErrors)
+{
+    MediaFixtures::ClipOptions silent;
+    silent.audioSampleRate = 0;
+    EXPECT_EQ(Media::decodeAudio(clip(QStringLiteral("silent.mp4"), silent), {}).error().code,
+              MediaError::Code::noAudioTrack);
+
+    const QString file = clip(QStringLiteral("tone.mp4"));
+    EXPECT_EQ(Media::decodeAudio(file, audioAs(0, 2)).error().code, MediaError::Code::invalidRequest);
+    std::stop_source stop;
+    stop.request_stop();
+    const auto cancelled = Media::decodeAudio(file, {}, stop.get_token());
+    ASSERT_FALSE(cancelled);
+    EXPECT_TRUE(cancelled.error().isCancelled());
+}
+
+TEST_F(MediaTest, WriterMakesH264HighBt709WithTheIndexFirst)
+{
+    const QString file = clip(QStringLiteral("out.mp4"));
+    AVFormatContext* input = nullptr;
+    ASSERT_EQ(avformat_open_input(&input, QFile::encodeName(file).constData(), nullptr, nullptr), 0);
+    ASSERT_GE(avformat_find_stream_info(input, nullptr), 0);
+    const AVCodecParameters* video = input->streams[0]->codecpar;
+    EXPECT_EQ(video->codec_id, AV_CODEC_ID_H264);
+    EXPECT_EQ(video->profile, FF_PROFILE_H264_HIGH);
+    EXPECT_EQ(video->format, AV_PIX_FMT_YUV420P);
+    EXPECT_EQ(video->color_primaries, AVCOL_PRI_BT709);
+    EXPECT_EQ(video->color_trc, AVCOL_TRC_BT709);
+    EXPECT_EQ(video->color_space, AVCOL_SPC_BT709);
+    avformat_close_input(&input);
+
+    QFile bytes(file);
+    ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+    const QByteArray all = bytes.readAll();
+    ASSERT_GE(all.indexOf("moov"), 0);
+    EXPECT_LT(all.indexOf("moov"), all.indexOf("mdat"));
+    // Nothing is left beside it.
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.mp4")});
+}
+
+TEST_F(MediaTest, WriterRejectsBadInputAndLeavesNothingWhenAbandoned)
+{
+    MediaWriterSettings odd;
+    odd.videoSize = QSize(63, 48);
+    EXPECT_EQ(MediaWriter::create(path(QStringLiteral("odd.mp4")), odd).error().code, MediaError::Code::invalidRequest);
+    EXPECT_EQ(MediaWriter::create(path(QStringLiteral("none.mp4")), {}).error().code, MediaError::Code::invalidRequest);
+
+    MediaWriterSettings settings;
+    settings.videoSize = QSize(64, 48);
+    settings.audioSampleRate = 48000;
+    {
+        auto writer = MediaWriter::create(path(QStringLiteral("dropped.mp4")), settings);
+        ASSERT_TRUE(writer);
+        EXPECT_EQ((*writer)->addFrame(QImage(32, 32, QImage::Format_RGB32)).error().code,
+                  MediaError::Code::invalidRequest);
+        const float halfFrame[] = {0.0f};
+        EXPECT_EQ((*writer)->addAudio(halfFrame).error().code, MediaError::Code::invalidRequest);
+        QImage frame(64, 48, QImage::Format_RGB32);
+        frame.fill(Qt::gray);
+        EXPECT_TRUE((*writer)->addFrame(frame));
+    }
+    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(MediaTest, AudioOnlyFileHasNoDisplaySize)
+{
+    MediaFixtures::ClipOptions options;
+    options.size = QSize();
+    const auto info = Media::probe(clip(QStringLiteral("voice.m4a.mp4"), options));
+    ASSERT_TRUE(info);
+    EXPECT_FALSE(info->hasVideo());
+    EXPECT_TRUE(info->hasAudio());
+    EXPECT_FALSE(info->displaySize());
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include "Support/ImageLoader.h"
+#include "support/MediaFixtures.h"
+#include "support/TempAppRoot.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ImageLoaderTest : public ::testing::Test {
+protected:
+    QString file(const QString& relative, const QByteArray& bytes = "x") { return m_root.writeFile(relative, bytes); }
+    QString at(const QString& relative) const { return m_root.filePath(relative); }
+
+    TempAppRoot m_root;
+};
+
+TEST_F(ImageLoaderTest, FolderScanWalksTheTreeInNaturalOrder)
+{
+    file(QStringLiteral("media/b/IMG_10.jpg"));
+    file(QStringLiteral("media/b/IMG_2.jpg"));
+    file(QStringLiteral("media/b/A.jpg"));
+    file(QStringLiteral("media/a/Z.jpg"));
+    file(QStringLiteral("media/clip.MP4"));
+    file(QStringLiteral("media/Selects/s.mov"));
+    file(QStringLiteral("media/a.jpg"), QByteArray());
+    file(QStringLiteral("media/notes.txt"));
+    file(QStringLiteral("media/IMG_9.CR3"));
+    file(QStringLiteral("media/README"));
+    file(QStringLiteral("media/Annotations/x.jpg"));
+    file(QStringLiteral("media/TRUE/y.jpg"));
+    file(QStringLiteral("media/originals/deep/z.cr3"));
+    file(QStringLiteral("media/.hidden.jpg"));
+    file(QStringLiteral("media/.cache/inside.jpg"));
+    ASSERT_TRUE(QFile::link(at(QStringLiteral("media/b/A.jpg")), at(QStringLiteral("media/link.jpg"))));
+    ASSERT_TRUE(QFile::link(at(QStringLiteral("media")), at(QStringLiteral("media/b/loop"))));
+
+    const auto result = ImageLoader::scanFolder(at(QStringLiteral("media")));
+
+    const QString root = QDir(at(QStringLiteral("media"))).absolutePath() + QLatin1Char('/');
+    EXPECT_EQ(result.urls, (QStringList{root + "a/Z.jpg", root + "b/A.jpg", root + "b/IMG_2.jpg", root + "b/IMG_10.jpg",
+                                        root + "clip.MP4", root + "Selects/s.mov"}));
+    EXPECT_EQ(result.skipped, (QMap<QString, int>{{QStringLiteral("unreadable"), 1},
+                                                  {QStringLiteral("txt"), 1},
+                                                  {QStringLiteral("cr3"), 1}}));
+}
+
+TEST_F(ImageLoaderTest, MissingFolderScansEmpty)
+{
+    EXPECT_EQ(ImageLoader::scanFolder(at(QStringLiteral("nowhere"))), ImageLoader::ScanResult{});
+}
+
+TEST_F(ImageLoaderTest, FileListScanTakesExactlyTheFiles)
+{
+    const QString z = file(QStringLiteral("a/Z.jpg"));
+    const QString a = file(QStringLiteral("b/A.jpg"));
+    const QString hidden = file(QStringLiteral("b/.hidden.jpg"));
+    const QString empty = file(QStringLiteral("b/empty.png"), QByteArray());
+    const QString raw = file(QStringLiteral("b/IMG_1.CR3"));
+    const QString readme = file(QStringLiteral("b/README"));
+    const QString missing = at(QStringLiteral("b/missing.heic"));
+
+    const auto result = ImageLoader::scanFiles({z, at(QStringLiteral("a")), a, hidden, empty, raw, readme, missing});
+
+    // A file whose attributes cannot be read is kept on the strength of its name.
+    EXPECT_EQ(result.urls, (QStringList{hidden, a, missing, z}));
+    EXPECT_EQ(result.skipped, (QMap<QString, int>{{QStringLiteral("unreadable"), 1}, {QStringLiteral("cr3"), 1}}));
+}
+
+TEST_F(ImageLoaderTest, NaturalOrder)
+{
+    const struct {
+        const char* a;
+        const char* b;
+    } ascending[] = {
+        {"IMG_2.jpg", "IMG_10.jpg"}, {"img_2.jpg", "IMG_10.jpg"}, {"a/Z.jpg", "b/A.jpg"}, {"abc", "abcd"},
+        {"x9y", "x10a"},             {"apple", "Banana"},         {"1", "a"},             {"file1", "file01"},
+    };
+    for (const auto& c : ascending) {
+        SCOPED_TRACE(std::string(c.a) + " < " + c.b);
+        EXPECT_LT(ImageLoader::naturalCompare(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), 0);
+        EXPECT_GT(ImageLoader::naturalCompare(QString::fromUtf8(c.b), QString::fromUtf8(c.a)), 0);
+    }
+    EXPECT_EQ(ImageLoader::naturalCompare(QStringLiteral("IMG_7.JPG"), QStringLiteral("IMG_7.JPG")), 0);
+}
+
+TEST_F(ImageLoaderTest, LoadsStillsAndLogos)
+{
+    const QString still = MediaFixtures::writeJpeg(at(QStringLiteral("s.jpg")), QSize(400, 300), 6);
+    EXPECT_EQ(ImageLoader::loadImage(still, 100)->size(), QSize(75, 100));
+    EXPECT_EQ(ImageLoader::loadLogoImage(still, 100)->size(), QSize(75, 100));
+
+    const QString svg = MediaFixtures::writeSvg(at(QStringLiteral("logo.svg")), QSize(200, 100));
+    EXPECT_EQ(ImageLoader::loadLogoImage(svg, 50)->size(), QSize(50, 25));
+    EXPECT_EQ(ImageLoader::loadLogoImage(svg, 1000)->size(), QSize(200, 100)) << "never enlarged";
+
+    const QString junk = file(QStringLiteral("junk.png"), "junk");
+    EXPECT_FALSE(ImageLoader::loadImage(junk, 100));
+    EXPECT_FALSE(ImageLoader::loadLogoImage(junk, 100));
+    EXPECT_FALSE(ImageLoader::loadImage(at(QStringLiteral("missing.jpg")), 100));
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+#include "support/MediaFixtures.h"
+
+#include "Platform/MediaWriter.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include <libheif/heif.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace MediaFixtures {
+
+namespace {
+
+void makeParent(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    makeParent(path);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+void put16(QByteArray& out, quint16 v)  // little-endian, as the TIFF header says "II"
+{
+    out.append(char(v & 0xff));
+    out.append(char(v >> 8));
+}
+
+void put32(QByteArray& out, quint32 v)
+{
+    put16(out, quint16(v & 0xffff));
+    put16(out, quint16(v >> 16));
+}
+
+// An APP1 segment holding a TIFF block with one entry: the orientation.
+QByteArray exifSegment(int orientation)
+{
+    QByteArray tiff("II*\0", 4);
+    put32(tiff, 8);        // first IFD right after the header
+    put16(tiff, 1);        // one entry
+    put16(tiff, 0x0112);   // Orientation
+    put16(tiff, 3);        // SHORT
+    put32(tiff, 1);
+    put16(tiff, quint16(orientation));
+    put16(tiff, 0);
+    put32(tiff, 0);        // no next IFD
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xff\xe1", 2);
+    const int length = int(payload.size()) + 2;
+    segment.append(char(length >> 8));
+    segment.append(char(length & 0xff));
+    return segment + payload;
+}
+
+QImage halves(QSize size, QColor left, QColor right)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(right);
+    QPainter painter(&image);
+    painter.fillRect(QRect(0, 0, size.width() / 2, size.height()), left);
+    return image;
+}
+
+}  // namespace
+
+QByteArray jpegBytes(QSize size, int orientation, QColor left, QColor right)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(95);
+    writer.write(halves(size, left, right));
+    if (orientation <= 0)
+        return bytes;
+    // After SOI and, when present, the JFIF APP0 segment.
+    qsizetype at = 2;
+    if (bytes.size() > 6 && quint8(bytes[2]) == 0xff && quint8(bytes[3]) == 0xe0)
+        at = 4 + ((quint8(bytes[4]) << 8) | quint8(bytes[5]));
+    bytes.insert(at, exifSegment(orientation));
+    return bytes;
+}
+
+QString writeJpeg(const QString& path, QSize size, int orientation, QColor left, QColor right)
+{
+    writeBytes(path, jpegBytes(size, orientation, left, right));
+    return path;
+}
+
+QString writePng(const QString& path, QSize size, QColor color)
+{
+    makeParent(path);
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    image.save(path, "png");
+    return path;
+}
+
+QString writeHeic(const QString& path, QSize size, QColor color)
+{
+    if (!heif_have_encoder_for_format(heif_compression_HEVC))
+        return {};
+    makeParent(path);
+#if defined(__SANITIZE_ADDRESS__)
+    // The HEVC encoder keeps one allocation for the life of the process.
+    __lsan::ScopedDisabler keptByEncoder;
+#endif
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_image* image = nullptr;
+    bool ok = heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code == heif_error_Ok &&
+              heif_image_create(size.width(), size.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image)
+                      .code == heif_error_Ok &&
+              heif_image_add_plane(image, heif_channel_interleaved, size.width(), size.height(), 8).code == heif_error_Ok;
+    if (ok) {
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                uint8_t* p = plane + y * stride + x * 3;
+                p[0] = uint8_t(color.red());
+                p[1] = uint8_t(color.green());
+                p[2] = uint8_t(color.blue());
+            }
+        heif_encoder_set_lossy_quality(encoder, 90);
+        ok = heif_context_encode_image(context, image, encoder, nullptr, nullptr).code == heif_error_Ok &&
+             heif_context_write_to_file(context, QFile::encodeName(path).constData()).code == heif_error_Ok;
+    }
+    if (image)
+        heif_image_release(image);
+    if (encoder)
+        heif_encoder_release(encoder);
+    heif_context_free(context);
+    return ok ? path : QString();
+}
+
+QString writeSvg(const QString& path, QSize viewBox)
+{
+    const QByteArray svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" "
+                                          "viewBox=\"0 0 %1 %2\"><rect width=\"%1\" height=\"%2\" fill=\"#c8a24a\"/></svg>")
+                               .arg(viewBox.width())
+                               .arg(viewBox.height())
+                               .toUtf8();
+    writeBytes(path, svg);
+    return path;
+}
+
+int frameGrey(int index)
+{
+    return std::min(235, 20 + 20 * index);
+}
+
+QString writeClip(const QString& path, const ClipOptions& options)
+{
+    makeParent(path);
+    MediaWriterSettings settings;
+    settings.videoSize = options.size;
+    settings.frameRate = options.frameRate;
+    settings.rotation = options.rotation;
+    settings.audioSampleRate = options.audioSampleRate;
+    settings.audioChannels = options.audioChannels;
+    settings.metadata = options.metadata;
+    auto writer = MediaWriter::create(path, settings);
+    if (!writer)
+        return {};
+    const bool video = options.size.isValid() && !options.size.isEmpty();
+    if (video) {
+        const int frames = int(std::lround(options.seconds * options.frameRate));
+        for (int i = 0; i < frames; ++i) {
+            QImage frame(options.size, QImage::Format_RGB32);
+            const int grey = frameGrey(i);
+            frame.fill(QColor(grey, grey, grey));
+            QPainter painter(&frame);
+            painter.fillRect(QRect(0, 0, options.size.width() / 2, options.size.height() / 2), Qt::red);
+            painter.end();
+            if (!(*writer)->addFrame(frame))
+                return {};
+        }
+    }
+    if (options.audioSampleRate > 0) {
+        const qsizetype count = qsizetype(std::lround(options.seconds * options.audioSampleRate));
+        std::vector<float> samples(size_t(count) * options.audioChannels);
+        for (qsizetype i = 0; i < count; ++i) {
+            const float v = 0.5f * float(std::sin(2 * std::numbers::pi * 440.0 * double(i) / options.audioSampleRate));
+            for (int c = 0; c < options.audioChannels; ++c)
+                samples[size_t(i) * options.audioChannels + c] = v;
+        }
+        if (!(*writer)->addAudio(samples))
+            return {};
+    }
+    return (*writer)->finish() ? path : QString();
+}
+
+QString writeAudioWithCover(const QString& path)
+{
+    // An AAC-only MP4 made by the writer, then copied packet by packet into a new MP4 that
+    // also carries a JPEG cover.
+    ClipOptions options;
+    options.size = QSize();
+    const QString plain = writeClip(path + QStringLiteral(".plain.mp4"), options);
+    if (plain.isEmpty())
+        return {};
+    QByteArray cover;
+    {
+        QBuffer buffer(&cover);
+        buffer.open(QIODevice::WriteOnly);
+        halves(QSize(32, 32), Qt::red, Qt::blue).save(&buffer, "jpeg");
+    }
+    const QByteArray source = QFile::encodeName(plain);
+    const QByteArray target = QFile::encodeName(path);
+    AVFormatContext* in = nullptr;
+    if (avformat_open_input(&in, source.constData(), nullptr, nullptr) < 0)
+        return {};
+    AVFormatContext* out = nullptr;
+    bool ok = avformat_find_stream_info(in, nullptr) >= 0 &&
+              avformat_alloc_output_context2(&out, nullptr, "mp4", target.constData()) >= 0;
+    AVStream* audio = ok ? avformat_new_stream(out, nullptr) : nullptr;
+    AVStream* picture = ok ? avformat_new_stream(out, nullptr) : nullptr;
+    ok = ok && audio && picture && avcodec_parameters_copy(audio->codecpar, in->streams[0]->codecpar) >= 0;
+    if (ok) {
+        audio->codecpar->codec_tag = 0;
+        audio->time_base = in->streams[0]->time_base;
+        picture->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+        picture->codecpar->codec_id = AV_CODEC_ID_MJPEG;
+        picture->codecpar->width = 32;
+        picture->codecpar->height = 32;
+        picture->disposition = AV_DISPOSITION_ATTACHED_PIC;
+        ok = avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, nullptr) >= 0;
+    }
+    AVPacket* packet = av_packet_alloc();
+    if (ok) {
+        av_new_packet(packet, int(cover.size()));
+        std::memcpy(packet->data, cover.constData(), size_t(cover.size()));
+        packet->stream_index = picture->index;
+        packet->flags |= AV_PKT_FLAG_KEY;
+        ok = av_write_frame(out, packet) >= 0;
+        av_packet_unref(packet);
+    }
+    while (ok && av_read_frame(in, packet) >= 0) {
+        av_packet_rescale_ts(packet, in->streams[0]->time_base, audio->time_base);
+        packet->stream_index = audio->index;
+        packet->pos = -1;
+        ok = av_interleaved_write_frame(out, packet) >= 0;
+        av_packet_unref(packet);
+    }
+    ok = ok && av_write_trailer(out) >= 0;
+    av_packet_free(&packet);
+    if (out) {
+        avio_closep(&out->pb);
+        avformat_free_context(out);
+    }
+    avformat_close_input(&in);
+    QFile::remove(plain);
+    return ok ? path : QString();
+}
+
+}  // namespace MediaFixtures

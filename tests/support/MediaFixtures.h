@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QMap>
+#include <QSize>
+#include <QString>
+
+// Small media files made at run time: stills with and without an EXIF orientation, HEIC, and
+// short synthetic H.264/AAC clips.
+namespace MediaFixtures {
+
+// A JPEG whose stored pixels are `size`; orientation 0 writes no EXIF block at all. The left
+// half is `left`, the right half `right`, so a test can tell how it was turned.
+QByteArray jpegBytes(QSize size, int orientation = 0, QColor left = Qt::red, QColor right = Qt::blue);
+QString writeJpeg(const QString& path, QSize size, int orientation = 0, QColor left = Qt::red, QColor right = Qt::blue);
+QString writePng(const QString& path, QSize size, QColor color = Qt::green);
+// Empty string when this machine's libheif cannot encode HEVC.
+QString writeHeic(const QString& path, QSize size, QColor color = Qt::yellow);
+QString writeSvg(const QString& path, QSize viewBox);
+
+struct ClipOptions {
+    QSize size{64, 48};          // invalid: audio only
+    int frameRate = 10;
+    double seconds = 1.0;
+    int audioSampleRate = 48000; // 0: no audio
+    int audioChannels = 2;
+    int rotation = 0;
+    QMap<QString, QString> metadata;
+};
+
+// Frame i is filled with grey level frameGrey(i), with a red left half-stripe at the top-left
+// quarter so orientation is visible; audio is a 440 Hz tone at half scale.
+QString writeClip(const QString& path, const ClipOptions& options = {});
+int frameGrey(int index);
+
+// An MP4 with an audio track and a JPEG cover picture, and no real video.
+QString writeAudioWithCover(const QString& path);
+
+}  // namespace MediaFixtures
