@@ -100,6 +100,14 @@ struct Project {
     // A new listing: a fresh id, made now, the cover switches from the application defaults.
     static Project make(const QString& name, const QString& address);
 
+    // --- Lanes, cuts and media order (ProjectLanes.cpp) ---
+
+    // --- Engines and AI-clip pairing (ProjectEngines.cpp) ---
+
+    // --- Derived listing values (ProjectDerived.cpp) ---
+
+    // --- Presets (ProjectPresets.cpp) ---
+
     bool operator==(const Project&) const = default;
 
     // Reads the current form and every older one, repairing as it goes.
