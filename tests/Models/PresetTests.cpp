@@ -1,4 +1,5 @@
 #include "Models/Preset.h"
+#include "Models/Project.h"
 
 #include <QJsonArray>
 
@@ -176,4 +177,101 @@ TEST(Preset, readingIsStrictAboutTypes)
     }
     EXPECT_FALSE(Preset::fromJson(QJsonObject{{"id", kId}}).has_value());
     EXPECT_FALSE(Preset::fromJson(QJsonValue(QStringLiteral("preset"))).has_value());
+}
+
+namespace {
+
+// A listing whose every preset field is away from the defaults, with the two voice-overs apart.
+Project dressedListing()
+{
+    Project listing;
+    listing.id = QUuid::createUuid();
+    listing.name = QStringLiteral("12 Elm Street");
+    listing.horizontalStyle.clipDuration = 5.5;
+    listing.verticalStyle.motionEnergy = MotionEnergy::moderate;
+    listing.ririvStyle.clipDuration = 0.7;
+    listing.pingStyle.cardDuration = 1.0;
+    listing.horizontalMusicTrackPath = QStringLiteral("/music/listing-h.m4a");
+    listing.verticalMusicTrackPath = QStringLiteral("/music/listing-v.m4a");
+    listing.ririvMusicTrackPath = QStringLiteral("/music/listing-r.m4a");
+    listing.renderFormats = {RenderFormat::ririv9x16};
+    listing.horizontalVoiceover.voiceID = QStringLiteral("voiceX");
+    listing.horizontalVoiceover.tone = QStringLiteral("luxury");
+    listing.verticalVoiceover.voiceID = QStringLiteral("voiceY");
+    listing.verticalVoiceover.tone = QStringLiteral("energetic");
+    listing.horizontalVoiceover.script = QStringLiteral("Welcome home.");
+    return listing;
+}
+
+}  // namespace
+
+TEST(Preset, madeFromAListingCapturesItsLookAndTheCinemaVoice)
+{
+    const Project listing = dressedListing();
+    const Preset a = Preset::make(QStringLiteral("  Luxury slow pace "), listing);
+    const Preset b = Preset::make(QStringLiteral("  Luxury slow pace "), listing);
+    EXPECT_NE(a.id, b.id);
+    EXPECT_FALSE(a.id.isNull());
+    EXPECT_EQ(a.name, QStringLiteral("  Luxury slow pace "));
+    EXPECT_EQ(a.horizontalStyle, listing.horizontalStyle);
+    EXPECT_EQ(a.verticalStyle, listing.verticalStyle);
+    EXPECT_EQ(a.horizontalMusicTrackPath, listing.horizontalMusicTrackPath);
+    EXPECT_EQ(a.verticalMusicTrackPath, listing.verticalMusicTrackPath);
+    EXPECT_EQ(a.renderFormats, listing.renderFormats);
+    EXPECT_EQ(a.animationEngine, AnimationEngine::kenBurns);
+    EXPECT_EQ(a.voiceoverVoiceID, QStringLiteral("voiceX"));
+    EXPECT_EQ(a.voiceoverTone, QStringLiteral("luxury"));
+}
+
+TEST(Preset, applyingChangesExactlyTheLookOfTheCinemaAndReelLanes)
+{
+    const Preset preset = everyFieldSet();
+    const Project before = dressedListing();
+    Project after = before;
+    after.applyPreset(preset);
+
+    Project expected = before;
+    expected.horizontalStyle = preset.horizontalStyle;
+    expected.verticalStyle = preset.verticalStyle;
+    expected.horizontalMusicTrackPath = preset.horizontalMusicTrackPath;
+    expected.verticalMusicTrackPath = preset.verticalMusicTrackPath;
+    expected.renderFormats = preset.renderFormats;
+    for (VoiceoverConfig* vo : {&expected.horizontalVoiceover, &expected.verticalVoiceover}) {
+        vo->voiceID = QStringLiteral("voiceX");
+        vo->tone = QStringLiteral("luxury");
+    }
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(after.horizontalVoiceover.script, QStringLiteral("Welcome home."));
+}
+
+TEST(Preset, applyingWithoutMusicOrVoiceClearsTheMusicAndKeepsTheVoices)
+{
+    Preset preset = everyFieldSet();
+    preset.verticalMusicTrackPath.reset();
+    preset.voiceoverVoiceID.reset();
+    preset.voiceoverTone = QStringLiteral("factual");
+    preset.renderFormats = QList<RenderFormat>();
+
+    Project listing = dressedListing();
+    listing.applyPreset(preset);
+    EXPECT_FALSE(listing.verticalMusicTrackPath.has_value());
+    EXPECT_EQ(listing.horizontalMusicTrackPath, QStringLiteral("/music/slow.m4a"));
+    EXPECT_EQ(listing.ririvMusicTrackPath, QStringLiteral("/music/listing-r.m4a"));
+    EXPECT_TRUE(listing.renderFormats.isEmpty());
+    EXPECT_EQ(listing.horizontalVoiceover.voiceID, QStringLiteral("voiceX"));
+    EXPECT_EQ(listing.verticalVoiceover.voiceID, QStringLiteral("voiceY"));
+    EXPECT_EQ(listing.horizontalVoiceover.tone, QStringLiteral("factual"));
+    EXPECT_EQ(listing.verticalVoiceover.tone, QStringLiteral("factual"));
+}
+
+TEST(Preset, aPresetMadeFromOneListingCarriesItsVoiceToAnother)
+{
+    const Preset saved = *Preset::fromJson(toJson(Preset::make(QStringLiteral("Mine"), dressedListing())));
+    Project other;
+    other.applyPreset(saved);
+    EXPECT_EQ(other.horizontalVoiceover.voiceID, QStringLiteral("voiceX"));
+    EXPECT_EQ(other.verticalVoiceover.voiceID, QStringLiteral("voiceX"));
+    EXPECT_EQ(other.verticalVoiceover.tone, QStringLiteral("luxury"));
+    EXPECT_EQ(other.horizontalStyle.clipDuration, 5.5);
+    EXPECT_EQ(other.renderFormats, QList<RenderFormat>{RenderFormat::ririv9x16});
 }
