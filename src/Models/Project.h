@@ -2,8 +2,11 @@
 
 #include "Models/AnimationEngine.h"
 #include "Models/FormatStyle.h"
+#include "Models/KlingQuality.h"
 #include "Models/LegacyBranding.h"
+#include "Models/MotionEngine.h"
 #include "Models/Output.h"
+#include "Models/PairMath.h"
 #include "Models/ProjectPhoto.h"
 #include "Models/PropertyField.h"
 #include "Models/RenderFormat.h"
@@ -126,6 +129,37 @@ struct Project {
     bool hasAnyTags() const;
 
     // --- Engines and AI-clip pairing (ProjectEngines.cpp) ---
+    // Whether the format renders as an AI walkthrough by default. A beat-paced vertical lane,
+    // the montage and the teaser never do.
+    bool walkthrough(RenderFormat format) const;
+    // Sets the lane default of a format; formats without an engine setting are left alone.
+    void setMotionEngine(MotionEngine engine, RenderFormat format);
+    // The item's own engine wins over the lane default, except in the montage and the teaser.
+    MotionEngine resolvedClipEngine(const ProjectPhoto& item, RenderFormat format) const;
+    // Whether any still of the format's film would be made into an AI clip.
+    bool cutUsesAI(RenderFormat format) const;
+    // The horizontal or the vertical film uses AI clips (one rule under two names).
+    bool usesAI() const;
+    bool usesWalkthrough() const { return usesAI(); }
+    // Whether the clip factory would make AI clips for this lane from the listing's library.
+    bool factoryUsesAI(RenderFormat format) const;
+    // Whether a 4K render of these formats would hold footage below 4K: AI clips still to be
+    // made below the 4K tier, or AI clips already made at a lower or unknown tier.
+    bool blocks4K(const QList<RenderFormat>& formats, KlingQuality quality) const;
+    bool canWalkthrough() const;
+    // The pairing candidates of a film, in film order: its stills that resolve to AI.
+    QList<ProjectPhoto> pairWalkStills(RenderFormat format) const;
+    // The clip factory's candidates, in master order: AI stills in at least one lane.
+    QList<ProjectPhoto> factoryPairStills() const;
+    QSet<QUuid> pairConsumedStillIDs(RenderFormat format) const;
+    PairMath::Resolution resolvedFactoryPairs() const;
+    // The still offered as partner when the user pairs a still with the next shot: the first
+    // later candidate that is neither consumed nor the first of a pair.
+    std::optional<QUuid> nextPairPartnerID(const QUuid& after, RenderFormat format) const;
+    std::optional<QUuid> nextFactoryPairPartnerID(const QUuid& after) const;
+    // Turns the older pair-with-next flags into partner pointers over the horizontal film's AI
+    // candidates; answers whether the listing changed.
+    bool migratePairAdjacency();
 
     // --- Derived listing values (ProjectDerived.cpp) ---
 
