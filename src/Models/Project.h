@@ -2,8 +2,11 @@
 
 #include "Models/AnimationEngine.h"
 #include "Models/FormatStyle.h"
+#include "Models/KlingQuality.h"
 #include "Models/LegacyBranding.h"
+#include "Models/MotionEngine.h"
 #include "Models/Output.h"
+#include "Models/PairMath.h"
 #include "Models/ProjectPhoto.h"
 #include "Models/PropertyField.h"
 #include "Models/RenderFormat.h"
@@ -19,6 +22,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <array>
 #include <optional>
 
 struct Preset;
@@ -104,7 +108,60 @@ struct Project {
 
     // --- Lanes, cuts and media order (ProjectLanes.cpp) ---
 
+    // One format for each lane with a cut list of its own; operations on every lane walk it.
+    static constexpr std::array<RenderFormat, 3> allLaneFormats = {RenderFormat::horizontal16x9, RenderFormat::vertical9x16,
+                                                                   RenderFormat::ririv9x16};
+
+    // The lane's film: its cut list when present, else every item in lane order that the lane
+    // does not exclude. Each item comes once; ids that name no item are skipped.
+    QList<ProjectPhoto> media(RenderFormat format) const;
+    // Every item of the listing, the lane's own sequence first, the rest in master order.
+    QList<ProjectPhoto> orderedMedia(RenderFormat format) const;
+    bool isIncluded(const QUuid& id, RenderFormat format) const;
+    QSet<QUuid> excludedIDSet(RenderFormat format) const;
+    // Left out of the 16:9, 9:16 and Ririv lanes alike; Ping is not asked.
+    bool isExcludedEverywhere(const QUuid& id) const;
+    // Whether the lane's sequence differs from the master order; measured, never stored.
+    bool hasDetachedOrder(RenderFormat format) const;
+    // A deliverable's own selection wins when any of it names an item; else its lane's film.
+    QList<ProjectPhoto> effectiveMedia(const Output& output) const;
+    FormatStyle effectiveStyle(const Output& output) const;
+    // The folders whose access a job on this listing must hold.
+    QList<FileRef> allFolderRefs() const;
+    bool hasAnyTags() const;
+
     // --- Engines and AI-clip pairing (ProjectEngines.cpp) ---
+    // Whether the format renders as an AI walkthrough by default. A beat-paced vertical lane,
+    // the montage and the teaser never do.
+    bool walkthrough(RenderFormat format) const;
+    // Sets the lane default of a format; formats without an engine setting are left alone.
+    void setMotionEngine(MotionEngine engine, RenderFormat format);
+    // The item's own engine wins over the lane default, except in the montage and the teaser.
+    MotionEngine resolvedClipEngine(const ProjectPhoto& item, RenderFormat format) const;
+    // Whether any still of the format's film would be made into an AI clip.
+    bool cutUsesAI(RenderFormat format) const;
+    // The horizontal or the vertical film uses AI clips (one rule under two names).
+    bool usesAI() const;
+    bool usesWalkthrough() const { return usesAI(); }
+    // Whether the clip factory would make AI clips for this lane from the listing's library.
+    bool factoryUsesAI(RenderFormat format) const;
+    // Whether a 4K render of these formats would hold footage below 4K: AI clips still to be
+    // made below the 4K tier, or AI clips already made at a lower or unknown tier.
+    bool blocks4K(const QList<RenderFormat>& formats, KlingQuality quality) const;
+    bool canWalkthrough() const;
+    // The pairing candidates of a film, in film order: its stills that resolve to AI.
+    QList<ProjectPhoto> pairWalkStills(RenderFormat format) const;
+    // The clip factory's candidates, in master order: AI stills in at least one lane.
+    QList<ProjectPhoto> factoryPairStills() const;
+    QSet<QUuid> pairConsumedStillIDs(RenderFormat format) const;
+    PairMath::Resolution resolvedFactoryPairs() const;
+    // The still offered as partner when the user pairs a still with the next shot: the first
+    // later candidate that is neither consumed nor the first of a pair.
+    std::optional<QUuid> nextPairPartnerID(const QUuid& after, RenderFormat format) const;
+    std::optional<QUuid> nextFactoryPairPartnerID(const QUuid& after) const;
+    // Turns the older pair-with-next flags into partner pointers over the horizontal film's AI
+    // candidates; answers whether the listing changed.
+    bool migratePairAdjacency();
 
     // --- Derived listing values (ProjectDerived.cpp) ---
 
