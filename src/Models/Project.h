@@ -130,6 +130,42 @@ struct Project {
     QList<FileRef> allFolderRefs() const;
     bool hasAnyTags() const;
 
+    // The changes below never fail: ids that name no item are skipped or stored harmlessly.
+
+    // With a cut list the film takes the new sequence, and a film member that `order` leaves out
+    // DROPS OUT of the film: callers must pass the lane's full order, not a part of it. Ids the
+    // film does not hold are ignored. Without a cut list the lane keeps `order` as its own
+    // sequence, or follows the master order again when `order` is exactly that.
+    void setMediaOrder(const QList<QUuid>& order, RenderFormat format);
+    // A film member brought back returns to its master-relative place, never simply to the end.
+    void setIncluded(const QUuid& id, RenderFormat format, bool include);
+    // A still brought back joins the Ririv lane only; anything else reaches 16:9, 9:16 and Ririv.
+    void setIncludedEverywhere(const QUuid& id, bool include);
+    // Appends by hand; the 16:9 and vertical films refuse stills.
+    void addToCut(const QUuid& id, RenderFormat format);
+    // The lane's film becomes `ids` (known ids, first occurrence each); a listing in the legacy
+    // lane state moves every lane to cut lists first.
+    void setFilm(const QList<QUuid>& ids, RenderFormat format);
+    // Appends a clip to the 16:9 and vertical films that hold no still.
+    void autoFillFilms(const QUuid& clipID);
+    // New footage for the Ririv cut, and the clips among it for the films that take them.
+    void appendToCurateCuts(const QList<QUuid>& ids);
+    // Only an attached Ririv cut follows; the 16:9 and vertical films never do.
+    void reorderMaster(const QList<ProjectPhoto>& newPhotos);
+    // The new item lands right after the anchor in the master order and in every film holding
+    // the anchor; in the legacy lane state it inherits the anchor's exclusions.
+    void insertMedia(const ProjectPhoto& item, const QUuid& anchorID);
+    // The copy's id; none when no item has `id`. The copy never inherits the pair pointer.
+    std::optional<QUuid> duplicateMedia(const QUuid& id);
+    void seedCutsFromPhotos();
+    // Films of the videos only; the Ririv cut of everything.
+    void seedCutsForNewListing();
+    // Moves every lane out of the legacy state at once; answers whether the listing changed.
+    bool migrateCutLists();
+    void setStyle(const FormatStyle& style, RenderFormat format);
+    // Fills the lane members' empty overlay texts from their shot tags; answers how many.
+    int applyTagCaptions(RenderFormat format);
+
     // --- Engines and AI-clip pairing (ProjectEngines.cpp) ---
     // Whether the format renders as an AI walkthrough by default. A beat-paced vertical lane,
     // the montage and the teaser never do.
