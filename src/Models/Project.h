@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <array>
 #include <optional>
 
 // One real-estate listing: its media, the style, music, order and cut of each lane, its
@@ -101,6 +102,28 @@ struct Project {
     static Project make(const QString& name, const QString& address);
 
     // --- Lanes, cuts and media order (ProjectLanes.cpp) ---
+
+    // One format for each lane with a cut list of its own; operations on every lane walk it.
+    static constexpr std::array<RenderFormat, 3> allLaneFormats = {RenderFormat::horizontal16x9, RenderFormat::vertical9x16,
+                                                                   RenderFormat::ririv9x16};
+
+    // The lane's film: its cut list when present, else every item in lane order that the lane
+    // does not exclude. Each item comes once; ids that name no item are skipped.
+    QList<ProjectPhoto> media(RenderFormat format) const;
+    // Every item of the listing, the lane's own sequence first, the rest in master order.
+    QList<ProjectPhoto> orderedMedia(RenderFormat format) const;
+    bool isIncluded(const QUuid& id, RenderFormat format) const;
+    QSet<QUuid> excludedIDSet(RenderFormat format) const;
+    // Left out of the 16:9, 9:16 and Ririv lanes alike; Ping is not asked.
+    bool isExcludedEverywhere(const QUuid& id) const;
+    // Whether the lane's sequence differs from the master order; measured, never stored.
+    bool hasDetachedOrder(RenderFormat format) const;
+    // A deliverable's own selection wins when any of it names an item; else its lane's film.
+    QList<ProjectPhoto> effectiveMedia(const Output& output) const;
+    FormatStyle effectiveStyle(const Output& output) const;
+    // The folders whose access a job on this listing must hold.
+    QList<FileRef> allFolderRefs() const;
+    bool hasAnyTags() const;
 
     // --- Engines and AI-clip pairing (ProjectEngines.cpp) ---
 
