@@ -146,6 +146,8 @@ struct Project {
     QString pingMidAuto() const;
     // The music file a film of this format uses: its own lane's first, then the others in turn.
     std::optional<QString> musicTrackPath(RenderFormat format) const;
+    // The Ririv film's hits: the listing's own list verbatim, else composed from the lane.
+    QStringList effectiveRirivHits(const QString& agentName) const;
     // The cover settings for covers of this format; nothing when the format gets no covers.
     std::optional<ThumbnailConfig> thumbnailConfigFor(RenderFormat format) const;
 

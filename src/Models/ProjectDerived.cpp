@@ -1,4 +1,5 @@
 #include "Models/Project.h"
+#include "Models/RirivHits.h"
 
 #include <QChar>
 
@@ -187,6 +188,17 @@ std::optional<QString> Project::musicTrackPath(RenderFormat format) const
         return firstPresent({&pingMusicTrackPath, &verticalMusicTrackPath, &horizontalMusicTrackPath});
     }
     return std::nullopt;
+}
+
+QStringList Project::effectiveRirivHits(const QString& agentName) const
+{
+    if (ririvHits)
+        return *ririvHits;
+    QStringList authored;
+    for (const ProjectPhoto& item : media(RenderFormat::ririv9x16))
+        if (item.verticalOverlayText)
+            authored.append(*item.verticalOverlayText);
+    return RirivHits::compose(authored, headlineLabel, price, statsLine(), tagline, agentName);
 }
 
 std::optional<ThumbnailConfig> Project::thumbnailConfigFor(RenderFormat format) const

@@ -1,4 +1,6 @@
 #include "Models/Project.h"
+#include "Models/RirivHits.h"
+#include "support/LaneFixtures.h"
 #include "support/TempAppRoot.h"
 
 #include <gtest/gtest.h>
@@ -258,4 +260,35 @@ TEST(ProjectDerived, CoversWithoutASwitchFollowTheApplicationDefaults)
     EXPECT_EQ(p.thumbnailConfigFor(RenderFormat::ririv9x16), p.thumbnailConfig);
     root.defaults().setBool(ThumbnailDefaults::kHorizontalKey, false);
     EXPECT_EQ(p.thumbnailConfigFor(RenderFormat::horizontal16x9), std::nullopt);
+}
+
+TEST(ProjectDerived, RirivHitsAreTheListingsOwnElseComposedFromTheRirivLane)
+{
+    Project p = LaneFixtures::listing("sssss");
+    p.cardFacts = {QStringLiteral("beds")};
+    p.beds = QStringLiteral("4");
+    p.price = QStringLiteral("$499,000");
+    p.tagline = QStringLiteral("Hill Country calm");
+    const QString agent = QStringLiteral("Dana Reyes");
+
+    // No titles on the lane's items: the listing's facts, then the call to action.
+    EXPECT_EQ(p.effectiveRirivHits(agent),
+              QStringList({"Just Listed", "$499,000", "4 BD", "Hill Country calm", "Dana Reyes", "DM TO TOUR"}));
+
+    // Titles of the lane's film only, in its order; a horizontal title is not a Ririv one.
+    p.ririvCut = LaneFixtures::ids("dbae");
+    p.photos[3].verticalOverlayText = QStringLiteral("Pool");
+    p.photos[1].horizontalOverlayText = QStringLiteral("Wide view");
+    p.photos[0].verticalOverlayText = QStringLiteral("");
+    p.photos[4].verticalOverlayText = QStringLiteral("Chef's kitchen");
+    p.photos[2].verticalOverlayText = QStringLiteral("Not in the film");
+    const QStringList composed = p.effectiveRirivHits(agent);
+    EXPECT_EQ(composed, QStringList({"Just Listed", "Pool", "Chef's kitchen", "DM TO TOUR"}));
+    EXPECT_EQ(RirivHits::capped(composed, 3), QStringList({"Just Listed", "Pool", "DM TO TOUR"}));
+
+    // The listing's own list, even an empty one, is taken as it stands.
+    p.ririvHits = QStringList();
+    EXPECT_EQ(p.effectiveRirivHits(agent), QStringList());
+    p.ririvHits = QStringList({" Hook ", "", "CTA"});
+    EXPECT_EQ(p.effectiveRirivHits(agent), QStringList({" Hook ", "", "CTA"}));
 }
