@@ -200,6 +200,28 @@ struct Project {
     bool migratePairAdjacency();
 
     // --- Derived listing values (ProjectDerived.cpp) ---
+    // All of these read the listing (and the cover defaults) only; none changes it.
+
+    // The unit the acreage text is typed in: lotSqft only for exactly that stored text.
+    LotSizeUnit lotUnit() const;
+    // The facts line of the intro card and covers: the card facts that are not empty, in field
+    // order, joined by "  ·  "; empty when none is kept.
+    QString statsLine() const;
+    // "$450K", "$1.25M": the first number of a price text; nothing outside $10K to $500M.
+    static std::optional<QString> compactPrice(const QString& price);
+    // The second comma-separated piece of an address, when it holds no number.
+    static std::optional<QString> cityFromAddress(const QString& address);
+    // The Ping teaser's question, when both the compact price and the city are known.
+    std::optional<QString> pingHookAuto() const;
+    // The Ping teaser's opening and middle texts used when the user typed none.
+    QString pingOpenAuto() const;
+    QString pingMidAuto() const;
+    // The music file a film of this format uses: its own lane's first, then the others in turn.
+    std::optional<QString> musicTrackPath(RenderFormat format) const;
+    // The Ririv film's hits: the listing's own list verbatim, else composed from the lane.
+    QStringList effectiveRirivHits(const QString& agentName) const;
+    // The cover settings for covers of this format; nothing when the format gets no covers.
+    std::optional<ThumbnailConfig> thumbnailConfigFor(RenderFormat format) const;
 
     // --- Presets (ProjectPresets.cpp) ---
 
