@@ -21,6 +21,8 @@
 
 #include <optional>
 
+struct Preset;
+
 // One real-estate listing: its media, the style, music, order and cut of each lane, its
 // deliverables, facts, branding links, voice-overs and covers. A plain value: callers change a
 // copy and hand the whole listing back to the store.
@@ -107,6 +109,11 @@ struct Project {
     // --- Derived listing values (ProjectDerived.cpp) ---
 
     // --- Presets (ProjectPresets.cpp) ---
+
+    // Takes the preset's Cinema and Reel styles, both music paths (an absent one clears the
+    // lane's), the render formats, and its voice and tone for both voice-overs when it has them.
+    // The engine, the Ririv and Ping lanes, deliverables and media are left as they are.
+    void applyPreset(const Preset& preset);
 
     bool operator==(const Project&) const = default;
 
