@@ -3,6 +3,7 @@
 #include "Models/AgentProfile.h"
 #include "Models/BrandingProfile.h"
 #include "Models/BrokerageProfile.h"
+#include "Models/ClaudeTaggerVerdict.h"
 #include "Models/ComplianceBody.h"
 #include "Models/NationalBrand.h"
 #include "Models/Project.h"
@@ -12,6 +13,7 @@
 #include "Models/UserProfile.h"
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
+#include "Platform/SceneClassifier.h"
 #include "Platform/Tasks.h"
 
 #include <QHash>
@@ -113,6 +115,24 @@ public:
     // --- Media import and library copy (ProjectStoreImport.cpp) ---
 
     // --- Tag detection (ProjectStoreTags.cpp) ---
+
+    // Reads the tags already written into a listing's media (embedded XMP, sidecar, file name) in
+    // the background and applies those that change an item's tag; with thenVision, the on-device
+    // vision pass follows. Returns at once.
+    void detectTags(const QUuid& projectID, bool thenVision);
+    // Tags the listing's untagged and machine-tagged items from the language model's room
+    // verdicts, numbering them per sub-code (else per zone) in master order, and stamps the
+    // listing's vision pass. An empty map changes nothing.
+    void applyClaudeTags(const QUuid& projectID, const QHash<QUuid, ClaudeTagger::Verdict>& verdicts);
+    // The classifier of later vision passes; the standard one until set.
+    void setSceneClassifier(std::shared_ptr<const SceneClassifier> classifier);
+
+private:
+    void runVisionPass(const QUuid& projectID);
+
+    std::shared_ptr<const SceneClassifier> m_sceneClassifier;
+
+public:
 
     // --- Listing operations and merge (ProjectStoreListings.cpp) ---
 
