@@ -109,10 +109,13 @@ std::expected<Project, JsonError> Project::fromJson(const QJsonValue& value)
     r.withDefault(QStringLiteral("verticalWalkthrough"), p.verticalWalkthrough, false);
 
     if (auto formats = r.value<QList<QString>>(QStringLiteral("renderFormats"))) {
-        p.renderFormats.clear();
+        // Built anew rather than cleared: Qt 6.4 compares a cleared list of enumerations with
+        // memcmp on a null pointer, which the sanitizers rightly reject.
+        QList<RenderFormat> known;
         for (const QString& text : *formats)
             if (auto format = enumFromStored<RenderFormat>(text))
-                p.renderFormats.append(*format);
+                known.append(*format);
+        p.renderFormats = known;
     }
 
     const auto aiPairSeconds = r.value<double>(QStringLiteral("aiPairSeconds"));
