@@ -43,6 +43,11 @@ QList<Project> newestFirst(QList<Project> projects)
 
 }  // namespace
 
+ProjectStore::ProjectStore(QObject* parent)
+    : ProjectStore(Setup{}, parent)
+{
+}
+
 ProjectStore::ProjectStore(Setup setup, QObject* parent)
     : ProjectStore(std::move(setup), false, parent)
 {

@@ -38,7 +38,7 @@ public:
     // What the store is built on; the launch store takes the standard ones.
     struct Setup {
         QString folder;                 // the store folder; the application folder when empty
-        Defaults* defaults;             // pins and default preset; the standard settings when null
+        Defaults* defaults = nullptr;   // pins and default preset; the standard settings when null
         std::shared_ptr<Clock> clock;   // the system clock when null
     };
 
@@ -52,7 +52,8 @@ public:
     static constexpr Clock::Duration saveDelay{500};
 
     // The launch store: loads every file and runs the launch steps.
-    explicit ProjectStore(Setup setup = {}, QObject* parent = nullptr);
+    explicit ProjectStore(QObject* parent = nullptr);
+    explicit ProjectStore(Setup setup, QObject* parent = nullptr);
 
     // An empty store for the self-tests: reads no file, runs no launch step and never saves by
     // itself. Its settings and folder are always given, so it cannot touch the user's own.
