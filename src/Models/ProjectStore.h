@@ -119,6 +119,50 @@ public:
 
     // --- Brand assets, copy resumption and media claiming (ProjectStoreAssets.cpp) ---
 
+    // An asset that no record names is kept this long after its last change, so a logo picked
+    // in an editor that has not saved yet is not taken from under it.
+    static constexpr std::chrono::seconds brandAssetGraceInterval{604800};
+
+    // Appends every file reference the value holds, at any depth, in field order.
+    static void collectFileRefs(const FileRef& ref, QList<FileRef>& into);
+    static void collectFileRefs(const LogoSet& logos, QList<FileRef>& into);
+    static void collectFileRefs(const BrokerageProfile& brokerage, QList<FileRef>& into);
+    static void collectFileRefs(const AgentProfile& agent, QList<FileRef>& into);
+    static void collectFileRefs(const TeamProfile& team, QList<FileRef>& into);
+    static void collectFileRefs(const NationalBrand& brand, QList<FileRef>& into);
+    static void collectFileRefs(const ComplianceBody& body, QList<FileRef>& into);
+    static void collectFileRefs(const BrandingProfile& profile, QList<FileRef>& into);
+    static void collectFileRefs(const LegacyBranding& branding, QList<FileRef>& into);
+    static void collectFileRefs(const UserProfile& profile, QList<FileRef>& into);
+    static void collectFileRefs(const Preset& preset, QList<FileRef>& into);
+    static void collectFileRefs(const ThumbnailConfig& config, QList<FileRef>& into);
+    // Only the branding and the covers: media and source folders are the user's own files.
+    static void collectFileRefs(const Project& project, QList<FileRef>& into);
+    template <class T>
+    static void collectFileRefs(const QList<T>& values, QList<FileRef>& into)
+    {
+        for (const T& value : values)
+            collectFileRefs(value, into);
+    }
+    template <class T>
+    static void collectFileRefs(const std::optional<T>& value, QList<FileRef>& into)
+    {
+        if (value)
+            collectFileRefs(*value, into);
+    }
+
+    // Removes each entry directly inside folder whose name is not referenced and that has not
+    // changed for longer than grace (a folder with its contents; a link, never what it points
+    // to). Hidden entries stay; every failure is ignored.
+    static void removeUnreferencedAssets(const QSet<QString>& referenced, const QString& folder,
+                                         std::chrono::seconds grace, const QDateTime& now);
+
+    // Gives a duplicated listing files of its own for the items that lie inside the source's
+    // imported-media folder, each in "<dupDir>/<item id>/<file name>" (a hard link where the
+    // volume allows, else a copy), so the duplicate outlives the source. Answers how many
+    // items now point into dupDir; the others keep their paths.
+    static int claimContainerMedia(Project& duplicate, const QString& srcDir, const QString& dupDir);
+
     // --- Media import and library copy (ProjectStoreImport.cpp) ---
 
     // --- Tag detection (ProjectStoreTags.cpp) ---
