@@ -163,6 +163,17 @@ public:
     // items now point into dupDir; the others keep their paths.
     static int claimContainerMedia(Project& duplicate, const QString& srcDir, const QString& dupDir);
 
+    // The listings whose library copy started and never finished: a bookmarked source folder
+    // (a finished copy replaces it with the library folder, unbookmarked) and a library folder
+    // already there (a copy that never started has none).
+    static QList<QUuid> incompleteCopies(const QList<Project>& projects);
+
+private:
+    // Starts a listing's library copy again at launch.
+    void restartLibraryCopy(const QUuid& projectID);
+
+public:
+
     // --- Media import and library copy (ProjectStoreImport.cpp) ---
 
     // --- Tag detection (ProjectStoreTags.cpp) ---

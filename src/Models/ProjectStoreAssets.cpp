@@ -184,8 +184,24 @@ void ProjectStore::removeUnreferencedAssets(const QSet<QString>& referenced, con
 
 // ---- Copy resumption ----
 
+QList<QUuid> ProjectStore::incompleteCopies(const QList<Project>& projects)
+{
+    QList<QUuid> ids;
+    for (const Project& project : projects)
+        if (project.folderRef && project.folderRef->bookmark && QFileInfo::exists(AppPaths::libraryMedia(project.id)))
+            ids.append(project.id);
+    return ids;
+}
+
 void ProjectStore::resumeIncompleteCopies()
 {
+    for (const QUuid& id : incompleteCopies(m_projects))
+        restartLibraryCopy(id);
+}
+
+void ProjectStore::restartLibraryCopy(const QUuid&)
+{
+    // The library copy is not part of this store yet; its entry point goes here when it is.
 }
 
 // ---- Claiming a duplicate's media ----

@@ -190,3 +190,22 @@ TEST(ContainerMediaClaim, eachClaimedItemGetsAFileOfItsOwnThatOutlivesTheSource)
     EXPECT_EQ(readFile(firstPath), QByteArray("first"));
     EXPECT_EQ(readFile(secondPath), QByteArray("second"));
 }
+
+TEST_F(ProjectStoreAssetsTest, onlyCopiesThatStartedAndNeverFinishedAreResumed)
+{
+    auto withFolder = [](const char* name, bool bookmarked, bool libraryFolder) {
+        Project project = listing(QString::fromLatin1(name));
+        project.folderRef = FileRef{QStringLiteral("/Volumes/Card"),
+                                    bookmarked ? std::optional<QByteArray>("bookmark") : std::nullopt, std::nullopt};
+        if (libraryFolder)
+            QDir().mkpath(AppPaths::libraryMedia(project.id));
+        return project;
+    };
+    const Project interrupted = withFolder("Interrupted", true, true);
+    const Project finished = withFolder("Finished", false, true);
+    const Project neverStarted = withFolder("Never started", true, false);
+    Project noFolder = listing(QStringLiteral("No folder"));
+    QDir().mkpath(AppPaths::libraryMedia(noFolder.id));
+
+    EXPECT_EQ(ProjectStore::incompleteCopies({finished, interrupted, neverStarted, noFolder}), QList<QUuid>{interrupted.id});
+}
