@@ -1,7 +1,6 @@
 #include "Models/ProjectStore.h"
 
 #include "Models/BrandCascade.h"
-#include "Models/Preset.h"
 #include "Models/RecoveryNotice.h"
 #include "Models/TeamCascade.h"
 #include "Platform/Log.h"
@@ -49,13 +48,6 @@ bool clearLink(std::optional<QUuid>& link, const QUuid& id)
 ListingProfileLinks linksOf(const Project& project)
 {
     return {project.brokerageProfileID, project.agentProfileID, project.coAgentProfileID};
-}
-
-// The presets a listing's branding defaults may name. The store does not hold its preset
-// collection yet, so no default preset can be found through it.
-QList<Preset> storedPresets(const ProjectStore&)
-{
-    return {};
 }
 
 // A file left untouched for the run takes no edit, however the edit was made. The load told
@@ -200,7 +192,7 @@ void ProjectStore::applyBrandingDefaults(const QUuid& projectID)
     }
 
     Project project = m_projects.at(index);
-    applyBrandingDefaults(project, resolvedBrokerage(project), agent(project.agentProfileID), storedPresets(*this));
+    applyBrandingDefaults(project, resolvedBrokerage(project), agent(project.agentProfileID), m_presets);
     QList<Project> projects = m_projects;
     projects[index] = std::move(project);
     setProjects(std::move(projects));

@@ -197,9 +197,18 @@ TEST_F(BrandResolutionTest, pickingAnAgentTakesTheAgentsBrokerageAndTheBrokerage
     Project untouched = listing(QStringLiteral("Oak"));
     store.setProjects({untouched, project});
 
+    Preset preset;
+    preset.id = QUuid::createUuid();
+    preset.renderFormats = {RenderFormat::ririv9x16};
+    x.defaultPresetID = preset.id;
+    store.setBrokerageProfiles({x, other});
+    store.setPresets({preset});
+
     store.applyBrandingDefaults(project.id);
     EXPECT_EQ(store.projects().at(1).brokerageProfileID, x.id);
     EXPECT_TRUE(store.projects().at(1).showDisclaimer);
+    // The preset is that of the brokerage just taken from the agent.
+    EXPECT_EQ(store.projects().at(1).renderFormats, QList<RenderFormat>{RenderFormat::ririv9x16});
     EXPECT_EQ(store.projects().at(0), untouched);
 
     // An agent without a brokerage leaves the listing's link; a brokerage that mandates
