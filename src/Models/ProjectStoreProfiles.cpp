@@ -36,7 +36,7 @@ QList<T> appended(QList<T> list, const T& element)
     return list;
 }
 
-// Clears every optional link that names the id; whether anything changed.
+// Clears the link when it names the id; whether it did.
 bool clearLink(std::optional<QUuid>& link, const QUuid& id)
 {
     if (link != id)
