@@ -48,6 +48,27 @@ QString FormatStyle::presetName() const
     return QStringLiteral("Custom");
 }
 
+FormatStyle FormatStyle::olderHorizontal(double clipDuration, TransitionStyle transition, double transitionDuration, bool cutOnBeats)
+{
+    FormatStyle s;
+    s.clipDuration = clipDuration;
+    s.pairSeconds = 10.0;
+    s.transitionStyle = transition;
+    s.transitionDuration = transitionDuration;
+    s.cutOnBeats = cutOnBeats;
+    s.motionEnergy = MotionEnergy::calm;
+    s.cardStyle = CardStyle::elegant;
+    s.cardDuration = 3.0;
+    s.captionStyle = CaptionStyle::lowerThird;
+    s.pacingRecipe = PacingRecipe::standard;
+    s.cardTypographyID.reset();
+    s.cardEntrance = CardEntrance::fade;
+    s.introAfterShot = 0;
+    s.introPresentation = IntroPresentation::card;
+    s.introBackdrop = IntroBackdrop::scrim;
+    return s;
+}
+
 std::expected<FormatStyle, JsonError> FormatStyle::fromJson(const QJsonValue& value)
 {
     JsonObjectReader r(value);

@@ -36,6 +36,10 @@ struct FormatStyle {
 
     static FormatStyle defaultFor(RenderFormat format);
 
+    // The horizontal style as older files kept it: only the timing, the transition and beat
+    // cutting were stored; everything else was fixed then.
+    static FormatStyle olderHorizontal(double clipDuration, TransitionStyle transition, double transitionDuration, bool cutOnBeats);
+
     // "Cinematic", "Reel", "Ririv" or "Ping" for an unchanged built-in style, else "Custom".
     QString presetName() const;
 

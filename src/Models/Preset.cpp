@@ -5,27 +5,16 @@
 
 namespace {
 
-// Older presets kept only the horizontal timing and transition, in flat keys; everything else
-// of the style was fixed then.
+// Older presets kept only the horizontal timing and transition, in flat keys, and never cut on beats.
 FormatStyle olderHorizontalStyle(JsonObjectReader& r)
 {
-    FormatStyle s;
-    r.withDefault(QStringLiteral("clipDuration"), s.clipDuration, 4.0);
-    s.pairSeconds = 10.0;
-    r.withDefault(QStringLiteral("transitionStyle"), s.transitionStyle, TransitionStyle::crossfade);
-    r.withDefault(QStringLiteral("transitionDuration"), s.transitionDuration, 0.3);
-    s.cutOnBeats = false;
-    s.motionEnergy = MotionEnergy::calm;
-    s.cardStyle = CardStyle::elegant;
-    s.cardDuration = 3.0;
-    s.captionStyle = CaptionStyle::lowerThird;
-    s.pacingRecipe = PacingRecipe::standard;
-    s.cardTypographyID.reset();
-    s.cardEntrance = CardEntrance::fade;
-    s.introAfterShot = 0;
-    s.introPresentation = IntroPresentation::card;
-    s.introBackdrop = IntroBackdrop::scrim;
-    return s;
+    double clipDuration = 4.0;
+    double transitionDuration = 0.3;
+    TransitionStyle transition = TransitionStyle::crossfade;
+    r.withDefault(QStringLiteral("clipDuration"), clipDuration, 4.0);
+    r.withDefault(QStringLiteral("transitionStyle"), transition, TransitionStyle::crossfade);
+    r.withDefault(QStringLiteral("transitionDuration"), transitionDuration, 0.3);
+    return FormatStyle::olderHorizontal(clipDuration, transition, transitionDuration, false);
 }
 
 }  // namespace

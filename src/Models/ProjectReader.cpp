@@ -40,23 +40,15 @@ void repairOutputs(QList<Output>& outputs)
 // The style of the horizontal lane as older versions kept it, in loose keys on the listing.
 FormatStyle olderHorizontalStyle(JsonObjectReader& r)
 {
-    FormatStyle s;
-    r.withDefault(QStringLiteral("clipDuration"), s.clipDuration, 4.0);
-    s.pairSeconds = 10.0;
-    r.withDefault(QStringLiteral("transitionStyle"), s.transitionStyle, TransitionStyle::crossfade);
-    r.withDefault(QStringLiteral("transitionDuration"), s.transitionDuration, 0.3);
-    r.withDefault(QStringLiteral("cutOnBeats"), s.cutOnBeats, false);
-    s.motionEnergy = MotionEnergy::calm;
-    s.cardStyle = CardStyle::elegant;
-    s.cardDuration = 3.0;
-    s.captionStyle = CaptionStyle::lowerThird;
-    s.pacingRecipe = PacingRecipe::standard;
-    s.cardTypographyID.reset();
-    s.cardEntrance = CardEntrance::fade;
-    s.introAfterShot = 0;
-    s.introPresentation = IntroPresentation::card;
-    s.introBackdrop = IntroBackdrop::scrim;
-    return s;
+    double clipDuration = 4.0;
+    double transitionDuration = 0.3;
+    TransitionStyle transition = TransitionStyle::crossfade;
+    bool cutOnBeats = false;
+    r.withDefault(QStringLiteral("clipDuration"), clipDuration, 4.0);
+    r.withDefault(QStringLiteral("transitionStyle"), transition, TransitionStyle::crossfade);
+    r.withDefault(QStringLiteral("transitionDuration"), transitionDuration, 0.3);
+    r.withDefault(QStringLiteral("cutOnBeats"), cutOnBeats, false);
+    return FormatStyle::olderHorizontal(clipDuration, transition, transitionDuration, cutOnBeats);
 }
 
 // Before exclusion lists existed a lane's list held only its included media; it becomes the
