@@ -116,6 +116,20 @@ public:
 
     // --- One-time migrations (ProjectStoreMigrations.cpp) ---
 
+    // The older combined profiles turned into brokerages and agents: one agent per profile,
+    // one brokerage per distinct brokerage text.
+    struct BrandingLink {
+        QUuid agentID;
+        QUuid brokerageID;
+        bool operator==(const BrandingLink&) const = default;
+    };
+    struct BrandingSplit {
+        QList<BrokerageProfile> brokerages;  // in the order made
+        QList<AgentProfile> agents;          // in profile order
+        QHash<QUuid, BrandingLink> links;    // by legacy profile id
+    };
+    static BrandingSplit splitBranding(const QList<BrandingProfile>& profiles);
+
     // --- Brand assets, copy resumption and media claiming (ProjectStoreAssets.cpp) ---
 
     // --- Media import and library copy (ProjectStoreImport.cpp) ---
