@@ -140,6 +140,50 @@ public:
 
     // --- Profile management, brand resolution and rosters (ProjectStoreProfiles.cpp) ---
 
+    // The first record with the id; an absent id gives none.
+    std::optional<BrokerageProfile> brokerage(const std::optional<QUuid>& id) const;
+    std::optional<AgentProfile> agent(const std::optional<QUuid>& id) const;
+    std::optional<NationalBrand> nationalBrand(const std::optional<QUuid>& id) const;
+
+    // A listing's brand through its agents' team: the team's look leads, the brokerage of
+    // record fills in.
+    std::optional<BrokerageProfile> resolvedBrokerage(const Project& project) const;
+    BrandingTheme brandTheme(const Project& project) const;
+    std::optional<FileRef> brandLogoRef(const Project& project) const;
+    QString brandDisplayName(const Project& project) const;
+    // Through the listing's own brokerage link only, and that brokerage's national brand.
+    std::optional<FileRef> resolvedLogo(const Project& project, LogoSlot slot) const;
+    QString nationalDisclaimer(const Project& project) const;
+    QString brandVoice(const Project& project) const;  // lines for script prompts
+    // After the listing's agent was picked: the agent's brokerage, default preset and the
+    // brokerage's disclaimer rule. An unknown id changes nothing.
+    void applyBrandingDefaults(const QUuid& projectID);
+    static void applyBrandingDefaults(Project& project, const std::optional<BrokerageProfile>& brokerage,
+                                      const std::optional<AgentProfile>& agent, const QList<Preset>& presets);
+
+    // Additions are appended and returned; unknown ids change nothing.
+    AgentProfile addBlankAgent();
+    BrokerageProfile addBlankBrokerage();
+    TeamProfile addBlankTeam();
+    NationalBrand addBlankNationalBrand();
+    ComplianceBody addBlankComplianceBody();
+    std::optional<AgentProfile> duplicateAgent(const QUuid& id);  // files stay shared
+    std::optional<BrokerageProfile> duplicateBrokerage(const QUuid& id);
+    // Deletes clear the links named in each; pins are left as they are.
+    void deleteAgent(const QUuid& id);
+    void deleteTeam(const QUuid& id);
+    void deleteBrokerage(const QUuid& id);
+    void deleteNationalBrand(const QUuid& id);
+    void deleteComplianceBody(const QUuid& id);
+    // The brokerage stays; its agents move to the new team.
+    std::optional<TeamProfile> convertBrokerageToTeam(const QUuid& id);
+    // Whole names, case-insensitively, untrimmed.
+    bool hasNationalBrand(const QString& brandName) const;
+    bool hasComplianceBody(const QString& orgName) const;
+    NationalBrand addNationalBrand(const NationalBrand& catalogEntry);
+    ComplianceBody addComplianceBody(const ComplianceBody& catalogEntry);
+    void togglePinned(const QUuid& id);
+
     // Rosters (ProjectStoreRosters.cpp). A whole import is applied in one call; matching rows
     // are merged into the existing profile, the rest appended.
     struct AgentRosterResult {
@@ -164,8 +208,6 @@ private:
     // brokerage made from the arguments. An empty name never matches.
     QUuid ensureBrokerage(const QString& name, const std::optional<FileRef>& logo, const BrandingTheme& theme,
                           const QString& disclaimer);
-
-public:
 
 signals:
     void projectsChanged();
