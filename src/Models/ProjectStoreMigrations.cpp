@@ -25,6 +25,15 @@ bool savedWithCutOnBeats(const QString& path, const QSet<QUuid>& ids)
     return saved.contains(ids);
 }
 
+// Runs one listing migration over every listing; answers whether any changed.
+bool migrateEach(QList<Project>& projects, bool (Project::*migrate)())
+{
+    bool changed = false;
+    for (Project& project : projects)
+        changed |= std::invoke(migrate, project);
+    return changed;
+}
+
 }  // namespace
 
 void ProjectStore::migrateHorizontalBeatSync()
@@ -56,19 +65,6 @@ void ProjectStore::migrateHorizontalBeatSync()
     else
         Log::warning(QStringLiteral("Quintara: the horizontal cut-on-beats migration was not saved; it runs again at the next launch."));
 }
-
-namespace {
-
-// Runs one listing migration over every listing; answers whether any changed.
-bool migrateEach(QList<Project>& projects, bool (Project::*migrate)())
-{
-    bool changed = false;
-    for (Project& project : projects)
-        changed |= std::invoke(migrate, project);
-    return changed;
-}
-
-}  // namespace
 
 void ProjectStore::migratePairAdjacency()
 {
