@@ -22,10 +22,12 @@ std::optional<QString> live(const QString& path);
 // Answers whether any path of the listing changed. Ids, cuts and orders are never touched.
 bool heal(Project& project, const Mapping& mapping);
 
-// A healed reference gets the new path and loses its bookmark, which pointed into the old
-// place; its display name stays. A reference the mapping has no answer for keeps everything.
+// The same rules for the images of profiles and the paths of presets; each answers whether it
+// changed anything, and an absent value is no change.
 bool healPath(QString& path, const Mapping& mapping);
 bool healPath(std::optional<QString>& path, const Mapping& mapping);
+// A healed reference gets the new path and loses its bookmark, which pointed into the old
+// place; its display name stays. A reference the mapping has no answer for keeps everything.
 bool healRef(std::optional<FileRef>& ref, const Mapping& mapping);
 bool healRef(FileRef& ref, const Mapping& mapping);
 bool healLogos(std::optional<LogoSet>& logos, const Mapping& mapping);

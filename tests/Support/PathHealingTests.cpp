@@ -4,7 +4,6 @@
 #include "support/TempAppRoot.h"
 
 #include <QDir>
-#include <QHash>
 
 #include <gtest/gtest.h>
 
