@@ -9,6 +9,7 @@
 #include "Models/NationalBrand.h"
 #include "Models/Preset.h"
 #include "Models/Project.h"
+#include "Models/RosterCSV.h"
 #include "Models/StoreFile.h"
 #include "Models/StoreFileKind.h"
 #include "Models/TeamProfile.h"
@@ -116,6 +117,20 @@ public:
     // --- Container path healing (ProjectStoreHealing.cpp) ---
 
     // --- One-time migrations (ProjectStoreMigrations.cpp) ---
+
+    // The older combined profiles turned into brokerages and agents: one agent per profile,
+    // one brokerage per distinct brokerage text.
+    struct BrandingLink {
+        QUuid agentID;
+        QUuid brokerageID;
+        bool operator==(const BrandingLink&) const = default;
+    };
+    struct BrandingSplit {
+        QList<BrokerageProfile> brokerages;  // in the order made
+        QList<AgentProfile> agents;          // in profile order
+        QHash<QUuid, BrandingLink> links;    // by legacy profile id
+    };
+    static BrandingSplit splitBranding(const QList<BrandingProfile>& profiles);
 
     // --- Brand assets, copy resumption and media claiming (ProjectStoreAssets.cpp) ---
 
@@ -243,6 +258,31 @@ public:
     NationalBrand addNationalBrand(const NationalBrand& catalogEntry);
     ComplianceBody addComplianceBody(const ComplianceBody& catalogEntry);
     void togglePinned(const QUuid& id);
+
+    // Rosters (ProjectStoreRosters.cpp). A whole import is applied in one call; matching rows
+    // are merged into the existing profile, the rest appended.
+    struct AgentRosterResult {
+        int added = 0;
+        int updated = 0;
+        int brokeragesCreated = 0;
+        bool operator==(const AgentRosterResult&) const = default;
+    };
+    struct BrokerageRosterResult {
+        int added = 0;
+        int updated = 0;
+        bool operator==(const BrokerageRosterResult&) const = default;
+    };
+    // Agents match on their e-mail, and link to the brokerage their row names, which is made
+    // when no brokerage carries that name yet.
+    AgentRosterResult applyImportedAgents(const RosterCSV::AgentImport& import);
+    // Brokerages match on their public or their library name.
+    BrokerageRosterResult applyImportedBrokerages(const RosterCSV::BrokerageImport& import);
+
+private:
+    // The first brokerage whose public name is this name, trimmed and in any case; else a new
+    // brokerage made from the arguments. An empty name never matches.
+    QUuid ensureBrokerage(const QString& name, const std::optional<FileRef>& logo, const BrandingTheme& theme,
+                          const QString& disclaimer);
 
 signals:
     void projectsChanged();

@@ -348,6 +348,8 @@ TEST_F(StoreFilesTest, theLegacyBrandingFileIsReadWholeOrNotAtAll)
 {
     BrandingProfile legacy;
     legacy.name = QStringLiteral("Old");
+    // A brokerage of its own keeps the launch from splitting the legacy profiles.
+    write(QStringLiteral("brokerages.json"), bytes(QJsonArray{toJson(BrokerageProfile::make(QStringLiteral("Mine")))}));
     write(QStringLiteral("branding.json"), bytes(QJsonArray{toJson(legacy)}));
     EXPECT_EQ(open()->legacyBrandingProfiles(), QList<BrandingProfile>{legacy});
 

@@ -1,0 +1,99 @@
+#include "Support/PathHealing.h"
+
+#include "Support/AppPaths.h"
+
+#include <type_traits>
+
+namespace PathHealing {
+
+std::optional<QString> live(const QString& path)
+{
+    return AppPaths::healedPath(path);
+}
+
+bool healPath(QString& path, const Mapping& mapping)
+{
+    auto healed = mapping(path);
+    if (!healed)
+        return false;
+    path = std::move(*healed);
+    return true;
+}
+
+bool healPath(std::optional<QString>& path, const Mapping& mapping)
+{
+    return path && healPath(*path, mapping);
+}
+
+bool healRef(FileRef& ref, const Mapping& mapping)
+{
+    auto healed = mapping(ref.path);
+    if (!healed)
+        return false;
+    ref = FileRef{std::move(*healed), std::nullopt, ref.displayName};
+    return true;
+}
+
+bool healRef(std::optional<FileRef>& ref, const Mapping& mapping)
+{
+    return ref && healRef(*ref, mapping);
+}
+
+bool healLogos(std::optional<LogoSet>& logos, const Mapping& mapping)
+{
+    if (!logos)
+        return false;
+    bool changed = healRef(logos->landscape, mapping);
+    changed |= healRef(logos->square, mapping);
+    changed |= healRef(logos->reversed, mapping);
+    return changed;
+}
+
+namespace {
+
+bool healHero(ThumbnailHero& hero, const Mapping& mapping)
+{
+    return std::visit(
+        [&](auto& source) {
+            using Source = std::decay_t<decltype(source)>;
+            if constexpr (std::is_same_v<Source, ThumbnailHero::External>)
+                return healRef(source.ref, mapping);
+            else
+                return healPath(source.path, mapping);  // a video frame keeps its time
+        },
+        hero.source);
+}
+
+bool healSections(VoiceoverConfig& voiceover, const Mapping& mapping)
+{
+    bool changed = false;
+    for (VOSection& section : voiceover.sections)
+        changed |= healPath(section.trackPath, mapping);
+    return changed;
+}
+
+}  // namespace
+
+bool heal(Project& project, const Mapping& mapping)
+{
+    bool changed = false;
+    for (ProjectPhoto& photo : project.photos)
+        changed |= healPath(photo.path, mapping);
+    changed |= healRef(project.folderRef, mapping);
+    for (FileRef& ref : project.extraFolderRefs)
+        changed |= healRef(ref, mapping);
+    if (project.thumbnailConfig)
+        for (ThumbnailHero& hero : project.thumbnailConfig->heroes)
+            changed |= healHero(hero, mapping);
+    // The Ping lane's music lives in the same folders as the others and dies the same way.
+    for (std::optional<QString>* music : {&project.horizontalMusicTrackPath, &project.verticalMusicTrackPath,
+                                          &project.ririvMusicTrackPath, &project.pingMusicTrackPath})
+        changed |= healPath(*music, mapping);
+    changed |= healPath(project.horizontalVoiceover.trackPath, mapping);
+    changed |= healPath(project.verticalVoiceover.trackPath, mapping);
+    changed |= healSections(project.horizontalVoiceover, mapping);
+    changed |= healSections(project.verticalVoiceover, mapping);
+    return changed;
+}
+
+}  // namespace PathHealing
