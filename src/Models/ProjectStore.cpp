@@ -1,5 +1,7 @@
 #include "Models/ProjectStore.h"
 
+#include "Models/EngineMemory.h"
+
 #include "Models/RecoveryNotice.h"
 #include "Platform/Log.h"
 #include "Platform/TextForms.h"
@@ -441,4 +443,5 @@ void ProjectStore::saveNow()
 
 void ProjectStore::warmStartEngineMemory()
 {
+    EngineMemory::warmStart(m_projects, m_defaults);
 }
