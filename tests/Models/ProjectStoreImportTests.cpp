@@ -272,6 +272,33 @@ TEST_F(ImportTest, cardBoardZonesBecomeManualTagsNumberedPerSubCodeElseZone)
     EXPECT_EQ(photos.at(3).tag, manual(k, QStringLiteral("PB"), 1));
 }
 
+TEST_F(ImportTest, aCardGroupIsTaggedBeforeItsCopyAndTheCardIsSafeToFormatOnlyOnceEveryCopyVerifies)
+{
+    const QString card = folder(QStringLiteral("CARD"));
+    const QStringList shots{clip(QStringLiteral("CARD/DCIM/C0001.MP4")), clip(QStringLiteral("CARD/DCIM/C0002.MP4"))};
+
+    const Report report = store.makeProject(shots, FileRef::make(card), QStringLiteral("Morning shoot"), {});
+    ASSERT_TRUE(report.projectID);
+    store.copyIntoLibrary(*report.projectID);
+    store.applyIngestTags(*report.projectID, {{shots.at(1), {QStringLiteral("K"), {}}}});
+    EXPECT_TRUE(listing(report.projectID).folderRef->bookmark.has_value());
+    settle();
+
+    const Project& made = listing(report.projectID);
+    EXPECT_EQ(made.photos.at(1).tag->zone, QStringLiteral("K"));
+    QList<LibraryCopy::Pair> pairs{{shots.at(0), made.photos.at(0).path}, {shots.at(1), made.photos.at(1).path}};
+    EXPECT_TRUE(ProjectStore::verifyCopies(pairs).isEmpty());
+
+    // A copy damaged afterwards, even by one byte at its start, keeps the card from being formatted.
+    QFile damaged(made.photos.at(0).path);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    const char first = damaged.read(1).at(0);
+    damaged.seek(0);
+    damaged.write(QByteArray(1, char(first ^ 0x5A)));
+    damaged.close();
+    EXPECT_EQ(ProjectStore::verifyCopies(pairs), QStringList{QStringLiteral("C0001.MP4")});
+}
+
 TEST_F(ImportTest, aListingOfMostlyPortraitClipsDeliversVerticalOnly)
 {
     const auto make = [&](const QString& name, int clips, int stills, QSize clipSize) {
