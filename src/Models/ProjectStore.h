@@ -6,6 +6,7 @@
 #include "Models/BuildBlueprint.h"
 #include "Models/ClaudeTaggerVerdict.h"
 #include "Models/ComplianceBody.h"
+#include "Models/LibraryCopy.h"
 #include "Models/NationalBrand.h"
 #include "Models/Preset.h"
 #include "Models/Project.h"
@@ -21,6 +22,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -28,6 +30,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -190,6 +193,59 @@ private:
 public:
 
     // --- Media import and library copy (ProjectStoreImport.cpp) ---
+
+    // The result of one import, for the status line.
+    struct ImportReport {
+        std::optional<QUuid> projectID;  // the listing made or added to; none when nothing was added
+        int photos = 0;
+        int videos = 0;
+        QMap<QString, int> skipped;  // lower-case extension, or "unreadable", to a count
+
+        // "Added 3 items. Skipped 2: 1 .txt, 1 unreadable."; none when items were added and
+        // nothing was skipped, as the caller words that confirmation itself.
+        static std::optional<QString> describe(int added, const QMap<QString, int>& skipped);
+    };
+    // A zone picked for a file on the camera-card board.
+    struct IngestPick {
+        QString zone;
+        std::optional<QString> sub;
+    };
+
+    // One new listing from the picked folders, named after the first that holds media.
+    ImportReport importFolders(const QStringList& folders);
+    // Adds media to a listing after its own; the same file twice becomes two items.
+    ImportReport appendFolder(const QString& folder, const QUuid& projectID);
+    ImportReport appendFiles(const QStringList& files, const QUuid& projectID);
+    // Dropped files become a new listing whose media live in its library folder. The files are
+    // copied on a worker; done gets the report on this thread once the listing exists.
+    void importLooseFiles(const QStringList& files, std::function<void(ImportReport)> done);
+    // A new listing, first in the list, from media paths in order; starts no library copy.
+    ImportReport makeProject(const QStringList& media, const FileRef& folderRef, const QString& name,
+                             const QMap<QString, int>& skipped, const std::optional<QUuid>& id = std::nullopt);
+    // Manual tags from the card board, numbered per sub-code (else per zone) in master order.
+    void applyIngestTags(const QUuid& projectID, const QHash<QString, IngestPick>& zonesByPath);
+    // A listing of mostly clips that are mostly portrait delivers 9:16 only. The measurement
+    // runs on a worker; the handle is invalid when none was needed.
+    TaskHandle applyOrientationDefault(const QUuid& projectID);
+
+    // Copies the listing's media into "ImportedMedia/<listing>/<item>/<file>" in the background,
+    // one run per listing at a time; requests during a run make exactly one more run follow it.
+    void copyIntoLibrary(const QUuid& projectID);
+    // Still and video-frame heroes that name a path of the map name its new path instead;
+    // external pictures, the headline, the switch and the pattern never change.
+    static std::optional<ThumbnailConfig> retargetHeroes(const std::optional<ThumbnailConfig>& config,
+                                                         const QHash<QString, QString>& pathMap);
+    // Whether a card is safe to format: the file names of the sources whose copies do not match
+    // them in size and content; empty when every copy verified.
+    static QStringList verifyCopies(const QList<LibraryCopy::Pair>& pairs);
+
+private:
+    ImportReport appendMedia(const QStringList& media, const QMap<QString, int>& skipped, const QList<FileRef>& refs,
+                             const QUuid& projectID);
+    // The end of every copy run, on the main thread, cancelled or not.
+    void applyLibraryMedia(const QUuid& projectID, const QHash<QUuid, QString>& mapping, const QString& dir);
+
+public:
 
     // --- Tag detection (ProjectStoreTags.cpp) ---
 

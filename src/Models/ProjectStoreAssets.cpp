@@ -199,9 +199,9 @@ void ProjectStore::resumeIncompleteCopies()
         restartLibraryCopy(id);
 }
 
-void ProjectStore::restartLibraryCopy(const QUuid&)
+void ProjectStore::restartLibraryCopy(const QUuid& projectID)
 {
-    // The library copy is not part of this store yet; its entry point goes here when it is.
+    copyIntoLibrary(projectID);
 }
 
 // ---- Claiming a duplicate's media ----
