@@ -1,0 +1,189 @@
+#pragma once
+
+#include "Models/AgentProfile.h"
+#include "Models/BrandingProfile.h"
+#include "Models/BrokerageProfile.h"
+#include "Models/ComplianceBody.h"
+#include "Models/NationalBrand.h"
+#include "Models/Project.h"
+#include "Models/StoreFile.h"
+#include "Models/StoreFileKind.h"
+#include "Models/TeamProfile.h"
+#include "Models/UserProfile.h"
+#include "Platform/Clock.h"
+#include "Platform/Defaults.h"
+#include "Platform/Tasks.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+// The one store of every listing and profile, and the files that keep them. Lives on the main
+// thread; each persisted collection saves itself half a second after its last change, and each
+// observed field announces its changes through its own signal.
+class ProjectStore : public QObject {
+    Q_OBJECT
+
+public:
+    // What the store is built on; the launch store takes the standard ones.
+    struct Setup {
+        QString folder;                 // the store folder; the application folder when empty
+        Defaults* defaults;             // pins and default preset; the standard settings when null
+        std::shared_ptr<Clock> clock;   // the system clock when null
+    };
+
+    // Where each store file stands in this run.
+    struct FileState {
+        bool trustworthy = true;  // saved with its backup rotated first
+        bool writable = true;     // may be written at all in this run
+        QList<KeptElement> kept;  // elements that did not read, written back as they were
+    };
+
+    static constexpr Clock::Duration saveDelay{500};
+
+    // The launch store: loads every file and runs the launch steps.
+    explicit ProjectStore(Setup setup = {}, QObject* parent = nullptr);
+
+    // An empty store for the self-tests: reads no file, runs no launch step and never saves by
+    // itself. Its settings and folder are always given, so it cannot touch the user's own.
+    struct SelfTestEmpty {};
+    ProjectStore(SelfTestEmpty, Defaults& defaults, const QString& folder, QObject* parent = nullptr);
+
+    // A save still pending is dropped.
+    ~ProjectStore() override;
+
+    const QList<Project>& projects() const { return m_projects; }
+    void setProjects(QList<Project> projects);
+    const QList<BrokerageProfile>& brokerageProfiles() const { return m_brokerageProfiles; }
+    void setBrokerageProfiles(QList<BrokerageProfile> brokerages);
+    const QList<AgentProfile>& agentProfiles() const { return m_agentProfiles; }
+    void setAgentProfiles(QList<AgentProfile> agents);
+    const QList<TeamProfile>& teamProfiles() const { return m_teamProfiles; }
+    void setTeamProfiles(QList<TeamProfile> teams);
+    const QList<NationalBrand>& nationalBrands() const { return m_nationalBrands; }
+    void setNationalBrands(QList<NationalBrand> brands);
+    const QList<ComplianceBody>& complianceBodies() const { return m_complianceBodies; }
+    void setComplianceBodies(QList<ComplianceBody> bodies);
+    const UserProfile& userProfile() const { return m_userProfile; }
+    void setUserProfile(UserProfile profile);
+
+    // Kept in the settings, not in a store file: assigning writes the settings at once.
+    const QSet<QUuid>& pinnedProfileIDs() const { return m_pinnedProfileIDs; }
+    void setPinnedProfileIDs(QSet<QUuid> ids);
+    const std::optional<QUuid>& defaultPresetID() const { return m_defaultPresetID; }
+    void setDefaultPresetID(std::optional<QUuid> id);
+
+    // In memory only.
+    const QSet<QUuid>& copyingProjectIDs() const { return m_copyingProjectIDs; }
+    void setCopyingProjectIDs(QSet<QUuid> ids);
+    // Set while the files load when something had to be recovered; the user's acknowledgement
+    // clears it.
+    const std::optional<QString>& dataRecoveryNotice() const { return m_dataRecoveryNotice; }
+    void setDataRecoveryNotice(std::optional<QString> notice);
+
+    // Writes every file the load allowed, now; a pending save is dropped.
+    void saveNow();
+
+    QString folder() const { return m_folder; }
+    QString filePath(StoreFileKind kind) const;
+    const FileState& fileState(StoreFileKind kind) const { return m_files[size_t(kind)]; }
+    // Whether the brand-asset cleanup may run: every file loaded without losing a record.
+    bool brandCleanupSafe() const { return m_brandCleanupSafe; }
+
+    static void rotateBackup(const QString& live, const QString& backup) { StoreFile::rotateBackup(live, backup); }
+    static bool isFileMissing(const StoreFileError& error) { return StoreFile::isFileMissing(error); }
+
+    // --- Container path healing (ProjectStoreHealing.cpp) ---
+
+    // --- One-time migrations (ProjectStoreMigrations.cpp) ---
+
+    // --- Brand assets, copy resumption and media claiming (ProjectStoreAssets.cpp) ---
+
+    // --- Media import and library copy (ProjectStoreImport.cpp) ---
+
+    // --- Tag detection (ProjectStoreTags.cpp) ---
+
+    // --- Listing operations and merge (ProjectStoreListings.cpp) ---
+
+    // --- Profile management, brand resolution and rosters (ProjectStoreProfiles.cpp) ---
+
+signals:
+    void projectsChanged();
+    void brokerageProfilesChanged();
+    void agentProfilesChanged();
+    void teamProfilesChanged();
+    void nationalBrandsChanged();
+    void complianceBodiesChanged();
+    void userProfileChanged();
+    void pinnedProfileIDsChanged();
+    void defaultPresetIDChanged();
+    void copyingProjectIDsChanged();
+    void dataRecoveryNoticeChanged();
+
+private:
+    ProjectStore(Setup setup, bool selfTest, QObject* parent);
+
+    // Stores a persisted collection: announces it when it differs, and saves later either way.
+    template <class T>
+    void assignPersisted(T& field, T value, void (ProjectStore::*changed)());
+
+    void scheduleSave();
+    void cancelPendingSave();
+
+    void load();
+    bool loadProjects();  // whether every listing read
+    void recoverCorruptProjects(const QByteArray& corruptData);
+    // Copies the damaged listings aside; the kept file's name, or none when that failed.
+    std::optional<QString> keepDamagedProjects(const QByteArray& bytes);
+    template <class T>
+    std::optional<QList<T>> loadProfiles(StoreFileKind kind, bool& allTrusted);
+    void settleFile(StoreFileKind kind, StoreLoadOutcome outcome, QList<KeptElement> kept);
+    void addNotice(const QString& text);
+
+    QByteArray encoded(StoreFileKind kind) const;
+    FileState& state(StoreFileKind kind) { return m_files[size_t(kind)]; }
+
+    // Launch steps after loading; each belongs to its own group above and does nothing yet.
+    void healContainerPaths();
+    void migrateHorizontalBeatSync();
+    void migratePairAdjacency();
+    void migrateCutListsAll();
+    void migrateBrandingSplit();
+    void cleanUpBrandAssets();
+    void resumeIncompleteCopies();
+    void warmStartEngineMemory();
+
+    QString m_folder;
+    Defaults& m_defaults;
+    std::shared_ptr<Clock> m_clock;
+
+    QList<Project> m_projects;
+    QSet<QUuid> m_copyingProjectIDs;
+    QHash<QUuid, TaskHandle> m_copyTasks;
+    QSet<QUuid> m_pendingRecopy;
+    QList<BrokerageProfile> m_brokerageProfiles;
+    QList<AgentProfile> m_agentProfiles;
+    QList<TeamProfile> m_teamProfiles;
+    QList<NationalBrand> m_nationalBrands;
+    QList<ComplianceBody> m_complianceBodies;
+    QSet<QUuid> m_pinnedProfileIDs;
+    std::optional<QUuid> m_defaultPresetID;
+    UserProfile m_userProfile;
+    QList<BrandingProfile> m_legacyBrandingProfiles;
+    TaskHandle m_saveTask;
+    quint64 m_saveGeneration = 0;  // which scheduled save may still run
+    bool m_isLoading = false;
+    bool m_brandCleanupSafe = true;
+    std::array<FileState, std::size(EnumTraits<StoreFileKind>::entries)> m_files;
+    std::optional<QString> m_dataRecoveryNotice;
+    QSet<QUuid> m_visionPassesInFlight;
+    QHash<QUuid, QSet<QString>> m_reclaimAfterCopy;
+};

@@ -1,0 +1,9 @@
+#include "Models/ProjectStore.h"
+
+void ProjectStore::cleanUpBrandAssets()
+{
+}
+
+void ProjectStore::resumeIncompleteCopies()
+{
+}

@@ -1,0 +1,5 @@
+#include "Models/ProjectStore.h"
+
+void ProjectStore::healContainerPaths()
+{
+}

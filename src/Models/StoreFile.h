@@ -1,0 +1,210 @@
+#pragma once
+
+#include "Platform/Json.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+
+#include <expected>
+#include <optional>
+
+// Reading and writing the store's JSON files: whole files in, atomic files out, lists read
+// element by element, and the elements that did not read kept as they were, so that writing
+// the list back loses nothing.
+
+// A store file that could not be read or written.
+struct StoreFileError {
+    QString operation;  // "read", "write"
+    QString path;
+    int code = 0;       // the system's error number; 0 when the failure carried none
+    QString reason;     // the platform's text for the error
+
+    // The platform's text, as logs and the listings notice quote it.
+    QString description() const { return reason; }
+};
+
+// One element of a stored list that did not read, with its place in the file.
+struct KeptElement {
+    qsizetype index = 0;
+    QJsonValue json;
+
+    bool operator==(const KeptElement&) const = default;
+};
+
+template <class T>
+struct DecodedArray {
+    QList<T> values;          // the elements that read, in file order
+    QList<KeptElement> kept;  // the ones that did not, in file order
+
+    qsizetype total() const { return values.size() + kept.size(); }
+};
+
+// How one store file loaded.
+enum class StoreLoadOutcome {
+    missing,             // no file: nothing read, and nothing to protect
+    unreadable,          // present but could not be read
+    corrupt,             // not valid JSON of the right shape, and no usable backup
+    restoredFromBackup,  // the file was damaged and its backup read instead
+    partial,             // some elements of a list did not read
+    complete,
+};
+
+template <class V>
+struct StoreLoad {
+    StoreLoadOutcome outcome = StoreLoadOutcome::missing;
+    std::optional<V> value;   // none when nothing usable came back
+    QList<KeptElement> kept;  // the elements of a list that did not read
+
+    // The file may be replaced by what was read: nothing of it was lost on the way in.
+    bool trusted() const
+    {
+        return outcome == StoreLoadOutcome::missing || outcome == StoreLoadOutcome::restoredFromBackup
+            || outcome == StoreLoadOutcome::complete;
+    }
+};
+
+namespace StoreFile {
+
+std::expected<QByteArray, StoreFileError> read(const QString& path);
+
+// Atomic: the bytes go to a temporary file that then replaces the target, so a crash at any
+// moment leaves either the old file or the new one.
+std::expected<void, StoreFileError> write(const QString& path, const QByteArray& bytes);
+
+// Copies the live file over its backup before a write. Never fails: a backup that cannot be
+// made leaves the old one in place, and the write goes ahead without a fresh one. The copy
+// is atomic too, so a crash never leaves a torn backup.
+void rotateBackup(const QString& live, const QString& backup);
+
+// Whether a read failed only because the file does not exist (permission errors do not count).
+bool isFileMissing(const StoreFileError& error);
+
+QString backupPath(const QString& path);
+
+// The file's name without its folder, as the logs quote it.
+QString fileName(const QString& path);
+
+// Whole-file failures: not JSON, or not an array.
+template <class T>
+std::expected<DecodedArray<T>, JsonError> decodeArray(const QByteArray& bytes)
+{
+    auto document = Json::parse(bytes);
+    if (!document)
+        return std::unexpected(document.error());
+    if (!document->isArray())
+        return std::unexpected(JsonError{QStringLiteral("the top level is not an array"), {}});
+    const QJsonArray array = document->array();
+    DecodedArray<T> out;
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        auto element = JsonCodec<T>::read(array.at(i));
+        if (element)
+            out.values.append(std::move(*element));
+        else
+            out.kept.append(KeptElement{i, array.at(i)});
+    }
+    return out;
+}
+
+template <class T>
+std::expected<T, JsonError> decodeRecord(const QByteArray& bytes)
+{
+    auto document = Json::parse(bytes);
+    if (!document)
+        return std::unexpected(document.error());
+    if (!document->isObject())
+        return std::unexpected(JsonError{QStringLiteral("the top level is not an object"), {}});
+    return JsonCodec<T>::read(document->object());
+}
+
+template <class T>
+QJsonArray encodeArray(const QList<T>& list)
+{
+    QJsonArray array;
+    for (const T& element : list)
+        array.append(JsonCodec<T>::write(element));
+    return array;
+}
+
+// Puts kept elements back at their old places, as far as the list is long enough.
+QJsonArray withKept(QJsonArray array, const QList<KeptElement>& kept);
+
+namespace detail {
+void logReadFailed(const QString& path, const StoreFileError& error);
+void logRestoredFromBackup(const QString& path);
+void logCorruptWithoutBackup(const QString& path);
+void logRecoveredElementWise(const QString& path, qsizetype decoded, qsizetype total);
+}  // namespace detail
+
+// One list file: lossy reading, the backup when the whole file is damaged, and the logs.
+template <class T>
+StoreLoad<QList<T>> loadArray(const QString& path)
+{
+    StoreLoad<QList<T>> load;
+    auto bytes = read(path);
+    if (!bytes) {
+        if (isFileMissing(bytes.error()))
+            return load;
+        detail::logReadFailed(path, bytes.error());
+        load.outcome = StoreLoadOutcome::unreadable;
+        return load;
+    }
+    auto decoded = decodeArray<T>(*bytes);
+    if (!decoded) {
+        auto backupBytes = read(backupPath(path));
+        auto backup = backupBytes ? decodeArray<T>(*backupBytes) : std::unexpected(JsonError{});
+        if (!backup) {
+            detail::logCorruptWithoutBackup(path);
+            load.outcome = StoreLoadOutcome::corrupt;
+            return load;
+        }
+        detail::logRestoredFromBackup(path);
+        load.outcome = StoreLoadOutcome::restoredFromBackup;
+        load.value = std::move(backup->values);
+        load.kept = std::move(backup->kept);
+        return load;
+    }
+    load.value = std::move(decoded->values);
+    load.kept = std::move(decoded->kept);
+    if (load.kept.isEmpty()) {
+        load.outcome = StoreLoadOutcome::complete;
+    } else {
+        detail::logRecoveredElementWise(path, load.value->size(), load.value->size() + load.kept.size());
+        load.outcome = StoreLoadOutcome::partial;
+    }
+    return load;
+}
+
+// One record file: as a list file, with no element-wise step.
+template <class T>
+StoreLoad<T> loadRecord(const QString& path)
+{
+    StoreLoad<T> load;
+    auto bytes = read(path);
+    if (!bytes) {
+        if (isFileMissing(bytes.error()))
+            return load;
+        detail::logReadFailed(path, bytes.error());
+        load.outcome = StoreLoadOutcome::unreadable;
+        return load;
+    }
+    if (auto record = decodeRecord<T>(*bytes)) {
+        load.outcome = StoreLoadOutcome::complete;
+        load.value = std::move(*record);
+        return load;
+    }
+    auto backupBytes = read(backupPath(path));
+    auto backup = backupBytes ? decodeRecord<T>(*backupBytes) : std::unexpected(JsonError{});
+    if (!backup) {
+        detail::logCorruptWithoutBackup(path);
+        load.outcome = StoreLoadOutcome::corrupt;
+        return load;
+    }
+    detail::logRestoredFromBackup(path);
+    load.outcome = StoreLoadOutcome::restoredFromBackup;
+    load.value = std::move(*backup);
+    return load;
+}
+
+}  // namespace StoreFile

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Models/Project.h"
+#include "Platform/Json.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+
+// Builders and waits for the store's tests.
+namespace StoreFixtures {
+
+// A listing made at a whole second, so it reads back equal.
+Project listing(const QString& name, const QDateTime& createdAt = QDateTime(QDate(2025, 1, 1), QTime(12, 0), Qt::UTC));
+
+// An element that reads as no record at all.
+QJsonObject brokenRecord();
+
+template <class T>
+QJsonArray array(const QList<T>& records)
+{
+    QJsonArray out;
+    for (const T& record : records)
+        out.append(toJson(record));
+    return out;
+}
+
+QByteArray bytes(const QJsonValue& value);
+QByteArray readFile(const QString& path);
+QJsonArray readArray(const QString& path);
+QList<QUuid> ids(const QList<Project>& projects);
+
+// Runs the event loop until the condition holds; false when it still does not after a while.
+bool waitUntil(const std::function<bool()>& condition);
+
+// Lets every finished background task hand its result back. Only when no task is waiting.
+void drain();
+
+}  // namespace StoreFixtures
