@@ -81,6 +81,9 @@ public:
     const std::optional<QUuid>& defaultPresetID() const { return m_defaultPresetID; }
     void setDefaultPresetID(std::optional<QUuid> id);
 
+    // The records of the legacy "branding.json", read at every launch and never written.
+    const QList<BrandingProfile>& legacyBrandingProfiles() const { return m_legacyBrandingProfiles; }
+
     // In memory only.
     const QSet<QUuid>& copyingProjectIDs() const { return m_copyingProjectIDs; }
     void setCopyingProjectIDs(QSet<QUuid> ids);
