@@ -109,6 +109,11 @@ void ProjectStore::setAgentProfiles(QList<AgentProfile> agents)
     assignPersisted(m_agentProfiles, std::move(agents), &ProjectStore::agentProfilesChanged);
 }
 
+void ProjectStore::setBuildBlueprints(QList<BuildBlueprint> blueprints)
+{
+    assignPersisted(m_buildBlueprints, std::move(blueprints), &ProjectStore::buildBlueprintsChanged);
+}
+
 void ProjectStore::setTeamProfiles(QList<TeamProfile> teams)
 {
     assignPersisted(m_teamProfiles, std::move(teams), &ProjectStore::teamProfilesChanged);
@@ -122,6 +127,11 @@ void ProjectStore::setNationalBrands(QList<NationalBrand> brands)
 void ProjectStore::setComplianceBodies(QList<ComplianceBody> bodies)
 {
     assignPersisted(m_complianceBodies, std::move(bodies), &ProjectStore::complianceBodiesChanged);
+}
+
+void ProjectStore::setPresets(QList<Preset> presets)
+{
+    assignPersisted(m_presets, std::move(presets), &ProjectStore::presetsChanged);
 }
 
 void ProjectStore::setUserProfile(UserProfile profile)
@@ -237,6 +247,11 @@ void ProjectStore::load()
     if (auto bodies = loadProfiles<ComplianceBody>(StoreFileKind::complianceBodies, othersTrusted))
         setComplianceBodies(std::move(*bodies));
 
+    if (auto blueprints = loadProfiles<BuildBlueprint>(StoreFileKind::blueprints, othersTrusted))
+        setBuildBlueprints(std::move(*blueprints));
+    else if (fileState(StoreFileKind::blueprints).trustworthy)  // no file yet
+        setBuildBlueprints({BuildBlueprint::starter()});
+
     // The legacy file is only ever read, strictly, and any trouble with it goes unreported.
     if (auto bytes = StoreFile::read(QDir(m_folder).filePath(kLegacyBrandingFile))) {
         if (auto document = Json::parse(*bytes); document && document->isArray()) {
@@ -244,6 +259,9 @@ void ProjectStore::load()
                 m_legacyBrandingProfiles = std::move(*profiles);
         }
     }
+
+    if (auto presets = loadProfiles<Preset>(StoreFileKind::presets, othersTrusted))
+        setPresets(std::move(*presets));
 
     auto profile = StoreFile::loadRecord<UserProfile>(filePath(StoreFileKind::userProfile));
     if (profile.value)
@@ -376,8 +394,8 @@ QByteArray ProjectStore::encoded(StoreFileKind kind) const
     case StoreFileKind::teams: array = StoreFile::encodeArray(m_teamProfiles); break;
     case StoreFileKind::nationalBrands: array = StoreFile::encodeArray(m_nationalBrands); break;
     case StoreFileKind::complianceBodies: array = StoreFile::encodeArray(m_complianceBodies); break;
-    case StoreFileKind::blueprints: break;
-    case StoreFileKind::presets: break;
+    case StoreFileKind::blueprints: array = StoreFile::encodeArray(m_buildBlueprints); break;
+    case StoreFileKind::presets: array = StoreFile::encodeArray(m_presets); break;
     case StoreFileKind::userProfile: return Json::serialize(toJson(m_userProfile));
     }
     return Json::serialize(StoreFile::withKept(std::move(array), fileState(kind).kept));
@@ -391,8 +409,6 @@ void ProjectStore::saveNow()
     QDir().mkpath(m_folder);
 
     for (const StoreFileKind kind : enumAllCases<StoreFileKind>()) {
-        if (kind == StoreFileKind::blueprints || kind == StoreFileKind::presets)
-            continue;
         FileState& file = state(kind);
         const bool listings = kind == StoreFileKind::projects;
         if (!file.writable) {

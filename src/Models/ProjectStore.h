@@ -3,8 +3,10 @@
 #include "Models/AgentProfile.h"
 #include "Models/BrandingProfile.h"
 #include "Models/BrokerageProfile.h"
+#include "Models/BuildBlueprint.h"
 #include "Models/ComplianceBody.h"
 #include "Models/NationalBrand.h"
+#include "Models/Preset.h"
 #include "Models/Project.h"
 #include "Models/StoreFile.h"
 #include "Models/StoreFileKind.h"
@@ -66,12 +68,16 @@ public:
     void setBrokerageProfiles(QList<BrokerageProfile> brokerages);
     const QList<AgentProfile>& agentProfiles() const { return m_agentProfiles; }
     void setAgentProfiles(QList<AgentProfile> agents);
+    const QList<BuildBlueprint>& buildBlueprints() const { return m_buildBlueprints; }
+    void setBuildBlueprints(QList<BuildBlueprint> blueprints);
     const QList<TeamProfile>& teamProfiles() const { return m_teamProfiles; }
     void setTeamProfiles(QList<TeamProfile> teams);
     const QList<NationalBrand>& nationalBrands() const { return m_nationalBrands; }
     void setNationalBrands(QList<NationalBrand> brands);
     const QList<ComplianceBody>& complianceBodies() const { return m_complianceBodies; }
     void setComplianceBodies(QList<ComplianceBody> bodies);
+    const QList<Preset>& presets() const { return m_presets; }
+    void setPresets(QList<Preset> presets);
     const UserProfile& userProfile() const { return m_userProfile; }
     void setUserProfile(UserProfile profile);
 
@@ -122,9 +128,11 @@ signals:
     void projectsChanged();
     void brokerageProfilesChanged();
     void agentProfilesChanged();
+    void buildBlueprintsChanged();
     void teamProfilesChanged();
     void nationalBrandsChanged();
     void complianceBodiesChanged();
+    void presetsChanged();
     void userProfileChanged();
     void pinnedProfileIDsChanged();
     void defaultPresetIDChanged();
@@ -174,9 +182,11 @@ private:
     QSet<QUuid> m_pendingRecopy;
     QList<BrokerageProfile> m_brokerageProfiles;
     QList<AgentProfile> m_agentProfiles;
+    QList<BuildBlueprint> m_buildBlueprints;
     QList<TeamProfile> m_teamProfiles;
     QList<NationalBrand> m_nationalBrands;
     QList<ComplianceBody> m_complianceBodies;
+    QList<Preset> m_presets;
     QSet<QUuid> m_pinnedProfileIDs;
     std::optional<QUuid> m_defaultPresetID;
     UserProfile m_userProfile;

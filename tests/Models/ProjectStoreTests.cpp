@@ -37,6 +37,9 @@ TEST_F(ProjectStoreTest, aFirstLaunchStartsEmptyAndTrustedAndItsFirstSaveWritesE
     EXPECT_TRUE(store->projects().isEmpty());
     EXPECT_TRUE(store->agentProfiles().isEmpty());
     EXPECT_EQ(store->userProfile(), UserProfile());
+    ASSERT_EQ(store->buildBlueprints().size(), 1);
+    EXPECT_EQ(store->buildBlueprints().first().name, QStringLiteral("The Standard"));
+    EXPECT_TRUE(store->presets().isEmpty());
     EXPECT_FALSE(store->dataRecoveryNotice().has_value());
     EXPECT_TRUE(store->brandCleanupSafe());
     for (StoreFileKind kind : enumAllCases<StoreFileKind>()) {
@@ -47,7 +50,7 @@ TEST_F(ProjectStoreTest, aFirstLaunchStartsEmptyAndTrustedAndItsFirstSaveWritesE
 
     store->saveNow();
     for (const char* name : {"projects.json", "brokerages.json", "agents.json", "teams.json", "nationalBrands.json",
-                             "complianceBodies.json", "userProfile.json"}) {
+                             "complianceBodies.json", "blueprints.json", "presets.json", "userProfile.json"}) {
         EXPECT_TRUE(exists(QString::fromLatin1(name))) << name;
         EXPECT_FALSE(exists(QString::fromLatin1(name) + QStringLiteral(".bak"))) << name;
     }

@@ -333,6 +333,17 @@ TEST_F(StoreFilesTest, aFailedListingsWriteStopsTheSaveAndAFailedProfileWriteDoe
     EXPECT_TRUE(QFile::exists(file(QStringLiteral("projects.json"))));
 }
 
+TEST_F(StoreFilesTest, anEmptyBlueprintsFileGetsNoBuiltInBlueprint)
+{
+    write(QStringLiteral("blueprints.json"), "[]");
+    EXPECT_TRUE(open()->buildBlueprints().isEmpty());
+
+    write(QStringLiteral("blueprints.json"), "[{");
+    auto store = open();
+    EXPECT_TRUE(store->buildBlueprints().isEmpty());
+    EXPECT_FALSE(store->fileState(StoreFileKind::blueprints).writable);
+}
+
 TEST_F(StoreFilesTest, theLegacyBrandingFileIsReadWholeOrNotAtAll)
 {
     BrandingProfile legacy;
