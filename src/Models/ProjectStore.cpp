@@ -1,5 +1,7 @@
 #include "Models/ProjectStore.h"
 
+#include "Models/EngineMemory.h"
+
 #include "Models/RecoveryNotice.h"
 #include "Platform/Log.h"
 #include "Platform/TextForms.h"
@@ -42,6 +44,11 @@ QList<Project> newestFirst(QList<Project> projects)
 }
 
 }  // namespace
+
+ProjectStore::ProjectStore(QObject* parent)
+    : ProjectStore(Setup{}, parent)
+{
+}
 
 ProjectStore::ProjectStore(Setup setup, QObject* parent)
     : ProjectStore(std::move(setup), false, parent)
@@ -436,4 +443,5 @@ void ProjectStore::saveNow()
 
 void ProjectStore::warmStartEngineMemory()
 {
+    EngineMemory::warmStart(m_projects, m_defaults);
 }

@@ -4,6 +4,7 @@
 #include "Models/BrandingProfile.h"
 #include "Models/BrokerageProfile.h"
 #include "Models/BuildBlueprint.h"
+#include "Models/ClaudeTaggerVerdict.h"
 #include "Models/ComplianceBody.h"
 #include "Models/NationalBrand.h"
 #include "Models/Preset.h"
@@ -14,6 +15,7 @@
 #include "Models/UserProfile.h"
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
+#include "Platform/SceneClassifier.h"
 #include "Platform/Tasks.h"
 
 #include <QHash>
@@ -38,7 +40,7 @@ public:
     // What the store is built on; the launch store takes the standard ones.
     struct Setup {
         QString folder;                 // the store folder; the application folder when empty
-        Defaults* defaults;             // pins and default preset; the standard settings when null
+        Defaults* defaults = nullptr;   // pins and default preset; the standard settings when null
         std::shared_ptr<Clock> clock;   // the system clock when null
     };
 
@@ -52,7 +54,8 @@ public:
     static constexpr Clock::Duration saveDelay{500};
 
     // The launch store: loads every file and runs the launch steps.
-    explicit ProjectStore(Setup setup = {}, QObject* parent = nullptr);
+    explicit ProjectStore(QObject* parent = nullptr);
+    explicit ProjectStore(Setup setup, QObject* parent = nullptr);
 
     // An empty store for the self-tests: reads no file, runs no launch step and never saves by
     // itself. Its settings and folder are always given, so it cannot touch the user's own.
@@ -116,9 +119,82 @@ public:
 
     // --- Brand assets, copy resumption and media claiming (ProjectStoreAssets.cpp) ---
 
+    // An asset that no record names is kept this long after its last change, so a logo picked
+    // in an editor that has not saved yet is not taken from under it.
+    static constexpr std::chrono::seconds brandAssetGraceInterval{604800};
+
+    // Appends every file reference the value holds, at any depth, in field order.
+    static void collectFileRefs(const FileRef& ref, QList<FileRef>& into);
+    static void collectFileRefs(const LogoSet& logos, QList<FileRef>& into);
+    static void collectFileRefs(const BrokerageProfile& brokerage, QList<FileRef>& into);
+    static void collectFileRefs(const AgentProfile& agent, QList<FileRef>& into);
+    static void collectFileRefs(const TeamProfile& team, QList<FileRef>& into);
+    static void collectFileRefs(const NationalBrand& brand, QList<FileRef>& into);
+    static void collectFileRefs(const ComplianceBody& body, QList<FileRef>& into);
+    static void collectFileRefs(const BrandingProfile& profile, QList<FileRef>& into);
+    static void collectFileRefs(const LegacyBranding& branding, QList<FileRef>& into);
+    static void collectFileRefs(const UserProfile& profile, QList<FileRef>& into);
+    static void collectFileRefs(const Preset& preset, QList<FileRef>& into);
+    static void collectFileRefs(const ThumbnailConfig& config, QList<FileRef>& into);
+    // Only the branding and the covers: media and source folders are the user's own files.
+    static void collectFileRefs(const Project& project, QList<FileRef>& into);
+    template <class T>
+    static void collectFileRefs(const QList<T>& values, QList<FileRef>& into)
+    {
+        for (const T& value : values)
+            collectFileRefs(value, into);
+    }
+    template <class T>
+    static void collectFileRefs(const std::optional<T>& value, QList<FileRef>& into)
+    {
+        if (value)
+            collectFileRefs(*value, into);
+    }
+
+    // Removes each entry directly inside folder whose name is not referenced and that has not
+    // changed for longer than grace (a folder with its contents; a link, never what it points
+    // to). Hidden entries stay; every failure is ignored.
+    static void removeUnreferencedAssets(const QSet<QString>& referenced, const QString& folder,
+                                         std::chrono::seconds grace, const QDateTime& now);
+
+    // Gives a duplicated listing files of its own for the items that lie inside the source's
+    // imported-media folder, each in "<dupDir>/<item id>/<file name>" (a hard link where the
+    // volume allows, else a copy), so the duplicate outlives the source. Answers how many
+    // items now point into dupDir; the others keep their paths.
+    static int claimContainerMedia(Project& duplicate, const QString& srcDir, const QString& dupDir);
+
+    // The listings whose library copy started and never finished: a bookmarked source folder
+    // (a finished copy replaces it with the library folder, unbookmarked) and a library folder
+    // already there (a copy that never started has none).
+    static QList<QUuid> incompleteCopies(const QList<Project>& projects);
+
+private:
+    // Starts a listing's library copy again at launch.
+    void restartLibraryCopy(const QUuid& projectID);
+
+public:
+
     // --- Media import and library copy (ProjectStoreImport.cpp) ---
 
     // --- Tag detection (ProjectStoreTags.cpp) ---
+
+    // Reads the tags already written into a listing's media (embedded XMP, sidecar, file name) in
+    // the background and applies those that change an item's tag; with thenVision, the on-device
+    // vision pass follows. Returns at once.
+    void detectTags(const QUuid& projectID, bool thenVision);
+    // Tags the listing's untagged and machine-tagged items from the language model's room
+    // verdicts, numbering them per sub-code (else per zone) in master order, and stamps the
+    // listing's vision pass. An empty map changes nothing.
+    void applyClaudeTags(const QUuid& projectID, const QHash<QUuid, ClaudeTagger::Verdict>& verdicts);
+    // The classifier of later vision passes; the standard one until set.
+    void setSceneClassifier(std::shared_ptr<const SceneClassifier> classifier);
+
+private:
+    void runVisionPass(const QUuid& projectID);
+
+    std::shared_ptr<const SceneClassifier> m_sceneClassifier;
+
+public:
 
     // --- Listing operations and merge (ProjectStoreListings.cpp) ---
 
@@ -142,6 +218,50 @@ public:
     void mergeProject(const QUuid& sourceID, const QUuid& targetID);
 
     // --- Profile management, brand resolution and rosters (ProjectStoreProfiles.cpp) ---
+
+    // The first record with the id; an absent id gives none.
+    std::optional<BrokerageProfile> brokerage(const std::optional<QUuid>& id) const;
+    std::optional<AgentProfile> agent(const std::optional<QUuid>& id) const;
+    std::optional<NationalBrand> nationalBrand(const std::optional<QUuid>& id) const;
+
+    // A listing's brand through its agents' team: the team's look leads, the brokerage of
+    // record fills in.
+    std::optional<BrokerageProfile> resolvedBrokerage(const Project& project) const;
+    BrandingTheme brandTheme(const Project& project) const;
+    std::optional<FileRef> brandLogoRef(const Project& project) const;
+    QString brandDisplayName(const Project& project) const;
+    // Through the listing's own brokerage link only, and that brokerage's national brand.
+    std::optional<FileRef> resolvedLogo(const Project& project, LogoSlot slot) const;
+    QString nationalDisclaimer(const Project& project) const;
+    QString brandVoice(const Project& project) const;  // lines for script prompts
+    // After the listing's agent was picked: the agent's brokerage, default preset and the
+    // brokerage's disclaimer rule. An unknown id changes nothing.
+    void applyBrandingDefaults(const QUuid& projectID);
+    static void applyBrandingDefaults(Project& project, const std::optional<BrokerageProfile>& brokerage,
+                                      const std::optional<AgentProfile>& agent, const QList<Preset>& presets);
+
+    // Additions are appended and returned; unknown ids change nothing.
+    AgentProfile addBlankAgent();
+    BrokerageProfile addBlankBrokerage();
+    TeamProfile addBlankTeam();
+    NationalBrand addBlankNationalBrand();
+    ComplianceBody addBlankComplianceBody();
+    std::optional<AgentProfile> duplicateAgent(const QUuid& id);  // files stay shared
+    std::optional<BrokerageProfile> duplicateBrokerage(const QUuid& id);
+    // Deletes clear the links named in each; pins are left as they are.
+    void deleteAgent(const QUuid& id);
+    void deleteTeam(const QUuid& id);
+    void deleteBrokerage(const QUuid& id);
+    void deleteNationalBrand(const QUuid& id);
+    void deleteComplianceBody(const QUuid& id);
+    // The brokerage stays; its agents move to the new team.
+    std::optional<TeamProfile> convertBrokerageToTeam(const QUuid& id);
+    // Whole names, case-insensitively, untrimmed.
+    bool hasNationalBrand(const QString& brandName) const;
+    bool hasComplianceBody(const QString& orgName) const;
+    NationalBrand addNationalBrand(const NationalBrand& catalogEntry);
+    ComplianceBody addComplianceBody(const ComplianceBody& catalogEntry);
+    void togglePinned(const QUuid& id);
 
 signals:
     void projectsChanged();

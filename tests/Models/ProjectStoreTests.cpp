@@ -1,3 +1,4 @@
+#include "Models/EngineMemory.h"
 #include "Models/ProjectStore.h"
 #include "Platform/TextForms.h"
 #include "Support/AppPaths.h"
@@ -212,4 +213,19 @@ TEST_F(ProjectStoreTest, theSelfTestStoreReadsNothingAndWritesOnlyWhenAsked)
     store.saveNow();
     EXPECT_EQ(readArray(selfTestFolder + QStringLiteral("/projects.json")).size(), 2);
     EXPECT_EQ(readArray(file(QStringLiteral("projects.json"))).size(), 1);
+}
+
+TEST(ProjectStoreLaunch, remembersTheEngineOfTheNewestListingsWalkthroughAtStart)
+{
+    TempAppRoot root;
+    {
+        ProjectStore first(ProjectStore::Setup{root.path() + QStringLiteral("/store"), &root.defaults(), nullptr});
+        Project walk = Project::make(QStringLiteral("Walk"), QStringLiteral("1 Way"));
+        walk.walkthroughMode = true;
+        first.setProjects({walk});
+        first.saveNow();
+    }
+    root.defaults().remove(QStringLiteral("lastEngineHorizontal"));
+    ProjectStore second(ProjectStore::Setup{root.path() + QStringLiteral("/store"), &root.defaults(), nullptr});
+    EXPECT_EQ(EngineMemory::recall(false, root.defaults()), MotionEngine::aiCinematic);
 }
