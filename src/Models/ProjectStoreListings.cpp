@@ -66,13 +66,6 @@ void removeUnusedLibraryFolder(const QString& storedPath, const QList<Project>& 
     QDir(folder).removeRecursively();
 }
 
-// Gives the copy its own files for the media in the source's library folder; answers how many.
-// The media claiming is not in this store yet, so the copy shares the source's files for now.
-int claimDuplicateMedia(Project&, const QString&, const QString&)
-{
-    return 0;
-}
-
 // Starts the listing's library copy. The library copy is not in this store yet.
 void requestLibraryCopy(ProjectStore&, const QUuid&)
 {
@@ -166,7 +159,7 @@ std::optional<Project> ProjectStore::duplicateProject(const QUuid& id)
     Project copy = *source;
     copy.id = QUuid::createUuid();
     copy.name += QStringLiteral(" Copy");
-    claimDuplicateMedia(copy, AppPaths::libraryMedia(id), AppPaths::libraryMedia(copy.id));
+    claimContainerMedia(copy, AppPaths::libraryMedia(id), AppPaths::libraryMedia(copy.id));
 
     QList<Project> projects = m_projects;
     const auto at = std::ranges::find(projects, id, &Project::id);

@@ -120,6 +120,26 @@ TEST_F(ListingOperationsTest, aDuplicateIsNamedAfterItsSourceAndSitsRightBelowIt
     EXPECT_EQ(expected, b);
 }
 
+TEST_F(ListingOperationsTest, aDuplicateOwnsCopiesOfTheSourcesLibraryMediaAndOutlivesIt)
+{
+    ProjectPhoto inLibrary = ProjectPhoto::make(fileIn(AppPaths::libraryMedia(b.id) + QStringLiteral("/ITEM")));
+    ProjectPhoto outside = ProjectPhoto::make(fileIn(root.filePath(QStringLiteral("Card/DCIM")), QStringLiteral("clip.mov")));
+    b.photos = {inLibrary, outside};
+    store->setProjects({a, b, c});
+
+    const auto copy = store->duplicateProject(b.id);
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->photos.size(), 2);
+    EXPECT_EQ(copy->photos[0].id, inLibrary.id);
+    EXPECT_TRUE(copy->photos[0].path.startsWith(AppPaths::libraryMedia(copy->id) + u'/'));
+    EXPECT_EQ(copy->photos[1], outside);
+
+    store->deleteProject(b.id);
+    EXPECT_FALSE(QFile::exists(AppPaths::libraryMedia(b.id)));
+    EXPECT_TRUE(QFile::exists(stored(copy->id).photos[0].path));
+    EXPECT_TRUE(QFile::exists(outside.path));
+}
+
 TEST_F(ListingOperationsTest, duplicatingAnUnknownListingChangesNothing)
 {
     EXPECT_FALSE(store->duplicateProject(QUuid::createUuid()));
