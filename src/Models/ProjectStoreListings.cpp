@@ -9,6 +9,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
