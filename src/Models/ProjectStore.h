@@ -6,6 +6,7 @@
 #include "Models/BuildBlueprint.h"
 #include "Models/ClaudeTaggerVerdict.h"
 #include "Models/ComplianceBody.h"
+#include "Models/LibraryCopy.h"
 #include "Models/NationalBrand.h"
 #include "Models/Preset.h"
 #include "Models/Project.h"
@@ -20,6 +21,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -175,6 +177,23 @@ private:
 public:
 
     // --- Media import and library copy (ProjectStoreImport.cpp) ---
+
+    // Copies the listing's media into "ImportedMedia/<listing>/<item>/<file>" in the background,
+    // one run per listing at a time; requests during a run make exactly one more run follow it.
+    void copyIntoLibrary(const QUuid& projectID);
+    // Still and video-frame heroes that name a path of the map name its new path instead;
+    // external pictures, the headline, the switch and the pattern never change.
+    static std::optional<ThumbnailConfig> retargetHeroes(const std::optional<ThumbnailConfig>& config,
+                                                         const QHash<QString, QString>& pathMap);
+    // Whether a card is safe to format: the file names of the sources whose copies do not match
+    // them in size and content; empty when every copy verified.
+    static QStringList verifyCopies(const QList<LibraryCopy::Pair>& pairs);
+
+private:
+    // The end of every copy run, on the main thread, cancelled or not.
+    void applyLibraryMedia(const QUuid& projectID, const QHash<QUuid, QString>& mapping, const QString& dir);
+
+public:
 
     // --- Tag detection (ProjectStoreTags.cpp) ---
 

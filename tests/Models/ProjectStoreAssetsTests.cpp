@@ -209,3 +209,12 @@ TEST_F(ProjectStoreAssetsTest, onlyCopiesThatStartedAndNeverFinishedAreResumed)
 
     EXPECT_EQ(ProjectStore::incompleteCopies({finished, interrupted, neverStarted, noFolder}), QList<QUuid>{interrupted.id});
 }
+
+TEST_F(ProjectStoreAssetsTest, aStoreThatNeverLoadedTheFilesRemovesNoAsset)
+{
+    const QString logo = writeAged(asset(QStringLiteral("logo.png")), eightDays);
+    ProjectStore store(ProjectStore::SelfTestEmpty{}, root.defaults(), root.filePath(QStringLiteral("selftest")));
+    store.setAgentProfiles({AgentProfile{}});
+    store.deleteAgent(store.agentProfiles().first().id);
+    EXPECT_TRUE(QFile::exists(logo));
+}
