@@ -68,11 +68,6 @@ void removeUnusedLibraryFolder(const QString& storedPath, const QList<Project>& 
     QDir(folder).removeRecursively();
 }
 
-// Starts the listing's library copy. The library copy is not in this store yet.
-void requestLibraryCopy(ProjectStore&, const QUuid&)
-{
-}
-
 }  // namespace
 
 void ProjectStore::restore(const Project& snapshot)
@@ -228,7 +223,7 @@ void ProjectStore::mergeProject(const QUuid& sourceID, const QUuid& targetID)
     setProjects(std::move(projects));
 
     m_reclaimAfterCopy[targetID].insert(AppPaths::libraryMedia(sourceID));
-    requestLibraryCopy(*this, targetID);
+    copyIntoLibrary(targetID);
 }
 
 std::optional<BuildBlueprint> ProjectStore::blueprint(const Project& project) const

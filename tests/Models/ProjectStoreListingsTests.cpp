@@ -1,5 +1,6 @@
 #include "Models/ProjectStore.h"
 #include "Platform/Log.h"
+#include "Platform/Tasks.h"
 #include "Platform/TextForms.h"
 #include "Support/AppPaths.h"
 #include "support/ListingStoreFixture.h"
@@ -163,6 +164,22 @@ TEST_F(ListingOperationsTest, deletingRemovesTheListingAndItsLibraryFolderAndKee
     // A second delete finds nothing to remove and fails silently.
     store->deleteProject(b.id);
     EXPECT_EQ(names(), (QStringList{"A", "C"}));
+}
+
+TEST_F(ListingOperationsTest, deletingStopsTheListingsLibraryCopyAndLeavesNoCopiesBehind)
+{
+    for (const char* name : {"one.jpg", "two.jpg", "three.jpg"})
+        b.photos.append(ProjectPhoto::make(fileIn(root.filePath(QStringLiteral("Card")), QString::fromLatin1(name))));
+    store->setProjects({a, b, c});
+    store->copyIntoLibrary(b.id);
+    ASSERT_TRUE(store->copyingProjectIDs().contains(b.id));
+
+    store->deleteProject(b.id);
+    EXPECT_TRUE(store->copyingProjectIDs().isEmpty());
+    store.reset();
+    Tasks::shared().waitForAll();
+    EXPECT_FALSE(QFile::exists(AppPaths::libraryMedia(b.id)));
+    EXPECT_TRUE(QFile::exists(b.photos.first().path));
 }
 
 TEST_F(ListingOperationsTest, aLooseFilesListingTakesItsOwnFolderInsideTheLibraryWithIt)

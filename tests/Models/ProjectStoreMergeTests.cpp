@@ -1,7 +1,10 @@
 #include "Models/ProjectStore.h"
+#include "Support/AppPaths.h"
 #include "support/LaneFixtures.h"
 #include "support/ListingStoreFixture.h"
 #include "support/StoreFixtures.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -160,4 +163,25 @@ TEST_F(ListingMergeTest, theSourcesFoldersAreRecordedOnTheTargetFolderReferenceF
     EXPECT_EQ(merged.folderRef, target.folderRef);
     EXPECT_EQ(merged.extraFolderRefs, (QList<FileRef>{folder(QStringLiteral("/shoots/shared")), folder(QStringLiteral("/shoots/source")),
                                                       folder(QStringLiteral("/shoots/extra")), folder(QStringLiteral("/shoots/shared"))}));
+}
+
+TEST_F(ListingMergeTest, theSourcesLibraryFolderGoesOnceTheTargetHasCopiedItsMedia)
+{
+    Project target = listing(QStringLiteral("Target"));
+    target.photos = {ProjectPhoto::make(fileIn(root.filePath(QStringLiteral("Card")), QStringLiteral("own.jpg")))};
+    Project source = listing(QStringLiteral("Source"));
+    const QString sourceLibrary = AppPaths::libraryMedia(source.id);
+    source.photos = {ProjectPhoto::make(fileIn(sourceLibrary + QStringLiteral("/ITEM"), QStringLiteral("kept.jpg")))};
+    store->setProjects({source, target});
+
+    store->mergeProject(source.id, target.id);
+    ASSERT_TRUE(waitUntil([&] { return store->copyingProjectIDs().isEmpty(); }));
+
+    const Project& merged = stored(target.id);
+    ASSERT_EQ(merged.photos.size(), 2);
+    for (const ProjectPhoto& photo : merged.photos) {
+        EXPECT_TRUE(photo.path.startsWith(AppPaths::libraryMedia(target.id) + u'/')) << photo.path.toStdString();
+        EXPECT_TRUE(QFile::exists(photo.path));
+    }
+    EXPECT_FALSE(QFile::exists(sourceLibrary));
 }

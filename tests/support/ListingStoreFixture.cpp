@@ -1,5 +1,6 @@
 #include "support/ListingStoreFixture.h"
 
+#include "Platform/Tasks.h"
 #include "Support/AppPaths.h"
 
 #include <QDir>
@@ -10,6 +11,12 @@
 ListingStoreFixture::ListingStoreFixture()
     : store(std::make_unique<ProjectStore>(ProjectStore::Setup{AppPaths::applicationFolder(), &root.defaults(), clock}))
 {
+}
+
+ListingStoreFixture::~ListingStoreFixture()
+{
+    store.reset();
+    Tasks::shared().waitForAll();
 }
 
 QString ListingStoreFixture::fileIn(const QString& folder, const QString& name)

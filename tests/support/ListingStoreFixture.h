@@ -14,6 +14,8 @@
 class ListingStoreFixture : public ::testing::Test {
 protected:
     ListingStoreFixture();
+    // Background copies end before the temporary home goes.
+    ~ListingStoreFixture() override;
 
     // A folder with one small file in it, made as needed; answers the file's path.
     static QString fileIn(const QString& folder, const QString& name = QStringLiteral("shot.jpg"));
