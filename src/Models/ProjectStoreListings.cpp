@@ -117,11 +117,8 @@ void ProjectStore::renameProject(const QUuid& id, const QString& name)
 
 void ProjectStore::deleteProject(const QUuid& id)
 {
-    if (const auto task = m_copyTasks.constFind(id); task != m_copyTasks.cend()) {
-        TaskHandle handle = *task;
-        handle.cancel();
-    }
-    m_copyTasks.remove(id);
+    // Not waited for: a stopped copy clears its own partial folder.
+    m_copyTasks.take(id).cancel();
     m_pendingRecopy.remove(id);
 
     QSet<QUuid> copying = m_copyingProjectIDs;
