@@ -269,6 +269,25 @@ public:
 
     // --- Listing operations and merge (ProjectStoreListings.cpp) ---
 
+    // Puts an undo snapshot back in its listing's place; a listing deleted since stays deleted.
+    void restore(const Project& snapshot);
+    // Positions count in the order before the move; the moved listings keep their order.
+    // Positions outside the list are ignored.
+    void moveProjects(const QSet<qsizetype>& offsets, qsizetype destination);
+    // Also forgets the listing's library copy and clip queue, and removes the library folders
+    // it leaves unused. The user's own folders are never touched.
+    void deleteProject(const QUuid& id);
+    void renameProject(const QUuid& id, const QString& name);
+    // The copy sits right below its source and owns copies of the source's library media.
+    std::optional<Project> duplicateProject(const QUuid& id);
+    // The listing agent's own blueprint, else the default one.
+    std::optional<BuildBlueprint> blueprint(const Project& project) const;
+    // Marks only the blueprint with this id as the default; none or an unknown id clears them all.
+    void setDefaultBlueprint(const std::optional<QUuid>& id);
+    // Moves the source's media, with their edits, to the end of the target and removes the
+    // source; its library folder goes once the target's copy no longer needs it.
+    void mergeProject(const QUuid& sourceID, const QUuid& targetID);
+
     // --- Profile management, brand resolution and rosters (ProjectStoreProfiles.cpp) ---
 
     // The first record with the id; an absent id gives none.

@@ -41,9 +41,9 @@ public:
 
     TaskHandle run(std::function<void(std::stop_token)> work);
 
-    // Runs work on a worker and hands its result to onMain on receiver's thread. The hand-back
-    // is dropped when receiver is gone by then; it happens whether or not the work was cancelled,
-    // so the receiver always learns how it ended.
+    // Runs work on a worker and hands its result to onMain on the main thread, where receiver
+    // must live. The hand-back is dropped when receiver is gone by then; it happens whether or
+    // not the work was cancelled, so the receiver always learns how it ended.
     template <class Work, class Done>
     TaskHandle run(Work work, QObject* receiver, Done onMain)
     {
@@ -51,8 +51,12 @@ public:
         QPointer<QObject> guard(receiver);
         return run([work = std::move(work), guard, onMain = std::move(onMain)](std::stop_token stop) mutable {
             auto result = std::make_shared<Result>(work(stop));
-            if (guard)
-                postTo(guard.data(), [onMain = std::move(onMain), result]() mutable { onMain(std::move(*result)); });
+            // The receiver may go between a check here and the post, so it is never posted to
+            // directly: the application object carries the call and asks after it there.
+            postTo(nullptr, [guard, onMain = std::move(onMain), result]() mutable {
+                if (guard)
+                    onMain(std::move(*result));
+            });
         });
     }
 

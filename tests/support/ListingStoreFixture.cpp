@@ -1,0 +1,38 @@
+#include "support/ListingStoreFixture.h"
+
+#include "Platform/Tasks.h"
+#include "Support/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+ListingStoreFixture::ListingStoreFixture()
+    : store(std::make_unique<ProjectStore>(ProjectStore::Setup{AppPaths::applicationFolder(), &root.defaults(), clock}))
+{
+}
+
+ListingStoreFixture::~ListingStoreFixture()
+{
+    store.reset();
+    Tasks::shared().waitForAll();
+}
+
+QString ListingStoreFixture::fileIn(const QString& folder, const QString& name)
+{
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("pixels");
+    return path;
+}
+
+const Project& ListingStoreFixture::stored(const QUuid& id) const
+{
+    const auto found = std::ranges::find(store->projects(), id, &Project::id);
+    if (found == store->projects().cend())
+        throw std::logic_error("no such listing in the store");
+    return *found;
+}
