@@ -2,6 +2,7 @@
 
 #include "App/AppStyle.h"
 #include "App/MainWindow.h"
+#include "Models/ProjectStore.h"
 #include "Support/AppPaths.h"
 #include "Version.h"
 
@@ -20,6 +21,9 @@ void Application::start()
 {
     AppStyle::apply();
     AppPaths::ensureStandardFolders();
+    m_store = std::make_unique<ProjectStore>();
+    // Whatever is still waiting for its debounced save is written before the process ends.
+    connect(qApp, &QCoreApplication::aboutToQuit, m_store.get(), [store = m_store.get()] { store->saveNow(); });
     m_mainWindow = std::make_unique<MainWindow>();
     m_mainWindow->show();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 class MainWindow;
+class ProjectStore;
 
 // The application object: prepares the process, owns the long-lived services and the main window.
 class Application : public QObject {
@@ -15,7 +16,9 @@ public:
 
     void start();
     MainWindow* mainWindow() const { return m_mainWindow.get(); }
+    ProjectStore* store() const { return m_store.get(); }
 
 private:
+    std::unique_ptr<ProjectStore> m_store;
     std::unique_ptr<MainWindow> m_mainWindow;
 };

@@ -1,9 +1,11 @@
 #include "App/Application.h"
 #include "App/MainWindow.h"
+#include "Models/ProjectStore.h"
 #include "support/TempAppRoot.h"
 
 #include <QApplication>
-#include <QProcess>
+#include <QFile>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -16,4 +18,21 @@ TEST(Application, startsAMainWindowTitledQuintaraAndMakesTheStandardFolders)
     EXPECT_EQ(application.mainWindow()->windowTitle(), QStringLiteral("Quintara"));
     EXPECT_TRUE(application.mainWindow()->isVisible());
     EXPECT_TRUE(QFileInfo(root.path() + QStringLiteral("/.local/share/Quintara/RenderCache")).isDir());
+    ASSERT_NE(application.store(), nullptr);
+    EXPECT_EQ(application.store()->folder(), root.path() + QStringLiteral("/.local/share/Quintara"));
+}
+
+TEST(Application, quittingWritesWhatIsStillWaitingToBeSaved)
+{
+    TempAppRoot root;
+    Application application;
+    application.start();
+    application.store()->setProjects({Project::make(QStringLiteral("Unsaved"), QStringLiteral("1 Quit Ln"))});
+    const QString listings = application.store()->filePath(StoreFileKind::projects);
+    QFile::remove(listings);
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    QFile file(listings);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("1 Quit Ln"));
 }
