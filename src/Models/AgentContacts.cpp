@@ -1,6 +1,6 @@
 #include "Models/AgentContacts.h"
 
-#include "Models/RecordHash.h"
+#include "Models/ContactMembers.h"
 
 namespace {
 
@@ -40,30 +40,20 @@ QList<CardContact> AgentContacts::cardItems() const
 
 AgentContacts AgentContacts::merging(const AgentContacts& incoming) const
 {
-    AgentContacts out;
-    for (const Member& m : kMembers)
-        out.*m.field = (this->*m.field).merging(incoming.*m.field);
-    return out;
+    return ContactMembers::merging(*this, incoming, kMembers);
 }
 
 std::expected<AgentContacts, JsonError> AgentContacts::fromJson(const QJsonValue& value)
 {
-    JsonObjectReader r(value);
-    AgentContacts c;
-    for (const Member& m : kMembers)
-        r.required(QLatin1StringView(m.key), c.*m.field);
-    return r.finish(std::move(c));
+    return ContactMembers::fromJson<AgentContacts>(value, kMembers);
 }
 
 QJsonObject toJson(const AgentContacts& c)
 {
-    QJsonObject o;
-    for (const Member& m : kMembers)
-        Json::put(o, QLatin1StringView(m.key), c.*m.field);
-    return o;
+    return ContactMembers::toJson(c, kMembers);
 }
 
 size_t qHash(const AgentContacts& c, size_t seed)
 {
-    return RecordHash::combine(seed, c.primaryWebsite, c.facebook, c.instagram, c.linkedin, c.x);
+    return ContactMembers::hash(c, seed, kMembers);
 }

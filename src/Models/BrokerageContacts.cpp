@@ -1,6 +1,6 @@
 #include "Models/BrokerageContacts.h"
 
-#include "Models/RecordHash.h"
+#include "Models/ContactMembers.h"
 
 namespace {
 
@@ -42,32 +42,20 @@ QList<QString> BrokerageContacts::cardLines() const
 
 BrokerageContacts BrokerageContacts::merging(const BrokerageContacts& incoming) const
 {
-    BrokerageContacts out;
-    for (const Member& m : kMembers)
-        out.*m.field = (this->*m.field).merging(incoming.*m.field);
-    return out;
+    return ContactMembers::merging(*this, incoming, kMembers);
 }
 
 std::expected<BrokerageContacts, JsonError> BrokerageContacts::fromJson(const QJsonValue& value)
 {
-    JsonObjectReader r(value);
-    BrokerageContacts c;
-    for (const Member& m : kMembers)
-        r.required(QLatin1StringView(m.key), c.*m.field);
-    return r.finish(std::move(c));
+    return ContactMembers::fromJson<BrokerageContacts>(value, kMembers);
 }
 
 QJsonObject toJson(const BrokerageContacts& c)
 {
-    QJsonObject o;
-    for (const Member& m : kMembers)
-        Json::put(o, QLatin1StringView(m.key), c.*m.field);
-    return o;
+    return ContactMembers::toJson(c, kMembers);
 }
 
 size_t qHash(const BrokerageContacts& c, size_t seed)
 {
-    for (const Member& m : kMembers)
-        seed = RecordHash::combine(seed, c.*m.field);
-    return seed;
+    return ContactMembers::hash(c, seed, kMembers);
 }
