@@ -1,7 +1,10 @@
 # Each layer is one library built from every source file below its folders, so adding a
 # file needs no edit here.
+# INCLUDE_VIEW names the folders of src/ that the layer and its users may include from; without
+# it the whole of src/ is visible. A view is a folder of links, so an include of a higher layer
+# from a lower one is an error at compile time, not a rule in a document.
 function(quintara_layer name)
-  cmake_parse_arguments(L "" "" "DIRS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;INCLUDE_VIEW" ${ARGN})
   set(sources)
   foreach(dir IN LISTS L_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -9,7 +12,18 @@ function(quintara_layer name)
     list(APPEND sources ${found})
   endforeach()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
+  if(L_INCLUDE_VIEW)
+    set(view ${PROJECT_BINARY_DIR}/layers/${name})
+    file(MAKE_DIRECTORY ${view})
+    foreach(dir IN LISTS L_INCLUDE_VIEW)
+      if(NOT EXISTS ${view}/${dir})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${dir} ${view}/${dir} SYMBOLIC)
+      endif()
+    endforeach()
+    target_include_directories(${name} PUBLIC ${view} ${PROJECT_BINARY_DIR}/generated)
+  else()
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
+  endif()
 endfunction()
 
 # One test program per source folder; every test case is its own CTest test.

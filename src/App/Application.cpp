@@ -2,7 +2,7 @@
 
 #include "App/AppStyle.h"
 #include "App/MainWindow.h"
-#include "Models/ProjectStore.h"
+#include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
 #include "Version.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/FileError.h"
-#include "Support/FileRef.h"
+#include "Platform/FileRef.h"
 
 #include <expected>
 

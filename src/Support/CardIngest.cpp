@@ -1,6 +1,6 @@
 #include "Support/CardIngest.h"
 
-#include "Models/MediaKind.h"
+#include "Models/Listing/MediaKind.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "Support/ImageLoader.h"
 
-#include "Models/MediaKind.h"
+#include "Models/Listing/MediaKind.h"
 #include "Platform/ImageFile.h"
 
 #include <QDir>

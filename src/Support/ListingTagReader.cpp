@@ -3,7 +3,7 @@
 #include "Platform/IsoBmff.h"
 #include "Platform/Xmp.h"
 #include "Support/ListingTagFormat.h"
-#include "Support/ReferenceCard.h"
+#include "Models/Listing/ReferenceCard.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -211,29 +211,9 @@ std::optional<MediaTag> sidecarTag(const QString& path)
     return assemble(fields, subjects);
 }
 
-qint64 zoneRank(const std::optional<QString>& zone)
-{
-    if (!zone)
-        return std::numeric_limits<qint64>::max();
-    const qsizetype at = zoneOrder().indexOf(*zone);
-    return at >= 0 ? qint64(at) : std::numeric_limits<qint64>::max() - 1;
-}
-
-const QStringList& zoneOrder()
-{
-    static const QStringList order = [] {
-        QStringList out;
-        for (const auto* table : {&ReferenceCard::zones(), &ReferenceCard::variantZones()})
-            for (const ReferenceCard::CodeEntry& entry : *table)
-                out.append(entry.code);
-        return out;
-    }();
-    return order;
-}
-
 const QSet<QString>& zoneLetters()
 {
-    static const QSet<QString> letters(zoneOrder().begin(), zoneOrder().end());
+    static const QSet<QString> letters(ReferenceCard::zoneOrder().begin(), ReferenceCard::zoneOrder().end());
     return letters;
 }
 

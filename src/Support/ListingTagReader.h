@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/MediaTag.h"
+#include "Models/Listing/MediaTag.h"
 
 #include <QHash>
 #include <QSet>
@@ -25,12 +25,6 @@ std::optional<MediaTag> sidecarTag(const QString& path);
 // The first shot code in a file name (or a path ending in one); the tag has no room or label.
 std::optional<MediaTag> filenameTag(const QString& name);
 
-// The position of a zone in the master zone order (0 for "E" … 19 for "R"); unknown zones sort
-// after every known one, and no zone after everything.
-qint64 zoneRank(const std::optional<QString>& zone);
-
-// The master zone order: the reference card's zones, then its variant zones.
-const QStringList& zoneOrder();
 const QSet<QString>& zoneLetters();
 const QSet<QString>& subCodes();
 const QHash<QString, QString>& zoneForSub();

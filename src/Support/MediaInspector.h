@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Models/MediaKind.h"
-#include "Models/ProjectPhoto.h"
+#include "Models/Listing/MediaKind.h"
+#include "Models/Listing/ProjectPhoto.h"
 #include "Platform/EnumTable.h"
-#include "Support/FileRef.h"
+#include "Platform/FileRef.h"
 
 #include <QList>
 #include <QSizeF>

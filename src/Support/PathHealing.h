@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Models/LogoSet.h"
-#include "Models/Project.h"
-#include "Support/FileRef.h"
+#include "Models/Branding/LogoSet.h"
+#include "Models/Listing/Project.h"
+#include "Platform/FileRef.h"
 
 #include <QString>
 

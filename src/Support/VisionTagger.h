@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/MediaTag.h"
+#include "Models/Listing/MediaTag.h"
 #include "Platform/SceneClassifier.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "App/Application.h"
 #include "App/MainWindow.h"
-#include "Models/ProjectStore.h"
+#include "Store/ProjectStore.h"
 #include "support/TempAppRoot.h"
 
 #include <QApplication>

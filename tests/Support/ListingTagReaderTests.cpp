@@ -1,5 +1,6 @@
 #include "Support/ListingTagReader.h"
 #include "Support/ListingTagWriter.h"
+#include "Models/Listing/ReferenceCard.h"
 #include "support/BoxFixtures.h"
 #include "support/MediaTagPrinting.h"
 
@@ -175,7 +176,7 @@ TEST(ListingTagReader, moviesAreReadThroughTheirXmpBox)
 
 TEST(ListingTagReader, zoneTablesFollowTheReferenceCard)
 {
-    using ListingTagReader::zoneRank;
+    using ReferenceCard::zoneRank;
     EXPECT_EQ(zoneRank(QStringLiteral("E")), 0);
     EXPECT_EQ(zoneRank(QStringLiteral("K")), 4);
     EXPECT_EQ(zoneRank(QStringLiteral("T")), 11);
@@ -184,7 +185,7 @@ TEST(ListingTagReader, zoneTablesFollowTheReferenceCard)
     EXPECT_EQ(zoneRank(QStringLiteral("e")), std::numeric_limits<qint64>::max() - 1);
     EXPECT_EQ(zoneRank(std::nullopt), std::numeric_limits<qint64>::max());
 
-    EXPECT_EQ(ListingTagReader::zoneOrder().join(QString()), QStringLiteral("EDALKPSFONXTMGWBVICR"));
+    EXPECT_EQ(ReferenceCard::zoneOrder().join(QString()), QStringLiteral("EDALKPSFONXTMGWBVICR"));
     EXPECT_EQ(ListingTagReader::zoneLetters().size(), 20);
     EXPECT_EQ(ListingTagReader::subCodes().size(), 6);
     for (const QString& sub : ListingTagReader::subCodes())

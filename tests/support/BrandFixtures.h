@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Support/FileRef.h"
+#include "Platform/FileRef.h"
 
 #include <QJsonObject>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/ProjectStore.h"
+#include "Store/ProjectStore.h"
 #include "support/FakeClock.h"
 #include "support/TempAppRoot.h"
 

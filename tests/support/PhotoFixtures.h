@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/ProjectPhoto.h"
+#include "Models/Listing/ProjectPhoto.h"
 
 #include <ostream>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Models/SpeedMath.h"
-#include "Models/SpeedRamp.h"
-#include "Models/SpeedSection.h"
+#include "Models/Listing/SpeedMath.h"
+#include "Models/Listing/SpeedRamp.h"
+#include "Models/Listing/SpeedSection.h"
 
 #include <ostream>
 

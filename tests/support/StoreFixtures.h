@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/Project.h"
+#include "Models/Listing/Project.h"
 #include "Platform/Json.h"
 
 #include <QByteArray>

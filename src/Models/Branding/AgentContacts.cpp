@@ -1,0 +1,59 @@
+#include "Models/Branding/AgentContacts.h"
+
+#include "Models/Branding/ContactMembers.h"
+
+namespace {
+
+struct Member {
+    ContactField AgentContacts::* field;
+    ContactKind kind;
+    const char* key;
+};
+
+// Card order, coding order and merging order are all this one.
+constexpr Member kMembers[] = {
+    {&AgentContacts::primaryWebsite, ContactKind::website, "primaryWebsite"},
+    {&AgentContacts::facebook, ContactKind::facebook, "facebook"},
+    {&AgentContacts::instagram, ContactKind::instagram, "instagram"},
+    {&AgentContacts::linkedin, ContactKind::linkedin, "linkedin"},
+    {&AgentContacts::x, ContactKind::x, "x"},
+};
+
+}  // namespace
+
+QList<QString> AgentContacts::cardLines() const
+{
+    QList<QString> out;
+    for (const CardContact& item : cardItems())
+        out.append(item.text);
+    return out;
+}
+
+QList<CardContact> AgentContacts::cardItems() const
+{
+    QList<CardContact> out;
+    for (const Member& m : kMembers)
+        if (auto text = (this->*m.field).cardText())
+            out.append(CardContact{m.kind, *text});
+    return out;
+}
+
+AgentContacts AgentContacts::merging(const AgentContacts& incoming) const
+{
+    return ContactMembers::merging(*this, incoming, kMembers);
+}
+
+std::expected<AgentContacts, JsonError> AgentContacts::fromJson(const QJsonValue& value)
+{
+    return ContactMembers::fromJson<AgentContacts>(value, kMembers);
+}
+
+QJsonObject toJson(const AgentContacts& c)
+{
+    return ContactMembers::toJson(c, kMembers);
+}
+
+size_t qHash(const AgentContacts& c, size_t seed)
+{
+    return ContactMembers::hash(c, seed, kMembers);
+}

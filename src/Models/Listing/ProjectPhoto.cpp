@@ -1,0 +1,496 @@
+#include "Models/Listing/ProjectPhoto.h"
+
+#include "Models/Common/RecordHash.h"
+#include "Models/Listing/SpeedMath.h"
+#include "Platform/Log.h"
+#include "Platform/TextForms.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+// Move names that earlier versions stored before the b-roll moves were reduced to eight.
+struct OlderMoveName {
+    std::string_view name;
+    BRollMove move;
+};
+
+constexpr OlderMoveName olderMoveNames[] = {
+    {"orbitLeftUp", BRollMove::orbitLeft},
+    {"orbitLeftDown", BRollMove::orbitLeft},
+    {"orbit", BRollMove::orbitLeft},
+    {"orbitRightUp", BRollMove::orbitRight},
+    {"orbitRightDown", BRollMove::orbitRight},
+    {"craneUpLookUp", BRollMove::craneUp},
+    {"craneUpLookDown", BRollMove::craneUp},
+    {"craneDownLookUp", BRollMove::craneDown},
+    {"craneDownLookDown", BRollMove::craneDown},
+    {"pushLeft", BRollMove::pushIn},
+    {"pushRight", BRollMove::pushIn},
+    {"pullLeft", BRollMove::pullBack},
+    {"pullRight", BRollMove::pullBack},
+};
+
+BRollMove bRollMoveNamed(const QString& name)
+{
+    if (auto move = enumFromStored<BRollMove>(name))
+        return *move;
+    for (const auto& older : olderMoveNames)
+        if (name == QLatin1StringView(older.name.data(), qsizetype(older.name.size())))
+            return older.move;
+    return BRollMove::pushIn;
+}
+
+bool isActiveRamp(const std::optional<SpeedRamp>& ramp)
+{
+    return ramp && ramp->isActive();
+}
+
+QJsonObject writtenFields(const ProjectPhoto& p)
+{
+    QJsonObject o;
+    Json::put(o, QStringLiteral("id"), p.id);
+    Json::put(o, QStringLiteral("path"), p.path);
+    Json::put(o, QStringLiteral("kind"), p.kind);
+    Json::put(o, QStringLiteral("trimStart"), p.trimStart);
+    Json::put(o, QStringLiteral("trimLength"), p.trimLength);
+
+    Json::put(o, QStringLiteral("horizontalOverlayText"), p.horizontalOverlayText);
+    Json::put(o, QStringLiteral("horizontalOverlaySubtitle"), p.horizontalOverlaySubtitle);
+    Json::put(o, QStringLiteral("verticalOverlayText"), p.verticalOverlayText);
+    Json::put(o, QStringLiteral("verticalOverlaySubtitle"), p.verticalOverlaySubtitle);
+
+    Json::put(o, QStringLiteral("motionStyle"), p.motionStyle);
+    Json::put(o, QStringLiteral("customMotionPrompt"), p.customMotionPrompt);
+    Json::put(o, QStringLiteral("seed"), p.seed);
+    Json::put(o, QStringLiteral("verticalCropCenterX"), p.verticalCropCenterX);
+    Json::put(o, QStringLiteral("verticalCropEndX"), p.verticalCropEndX);
+    Json::put(o, QStringLiteral("verticalMove"), p.verticalMove);
+    Json::put(o, QStringLiteral("horizontalMove"), p.horizontalMove);
+    Json::put(o, QStringLiteral("livingElements"), p.livingElements);
+    Json::put(o, QStringLiteral("engineOverride"), p.engineOverride);
+    Json::put(o, QStringLiteral("parallax"), p.parallax);
+    Json::put(o, QStringLiteral("pairedWithID"), p.pairedWithID);
+    Json::put(o, QStringLiteral("bRollMove"), p.bRollMove);
+    Json::put(o, QStringLiteral("clipSeconds"), p.clipSeconds);
+    Json::put(o, QStringLiteral("reframeFromHorizontal"), p.reframeFromHorizontal);
+
+    Json::put(o, QStringLiteral("speedRamp"), p.speedRamp);
+    Json::put(o, QStringLiteral("reversed"), p.reversed);
+    Json::put(o, QStringLiteral("playbackSpeed"), p.playbackSpeed);
+    Json::put(o, QStringLiteral("freezeSec"), p.freezeSec);
+    Json::put(o, QStringLiteral("rotationQuarterTurns"), p.rotationQuarterTurns);
+    Json::put(o, QStringLiteral("mirrored"), p.mirrored);
+    Json::put(o, QStringLiteral("extendMode"), p.extendMode);
+    Json::put(o, QStringLiteral("punchScale"), p.punchScale);
+    Json::put(o, QStringLiteral("punchCenterX"), p.punchCenterX);
+    Json::put(o, QStringLiteral("punchCenterY"), p.punchCenterY);
+
+    Json::put(o, QStringLiteral("whiteBalance"), p.whiteBalance);
+    Json::put(o, QStringLiteral("rampBlurAmount"), p.rampBlurAmount);
+    Json::put(o, QStringLiteral("aiProvenance"), p.aiProvenance);
+    Json::put(o, QStringLiteral("speedSections"), p.speedSections);
+    Json::put(o, QStringLiteral("light"), p.light);
+    Json::put(o, QStringLiteral("colorLabel"), p.colorLabel);
+    Json::put(o, QStringLiteral("lens"), p.lens);
+    Json::put(o, QStringLiteral("sourceStillIDs"), p.sourceStillIDs);
+    Json::put(o, QStringLiteral("clipEngine"), p.clipEngine);
+    Json::put(o, QStringLiteral("isStudioProxy"), p.isStudioProxy);
+    Json::put(o, QStringLiteral("tag"), p.tag);
+    Json::put(o, QStringLiteral("trimMarkers"), p.trimMarkers);
+    Json::put(o, QStringLiteral("fabricationTier"), p.fabricationTier);
+    return o;
+}
+
+// Qt would write a number that is not finite as null, and the codec's last resort is 0 with a
+// warning for each number. An item is put right before it is written instead, with one warning
+// naming its fields: its own optional numbers are left out, trimStart becomes 0, a nested
+// record's number takes that record's default, and a list element holding one is dropped.
+struct FiniteNumbers {
+    QStringList changed;
+
+    void fix(double& value, double fallback, const QString& name)
+    {
+        if (!std::isfinite(value)) {
+            value = fallback;
+            changed.append(name);
+        }
+    }
+
+    void fix(std::optional<double>& value, const QString& name)
+    {
+        if (value && !std::isfinite(*value)) {
+            value.reset();
+            changed.append(name);
+        }
+    }
+
+    template <class R>
+    void fixFields(R& record, std::initializer_list<std::pair<double R::*, const char*>> fields, const QString& name)
+    {
+        const R defaults{};
+        for (const auto& [field, key] : fields)
+            fix(record.*field, defaults.*field, name + u'.' + QLatin1StringView(key));
+    }
+
+    template <class R>
+    void fixRecord(std::optional<R>& record, std::initializer_list<std::pair<double R::*, const char*>> fields,
+                   const QString& name)
+    {
+        if (record)
+            fixFields(*record, fields, name);
+    }
+
+    void fixMove(std::optional<CameraMove>& move, const QString& name)
+    {
+        if (!move)
+            return;
+        for (auto [keyframe, key] : {std::pair{&move->start, ".start"}, std::pair{&move->end, ".end"}})
+            fixFields(*keyframe,
+                      {{&CameraKeyframe::cx, "cx"}, {&CameraKeyframe::cy, "cy"}, {&CameraKeyframe::zoom, "zoom"}},
+                      name + QLatin1StringView(key));
+    }
+
+    template <class T, class Finite>
+    void dropFrom(std::optional<QList<T>>& list, Finite isFinite, const QString& name)
+    {
+        if (list && list->removeIf([&](const T& element) { return !isFinite(element); }) > 0)
+            changed.append(name);
+    }
+
+    void apply(ProjectPhoto& p)
+    {
+        fix(p.trimStart, 0, QStringLiteral("trimStart"));
+        for (auto [field, key] : {std::pair{&ProjectPhoto::trimLength, "trimLength"},
+                                  {&ProjectPhoto::verticalCropCenterX, "verticalCropCenterX"},
+                                  {&ProjectPhoto::verticalCropEndX, "verticalCropEndX"},
+                                  {&ProjectPhoto::clipSeconds, "clipSeconds"},
+                                  {&ProjectPhoto::playbackSpeed, "playbackSpeed"},
+                                  {&ProjectPhoto::freezeSec, "freezeSec"},
+                                  {&ProjectPhoto::punchScale, "punchScale"},
+                                  {&ProjectPhoto::punchCenterX, "punchCenterX"},
+                                  {&ProjectPhoto::punchCenterY, "punchCenterY"},
+                                  {&ProjectPhoto::rampBlurAmount, "rampBlurAmount"}})
+            fix(p.*field, QLatin1StringView(key));
+
+        fixMove(p.verticalMove, QStringLiteral("verticalMove"));
+        fixMove(p.horizontalMove, QStringLiteral("horizontalMove"));
+        fixRecord(p.speedRamp,
+                  {{&SpeedRamp::startSec, "startSec"}, {&SpeedRamp::endSec, "endSec"}, {&SpeedRamp::rate, "rate"},
+                   {&SpeedRamp::easeSec, "easeSec"}},
+                  QStringLiteral("speedRamp"));
+        if (p.whiteBalance) {
+            fix(p.whiteBalance->neutralR, QStringLiteral("whiteBalance.neutralR"));
+            fix(p.whiteBalance->neutralG, QStringLiteral("whiteBalance.neutralG"));
+            fix(p.whiteBalance->neutralB, QStringLiteral("whiteBalance.neutralB"));
+        }
+        fixRecord(p.whiteBalance, {{&WhiteBalance::tempKelvin, "tempKelvin"}, {&WhiteBalance::tint, "tint"}},
+                  QStringLiteral("whiteBalance"));
+        fixRecord(p.light,
+                  {{&ClipLight::exposureEV, "exposureEV"}, {&ClipLight::shadows, "shadows"},
+                   {&ClipLight::highlights, "highlights"}, {&ClipLight::contrast, "contrast"},
+                   {&ClipLight::vibrance, "vibrance"}},
+                  QStringLiteral("light"));
+        fixRecord(p.lens,
+                  {{&ClipLens::keystoneV, "keystoneV"}, {&ClipLens::keystoneH, "keystoneH"},
+                   {&ClipLens::levelDegrees, "levelDegrees"}, {&ClipLens::barrel, "barrel"},
+                   {&ClipLens::vignetteRemoval, "vignetteRemoval"}},
+                  QStringLiteral("lens"));
+        fixRecord(p.tag, {{&MediaTag::confidence, "confidence"}}, QStringLiteral("tag"));
+        dropFrom(
+            p.speedSections,
+            [](const SpeedSection& s) { return std::isfinite(s.startSec) && std::isfinite(s.rate); },
+            QStringLiteral("speedSections"));
+        dropFrom(p.trimMarkers, [](double t) { return std::isfinite(t); }, QStringLiteral("trimMarkers"));
+    }
+};
+
+// Feeds one value after another into a hash, the way the record's equality sees them.
+struct HashFeed {
+    size_t seed;
+
+    template <class T>
+    void operator()(const T& value)
+    {
+        seed = RecordHash::combine(seed, value);
+    }
+
+    template <class T>
+    void operator()(const std::optional<QList<T>>& list)
+    {
+        (*this)(list.has_value());
+        if (list)
+            (*this)(*list);
+    }
+
+    // A list feeds its count first, so an empty list and a shorter one hash apart.
+    template <class T>
+    void operator()(const QList<T>& list)
+    {
+        (*this)(list.size());
+        for (const T& element : list)
+            (*this)(element);
+    }
+};
+
+}  // namespace
+
+ProjectPhoto ProjectPhoto::make(const QString& path, std::optional<MediaKind> kind)
+{
+    ProjectPhoto p;
+    p.id = QUuid::createUuid();
+    p.path = path;
+    p.kind = kind.value_or(MediaKinds::forPath(path));
+    return p;
+}
+
+void ProjectPhoto::setOverlayText(const std::optional<QString>& text, RenderFormat format)
+{
+    if (format == RenderFormat::horizontal16x9)
+        horizontalOverlayText = text;
+    else
+        verticalOverlayText = text;
+}
+
+std::optional<CameraMove> ProjectPhoto::resolvedMove(RenderFormat format) const
+{
+    if (format == RenderFormat::horizontal16x9)
+        return horizontalMove;
+    if (verticalMove)
+        return verticalMove;
+    if (!verticalCropEndX)
+        return std::nullopt;
+    return CameraMove{CameraKeyframe{verticalCropCenterX.value_or(0.5), 0.5, 1.0},
+                      CameraKeyframe{*verticalCropEndX, 0.5, 1.0}, MoveEasing::smooth};
+}
+
+bool ProjectPhoto::isTimeRemapped() const
+{
+    if (reversed)
+        return true;
+    if (isActiveRamp(speedRamp))
+        return true;
+    if (playbackSpeed && *playbackSpeed != 1)
+        return true;
+    if (freezeSec && *freezeSec > 0.01)
+        return true;
+    if (speedSections)
+        return std::ranges::any_of(*speedSections, [](const SpeedSection& s) { return std::abs(s.rate - 1) > 0.001; });
+    return false;
+}
+
+QList<SpeedSection> ProjectPhoto::resolvedSpeedSections(double windowStart, double windowEnd) const
+{
+    if (speedSections && !speedSections->isEmpty())
+        return SpeedMath::normalized(*speedSections, windowStart, windowEnd);
+
+    // A speed that is not a number plays at normal speed, as in ClipTiming.
+    const double c = playbackSpeed && !std::isnan(*playbackSpeed) ? std::clamp(*playbackSpeed, 0.25, 4.0) : 1.0;
+    if (!isActiveRamp(speedRamp))
+        return {SpeedSection{windowStart, c}};
+
+    // Bounds written out rather than std::clamp, which an inverted window would make undefined.
+    const double r = speedRamp->rate;
+    const double g = std::min(std::max(speedRamp->startSec, windowStart), windowEnd);
+    const double e = std::min(std::max(speedRamp->endSec, g), windowEnd);
+    QList<SpeedSection> sections{SpeedSection{windowStart, c}};
+    if (windowStart < g)
+        sections.append(SpeedSection{g, c * r});
+    else
+        sections.first().rate = c * r;
+    if (e < windowEnd)
+        sections.append(SpeedSection{e, c});
+    return SpeedMath::normalized(sections, windowStart, windowEnd);
+}
+
+double ProjectPhoto::onScreenSeconds(double window) const
+{
+    const double ws = trimStart;
+    const double we = trimStart + window;
+    double total = 0;
+    for (const SpeedMath::Piece& piece : SpeedMath::pieces(ws, we, resolvedSpeedSections(ws, we)))
+        total += piece.onScreen;
+    if (freezeSec && *freezeSec >= 0)
+        total += *freezeSec;
+    return total;
+}
+
+bool ProjectPhoto::hasClipEffects() const
+{
+    if (whiteBalance) {
+        const WhiteBalance& b = *whiteBalance;
+        if ((b.neutralR && b.neutralG && b.neutralB) || std::abs(b.tempKelvin - 6500) > 1 || std::abs(b.tint) > 0.5)
+            return true;
+    }
+    if (light) {
+        const ClipLight& l = *light;
+        if (std::abs(l.exposureEV) > 0.005 || l.shadows > 0.005 || l.highlights > 0.005 || std::abs(l.contrast) > 0.005
+            || std::abs(l.vibrance) > 0.005)
+            return true;
+    }
+    if (lens) {
+        const ClipLens& l = *lens;
+        if (std::abs(l.keystoneV) > 0.005 || std::abs(l.keystoneH) > 0.005 || std::abs(l.levelDegrees) > 0.02
+            || std::abs(l.barrel) > 0.005 || l.vignetteRemoval > 0.005)
+            return true;
+    }
+    if (rampBlurAmount && *rampBlurAmount > 0.001) {
+        if (isActiveRamp(speedRamp))
+            return true;
+        if (speedSections
+            && std::ranges::any_of(*speedSections, [](const SpeedSection& s) { return s.rate > 1.001; }))
+            return true;
+    }
+    return false;
+}
+
+std::expected<ProjectPhoto, JsonError> ProjectPhoto::fromJson(const QJsonValue& value)
+{
+    JsonObjectReader r(value);
+    ProjectPhoto p;
+    r.required(QStringLiteral("id"), p.id);
+    r.required(QStringLiteral("path"), p.path);
+    r.withDefault(QStringLiteral("kind"), p.kind, MediaKinds::forPath(p.path));
+    r.withDefault(QStringLiteral("trimStart"), p.trimStart, 0.0);
+    r.optional(QStringLiteral("trimLength"), p.trimLength);
+
+    const bool hasCurrentOverlays = r.has(QStringLiteral("horizontalOverlayText"))
+        || r.has(QStringLiteral("horizontalOverlaySubtitle")) || r.has(QStringLiteral("verticalOverlayText"))
+        || r.has(QStringLiteral("verticalOverlaySubtitle"));
+    if (hasCurrentOverlays) {
+        r.optional(QStringLiteral("horizontalOverlayText"), p.horizontalOverlayText);
+        r.optional(QStringLiteral("horizontalOverlaySubtitle"), p.horizontalOverlaySubtitle);
+        r.optional(QStringLiteral("verticalOverlayText"), p.verticalOverlayText);
+        r.optional(QStringLiteral("verticalOverlaySubtitle"), p.verticalOverlaySubtitle);
+    } else {
+        // Older files had one caption for every lane.
+        p.horizontalOverlayText = p.verticalOverlayText = r.value<QString>(QStringLiteral("overlayText"));
+        p.horizontalOverlaySubtitle = p.verticalOverlaySubtitle = r.value<QString>(QStringLiteral("overlaySubtitle"));
+    }
+
+    r.withDefault(QStringLiteral("motionStyle"), p.motionStyle, MotionStyle::auto_);
+    r.optional(QStringLiteral("customMotionPrompt"), p.customMotionPrompt);
+    r.optional(QStringLiteral("seed"), p.seed);
+    r.optional(QStringLiteral("verticalCropCenterX"), p.verticalCropCenterX);
+    r.optional(QStringLiteral("verticalCropEndX"), p.verticalCropEndX);
+    r.optional(QStringLiteral("verticalMove"), p.verticalMove);
+    r.optional(QStringLiteral("horizontalMove"), p.horizontalMove);
+
+    // Elements this version does not know are dropped rather than failing the item.
+    if (auto names = r.value<QList<QString>>(QStringLiteral("livingElements"))) {
+        for (const QString& name : *names)
+            if (auto element = enumFromStored<LivingElement>(name))
+                p.livingElements.append(*element);
+    }
+
+    r.optional(QStringLiteral("engineOverride"), p.engineOverride);
+    r.withDefault(QStringLiteral("parallax"), p.parallax, false);
+    r.optional(QStringLiteral("pairedWithID"), p.pairedWithID);
+    // The older flag only feeds the pair migration; a malformed value is no reason to lose the item.
+    p.legacyPairWithNext = r.object().value(QStringLiteral("pairWithNext")).toBool(false);
+    if (auto name = r.value<QString>(QStringLiteral("bRollMove")))
+        p.bRollMove = bRollMoveNamed(*name);
+
+    if (r.has(QStringLiteral("clipSeconds")))
+        r.optional(QStringLiteral("clipSeconds"), p.clipSeconds);
+    else
+        r.optional(QStringLiteral("aiClipSeconds"), p.clipSeconds);
+
+    r.optional(QStringLiteral("reframeFromHorizontal"), p.reframeFromHorizontal);
+    r.optional(QStringLiteral("speedRamp"), p.speedRamp);
+    r.withDefault(QStringLiteral("reversed"), p.reversed, false);
+    r.optional(QStringLiteral("playbackSpeed"), p.playbackSpeed);
+    r.optional(QStringLiteral("freezeSec"), p.freezeSec);
+    r.withDefault(QStringLiteral("rotationQuarterTurns"), p.rotationQuarterTurns, 0);
+    r.withDefault(QStringLiteral("mirrored"), p.mirrored, false);
+    r.withDefault(QStringLiteral("extendMode"), p.extendMode, ClipExtendMode::none);
+    r.optional(QStringLiteral("punchScale"), p.punchScale);
+    r.optional(QStringLiteral("punchCenterX"), p.punchCenterX);
+    r.optional(QStringLiteral("punchCenterY"), p.punchCenterY);
+    r.optional(QStringLiteral("whiteBalance"), p.whiteBalance);
+    r.optional(QStringLiteral("light"), p.light);
+    r.optional(QStringLiteral("colorLabel"), p.colorLabel);
+    r.optional(QStringLiteral("lens"), p.lens);
+    r.optional(QStringLiteral("sourceStillIDs"), p.sourceStillIDs);
+    r.optional(QStringLiteral("clipEngine"), p.clipEngine);
+    r.optional(QStringLiteral("isStudioProxy"), p.isStudioProxy);
+    r.optional(QStringLiteral("rampBlurAmount"), p.rampBlurAmount);
+    r.optional(QStringLiteral("aiProvenance"), p.aiProvenance);
+    r.optional(QStringLiteral("fabricationTier"), p.fabricationTier);
+    r.optional(QStringLiteral("speedSections"), p.speedSections);
+    r.optional(QStringLiteral("tag"), p.tag);
+    r.optional(QStringLiteral("trimMarkers"), p.trimMarkers);
+    return r.finish(std::move(p));
+}
+
+QJsonObject toJson(const ProjectPhoto& photo)
+{
+    ProjectPhoto finite = photo;
+    FiniteNumbers numbers;
+    numbers.apply(finite);
+    if (!numbers.changed.isEmpty())
+        Log::warning(QStringLiteral("Quintara: media item %1 held numbers that are not finite (%2); "
+                                    "they were saved as their defaults or left out")
+                         .arg(TextForms::uuidText(photo.id), numbers.changed.join(QStringLiteral(", "))));
+    return writtenFields(finite);
+}
+
+size_t qHash(const ProjectPhoto& p, size_t seed)
+{
+    HashFeed feed{seed};
+    feed(p.id);
+    feed(p.path);
+    feed(p.kind);
+    feed(p.trimStart);
+    feed(p.trimLength);
+    feed(p.horizontalOverlayText);
+    feed(p.horizontalOverlaySubtitle);
+    feed(p.verticalOverlayText);
+    feed(p.verticalOverlaySubtitle);
+    feed(p.motionStyle);
+    feed(p.customMotionPrompt);
+    feed(p.seed);
+    feed(p.verticalCropCenterX);
+    feed(p.verticalCropEndX);
+    feed(p.verticalMove);
+    feed(p.horizontalMove);
+    feed(p.livingElements);
+    feed(p.engineOverride);
+    feed(p.parallax);
+    feed(p.pairedWithID);
+    feed(p.legacyPairWithNext);
+    feed(p.bRollMove);
+    feed(p.clipSeconds);
+    feed(p.reframeFromHorizontal);
+    feed(p.speedRamp);
+    feed(p.reversed);
+    feed(p.playbackSpeed);
+    feed(p.freezeSec);
+    feed(p.rotationQuarterTurns);
+    feed(p.mirrored);
+    feed(p.extendMode);
+    feed(p.punchScale);
+    feed(p.punchCenterX);
+    feed(p.punchCenterY);
+    feed(p.whiteBalance);
+    feed(p.light);
+    feed(p.lens);
+    feed(p.clipEngine);
+    feed(p.sourceStillIDs);
+    feed(p.isStudioProxy);
+    feed(p.colorLabel);
+    feed(p.rampBlurAmount);
+    feed(p.speedSections);
+    feed(p.aiProvenance);
+    feed(p.fabricationTier);
+    feed(p.tag);
+    feed(p.trimMarkers);
+    return feed.seed;
+}

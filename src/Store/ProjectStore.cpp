@@ -1,0 +1,447 @@
+#include "Store/ProjectStore.h"
+
+#include "Models/Listing/EngineMemory.h"
+
+#include "Store/RecoveryNotice.h"
+#include "Platform/Log.h"
+#include "Platform/TextForms.h"
+#include "Support/AppPaths.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+
+const QString kPinnedProfileIDsKey = QStringLiteral("pinnedProfileIDs");
+const QString kDefaultPresetIDKey = QStringLiteral("defaultPresetID");
+const QString kLegacyBrandingFile = QStringLiteral("branding.json");
+
+QSet<QUuid> storedPins(const Defaults& defaults)
+{
+    QSet<QUuid> pins;
+    // A value of any other type gives no pins at all; texts that are not ids are skipped.
+    if (const auto texts = defaults.stringListValue(kPinnedProfileIDsKey))
+        for (const QString& text : *texts)
+            if (auto id = TextForms::uuidFromText(text))
+                pins.insert(*id);
+    return pins;
+}
+
+std::optional<QUuid> storedDefaultPreset(const Defaults& defaults)
+{
+    if (const auto text = defaults.stringValue(kDefaultPresetIDKey))
+        return TextForms::uuidFromText(*text);
+    return std::nullopt;
+}
+
+// Newest first; listings made at the same moment keep their order from the file.
+QList<Project> newestFirst(QList<Project> projects)
+{
+    std::stable_sort(projects.begin(), projects.end(),
+                     [](const Project& a, const Project& b) { return a.createdAt > b.createdAt; });
+    return projects;
+}
+
+}  // namespace
+
+ProjectStore::ProjectStore(QObject* parent)
+    : ProjectStore(Setup{}, parent)
+{
+}
+
+ProjectStore::ProjectStore(Setup setup, QObject* parent)
+    : ProjectStore(std::move(setup), false, parent)
+{
+    load();
+    healContainerPaths();
+    migrateHorizontalBeatSync();
+    migratePairAdjacency();
+    migrateCutListsAll();
+    migrateBrandingSplit();
+    cleanUpBrandAssets();
+    resumeIncompleteCopies();
+    warmStartEngineMemory();
+}
+
+ProjectStore::ProjectStore(SelfTestEmpty, Defaults& defaults, const QString& folder, QObject* parent)
+    : ProjectStore(Setup{folder, &defaults, nullptr}, true, parent)
+{
+}
+
+ProjectStore::ProjectStore(Setup setup, bool selfTest, QObject* parent)
+    : QObject(parent)
+    , m_folder(setup.folder.isEmpty() && !selfTest ? AppPaths::applicationFolder() : setup.folder)
+    , m_defaults(setup.defaults ? *setup.defaults : Defaults::standard())
+    , m_clock(setup.clock ? std::move(setup.clock) : Clock::system())
+    , m_pinnedProfileIDs(storedPins(m_defaults))
+    , m_defaultPresetID(storedDefaultPreset(m_defaults))
+    // The self-test store stays in the loading state for good, so no change ever saves it.
+    , m_isLoading(selfTest)
+{
+}
+
+ProjectStore::~ProjectStore()
+{
+    cancelPendingSave();
+    // The waiting worker wakes at once on the cancel; once it has ended nothing can reach
+    // this store any more.
+    m_saveTask.wait();
+}
+
+// ---- Observed fields ----
+
+template <class T>
+void ProjectStore::assignPersisted(T& field, T value, void (ProjectStore::*changed)())
+{
+    const bool differs = !(field == value);
+    field = std::move(value);
+    if (differs)
+        emit(this->*changed)();
+    scheduleSave();
+}
+
+void ProjectStore::setProjects(QList<Project> projects)
+{
+    assignPersisted(m_projects, std::move(projects), &ProjectStore::projectsChanged);
+}
+
+void ProjectStore::setBrokerageProfiles(QList<BrokerageProfile> brokerages)
+{
+    assignPersisted(m_brokerageProfiles, std::move(brokerages), &ProjectStore::brokerageProfilesChanged);
+}
+
+void ProjectStore::setAgentProfiles(QList<AgentProfile> agents)
+{
+    assignPersisted(m_agentProfiles, std::move(agents), &ProjectStore::agentProfilesChanged);
+}
+
+void ProjectStore::setBuildBlueprints(QList<BuildBlueprint> blueprints)
+{
+    assignPersisted(m_buildBlueprints, std::move(blueprints), &ProjectStore::buildBlueprintsChanged);
+}
+
+void ProjectStore::setTeamProfiles(QList<TeamProfile> teams)
+{
+    assignPersisted(m_teamProfiles, std::move(teams), &ProjectStore::teamProfilesChanged);
+}
+
+void ProjectStore::setNationalBrands(QList<NationalBrand> brands)
+{
+    assignPersisted(m_nationalBrands, std::move(brands), &ProjectStore::nationalBrandsChanged);
+}
+
+void ProjectStore::setComplianceBodies(QList<ComplianceBody> bodies)
+{
+    assignPersisted(m_complianceBodies, std::move(bodies), &ProjectStore::complianceBodiesChanged);
+}
+
+void ProjectStore::setPresets(QList<Preset> presets)
+{
+    assignPersisted(m_presets, std::move(presets), &ProjectStore::presetsChanged);
+}
+
+void ProjectStore::setUserProfile(UserProfile profile)
+{
+    assignPersisted(m_userProfile, std::move(profile), &ProjectStore::userProfileChanged);
+}
+
+void ProjectStore::setPinnedProfileIDs(QSet<QUuid> ids)
+{
+    const bool differs = ids != m_pinnedProfileIDs;
+    m_pinnedProfileIDs = std::move(ids);
+    QStringList texts;
+    for (const QUuid& id : std::as_const(m_pinnedProfileIDs))
+        texts.append(TextForms::uuidText(id));
+    m_defaults.setStringList(kPinnedProfileIDsKey, texts);
+    if (differs)
+        emit pinnedProfileIDsChanged();
+}
+
+void ProjectStore::setDefaultPresetID(std::optional<QUuid> id)
+{
+    const bool differs = id != m_defaultPresetID;
+    m_defaultPresetID = std::move(id);
+    if (m_defaultPresetID)
+        m_defaults.setString(kDefaultPresetIDKey, TextForms::uuidText(*m_defaultPresetID));
+    else
+        m_defaults.remove(kDefaultPresetIDKey);
+    if (differs)
+        emit defaultPresetIDChanged();
+}
+
+void ProjectStore::setCopyingProjectIDs(QSet<QUuid> ids)
+{
+    if (ids == m_copyingProjectIDs)
+        return;
+    m_copyingProjectIDs = std::move(ids);
+    emit copyingProjectIDsChanged();
+}
+
+void ProjectStore::setDataRecoveryNotice(std::optional<QString> notice)
+{
+    if (notice == m_dataRecoveryNotice)
+        return;
+    m_dataRecoveryNotice = std::move(notice);
+    emit dataRecoveryNoticeChanged();
+}
+
+void ProjectStore::addNotice(const QString& text)
+{
+    setDataRecoveryNotice(m_dataRecoveryNotice ? *m_dataRecoveryNotice + QStringLiteral("\n\n") + text : text);
+}
+
+// ---- Debounced saving ----
+
+void ProjectStore::scheduleSave()
+{
+    if (m_isLoading)
+        return;
+    cancelPendingSave();
+    const quint64 generation = m_saveGeneration;
+    // The deadline is taken now, on this thread, so the wait does not depend on when a worker
+    // picks the task up.
+    const Clock::TimePoint deadline = m_clock->monotonic() + saveDelay;
+    m_saveTask = Tasks::shared().run(
+        [clock = m_clock, deadline](std::stop_token stop) {
+            const auto remaining = std::chrono::ceil<Clock::Duration>(deadline - clock->monotonic());
+            if (remaining > Clock::Duration::zero() && !clock->sleepFor(remaining, stop))
+                return false;
+            return !stop.stop_requested();
+        },
+        this,
+        [this, generation](bool due) {
+            // A change or an explicit save since then has taken this one's place.
+            if (due && generation == m_saveGeneration)
+                saveNow();
+        });
+}
+
+void ProjectStore::cancelPendingSave()
+{
+    ++m_saveGeneration;
+    m_saveTask.cancel();
+}
+
+// ---- Files ----
+
+QString ProjectStore::filePath(StoreFileKind kind) const
+{
+    return QDir(m_folder).filePath(enumStored(kind));
+}
+
+void ProjectStore::load()
+{
+    m_isLoading = true;
+
+    const bool listingsWhole = loadProjects();
+    bool othersTrusted = true;
+
+    if (auto brokerages = loadProfiles<BrokerageProfile>(StoreFileKind::brokerages, othersTrusted)) {
+        for (BrokerageProfile& brokerage : *brokerages)
+            brokerage = brokerage.healingLogoSlots();
+        setBrokerageProfiles(std::move(*brokerages));
+    }
+    if (auto teams = loadProfiles<TeamProfile>(StoreFileKind::teams, othersTrusted))
+        setTeamProfiles(std::move(*teams));
+    if (auto agents = loadProfiles<AgentProfile>(StoreFileKind::agents, othersTrusted)) {
+        for (AgentProfile& agent : *agents)
+            agent = agent.migratingLinks();
+        setAgentProfiles(std::move(*agents));
+    }
+    if (auto brands = loadProfiles<NationalBrand>(StoreFileKind::nationalBrands, othersTrusted))
+        setNationalBrands(std::move(*brands));
+    if (auto bodies = loadProfiles<ComplianceBody>(StoreFileKind::complianceBodies, othersTrusted))
+        setComplianceBodies(std::move(*bodies));
+
+    if (auto blueprints = loadProfiles<BuildBlueprint>(StoreFileKind::blueprints, othersTrusted))
+        setBuildBlueprints(std::move(*blueprints));
+    else if (fileState(StoreFileKind::blueprints).trustworthy)  // no file yet
+        setBuildBlueprints({BuildBlueprint::starter()});
+
+    // The legacy file is only ever read, strictly, and any trouble with it goes unreported.
+    if (auto bytes = StoreFile::read(QDir(m_folder).filePath(kLegacyBrandingFile))) {
+        if (auto document = Json::parse(*bytes); document && document->isArray()) {
+            if (auto profiles = Json::read<QList<BrandingProfile>>(document->array()))
+                m_legacyBrandingProfiles = std::move(*profiles);
+        }
+    }
+
+    if (auto presets = loadProfiles<Preset>(StoreFileKind::presets, othersTrusted))
+        setPresets(std::move(*presets));
+
+    auto profile = StoreFile::loadRecord<UserProfile>(filePath(StoreFileKind::userProfile));
+    if (profile.value)
+        setUserProfile(std::move(*profile.value));
+    settleFile(StoreFileKind::userProfile, profile.outcome, {});
+    othersTrusted = othersTrusted && profile.trusted();
+
+    m_brandCleanupSafe = listingsWhole && othersTrusted;
+    m_isLoading = false;
+}
+
+template <class T>
+std::optional<QList<T>> ProjectStore::loadProfiles(StoreFileKind kind, bool& allTrusted)
+{
+    auto load = StoreFile::loadArray<T>(filePath(kind));
+    allTrusted = allTrusted && load.trusted();
+    settleFile(kind, load.outcome, std::move(load.kept));
+    return std::move(load.value);
+}
+
+void ProjectStore::settleFile(StoreFileKind kind, StoreLoadOutcome outcome, QList<KeptElement> kept)
+{
+    FileState& file = state(kind);
+    file.kept = std::move(kept);
+    switch (outcome) {
+    case StoreLoadOutcome::missing:
+    case StoreLoadOutcome::complete:
+        break;
+    case StoreLoadOutcome::unreadable:
+    case StoreLoadOutcome::corrupt:
+        // Nothing came back to write in its place: the file stays as it is, and the user
+        // learns that edits to it will not last.
+        file.trustworthy = false;
+        file.writable = false;
+        addNotice(RecoveryNotice::fileLeftUntouched(kind));
+        break;
+    case StoreLoadOutcome::restoredFromBackup:
+    case StoreLoadOutcome::partial:
+        // Written again, but the first write must not rotate the damaged file over the last
+        // good backup.
+        file.trustworthy = false;
+        break;
+    }
+}
+
+bool ProjectStore::loadProjects()
+{
+    const QString path = filePath(StoreFileKind::projects);
+    FileState& file = state(StoreFileKind::projects);
+
+    auto bytes = StoreFile::read(path);
+    if (!bytes) {
+        if (StoreFile::isFileMissing(bytes.error()))
+            return true;
+        file.trustworthy = false;
+        file.writable = false;
+        addNotice(RecoveryNotice::listingsUnreadable(bytes.error().description()));
+        Log::warning(QStringLiteral("Quintara: projects store unreadable (not missing): ") + bytes.error().description());
+        return false;
+    }
+
+    auto decoded = StoreFile::decodeArray<Project>(*bytes);
+    if (!decoded) {
+        file.trustworthy = false;
+        recoverCorruptProjects(*bytes);
+        return false;
+    }
+
+    const qsizetype inFile = decoded->total();
+    const qsizetype read = decoded->values.size();
+    setProjects(newestFirst(std::move(decoded->values)));
+    if (decoded->kept.isEmpty())
+        return true;
+
+    const qsizetype dropped = decoded->kept.size();
+    file.trustworthy = false;
+    file.kept = std::move(decoded->kept);
+    const auto keptName = keepDamagedProjects(*bytes);
+    if (!keptName)
+        file.writable = false;
+    addNotice(RecoveryNotice::listingsPartlyRead(read, inFile, dropped, keptName));
+    Log::warning(QStringLiteral("Quintara: recovered %1/%2 projects element-wise; %3 dropped.").arg(read).arg(inFile).arg(dropped));
+    return false;
+}
+
+void ProjectStore::recoverCorruptProjects(const QByteArray& corruptData)
+{
+    const QString path = filePath(StoreFileKind::projects);
+    FileState& file = state(StoreFileKind::projects);
+    const auto keptName = keepDamagedProjects(corruptData);
+
+    auto backupBytes = StoreFile::read(StoreFile::backupPath(path));
+    auto backup = backupBytes ? StoreFile::decodeArray<Project>(*backupBytes)
+                              : std::expected<DecodedArray<Project>, JsonError>(std::unexpected(JsonError{}));
+    if (!backup) {
+        // Without a copy aside, "projects.json" holds the only damaged bytes: never save over it.
+        if (!keptName)
+            file.writable = false;
+        addNotice(RecoveryNotice::listingsWithoutBackup(keptName));
+        Log::warning(QStringLiteral("Quintara: projects store corrupt and no usable backup."));
+        return;
+    }
+
+    const qsizetype restored = backup->values.size();
+    setProjects(newestFirst(std::move(backup->values)));
+    file.kept = std::move(backup->kept);
+    if (!keptName)
+        file.writable = false;
+    else if (StoreFile::write(path, *backupBytes))
+        file.trustworthy = true;
+    addNotice(RecoveryNotice::listingsRestoredFromBackup(restored, keptName));
+    Log::warning(QStringLiteral("Quintara: recovered %1 projects from backup after corrupt store.").arg(restored));
+}
+
+std::optional<QString> ProjectStore::keepDamagedProjects(const QByteArray& bytes)
+{
+    const QString name = QStringLiteral("projects-corrupt-%1.json").arg(m_clock->now().toSecsSinceEpoch());
+    if (!StoreFile::write(QDir(m_folder).filePath(name), bytes))
+        return std::nullopt;
+    return name;
+}
+
+QByteArray ProjectStore::encoded(StoreFileKind kind) const
+{
+    QJsonArray array;
+    switch (kind) {
+    case StoreFileKind::projects: array = StoreFile::encodeArray(m_projects); break;
+    case StoreFileKind::brokerages: array = StoreFile::encodeArray(m_brokerageProfiles); break;
+    case StoreFileKind::agents: array = StoreFile::encodeArray(m_agentProfiles); break;
+    case StoreFileKind::teams: array = StoreFile::encodeArray(m_teamProfiles); break;
+    case StoreFileKind::nationalBrands: array = StoreFile::encodeArray(m_nationalBrands); break;
+    case StoreFileKind::complianceBodies: array = StoreFile::encodeArray(m_complianceBodies); break;
+    case StoreFileKind::blueprints: array = StoreFile::encodeArray(m_buildBlueprints); break;
+    case StoreFileKind::presets: array = StoreFile::encodeArray(m_presets); break;
+    case StoreFileKind::userProfile: return Json::serialize(toJson(m_userProfile));
+    }
+    return Json::serialize(StoreFile::withKept(std::move(array), fileState(kind).kept));
+}
+
+void ProjectStore::saveNow()
+{
+    cancelPendingSave();
+    if (m_folder == AppPaths::applicationFolder())
+        AppPaths::ensureStandardFolders();
+    QDir().mkpath(m_folder);
+
+    for (const StoreFileKind kind : enumAllCases<StoreFileKind>()) {
+        FileState& file = state(kind);
+        const bool listings = kind == StoreFileKind::projects;
+        if (!file.writable) {
+            if (listings)
+                Log::warning(QStringLiteral("Quintara: skipping projects save — the file was unreadable at launch."));
+            continue;
+        }
+        const QString path = filePath(kind);
+        if (file.trustworthy)
+            StoreFile::rotateBackup(path, StoreFile::backupPath(path));
+        if (auto written = StoreFile::write(path, encoded(kind)); !written) {
+            if (listings) {
+                // The listings matter most: nothing else is written until they can be.
+                Log::warning(QStringLiteral("Quintara: failed to save store: ") + written.error().description());
+                return;
+            }
+            Log::warning(QStringLiteral("Quintara: failed to save %1: %2").arg(enumStored(kind), written.error().description()));
+            continue;
+        }
+        file.trustworthy = true;
+    }
+}
+
+// ---- Launch steps after loading ----
+
+void ProjectStore::warmStartEngineMemory()
+{
+    EngineMemory::warmStart(m_projects, m_defaults);
+}

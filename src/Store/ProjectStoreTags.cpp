@@ -1,0 +1,233 @@
+#include "Store/ProjectStore.h"
+
+#include "Platform/MediaFrameReader.h"
+#include "Platform/AccessSession.h"
+#include "Support/ListingTagReader.h"
+#include "Support/VisionTagger.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// A video is classified from one small frame near its start.
+constexpr double kVisionFrameSeconds = 0.5;
+constexpr double kVisionFrameTolerance = 0.3;
+constexpr int kVisionFrameSide = 720;
+
+using TagMap = QHash<QUuid, MediaTag>;
+
+struct VisionScan {
+    TagMap suggestions;
+    bool fileFound = false;  // false when every file was missing, as on a drive not connected
+};
+
+const Project* findProject(const QList<Project>& projects, const QUuid& id)
+{
+    const auto it = std::find_if(projects.cbegin(), projects.cend(), [&](const Project& p) { return p.id == id; });
+    return it == projects.cend() ? nullptr : &*it;
+}
+
+// Every change goes through the observed list, so views see it and the debounced save follows.
+bool changeProject(ProjectStore& store, const QUuid& id, const std::function<void(Project&)>& change)
+{
+    QList<Project> projects = store.projects();
+    const auto it = std::find_if(projects.begin(), projects.end(), [&](const Project& p) { return p.id == id; });
+    if (it == projects.end())
+        return false;
+    change(*it);
+    store.setProjects(std::move(projects));
+    return true;
+}
+
+bool changeTag(ProjectStore& store, const QUuid& projectID, const QUuid& photoID, const MediaTag& tag)
+{
+    return changeProject(store, projectID, [&](Project& project) {
+        for (ProjectPhoto& photo : project.photos)
+            if (photo.id == photoID)
+                photo.tag = tag;
+    });
+}
+
+// Whether a tag read from the file itself may take the current tag's place: a hand-set tag
+// always stays, and a code in the file name never overrides the file's own metadata.
+bool detectionReplaces(const std::optional<MediaTag>& current, const MediaTag& found)
+{
+    if (!current)
+        return true;
+    if (current->source == MediaTag::Source::manual)
+        return false;
+    if (current->source == MediaTag::Source::xmp && found.source != MediaTag::Source::xmp)
+        return false;
+    return *current != found;
+}
+
+std::optional<MediaTag> tagWrittenIn(const QString& path)
+{
+    if (auto tag = ListingTagReader::embeddedXMPTag(path))
+        return tag;
+    if (auto tag = ListingTagReader::sidecarTag(path))
+        return tag;
+    return ListingTagReader::filenameTag(QFileInfo(path).fileName());
+}
+
+// Runs on a worker over copies taken on the main thread; never touches the store.
+TagMap scanWrittenTags(const QList<ProjectPhoto>& photos, const QList<FileRef>& folders, std::stop_token stop)
+{
+    const auto access = AccessSession::make(folders);
+    TagMap found;
+    for (const ProjectPhoto& photo : photos) {
+        if (stop.stop_requested())
+            return {};
+        if (photo.tag && photo.tag->source == MediaTag::Source::manual)
+            continue;
+        const auto tag = tagWrittenIn(photo.path);
+        if (tag && detectionReplaces(photo.tag, *tag))
+            found.insert(photo.id, *tag);
+    }
+    return found;
+}
+
+std::optional<MediaTag> suggestFor(const ProjectPhoto& photo, const SceneClassifier& classifier)
+{
+    if (photo.kind != MediaKind::video)
+        return VisionTagger::suggest(photo.path, classifier);
+    MediaFrameRequest request;
+    request.seconds = kVisionFrameSeconds;
+    request.tolerance = kVisionFrameTolerance;
+    request.maxSize = QSize(kVisionFrameSide, kVisionFrameSide);
+    const auto frame = Media::grabFrame(photo.path, request);
+    if (!frame)
+        return std::nullopt;
+    return VisionTagger::suggest(*frame, classifier);
+}
+
+VisionScan scanScenes(const QList<ProjectPhoto>& photos, const QList<FileRef>& folders,
+                      const SceneClassifier& classifier, std::stop_token stop)
+{
+    const auto access = AccessSession::make(folders);
+    VisionScan scan;
+    for (const ProjectPhoto& photo : photos) {
+        // A pass cut short must not stamp the listing as examined.
+        if (stop.stop_requested())
+            return {};
+        if (QFileInfo::exists(photo.path))
+            scan.fileFound = true;
+        if (auto suggestion = suggestFor(photo, classifier))
+            scan.suggestions.insert(photo.id, *suggestion);
+    }
+    return scan;
+}
+
+}  // namespace
+
+void ProjectStore::setSceneClassifier(std::shared_ptr<const SceneClassifier> classifier)
+{
+    m_sceneClassifier = std::move(classifier);
+}
+
+void ProjectStore::detectTags(const QUuid& projectID, bool thenVision)
+{
+    const Project* project = findProject(m_projects, projectID);
+    if (!project)
+        return;
+    if (thenVision)
+        m_visionPassesInFlight.insert(projectID);
+
+    Tasks::shared().run(
+        [photos = project->photos, folders = project->allFolderRefs()](std::stop_token stop) {
+            return scanWrittenTags(photos, folders, stop);
+        },
+        this,
+        [this, projectID, thenVision](TagMap found) {
+            const Project* current = findProject(m_projects, projectID);
+            if (!found.isEmpty() && current) {
+                const QList<ProjectPhoto> photos = current->photos;
+                for (const ProjectPhoto& photo : photos) {
+                    const auto tag = found.constFind(photo.id);
+                    // The tag is judged again as it stands now: the user may have set one by
+                    // hand, or another scan may have read the file's metadata, while this one ran.
+                    if (tag != found.cend() && detectionReplaces(photo.tag, *tag))
+                        changeTag(*this, projectID, photo.id, *tag);
+                }
+            }
+            if (thenVision)
+                runVisionPass(projectID);
+        });
+}
+
+void ProjectStore::runVisionPass(const QUuid& projectID)
+{
+    const Project* project = findProject(m_projects, projectID);
+    if (!project) {
+        m_visionPassesInFlight.remove(projectID);
+        return;
+    }
+
+    QList<ProjectPhoto> untagged;
+    std::copy_if(project->photos.cbegin(), project->photos.cend(), std::back_inserter(untagged),
+                 [](const ProjectPhoto& photo) { return !photo.tag; });
+    if (untagged.isEmpty()) {
+        changeProject(*this, projectID, [now = m_clock->now()](Project& p) { p.visionPassAt = now; });
+        m_visionPassesInFlight.remove(projectID);
+        return;
+    }
+
+    std::shared_ptr<const SceneClassifier> classifier = m_sceneClassifier;
+    Tasks::shared().run(
+        [untagged, folders = project->allFolderRefs(), classifier](std::stop_token stop) {
+            return scanScenes(untagged, folders, classifier ? *classifier : SceneClassifier::standard(), stop);
+        },
+        this,
+        [this, projectID](VisionScan scan) {
+            m_visionPassesInFlight.remove(projectID);
+            const Project* current = findProject(m_projects, projectID);
+            if (!current)
+                return;
+            const QList<ProjectPhoto> photos = current->photos;
+            for (const ProjectPhoto& photo : photos) {
+                const auto suggestion = scan.suggestions.constFind(photo.id);
+                // Only a tag still empty now is filled: one set meanwhile, by hand or from the
+                // file, outranks a suggestion.
+                if (suggestion != scan.suggestions.cend() && !photo.tag)
+                    changeTag(*this, projectID, photo.id, *suggestion);
+            }
+            if (scan.fileFound)
+                changeProject(*this, projectID, [now = m_clock->now()](Project& p) { p.visionPassAt = now; });
+        });
+}
+
+void ProjectStore::applyClaudeTags(const QUuid& projectID, const QHash<QUuid, ClaudeTagger::Verdict>& verdicts)
+{
+    if (verdicts.isEmpty())
+        return;
+    const Project* project = findProject(m_projects, projectID);
+    if (!project)
+        return;
+
+    QHash<QString, qint64> counters;
+    const QList<ProjectPhoto> photos = project->photos;
+    for (const ProjectPhoto& photo : photos) {
+        const auto verdict = verdicts.constFind(photo.id);
+        if (verdict == verdicts.cend())
+            continue;
+        // Authored tags are never touched and take no number.
+        if (photo.tag && photo.tag->source != MediaTag::Source::vision)
+            continue;
+        const QString key = verdict->sub.value_or(verdict->zone);
+        const qint64 index = counters.value(key) + 1;
+        counters.insert(key, index);
+
+        MediaTag tag;
+        tag.zone = verdict->zone;
+        tag.sub = verdict->sub;
+        tag.room = verdict->room;
+        tag.index = index;
+        tag.source = MediaTag::Source::vision;
+        tag.confidence = 1.0;
+        changeTag(*this, projectID, photo.id, tag);
+    }
+    changeProject(*this, projectID, [now = m_clock->now()](Project& p) { p.visionPassAt = now; });
+}

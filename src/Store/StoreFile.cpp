@@ -1,0 +1,125 @@
+#include "Store/StoreFile.h"
+
+#include "Platform/Log.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace StoreFile {
+
+namespace {
+
+StoreFileError systemError(const QString& operation, const QString& path, int code)
+{
+    return StoreFileError{operation, path, code, qt_error_string(code)};
+}
+
+}  // namespace
+
+std::expected<QByteArray, StoreFileError> read(const QString& path)
+{
+    // Read through the system directly: only its error number tells a missing file from one
+    // that exists but cannot be read, and only the second must be protected from a save.
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::unexpected(systemError(QStringLiteral("read"), path, errno));
+    QByteArray bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            const int code = errno;
+            ::close(fd);
+            return std::unexpected(systemError(QStringLiteral("read"), path, code));
+        }
+        if (count == 0)
+            break;
+        bytes.append(buffer, count);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::expected<void, StoreFileError> write(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    auto failed = [&] { return std::unexpected(StoreFileError{QStringLiteral("write"), path, 0, file.errorString()}); };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed();
+    if (file.write(bytes) != bytes.size()) {
+        auto error = failed();
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit())
+        return failed();
+    return {};
+}
+
+void rotateBackup(const QString& live, const QString& backup)
+{
+    if (!QFileInfo::exists(live))
+        return;
+    if (auto bytes = read(live))
+        (void)write(backup, *bytes);
+}
+
+bool isFileMissing(const StoreFileError& error)
+{
+    return error.code == ENOENT;
+}
+
+QString backupPath(const QString& path)
+{
+    return path + QStringLiteral(".bak");
+}
+
+QString fileName(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+QJsonArray withKept(QJsonArray array, const QList<KeptElement>& kept)
+{
+    for (const KeptElement& element : kept)
+        array.insert(std::min(element.index, array.size()), element.json);
+    return array;
+}
+
+namespace detail {
+
+void logReadFailed(const QString& path, const StoreFileError& error)
+{
+    Log::warning(QStringLiteral("Quintara: couldn't read %1 (%2) — leaving it untouched.")
+                     .arg(fileName(path), error.description()));
+}
+
+void logRestoredFromBackup(const QString& path)
+{
+    Log::warning(QStringLiteral("Quintara: recovered %1 from backup after a corrupt load.").arg(fileName(path)));
+}
+
+void logCorruptWithoutBackup(const QString& path)
+{
+    Log::warning(QStringLiteral("Quintara: %1 is corrupt with no usable backup — leaving it untouched.").arg(fileName(path)));
+}
+
+void logRecoveredElementWise(const QString& path, qsizetype decoded, qsizetype total)
+{
+    Log::warning(QStringLiteral("Quintara: recovered %1/%2 from %3 element-wise; leaving the file untouched.")
+                     .arg(decoded)
+                     .arg(total)
+                     .arg(fileName(path)));
+}
+
+}  // namespace detail
+
+}  // namespace StoreFile

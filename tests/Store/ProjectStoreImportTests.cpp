@@ -1,0 +1,347 @@
+#include "Store/ProjectStore.h"
+#include "Platform/TextForms.h"
+#include "Support/AppPaths.h"
+#include "support/MediaFixtures.h"
+#include "support/StoreFixtures.h"
+#include "support/TempAppRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace StoreFixtures;
+using Report = ProjectStore::ImportReport;
+using Skipped = QMap<QString, int>;
+
+namespace {
+
+// The self-test store never saves, so every background task can be waited for.
+class ImportTest : public ::testing::Test {
+protected:
+    void TearDown() override { settle(); }
+
+    void settle()
+    {
+        for (int round = 0; round < 20; ++round) {
+            drain();
+            if (store.copyingProjectIDs().isEmpty())
+                return;
+        }
+        ADD_FAILURE() << "library copies still running";
+    }
+
+    QString folder(const QString& relative)
+    {
+        const QString path = root.filePath(relative);
+        QDir().mkpath(path);
+        return path;
+    }
+    QString still(const QString& relative, QSize size = {32, 24}) { return MediaFixtures::writeJpeg(root.filePath(relative), size); }
+    QString clip(const QString& relative, QSize size = {64, 48})
+    {
+        MediaFixtures::ClipOptions options;
+        options.size = size;
+        options.audioSampleRate = 0;
+        return MediaFixtures::writeClip(root.filePath(relative), options);
+    }
+    QString text(const QString& relative) { return root.writeFile(relative, "notes"); }
+
+    const Project& listing(const std::optional<QUuid>& id)
+    {
+        const auto it = std::find_if(store.projects().cbegin(), store.projects().cend(),
+                                     [&](const Project& p) { return p.id == id; });
+        EXPECT_NE(it, store.projects().cend());
+        return *it;
+    }
+    static QStringList paths(const Project& listing)
+    {
+        QStringList out;
+        for (const ProjectPhoto& item : listing.photos)
+            out.append(item.path);
+        return out;
+    }
+
+    TempAppRoot root;
+    ProjectStore store{ProjectStore::SelfTestEmpty{}, root.defaults(), AppPaths::applicationFolder()};
+};
+
+}  // namespace
+
+TEST_F(ImportTest, pickedFoldersBecomeOneListingNamedAfterTheFirstWithMediaAndItsMediaMoveIntoTheLibrary)
+{
+    const QString empty = folder(QStringLiteral("shoot/0 notes"));
+    text(QStringLiteral("shoot/0 notes/read me.txt"));
+    const QString second = folder(QStringLiteral("shoot/12 Elm St"));
+    const QString b = still(QStringLiteral("shoot/12 Elm St/b.jpg"));
+    const QString a = clip(QStringLiteral("shoot/12 Elm St/a.mp4"));
+    text(QStringLiteral("shoot/12 Elm St/list.txt"));
+    root.writeFile(QStringLiteral("shoot/12 Elm St/empty.jpg"), {});
+    const QString third = folder(QStringLiteral("shoot/drone"));
+    const QString c = clip(QStringLiteral("shoot/drone/c.mov"));
+
+    const Report report = store.importFolders({empty, second, third});
+
+    ASSERT_TRUE(report.projectID);
+    EXPECT_EQ(report.photos, 1);
+    EXPECT_EQ(report.videos, 2);
+    EXPECT_EQ(report.skipped, (Skipped{{QStringLiteral("txt"), 2}, {QStringLiteral("unreadable"), 1}}));
+    ASSERT_EQ(store.projects().size(), 1);
+    const Project made = listing(report.projectID);
+    EXPECT_EQ(made.name, QStringLiteral("12 Elm St"));
+    EXPECT_EQ(made.address, made.name);
+    EXPECT_EQ(paths(made), (QStringList{a, b, c}));
+    EXPECT_EQ(made.horizontalCut, (QList<QUuid>{made.photos.at(0).id, made.photos.at(2).id}));
+    // The sources stay reachable through bookmarked references until the copy is done.
+    ASSERT_TRUE(made.folderRef);
+    EXPECT_EQ(made.folderRef->path, second);
+    EXPECT_TRUE(made.folderRef->bookmark.has_value());
+    ASSERT_EQ(made.extraFolderRefs.size(), 1);
+    EXPECT_EQ(made.extraFolderRefs.at(0).path, third);
+    EXPECT_TRUE(made.extraFolderRefs.at(0).bookmark.has_value());
+    EXPECT_TRUE(store.copyingProjectIDs().contains(made.id));
+
+    settle();
+    const Project copied = listing(report.projectID);
+    QList<LibraryCopy::Pair> pairs;
+    for (int i = 0; i < 3; ++i) {
+        const QString expected = AppPaths::importedMedia() + u'/' + TextForms::uuidText(made.id) + u'/' +
+                                 TextForms::uuidText(made.photos.at(i).id) + u'/' + QFileInfo(made.photos.at(i).path).fileName();
+        EXPECT_EQ(copied.photos.at(i).path, expected);
+        pairs.append({made.photos.at(i).path, expected});
+    }
+    EXPECT_TRUE(ProjectStore::verifyCopies(pairs).isEmpty());
+    EXPECT_EQ(copied.folderRef, (FileRef{AppPaths::libraryMedia(made.id), std::nullopt, std::nullopt}));
+    EXPECT_TRUE(copied.extraFolderRefs.isEmpty());
+}
+
+TEST_F(ImportTest, foldersWithoutMediaMakeNoListingAndReportWhatTheySkipped)
+{
+    const QString one = folder(QStringLiteral("a"));
+    text(QStringLiteral("a/x.txt"));
+    const QString two = folder(QStringLiteral("b"));
+    text(QStringLiteral("b/y.txt"));
+    root.writeFile(QStringLiteral("b/z.pdf"), "%PDF");
+
+    const Report report = store.importFolders({one, two});
+    EXPECT_FALSE(report.projectID);
+    EXPECT_EQ(report.photos + report.videos, 0);
+    EXPECT_EQ(report.skipped, (Skipped{{QStringLiteral("txt"), 2}, {QStringLiteral("pdf"), 1}}));
+    EXPECT_TRUE(store.projects().isEmpty());
+    EXPECT_TRUE(store.copyingProjectIDs().isEmpty());
+}
+
+TEST_F(ImportTest, aNewListingStartsFromTheRememberedEnginesAndTheDefaultPreset)
+{
+    root.defaults().setString(QStringLiteral("lastEngineVertical"), QStringLiteral("aiCinematic"));
+    Preset preset;
+    preset.id = QUuid::createUuid();
+    preset.horizontalStyle.cutOnBeats = !preset.horizontalStyle.cutOnBeats;
+    preset.verticalMusicTrackPath = QStringLiteral("/music/reel.m4a");
+    preset.renderFormats = {RenderFormat::portrait4x5};
+    preset.voiceoverTone = QStringLiteral("warm");
+    store.setPresets({preset});
+    const QStringList media{still(QStringLiteral("m/a.jpg"))};
+    const Project defaults = Project::make(QString(), QString());
+
+    store.setDefaultPresetID(preset.id);
+    const Project withPreset = listing(store.makeProject(media, FileRef::make(folder(QStringLiteral("m"))), QStringLiteral("A"), {}).projectID);
+    EXPECT_TRUE(withPreset.verticalWalkthrough);
+    EXPECT_FALSE(withPreset.walkthroughMode);
+    EXPECT_EQ(withPreset.horizontalStyle, preset.horizontalStyle);
+    EXPECT_EQ(withPreset.verticalMusicTrackPath, preset.verticalMusicTrackPath);
+    EXPECT_EQ(withPreset.renderFormats, preset.renderFormats);
+    EXPECT_EQ(withPreset.horizontalVoiceover.tone, QStringLiteral("warm"));
+    EXPECT_EQ(withPreset.verticalVoiceover.tone, QStringLiteral("warm"));
+    EXPECT_EQ(withPreset.horizontalVoiceover.voiceID, defaults.horizontalVoiceover.voiceID);
+
+    // A default that names no preset leaves every setting at its default.
+    store.setDefaultPresetID(QUuid::createUuid());
+    const QUuid chosen = QUuid::createUuid();
+    const Report report = store.makeProject(media, FileRef::make(folder(QStringLiteral("m"))), QStringLiteral("B"), {}, chosen);
+    EXPECT_EQ(report.projectID, chosen);
+    const Project plain = listing(chosen);
+    EXPECT_EQ(plain.horizontalStyle, defaults.horizontalStyle);
+    EXPECT_EQ(plain.renderFormats, defaults.renderFormats);
+    EXPECT_EQ(plain.horizontalVoiceover, defaults.horizontalVoiceover);
+    // Newest first.
+    EXPECT_EQ(store.projects().at(0).id, chosen);
+
+    EXPECT_FALSE(store.makeProject({}, FileRef::make(folder(QStringLiteral("m"))), QStringLiteral("C"), {}).projectID);
+    EXPECT_EQ(store.projects().size(), 2);
+}
+
+TEST_F(ImportTest, appendingAddsEveryFileAgainAsNewItemsWithAReferenceForEachSource)
+{
+    const Report first = store.importFolders({folder(QStringLiteral("house"))});
+    EXPECT_FALSE(first.projectID);
+    still(QStringLiteral("house/a.jpg"));
+    const QUuid id = *store.importFolders({root.filePath(QStringLiteral("house"))}).projectID;
+    const QString extra = folder(QStringLiteral("more"));
+    const QString clipPath = clip(QStringLiteral("more/walk.mp4"));
+
+    const Report once = store.appendFolder(extra, id);
+    const Report twice = store.appendFolder(extra, id);
+    EXPECT_EQ(once.projectID, id);
+    EXPECT_EQ(twice.videos, 1);
+    const Project& twiceAdded = listing(id);
+    ASSERT_EQ(twiceAdded.photos.size(), 3);
+    EXPECT_EQ(twiceAdded.photos.at(1).path, clipPath);
+    EXPECT_EQ(twiceAdded.photos.at(2).path, clipPath);
+    EXPECT_NE(twiceAdded.photos.at(1).id, twiceAdded.photos.at(2).id);
+    EXPECT_EQ(twiceAdded.extraFolderRefs.size(), 2);
+
+    const QString picked = still(QStringLiteral("loose/p.jpg"));
+    const Report files = store.appendFiles({picked, text(QStringLiteral("loose/q.txt"))}, id);
+    EXPECT_EQ(files.photos, 1);
+    EXPECT_EQ(files.skipped, (Skipped{{QStringLiteral("txt"), 1}}));
+    EXPECT_EQ(listing(id).extraFolderRefs.size(), 3);
+    EXPECT_EQ(listing(id).extraFolderRefs.last().path, picked);
+    EXPECT_TRUE(listing(id).extraFolderRefs.last().bookmark.has_value());
+
+    const Report unknown = store.appendFiles({picked, text(QStringLiteral("loose/r.txt"))}, QUuid::createUuid());
+    EXPECT_FALSE(unknown.projectID);
+    EXPECT_EQ(unknown.photos, 0);
+    EXPECT_EQ(unknown.skipped, (Skipped{{QStringLiteral("txt"), 1}}));
+
+    settle();
+    for (const ProjectPhoto& item : listing(id).photos)
+        EXPECT_TRUE(item.path.startsWith(AppPaths::libraryMedia(id) + u'/' + TextForms::uuidText(item.id))) << item.path.toStdString();
+}
+
+TEST_F(ImportTest, droppedFilesAreCopiedIntoTheNewListingsFolderUnderFreeNames)
+{
+    const QStringList dropped{still(QStringLiteral("Cottage/IMG.jpg")), still(QStringLiteral("x/IMG.jpg")),
+                              still(QStringLiteral("y/IMG.jpg")), text(QStringLiteral("y/notes.txt"))};
+    std::optional<Report> report;
+    store.importLooseFiles(dropped, [&](Report r) { report = std::move(r); });
+    ASSERT_TRUE(waitUntil([&] { return report.has_value(); }));
+
+    ASSERT_TRUE(report->projectID);
+    EXPECT_EQ(report->photos, 3);
+    EXPECT_EQ(report->skipped, (Skipped{{QStringLiteral("txt"), 1}}));
+    const Project& made = listing(report->projectID);
+    const QString dir = AppPaths::libraryMedia(made.id);
+    EXPECT_EQ(made.name, QStringLiteral("Cottage"));
+    EXPECT_EQ(paths(made), (QStringList{dir + QStringLiteral("/IMG.jpg"), dir + QStringLiteral("/IMG-1.jpg"), dir + QStringLiteral("/IMG-2.jpg")}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(readFile(made.photos.at(i).path), readFile(dropped.at(i)));
+    EXPECT_EQ(made.folderRef, (FileRef{dir, std::nullopt, std::nullopt}));
+    EXPECT_TRUE(store.copyingProjectIDs().isEmpty());
+}
+
+TEST_F(ImportTest, droppedFilesThatAreNoMediaOrCannotBeCopiedMakeNoListing)
+{
+    std::optional<Report> report;
+    store.importLooseFiles({text(QStringLiteral("d/a.txt"))}, [&](Report r) { report = std::move(r); });
+    ASSERT_TRUE(report);
+    EXPECT_FALSE(report->projectID);
+    EXPECT_EQ(report->skipped, (Skipped{{QStringLiteral("txt"), 1}}));
+
+    // A link named like a photo that leads elsewhere is never read.
+    const QString link = root.filePath(QStringLiteral("d/photo.jpg"));
+    ASSERT_TRUE(QFile::link(text(QStringLiteral("d/secret.key")), link));
+    report.reset();
+    store.importLooseFiles({link}, [&](Report r) { report = std::move(r); });
+    ASSERT_TRUE(waitUntil([&] { return report.has_value(); }));
+    EXPECT_FALSE(report->projectID);
+    EXPECT_TRUE(store.projects().isEmpty());
+}
+
+TEST_F(ImportTest, cardBoardZonesBecomeManualTagsNumberedPerSubCodeElseZone)
+{
+    Project made = StoreFixtures::listing(QStringLiteral("Card"));
+    made.photos = {ProjectPhoto::make(QStringLiteral("/card/x.jpg")), ProjectPhoto::make(QStringLiteral("/card/w.jpg")),
+                   ProjectPhoto::make(QStringLiteral("/card/y.jpg")), ProjectPhoto::make(QStringLiteral("/card/z.jpg"))};
+    MediaTag earlier{QStringLiteral("B"), {}, 4, {}, {}, {}, MediaTag::Source::xmp, 1.0};
+    made.photos[1].tag = earlier;
+    store.setProjects({made});
+    const QString k = QStringLiteral("K");
+
+    store.applyIngestTags(made.id, {{QStringLiteral("/card/x.jpg"), {k, {}}},
+                                    {QStringLiteral("/card/y.jpg"), {k, {}}},
+                                    {QStringLiteral("/card/z.jpg"), {k, QStringLiteral("PB")}}});
+    const auto& photos = store.projects().at(0).photos;
+    const auto manual = [](QString zone, std::optional<QString> sub, qint64 index) {
+        return MediaTag{zone, sub, index, {}, {}, {}, MediaTag::Source::manual, 1.0};
+    };
+    EXPECT_EQ(photos.at(0).tag, manual(k, {}, 1));
+    EXPECT_EQ(photos.at(1).tag, earlier);
+    EXPECT_EQ(photos.at(2).tag, manual(k, {}, 2));
+    EXPECT_EQ(photos.at(3).tag, manual(k, QStringLiteral("PB"), 1));
+}
+
+TEST_F(ImportTest, aCardGroupIsTaggedBeforeItsCopyAndTheCardIsSafeToFormatOnlyOnceEveryCopyVerifies)
+{
+    const QString card = folder(QStringLiteral("CARD"));
+    const QStringList shots{clip(QStringLiteral("CARD/DCIM/C0001.MP4")), clip(QStringLiteral("CARD/DCIM/C0002.MP4"))};
+
+    const Report report = store.makeProject(shots, FileRef::make(card), QStringLiteral("Morning shoot"), {});
+    ASSERT_TRUE(report.projectID);
+    store.copyIntoLibrary(*report.projectID);
+    store.applyIngestTags(*report.projectID, {{shots.at(1), {QStringLiteral("K"), {}}}});
+    EXPECT_TRUE(listing(report.projectID).folderRef->bookmark.has_value());
+    settle();
+
+    const Project& made = listing(report.projectID);
+    EXPECT_EQ(made.photos.at(1).tag->zone, QStringLiteral("K"));
+    QList<LibraryCopy::Pair> pairs{{shots.at(0), made.photos.at(0).path}, {shots.at(1), made.photos.at(1).path}};
+    EXPECT_TRUE(ProjectStore::verifyCopies(pairs).isEmpty());
+
+    // A copy damaged afterwards, even by one byte at its start, keeps the card from being formatted.
+    QFile damaged(made.photos.at(0).path);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    const char first = damaged.read(1).at(0);
+    damaged.seek(0);
+    damaged.write(QByteArray(1, char(first ^ 0x5A)));
+    damaged.close();
+    EXPECT_EQ(ProjectStore::verifyCopies(pairs), QStringList{QStringLiteral("C0001.MP4")});
+}
+
+TEST_F(ImportTest, aListingOfMostlyPortraitClipsDeliversVerticalOnly)
+{
+    const auto make = [&](const QString& name, int clips, int stills, QSize clipSize) {
+        Project p = StoreFixtures::listing(name);
+        for (int i = 0; i < clips; ++i)
+            p.photos.append(ProjectPhoto::make(clip(name + QStringLiteral("/c%1.mp4").arg(i), clipSize)));
+        for (int i = 0; i < stills; ++i)
+            p.photos.append(ProjectPhoto::make(still(name + QStringLiteral("/s%1.jpg").arg(i))));
+        return p;
+    };
+    const Project portrait = make(QStringLiteral("portrait"), 3, 1, {48, 64});
+    const Project landscape = make(QStringLiteral("landscape"), 3, 1, {64, 48});
+    const Project balanced = make(QStringLiteral("balanced"), 2, 2, {48, 64});
+    store.setProjects({portrait, landscape, balanced});
+
+    EXPECT_FALSE(store.applyOrientationDefault(balanced.id).isValid());
+    EXPECT_FALSE(store.applyOrientationDefault(QUuid::createUuid()).isValid());
+    for (const Project& p : {portrait, landscape}) {
+        TaskHandle measuring = store.applyOrientationDefault(p.id);
+        ASSERT_TRUE(measuring.isValid());
+        measuring.wait();
+    }
+    drain();
+
+    EXPECT_EQ(listing(portrait.id).renderFormats, QList<RenderFormat>{RenderFormat::vertical9x16});
+    EXPECT_EQ(listing(landscape.id).renderFormats, landscape.renderFormats);
+    EXPECT_EQ(listing(balanced.id).renderFormats, balanced.renderFormats);
+}
+
+TEST(ImportReportText, describesWhatWasAddedAndWhatWasSkipped)
+{
+    struct Case {
+        int added;
+        Skipped skipped;
+        std::optional<QString> text;
+    };
+    const Case cases[] = {
+        {3, {}, std::nullopt},
+        {0, {}, QStringLiteral("Added 0 items.")},
+        {1, {{QStringLiteral("txt"), 2}, {QStringLiteral("unreadable"), 1}}, QStringLiteral("Added 1 item. Skipped 3: 2 .txt, 1 unreadable.")},
+        {12, {{QStringLiteral("unreadable"), 1}, {QStringLiteral("pdf"), 4}}, QStringLiteral("Added 12 items. Skipped 5: 4 .pdf, 1 unreadable.")},
+        {0, {{QStringLiteral("txt"), 1000}}, QStringLiteral("Added 0 items. Skipped 1000: 1000 .txt.")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Report::describe(c.added, c.skipped), c.text) << c.added;
+}

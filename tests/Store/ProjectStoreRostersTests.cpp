@@ -1,0 +1,118 @@
+#include "Store/ProjectStore.h"
+#include "Support/AppPaths.h"
+#include "support/TempAppRoot.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+RosterCSV::ImportedAgent row(const QString& name, const QString& email, const QString& brokerage = {})
+{
+    AgentProfile agent = AgentProfile::make(name);
+    agent.agentName = name;
+    agent.email = email;
+    return {agent, brokerage};
+}
+
+BrokerageProfile brokerageRow(const QString& name, const QString& brokerageName)
+{
+    BrokerageProfile brokerage = BrokerageProfile::make(name);
+    brokerage.brokerageName = brokerageName;
+    return brokerage;
+}
+
+class ProjectStoreRostersTest : public ::testing::Test {
+protected:
+    TempAppRoot root;
+    ProjectStore store{ProjectStore::SelfTestEmpty{}, root.defaults(), root.filePath(QStringLiteral("store"))};
+};
+
+}  // namespace
+
+TEST_F(ProjectStoreRostersTest, agentRowsMatchByEmailAndLinkToBrokeragesMadeOnce)
+{
+    AgentProfile existing = AgentProfile::make(QStringLiteral("Ann Old"));
+    existing.email = QStringLiteral("  Ann@Example.com \n");
+    existing.agentTitle = QStringLiteral("Broker");
+    store.setAgentProfiles({existing});
+
+    const auto result = store.applyImportedAgents({{
+        row(QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QStringLiteral("Harbor Realty")),
+        row(QStringLiteral("Bo"), QStringLiteral("bo@example.com"), QStringLiteral("HARBOR REALTY")),
+        row(QStringLiteral("Bo Again"), QStringLiteral("BO@example.com"), QStringLiteral("harbor realty")),
+        row(QStringLiteral("Cy"), QString()),
+        row(QStringLiteral("Cy"), QString()),  // no e-mail: never matched, even by name
+    }, {}});
+
+    EXPECT_EQ(result, (ProjectStore::AgentRosterResult{3, 2, 1}));
+    ASSERT_EQ(store.brokerageProfiles().size(), 1);
+    const BrokerageProfile& harbor = store.brokerageProfiles()[0];
+    EXPECT_EQ(harbor.name, QStringLiteral("Harbor Realty"));
+    EXPECT_EQ(harbor.brokerageName, QStringLiteral("Harbor Realty"));
+    EXPECT_EQ(harbor.theme, BrandingTheme());
+    EXPECT_FALSE(harbor.logoRef || harbor.licenseNumber || harbor.showsEqualHousing || harbor.contacts);
+
+    const QList<AgentProfile>& agents = store.agentProfiles();
+    ASSERT_EQ(agents.size(), 4);
+    EXPECT_EQ(agents[0].id, existing.id);
+    EXPECT_EQ(agents[0].name, QStringLiteral("Ann"));
+    EXPECT_EQ(agents[0].agentTitle, QStringLiteral("Broker"));
+    EXPECT_EQ(agents[1].name, QStringLiteral("Bo Again"));
+    for (int i : {0, 1})
+        EXPECT_EQ(agents[i].brokerageProfileID, harbor.id) << i;
+    EXPECT_FALSE(agents[2].brokerageProfileID);
+    EXPECT_NE(agents[2].id, agents[3].id);
+}
+
+TEST_F(ProjectStoreRostersTest, aBlankBrokerageNameCreatesNothingAndKeepsAnUpdatedAgentsLink)
+{
+    const BrokerageProfile old = brokerageRow(QStringLiteral("Old"), QStringLiteral("Old Realty"));
+    AgentProfile linked = AgentProfile::make(QStringLiteral("Ann"));
+    linked.email = QStringLiteral("ann@example.com");
+    linked.brokerageProfileID = old.id;
+    store.setBrokerageProfiles({old});
+    store.setAgentProfiles({linked});
+
+    auto result = store.applyImportedAgents({{row(QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QStringLiteral("   ")),
+                                              row(QStringLiteral("Di"), QStringLiteral("di@example.com"), QStringLiteral(" \t"))},
+                                             {}});
+    EXPECT_EQ(result, (ProjectStore::AgentRosterResult{1, 1, 0}));
+    EXPECT_EQ(store.brokerageProfiles(), QList<BrokerageProfile>{old});
+    EXPECT_EQ(store.agentProfiles()[0].brokerageProfileID, old.id);
+    EXPECT_FALSE(store.agentProfiles()[1].brokerageProfileID);
+
+    // A row naming a brokerage replaces the link; the library name finds it too.
+    result = store.applyImportedAgents({{row(QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QStringLiteral("new"))}, {}});
+    EXPECT_EQ(result, (ProjectStore::AgentRosterResult{0, 1, 1}));
+    const QUuid fresh = store.brokerageProfiles().last().id;
+    EXPECT_EQ(store.agentProfiles()[0].brokerageProfileID, fresh);
+    result = store.applyImportedAgents({{row(QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QStringLiteral("OLD"))}, {}});
+    EXPECT_EQ(result, (ProjectStore::AgentRosterResult{0, 1, 0}));
+    EXPECT_EQ(store.agentProfiles()[0].brokerageProfileID, old.id);
+}
+
+TEST_F(ProjectStoreRostersTest, brokerageRowsMergeIntoNameMatchesAndKeepTheirIds)
+{
+    BrokerageProfile existing = brokerageRow(QStringLiteral("Harbor (library)"), QStringLiteral("Harbor Realty"));
+    existing.licenseNumber = QStringLiteral("L-1");
+    store.setBrokerageProfiles({existing});
+
+    BrokerageProfile update = brokerageRow(QStringLiteral("Harbor"), QStringLiteral("harbor realty"));
+    update.websiteURL = QStringLiteral("https://harbor.example");
+    const BrokerageProfile added = brokerageRow(QStringLiteral("Cove"), QStringLiteral("Cove Homes"));
+    BrokerageProfile again = brokerageRow(QStringLiteral("cove"), QStringLiteral("Cove Homes Inc"));  // matches by name
+    again.about = QStringLiteral("Since 1990");
+
+    const auto result = store.applyImportedBrokerages({{update, added, again}, {}});
+    EXPECT_EQ(result, (ProjectStore::BrokerageRosterResult{1, 2}));
+    const QList<BrokerageProfile>& brokerages = store.brokerageProfiles();
+    ASSERT_EQ(brokerages.size(), 2);
+    EXPECT_EQ(brokerages[0], existing.merging(update));
+    EXPECT_EQ(brokerages[0].id, existing.id);
+    EXPECT_EQ(brokerages[1], added.merging(again));
+    EXPECT_EQ(brokerages[1].id, added.id);
+
+    EXPECT_EQ(store.applyImportedBrokerages({}), (ProjectStore::BrokerageRosterResult{0, 0}));
+    EXPECT_EQ(store.applyImportedAgents({}), (ProjectStore::AgentRosterResult{0, 0, 0}));
+    EXPECT_EQ(store.brokerageProfiles(), brokerages);
+}
