@@ -10,7 +10,6 @@
 #include "Models/Branding/NationalBrand.h"
 #include "Models/Presets/Preset.h"
 #include "Models/Listing/Project.h"
-#include "Models/Branding/RosterCSV.h"
 #include "Store/StoreFile.h"
 #include "Store/StoreFileKind.h"
 #include "Models/Branding/TeamProfile.h"
@@ -333,31 +332,6 @@ public:
     NationalBrand addNationalBrand(const NationalBrand& catalogEntry);
     ComplianceBody addComplianceBody(const ComplianceBody& catalogEntry);
     void togglePinned(const QUuid& id);
-
-    // Rosters (ProjectStoreRosters.cpp). A whole import is applied in one call; matching rows
-    // are merged into the existing profile, the rest appended.
-    struct AgentRosterResult {
-        int added = 0;
-        int updated = 0;
-        int brokeragesCreated = 0;
-        bool operator==(const AgentRosterResult&) const = default;
-    };
-    struct BrokerageRosterResult {
-        int added = 0;
-        int updated = 0;
-        bool operator==(const BrokerageRosterResult&) const = default;
-    };
-    // Agents match on their e-mail, and link to the brokerage their row names, which is made
-    // when no brokerage carries that name yet.
-    AgentRosterResult applyImportedAgents(const RosterCSV::AgentImport& import);
-    // Brokerages match on their public or their library name.
-    BrokerageRosterResult applyImportedBrokerages(const RosterCSV::BrokerageImport& import);
-
-private:
-    // The first brokerage whose public name is this name, trimmed and in any case; else a new
-    // brokerage made from the arguments. An empty name never matches.
-    QUuid ensureBrokerage(const QString& name, const std::optional<FileRef>& logo, const BrandingTheme& theme,
-                          const QString& disclaimer);
 
 signals:
     void projectsChanged();

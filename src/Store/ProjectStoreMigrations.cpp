@@ -1,6 +1,7 @@
 #include "Store/ProjectStore.h"
 
 #include "Platform/Log.h"
+#include "Services/Roster/RosterImporter.h"
 
 #include <functional>
 
@@ -161,7 +162,8 @@ void ProjectStore::migrateBrandingSplit()
         if (!m_projects[i].legacyBranding || m_projects[i].agentProfileID)
             continue;
         const LegacyBranding legacy = *m_projects[i].legacyBranding;
-        const QUuid brokerageID = ensureBrokerage(legacy.brokerage, legacy.logoRef, legacy.theme, QString());
+        const QUuid brokerageID =
+            RosterImporter(*this).ensureBrokerage(legacy.brokerage, legacy.logoRef, legacy.theme, QString());
 
         AgentProfile agent = AgentProfile::make(legacy.agentName.isEmpty() ? QStringLiteral("Agent") : legacy.agentName);
         agent.agentName = legacy.agentName;

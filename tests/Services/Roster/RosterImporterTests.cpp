@@ -1,5 +1,6 @@
+#include "Services/Roster/RosterImporter.h"
 #include "Store/ProjectStore.h"
-#include "Support/AppPaths.h"
+#include "support/BrandFixtures.h"
 #include "support/TempAppRoot.h"
 
 #include <gtest/gtest.h>
@@ -21,22 +22,23 @@ BrokerageProfile brokerageRow(const QString& name, const QString& brokerageName)
     return brokerage;
 }
 
-class ProjectStoreRostersTest : public ::testing::Test {
+class RosterImporterTest : public ::testing::Test {
 protected:
     TempAppRoot root;
     ProjectStore store{ProjectStore::SelfTestEmpty{}, root.defaults(), root.filePath(QStringLiteral("store"))};
+    RosterImporter roster{store};
 };
 
 }  // namespace
 
-TEST_F(ProjectStoreRostersTest, agentRowsMatchByEmailAndLinkToBrokeragesMadeOnce)
+TEST_F(RosterImporterTest, agentRowsMatchByEmailAndLinkToBrokeragesMadeOnce)
 {
     AgentProfile existing = AgentProfile::make(QStringLiteral("Ann Old"));
     existing.email = QStringLiteral("  Ann@Example.com \n");
     existing.agentTitle = QStringLiteral("Broker");
     store.setAgentProfiles({existing});
 
-    const auto result = store.applyImportedAgents({{
+    const auto result = roster.applyImportedAgents({{
         row(QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QStringLiteral("Harbor Realty")),
         row(QStringLiteral("Bo"), QStringLiteral("bo@example.com"), QStringLiteral("HARBOR REALTY")),
         row(QStringLiteral("Bo Again"), QStringLiteral("BO@example.com"), QStringLiteral("harbor realty")),
@@ -44,7 +46,7 @@ TEST_F(ProjectStoreRostersTest, agentRowsMatchByEmailAndLinkToBrokeragesMadeOnce
         row(QStringLiteral("Cy"), QString()),  // no e-mail: never matched, even by name
     }, {}});
 
-    EXPECT_EQ(result, (ProjectStore::AgentRosterResult{3, 2, 1}));
+    EXPECT_EQ(result, (RosterImporter::AgentRosterResult{3, 2, 1}));
     ASSERT_EQ(store.brokerageProfiles().size(), 1);
     const BrokerageProfile& harbor = store.brokerageProfiles()[0];
     EXPECT_EQ(harbor.name, QStringLiteral("Harbor Realty"));
@@ -64,7 +66,7 @@ TEST_F(ProjectStoreRostersTest, agentRowsMatchByEmailAndLinkToBrokeragesMadeOnce
     EXPECT_NE(agents[2].id, agents[3].id);
 }
 
-TEST_F(ProjectStoreRostersTest, aBlankBrokerageNameCreatesNothingAndKeepsAnUpdatedAgentsLink)
+TEST_F(RosterImporterTest, aBlankBrokerageNameCreatesNothingAndKeepsAnUpdatedAgentsLink)
 {
     const BrokerageProfile old = brokerageRow(QStringLiteral("Old"), QStringLiteral("Old Realty"));
     AgentProfile linked = AgentProfile::make(QStringLiteral("Ann"));
@@ -73,25 +75,25 @@ TEST_F(ProjectStoreRostersTest, aBlankBrokerageNameCreatesNothingAndKeepsAnUpdat
     store.setBrokerageProfiles({old});
     store.setAgentProfiles({linked});
 
-    auto result = store.applyImportedAgents({{row(QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QStringLiteral("   ")),
-                                              row(QStringLiteral("Di"), QStringLiteral("di@example.com"), QStringLiteral(" \t"))},
-                                             {}});
-    EXPECT_EQ(result, (ProjectStore::AgentRosterResult{1, 1, 0}));
+    auto result = roster.applyImportedAgents({{row(QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QStringLiteral("   ")),
+                                               row(QStringLiteral("Di"), QStringLiteral("di@example.com"), QStringLiteral(" \t"))},
+                                              {}});
+    EXPECT_EQ(result, (RosterImporter::AgentRosterResult{1, 1, 0}));
     EXPECT_EQ(store.brokerageProfiles(), QList<BrokerageProfile>{old});
     EXPECT_EQ(store.agentProfiles()[0].brokerageProfileID, old.id);
     EXPECT_FALSE(store.agentProfiles()[1].brokerageProfileID);
 
     // A row naming a brokerage replaces the link; the library name finds it too.
-    result = store.applyImportedAgents({{row(QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QStringLiteral("new"))}, {}});
-    EXPECT_EQ(result, (ProjectStore::AgentRosterResult{0, 1, 1}));
+    result = roster.applyImportedAgents({{row(QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QStringLiteral("new"))}, {}});
+    EXPECT_EQ(result, (RosterImporter::AgentRosterResult{0, 1, 1}));
     const QUuid fresh = store.brokerageProfiles().last().id;
     EXPECT_EQ(store.agentProfiles()[0].brokerageProfileID, fresh);
-    result = store.applyImportedAgents({{row(QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QStringLiteral("OLD"))}, {}});
-    EXPECT_EQ(result, (ProjectStore::AgentRosterResult{0, 1, 0}));
+    result = roster.applyImportedAgents({{row(QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QStringLiteral("OLD"))}, {}});
+    EXPECT_EQ(result, (RosterImporter::AgentRosterResult{0, 1, 0}));
     EXPECT_EQ(store.agentProfiles()[0].brokerageProfileID, old.id);
 }
 
-TEST_F(ProjectStoreRostersTest, brokerageRowsMergeIntoNameMatchesAndKeepTheirIds)
+TEST_F(RosterImporterTest, brokerageRowsMergeIntoNameMatchesAndKeepTheirIds)
 {
     BrokerageProfile existing = brokerageRow(QStringLiteral("Harbor (library)"), QStringLiteral("Harbor Realty"));
     existing.licenseNumber = QStringLiteral("L-1");
@@ -103,8 +105,8 @@ TEST_F(ProjectStoreRostersTest, brokerageRowsMergeIntoNameMatchesAndKeepTheirIds
     BrokerageProfile again = brokerageRow(QStringLiteral("cove"), QStringLiteral("Cove Homes Inc"));  // matches by name
     again.about = QStringLiteral("Since 1990");
 
-    const auto result = store.applyImportedBrokerages({{update, added, again}, {}});
-    EXPECT_EQ(result, (ProjectStore::BrokerageRosterResult{1, 2}));
+    const auto result = roster.applyImportedBrokerages({{update, added, again}, {}});
+    EXPECT_EQ(result, (RosterImporter::BrokerageRosterResult{1, 2}));
     const QList<BrokerageProfile>& brokerages = store.brokerageProfiles();
     ASSERT_EQ(brokerages.size(), 2);
     EXPECT_EQ(brokerages[0], existing.merging(update));
@@ -112,7 +114,36 @@ TEST_F(ProjectStoreRostersTest, brokerageRowsMergeIntoNameMatchesAndKeepTheirIds
     EXPECT_EQ(brokerages[1], added.merging(again));
     EXPECT_EQ(brokerages[1].id, added.id);
 
-    EXPECT_EQ(store.applyImportedBrokerages({}), (ProjectStore::BrokerageRosterResult{0, 0}));
-    EXPECT_EQ(store.applyImportedAgents({}), (ProjectStore::AgentRosterResult{0, 0, 0}));
+    EXPECT_EQ(roster.applyImportedBrokerages({}), (RosterImporter::BrokerageRosterResult{0, 0}));
+    EXPECT_EQ(roster.applyImportedAgents({}), (RosterImporter::AgentRosterResult{0, 0, 0}));
     EXPECT_EQ(store.brokerageProfiles(), brokerages);
+}
+
+TEST_F(RosterImporterTest, anEnsuredBrokerageIsFoundByItsPublicNameAloneElseMadeWithTheGivenLook)
+{
+    const BrokerageProfile harbor = brokerageRow(QStringLiteral("Harbor (library)"), QStringLiteral(" Harbor Realty "));
+    store.setBrokerageProfiles({harbor});
+    const FileRef logo = BrandFixtures::ref(QStringLiteral("/cove.png"));
+    BrandingTheme theme;
+    theme.primaryColorHex = QStringLiteral("#123456");
+
+    EXPECT_EQ(roster.ensureBrokerage(QStringLiteral("harbor realty\t"), logo, theme, QStringLiteral("D")), harbor.id);
+    EXPECT_EQ(store.brokerageProfiles().size(), 1);
+
+    // The library name is no match here, unlike a roster row's.
+    const QUuid made = roster.ensureBrokerage(QStringLiteral("Harbor (library)"), logo, theme, QStringLiteral("D"));
+    ASSERT_EQ(store.brokerageProfiles().size(), 2);
+    const BrokerageProfile& cove = store.brokerageProfiles().last();
+    EXPECT_EQ(cove.id, made);
+    EXPECT_EQ(cove.name, QStringLiteral("Harbor (library)"));
+    EXPECT_EQ(cove.brokerageName, QStringLiteral("Harbor (library)"));
+    EXPECT_EQ(cove.logoRef, logo);
+    EXPECT_EQ(cove.theme, theme);
+    EXPECT_EQ(cove.disclaimerText, QStringLiteral("D"));
+
+    // An empty name never matches, not even an earlier empty one.
+    const QUuid first = roster.ensureBrokerage(QString(), std::nullopt, BrandingTheme(), QString());
+    const QUuid second = roster.ensureBrokerage(QString(), std::nullopt, BrandingTheme(), QString());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(store.brokerageProfiles().last().name, QStringLiteral("Brokerage"));
 }

@@ -1,3 +1,5 @@
+#include "Services/Roster/RosterImporter.h"
+
 #include "Store/ProjectStore.h"
 
 #include <algorithm>
@@ -43,19 +45,19 @@ BrokerageLookup brokerageID(QList<BrokerageProfile>& brokerages, const QString& 
 
 }  // namespace
 
-ProjectStore::AgentRosterResult ProjectStore::applyImportedAgents(const RosterCSV::AgentImport& import)
+RosterImporter::AgentRosterResult RosterImporter::applyImportedAgents(const RosterCSV::AgentImport& import)
 {
     AgentRosterResult result;
     for (const RosterCSV::ImportedAgent& row : import.agents) {
-        QList<BrokerageProfile> brokerages = m_brokerageProfiles;
+        QList<BrokerageProfile> brokerages = m_store.brokerageProfiles();
         const BrokerageLookup brokerage = brokerageID(brokerages, row.brokerageName);
         if (brokerage.created) {
-            setBrokerageProfiles(std::move(brokerages));
+            m_store.setBrokerageProfiles(std::move(brokerages));
             ++result.brokeragesCreated;
         }
 
         const QString key = matchKey(row.agent.email);
-        QList<AgentProfile> agents = m_agentProfiles;
+        QList<AgentProfile> agents = m_store.agentProfiles();
         auto match = key.isEmpty() ? agents.end() : std::find_if(agents.begin(), agents.end(), [&](const AgentProfile& a) {
             return matchKey(a.email) == key;
         });
@@ -72,16 +74,16 @@ ProjectStore::AgentRosterResult ProjectStore::applyImportedAgents(const RosterCS
             agents.append(std::move(added));
             ++result.added;
         }
-        setAgentProfiles(std::move(agents));
+        m_store.setAgentProfiles(std::move(agents));
     }
     return result;
 }
 
-ProjectStore::BrokerageRosterResult ProjectStore::applyImportedBrokerages(const RosterCSV::BrokerageImport& import)
+RosterImporter::BrokerageRosterResult RosterImporter::applyImportedBrokerages(const RosterCSV::BrokerageImport& import)
 {
     BrokerageRosterResult result;
     for (const BrokerageProfile& row : import.brokerages) {
-        QList<BrokerageProfile> brokerages = m_brokerageProfiles;
+        QList<BrokerageProfile> brokerages = m_store.brokerageProfiles();
         auto match = std::find_if(brokerages.begin(), brokerages.end(), [&](const BrokerageProfile& b) {
             return sameIgnoringCase(b.brokerageName, row.brokerageName) || sameIgnoringCase(b.name, row.name);
         });
@@ -92,17 +94,17 @@ ProjectStore::BrokerageRosterResult ProjectStore::applyImportedBrokerages(const 
             brokerages.append(row);
             ++result.added;
         }
-        setBrokerageProfiles(std::move(brokerages));
+        m_store.setBrokerageProfiles(std::move(brokerages));
     }
     return result;
 }
 
-QUuid ProjectStore::ensureBrokerage(const QString& name, const std::optional<FileRef>& logo, const BrandingTheme& theme,
-                                    const QString& disclaimer)
+QUuid RosterImporter::ensureBrokerage(const QString& name, const std::optional<FileRef>& logo,
+                                      const BrandingTheme& theme, const QString& disclaimer)
 {
     const QString key = matchKey(name);
     if (!key.isEmpty())
-        for (const BrokerageProfile& brokerage : m_brokerageProfiles)
+        for (const BrokerageProfile& brokerage : m_store.brokerageProfiles())
             if (matchKey(brokerage.brokerageName) == key)
                 return brokerage.id;
 
@@ -110,8 +112,8 @@ QUuid ProjectStore::ensureBrokerage(const QString& name, const std::optional<Fil
     brokerage.logoRef = logo;
     brokerage.theme = theme;
     brokerage.disclaimerText = disclaimer;
-    QList<BrokerageProfile> brokerages = m_brokerageProfiles;
+    QList<BrokerageProfile> brokerages = m_store.brokerageProfiles();
     brokerages.append(brokerage);
-    setBrokerageProfiles(std::move(brokerages));
+    m_store.setBrokerageProfiles(std::move(brokerages));
     return brokerage.id;
 }
