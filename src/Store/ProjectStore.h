@@ -287,28 +287,16 @@ public:
     // source; its library folder goes once the target's copy no longer needs it.
     void mergeProject(const QUuid& sourceID, const QUuid& targetID);
 
-    // --- Profile management, brand resolution and rosters (ProjectStoreProfiles.cpp) ---
+    // --- Profile management (ProjectStoreProfiles.cpp) ---
 
     // The first record with the id; an absent id gives none.
     std::optional<BrokerageProfile> brokerage(const std::optional<QUuid>& id) const;
     std::optional<AgentProfile> agent(const std::optional<QUuid>& id) const;
     std::optional<NationalBrand> nationalBrand(const std::optional<QUuid>& id) const;
 
-    // A listing's brand through its agents' team: the team's look leads, the brokerage of
-    // record fills in.
-    std::optional<BrokerageProfile> resolvedBrokerage(const Project& project) const;
-    BrandingTheme brandTheme(const Project& project) const;
-    std::optional<FileRef> brandLogoRef(const Project& project) const;
-    QString brandDisplayName(const Project& project) const;
-    // Through the listing's own brokerage link only, and that brokerage's national brand.
-    std::optional<FileRef> resolvedLogo(const Project& project, LogoSlot slot) const;
-    QString nationalDisclaimer(const Project& project) const;
-    QString brandVoice(const Project& project) const;  // lines for script prompts
-    // After the listing's agent was picked: the agent's brokerage, default preset and the
-    // brokerage's disclaimer rule. An unknown id changes nothing.
-    void applyBrandingDefaults(const QUuid& projectID);
-    static void applyBrandingDefaults(Project& project, const std::optional<BrokerageProfile>& brokerage,
-                                      const std::optional<AgentProfile>& agent, const QList<Preset>& presets);
+    // Tells the user that an edit to a file left untouched this run will not be saved, again
+    // if they dismissed the load's notice; nothing for a writable file.
+    void noteUnsavedEdit(StoreFileKind kind);
 
     // Additions are appended and returned; unknown ids change nothing.
     AgentProfile addBlankAgent();

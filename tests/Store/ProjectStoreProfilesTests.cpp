@@ -39,6 +39,27 @@ QList<QUuid> idsOf(const auto& records)
 
 }  // namespace
 
+TEST_F(ProfileCollectionTest, lookupsTakeTheFirstRecordWithTheIdAndNothingForAnAbsentOrUnknownId)
+{
+    NationalBrand national;
+    national.brandName = QStringLiteral("North");
+    const BrokerageProfile x = BrokerageProfile::make(QStringLiteral("X Realty"));
+    BrokerageProfile twin = x;
+    twin.name = QStringLiteral("Twin");
+    const AgentProfile ana = AgentProfile::make(QStringLiteral("Ana")), ben = AgentProfile::make(QStringLiteral("Ben"));
+    store->setNationalBrands({national});
+    store->setBrokerageProfiles({x, twin});
+    store->setAgentProfiles({ana, ben});
+
+    EXPECT_EQ(store->brokerage(x.id)->name, QStringLiteral("X Realty"));
+    EXPECT_FALSE(store->brokerage(std::nullopt));
+    EXPECT_FALSE(store->brokerage(QUuid::createUuid()));
+    EXPECT_EQ(store->agent(ben.id), ben);
+    EXPECT_FALSE(store->agent(std::nullopt));
+    EXPECT_EQ(store->nationalBrand(national.id), national);
+    EXPECT_FALSE(store->nationalBrand(x.id));
+}
+
 TEST_F(ProfileCollectionTest, blankProfilesAreAppendedInCallOrderWithFreshIdsAndSavedLater)
 {
     const TeamProfile first = store->addBlankTeam(), second = store->addBlankTeam();
