@@ -288,7 +288,7 @@ void ProjectStore::deleteAgent(const QUuid& id)
         setProjects(std::move(projects));
         noteUnsavedEdit(*this, StoreFileKind::projects);
     }
-    cleanUpBrandAssets();
+    emit brandReferencesDropped();
 }
 
 void ProjectStore::deleteTeam(const QUuid& id)
@@ -329,7 +329,7 @@ void ProjectStore::deleteBrokerage(const QUuid& id)
         setAgentProfiles(std::move(agents));
         noteUnsavedEdit(*this, StoreFileKind::agents);
     }
-    cleanUpBrandAssets();
+    emit brandReferencesDropped();
 }
 
 void ProjectStore::deleteNationalBrand(const QUuid& id)
