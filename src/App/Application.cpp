@@ -2,6 +2,8 @@
 
 #include "App/AppStyle.h"
 #include "App/MainWindow.h"
+#include "Services/Composition/ClipRenderQueues.h"
+#include "Services/Library/ListingLibrary.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
 #include "Version.h"
@@ -22,6 +24,11 @@ void Application::start()
     AppStyle::apply();
     AppPaths::ensureStandardFolders();
     m_store = std::make_unique<ProjectStore>();
+    // Queued: a listing's clip jobs stop once the change that removed it has settled.
+    connect(m_store.get(), &ProjectStore::projectRemoved, m_store.get(),
+            [](const QUuid& id) { ClipRenderQueues::cancelAndRemove(id); }, Qt::QueuedConnection);
+    m_library = std::make_unique<ListingLibrary>(*m_store);
+    m_library->launch();
     // Whatever is still waiting for its debounced save is written before the process ends.
     connect(qApp, &QCoreApplication::aboutToQuit, m_store.get(), [store = m_store.get()] { store->saveNow(); });
     m_mainWindow = std::make_unique<MainWindow>();

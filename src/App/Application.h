@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class ListingLibrary;
 class MainWindow;
 class ProjectStore;
 
@@ -17,8 +18,10 @@ public:
     void start();
     MainWindow* mainWindow() const { return m_mainWindow.get(); }
     ProjectStore* store() const { return m_store.get(); }
+    ListingLibrary* library() const { return m_library.get(); }
 
 private:
     std::unique_ptr<ProjectStore> m_store;
+    std::unique_ptr<ListingLibrary> m_library;  // after the store: it goes first
     std::unique_ptr<MainWindow> m_mainWindow;
 };

@@ -59,8 +59,8 @@ ProjectStore::ProjectStore(Setup setup, QObject* parent)
     migratePairAdjacency();
     migrateCutListsAll();
     migrateBrandingSplit();
-    cleanUpBrandAssets();
-    resumeIncompleteCopies();
+    // The library's launch steps (asset cleanup, copy resumption) follow once this store
+    // exists: ListingLibrary::launch.
     warmStartEngineMemory();
 }
 
@@ -103,7 +103,15 @@ void ProjectStore::assignPersisted(T& field, T value, void (ProjectStore::*chang
 
 void ProjectStore::setProjects(QList<Project> projects)
 {
+    QSet<QUuid> removed;
+    for (const Project& project : std::as_const(m_projects))
+        removed.insert(project.id);
+    for (const Project& project : std::as_const(projects))
+        removed.remove(project.id);
     assignPersisted(m_projects, std::move(projects), &ProjectStore::projectsChanged);
+    // Whoever keeps work for a listing hears of its going with the new list already in place.
+    for (const QUuid& id : std::as_const(removed))
+        emit projectRemoved(id);
 }
 
 void ProjectStore::setBrokerageProfiles(QList<BrokerageProfile> brokerages)

@@ -4,9 +4,7 @@
 #include "Models/Branding/BrandingProfile.h"
 #include "Models/Branding/BrokerageProfile.h"
 #include "Models/Presets/BuildBlueprint.h"
-#include "Models/Listing/ClaudeTaggerVerdict.h"
 #include "Models/Branding/ComplianceBody.h"
-#include "Services/Library/LibraryCopy.h"
 #include "Models/Branding/NationalBrand.h"
 #include "Models/Presets/Preset.h"
 #include "Models/Listing/Project.h"
@@ -16,7 +14,6 @@
 #include "Models/Branding/UserProfile.h"
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
-#include "Platform/SceneClassifier.h"
 #include "Platform/Tasks.h"
 
 #include <QHash>
@@ -110,8 +107,13 @@ public:
     QString folder() const { return m_folder; }
     QString filePath(StoreFileKind kind) const;
     const FileState& fileState(StoreFileKind kind) const { return m_files[size_t(kind)]; }
-    // Whether the brand-asset cleanup may run: every file loaded without losing a record.
+    // Whether the brand-asset cleanup may run: every file loaded without losing a record. Never
+    // for a store that did not load its files (the self-test store): it knows of no reference,
+    // so to it every asset would look abandoned.
     bool brandCleanupSafe() const { return m_brandCleanupSafe; }
+    // What the store was built on, for the services that work on it.
+    Defaults& defaults() const { return m_defaults; }
+    const std::shared_ptr<Clock>& clock() const { return m_clock; }
 
     static void rotateBackup(const QString& live, const QString& backup) { StoreFile::rotateBackup(live, backup); }
     static bool isFileMissing(const StoreFileError& error) { return StoreFile::isFileMissing(error); }
@@ -134,158 +136,18 @@ public:
     };
     static BrandingSplit splitBranding(const QList<BrandingProfile>& profiles);
 
-    // --- Brand assets, copy resumption and media claiming (ProjectStoreAssets.cpp) ---
-
-    // An asset that no record names is kept this long after its last change, so a logo picked
-    // in an editor that has not saved yet is not taken from under it.
-    static constexpr std::chrono::seconds brandAssetGraceInterval{604800};
-
-    // Appends every file reference the value holds, at any depth, in field order.
-    static void collectFileRefs(const FileRef& ref, QList<FileRef>& into);
-    static void collectFileRefs(const LogoSet& logos, QList<FileRef>& into);
-    static void collectFileRefs(const BrokerageProfile& brokerage, QList<FileRef>& into);
-    static void collectFileRefs(const AgentProfile& agent, QList<FileRef>& into);
-    static void collectFileRefs(const TeamProfile& team, QList<FileRef>& into);
-    static void collectFileRefs(const NationalBrand& brand, QList<FileRef>& into);
-    static void collectFileRefs(const ComplianceBody& body, QList<FileRef>& into);
-    static void collectFileRefs(const BrandingProfile& profile, QList<FileRef>& into);
-    static void collectFileRefs(const LegacyBranding& branding, QList<FileRef>& into);
-    static void collectFileRefs(const UserProfile& profile, QList<FileRef>& into);
-    static void collectFileRefs(const Preset& preset, QList<FileRef>& into);
-    static void collectFileRefs(const ThumbnailConfig& config, QList<FileRef>& into);
-    // Only the branding and the covers: media and source folders are the user's own files.
-    static void collectFileRefs(const Project& project, QList<FileRef>& into);
-    template <class T>
-    static void collectFileRefs(const QList<T>& values, QList<FileRef>& into)
-    {
-        for (const T& value : values)
-            collectFileRefs(value, into);
-    }
-    template <class T>
-    static void collectFileRefs(const std::optional<T>& value, QList<FileRef>& into)
-    {
-        if (value)
-            collectFileRefs(*value, into);
-    }
-
-    // Removes each entry directly inside folder whose name is not referenced and that has not
-    // changed for longer than grace (a folder with its contents; a link, never what it points
-    // to). Hidden entries stay; every failure is ignored.
-    static void removeUnreferencedAssets(const QSet<QString>& referenced, const QString& folder,
-                                         std::chrono::seconds grace, const QDateTime& now);
-
-    // Gives a duplicated listing files of its own for the items that lie inside the source's
-    // imported-media folder, each in "<dupDir>/<item id>/<file name>" (a hard link where the
-    // volume allows, else a copy), so the duplicate outlives the source. Answers how many
-    // items now point into dupDir; the others keep their paths.
-    static int claimContainerMedia(Project& duplicate, const QString& srcDir, const QString& dupDir);
-
-    // The listings whose library copy started and never finished: a bookmarked source folder
-    // (a finished copy replaces it with the library folder, unbookmarked) and a library folder
-    // already there (a copy that never started has none).
-    static QList<QUuid> incompleteCopies(const QList<Project>& projects);
-
-private:
-    // Starts a listing's library copy again at launch.
-    void restartLibraryCopy(const QUuid& projectID);
-
-public:
-
-    // --- Media import and library copy (ProjectStoreImport.cpp) ---
-
-    // The result of one import, for the status line.
-    struct ImportReport {
-        std::optional<QUuid> projectID;  // the listing made or added to; none when nothing was added
-        int photos = 0;
-        int videos = 0;
-        QMap<QString, int> skipped;  // lower-case extension, or "unreadable", to a count
-
-        // "Added 3 items. Skipped 2: 1 .txt, 1 unreadable."; none when items were added and
-        // nothing was skipped, as the caller words that confirmation itself.
-        static std::optional<QString> describe(int added, const QMap<QString, int>& skipped);
-    };
-    // A zone picked for a file on the camera-card board.
-    struct IngestPick {
-        QString zone;
-        std::optional<QString> sub;
-    };
-
-    // One new listing from the picked folders, named after the first that holds media.
-    ImportReport importFolders(const QStringList& folders);
-    // Adds media to a listing after its own; the same file twice becomes two items.
-    ImportReport appendFolder(const QString& folder, const QUuid& projectID);
-    ImportReport appendFiles(const QStringList& files, const QUuid& projectID);
-    // Dropped files become a new listing whose media live in its library folder. The files are
-    // copied on a worker; done gets the report on this thread once the listing exists.
-    void importLooseFiles(const QStringList& files, std::function<void(ImportReport)> done);
-    // A new listing, first in the list, from media paths in order; starts no library copy.
-    ImportReport makeProject(const QStringList& media, const FileRef& folderRef, const QString& name,
-                             const QMap<QString, int>& skipped, const std::optional<QUuid>& id = std::nullopt);
-    // Manual tags from the card board, numbered per sub-code (else per zone) in master order.
-    void applyIngestTags(const QUuid& projectID, const QHash<QString, IngestPick>& zonesByPath);
-    // A listing of mostly clips that are mostly portrait delivers 9:16 only. The measurement
-    // runs on a worker; the handle is invalid when none was needed.
-    TaskHandle applyOrientationDefault(const QUuid& projectID);
-
-    // Copies the listing's media into "ImportedMedia/<listing>/<item>/<file>" in the background,
-    // one run per listing at a time; requests during a run make exactly one more run follow it.
-    void copyIntoLibrary(const QUuid& projectID);
-    // Still and video-frame heroes that name a path of the map name its new path instead;
-    // external pictures, the headline, the switch and the pattern never change.
-    static std::optional<ThumbnailConfig> retargetHeroes(const std::optional<ThumbnailConfig>& config,
-                                                         const QHash<QString, QString>& pathMap);
-    // Whether a card is safe to format: the file names of the sources whose copies do not match
-    // them in size and content; empty when every copy verified.
-    static QStringList verifyCopies(const QList<LibraryCopy::Pair>& pairs);
-
-private:
-    ImportReport appendMedia(const QStringList& media, const QMap<QString, int>& skipped, const QList<FileRef>& refs,
-                             const QUuid& projectID);
-    // The end of every copy run, on the main thread, cancelled or not.
-    void applyLibraryMedia(const QUuid& projectID, const QHash<QUuid, QString>& mapping, const QString& dir);
-
-public:
-
-    // --- Tag detection (ProjectStoreTags.cpp) ---
-
-    // Reads the tags already written into a listing's media (embedded XMP, sidecar, file name) in
-    // the background and applies those that change an item's tag; with thenVision, the on-device
-    // vision pass follows. Returns at once.
-    void detectTags(const QUuid& projectID, bool thenVision);
-    // Tags the listing's untagged and machine-tagged items from the language model's room
-    // verdicts, numbering them per sub-code (else per zone) in master order, and stamps the
-    // listing's vision pass. An empty map changes nothing.
-    void applyClaudeTags(const QUuid& projectID, const QHash<QUuid, ClaudeTagger::Verdict>& verdicts);
-    // The classifier of later vision passes; the standard one until set.
-    void setSceneClassifier(std::shared_ptr<const SceneClassifier> classifier);
-
-private:
-    void runVisionPass(const QUuid& projectID);
-
-    std::shared_ptr<const SceneClassifier> m_sceneClassifier;
-
-public:
-
-    // --- Listing operations and merge (ProjectStoreListings.cpp) ---
+    // --- Listing state edits (ProjectStoreListings.cpp) ---
 
     // Puts an undo snapshot back in its listing's place; a listing deleted since stays deleted.
     void restore(const Project& snapshot);
     // Positions count in the order before the move; the moved listings keep their order.
     // Positions outside the list are ignored.
     void moveProjects(const QSet<qsizetype>& offsets, qsizetype destination);
-    // Also forgets the listing's library copy and clip queue, and removes the library folders
-    // it leaves unused. The user's own folders are never touched.
-    void deleteProject(const QUuid& id);
     void renameProject(const QUuid& id, const QString& name);
-    // The copy sits right below its source and owns copies of the source's library media.
-    std::optional<Project> duplicateProject(const QUuid& id);
     // The listing agent's own blueprint, else the default one.
     std::optional<BuildBlueprint> blueprint(const Project& project) const;
     // Marks only the blueprint with this id as the default; none or an unknown id clears them all.
     void setDefaultBlueprint(const std::optional<QUuid>& id);
-    // Moves the source's media, with their edits, to the end of the target and removes the
-    // source; its library folder goes once the target's copy no longer needs it.
-    void mergeProject(const QUuid& sourceID, const QUuid& targetID);
 
     // --- Profile management (ProjectStoreProfiles.cpp) ---
 
@@ -335,6 +197,11 @@ signals:
     void defaultPresetIDChanged();
     void copyingProjectIDsChanged();
     void dataRecoveryNoticeChanged();
+    // A listing left the list, whichever way: deleted, merged into another, or dropped from a
+    // list assigned whole. Emitted once per listing, after the new list is in place.
+    void projectRemoved(const QUuid& id);
+    // A record that may name brand assets was deleted, so some assets may now be unreferenced.
+    void brandReferencesDropped();
 
 private:
     ProjectStore(Setup setup, bool selfTest, QObject* parent);
@@ -365,8 +232,6 @@ private:
     void migratePairAdjacency();
     void migrateCutListsAll();
     void migrateBrandingSplit();
-    void cleanUpBrandAssets();
-    void resumeIncompleteCopies();
     void warmStartEngineMemory();
 
     QString m_folder;
@@ -375,8 +240,6 @@ private:
 
     QList<Project> m_projects;
     QSet<QUuid> m_copyingProjectIDs;
-    QHash<QUuid, TaskHandle> m_copyTasks;
-    QSet<QUuid> m_pendingRecopy;
     QList<BrokerageProfile> m_brokerageProfiles;
     QList<AgentProfile> m_agentProfiles;
     QList<BuildBlueprint> m_buildBlueprints;
@@ -391,9 +254,7 @@ private:
     TaskHandle m_saveTask;
     quint64 m_saveGeneration = 0;  // which scheduled save may still run
     bool m_isLoading = false;
-    bool m_brandCleanupSafe = true;
+    bool m_brandCleanupSafe = false;  // learnt while loading; a store that never loaded knows no reference
     std::array<FileState, std::size(EnumTraits<StoreFileKind>::entries)> m_files;
     std::optional<QString> m_dataRecoveryNotice;
-    QSet<QUuid> m_visionPassesInFlight;
-    QHash<QUuid, QSet<QString>> m_reclaimAfterCopy;
 };

@@ -151,7 +151,7 @@ void ProjectStore::deleteAgent(const QUuid& id)
         setProjects(std::move(projects));
         noteUnsavedEdit(StoreFileKind::projects);
     }
-    cleanUpBrandAssets();
+    emit brandReferencesDropped();
 }
 
 void ProjectStore::deleteTeam(const QUuid& id)
@@ -192,7 +192,7 @@ void ProjectStore::deleteBrokerage(const QUuid& id)
         setAgentProfiles(std::move(agents));
         noteUnsavedEdit(StoreFileKind::agents);
     }
-    cleanUpBrandAssets();
+    emit brandReferencesDropped();
 }
 
 void ProjectStore::deleteNationalBrand(const QUuid& id)

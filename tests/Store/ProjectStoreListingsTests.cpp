@@ -1,14 +1,8 @@
 #include "Store/ProjectStore.h"
 #include "Platform/Log.h"
-#include "Platform/Tasks.h"
 #include "Platform/TextForms.h"
-#include "Support/AppPaths.h"
 #include "support/ListingStoreFixture.h"
 #include "support/StoreFixtures.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +11,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class ListingOperationsTest : public ListingStoreFixture {
+class ListingStateTest : public ListingStoreFixture {
 protected:
     void SetUp() override { store->setProjects({a, b, c}); }
 
@@ -36,7 +30,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ListingOperationsTest, restoringASnapshotReplacesTheListingWhereItStandsNow)
+TEST_F(ListingStateTest, restoringASnapshotReplacesTheListingWhereItStandsNow)
 {
     Project snapshot = a;
     snapshot.address = QStringLiteral("Before the edit");
@@ -46,9 +40,9 @@ TEST_F(ListingOperationsTest, restoringASnapshotReplacesTheListingWhereItStandsN
     EXPECT_EQ(store->projects().last(), snapshot);
 }
 
-TEST_F(ListingOperationsTest, restoringADeletedListingIsSkippedWithALogLine)
+TEST_F(ListingStateTest, restoringADeletedListingIsSkippedWithALogLine)
 {
-    store->deleteProject(b.id);
+    store->setProjects({a, c});
     const QList<Project> before = store->projects();
     Log::Capture log;
     store->restore(b);
@@ -57,7 +51,7 @@ TEST_F(ListingOperationsTest, restoringADeletedListingIsSkippedWithALogLine)
                              + QStringLiteral(" no longer exists.")));
 }
 
-TEST_F(ListingOperationsTest, movingFollowsTheStandardCollectionMove)
+TEST_F(ListingStateTest, movingFollowsTheStandardCollectionMove)
 {
     struct Case {
         QSet<qsizetype> from;
@@ -81,7 +75,7 @@ TEST_F(ListingOperationsTest, movingFollowsTheStandardCollectionMove)
     }
 }
 
-TEST_F(ListingOperationsTest, renamingTakesTheTextAsItIsAndIgnoresUnknownIds)
+TEST_F(ListingStateTest, renamingTakesTheTextAsItIsAndIgnoresUnknownIds)
 {
     store->renameProject(b.id, QStringLiteral("  "));
     EXPECT_EQ(names(), (QStringList{"A", "  ", "C"}));
@@ -91,7 +85,7 @@ TEST_F(ListingOperationsTest, renamingTakesTheTextAsItIsAndIgnoresUnknownIds)
     EXPECT_EQ(names(), (QStringList{"A", "", "C"}));
 }
 
-TEST_F(ListingOperationsTest, aChangeIsSavedHalfASecondLater)
+TEST_F(ListingStateTest, aChangeIsSavedHalfASecondLater)
 {
     store->saveNow();
     store->renameProject(a.id, QStringLiteral("Renamed"));
@@ -102,166 +96,34 @@ TEST_F(ListingOperationsTest, aChangeIsSavedHalfASecondLater)
     }));
 }
 
-TEST_F(ListingOperationsTest, aDuplicateIsNamedAfterItsSourceAndSitsRightBelowIt)
+TEST_F(ListingStateTest, aListingThatLeavesTheListIsAnnouncedOnceAfterTheNewListIsInPlace)
 {
-    const auto copy = store->duplicateProject(b.id);
-    ASSERT_TRUE(copy);
-    EXPECT_NE(copy->id, b.id);
-    EXPECT_EQ(names(), (QStringList{"A", "B", "B Copy", "C"}));
-    EXPECT_EQ(store->projects()[2], *copy);
+    QList<QUuid> removed;
+    QList<qsizetype> sizesSeen;
+    QObject::connect(store.get(), &ProjectStore::projectRemoved, [&](const QUuid& id) {
+        removed.append(id);
+        sizesSeen.append(store->projects().size());
+    });
 
-    const auto second = store->duplicateProject(copy->id);
-    ASSERT_TRUE(second);
-    EXPECT_EQ(names(), (QStringList{"A", "B", "B Copy", "B Copy Copy", "C"}));
+    Project d = listing(QStringLiteral("D"));
+    store->setProjects({c, a, d});  // b goes; the others move or arrive
+    EXPECT_EQ(removed, QList<QUuid>{b.id});
+    EXPECT_EQ(sizesSeen, QList<qsizetype>{3});
 
-    // Everything but the id and the name is the source's own, media ids included.
-    Project expected = *copy;
-    expected.id = b.id;
-    expected.name = b.name;
-    EXPECT_EQ(expected, b);
-}
+    removed.clear();
+    store->renameProject(a.id, QStringLiteral("Renamed"));
+    store->restore(a);
+    store->moveProjects({0}, 3);
+    EXPECT_TRUE(removed.isEmpty());
 
-TEST_F(ListingOperationsTest, aDuplicateOwnsCopiesOfTheSourcesLibraryMediaAndOutlivesIt)
-{
-    ProjectPhoto inLibrary = ProjectPhoto::make(fileIn(AppPaths::libraryMedia(b.id) + QStringLiteral("/ITEM")));
-    ProjectPhoto outside = ProjectPhoto::make(fileIn(root.filePath(QStringLiteral("Card/DCIM")), QStringLiteral("clip.mov")));
-    b.photos = {inLibrary, outside};
-    store->setProjects({a, b, c});
-
-    const auto copy = store->duplicateProject(b.id);
-    ASSERT_TRUE(copy);
-    ASSERT_EQ(copy->photos.size(), 2);
-    EXPECT_EQ(copy->photos[0].id, inLibrary.id);
-    EXPECT_TRUE(copy->photos[0].path.startsWith(AppPaths::libraryMedia(copy->id) + u'/'));
-    EXPECT_EQ(copy->photos[1], outside);
-
-    store->deleteProject(b.id);
-    EXPECT_FALSE(QFile::exists(AppPaths::libraryMedia(b.id)));
-    EXPECT_TRUE(QFile::exists(stored(copy->id).photos[0].path));
-    EXPECT_TRUE(QFile::exists(outside.path));
-}
-
-TEST_F(ListingOperationsTest, duplicatingAnUnknownListingChangesNothing)
-{
-    EXPECT_FALSE(store->duplicateProject(QUuid::createUuid()));
-    EXPECT_EQ(names(), (QStringList{"A", "B", "C"}));
-}
-
-// ---- Delete ----
-
-TEST_F(ListingOperationsTest, deletingRemovesTheListingAndItsLibraryFolderAndKeepsTheOthersInOrder)
-{
-    const QString library = AppPaths::libraryMedia(b.id);
-    fileIn(library + QStringLiteral("/ITEM"));
-    store->setCopyingProjectIDs({a.id, b.id});
-
-    store->deleteProject(b.id);
-    EXPECT_EQ(names(), (QStringList{"A", "C"}));
-    EXPECT_FALSE(QFile::exists(library));
-    EXPECT_EQ(store->copyingProjectIDs(), QSet<QUuid>{a.id});
-    QCoreApplication::processEvents();
-
-    // A second delete finds nothing to remove and fails silently.
-    store->deleteProject(b.id);
-    EXPECT_EQ(names(), (QStringList{"A", "C"}));
-}
-
-TEST_F(ListingOperationsTest, deletingStopsTheListingsLibraryCopyAndLeavesNoCopiesBehind)
-{
-    for (const char* name : {"one.jpg", "two.jpg", "three.jpg"})
-        b.photos.append(ProjectPhoto::make(fileIn(root.filePath(QStringLiteral("Card")), QString::fromLatin1(name))));
-    store->setProjects({a, b, c});
-    store->copyIntoLibrary(b.id);
-    ASSERT_TRUE(store->copyingProjectIDs().contains(b.id));
-
-    store->deleteProject(b.id);
-    EXPECT_TRUE(store->copyingProjectIDs().isEmpty());
-    store.reset();
-    Tasks::shared().waitForAll();
-    EXPECT_FALSE(QFile::exists(AppPaths::libraryMedia(b.id)));
-    EXPECT_TRUE(QFile::exists(b.photos.first().path));
-}
-
-TEST_F(ListingOperationsTest, aLooseFilesListingTakesItsOwnFolderInsideTheLibraryWithIt)
-{
-    const QString loose = AppPaths::importedMedia() + QStringLiteral("/Loose Files 1");
-    b.folderRef = FileRef{loose, std::nullopt, std::nullopt};
-    store->setProjects({a, b, c});
-    fileIn(loose);
-
-    store->deleteProject(b.id);
-    EXPECT_FALSE(QFile::exists(loose));
-    EXPECT_TRUE(QFile::exists(AppPaths::importedMedia()));
-}
-
-TEST_F(ListingOperationsTest, deletingNeverRemovesAFolderOutsideTheLibrary)
-{
-    const QString user = root.filePath(QStringLiteral("Pictures/Listing"));
-    const QString precious = AppPaths::applicationFolder() + QStringLiteral("/Precious");
-    fileIn(user);
-    fileIn(precious);
-    fileIn(AppPaths::importedMedia() + QStringLiteral("/Other"));
-    QDir().mkpath(AppPaths::importedMedia() + QStringLiteral("/Sub"));
-
-    const QStringList storedPaths = {
-        user,
-        AppPaths::importedMedia() + QStringLiteral("/.."),               // the application folder
-        AppPaths::importedMedia() + QStringLiteral("/Sub/../../Precious"),  // climbs out by text
-        AppPaths::importedMedia() + QStringLiteral("/Sub/.."),           // the library itself
-        AppPaths::importedMedia(),
-    };
-    for (const QString& path : storedPaths) {
-        Project doomed = listing(QStringLiteral("Doomed"));
-        doomed.folderRef = FileRef{path, std::nullopt, std::nullopt};
-        store->setProjects({a, doomed});
-        store->deleteProject(doomed.id);
-        EXPECT_TRUE(QFile::exists(user + QStringLiteral("/shot.jpg"))) << path.toStdString();
-        EXPECT_TRUE(QFile::exists(precious + QStringLiteral("/shot.jpg"))) << path.toStdString();
-        EXPECT_TRUE(QFile::exists(AppPaths::importedMedia() + QStringLiteral("/Other/shot.jpg"))) << path.toStdString();
-    }
-}
-
-TEST_F(ListingOperationsTest, aLibraryFolderThatLinksOutsideIsNotFollowed)
-{
-    const QString outside = root.filePath(QStringLiteral("Elsewhere"));
-    fileIn(outside);
-    QDir().mkpath(AppPaths::importedMedia());
-    ASSERT_TRUE(QFile::link(outside, AppPaths::libraryMedia(b.id)));
-    const QString linked = AppPaths::importedMedia() + QStringLiteral("/Linked");
-    ASSERT_TRUE(QFile::link(outside, linked));
-    b.folderRef = FileRef{linked, std::nullopt, std::nullopt};
-    store->setProjects({a, b, c});
-
-    store->deleteProject(b.id);
-    EXPECT_TRUE(QFile::exists(outside + QStringLiteral("/shot.jpg")));
-}
-
-TEST_F(ListingOperationsTest, aLibraryFolderStaysWhileAnotherListingStillUsesIt)
-{
-    const QString loose = AppPaths::importedMedia() + QStringLiteral("/Loose Files 1");
-    const QString shot = fileIn(loose);
-    b.folderRef = FileRef{loose, std::nullopt, std::nullopt};
-    store->setProjects({a, b, c});
-    const auto copy = store->duplicateProject(b.id);
-    ASSERT_TRUE(copy);
-
-    // The source's library folder still holds a file that a remaining listing shows.
-    fileIn(AppPaths::libraryMedia(b.id) + QStringLiteral("/ITEM"));
-    Project user = c;
-    user.photos.append(ProjectPhoto::make(AppPaths::libraryMedia(b.id) + QStringLiteral("/ITEM/shot.jpg")));
-    store->restore(user);
-
-    store->deleteProject(b.id);
-    EXPECT_TRUE(QFile::exists(shot));
-    EXPECT_TRUE(QFile::exists(AppPaths::libraryMedia(b.id) + QStringLiteral("/ITEM/shot.jpg")));
-
-    store->deleteProject(copy->id);
-    EXPECT_FALSE(QFile::exists(loose));
+    store->setProjects({});
+    EXPECT_EQ(QSet<QUuid>(removed.cbegin(), removed.cend()), (QSet<QUuid>{a.id, c.id, d.id}));
+    EXPECT_EQ(removed.size(), 3);
 }
 
 // ---- Blueprints ----
 
-TEST_F(ListingOperationsTest, aListingTakesItsAgentsBlueprintElseTheDefault)
+TEST_F(ListingStateTest, aListingTakesItsAgentsBlueprintElseTheDefault)
 {
     BuildBlueprint standard = BuildBlueprint::starter();
     BuildBlueprint own = BuildBlueprint::starter();
@@ -297,7 +159,7 @@ TEST_F(ListingOperationsTest, aListingTakesItsAgentsBlueprintElseTheDefault)
     EXPECT_FALSE(store->blueprint(project));
 }
 
-TEST_F(ListingOperationsTest, onlyTheChosenBlueprintIsTheDefault)
+TEST_F(ListingStateTest, onlyTheChosenBlueprintIsTheDefault)
 {
     BuildBlueprint first = BuildBlueprint::starter();
     BuildBlueprint second = BuildBlueprint::starter();

@@ -2,6 +2,7 @@
 
 #include "Platform/Tasks.h"
 #include "Support/AppPaths.h"
+#include "support/StoreFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,12 +10,15 @@
 #include <algorithm>
 
 ListingStoreFixture::ListingStoreFixture()
-    : store(std::make_unique<ProjectStore>(ProjectStore::Setup{AppPaths::applicationFolder(), &root.defaults(), clock}))
 {
+    StoreFixtures::Launched launched = StoreFixtures::launch({AppPaths::applicationFolder(), &root.defaults(), clock});
+    store = std::move(launched.store);
+    library = std::move(launched.library);
 }
 
 ListingStoreFixture::~ListingStoreFixture()
 {
+    library.reset();
     store.reset();
     Tasks::shared().waitForAll();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Services/Library/ListingLibrary.h"
 #include "Store/ProjectStore.h"
 #include "support/FakeClock.h"
 #include "support/TempAppRoot.h"
@@ -10,11 +11,12 @@
 
 #include <memory>
 
-// A launched store in a temporary home, for the tests of whole-listing operations.
+// A launched store and its library in a temporary home, for the tests of whole-listing
+// operations.
 class ListingStoreFixture : public ::testing::Test {
 protected:
     ListingStoreFixture();
-    // Background copies end before the temporary home goes.
+    // The library goes before the store, and background copies end before the temporary home.
     ~ListingStoreFixture() override;
 
     // A folder with one small file in it, made as needed; answers the file's path.
@@ -25,4 +27,5 @@ protected:
     TempAppRoot root;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::unique_ptr<ProjectStore> store;
+    std::unique_ptr<ListingLibrary> library;
 };

@@ -48,6 +48,15 @@ QList<QUuid> ids(const QList<Project>& projects)
     return out;
 }
 
+Launched launch(ProjectStore::Setup setup)
+{
+    Launched launched;
+    launched.store = std::make_unique<ProjectStore>(std::move(setup));
+    launched.library = std::make_unique<ListingLibrary>(*launched.store);
+    launched.library->launch();
+    return launched;
+}
+
 bool waitUntil(const std::function<bool()>& condition)
 {
     QElapsedTimer timer;

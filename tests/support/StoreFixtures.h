@@ -2,6 +2,8 @@
 
 #include "Models/Listing/Project.h"
 #include "Platform/Json.h"
+#include "Services/Library/ListingLibrary.h"
+#include "Store/ProjectStore.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -12,6 +14,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 
 // Builders and waits for the store's tests.
 namespace StoreFixtures {
@@ -35,6 +38,14 @@ QByteArray bytes(const QJsonValue& value);
 QByteArray readFile(const QString& path);
 QJsonArray readArray(const QString& path);
 QList<QUuid> ids(const QList<Project>& projects);
+
+// A store as the application opens it: loaded, with its library's launch steps run after.
+// The library goes before the store.
+struct Launched {
+    std::unique_ptr<ProjectStore> store;
+    std::unique_ptr<ListingLibrary> library;
+};
+Launched launch(ProjectStore::Setup setup);
 
 // Runs the event loop until the condition holds; false when it still does not after a while.
 bool waitUntil(const std::function<bool()>& condition);

@@ -1,3 +1,5 @@
+#include "Services/Library/TagDetector.h"
+#include "Services/Library/ListingLibrary.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
 #include "Support/ListingTagWriter.h"
@@ -30,16 +32,18 @@ MediaTag tagOf(const char* zone, MediaTag::Source source, std::optional<qint64> 
     return tag;
 }
 
-class ProjectStoreTagsTest : public ::testing::Test {
+class TagDetectorTest : public ::testing::Test {
 protected:
-    ProjectStoreTagsTest()
+    TagDetectorTest()
     {
         // Saves sleep on this clock; moving it by itself lets every background task finish.
         clock->setAutoAdvance(true);
-        store = std::make_unique<ProjectStore>(ProjectStore::Setup{AppPaths::applicationFolder(), &root.defaults(), clock});
-        store->setSceneClassifier(classifier);
+        launched = launch({AppPaths::applicationFolder(), &root.defaults(), clock});
+        store = launched.store.get();
+        tags().setSceneClassifier(classifier);
     }
 
+    TagDetector& tags() { return launched.library->tags(); }
     QString still(const QString& name) const { return MediaFixtures::writeJpeg(root.filePath(name), QSize(32, 24)); }
     QString missing(const QString& name) const { return root.filePath(QStringLiteral("gone/") + name); }
 
@@ -87,12 +91,13 @@ protected:
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<FakeSceneClassifier> classifier =
         std::make_shared<FakeSceneClassifier>(QList<SceneObservation>{{QStringLiteral("kitchen"), 0.8}});
-    std::unique_ptr<ProjectStore> store;
+    Launched launched;
+    ProjectStore* store = nullptr;
 };
 
 }  // namespace
 
-TEST_F(ProjectStoreTagsTest, detectionFollowsTheRankOfEachSource)
+TEST_F(TagDetectorTest, detectionFollowsTheRankOfEachSource)
 {
     const MediaTag bedroom = tagOf("S", MediaTag::Source::xmp, 3);
     const MediaTag pool = tagOf("O", MediaTag::Source::xmp, 2);
@@ -118,7 +123,7 @@ TEST_F(ProjectStoreTagsTest, detectionFollowsTheRankOfEachSource)
                           photo(xmpWithOtherSidecar, fromXmp), photo(nameWithSidecar, fromName),
                           photo(visionWithName, suggested), photo(embedded), photo(nothing)});
 
-    store->detectTags(id, false);
+    tags().detectTags(id, false);
     settle();
 
     EXPECT_EQ(tag(id, 0), manual);
@@ -148,11 +153,11 @@ TEST_F(ProjectStoreTagsTest, detectionFollowsTheRankOfEachSource)
     EXPECT_FALSE(project(id).visionPassAt);
 }
 
-TEST_F(ProjectStoreTagsTest, aTagAlreadyInPlaceChangesNothingAndSavesNothing)
+TEST_F(TagDetectorTest, aTagAlreadyInPlaceChangesNothingAndSavesNothing)
 {
     const QString path = still(QStringLiteral("K_01_a.jpg"));
     const QUuid id = add({photo(path)});
-    store->detectTags(id, false);
+    tags().detectTags(id, false);
     settle();
     const auto read = tag(id, 0);
     ASSERT_TRUE(read);
@@ -161,28 +166,28 @@ TEST_F(ProjectStoreTagsTest, aTagAlreadyInPlaceChangesNothingAndSavesNothing)
     ASSERT_TRUE(QFile::remove(file));
 
     int changes = 0;
-    QObject::connect(store.get(), &ProjectStore::projectsChanged, [&] { ++changes; });
-    store->detectTags(id, false);
+    QObject::connect(store, &ProjectStore::projectsChanged, [&] { ++changes; });
+    tags().detectTags(id, false);
     settle();
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(tag(id, 0), read);
     EXPECT_FALSE(QFile::exists(file));
 }
 
-TEST_F(ProjectStoreTagsTest, aTagSetByHandWhileAScanRunsIsNeverReplaced)
+TEST_F(TagDetectorTest, aTagSetByHandWhileAScanRunsIsNeverReplaced)
 {
     const MediaTag manual = tagOf("B", MediaTag::Source::manual, 1);
 
     // Detection: the scan copied the item untagged and found a code in its name.
     const QUuid detected = add({photo(still(QStringLiteral("K_01_a.jpg")))});
-    store->detectTags(detected, false);
+    tags().detectTags(detected, false);
     setTag(detected, 0, manual);
     settle();
     EXPECT_EQ(tag(detected, 0), manual);
 
     // Vision pass: the item was untagged when the pass copied it.
     const QUuid classified = add({photo(still(QStringLiteral("b.jpg")))});
-    store->detectTags(classified, true);
+    tags().detectTags(classified, true);
     drain();  // detection applied; the vision pass is running on its copy
     setTag(classified, 0, manual);
     settle();
@@ -190,7 +195,7 @@ TEST_F(ProjectStoreTagsTest, aTagSetByHandWhileAScanRunsIsNeverReplaced)
     EXPECT_TRUE(project(classified).visionPassAt);
 }
 
-TEST_F(ProjectStoreTagsTest, theVisionPassFillsOnlyUntaggedItemsFromStillsAndVideoFrames)
+TEST_F(TagDetectorTest, theVisionPassFillsOnlyUntaggedItemsFromStillsAndVideoFrames)
 {
     const QString clip = MediaFixtures::writeClip(root.filePath(QStringLiteral("walk.mp4")));
     const MediaTag authored = tagOf("E", MediaTag::Source::manual, 1);
@@ -199,7 +204,7 @@ TEST_F(ProjectStoreTagsTest, theVisionPassFillsOnlyUntaggedItemsFromStillsAndVid
     ASSERT_EQ(project(id).photos.at(1).kind, MediaKind::video);
 
     const QDateTime started = clock->now();
-    store->detectTags(id, true);
+    tags().detectTags(id, true);
     settle();
 
     MediaTag kitchen = tagOf("K", MediaTag::Source::vision);
@@ -214,37 +219,37 @@ TEST_F(ProjectStoreTagsTest, theVisionPassFillsOnlyUntaggedItemsFromStillsAndVid
     EXPECT_GE(*project(id).visionPassAt, started);
 }
 
-TEST_F(ProjectStoreTagsTest, whenTheVisionPassStampsTheListing)
+TEST_F(TagDetectorTest, whenTheVisionPassStampsTheListing)
 {
     // Every file missing, as on a drive that is not connected: examined, but not stamped.
     const QUuid offline = add({photo(missing(QStringLiteral("a.jpg"))), photo(missing(QStringLiteral("b.mov")))});
-    store->detectTags(offline, true);
+    tags().detectTags(offline, true);
     settle();
     EXPECT_FALSE(project(offline).visionPassAt);
 
     // Nothing left untagged: stamped at once, without looking at any file.
     const QUuid tagged = add({photo(missing(QStringLiteral("c.jpg")), tagOf("K", MediaTag::Source::manual, 1))});
-    store->detectTags(tagged, true);
+    tags().detectTags(tagged, true);
     settle();
     EXPECT_TRUE(project(tagged).visionPassAt);
     EXPECT_TRUE(classifier->seenSizes().isEmpty());
 
     // A listing deleted while its scan runs: the result is dropped.
     const QUuid deleted = add({photo(still(QStringLiteral("d.jpg")))});
-    store->detectTags(deleted, true);
+    tags().detectTags(deleted, true);
     store->setProjects({});
     settle();
     EXPECT_TRUE(store->projects().isEmpty());
 
     // An unknown listing: nothing happens at all.
     int changes = 0;
-    QObject::connect(store.get(), &ProjectStore::projectsChanged, [&] { ++changes; });
-    store->detectTags(QUuid::createUuid(), true);
+    QObject::connect(store, &ProjectStore::projectsChanged, [&] { ++changes; });
+    tags().detectTags(QUuid::createUuid(), true);
     settle();
     EXPECT_EQ(changes, 0);
 }
 
-TEST_F(ProjectStoreTagsTest, roomVerdictsNumberTheRetaggedItemsPerSubCodeInMasterOrder)
+TEST_F(TagDetectorTest, roomVerdictsNumberTheRetaggedItemsPerSubCodeInMasterOrder)
 {
     const MediaTag authoredKitchen = tagOf("K", MediaTag::Source::xmp, 7);
     const MediaTag oldSuggestion = tagOf("S", MediaTag::Source::vision);
@@ -271,7 +276,7 @@ TEST_F(ProjectStoreTagsTest, roomVerdictsNumberTheRetaggedItemsPerSubCodeInMaste
     // items[7] has no verdict.
 
     const QDateTime now = clock->now();
-    store->applyClaudeTags(id, verdicts);
+    tags().applyClaudeTags(id, verdicts);
 
     auto expected = [](const char* zone, qint64 index, std::optional<QString> sub = std::nullopt) {
         MediaTag tag = tagOf(zone, MediaTag::Source::vision, index, std::move(sub));
@@ -290,14 +295,14 @@ TEST_F(ProjectStoreTagsTest, roomVerdictsNumberTheRetaggedItemsPerSubCodeInMaste
     EXPECT_GE(*project(id).visionPassAt, now);
 }
 
-TEST_F(ProjectStoreTagsTest, roomVerdictsStampOnlyWhenThereAreAny)
+TEST_F(TagDetectorTest, roomVerdictsStampOnlyWhenThereAreAny)
 {
     const QUuid id = add({photo(missing(QStringLiteral("a.jpg")), tagOf("K", MediaTag::Source::manual, 1))});
-    store->applyClaudeTags(id, {});
+    tags().applyClaudeTags(id, {});
     EXPECT_FALSE(project(id).visionPassAt);
 
     // Verdicts that match no item, and one for a hand-tagged item, still mark the analysis done.
-    store->applyClaudeTags(id, {{QUuid::createUuid(), ClaudeTagger::Verdict{QStringLiteral("K"), std::nullopt, std::nullopt, false}},
+    tags().applyClaudeTags(id, {{QUuid::createUuid(), ClaudeTagger::Verdict{QStringLiteral("K"), std::nullopt, std::nullopt, false}},
                                 {project(id).photos[0].id, ClaudeTagger::Verdict{QStringLiteral("L"), std::nullopt, std::nullopt, false}}});
     EXPECT_TRUE(project(id).visionPassAt);
     EXPECT_EQ(tag(id, 0), tagOf("K", MediaTag::Source::manual, 1));

@@ -1,5 +1,6 @@
+#include "Services/Library/BrandAssetCleaner.h"
+#include "Services/Library/ListingLibrary.h"
 #include "Store/ProjectStore.h"
-#include "Platform/TextForms.h"
 #include "Support/AppPaths.h"
 #include "support/FakeClock.h"
 #include "support/StoreFixtures.h"
@@ -51,12 +52,9 @@ FileRef refTo(const QString& path)
 constexpr auto eightDays = std::chrono::hours(24 * 8);
 constexpr auto sixDays = std::chrono::hours(24 * 6);
 
-class ProjectStoreAssetsTest : public ::testing::Test {
+class BrandAssetCleanerTest : public ::testing::Test {
 protected:
-    std::unique_ptr<ProjectStore> open()
-    {
-        return std::make_unique<ProjectStore>(ProjectStore::Setup{AppPaths::applicationFolder(), &root.defaults(), clock});
-    }
+    Launched open() { return launch({AppPaths::applicationFolder(), &root.defaults(), clock}); }
     QString asset(const QString& name) const { return QDir(AppPaths::brandAssets()).filePath(name); }
 
     TempAppRoot root;
@@ -80,7 +78,7 @@ TEST(BrandAssetRemoval, removesOnlyUnreferencedEntriesPastTheirGraceAndNothingOu
     age(temp.filePath(QStringLiteral("elsewhere")), eightDays);
     ASSERT_TRUE(QFile::link(temp.filePath(QStringLiteral("elsewhere")), folder + QStringLiteral("/link")));
 
-    ProjectStore::removeUnreferencedAssets({QStringLiteral("kept.png")}, folder, ProjectStore::brandAssetGraceInterval,
+    BrandAssetCleaner::removeUnreferencedAssets({QStringLiteral("kept.png")}, folder, BrandAssetCleaner::graceInterval,
                                            QDateTime::currentDateTimeUtc());
 
     EXPECT_TRUE(QFile::exists(referenced));
@@ -92,7 +90,7 @@ TEST(BrandAssetRemoval, removesOnlyUnreferencedEntriesPastTheirGraceAndNothingOu
     EXPECT_TRUE(QFile::exists(outside));
 
     // A folder that is not there is no failure.
-    ProjectStore::removeUnreferencedAssets({}, temp.filePath(QStringLiteral("none")), ProjectStore::brandAssetGraceInterval,
+    BrandAssetCleaner::removeUnreferencedAssets({}, temp.filePath(QStringLiteral("none")), BrandAssetCleaner::graceInterval,
                                            QDateTime::currentDateTimeUtc());
 }
 
@@ -113,8 +111,8 @@ TEST(BrandAssetReferences, everyReferenceIsCollectedInFieldOrder)
     project.folderRef = refTo(QStringLiteral("/media"));
 
     QList<FileRef> refs;
-    ProjectStore::collectFileRefs(QList<BrokerageProfile>{brokerage}, refs);
-    ProjectStore::collectFileRefs(std::optional<Project>(project), refs);
+    BrandAssetCleaner::collectFileRefs(QList<BrokerageProfile>{brokerage}, refs);
+    BrandAssetCleaner::collectFileRefs(std::optional<Project>(project), refs);
     QStringList paths;
     for (const FileRef& ref : refs)
         paths.append(ref.path);
@@ -122,10 +120,10 @@ TEST(BrandAssetReferences, everyReferenceIsCollectedInFieldOrder)
                                   QStringLiteral("/a/face.jpg"), QStringLiteral("/x/hero.jpg")}));
 }
 
-TEST_F(ProjectStoreAssetsTest, theLaunchCleanupKeepsEveryAssetAStoredRecordNames)
+TEST_F(BrandAssetCleanerTest, theLaunchCleanupKeepsEveryAssetAStoredRecordNames)
 {
     {
-        auto store = open();
+        auto store = open().store;
         TeamProfile team;
         team.logoRef = refTo(asset(QStringLiteral("team.png")));
         store->setTeamProfiles({team});
@@ -145,76 +143,52 @@ TEST_F(ProjectStoreAssetsTest, theLaunchCleanupKeepsEveryAssetAStoredRecordNames
         writeAged(asset(name), eightDays);
     const QString abandoned = writeAged(asset(QStringLiteral("abandoned.png")), eightDays);
 
-    auto store = open();
+    const Launched launched = open();
     for (const QString& name : kept)
         EXPECT_TRUE(QFile::exists(asset(name))) << name.toStdString();
     EXPECT_FALSE(QFile::exists(abandoned));
 }
 
-TEST_F(ProjectStoreAssetsTest, nothingIsRemovedWhenAStoreFileDidNotReadWhole)
+TEST_F(BrandAssetCleanerTest, nothingIsRemovedWhenAStoreFileDidNotReadWhole)
 {
     writeAged(AppPaths::applicationFolder() + QStringLiteral("/agents.json"), 0h, "[{\"id\": ");
     const QString abandoned = writeAged(asset(QStringLiteral("abandoned.png")), eightDays);
 
-    auto store = open();
-    EXPECT_FALSE(store->brandCleanupSafe());
+    const Launched launched = open();
+    EXPECT_FALSE(launched.store->brandCleanupSafe());
     EXPECT_TRUE(QFile::exists(abandoned));
 }
 
-TEST(ContainerMediaClaim, eachClaimedItemGetsAFileOfItsOwnThatOutlivesTheSource)
-{
-    QTemporaryDir temp;
-    const QString source = temp.filePath(QStringLiteral("ImportedMedia/SOURCE"));
-    const QString duplicateFolder = temp.filePath(QStringLiteral("ImportedMedia/DUPLICATE"));
-
-    Project duplicate = listing(QStringLiteral("Copy"));
-    ProjectPhoto first = ProjectPhoto::make(writeAged(source + QStringLiteral("/A/room.jpg"), 1h, "first"));
-    ProjectPhoto second = ProjectPhoto::make(writeAged(source + QStringLiteral("/B/room.jpg"), 1h, "second"));
-    const QString externalPath = writeAged(temp.filePath(QStringLiteral("Volume/room.jpg")), 1h, "external");
-    ProjectPhoto external = ProjectPhoto::make(externalPath);
-    writeAged(temp.filePath(QStringLiteral("ImportedMedia/outside.jpg")), 1h);
-    ProjectPhoto climbing = ProjectPhoto::make(source + QStringLiteral("/../outside.jpg"));
-    duplicate.photos = {first, second, external, climbing};
-
-    EXPECT_EQ(ProjectStore::claimContainerMedia(duplicate, source, duplicateFolder), 2);
-
-    const QString firstPath = duplicateFolder + u'/' + TextForms::uuidText(first.id) + QStringLiteral("/room.jpg");
-    const QString secondPath = duplicateFolder + u'/' + TextForms::uuidText(second.id) + QStringLiteral("/room.jpg");
-    EXPECT_EQ(duplicate.photos[0].path, firstPath);
-    EXPECT_EQ(duplicate.photos[1].path, secondPath);
-    EXPECT_EQ(duplicate.photos[2].path, externalPath);
-    EXPECT_EQ(duplicate.photos[3].path, climbing.path);
-    EXPECT_EQ(fs::hard_link_count(native(firstPath)), 2u);
-
-    ASSERT_TRUE(QDir(source).removeRecursively());
-    EXPECT_EQ(readFile(firstPath), QByteArray("first"));
-    EXPECT_EQ(readFile(secondPath), QByteArray("second"));
-}
-
-TEST_F(ProjectStoreAssetsTest, onlyCopiesThatStartedAndNeverFinishedAreResumed)
-{
-    auto withFolder = [](const char* name, bool bookmarked, bool libraryFolder) {
-        Project project = listing(QString::fromLatin1(name));
-        project.folderRef = FileRef{QStringLiteral("/Volumes/Card"),
-                                    bookmarked ? std::optional<QByteArray>("bookmark") : std::nullopt, std::nullopt};
-        if (libraryFolder)
-            QDir().mkpath(AppPaths::libraryMedia(project.id));
-        return project;
-    };
-    const Project interrupted = withFolder("Interrupted", true, true);
-    const Project finished = withFolder("Finished", false, true);
-    const Project neverStarted = withFolder("Never started", true, false);
-    Project noFolder = listing(QStringLiteral("No folder"));
-    QDir().mkpath(AppPaths::libraryMedia(noFolder.id));
-
-    EXPECT_EQ(ProjectStore::incompleteCopies({finished, interrupted, neverStarted, noFolder}), QList<QUuid>{interrupted.id});
-}
-
-TEST_F(ProjectStoreAssetsTest, aStoreThatNeverLoadedTheFilesRemovesNoAsset)
+TEST_F(BrandAssetCleanerTest, aStoreThatNeverLoadedTheFilesRemovesNoAsset)
 {
     const QString logo = writeAged(asset(QStringLiteral("logo.png")), eightDays);
     ProjectStore store(ProjectStore::SelfTestEmpty{}, root.defaults(), root.filePath(QStringLiteral("selftest")));
+    ListingLibrary library(store);
+    EXPECT_FALSE(store.brandCleanupSafe());
     store.setAgentProfiles({AgentProfile{}});
     store.deleteAgent(store.agentProfiles().first().id);
+    library.cleaner().cleanUp();
     EXPECT_TRUE(QFile::exists(logo));
+}
+
+TEST_F(BrandAssetCleanerTest, deletingAProfileThatNamedAnAssetRemovesIt)
+{
+    const QString logo = asset(QStringLiteral("logo.png"));
+    const QString photo = asset(QStringLiteral("photo.jpg"));
+    Launched launched = open();
+    ProjectStore& store = *launched.store;
+    BrokerageProfile brokerage = BrokerageProfile::make(QStringLiteral("Brokerage"));
+    brokerage.logoRef = refTo(logo);
+    AgentProfile agent = AgentProfile::make(QStringLiteral("Agent"));
+    agent.agentPhotoRef = refTo(photo);
+    store.setBrokerageProfiles({brokerage});
+    store.setAgentProfiles({agent});
+    writeAged(logo, eightDays);
+    writeAged(photo, eightDays);
+
+    store.deleteAgent(agent.id);
+    EXPECT_FALSE(QFile::exists(photo));
+    EXPECT_TRUE(QFile::exists(logo));
+    store.deleteBrokerage(brokerage.id);
+    EXPECT_FALSE(QFile::exists(logo));
 }

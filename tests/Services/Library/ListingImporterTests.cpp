@@ -1,3 +1,6 @@
+#include "Services/Library/ListingImporter.h"
+#include "Services/Library/LibraryCopy.h"
+#include "Services/Library/ListingLibrary.h"
 #include "Store/ProjectStore.h"
 #include "Platform/TextForms.h"
 #include "Support/AppPaths.h"
@@ -12,12 +15,13 @@
 #include <gtest/gtest.h>
 
 using namespace StoreFixtures;
-using Report = ProjectStore::ImportReport;
+using Report = ImportReport;
 using Skipped = QMap<QString, int>;
 
 namespace {
 
-// The self-test store never saves, so every background task can be waited for.
+// The self-test store never saves, so every background task can be waited for. Its library is
+// never launched.
 class ImportTest : public ::testing::Test {
 protected:
     void TearDown() override { settle(); }
@@ -65,6 +69,8 @@ protected:
 
     TempAppRoot root;
     ProjectStore store{ProjectStore::SelfTestEmpty{}, root.defaults(), AppPaths::applicationFolder()};
+    ListingLibrary library{store};
+    ListingImporter& importer = library.importer();
 };
 
 }  // namespace
@@ -81,7 +87,7 @@ TEST_F(ImportTest, pickedFoldersBecomeOneListingNamedAfterTheFirstWithMediaAndIt
     const QString third = folder(QStringLiteral("shoot/drone"));
     const QString c = clip(QStringLiteral("shoot/drone/c.mov"));
 
-    const Report report = store.importFolders({empty, second, third});
+    const Report report = importer.importFolders({empty, second, third});
 
     ASSERT_TRUE(report.projectID);
     EXPECT_EQ(report.photos, 1);
@@ -111,7 +117,7 @@ TEST_F(ImportTest, pickedFoldersBecomeOneListingNamedAfterTheFirstWithMediaAndIt
         EXPECT_EQ(copied.photos.at(i).path, expected);
         pairs.append({made.photos.at(i).path, expected});
     }
-    EXPECT_TRUE(ProjectStore::verifyCopies(pairs).isEmpty());
+    EXPECT_TRUE(LibraryCopy::verify(pairs).isEmpty());
     EXPECT_EQ(copied.folderRef, (FileRef{AppPaths::libraryMedia(made.id), std::nullopt, std::nullopt}));
     EXPECT_TRUE(copied.extraFolderRefs.isEmpty());
 }
@@ -124,7 +130,7 @@ TEST_F(ImportTest, foldersWithoutMediaMakeNoListingAndReportWhatTheySkipped)
     text(QStringLiteral("b/y.txt"));
     root.writeFile(QStringLiteral("b/z.pdf"), "%PDF");
 
-    const Report report = store.importFolders({one, two});
+    const Report report = importer.importFolders({one, two});
     EXPECT_FALSE(report.projectID);
     EXPECT_EQ(report.photos + report.videos, 0);
     EXPECT_EQ(report.skipped, (Skipped{{QStringLiteral("txt"), 2}, {QStringLiteral("pdf"), 1}}));
@@ -146,7 +152,7 @@ TEST_F(ImportTest, aNewListingStartsFromTheRememberedEnginesAndTheDefaultPreset)
     const Project defaults = Project::make(QString(), QString());
 
     store.setDefaultPresetID(preset.id);
-    const Project withPreset = listing(store.makeProject(media, FileRef::make(folder(QStringLiteral("m"))), QStringLiteral("A"), {}).projectID);
+    const Project withPreset = listing(importer.makeProject(media, FileRef::make(folder(QStringLiteral("m"))), QStringLiteral("A"), {}).projectID);
     EXPECT_TRUE(withPreset.verticalWalkthrough);
     EXPECT_FALSE(withPreset.walkthroughMode);
     EXPECT_EQ(withPreset.horizontalStyle, preset.horizontalStyle);
@@ -159,7 +165,7 @@ TEST_F(ImportTest, aNewListingStartsFromTheRememberedEnginesAndTheDefaultPreset)
     // A default that names no preset leaves every setting at its default.
     store.setDefaultPresetID(QUuid::createUuid());
     const QUuid chosen = QUuid::createUuid();
-    const Report report = store.makeProject(media, FileRef::make(folder(QStringLiteral("m"))), QStringLiteral("B"), {}, chosen);
+    const Report report = importer.makeProject(media, FileRef::make(folder(QStringLiteral("m"))), QStringLiteral("B"), {}, chosen);
     EXPECT_EQ(report.projectID, chosen);
     const Project plain = listing(chosen);
     EXPECT_EQ(plain.horizontalStyle, defaults.horizontalStyle);
@@ -168,21 +174,21 @@ TEST_F(ImportTest, aNewListingStartsFromTheRememberedEnginesAndTheDefaultPreset)
     // Newest first.
     EXPECT_EQ(store.projects().at(0).id, chosen);
 
-    EXPECT_FALSE(store.makeProject({}, FileRef::make(folder(QStringLiteral("m"))), QStringLiteral("C"), {}).projectID);
+    EXPECT_FALSE(importer.makeProject({}, FileRef::make(folder(QStringLiteral("m"))), QStringLiteral("C"), {}).projectID);
     EXPECT_EQ(store.projects().size(), 2);
 }
 
 TEST_F(ImportTest, appendingAddsEveryFileAgainAsNewItemsWithAReferenceForEachSource)
 {
-    const Report first = store.importFolders({folder(QStringLiteral("house"))});
+    const Report first = importer.importFolders({folder(QStringLiteral("house"))});
     EXPECT_FALSE(first.projectID);
     still(QStringLiteral("house/a.jpg"));
-    const QUuid id = *store.importFolders({root.filePath(QStringLiteral("house"))}).projectID;
+    const QUuid id = *importer.importFolders({root.filePath(QStringLiteral("house"))}).projectID;
     const QString extra = folder(QStringLiteral("more"));
     const QString clipPath = clip(QStringLiteral("more/walk.mp4"));
 
-    const Report once = store.appendFolder(extra, id);
-    const Report twice = store.appendFolder(extra, id);
+    const Report once = importer.appendFolder(extra, id);
+    const Report twice = importer.appendFolder(extra, id);
     EXPECT_EQ(once.projectID, id);
     EXPECT_EQ(twice.videos, 1);
     const Project& twiceAdded = listing(id);
@@ -193,14 +199,14 @@ TEST_F(ImportTest, appendingAddsEveryFileAgainAsNewItemsWithAReferenceForEachSou
     EXPECT_EQ(twiceAdded.extraFolderRefs.size(), 2);
 
     const QString picked = still(QStringLiteral("loose/p.jpg"));
-    const Report files = store.appendFiles({picked, text(QStringLiteral("loose/q.txt"))}, id);
+    const Report files = importer.appendFiles({picked, text(QStringLiteral("loose/q.txt"))}, id);
     EXPECT_EQ(files.photos, 1);
     EXPECT_EQ(files.skipped, (Skipped{{QStringLiteral("txt"), 1}}));
     EXPECT_EQ(listing(id).extraFolderRefs.size(), 3);
     EXPECT_EQ(listing(id).extraFolderRefs.last().path, picked);
     EXPECT_TRUE(listing(id).extraFolderRefs.last().bookmark.has_value());
 
-    const Report unknown = store.appendFiles({picked, text(QStringLiteral("loose/r.txt"))}, QUuid::createUuid());
+    const Report unknown = importer.appendFiles({picked, text(QStringLiteral("loose/r.txt"))}, QUuid::createUuid());
     EXPECT_FALSE(unknown.projectID);
     EXPECT_EQ(unknown.photos, 0);
     EXPECT_EQ(unknown.skipped, (Skipped{{QStringLiteral("txt"), 1}}));
@@ -215,7 +221,7 @@ TEST_F(ImportTest, droppedFilesAreCopiedIntoTheNewListingsFolderUnderFreeNames)
     const QStringList dropped{still(QStringLiteral("Cottage/IMG.jpg")), still(QStringLiteral("x/IMG.jpg")),
                               still(QStringLiteral("y/IMG.jpg")), text(QStringLiteral("y/notes.txt"))};
     std::optional<Report> report;
-    store.importLooseFiles(dropped, [&](Report r) { report = std::move(r); });
+    importer.importLooseFiles(dropped, [&](Report r) { report = std::move(r); });
     ASSERT_TRUE(waitUntil([&] { return report.has_value(); }));
 
     ASSERT_TRUE(report->projectID);
@@ -234,7 +240,7 @@ TEST_F(ImportTest, droppedFilesAreCopiedIntoTheNewListingsFolderUnderFreeNames)
 TEST_F(ImportTest, droppedFilesThatAreNoMediaOrCannotBeCopiedMakeNoListing)
 {
     std::optional<Report> report;
-    store.importLooseFiles({text(QStringLiteral("d/a.txt"))}, [&](Report r) { report = std::move(r); });
+    importer.importLooseFiles({text(QStringLiteral("d/a.txt"))}, [&](Report r) { report = std::move(r); });
     ASSERT_TRUE(report);
     EXPECT_FALSE(report->projectID);
     EXPECT_EQ(report->skipped, (Skipped{{QStringLiteral("txt"), 1}}));
@@ -243,7 +249,7 @@ TEST_F(ImportTest, droppedFilesThatAreNoMediaOrCannotBeCopiedMakeNoListing)
     const QString link = root.filePath(QStringLiteral("d/photo.jpg"));
     ASSERT_TRUE(QFile::link(text(QStringLiteral("d/secret.key")), link));
     report.reset();
-    store.importLooseFiles({link}, [&](Report r) { report = std::move(r); });
+    importer.importLooseFiles({link}, [&](Report r) { report = std::move(r); });
     ASSERT_TRUE(waitUntil([&] { return report.has_value(); }));
     EXPECT_FALSE(report->projectID);
     EXPECT_TRUE(store.projects().isEmpty());
@@ -259,7 +265,7 @@ TEST_F(ImportTest, cardBoardZonesBecomeManualTagsNumberedPerSubCodeElseZone)
     store.setProjects({made});
     const QString k = QStringLiteral("K");
 
-    store.applyIngestTags(made.id, {{QStringLiteral("/card/x.jpg"), {k, {}}},
+    importer.applyIngestTags(made.id, {{QStringLiteral("/card/x.jpg"), {k, {}}},
                                     {QStringLiteral("/card/y.jpg"), {k, {}}},
                                     {QStringLiteral("/card/z.jpg"), {k, QStringLiteral("PB")}}});
     const auto& photos = store.projects().at(0).photos;
@@ -277,17 +283,17 @@ TEST_F(ImportTest, aCardGroupIsTaggedBeforeItsCopyAndTheCardIsSafeToFormatOnlyOn
     const QString card = folder(QStringLiteral("CARD"));
     const QStringList shots{clip(QStringLiteral("CARD/DCIM/C0001.MP4")), clip(QStringLiteral("CARD/DCIM/C0002.MP4"))};
 
-    const Report report = store.makeProject(shots, FileRef::make(card), QStringLiteral("Morning shoot"), {});
+    const Report report = importer.makeProject(shots, FileRef::make(card), QStringLiteral("Morning shoot"), {});
     ASSERT_TRUE(report.projectID);
-    store.copyIntoLibrary(*report.projectID);
-    store.applyIngestTags(*report.projectID, {{shots.at(1), {QStringLiteral("K"), {}}}});
+    library.copier().copyIntoLibrary(*report.projectID);
+    importer.applyIngestTags(*report.projectID, {{shots.at(1), {QStringLiteral("K"), {}}}});
     EXPECT_TRUE(listing(report.projectID).folderRef->bookmark.has_value());
     settle();
 
     const Project& made = listing(report.projectID);
     EXPECT_EQ(made.photos.at(1).tag->zone, QStringLiteral("K"));
     QList<LibraryCopy::Pair> pairs{{shots.at(0), made.photos.at(0).path}, {shots.at(1), made.photos.at(1).path}};
-    EXPECT_TRUE(ProjectStore::verifyCopies(pairs).isEmpty());
+    EXPECT_TRUE(LibraryCopy::verify(pairs).isEmpty());
 
     // A copy damaged afterwards, even by one byte at its start, keeps the card from being formatted.
     QFile damaged(made.photos.at(0).path);
@@ -296,7 +302,7 @@ TEST_F(ImportTest, aCardGroupIsTaggedBeforeItsCopyAndTheCardIsSafeToFormatOnlyOn
     damaged.seek(0);
     damaged.write(QByteArray(1, char(first ^ 0x5A)));
     damaged.close();
-    EXPECT_EQ(ProjectStore::verifyCopies(pairs), QStringList{QStringLiteral("C0001.MP4")});
+    EXPECT_EQ(LibraryCopy::verify(pairs), QStringList{QStringLiteral("C0001.MP4")});
 }
 
 TEST_F(ImportTest, aListingOfMostlyPortraitClipsDeliversVerticalOnly)
@@ -314,10 +320,10 @@ TEST_F(ImportTest, aListingOfMostlyPortraitClipsDeliversVerticalOnly)
     const Project balanced = make(QStringLiteral("balanced"), 2, 2, {48, 64});
     store.setProjects({portrait, landscape, balanced});
 
-    EXPECT_FALSE(store.applyOrientationDefault(balanced.id).isValid());
-    EXPECT_FALSE(store.applyOrientationDefault(QUuid::createUuid()).isValid());
+    EXPECT_FALSE(importer.applyOrientationDefault(balanced.id).isValid());
+    EXPECT_FALSE(importer.applyOrientationDefault(QUuid::createUuid()).isValid());
     for (const Project& p : {portrait, landscape}) {
-        TaskHandle measuring = store.applyOrientationDefault(p.id);
+        TaskHandle measuring = importer.applyOrientationDefault(p.id);
         ASSERT_TRUE(measuring.isValid());
         measuring.wait();
     }
@@ -326,22 +332,4 @@ TEST_F(ImportTest, aListingOfMostlyPortraitClipsDeliversVerticalOnly)
     EXPECT_EQ(listing(portrait.id).renderFormats, QList<RenderFormat>{RenderFormat::vertical9x16});
     EXPECT_EQ(listing(landscape.id).renderFormats, landscape.renderFormats);
     EXPECT_EQ(listing(balanced.id).renderFormats, balanced.renderFormats);
-}
-
-TEST(ImportReportText, describesWhatWasAddedAndWhatWasSkipped)
-{
-    struct Case {
-        int added;
-        Skipped skipped;
-        std::optional<QString> text;
-    };
-    const Case cases[] = {
-        {3, {}, std::nullopt},
-        {0, {}, QStringLiteral("Added 0 items.")},
-        {1, {{QStringLiteral("txt"), 2}, {QStringLiteral("unreadable"), 1}}, QStringLiteral("Added 1 item. Skipped 3: 2 .txt, 1 unreadable.")},
-        {12, {{QStringLiteral("unreadable"), 1}, {QStringLiteral("pdf"), 4}}, QStringLiteral("Added 12 items. Skipped 5: 4 .pdf, 1 unreadable.")},
-        {0, {{QStringLiteral("txt"), 1000}}, QStringLiteral("Added 0 items. Skipped 1000: 1000 .txt.")},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Report::describe(c.added, c.skipped), c.text) << c.added;
 }

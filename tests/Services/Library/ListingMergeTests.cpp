@@ -1,3 +1,4 @@
+#include "Services/Library/ListingOperations.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
 #include "support/LaneFixtures.h"
@@ -28,6 +29,8 @@ QList<QUuid> photoIDs(const Project& project)
 
 class ListingMergeTest : public ListingStoreFixture {
 protected:
+    ListingOperations& operations() { return library->operations(); }
+
     // Items a (still), b (video) and c (still) with every lane on a cut list of its own.
     static Project lettered(const QString& name)
     {
@@ -50,9 +53,9 @@ TEST_F(ListingMergeTest, mergingIntoItselfOrWithAnUnknownListingChangesNothing)
     const Project a = listing(QStringLiteral("A")), b = listing(QStringLiteral("B"));
     store->setProjects({a, b});
     const QList<Project> before = store->projects();
-    store->mergeProject(a.id, a.id);
-    store->mergeProject(a.id, QUuid::createUuid());
-    store->mergeProject(QUuid::createUuid(), b.id);
+    operations().mergeProject(a.id, a.id);
+    operations().mergeProject(a.id, QUuid::createUuid());
+    operations().mergeProject(QUuid::createUuid(), b.id);
     EXPECT_EQ(store->projects(), before);
 }
 
@@ -71,7 +74,7 @@ TEST_F(ListingMergeTest, theSourcesMediaJoinTheEndOfTheTargetAndTheSourceIsGone)
     const Project other = listing(QStringLiteral("Other"));
     store->setProjects({other, source, target});
 
-    store->mergeProject(source.id, target.id);
+    operations().mergeProject(source.id, target.id);
     ASSERT_EQ(store->projects().size(), 2);
     const Project& merged = stored(target.id);
     EXPECT_EQ(store->projects().last().id, target.id);
@@ -92,7 +95,7 @@ TEST_F(ListingMergeTest, aTargetWithoutARirivCutGetsNoCutEntries)
     source.photos = {ProjectPhoto::make(QStringLiteral("/media/y.mov"))};
     store->setProjects({source, target});
 
-    store->mergeProject(source.id, target.id);
+    operations().mergeProject(source.id, target.id);
     const Project& merged = stored(target.id);
     EXPECT_EQ(merged.photos.size(), 4);
     EXPECT_FALSE(merged.ririvCut);
@@ -105,10 +108,10 @@ TEST_F(ListingMergeTest, aDuplicateMergedBackGetsFreshIdsAndItsPairingsFollowThe
     Project target = lettered(QStringLiteral("Target"));
     target.photos[0].pairedWithID = LaneFixtures::id('c');
     store->setProjects({target});
-    const auto copy = store->duplicateProject(target.id);
+    const auto copy = operations().duplicateProject(target.id);
     ASSERT_TRUE(copy);
 
-    store->mergeProject(copy->id, target.id);
+    operations().mergeProject(copy->id, target.id);
     ASSERT_EQ(store->projects().size(), 1);
     const Project& merged = stored(target.id);
     ASSERT_EQ(merged.photos.size(), 6);
@@ -140,7 +143,7 @@ TEST_F(ListingMergeTest, aPairingWithAnotherListingsStillIsDropped)
     source.photos = {first, second, stray};
     store->setProjects({source, target});
 
-    store->mergeProject(source.id, target.id);
+    operations().mergeProject(source.id, target.id);
     const Project& merged = stored(target.id);
     ASSERT_EQ(merged.photos.size(), 6);
     EXPECT_EQ(merged.photos[3].pairedWithID, second.id);
@@ -158,7 +161,7 @@ TEST_F(ListingMergeTest, theSourcesFoldersAreRecordedOnTheTargetFolderReferenceF
     source.extraFolderRefs = {folder(QStringLiteral("/shoots/extra")), folder(QStringLiteral("/shoots/shared"))};
     store->setProjects({target, source});
 
-    store->mergeProject(source.id, target.id);
+    operations().mergeProject(source.id, target.id);
     const Project& merged = stored(target.id);
     EXPECT_EQ(merged.folderRef, target.folderRef);
     EXPECT_EQ(merged.extraFolderRefs, (QList<FileRef>{folder(QStringLiteral("/shoots/shared")), folder(QStringLiteral("/shoots/source")),
@@ -174,7 +177,7 @@ TEST_F(ListingMergeTest, theSourcesLibraryFolderGoesOnceTheTargetHasCopiedItsMed
     source.photos = {ProjectPhoto::make(fileIn(sourceLibrary + QStringLiteral("/ITEM"), QStringLiteral("kept.jpg")))};
     store->setProjects({source, target});
 
-    store->mergeProject(source.id, target.id);
+    operations().mergeProject(source.id, target.id);
     ASSERT_TRUE(waitUntil([&] { return store->copyingProjectIDs().isEmpty(); }));
 
     const Project& merged = stored(target.id);
@@ -184,4 +187,50 @@ TEST_F(ListingMergeTest, theSourcesLibraryFolderGoesOnceTheTargetHasCopiedItsMed
         EXPECT_TRUE(QFile::exists(photo.path));
     }
     EXPECT_FALSE(QFile::exists(sourceLibrary));
+}
+
+TEST_F(ListingMergeTest, mergingAnnouncesTheSourcesRemovalAndNothingElse)
+{
+    const Project target = listing(QStringLiteral("Target")), source = listing(QStringLiteral("Source"));
+    store->setProjects({target, source});
+    QList<QUuid> removed;
+    QObject::connect(store.get(), &ProjectStore::projectRemoved, [&](const QUuid& id) { removed.append(id); });
+
+    operations().mergeProject(source.id, source.id);
+    operations().mergeProject(source.id, QUuid::createUuid());
+    EXPECT_TRUE(removed.isEmpty());
+
+    operations().mergeProject(source.id, target.id);
+    EXPECT_EQ(removed, QList<QUuid>{source.id});
+}
+
+TEST_F(ListingMergeTest, aSourceStillCopyingIsStoppedUnlessTheTargetNowReliesOnItsLibraryFolder)
+{
+    // Nothing of the source's library folder is used by the target: its copy stops at once and
+    // takes its partial folder with it.
+    Project target = listing(QStringLiteral("Target"));
+    Project source = listing(QStringLiteral("Source"));
+    for (const char* name : {"one.jpg", "two.jpg", "three.jpg"})
+        source.photos.append(ProjectPhoto::make(fileIn(root.filePath(QStringLiteral("Card")), QString::fromLatin1(name))));
+    store->setProjects({target, source});
+    library->copier().copyIntoLibrary(source.id);
+    operations().mergeProject(source.id, target.id);
+    EXPECT_FALSE(store->copyingProjectIDs().contains(source.id));
+    ASSERT_TRUE(waitUntil([&] { return store->copyingProjectIDs().isEmpty(); }));
+
+    // The source's media already lie in its library folder, and a second run of its copy is
+    // going: the target takes those media over, so the run is left to end, and the folder stays
+    // until the target's own copy has them.
+    Project second = listing(QStringLiteral("Second"));
+    const QString secondLibrary = AppPaths::libraryMedia(second.id);
+    second.photos = {ProjectPhoto::make(fileIn(secondLibrary + QStringLiteral("/ITEM"), QStringLiteral("kept.jpg")))};
+    store->setProjects({stored(target.id), second});
+    library->copier().copyIntoLibrary(second.id);
+    operations().mergeProject(second.id, target.id);
+    EXPECT_TRUE(store->copyingProjectIDs().contains(second.id));
+    ASSERT_TRUE(waitUntil([&] { return store->copyingProjectIDs().isEmpty(); }));
+    for (const ProjectPhoto& photo : stored(target.id).photos) {
+        EXPECT_TRUE(photo.path.startsWith(AppPaths::libraryMedia(target.id) + u'/')) << photo.path.toStdString();
+        EXPECT_TRUE(QFile::exists(photo.path)) << photo.path.toStdString();
+    }
 }

@@ -1,14 +1,16 @@
-#include "Store/ProjectStore.h"
+#include "Services/Library/TagDetector.h"
 
-#include "Platform/MediaFrameReader.h"
 #include "Platform/AccessSession.h"
+#include "Platform/MediaFrameReader.h"
+#include "Platform/Tasks.h"
+#include "Services/Library/ListingEdits.h"
+#include "Store/ProjectStore.h"
 #include "Support/ListingTagReader.h"
 #include "Support/VisionTagger.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -24,27 +26,9 @@ struct VisionScan {
     bool fileFound = false;  // false when every file was missing, as on a drive not connected
 };
 
-const Project* findProject(const QList<Project>& projects, const QUuid& id)
-{
-    const auto it = std::find_if(projects.cbegin(), projects.cend(), [&](const Project& p) { return p.id == id; });
-    return it == projects.cend() ? nullptr : &*it;
-}
-
-// Every change goes through the observed list, so views see it and the debounced save follows.
-bool changeProject(ProjectStore& store, const QUuid& id, const std::function<void(Project&)>& change)
-{
-    QList<Project> projects = store.projects();
-    const auto it = std::find_if(projects.begin(), projects.end(), [&](const Project& p) { return p.id == id; });
-    if (it == projects.end())
-        return false;
-    change(*it);
-    store.setProjects(std::move(projects));
-    return true;
-}
-
 bool changeTag(ProjectStore& store, const QUuid& projectID, const QUuid& photoID, const MediaTag& tag)
 {
-    return changeProject(store, projectID, [&](Project& project) {
+    return ListingEdits::change(store, projectID, [&](Project& project) {
         for (ProjectPhoto& photo : project.photos)
             if (photo.id == photoID)
                 photo.tag = tag;
@@ -123,14 +107,20 @@ VisionScan scanScenes(const QList<ProjectPhoto>& photos, const QList<FileRef>& f
 
 }  // namespace
 
-void ProjectStore::setSceneClassifier(std::shared_ptr<const SceneClassifier> classifier)
+TagDetector::TagDetector(ProjectStore& store, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+{
+}
+
+void TagDetector::setSceneClassifier(std::shared_ptr<const SceneClassifier> classifier)
 {
     m_sceneClassifier = std::move(classifier);
 }
 
-void ProjectStore::detectTags(const QUuid& projectID, bool thenVision)
+void TagDetector::detectTags(const QUuid& projectID, bool thenVision)
 {
-    const Project* project = findProject(m_projects, projectID);
+    const Project* project = ListingEdits::find(m_store.projects(), projectID);
     if (!project)
         return;
     if (thenVision)
@@ -142,7 +132,7 @@ void ProjectStore::detectTags(const QUuid& projectID, bool thenVision)
         },
         this,
         [this, projectID, thenVision](TagMap found) {
-            const Project* current = findProject(m_projects, projectID);
+            const Project* current = ListingEdits::find(m_store.projects(), projectID);
             if (!found.isEmpty() && current) {
                 const QList<ProjectPhoto> photos = current->photos;
                 for (const ProjectPhoto& photo : photos) {
@@ -150,7 +140,7 @@ void ProjectStore::detectTags(const QUuid& projectID, bool thenVision)
                     // The tag is judged again as it stands now: the user may have set one by
                     // hand, or another scan may have read the file's metadata, while this one ran.
                     if (tag != found.cend() && detectionReplaces(photo.tag, *tag))
-                        changeTag(*this, projectID, photo.id, *tag);
+                        changeTag(m_store, projectID, photo.id, *tag);
                 }
             }
             if (thenVision)
@@ -158,9 +148,9 @@ void ProjectStore::detectTags(const QUuid& projectID, bool thenVision)
         });
 }
 
-void ProjectStore::runVisionPass(const QUuid& projectID)
+void TagDetector::runVisionPass(const QUuid& projectID)
 {
-    const Project* project = findProject(m_projects, projectID);
+    const Project* project = ListingEdits::find(m_store.projects(), projectID);
     if (!project) {
         m_visionPassesInFlight.remove(projectID);
         return;
@@ -170,7 +160,7 @@ void ProjectStore::runVisionPass(const QUuid& projectID)
     std::copy_if(project->photos.cbegin(), project->photos.cend(), std::back_inserter(untagged),
                  [](const ProjectPhoto& photo) { return !photo.tag; });
     if (untagged.isEmpty()) {
-        changeProject(*this, projectID, [now = m_clock->now()](Project& p) { p.visionPassAt = now; });
+        stampVisionPass(projectID);
         m_visionPassesInFlight.remove(projectID);
         return;
     }
@@ -183,7 +173,7 @@ void ProjectStore::runVisionPass(const QUuid& projectID)
         this,
         [this, projectID](VisionScan scan) {
             m_visionPassesInFlight.remove(projectID);
-            const Project* current = findProject(m_projects, projectID);
+            const Project* current = ListingEdits::find(m_store.projects(), projectID);
             if (!current)
                 return;
             const QList<ProjectPhoto> photos = current->photos;
@@ -192,18 +182,23 @@ void ProjectStore::runVisionPass(const QUuid& projectID)
                 // Only a tag still empty now is filled: one set meanwhile, by hand or from the
                 // file, outranks a suggestion.
                 if (suggestion != scan.suggestions.cend() && !photo.tag)
-                    changeTag(*this, projectID, photo.id, *suggestion);
+                    changeTag(m_store, projectID, photo.id, *suggestion);
             }
             if (scan.fileFound)
-                changeProject(*this, projectID, [now = m_clock->now()](Project& p) { p.visionPassAt = now; });
+                stampVisionPass(projectID);
         });
 }
 
-void ProjectStore::applyClaudeTags(const QUuid& projectID, const QHash<QUuid, ClaudeTagger::Verdict>& verdicts)
+void TagDetector::stampVisionPass(const QUuid& projectID)
+{
+    ListingEdits::change(m_store, projectID, [now = m_store.clock()->now()](Project& p) { p.visionPassAt = now; });
+}
+
+void TagDetector::applyClaudeTags(const QUuid& projectID, const QHash<QUuid, ClaudeTagger::Verdict>& verdicts)
 {
     if (verdicts.isEmpty())
         return;
-    const Project* project = findProject(m_projects, projectID);
+    const Project* project = ListingEdits::find(m_store.projects(), projectID);
     if (!project)
         return;
 
@@ -227,7 +222,7 @@ void ProjectStore::applyClaudeTags(const QUuid& projectID, const QHash<QUuid, Cl
         tag.index = index;
         tag.source = MediaTag::Source::vision;
         tag.confidence = 1.0;
-        changeTag(*this, projectID, photo.id, tag);
+        changeTag(m_store, projectID, photo.id, tag);
     }
-    changeProject(*this, projectID, [now = m_clock->now()](Project& p) { p.visionPassAt = now; });
+    stampVisionPass(projectID);
 }

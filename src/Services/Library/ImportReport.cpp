@@ -1,0 +1,32 @@
+#include "Services/Library/ImportReport.h"
+
+#include "Support/ImageLoader.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <algorithm>
+#include <utility>
+
+std::optional<QString> ImportReport::describe(int added, const QMap<QString, int>& skipped)
+{
+    int total = 0;
+    for (const int count : skipped)
+        total += count;
+    if (added != 0 && total == 0)
+        return std::nullopt;
+
+    QString text = QStringLiteral("Added %1 item%2.").arg(added).arg(added == 1 ? QString() : QStringLiteral("s"));
+    if (total > 0) {
+        QList<std::pair<QString, int>> entries;
+        for (auto it = skipped.cbegin(); it != skipped.cend(); ++it)
+            entries.append({it.key(), it.value()});
+        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        QStringList parts;
+        for (const auto& [key, count] : entries)
+            parts.append(key == ImageLoader::kUnreadable ? QStringLiteral("%1 unreadable").arg(count)
+                                                        : QStringLiteral("%1 .%2").arg(count).arg(key));
+        text += QStringLiteral(" Skipped %1: %2.").arg(total).arg(parts.join(QStringLiteral(", ")));
+    }
+    return text;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+// The result of one import, for the status line.
+struct ImportReport {
+    std::optional<QUuid> projectID;  // the listing made or added to; none when nothing was added
+    int photos = 0;
+    int videos = 0;
+    QMap<QString, int> skipped;  // lower-case extension, or "unreadable", to a count
+
+    // "Added 3 items. Skipped 2: 1 .txt, 1 unreadable."; none when items were added and
+    // nothing was skipped, as the caller words that confirmation itself.
+    static std::optional<QString> describe(int added, const QMap<QString, int>& skipped);
+};

@@ -1,0 +1,185 @@
+#include "Services/Library/LibraryCopier.h"
+
+#include "Services/Library/LibraryCopy.h"
+#include "Services/Library/LibraryFolders.h"
+#include "Services/Library/ListingEdits.h"
+#include "Store/ProjectStore.h"
+#include "Support/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <type_traits>
+#include <variant>
+
+namespace {
+
+void removeFromDisk(const QString& path)
+{
+    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
+}
+
+}  // namespace
+
+LibraryCopier::LibraryCopier(ProjectStore& store, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+{
+    connect(&m_store, &ProjectStore::projectRemoved, this, &LibraryCopier::forget);
+}
+
+void LibraryCopier::copyIntoLibrary(const QUuid& projectID)
+{
+    const Project* listing = ListingEdits::find(m_store.projects(), projectID);
+    if (!listing)
+        return;
+    if (m_copyTasks.contains(projectID)) {
+        m_pendingRecopy.insert(projectID);
+        return;
+    }
+
+    QList<LibraryCopy::Item> items;
+    items.reserve(listing->photos.size());
+    for (const ProjectPhoto& photo : listing->photos)
+        items.append({photo.id, photo.path});
+    const QList<FileRef> folderRefs = listing->allFolderRefs();
+    const QString dir = AppPaths::libraryMedia(projectID);
+
+    markCopying(projectID, true);
+
+    // The hand-back is queued on this thread, so it cannot arrive before the handle is stored.
+    m_copyTasks.insert(projectID, Tasks::shared().run(
+                                      [items, folderRefs, dir](std::stop_token stop) {
+                                          return LibraryCopy::run(items, folderRefs, dir, stop);
+                                      },
+                                      this,
+                                      [this, projectID, dir](QHash<QUuid, QString> mapping) {
+                                          applyLibraryMedia(projectID, mapping, dir);
+                                      }));
+}
+
+void LibraryCopier::reclaimAfterCopy(const QUuid& projectID, const QString& folder)
+{
+    m_reclaimAfterCopy[projectID].insert(folder);
+}
+
+void LibraryCopier::applyLibraryMedia(const QUuid& projectID, const QHash<QUuid, QString>& mapping, const QString& dir)
+{
+    markCopying(projectID, false);
+    m_copyTasks.remove(projectID);
+
+    if (!mapping.isEmpty()) {
+        ListingEdits::change(m_store, projectID, [&](Project& listing) {
+            QHash<QString, QString> pathMap;
+            bool everyItemCopied = true;
+            for (ProjectPhoto& photo : listing.photos) {
+                const auto copy = mapping.constFind(photo.id);
+                if (copy == mapping.cend()) {
+                    everyItemCopied = false;
+                    continue;
+                }
+                pathMap.insert(photo.path, *copy);
+                photo.path = *copy;
+            }
+            listing.thumbnailConfig = retargetHeroes(listing.thumbnailConfig, pathMap);
+            // Until every item has its copy, the sources must stay reachable for the next run.
+            if (everyItemCopied) {
+                listing.folderRef = FileRef{dir, std::nullopt, std::nullopt};
+                listing.extraFolderRefs.clear();
+            }
+            reclaimUnused(projectID, listing);
+        });
+    }
+
+    if (m_pendingRecopy.remove(projectID))
+        copyIntoLibrary(projectID);
+}
+
+void LibraryCopier::reclaimUnused(const QUuid& projectID, const Project& listing)
+{
+    const auto reclaim = m_reclaimAfterCopy.find(projectID);
+    if (reclaim == m_reclaimAfterCopy.end())
+        return;
+    QSet<QString> remaining;
+    for (const QString& folder : std::as_const(*reclaim)) {
+        const bool stillUsed = std::any_of(listing.photos.cbegin(), listing.photos.cend(),
+                                           [&](const ProjectPhoto& photo) { return photo.path.startsWith(folder); });
+        if (stillUsed)
+            remaining.insert(folder);
+        else
+            removeFromDisk(folder);
+    }
+    if (remaining.isEmpty())
+        m_reclaimAfterCopy.erase(reclaim);
+    else
+        *reclaim = std::move(remaining);
+}
+
+void LibraryCopier::forget(const QUuid& projectID)
+{
+    m_pendingRecopy.remove(projectID);
+    if (m_copyTasks.contains(projectID)) {
+        // A stopped run removes its library folder with everything in it, so while a remaining
+        // listing still uses that folder (a merge's target, until its own copy has the media)
+        // the run is left to end by itself; its result then finds no listing.
+        if (LibraryFolders::isUsed(AppPaths::libraryMedia(projectID), m_store.projects()))
+            return;
+        // Not waited for: a stopped copy clears its own partial folder.
+        m_copyTasks.take(projectID).cancel();
+    }
+    markCopying(projectID, false);
+}
+
+void LibraryCopier::markCopying(const QUuid& projectID, bool copying)
+{
+    QSet<QUuid> ids = m_store.copyingProjectIDs();
+    if (copying)
+        ids.insert(projectID);
+    else
+        ids.remove(projectID);
+    m_store.setCopyingProjectIDs(std::move(ids));
+}
+
+// ---- Resumption at launch ----
+
+QList<QUuid> LibraryCopier::incompleteCopies(const QList<Project>& projects)
+{
+    QList<QUuid> ids;
+    for (const Project& project : projects)
+        if (project.folderRef && project.folderRef->bookmark && QFileInfo::exists(AppPaths::libraryMedia(project.id)))
+            ids.append(project.id);
+    return ids;
+}
+
+void LibraryCopier::resumeIncompleteCopies()
+{
+    for (const QUuid& id : incompleteCopies(m_store.projects()))
+        copyIntoLibrary(id);
+}
+
+// ---- Covers ----
+
+std::optional<ThumbnailConfig> LibraryCopier::retargetHeroes(const std::optional<ThumbnailConfig>& config,
+                                                             const QHash<QString, QString>& pathMap)
+{
+    if (!config || pathMap.isEmpty())
+        return config;
+    ThumbnailConfig out = *config;
+    for (ThumbnailHero& hero : out.heroes) {
+        std::visit(
+            [&](auto& source) {
+                using Source = std::decay_t<decltype(source)>;
+                if constexpr (!std::is_same_v<Source, ThumbnailHero::External>) {
+                    if (const auto mapped = pathMap.constFind(source.path); mapped != pathMap.cend())
+                        source.path = *mapped;
+                }
+            },
+            hero.source);
+    }
+    return out;
+}

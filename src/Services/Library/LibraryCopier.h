@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Models/Listing/Project.h"
+#include "Platform/Tasks.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+class ProjectStore;
+
+// The library copy runs of listings' media: one background run per listing at a time, the
+// listing repointed at its copies when a run ends, and the runs a quit cut short started again
+// at launch. The store's copyingProjectIDs shows which listings are copying. Lives on the main
+// thread beside the store, and must not outlive it.
+class LibraryCopier : public QObject {
+    Q_OBJECT
+
+public:
+    explicit LibraryCopier(ProjectStore& store, QObject* parent = nullptr);
+
+    // Copies the listing's media into "ImportedMedia/<listing>/<item>/<file>" in the background,
+    // one run per listing at a time; requests during a run make exactly one more run follow it.
+    void copyIntoLibrary(const QUuid& projectID);
+    // Removes folder once no item of the listing lies in it any more, checked as each of the
+    // listing's runs ends: a merged listing's library folder, while the target still copies
+    // the media it holds.
+    void reclaimAfterCopy(const QUuid& projectID, const QString& folder);
+
+    // Starts again the copies of incompleteCopies(the store's listings).
+    void resumeIncompleteCopies();
+    // The listings whose library copy started and never finished: a bookmarked source folder
+    // (a finished copy replaces it with the library folder, unbookmarked) and a library folder
+    // already there (a copy that never started has none).
+    static QList<QUuid> incompleteCopies(const QList<Project>& projects);
+
+    // Still and video-frame heroes that name a path of the map name its new path instead;
+    // external pictures, the headline, the switch and the pattern never change.
+    static std::optional<ThumbnailConfig> retargetHeroes(const std::optional<ThumbnailConfig>& config,
+                                                         const QHash<QString, QString>& pathMap);
+
+private:
+    // The end of every copy run, on the main thread, cancelled or not.
+    void applyLibraryMedia(const QUuid& projectID, const QHash<QUuid, QString>& mapping, const QString& dir);
+    // Removes the folders waiting for the listing's copy that none of its items lies in any more.
+    void reclaimUnused(const QUuid& projectID, const Project& listing);
+    // A listing left the store.
+    void forget(const QUuid& projectID);
+    void markCopying(const QUuid& projectID, bool copying);
+
+    ProjectStore& m_store;
+    QHash<QUuid, TaskHandle> m_copyTasks;
+    QSet<QUuid> m_pendingRecopy;
+    QHash<QUuid, QSet<QString>> m_reclaimAfterCopy;
+};

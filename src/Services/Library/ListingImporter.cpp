@@ -1,0 +1,252 @@
+#include "Services/Library/ListingImporter.h"
+
+#include "Models/Listing/EngineMemory.h"
+#include "Platform/SecurityScope.h"
+#include "Services/Library/LibraryCopier.h"
+#include "Services/Library/LibraryCopy.h"
+#include "Services/Library/ListingEdits.h"
+#include "Services/Library/TagDetector.h"
+#include "Store/ProjectStore.h"
+#include "Support/AppPaths.h"
+#include "Support/ImageLoader.h"
+#include "Support/MediaInspector.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+void addSkipped(QMap<QString, int>& into, const QMap<QString, int>& counts)
+{
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        into[it.key()] += it.value();
+}
+
+void countKinds(const QList<ProjectPhoto>& items, ImportReport& report)
+{
+    for (const ProjectPhoto& item : items) {
+        if (item.kind == MediaKind::video)
+            ++report.videos;
+        else
+            ++report.photos;
+    }
+}
+
+QList<ProjectPhoto> itemsFor(const QStringList& media)
+{
+    QList<ProjectPhoto> items;
+    items.reserve(media.size());
+    for (const QString& path : media)
+        items.append(ProjectPhoto::make(path));
+    return items;
+}
+
+// The first free name in folder: the file's own, else "name-1.ext", "name-2.ext" and so on.
+QString freeDestination(const QString& folder, const QString& fileName)
+{
+    const QString candidate = folder + u'/' + fileName;
+    if (!QFileInfo::exists(candidate))
+        return candidate;
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QString base = dot > 0 ? fileName.left(dot) : fileName;
+    const QString extension = dot > 0 ? fileName.mid(dot) : QString();
+    for (int n = 1;; ++n) {
+        const QString numbered = folder + u'/' + base + u'-' + QString::number(n) + extension;
+        if (!QFileInfo::exists(numbered))
+            return numbered;
+    }
+}
+
+// Copies dropped media into the listing's folder; the copies that succeeded, in order.
+QStringList copyDroppedFiles(const QStringList& media, const QString& folder, std::stop_token stop)
+{
+    QDir().mkpath(folder);
+    QStringList copies;
+    for (const QString& source : media) {
+        if (stop.stop_requested())
+            break;
+        const bool accessing = SecurityScope::startAccess(source);
+        const QString destination = freeDestination(folder, QFileInfo(source).fileName());
+        if (LibraryCopy::copyFile(source, destination, stop))
+            copies.append(destination);
+        if (accessing)
+            SecurityScope::stopAccess(source);
+    }
+    return copies;
+}
+
+}  // namespace
+
+ListingImporter::ListingImporter(ProjectStore& store, LibraryCopier& copier, TagDetector& tags, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_copier(copier)
+    , m_tags(tags)
+{
+}
+
+ImportReport ListingImporter::makeProject(const QStringList& media, const FileRef& folderRef, const QString& name,
+                                                     const QMap<QString, int>& skipped, const std::optional<QUuid>& id)
+{
+    ImportReport report;
+    report.skipped = skipped;
+    if (media.isEmpty())
+        return report;
+
+    Project listing = Project::make(name, name);
+    EngineMemory::seed(listing, m_store.defaults());
+    if (const std::optional<QUuid>& presetID = m_store.defaultPresetID()) {
+        const QList<Preset>& presets = m_store.presets();
+        const auto preset = std::ranges::find(presets, *presetID, &Preset::id);
+        if (preset != presets.cend())
+            listing.applyPreset(*preset);
+    }
+    if (id)
+        listing.id = *id;
+    listing.folderRef = folderRef;
+    listing.photos = itemsFor(media);
+    listing.seedCutsForNewListing();
+
+    countKinds(listing.photos, report);
+    report.projectID = listing.id;
+
+    QList<Project> projects = m_store.projects();
+    projects.prepend(std::move(listing));
+    m_store.setProjects(std::move(projects));
+
+    m_tags.detectTags(*report.projectID, true);
+    return report;
+}
+
+ImportReport ListingImporter::importFolders(const QStringList& folders)
+{
+    ImportReport total;
+    std::optional<QUuid> target;
+    for (const QString& folder : folders) {
+        ImportReport result;
+        if (!target) {
+            const ImageLoader::ScanResult scan = ImageLoader::scanFolder(folder);
+            result = makeProject(scan.urls, FileRef::make(folder), QFileInfo(folder).fileName(), scan.skipped);
+            if (result.projectID)
+                m_copier.copyIntoLibrary(*result.projectID);
+        } else {
+            result = appendFolder(folder, *target);
+        }
+        total.photos += result.photos;
+        total.videos += result.videos;
+        addSkipped(total.skipped, result.skipped);
+        if (!target)
+            target = result.projectID;
+    }
+    total.projectID = target;
+    return total;
+}
+
+ImportReport ListingImporter::appendFolder(const QString& folder, const QUuid& projectID)
+{
+    const ImageLoader::ScanResult scan = ImageLoader::scanFolder(folder);
+    return appendMedia(scan.urls, scan.skipped, {FileRef::make(folder)}, projectID);
+}
+
+ImportReport ListingImporter::appendFiles(const QStringList& files, const QUuid& projectID)
+{
+    const ImageLoader::ScanResult scan = ImageLoader::scanFiles(files);
+    QList<FileRef> refs;
+    for (const QString& path : scan.urls)
+        refs.append(FileRef::make(path));
+    return appendMedia(scan.urls, scan.skipped, refs, projectID);
+}
+
+ImportReport ListingImporter::appendMedia(const QStringList& media, const QMap<QString, int>& skipped,
+                                                     const QList<FileRef>& refs, const QUuid& projectID)
+{
+    ImportReport report;
+    report.skipped = skipped;
+    if (media.isEmpty())
+        return report;
+
+    const QList<ProjectPhoto> added = itemsFor(media);
+    QList<QUuid> ids;
+    for (const ProjectPhoto& item : added)
+        ids.append(item.id);
+
+    const bool found = ListingEdits::change(m_store, projectID, [&](Project& listing) {
+        listing.photos.append(added);
+        listing.appendToCurateCuts(ids);
+        listing.extraFolderRefs.append(refs);
+    });
+    if (!found)
+        return report;
+
+    countKinds(added, report);
+    report.projectID = projectID;
+    m_copier.copyIntoLibrary(projectID);
+    m_tags.detectTags(projectID, true);
+    return report;
+}
+
+void ListingImporter::importLooseFiles(const QStringList& files, std::function<void(ImportReport)> done)
+{
+    const ImageLoader::ScanResult scan = ImageLoader::scanFiles(files);
+    if (scan.urls.isEmpty()) {
+        ImportReport report;
+        report.skipped = scan.skipped;
+        done(std::move(report));
+        return;
+    }
+
+    const QUuid id = QUuid::createUuid();
+    const QString folder = AppPaths::libraryMedia(id);
+    const QString name = QFileInfo(files.first()).dir().dirName();
+    Tasks::shared().run(
+        [media = scan.urls, folder](std::stop_token stop) { return copyDroppedFiles(media, folder, stop); },
+        this,
+        [this, id, folder, name, skipped = scan.skipped, done = std::move(done)](QStringList copies) {
+            if (copies.isEmpty())
+                QDir().rmdir(folder);
+            done(makeProject(copies, FileRef{folder, std::nullopt, std::nullopt}, name, skipped, id));
+        });
+}
+
+void ListingImporter::applyIngestTags(const QUuid& projectID, const QHash<QString, IngestPick>& zonesByPath)
+{
+    if (zonesByPath.isEmpty())
+        return;
+    ListingEdits::change(m_store, projectID, [&](Project& listing) {
+        QHash<QString, qint64> counters;
+        for (ProjectPhoto& item : listing.photos) {
+            const auto pick = zonesByPath.constFind(item.path);
+            if (pick == zonesByPath.cend())
+                continue;
+            const qint64 number = ++counters[pick->sub.value_or(pick->zone)];
+            item.tag = MediaTag{pick->zone, pick->sub, number, std::nullopt, std::nullopt, std::nullopt,
+                                MediaTag::Source::manual, 1.0};
+        }
+    });
+}
+
+TaskHandle ListingImporter::applyOrientationDefault(const QUuid& projectID)
+{
+    const Project* found = ListingEdits::find(m_store.projects(), projectID);
+    if (!found)
+        return {};
+    const Project& listing = *found;
+    const auto videos = std::count_if(listing.photos.cbegin(), listing.photos.cend(),
+                                      [](const ProjectPhoto& item) { return item.kind == MediaKind::video; });
+    if (listing.photos.size() - videos >= videos)
+        return {};
+
+    return Tasks::shared().run(
+        [photos = listing.photos, folderRef = listing.folderRef](std::stop_token) {
+            return MediaInspector::dominantOrientation(photos, folderRef, 10);
+        },
+        this,
+        [this, projectID](MediaInspector::Orientation orientation) {
+            // Found again by id: the listing may have changed or gone while it was measured.
+            if (orientation == MediaInspector::Orientation::portrait)
+                ListingEdits::change(m_store, projectID,
+                                     [](Project& listing) { listing.renderFormats = {RenderFormat::vertical9x16}; });
+        });
+}

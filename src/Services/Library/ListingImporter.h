@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Platform/FileRef.h"
+#include "Platform/Tasks.h"
+#include "Services/Library/ImportReport.h"
+
+#include <QHash>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+class LibraryCopier;
+class ProjectStore;
+class TagDetector;
+
+// Media into listings: picked folders and files, dropped files, and what the camera-card board
+// and the clips themselves say about the new listing. Every import hands over to tag detection,
+// and media that stay where they were found to the library copy. Lives on the main thread
+// beside the store, and must not outlive it or the services it was given.
+class ListingImporter : public QObject {
+    Q_OBJECT
+
+public:
+    // A zone picked for a file on the camera-card board.
+    struct IngestPick {
+        QString zone;
+        std::optional<QString> sub;
+    };
+
+    ListingImporter(ProjectStore& store, LibraryCopier& copier, TagDetector& tags, QObject* parent = nullptr);
+
+    // One new listing from the picked folders, named after the first that holds media.
+    ImportReport importFolders(const QStringList& folders);
+    // Adds media to a listing after its own; the same file twice becomes two items.
+    ImportReport appendFolder(const QString& folder, const QUuid& projectID);
+    ImportReport appendFiles(const QStringList& files, const QUuid& projectID);
+    // Dropped files become a new listing whose media live in its library folder. The files are
+    // copied on a worker; done gets the report on this thread once the listing exists.
+    void importLooseFiles(const QStringList& files, std::function<void(ImportReport)> done);
+    // A new listing, first in the list, from media paths in order, with the default preset
+    // applied and tag detection started; starts no library copy.
+    ImportReport makeProject(const QStringList& media, const FileRef& folderRef, const QString& name,
+                             const QMap<QString, int>& skipped, const std::optional<QUuid>& id = std::nullopt);
+    // Manual tags from the card board, numbered per sub-code (else per zone) in master order.
+    void applyIngestTags(const QUuid& projectID, const QHash<QString, IngestPick>& zonesByPath);
+    // A listing of mostly clips that are mostly portrait delivers 9:16 only. The measurement
+    // runs on a worker; the handle is invalid when none was needed.
+    TaskHandle applyOrientationDefault(const QUuid& projectID);
+
+private:
+    ImportReport appendMedia(const QStringList& media, const QMap<QString, int>& skipped, const QList<FileRef>& refs,
+                             const QUuid& projectID);
+
+    ProjectStore& m_store;
+    LibraryCopier& m_copier;
+    TagDetector& m_tags;
+};
