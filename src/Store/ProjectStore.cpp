@@ -7,7 +7,9 @@
 #include "Platform/TextForms.h"
 #include "Support/AppPaths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -339,18 +341,19 @@ bool ProjectStore::loadProjects()
 
     const qsizetype inFile = decoded->total();
     const qsizetype read = decoded->values.size();
+    const qsizetype unread = decoded->unread();
+    const qsizetype kept = decoded->kept.size();
     setProjects(newestFirst(std::move(decoded->values)));
-    if (decoded->kept.isEmpty())
+    if (unread == 0)
         return true;
 
-    const qsizetype dropped = decoded->kept.size();
     file.trustworthy = false;
     file.kept = std::move(decoded->kept);
     const auto keptName = keepDamagedProjects(*bytes);
     if (!keptName)
         file.writable = false;
-    addNotice(RecoveryNotice::listingsPartlyRead(read, inFile, dropped, keptName));
-    Log::warning(QStringLiteral("Quintara: recovered %1/%2 projects element-wise; %3 dropped.").arg(read).arg(inFile).arg(dropped));
+    addNotice(RecoveryNotice::listingsPartlyRead(read, inFile, unread, keptName));
+    StoreFile::logRecoveredElementWise(path, read, kept, decoded->dropped, file.writable);
     return false;
 }
 
@@ -377,7 +380,9 @@ void ProjectStore::recoverCorruptProjects(const QByteArray& corruptData)
     file.kept = std::move(backup->kept);
     if (!keptName)
         file.writable = false;
-    else if (StoreFile::write(path, *backupBytes))
+    // A backup holding elements that are no records goes back without them, so the next launch
+    // does not find them again.
+    else if (StoreFile::write(path, backup->dropped > 0 ? encoded(StoreFileKind::projects) : *backupBytes))
         file.trustworthy = true;
     addNotice(RecoveryNotice::listingsRestoredFromBackup(restored, keptName));
     Log::warning(QStringLiteral("Quintara: recovered %1 projects from backup after corrupt store.").arg(restored));
@@ -385,8 +390,23 @@ void ProjectStore::recoverCorruptProjects(const QByteArray& corruptData)
 
 std::optional<QString> ProjectStore::keepDamagedProjects(const QByteArray& bytes)
 {
-    const QString name = QStringLiteral("projects-corrupt-%1.json").arg(m_clock->now().toSecsSinceEpoch());
-    if (!StoreFile::write(QDir(m_folder).filePath(name), bytes))
+    const QDir folder(m_folder);
+    const QString prefix = QStringLiteral("projects-corrupt-");
+    // Damage found again at a later launch is already kept: its copy is named, not made anew.
+    for (const QFileInfo& copy : folder.entryInfoList({prefix + QStringLiteral("*.json")}, QDir::Files)) {
+        if (copy.size() != bytes.size())
+            continue;
+        if (auto copied = StoreFile::read(copy.filePath()); copied && *copied == bytes)
+            return copy.fileName();
+    }
+    const QString stamp = QString::number(m_clock->now().toSecsSinceEpoch());
+    QString name = prefix + stamp + QStringLiteral(".json");
+    // Other damage kept within the same second is never written over.
+    if (QFileInfo(folder.filePath(name)).isFile())
+        name = prefix + stamp + u'-'
+            + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(8))
+            + QStringLiteral(".json");
+    if (!StoreFile::write(folder.filePath(name), bytes))
         return std::nullopt;
     return name;
 }
