@@ -435,9 +435,21 @@ void ProjectStore::saveNow()
         AppPaths::ensureStandardFolders();
     QDir().mkpath(m_folder);
 
-    for (const StoreFileKind kind : enumAllCases<StoreFileKind>()) {
+    // While the branding split is not on disk, its brokerages and agents are written before the
+    // listings that point at them, and a failure of either stops the save as the listings' own
+    // does: no listing on disk ever names a profile that is not there.
+    const bool splitFirst = m_brandingSplitUnsaved;
+    QList<StoreFileKind> order;
+    if (splitFirst)
+        order = {StoreFileKind::brokerages, StoreFileKind::agents};
+    for (const StoreFileKind kind : enumAllCases<StoreFileKind>())
+        if (!order.contains(kind))
+            order.append(kind);
+
+    for (const StoreFileKind kind : std::as_const(order)) {
         FileState& file = state(kind);
         const bool listings = kind == StoreFileKind::projects;
+        const bool stopsSave = listings || (splitFirst && (kind == StoreFileKind::brokerages || kind == StoreFileKind::agents));
         if (!file.writable) {
             if (listings)
                 Log::warning(QStringLiteral("Quintara: skipping projects save — the file was unreadable at launch."));
@@ -447,7 +459,7 @@ void ProjectStore::saveNow()
         if (file.trustworthy)
             StoreFile::rotateBackup(path, StoreFile::backupPath(path));
         if (auto written = StoreFile::write(path, encoded(kind)); !written) {
-            if (listings) {
+            if (stopsSave) {
                 // The listings matter most: nothing else is written until they can be.
                 Log::warning(QStringLiteral("Quintara: failed to save store: ") + written.error().description());
                 return;
@@ -457,6 +469,7 @@ void ProjectStore::saveNow()
         }
         file.trustworthy = true;
     }
+    m_brandingSplitUnsaved = false;
 }
 
 // ---- Launch steps after loading ----

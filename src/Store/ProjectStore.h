@@ -430,6 +430,7 @@ private:
     quint64 m_saveGeneration = 0;  // which scheduled save may still run
     bool m_isLoading = false;
     bool m_brandCleanupSafe = true;
+    bool m_brandingSplitUnsaved = false;  // profiles the branding split made are not on disk yet
     std::array<FileState, std::size(EnumTraits<StoreFileKind>::entries)> m_files;
     std::optional<QString> m_dataRecoveryNotice;
     QSet<QUuid> m_visionPassesInFlight;
