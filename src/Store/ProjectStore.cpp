@@ -7,7 +7,9 @@
 #include "Platform/TextForms.h"
 #include "Support/AppPaths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -347,18 +349,19 @@ bool ProjectStore::loadProjects()
 
     const qsizetype inFile = decoded->total();
     const qsizetype read = decoded->values.size();
+    const qsizetype unread = decoded->unread();
+    const qsizetype kept = decoded->kept.size();
     setProjects(newestFirst(std::move(decoded->values)));
-    if (decoded->kept.isEmpty())
+    if (unread == 0)
         return true;
 
-    const qsizetype dropped = decoded->kept.size();
     file.trustworthy = false;
     file.kept = std::move(decoded->kept);
     const auto keptName = keepDamagedProjects(*bytes);
     if (!keptName)
         file.writable = false;
-    addNotice(RecoveryNotice::listingsPartlyRead(read, inFile, dropped, keptName));
-    Log::warning(QStringLiteral("Quintara: recovered %1/%2 projects element-wise; %3 dropped.").arg(read).arg(inFile).arg(dropped));
+    addNotice(RecoveryNotice::listingsPartlyRead(read, inFile, unread, keptName));
+    StoreFile::logRecoveredElementWise(path, read, kept, decoded->dropped, file.writable);
     return false;
 }
 
@@ -385,7 +388,9 @@ void ProjectStore::recoverCorruptProjects(const QByteArray& corruptData)
     file.kept = std::move(backup->kept);
     if (!keptName)
         file.writable = false;
-    else if (StoreFile::write(path, *backupBytes))
+    // A backup holding elements that are no records goes back without them, so the next launch
+    // does not find them again.
+    else if (StoreFile::write(path, backup->dropped > 0 ? encoded(StoreFileKind::projects) : *backupBytes))
         file.trustworthy = true;
     addNotice(RecoveryNotice::listingsRestoredFromBackup(restored, keptName));
     Log::warning(QStringLiteral("Quintara: recovered %1 projects from backup after corrupt store.").arg(restored));
@@ -393,8 +398,23 @@ void ProjectStore::recoverCorruptProjects(const QByteArray& corruptData)
 
 std::optional<QString> ProjectStore::keepDamagedProjects(const QByteArray& bytes)
 {
-    const QString name = QStringLiteral("projects-corrupt-%1.json").arg(m_clock->now().toSecsSinceEpoch());
-    if (!StoreFile::write(QDir(m_folder).filePath(name), bytes))
+    const QDir folder(m_folder);
+    const QString prefix = QStringLiteral("projects-corrupt-");
+    // Damage found again at a later launch is already kept: its copy is named, not made anew.
+    for (const QFileInfo& copy : folder.entryInfoList({prefix + QStringLiteral("*.json")}, QDir::Files)) {
+        if (copy.size() != bytes.size())
+            continue;
+        if (auto copied = StoreFile::read(copy.filePath()); copied && *copied == bytes)
+            return copy.fileName();
+    }
+    const QString stamp = QString::number(m_clock->now().toSecsSinceEpoch());
+    QString name = prefix + stamp + QStringLiteral(".json");
+    // Other damage kept within the same second is never written over.
+    if (QFileInfo(folder.filePath(name)).isFile())
+        name = prefix + stamp + u'-'
+            + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(8))
+            + QStringLiteral(".json");
+    if (!StoreFile::write(folder.filePath(name), bytes))
         return std::nullopt;
     return name;
 }
@@ -423,9 +443,21 @@ void ProjectStore::saveNow()
         AppPaths::ensureStandardFolders();
     QDir().mkpath(m_folder);
 
-    for (const StoreFileKind kind : enumAllCases<StoreFileKind>()) {
+    // While the branding split is not on disk, its brokerages and agents are written before the
+    // listings that point at them, and a failure of either stops the save as the listings' own
+    // does: no listing on disk ever names a profile that is not there.
+    const bool splitFirst = m_brandingSplitUnsaved;
+    QList<StoreFileKind> order;
+    if (splitFirst)
+        order = {StoreFileKind::brokerages, StoreFileKind::agents};
+    for (const StoreFileKind kind : enumAllCases<StoreFileKind>())
+        if (!order.contains(kind))
+            order.append(kind);
+
+    for (const StoreFileKind kind : std::as_const(order)) {
         FileState& file = state(kind);
         const bool listings = kind == StoreFileKind::projects;
+        const bool stopsSave = listings || (splitFirst && (kind == StoreFileKind::brokerages || kind == StoreFileKind::agents));
         if (!file.writable) {
             if (listings)
                 Log::warning(QStringLiteral("Quintara: skipping projects save — the file was unreadable at launch."));
@@ -435,7 +467,7 @@ void ProjectStore::saveNow()
         if (file.trustworthy)
             StoreFile::rotateBackup(path, StoreFile::backupPath(path));
         if (auto written = StoreFile::write(path, encoded(kind)); !written) {
-            if (listings) {
+            if (stopsSave) {
                 // The listings matter most: nothing else is written until they can be.
                 Log::warning(QStringLiteral("Quintara: failed to save store: ") + written.error().description());
                 return;
@@ -445,6 +477,7 @@ void ProjectStore::saveNow()
         }
         file.trustworthy = true;
     }
+    m_brandingSplitUnsaved = false;
 }
 
 // ---- Launch steps after loading ----

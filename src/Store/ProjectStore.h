@@ -255,6 +255,7 @@ private:
     quint64 m_saveGeneration = 0;  // which scheduled save may still run
     bool m_isLoading = false;
     bool m_brandCleanupSafe = false;  // learnt while loading; a store that never loaded knows no reference
+    bool m_brandingSplitUnsaved = false;  // profiles the branding split made are not on disk yet
     std::array<FileState, std::size(EnumTraits<StoreFileKind>::entries)> m_files;
     std::optional<QString> m_dataRecoveryNotice;
 };

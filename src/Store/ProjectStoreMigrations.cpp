@@ -3,24 +3,51 @@
 #include "Platform/Log.h"
 #include "Services/Roster/RosterImporter.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
 
 const QString kBeatSyncMigratedKey = QStringLiteral("migratedHorizontalCutOnBeats-2026-07-v2");
+const QString kBrandingSplitKey = QStringLiteral("migratedBrandingSplit-2026-12");
+
+// The records of a list file as it is now on disk; none when it does not read.
+template <class T>
+std::optional<QList<T>> savedRecords(const QString& path)
+{
+    auto bytes = StoreFile::read(path);
+    if (!bytes)
+        return std::nullopt;
+    auto decoded = StoreFile::decodeArray<T>(*bytes);
+    if (!decoded)
+        return std::nullopt;
+    return std::move(decoded->values);
+}
+
+template <class T>
+QSet<QUuid> idsOf(const QList<T>& records)
+{
+    QSet<QUuid> ids;
+    for (const T& record : records)
+        ids.insert(record.id);
+    return ids;
+}
+
+template <class T>
+QSet<QUuid> savedIDs(const QString& path)
+{
+    return idsOf(savedRecords<T>(path).value_or(QList<T>()));
+}
 
 // Whether the listings file now on disk holds every one of these listings with cutting on
 // beats switched on in the horizontal lane.
 bool savedWithCutOnBeats(const QString& path, const QSet<QUuid>& ids)
 {
-    auto bytes = StoreFile::read(path);
-    if (!bytes)
-        return false;
-    auto decoded = StoreFile::decodeArray<Project>(*bytes);
-    if (!decoded)
+    const auto projects = savedRecords<Project>(path);
+    if (!projects)
         return false;
     QSet<QUuid> saved;
-    for (const Project& project : decoded->values)
+    for (const Project& project : *projects)
         if (project.horizontalStyle.cutOnBeats)
             saved.insert(project.id);
     return saved.contains(ids);
@@ -33,6 +60,38 @@ bool migrateEach(QList<Project>& projects, bool (Project::*migrate)())
     for (Project& project : projects)
         changed |= std::invoke(migrate, project);
     return changed;
+}
+
+// The records made, each replaced by the saved one of the same id.
+template <class T>
+QList<T> savedInstead(QList<T> made, const QList<T>& saved)
+{
+    for (T& record : made) {
+        const auto found = std::find_if(saved.begin(), saved.end(), [&](const T& s) { return s.id == record.id; });
+        if (found != saved.end())
+            record = *found;
+    }
+    return made;
+}
+
+// The listings pointed at the split's agents and brokerages instead of the legacy profiles.
+QList<Project> relinked(QList<Project> projects, const ProjectStore::BrandingSplit& split)
+{
+    for (Project& project : projects) {
+        if (project.legacyBrandingProfileID) {
+            if (auto link = split.links.find(*project.legacyBrandingProfileID); link != split.links.end()) {
+                project.agentProfileID = link->agentID;
+                project.brokerageProfileID = link->brokerageID;
+            }
+        }
+        if (project.legacyCoMarketingProfileID) {
+            if (auto link = split.links.find(*project.legacyCoMarketingProfileID); link != split.links.end())
+                project.coAgentProfileID = link->agentID;
+        }
+        project.legacyBrandingProfileID.reset();
+        project.legacyCoMarketingProfileID.reset();
+    }
+    return projects;
 }
 
 }  // namespace
@@ -91,6 +150,8 @@ void ProjectStore::migrateCutListsAll()
     saveNow();
 }
 
+// The ids follow from the legacy profiles' own, so a split made again after a launch that saved
+// only part of it names the same records and finds those already saved.
 ProjectStore::BrandingSplit ProjectStore::splitBranding(const QList<BrandingProfile>& profiles)
 {
     BrandingSplit split;
@@ -105,6 +166,7 @@ ProjectStore::BrandingSplit ProjectStore::splitBranding(const QList<BrandingProf
                                  : !profile.name.isEmpty()    ? profile.name
                                                               : QStringLiteral("Brokerage");
             BrokerageProfile brokerage = BrokerageProfile::make(name);
+            brokerage.id = QUuid::createUuidV5(profile.id, QStringLiteral("brokerage"));
             brokerage.brokerageName = profile.brokerage;
             brokerage.logoRef = profile.logoRef;
             brokerage.theme = profile.theme;
@@ -118,6 +180,7 @@ ProjectStore::BrandingSplit ProjectStore::splitBranding(const QList<BrandingProf
         AgentProfile agent = AgentProfile::make(!profile.agentName.isEmpty() ? profile.agentName
                                                 : !profile.name.isEmpty()    ? profile.name
                                                                              : QStringLiteral("Agent"));
+        agent.id = QUuid::createUuidV5(profile.id, QStringLiteral("agent"));
         agent.agentName = profile.agentName;
         agent.agentTitle = profile.agentTitle;
         agent.agentPhotoRef = profile.agentPhotoRef;
@@ -131,31 +194,33 @@ ProjectStore::BrandingSplit ProjectStore::splitBranding(const QList<BrandingProf
 
 void ProjectStore::migrateBrandingSplit()
 {
-    bool changed = false;
+    // What the files hold must be known before anything is made from them, and whatever is made
+    // must be able to reach the disk.
+    for (const StoreFileKind kind : {StoreFileKind::projects, StoreFileKind::brokerages, StoreFileKind::agents})
+        if (!fileState(kind).writable)
+            return;
 
-    if (!m_legacyBrandingProfiles.isEmpty() && m_brokerageProfiles.isEmpty() && m_agentProfiles.isEmpty()) {
-        BrandingSplit split = splitBranding(m_legacyBrandingProfiles);
-        setBrokerageProfiles(std::move(split.brokerages));
-        setAgentProfiles(std::move(split.agents));
-        QList<Project> projects = m_projects;
-        for (Project& project : projects) {
-            if (project.legacyBrandingProfileID) {
-                if (auto link = split.links.find(*project.legacyBrandingProfileID); link != split.links.end()) {
-                    project.agentProfileID = link->agentID;
-                    project.brokerageProfileID = link->brokerageID;
-                }
-            }
-            if (project.legacyCoMarketingProfileID) {
-                if (auto link = split.links.find(*project.legacyCoMarketingProfileID); link != split.links.end())
-                    project.coAgentProfileID = link->agentID;
-            }
-            project.legacyBrandingProfileID.reset();
-            project.legacyCoMarketingProfileID.reset();
+    std::optional<BrandingSplit> split;
+    if (!m_legacyBrandingProfiles.isEmpty() && !m_defaults.boolValue(kBrandingSplitKey).value_or(false)
+        && fileState(StoreFileKind::projects).kept.isEmpty() && fileState(StoreFileKind::brokerages).kept.isEmpty()
+        && fileState(StoreFileKind::agents).kept.isEmpty()) {
+        BrandingSplit made = splitBranding(m_legacyBrandingProfiles);
+        const bool onlyThisSplitSaved = idsOf(made.brokerages).contains(idsOf(m_brokerageProfiles))
+            && idsOf(made.agents).contains(idsOf(m_agentProfiles));
+        if (!onlyThisSplitSaved) {
+            // Profiles of another making on disk, split by an earlier version or made by the
+            // user: none is ever made again from the legacy file.
+            m_defaults.setBool(kBrandingSplitKey, true);
+        } else {
+            // None yet, or only the part of this same split that a failed save left on disk.
+            setBrokerageProfiles(savedInstead(made.brokerages, m_brokerageProfiles));
+            setAgentProfiles(savedInstead(made.agents, m_agentProfiles));
+            setProjects(relinked(m_projects, made));
+            m_legacyBrandingProfiles.clear();
+            split = std::move(made);
         }
-        setProjects(std::move(projects));
-        m_legacyBrandingProfiles.clear();
-        changed = true;
     }
+    bool changed = split.has_value();
 
     // Each listing is its own change: a brokerage it creates is found by the listings after it.
     for (qsizetype i = 0; i < m_projects.size(); ++i) {
@@ -182,6 +247,21 @@ void ProjectStore::migrateBrandingSplit()
         changed = true;
     }
 
-    if (changed)
-        saveNow();
+    if (!changed)
+        return;
+    m_brandingSplitUnsaved = true;
+    saveNow();
+    if (!split)
+        return;
+    // Marked done only once the files show it: a split lost with this run is made again from
+    // the legacy file at the next launch, and one that reached the disk is never made twice.
+    const auto projects = savedRecords<Project>(filePath(StoreFileKind::projects));
+    const bool listingsSaved = projects && std::none_of(projects->begin(), projects->end(), [](const Project& project) {
+        return project.legacyBrandingProfileID || project.legacyCoMarketingProfileID;
+    });
+    if (listingsSaved && savedIDs<BrokerageProfile>(filePath(StoreFileKind::brokerages)).contains(idsOf(split->brokerages))
+        && savedIDs<AgentProfile>(filePath(StoreFileKind::agents)).contains(idsOf(split->agents)))
+        m_defaults.setBool(kBrandingSplitKey, true);
+    else
+        Log::warning(QStringLiteral("Quintara: the branding split was not saved; the next launch looks at the files again."));
 }

@@ -94,6 +94,24 @@ QJsonArray withKept(QJsonArray array, const QList<KeptElement>& kept)
     return array;
 }
 
+void logRecoveredElementWise(const QString& path, qsizetype decoded, qsizetype kept, qsizetype dropped, bool rewritten)
+{
+    auto plural = [](qsizetype count) { return count == 1 ? QString() : QStringLiteral("s"); };
+    QString fate = QStringLiteral("leaving the file untouched");
+    if (rewritten) {
+        QStringList changes;
+        if (kept > 0)
+            changes.append(QStringLiteral("keeping %1 unreadable record%2 in place").arg(kept).arg(plural(kept)));
+        if (dropped > 0)
+            changes.append(QStringLiteral("dropping %1 non-record element%2").arg(dropped).arg(plural(dropped)));
+        fate = QStringLiteral("saving rewrites it, ") + changes.join(QStringLiteral(" and "));
+    }
+    Log::warning(QStringLiteral("Quintara: recovered %1/%2 from %3 element-wise; %4.")
+                     .arg(decoded)
+                     .arg(decoded + kept + dropped)
+                     .arg(fileName(path), fate));
+}
+
 namespace detail {
 
 void logReadFailed(const QString& path, const StoreFileError& error)
@@ -110,14 +128,6 @@ void logRestoredFromBackup(const QString& path)
 void logCorruptWithoutBackup(const QString& path)
 {
     Log::warning(QStringLiteral("Quintara: %1 is corrupt with no usable backup — leaving it untouched.").arg(fileName(path)));
-}
-
-void logRecoveredElementWise(const QString& path, qsizetype decoded, qsizetype total)
-{
-    Log::warning(QStringLiteral("Quintara: recovered %1/%2 from %3 element-wise; leaving the file untouched.")
-                     .arg(decoded)
-                     .arg(total)
-                     .arg(fileName(path)));
 }
 
 }  // namespace detail

@@ -25,7 +25,8 @@ struct StoreFileError {
     QString description() const { return reason; }
 };
 
-// One element of a stored list that did not read, with its place in the file.
+// One record of a stored list that did not read, with its place in the list as it is written
+// back (elements that are no records do not count).
 struct KeptElement {
     qsizetype index = 0;
     QJsonValue json;
@@ -36,9 +37,11 @@ struct KeptElement {
 template <class T>
 struct DecodedArray {
     QList<T> values;          // the elements that read, in file order
-    QList<KeptElement> kept;  // the ones that did not, in file order
+    QList<KeptElement> kept;  // the objects that did not, in file order
+    qsizetype dropped = 0;    // elements that are no objects, so no records at all: never written back
 
-    qsizetype total() const { return values.size() + kept.size(); }
+    qsizetype total() const { return values.size() + unread(); }
+    qsizetype unread() const { return kept.size() + dropped; }
 };
 
 // How one store file loaded.
@@ -95,14 +98,18 @@ std::expected<DecodedArray<T>, JsonError> decodeArray(const QByteArray& bytes)
         return std::unexpected(document.error());
     if (!document->isArray())
         return std::unexpected(JsonError{QStringLiteral("the top level is not an array"), {}});
-    const QJsonArray array = document->array();
     DecodedArray<T> out;
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        auto element = JsonCodec<T>::read(array.at(i));
-        if (element)
+    for (const QJsonValue& value : document->array()) {
+        // A null, a number, a text or a list was never a record, so nothing is lost with it;
+        // kept, it would mark the file damaged at every launch.
+        if (!value.isObject()) {
+            ++out.dropped;
+            continue;
+        }
+        if (auto element = JsonCodec<T>::read(value))
             out.values.append(std::move(*element));
         else
-            out.kept.append(KeptElement{i, array.at(i)});
+            out.kept.append(KeptElement{out.values.size() + out.kept.size(), value});
     }
     return out;
 }
@@ -130,11 +137,15 @@ QJsonArray encodeArray(const QList<T>& list)
 // Puts kept elements back at their old places, as far as the list is long enough.
 QJsonArray withKept(QJsonArray array, const QList<KeptElement>& kept);
 
+// Logs a list that read in part: what came back, and what a save does to the file: rewrites it
+// with the unread records in place and without the elements that are no records, unless
+// rewritten is false because the file is left as it is.
+void logRecoveredElementWise(const QString& path, qsizetype decoded, qsizetype kept, qsizetype dropped, bool rewritten);
+
 namespace detail {
 void logReadFailed(const QString& path, const StoreFileError& error);
 void logRestoredFromBackup(const QString& path);
 void logCorruptWithoutBackup(const QString& path);
-void logRecoveredElementWise(const QString& path, qsizetype decoded, qsizetype total);
 }  // namespace detail
 
 // One list file: lossy reading, the backup when the whole file is damaged, and the logs.
@@ -165,14 +176,14 @@ StoreLoad<QList<T>> loadArray(const QString& path)
         load.kept = std::move(backup->kept);
         return load;
     }
-    load.value = std::move(decoded->values);
-    load.kept = std::move(decoded->kept);
-    if (load.kept.isEmpty()) {
+    if (decoded->unread() == 0) {
         load.outcome = StoreLoadOutcome::complete;
     } else {
-        detail::logRecoveredElementWise(path, load.value->size(), load.value->size() + load.kept.size());
+        logRecoveredElementWise(path, decoded->values.size(), decoded->kept.size(), decoded->dropped, true);
         load.outcome = StoreLoadOutcome::partial;
     }
+    load.value = std::move(decoded->values);
+    load.kept = std::move(decoded->kept);
     return load;
 }
 

@@ -16,6 +16,7 @@ using namespace StoreFixtures;
 namespace {
 
 const QString kBeatSyncKey = QStringLiteral("migratedHorizontalCutOnBeats-2026-07-v2");
+const QString kBrandingSplitKey = QStringLiteral("migratedBrandingSplit-2026-12");
 
 // A folder so deep that "projects.json" in it can be read and written in place, but the
 // temporary file an atomic save needs beside it has a path too long to make.
@@ -69,6 +70,13 @@ protected:
         write(QStringLiteral("projects.json"), bytes(out), at);
     }
     bool beatSyncDone() { return root.defaults().boolValue(kBeatSyncKey).value_or(false); }
+    bool splitDone() { return root.defaults().boolValue(kBrandingSplitKey).value_or(false); }
+    // A link into a folder that is not there: the file reads as missing, and no write reaches it.
+    void makeUnwritable(const QString& name) const
+    {
+        QFile::remove(file(name));
+        ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("gone/") + name), file(name)));
+    }
 
     TempAppRoot root;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
@@ -132,16 +140,19 @@ TEST_F(ProjectStoreMigrationsTest, aLaunchWhoseSavesFailLosesNoMigration)
         auto store = open(failing);
         ASSERT_EQ(store->projects().size(), 1);
         EXPECT_TRUE(log.contains(QStringLiteral("Quintara: failed to save store: ")));
-        EXPECT_TRUE(store->projects()[0].agentProfileID.has_value());
+        // The split waits: its brokerages file cannot even be read there.
+        EXPECT_FALSE(store->projects()[0].agentProfileID.has_value());
     }
     EXPECT_EQ(readFile(failing + QStringLiteral("/projects.json")), original);
     EXPECT_FALSE(root.defaults().contains(kBeatSyncKey));
+    EXPECT_FALSE(root.defaults().contains(kBrandingSplitKey));
 
     // The same files where saving works: both migrations run again and reach the disk.
     writeListings(listings);
     write(QStringLiteral("branding.json"), legacyFile);
     open();
     EXPECT_TRUE(beatSyncDone());
+    EXPECT_TRUE(splitDone());
     const auto saved = Project::fromJson(readArray(file(QStringLiteral("projects.json")))[0]);
     ASSERT_TRUE(saved.has_value());
     EXPECT_TRUE(saved->horizontalStyle.cutOnBeats);
@@ -309,4 +320,103 @@ TEST_F(ProjectStoreMigrationsTest, flatListingBrandingBecomesAnAgentAndAFoundOrN
     EXPECT_EQ(projects[3].brokerageProfileID, harbor.id);
     for (const Project& project : projects)
         EXPECT_FALSE(project.legacyBranding);
+}
+
+TEST_F(ProjectStoreMigrationsTest, theSplitsProfilesAreSavedBeforeTheListingsThatPointAtThem)
+{
+    const BrandingProfile ann = legacyProfile(QStringLiteral("Ann"), QStringLiteral("Ann Lee"), QStringLiteral("Harbor"));
+    write(QStringLiteral("branding.json"), bytes(array(QList<BrandingProfile>{ann})));
+    writeListings({{listing(QStringLiteral("Elm")), QJsonObject{{QStringLiteral("brandingProfileID"), TextForms::uuidText(ann.id)}}}});
+    const QByteArray original = readFile(file(QStringLiteral("projects.json")));
+    makeUnwritable(QStringLiteral("agents.json"));
+
+    {
+        Log::Capture log;
+        auto store = open();
+        EXPECT_TRUE(store->projects()[0].agentProfileID.has_value());
+        EXPECT_TRUE(log.contains(QStringLiteral("Quintara: failed to save store: ")));
+    }
+    EXPECT_EQ(readFile(file(QStringLiteral("projects.json"))), original);
+    EXPECT_FALSE(splitDone());
+
+    // The next launch finds the part that was saved and completes the same split, adding no copies.
+    QFile::remove(file(QStringLiteral("agents.json")));
+    auto store = open();
+    EXPECT_TRUE(splitDone());
+    const QJsonArray agents = readArray(file(QStringLiteral("agents.json")));
+    const QJsonArray brokerages = readArray(file(QStringLiteral("brokerages.json")));
+    ASSERT_EQ(agents.size(), 1);
+    ASSERT_EQ(brokerages.size(), 1);
+    const auto saved = Project::fromJson(readArray(file(QStringLiteral("projects.json")))[0]);
+    EXPECT_EQ(saved->agentProfileID, AgentProfile::fromJson(agents[0])->id);
+    EXPECT_EQ(saved->brokerageProfileID, BrokerageProfile::fromJson(brokerages[0])->id);
+
+    // With the split on disk, saves go back to the listings first, and a profile failure stops nothing.
+    makeUnwritable(QStringLiteral("agents.json"));
+    QList<Project> renamed = store->projects();
+    renamed[0].name = QStringLiteral("Elm Court");
+    store->setProjects(renamed);
+    Log::Capture log;
+    store->saveNow();
+    EXPECT_TRUE(log.contains(QStringLiteral("Quintara: failed to save agents.json: ")));
+    EXPECT_EQ(Project::fromJson(readArray(file(QStringLiteral("projects.json")))[0])->name, QStringLiteral("Elm Court"));
+}
+
+TEST_F(ProjectStoreMigrationsTest, profilesDeletedAfterTheSplitNeverComeBackFromTheLegacyFile)
+{
+    const BrandingProfile ann = legacyProfile(QStringLiteral("Ann"), QStringLiteral("Ann Lee"), QStringLiteral("Harbor"));
+    const AgentProfile earlierAgent = AgentProfile::make(QStringLiteral("Ann Lee"));
+    const BrokerageProfile earlierBrokerage = BrokerageProfile::make(QStringLiteral("Harbor"));
+    struct Case {
+        const char* name;
+        bool splitByAnEarlierVersion;  // its profiles on disk, and no mark in the settings
+    };
+    for (const Case& c : {Case{"split at this launch", false}, Case{"split by an earlier version", true}}) {
+        const QString at = root.filePath(QString::fromLatin1(c.name));
+        root.defaults().remove(kBrandingSplitKey);
+        write(QStringLiteral("branding.json"), bytes(array(QList<BrandingProfile>{ann})), at);
+        Project elm = listing(QStringLiteral("Elm"));
+        if (c.splitByAnEarlierVersion) {
+            elm.agentProfileID = earlierAgent.id;
+            elm.brokerageProfileID = earlierBrokerage.id;
+            write(QStringLiteral("agents.json"), bytes(array(QList<AgentProfile>{earlierAgent})), at);
+            write(QStringLiteral("brokerages.json"), bytes(array(QList<BrokerageProfile>{earlierBrokerage})), at);
+        }
+        writeListings({{elm, QJsonObject{{QStringLiteral("brandingProfileID"), TextForms::uuidText(ann.id)}}}}, at);
+        {
+            auto store = open(at);
+            EXPECT_EQ(store->agentProfiles().size(), 1) << c.name;
+            EXPECT_EQ(store->brokerageProfiles().size(), 1) << c.name;
+            EXPECT_TRUE(splitDone()) << c.name;
+            store->setAgentProfiles({});
+            store->setBrokerageProfiles({});
+            store->saveNow();
+        }
+        auto store = open(at);
+        EXPECT_TRUE(store->agentProfiles().isEmpty()) << c.name;
+        EXPECT_TRUE(store->brokerageProfiles().isEmpty()) << c.name;
+    }
+}
+
+TEST_F(ProjectStoreMigrationsTest, theSplitWaitsForProfileFilesThatReadWhole)
+{
+    const BrandingProfile ann = legacyProfile(QStringLiteral("Ann"), QStringLiteral("Ann Lee"), QStringLiteral("Harbor"));
+    const QList<std::pair<const char*, QByteArray>> cases = {
+        {"an unreadable record", bytes(QJsonArray{brokenRecord()})},
+        {"not JSON, without a backup", "not json"},
+    };
+    for (const auto& [name, agents] : cases) {
+        const QString at = root.filePath(QString::fromLatin1(name));
+        write(QStringLiteral("branding.json"), bytes(array(QList<BrandingProfile>{ann})), at);
+        write(QStringLiteral("agents.json"), agents, at);
+        writeListings({{listing(QStringLiteral("Elm")), QJsonObject{{QStringLiteral("brandingProfileID"), TextForms::uuidText(ann.id)}}}}, at);
+
+        auto store = open(at);
+        EXPECT_TRUE(store->agentProfiles().isEmpty()) << name;
+        EXPECT_TRUE(store->brokerageProfiles().isEmpty()) << name;
+        EXPECT_EQ(store->legacyBrandingProfiles(), QList<BrandingProfile>{ann}) << name;
+        EXPECT_EQ(store->projects()[0].legacyBrandingProfileID, ann.id) << name;
+        EXPECT_FALSE(splitDone()) << name;
+        EXPECT_EQ(readFile(at + QStringLiteral("/agents.json")), agents) << name;
+    }
 }

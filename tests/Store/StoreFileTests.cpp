@@ -83,18 +83,23 @@ TEST(StoreFile, backupRotationCopiesTheLiveFileAndLeavesTheBackupWhenThereIsNone
     EXPECT_FALSE(StoreFile::write(root.filePath(QStringLiteral("b.json")), "x").has_value());
 }
 
-TEST(StoreFile, elementsThatDoNotReadAreKeptAndGoBackToTheirPlaces)
+TEST(StoreFile, recordsThatDoNotReadAreKeptAndGoBackToTheirPlacesWhileNonRecordsAreDropped)
 {
     const Project a = listing(QStringLiteral("A")), b = listing(QStringLiteral("B"));
-    const QJsonArray file{toJson(a), brokenRecord(), toJson(b), 7};
+    QJsonObject otherBad = brokenRecord();
+    otherBad.insert(QStringLiteral("name"), QStringLiteral("Lake House"));
+    const QJsonArray file{toJson(a), brokenRecord(), 7, QJsonValue(), toJson(b), QStringLiteral("x"), otherBad, QJsonArray{1}};
     auto decoded = StoreFile::decodeArray<Project>(bytes(file));
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(ids(decoded->values), (QList<QUuid>{a.id, b.id}));
-    EXPECT_EQ(decoded->kept, (QList<KeptElement>{{1, brokenRecord()}, {3, 7}}));
-    EXPECT_EQ(StoreFile::withKept(QJsonArray{1, 2}, decoded->kept), (QJsonArray{1, brokenRecord(), 2, 7}));
+    // Places count in the list as written back, where the dropped elements are gone.
+    EXPECT_EQ(decoded->kept, (QList<KeptElement>{{1, brokenRecord()}, {3, otherBad}}));
+    EXPECT_EQ(decoded->dropped, 4);
+    EXPECT_EQ(decoded->total(), 8);
+    EXPECT_EQ(StoreFile::withKept(QJsonArray{1, 2}, decoded->kept), (QJsonArray{1, brokenRecord(), 2, otherBad}));
 
     // A shorter list takes the kept elements at its end.
-    EXPECT_EQ(StoreFile::withKept(QJsonArray(), decoded->kept), (QJsonArray{brokenRecord(), 7}));
+    EXPECT_EQ(StoreFile::withKept(QJsonArray(), decoded->kept), (QJsonArray{brokenRecord(), otherBad}));
     EXPECT_FALSE(StoreFile::decodeArray<Project>("{}").has_value());
     EXPECT_FALSE(StoreFile::decodeArray<Project>("[").has_value());
 }
@@ -104,6 +109,8 @@ TEST(StoreFile, aListFileLoadsAsFarAsItCanWithItsBackupAndTheLogLines)
     const QJsonArray two = array(QList<TeamProfile>{TeamProfile::make(QStringLiteral("A")), TeamProfile::make(QStringLiteral("B"))});
     QJsonArray oneBad = two;
     oneBad.append(brokenRecord());
+    QJsonArray oneNull = two;
+    oneNull.insert(1, QJsonValue());
     struct Case {
         const char* name;
         std::optional<QByteArray> live;  // none: a folder stands in its place
@@ -115,7 +122,9 @@ TEST(StoreFile, aListFileLoadsAsFarAsItCanWithItsBackupAndTheLogLines)
     const QList<Case> cases = {
         {"complete", bytes(two), {}, StoreLoadOutcome::complete, 2, nullptr},
         {"partly read", bytes(oneBad), {}, StoreLoadOutcome::partial, 2,
-         "Quintara: recovered 2/3 from teams.json element-wise; leaving the file untouched."},
+         "Quintara: recovered 2/3 from teams.json element-wise; saving rewrites it, keeping 1 unreadable record in place."},
+        {"an element that is no record", bytes(oneNull), {}, StoreLoadOutcome::partial, 2,
+         "Quintara: recovered 2/3 from teams.json element-wise; saving rewrites it, dropping 1 non-record element."},
         {"damaged with a backup", "[{", bytes(oneBad), StoreLoadOutcome::restoredFromBackup, 2,
          "Quintara: recovered teams.json from backup after a corrupt load."},
         {"damaged with a damaged backup", "{}", "nope", StoreLoadOutcome::corrupt, -1,
@@ -166,7 +175,8 @@ TEST_F(StoreFilesTest, partlyReadListingsAreKeptAsideAndTheirUnreadRecordsAreWri
               QStringLiteral("Quintara loaded 3 of 5 listings; 2 couldn’t be read and the file was kept as “%1” so nothing "
                              "is overwritten. Please contact support before making changes.")
                   .arg(keptName));
-    EXPECT_TRUE(log.contains(QStringLiteral("Quintara: recovered 3/5 projects element-wise; 2 dropped.")));
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "Quintara: recovered 3/5 from projects.json element-wise; saving rewrites it, keeping 2 unreadable records in place.")));
     EXPECT_FALSE(store->fileState(StoreFileKind::projects).trustworthy);
     EXPECT_FALSE(store->brandCleanupSafe());
 
@@ -179,6 +189,79 @@ TEST_F(StoreFilesTest, partlyReadListingsAreKeptAsideAndTheirUnreadRecordsAreWri
 
     store->saveNow();
     EXPECT_EQ(readArray(file(QStringLiteral("projects.json.bak"))), saved);
+}
+
+TEST_F(StoreFilesTest, unreadListingsAreCopiedAsideOncePerContentAndNeverOverOtherDamage)
+{
+    const QByteArray damaged = bytes(QJsonArray{toJson(listing(QStringLiteral("A"))), brokenRecord()});
+    QJsonObject otherBad = brokenRecord();
+    otherBad.insert(QStringLiteral("name"), QStringLiteral("Lake House"));
+    const QByteArray otherDamage = bytes(QJsonArray{toJson(listing(QStringLiteral("B"))), otherBad});
+    auto copies = [&] {
+        return QDir(folder).entryList({QStringLiteral("projects-corrupt-*.json")}, QDir::Files, QDir::Name);
+    };
+    auto keptAs = [&](const QByteArray& content) {
+        write(QStringLiteral("projects.json"), content);
+        Log::Capture log;
+        auto store = open();
+        EXPECT_TRUE(log.contains(QStringLiteral(
+            "Quintara: recovered 1/2 from projects.json element-wise; saving rewrites it, keeping 1 unreadable record in place.")));
+        for (const QString& name : copies())
+            if (store->dataRecoveryNotice()->contains(u'“' + name + u'”'))
+                return name;
+        return QString();
+    };
+
+    EXPECT_EQ(keptAs(damaged), keptName);
+    // Other damage in the same second gets a copy of its own.
+    const QString other = keptAs(otherDamage);
+    EXPECT_NE(other, keptName);
+    EXPECT_EQ(readFile(file(other)), otherDamage);
+    EXPECT_EQ(readFile(file(keptName)), damaged);
+
+    // The same damage at a later launch names the copy it already has.
+    clock->advance(std::chrono::minutes(1));
+    EXPECT_EQ(keptAs(damaged), keptName);
+    EXPECT_EQ(keptAs(otherDamage), other);
+    EXPECT_EQ(copies().size(), 2);
+}
+
+TEST_F(StoreFilesTest, elementsThatAreNoRecordsAreDroppedOnceAndTheNextLaunchIsClean)
+{
+    const QJsonArray withNull{toJson(listing(QStringLiteral("A"))), QJsonValue()};
+    struct Case {
+        const char* name;
+        QString file;  // the file that holds the element
+        QMap<QString, QByteArray> files;
+        bool noticed;
+    };
+    const QList<Case> cases = {
+        {"listings", QStringLiteral("projects.json"), {{QStringLiteral("projects.json"), bytes(withNull)}}, true},
+        {"listings restored from a backup", QStringLiteral("projects.json"),
+         {{QStringLiteral("projects.json"), "[{"}, {QStringLiteral("projects.json.bak"), bytes(withNull)}}, true},
+        {"agents", QStringLiteral("agents.json"),
+         {{QStringLiteral("agents.json"), bytes(QJsonArray{toJson(AgentProfile::make(QStringLiteral("Ana"))), 5})}}, false},
+    };
+    for (const Case& c : cases) {
+        const QString at = root.filePath(QString::fromLatin1(c.name));
+        QDir().mkpath(at);
+        for (auto it = c.files.begin(); it != c.files.end(); ++it)
+            root.writeFile(QString::fromLatin1(c.name) + u'/' + it.key(), it.value());
+        auto launch = [&] { return std::make_unique<ProjectStore>(ProjectStore::Setup{at, &root.defaults(), clock}); };
+        auto first = launch();
+        EXPECT_EQ(first->dataRecoveryNotice().has_value(), c.noticed) << c.name;
+        EXPECT_FALSE(first->brandCleanupSafe()) << c.name;
+        first->saveNow();
+        first.reset();
+        const QStringList copies = QDir(at).entryList({QStringLiteral("projects-corrupt-*.json")});
+
+        clock->advance(std::chrono::minutes(1));
+        auto next = launch();
+        EXPECT_FALSE(next->dataRecoveryNotice().has_value()) << c.name << ": " << next->dataRecoveryNotice()->toStdString();
+        EXPECT_TRUE(next->brandCleanupSafe()) << c.name;
+        EXPECT_EQ(QDir(at).entryList({QStringLiteral("projects-corrupt-*.json")}), copies) << c.name;
+        EXPECT_EQ(readArray(at + u'/' + c.file).size(), 1) << c.name;
+    }
 }
 
 TEST_F(StoreFilesTest, damagedListingsAreRestoredFromTheirBackupAtOnce)
@@ -264,7 +347,8 @@ TEST_F(StoreFilesTest, aPartlyReadProfileFileKeepsItsUnreadRecordsAndItsLastGood
     Log::Capture log;
     auto store = open();
     EXPECT_EQ(store->agentProfiles().size(), 2);
-    EXPECT_TRUE(log.contains(QStringLiteral("Quintara: recovered 2/3 from agents.json element-wise; leaving the file untouched.")));
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "Quintara: recovered 2/3 from agents.json element-wise; saving rewrites it, keeping 1 unreadable record in place.")));
     EXPECT_FALSE(store->brandCleanupSafe());
     EXPECT_FALSE(store->dataRecoveryNotice().has_value());
 
