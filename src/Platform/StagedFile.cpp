@@ -48,13 +48,17 @@ std::expected<void, int> writeAll(int fd, const char* data, qint64 size)
 
 std::expected<StagedFile, FileError> StagedFile::create(const QString& destination, const AtomicFile::Options& options)
 {
-    const QFileInfo target(destination);
+    // A link is written through, not replaced by a file: a settings file linked from elsewhere
+    // stays linked.
+    QFileInfo target(destination);
+    if (target.isSymLink() && !target.canonicalFilePath().isEmpty())
+        target = QFileInfo(target.canonicalFilePath());
     int code = EEXIST;
     for (int attempt = 0; attempt < kNameAttempts && code == EEXIST; ++attempt) {
         const QString path = temporaryPath(target);
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
-            return StagedFile(path, destination, fd, options);
+            return StagedFile(path, target.filePath(), fd, options);
         code = errno;
     }
     return std::unexpected(FileError::fromErrno(kWrite, destination, code));
