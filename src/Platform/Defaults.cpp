@@ -1,5 +1,6 @@
 #include "Platform/Defaults.h"
 
+#include "Platform/AtomicFile.h"
 #include "Platform/EnumTable.h"
 #include "Platform/Json.h"
 #include "Platform/Log.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 template <>
 struct EnumTraits<Defaults::Type> {
@@ -139,9 +139,8 @@ void Defaults::saveLocked() const
         root.insert(it.key(), entry);
     }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Json::serialize(root)) < 0 || !file.commit())
-        Log::warning(QStringLiteral("Quintara: settings could not be saved to %1: %2").arg(m_path, file.errorString()));
+    if (auto saved = AtomicFile::write(m_path, Json::serialize(root)); !saved)
+        Log::warning(QStringLiteral("Quintara: settings could not be saved to %1: %2").arg(m_path, saved.error().reason));
 }
 
 std::optional<Defaults::Entry> Defaults::entry(const QString& key) const

@@ -1,6 +1,7 @@
 #include "Platform/ImageFile.h"
 
 #include "Platform/ImageHeif.h"
+#include "Platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -39,6 +40,9 @@ bool withinBounds(QSize size)
 // The first bytes of a file, to pick a decoder by content rather than by name.
 std::expected<QByteArray, ImageError> readHead(const QString& path)
 {
+    // Refused before any open: a pipe named like a photo would block the reader for good.
+    if (auto regular = RegularFile::check(path); !regular)
+        return std::unexpected(ImageError{ImageError::Code::openFailed, path, regular.error().reason});
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::unexpected(ImageError{ImageError::Code::openFailed, path, file.errorString()});

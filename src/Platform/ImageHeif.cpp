@@ -1,6 +1,7 @@
 #include "Platform/ImageHeif.h"
 
 #include "Platform/ImageFile.h"
+#include "Platform/RegularFile.h"
 
 #include <QFile>
 
@@ -36,6 +37,8 @@ QString message(const heif_error& error)
 
 std::expected<Opened, ImageError> openPrimary(const QString& path)
 {
+    if (auto regular = RegularFile::check(path); !regular)
+        return std::unexpected(ImageError{ImageError::Code::openFailed, path, regular.error().reason});
     Opened opened;
     opened.context.reset(heif_context_alloc());
     if (!opened.context)

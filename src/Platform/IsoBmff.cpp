@@ -1,5 +1,7 @@
 #include "Platform/IsoBmff.h"
 
+#include "Platform/RegularFile.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -145,6 +147,8 @@ std::optional<QByteArray> findXmpPacket(QIODevice& device, const Limits& limits)
 
 std::optional<QByteArray> findXmpPacket(const QString& path, const Limits& limits)
 {
+    if (!RegularFile::check(path))
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "Platform/MediaFFmpeg.h"
 
+#include "Platform/RegularFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -53,8 +55,9 @@ std::expected<InputPtr, MediaError> openInput(const QString& path)
     auto url = localUrl(path);
     if (!url)
         return std::unexpected(url.error());
-    if (!QFileInfo(path).isFile())
-        return std::unexpected(MediaError{MediaError::Code::openFailed, path, QStringLiteral("no such file")});
+    // FFmpeg would wait forever on a pipe and read a device without end.
+    if (auto regular = RegularFile::check(path); !regular)
+        return std::unexpected(MediaError{MediaError::Code::openFailed, path, regular.error().reason});
 
     AVFormatContext* raw = avformat_alloc_context();
     if (!raw)

@@ -1,13 +1,12 @@
 #include "Platform/MediaWriter.h"
 
+#include "Platform/AtomicFile.h"
 #include "Platform/MediaFFmpeg.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 extern "C" {
@@ -322,10 +321,8 @@ std::expected<void, MediaError> MediaWriter::finish()
     rc = avio_closep(&s.output->pb);
     if (rc < 0)
         return std::unexpected(s.error(errorText(rc)));
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(s.partialPath).toStdString(), QFile::encodeName(s.path).toStdString(), ec);
-    if (ec)
-        return std::unexpected(s.error(QString::fromStdString(ec.message())));
+    if (auto committed = AtomicFile::commit(s.partialPath, s.path); !committed)
+        return std::unexpected(s.error(committed.error().reason));
     s.finished = true;
     s.failed = false;
     return {};

@@ -1,15 +1,15 @@
 #include "Platform/Xmp.h"
 
 #include "Platform/Log.h"
+#include "Platform/RegularFile.h"
+#include "Platform/StagedFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <exiv2/exiv2.hpp>
 
-#include <filesystem>
+#include <memory>
 #include <mutex>
 
 namespace Xmp {
@@ -41,6 +41,51 @@ void initializeLocked()
     Exiv2::LogMsg::setLevel(Exiv2::LogMsg::error);
     Exiv2::XmpParser::initialize();
     Exiv2::enableBMFF(true);
+}
+
+ImageError::Code codeOf(int exiv2Code)
+{
+    switch (exiv2Code) {
+    case Exiv2::kerDataSourceOpenFailed:
+    case Exiv2::kerFileOpenFailed:
+        return ImageError::Code::openFailed;
+    // Too few bytes to tell the type: the file is opened already, so it is not an image.
+    case Exiv2::kerInputDataReadFailed:
+    case Exiv2::kerNotAnImage:
+    case Exiv2::kerNotAJpeg:
+    case Exiv2::kerFileContainsUnknownImageType:
+    case Exiv2::kerUnsupportedImageType:
+    case Exiv2::kerNoImageInInputData:
+        return ImageError::Code::notAnImage;
+    case Exiv2::kerImageWriteFailed:
+        return ImageError::Code::encodeFailed;
+    default:
+        return ImageError::Code::decodeFailed;
+    }
+}
+
+// Every call into Exiv2 goes through here: it holds the lock, and whatever the library throws
+// comes back as an ImageError about path with the library's own message.
+template <class Fn>
+auto exiv2Guarded(const QString& path, Fn&& fn) -> decltype(fn())
+{
+    std::lock_guard lock(exiv2Mutex());
+    try {
+        initializeLocked();
+        return fn();
+    } catch (const Exiv2::AnyError& error) {
+        return std::unexpected(ImageError{codeOf(error.code()), path, QString::fromUtf8(error.what()).trimmed()});
+    } catch (const std::exception& error) {
+        return std::unexpected(ImageError{ImageError::Code::decodeFailed, path, QString::fromUtf8(error.what()).trimmed()});
+    } catch (...) {
+        return std::unexpected(ImageError{ImageError::Code::decodeFailed, path, QStringLiteral("the metadata library failed")});
+    }
+}
+
+ImageError fromFileError(const FileError& error)
+{
+    const bool reading = error.operation == QLatin1StringView("read");
+    return ImageError{reading ? ImageError::Code::openFailed : ImageError::Code::encodeFailed, error.path, error.reason};
 }
 
 std::string nativePath(const QString& path)
@@ -115,11 +160,19 @@ void registerLocked(const QList<XmpNamespace>& namespaces)
     }
 }
 
-Exiv2::Image::AutoPtr openStill(const QString& path)
+using ImagePtr = std::unique_ptr<Exiv2::Image>;
+
+// Call inside the guard.
+std::expected<ImagePtr, ImageError> openStill(const QString& path)
 {
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(nativePath(path));
-    if (!image.get() || isMovieType(image->imageType()))
-        return Exiv2::Image::AutoPtr();
+    // Exiv2 opens whatever it is given, and a pipe would hold it (and its lock) forever.
+    if (auto regular = RegularFile::check(path); !regular)
+        return std::unexpected(fromFileError(regular.error()));
+    ImagePtr image(Exiv2::ImageFactory::open(nativePath(path)).release());
+    if (!image)
+        return std::unexpected(ImageError{ImageError::Code::notAnImage, path, {}});
+    if (isMovieType(image->imageType()))
+        return std::unexpected(ImageError{ImageError::Code::notAnImage, path, QStringLiteral("a movie, not a still")});
     return image;
 }
 
@@ -154,121 +207,84 @@ void applyUpdate(Exiv2::XmpData& data, const XmpUpdate& update)
     }
 }
 
-bool copyBytes(const QString& source, QFile& target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty())
-        if (target.write(chunk) != chunk.size())
-            return false;
-    return in.error() == QFileDevice::NoError && target.flush();
-}
-
 }  // namespace
 
-void registerNamespaces(const QList<XmpNamespace>& namespaces)
+std::expected<void, ImageError> registerNamespaces(const QList<XmpNamespace>& namespaces)
 {
-    std::lock_guard lock(exiv2Mutex());
-    try {
-        initializeLocked();
+    return exiv2Guarded({}, [&]() -> std::expected<void, ImageError> {
         registerLocked(namespaces);
-    } catch (...) {
-    }
+        return {};
+    });
 }
 
-std::optional<QList<XmpProperty>> readImage(const QString& path)
+std::expected<QList<XmpProperty>, ImageError> readImage(const QString& path)
 {
-    std::lock_guard lock(exiv2Mutex());
-    try {
-        initializeLocked();
-        Exiv2::Image::AutoPtr image = openStill(path);
-        if (!image.get())
-            return std::nullopt;
-        image->readMetadata();
-        if (image->xmpPacket().size() > size_t(kMaxPacketBytes))
-            return std::nullopt;
-        QList<XmpProperty> properties = topLevelProperties(image->xmpData());
-        if (properties.isEmpty())
-            return std::nullopt;
-        return properties;
-    } catch (...) {
-        return std::nullopt;
-    }
+    return exiv2Guarded(path, [&]() -> std::expected<QList<XmpProperty>, ImageError> {
+        auto image = openStill(path);
+        if (!image)
+            return std::unexpected(image.error());
+        (*image)->readMetadata();
+        if ((*image)->xmpPacket().size() > size_t(kMaxPacketBytes))
+            return std::unexpected(ImageError{ImageError::Code::tooLarge, path, QStringLiteral("the XMP packet is too large")});
+        return topLevelProperties((*image)->xmpData());
+    });
 }
 
-std::optional<QList<XmpProperty>> parsePacket(const QByteArray& packet)
+std::expected<QList<XmpProperty>, ImageError> parsePacket(const QByteArray& packet)
 {
     if (packet.size() > kMaxPacketBytes)
-        return std::nullopt;
+        return std::unexpected(ImageError{ImageError::Code::tooLarge, {}, QStringLiteral("the XMP packet is too large")});
     qsizetype length = packet.size();
     while (length > 0 && packet.at(length - 1) == '\0')
         --length;
     if (length == 0)
-        return std::nullopt;
+        return std::unexpected(ImageError{ImageError::Code::invalidRequest, {}, QStringLiteral("the XMP packet is empty")});
 
-    std::lock_guard lock(exiv2Mutex());
-    try {
-        initializeLocked();
+    return exiv2Guarded({}, [&]() -> std::expected<QList<XmpProperty>, ImageError> {
         Exiv2::XmpData data;
         if (Exiv2::XmpParser::decode(data, std::string(packet.constData(), size_t(length))) != 0)
-            return std::nullopt;
-        QList<XmpProperty> properties = topLevelProperties(data);
-        if (properties.isEmpty())
-            return std::nullopt;
-        return properties;
-    } catch (...) {
-        return std::nullopt;
-    }
+            return std::unexpected(ImageError{ImageError::Code::decodeFailed, {}, QStringLiteral("the XMP packet is malformed")});
+        return topLevelProperties(data);
+    });
 }
 
-std::optional<QString> imageMimeType(const QString& path)
+std::expected<QString, ImageError> imageMimeType(const QString& path)
 {
-    std::lock_guard lock(exiv2Mutex());
-    try {
-        initializeLocked();
-        Exiv2::Image::AutoPtr image = openStill(path);
-        if (!image.get())
-            return std::nullopt;
-        return fromStd(image->mimeType());
-    } catch (...) {
-        return std::nullopt;
-    }
+    return exiv2Guarded(path, [&]() -> std::expected<QString, ImageError> {
+        auto image = openStill(path);
+        if (!image)
+            return std::unexpected(image.error());
+        return fromStd((*image)->mimeType());
+    });
 }
 
-bool writeCopy(const QString& source, const QString& destination, const XmpUpdate& update)
+std::expected<void, ImageError> writeCopy(const QString& source, const QString& destination, const XmpUpdate& update)
 {
-    const QFileInfo target(destination);
-    QTemporaryFile staging(target.absoluteDir().filePath(QStringLiteral(".xmp-write-XXXXXX")));
-    if (!staging.open() || !copyBytes(source, staging))
-        return false;
-    staging.close();
+    // The copy keeps the source's permissions, and its owner may always change it again.
+    AtomicFile::Options options;
+    options.permissions = QFileInfo(source).permissions() | QFileDevice::WriteOwner;
+    auto staged = StagedFile::create(destination, options);
+    if (!staged)
+        return std::unexpected(fromFileError(staged.error()));
+    if (auto copied = staged->append(source); !copied)
+        return std::unexpected(fromFileError(copied.error()));
 
-    {
-        std::lock_guard lock(exiv2Mutex());
-        try {
-            initializeLocked();
-            registerLocked(update.namespaces);
-            Exiv2::Image::AutoPtr image = openStill(staging.fileName());
-            if (!image.get())
-                return false;
-            image->readMetadata();
-            applyUpdate(image->xmpData(), update);
-            image->writeMetadata();
-        } catch (...) {
-            return false;
-        }
-    }
-
-    QFile::setPermissions(staging.fileName(), QFileInfo(source).permissions() | QFileDevice::WriteOwner);
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(staging.fileName()).toStdString(),
-                            QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
-    if (error)
-        return false;
-    staging.setAutoRemove(false);
-    return true;
+    // Exiv2 rewrites the staged copy by its name; what it says about that copy is said about the source.
+    auto edited = exiv2Guarded(source, [&]() -> std::expected<void, ImageError> {
+        registerLocked(update.namespaces);
+        auto image = openStill(staged->path());
+        if (!image)
+            return std::unexpected(ImageError{image.error().code, source, image.error().detail});
+        (*image)->readMetadata();
+        applyUpdate((*image)->xmpData(), update);
+        (*image)->writeMetadata();
+        return {};
+    });
+    if (!edited)
+        return edited;
+    if (auto committed = staged->commit(); !committed)
+        return std::unexpected(fromFileError(committed.error()));
+    return {};
 }
 
 }  // namespace Xmp

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "Platform/ImageError.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <optional>
+#include <expected>
 
-// XMP metadata of still images, over Exiv2. Files come from outside, so every read is bounded
-// and any library failure reads as "no metadata"; nothing here throws.
+// XMP metadata of still images, over Exiv2. Files come from outside, so every read is bounded,
+// only regular files are opened, and every failure of the library comes back as an ImageError
+// carrying its own message; nothing here throws.
 
 // One top-level property: its path "prefix:name" (the prefix registered for its namespace)
 // and its values. A simple property has one value; an array has one value per item.
@@ -44,22 +47,24 @@ inline constexpr qsizetype kMaxPacketBytes = 4 * 1024 * 1024;
 inline constexpr qsizetype kMaxProperties = 4096;
 
 // Registers namespaces so that packets read later name their properties by these prefixes.
-void registerNamespaces(const QList<XmpNamespace>& namespaces);
+std::expected<void, ImageError> registerNamespaces(const QList<XmpNamespace>& namespaces);
 
-// The top-level XMP properties of a still image file; none when the file is not a readable
-// still, carries no XMP, or its packet is too large. Nested structures are left out.
-std::optional<QList<XmpProperty>> readImage(const QString& path);
+// The top-level XMP properties of a still image file, empty when it carries no XMP. Fails when
+// the file is not a readable still (a movie included) or its packet is too large. Nested
+// structures are left out.
+std::expected<QList<XmpProperty>, ImageError> readImage(const QString& path);
 
 // The top-level properties of a serialized XMP packet (such as one found in a movie's boxes).
-std::optional<QList<XmpProperty>> parsePacket(const QByteArray& packet);
+// Fails for an empty, oversized or malformed packet.
+std::expected<QList<XmpProperty>, ImageError> parsePacket(const QByteArray& packet);
 
-// The media type of a still image file ("image/jpeg", "image/png", …); none when it cannot be read.
-std::optional<QString> imageMimeType(const QString& path);
+// The media type of a still image file ("image/jpeg", "image/png", …).
+std::expected<QString, ImageError> imageMimeType(const QString& path);
 
 // Writes a copy of source to destination with the update merged into its XMP. The encoded
 // image data and all other metadata are copied unchanged. The copy is made beside the
 // destination and moved into place only when it is complete, so a failure leaves the
-// destination as it was. Returns false on any failure.
-bool writeCopy(const QString& source, const QString& destination, const XmpUpdate& update);
+// destination as it was.
+std::expected<void, ImageError> writeCopy(const QString& source, const QString& destination, const XmpUpdate& update);
 
 }  // namespace Xmp

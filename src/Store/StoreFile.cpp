@@ -1,13 +1,12 @@
 #include "Store/StoreFile.h"
 
+#include "Platform/AtomicFile.h"
 #include "Platform/Log.h"
+#include "Platform/RegularFile.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace StoreFile {
@@ -16,7 +15,7 @@ namespace {
 
 StoreFileError systemError(const QString& operation, const QString& path, int code)
 {
-    return StoreFileError{operation, path, code, qt_error_string(code)};
+    return StoreFileError{FileError::fromErrno(operation, path, code)};
 }
 
 }  // namespace
@@ -25,10 +24,10 @@ std::expected<QByteArray, StoreFileError> read(const QString& path)
 {
     // Read through the system directly: only its error number tells a missing file from one
     // that exists but cannot be read, and only the second must be protected from a save.
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::unexpected(systemError(QStringLiteral("read"), path, errno));
+    auto opened = RegularFile::openForReading(path);
+    if (!opened)
+        return std::unexpected(StoreFileError{opened.error()});
+    const int fd = *opened;
     QByteArray bytes;
     char buffer[64 * 1024];
     for (;;) {
@@ -50,17 +49,8 @@ std::expected<QByteArray, StoreFileError> read(const QString& path)
 
 std::expected<void, StoreFileError> write(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    auto failed = [&] { return std::unexpected(StoreFileError{QStringLiteral("write"), path, 0, file.errorString()}); };
-    if (!file.open(QIODevice::WriteOnly))
-        return failed();
-    if (file.write(bytes) != bytes.size()) {
-        auto error = failed();
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit())
-        return failed();
+    if (auto written = AtomicFile::write(path, bytes); !written)
+        return std::unexpected(StoreFileError{written.error()});
     return {};
 }
 
@@ -68,8 +58,7 @@ void rotateBackup(const QString& live, const QString& backup)
 {
     if (!QFileInfo::exists(live))
         return;
-    if (auto bytes = read(live))
-        (void)write(backup, *bytes);
+    (void)AtomicFile::copy(live, backup);
 }
 
 bool isFileMissing(const StoreFileError& error)
@@ -79,7 +68,7 @@ bool isFileMissing(const StoreFileError& error)
 
 QString backupPath(const QString& path)
 {
-    return path + QStringLiteral(".bak");
+    return AtomicFile::backupPath(path);
 }
 
 QString fileName(const QString& path)

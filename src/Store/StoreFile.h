@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/FileError.h"
 #include "Platform/Json.h"
 
 #include <QByteArray>
@@ -14,14 +15,9 @@
 // element by element, and the elements that did not read kept as they were, so that writing
 // the list back loses nothing.
 
-// A store file that could not be read or written.
-struct StoreFileError {
-    QString operation;  // "read", "write"
-    QString path;
-    int code = 0;       // the system's error number; 0 when the failure carried none
-    QString reason;     // the platform's text for the error
-
-    // The platform's text, as logs and the listings notice quote it.
+// A store file that could not be read or written: the platform's error, described by the
+// system's text alone, as logs and the listings notice quote it.
+struct StoreFileError : FileError {
     QString description() const { return reason; }
 };
 

@@ -1,11 +1,11 @@
 #include "Support/BrandAssetStore.h"
 
+#include "Platform/AtomicFile.h"
 #include "Platform/SecurityScope.h"
 #include "Platform/TextForms.h"
 #include "Support/AppPaths.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QUuid>
@@ -30,21 +30,9 @@ std::expected<FileRef, FileError> importAsset(const QString& pickedPath)
             SecurityScope::stopAccess(pickedPath);
     });
 
-    // Copied file to file rather than through memory, so a huge pick cannot exhaust it; the copy
-    // goes to a hidden name first and is renamed only once complete.
-    const QString partial = folder + QStringLiteral("/.") + TextForms::uuidText(QUuid::createUuid()) + QStringLiteral(".partial");
-    QFile source(pickedPath);
-    if (!picked.isFile() || !source.open(QIODevice::ReadOnly))
-        return std::unexpected(FileError{QStringLiteral("read"), pickedPath, source.errorString()});
-    source.close();
-    if (!QFile::copy(pickedPath, partial)) {
-        QFile::remove(partial);
-        return std::unexpected(FileError{QStringLiteral("write"), destination, QStringLiteral("the copy failed")});
-    }
-    if (!QFile::rename(partial, destination)) {
-        QFile::remove(partial);
-        return std::unexpected(FileError{QStringLiteral("write"), destination, QStringLiteral("the copy could not be moved into place")});
-    }
+    // Copied file to file rather than through memory, so a huge pick cannot exhaust it.
+    if (auto copied = AtomicFile::copy(pickedPath, destination); !copied)
+        return std::unexpected(copied.error());
     return FileRef{destination, std::nullopt, picked.fileName()};
 }
 

@@ -2,6 +2,7 @@
 
 #include "Models/Listing/MediaKind.h"
 #include "Platform/ImageFile.h"
+#include "Platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,6 +150,8 @@ std::optional<QImage> loadLogoImage(const QString& path, int maxPixelSize)
 {
     if (auto image = loadImage(path, maxPixelSize))
         return image;
+    if (!RegularFile::check(path))
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxLogoFileBytes)
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "Support/ListingTagReader.h"
 
 #include "Platform/IsoBmff.h"
+#include "Platform/RegularFile.h"
 #include "Platform/Xmp.h"
 #include "Support/ListingTagFormat.h"
 #include "Models/Listing/ReferenceCard.h"
@@ -51,12 +52,14 @@ std::optional<QString> field(const QHash<QString, QString>& fields, const char* 
     return it == fields.cend() ? std::nullopt : std::optional<QString>(*it);
 }
 
+// Failures are not reported: a file that is no still, or carries no tag, is simply untagged.
 std::optional<QList<XmpProperty>> embeddedProperties(const QString& path)
 {
-    if (auto still = Xmp::readImage(path))
-        return still;
+    if (auto still = Xmp::readImage(path); still && !still->isEmpty())
+        return *still;
     if (const auto packet = IsoBmff::findXmpPacket(path))
-        return Xmp::parsePacket(*packet);
+        if (auto properties = Xmp::parsePacket(*packet); properties && !properties->isEmpty())
+            return *properties;
     return std::nullopt;
 }
 
@@ -155,7 +158,8 @@ std::optional<MediaTag> assemble(const QHash<QString, QString>& fields, const QS
 std::optional<MediaTag> embeddedXMPTag(const QString& path)
 {
     // Registered first, so the properties come back under our prefix whatever the file called it.
-    Xmp::registerNamespaces({XmpNamespace{ListingTagFormat::kNamespaceUri, ListingTagFormat::kPrefix}});
+    // Should that fail, the properties read under the file's own prefix, which is matched too.
+    (void)Xmp::registerNamespaces({XmpNamespace{ListingTagFormat::kNamespaceUri, ListingTagFormat::kPrefix}});
     const std::optional<QList<XmpProperty>> properties = embeddedProperties(path);
     if (!properties)
         return std::nullopt;
@@ -178,7 +182,10 @@ std::optional<MediaTag> embeddedXMPTag(const QString& path)
 
 std::optional<MediaTag> sidecarTag(const QString& path)
 {
-    QFile file(ListingTagFormat::sidecarPath(path));
+    const QString sidecar = ListingTagFormat::sidecarPath(path);
+    if (!RegularFile::check(sidecar))
+        return std::nullopt;
+    QFile file(sidecar);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSidecarBytes)
         return std::nullopt;
     const QByteArray bytes = file.read(kMaxSidecarBytes + 1);

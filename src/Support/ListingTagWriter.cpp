@@ -1,10 +1,12 @@
 #include "Support/ListingTagWriter.h"
 
+#include "Platform/AtomicFile.h"
+#include "Platform/Log.h"
 #include "Platform/Xmp.h"
 #include "Support/AppPaths.h"
 #include "Support/ListingTagFormat.h"
 
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -45,11 +47,13 @@ QStringList subjectTokens(const MediaTag& tag)
     return tokens;
 }
 
-bool embed(const MediaTag& tag, const QString& imagePath, const QString& destinationPath)
+namespace {
+
+std::expected<void, ImageError> embedded(const MediaTag& tag, const QString& imagePath, const QString& destinationPath)
 {
-    const std::optional<QString> mimeType = Xmp::imageMimeType(imagePath);
+    const auto mimeType = Xmp::imageMimeType(imagePath);
     if (!mimeType)
-        return false;
+        return std::unexpected(mimeType.error());
 
     XmpUpdate update;
     update.namespaces = {XmpNamespace{ListingTagFormat::kNamespaceUri, ListingTagFormat::kPrefix}};
@@ -61,6 +65,17 @@ bool embed(const MediaTag& tag, const QString& imagePath, const QString& destina
     if (*mimeType != QLatin1StringView("image/png"))
         update.properties.append(XmpProperty{QStringLiteral("dc:subject"), subjectTokens(tag), true});
     return Xmp::writeCopy(imagePath, destinationPath, update);
+}
+
+}  // namespace
+
+bool embed(const MediaTag& tag, const QString& imagePath, const QString& destinationPath)
+{
+    auto written = embedded(tag, imagePath, destinationPath);
+    if (!written)
+        Log::warning(QStringLiteral("Quintara: couldn't write the shot tag into %1 — %2")
+                         .arg(QFileInfo(destinationPath).fileName(), written.error().description()));
+    return written.has_value();
 }
 
 QString sidecarXML(const MediaTag& tag)
@@ -93,13 +108,10 @@ QString sidecarXML(const MediaTag& tag)
 
 bool writeSidecar(const MediaTag& tag, const QString& deliveredFilePath)
 {
-    QSaveFile file(ListingTagFormat::sidecarPath(deliveredFilePath));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = sidecarXML(tag).toUtf8();
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    auto written = AtomicFile::write(ListingTagFormat::sidecarPath(deliveredFilePath), sidecarXML(tag).toUtf8());
+    if (!written)
+        Log::warning(QStringLiteral("Quintara: couldn't write the tag sidecar — %1").arg(written.error().description()));
+    return written.has_value();
 }
 
 QString deliveryName(int sequence, const std::optional<MediaTag>& tag, const QString& baseName, const QString& ext)

@@ -17,14 +17,15 @@ QStringList subjectTokens(const MediaTag& tag);
 
 // Writes a copy of the image at imagePath to destinationPath with the tag merged into its XMP.
 // The encoded image data and the metadata already there are kept; PNG copies carry no subject
-// keywords. The source is not changed. False when any step fails; the destination is then
-// left as it was.
+// keywords. The source is not changed. False when any step fails, with the reason logged once;
+// the destination is then left as it was.
 bool embed(const MediaTag& tag, const QString& imagePath, const QString& destinationPath);
 
 // The seven lines of the sidecar, joined by line feeds, without a final one.
 QString sidecarXML(const MediaTag& tag);
 
-// Writes the sidecar beside the delivered file, replacing one of the same name atomically.
+// Writes the sidecar beside the delivered file, replacing one of the same name atomically. A
+// failure is logged once.
 bool writeSidecar(const MediaTag& tag, const QString& deliveredFilePath);
 
 // "<sequence, at least three digits>[_<code>]_<baseName>.<ext>". The code goes through the

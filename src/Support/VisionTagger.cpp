@@ -1,6 +1,6 @@
 #include "Support/VisionTagger.h"
 
-#include <QImageReader>
+#include "Platform/ImageFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,16 +11,6 @@ namespace {
 
 // Scene classifiers look at a few hundred pixels; decoding more only costs time and memory.
 constexpr int kClassifiedSide = 512;
-
-QImage loadForClassification(const QString& path)
-{
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && std::max(size.width(), size.height()) > kClassifiedSide)
-        reader.setScaledSize(size.scaled(kClassifiedSide, kClassifiedSide, Qt::KeepAspectRatio));
-    return reader.read();
-}
 
 Mapping row(const char* fragment, const char* zone, const char* sub = nullptr, const char* room = nullptr)
 {
@@ -104,7 +94,10 @@ std::optional<MediaTag> suggest(const QImage& image, const SceneClassifier& clas
 
 std::optional<MediaTag> suggest(const QString& imagePath, const SceneClassifier& classifier)
 {
-    return suggest(loadForClassification(imagePath), classifier);
+    auto image = ImageFile::load(imagePath, kClassifiedSide);
+    if (!image)
+        return std::nullopt;
+    return suggest(*image, classifier);
 }
 
 }  // namespace VisionTagger

@@ -24,7 +24,7 @@ XmpProperty bag(const char* path, QStringList values)
     return XmpProperty{QString::fromUtf8(path), std::move(values), true};
 }
 
-std::optional<XmpProperty> property(const std::optional<QList<XmpProperty>>& properties, const char* path)
+std::optional<XmpProperty> property(const std::expected<QList<XmpProperty>, ImageError>& properties, const char* path)
 {
     if (properties)
         for (const XmpProperty& p : *properties)
@@ -54,9 +54,11 @@ TEST_P(XmpStill, writeCopyMergesIntoTheMetadataAndKeepsTheImageDataByteForByte)
 
     // Metadata of another tool and a probe property that a later write replaces.
     ASSERT_TRUE(Xmp::writeCopy(source, earlier,
-                               XmpUpdate{{kProbe}, {}, {text("photoshop:City", "Austin"), text("probe:old", "stale")}}));
+                               XmpUpdate{{kProbe}, {}, {text("photoshop:City", "Austin"), text("probe:old", "stale")}})
+                    .has_value());
     ASSERT_TRUE(Xmp::writeCopy(earlier, tagged,
-                               probeUpdate({text("probe:zone", "K"), bag("dc:subject", {"zone:K", "code:K_02V"})})));
+                               probeUpdate({text("probe:zone", "K"), bag("dc:subject", {"zone:K", "code:K_02V"})}))
+                    .has_value());
 
     EXPECT_EQ(readAll(source), original);
     const QByteArray written = readAll(tagged);
@@ -93,16 +95,25 @@ TEST(Xmp, failedWritesLeaveTheDestinationAsItWas)
         f.write("previous");
     }
     const XmpUpdate update = probeUpdate({text("probe:zone", "K")});
-    EXPECT_FALSE(Xmp::writeCopy(notImage, destination, update));
-    EXPECT_FALSE(Xmp::writeCopy(dir.filePath(QStringLiteral("missing.jpg")), destination, update));
+    const auto garbage = Xmp::writeCopy(notImage, destination, update);
+    ASSERT_FALSE(garbage.has_value());
+    EXPECT_EQ(garbage.error().path, notImage) << "named by the source, not by the staging copy";
+    EXPECT_FALSE(garbage.error().detail.isEmpty()) << "the library's own message";
+    const auto missing = Xmp::writeCopy(dir.filePath(QStringLiteral("missing.jpg")), destination, update);
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_EQ(missing.error().code, ImageError::Code::openFailed);
     EXPECT_EQ(readAll(destination), QByteArray("previous"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no staging file left behind";
 
-    EXPECT_FALSE(Xmp::readImage(notImage));
-    EXPECT_FALSE(Xmp::imageMimeType(notImage));
+    for (const auto& failure : {Xmp::readImage(notImage).error(), Xmp::imageMimeType(notImage).error()}) {
+        EXPECT_EQ(failure.path, notImage);
+        EXPECT_FALSE(failure.detail.isEmpty()) << "the library's own message";
+    }
     const QString plain = dir.filePath(QStringLiteral("plain.png"));
     ASSERT_TRUE(writeStill(plain, "PNG"));
-    EXPECT_FALSE(Xmp::readImage(plain)) << "a still without XMP";
+    const auto untagged = Xmp::readImage(plain);
+    ASSERT_TRUE(untagged.has_value()) << "a still without XMP is no failure";
+    EXPECT_TRUE(untagged->isEmpty());
 }
 
 TEST(Xmp, parsesPacketsWithinBounds)
@@ -111,9 +122,9 @@ TEST(Xmp, parsesPacketsWithinBounds)
     EXPECT_EQ(property(Xmp::parsePacket(packet), "probe:zone"), text("probe:zone", "K"));
     EXPECT_EQ(property(Xmp::parsePacket(packet + QByteArray(64, '\0')), "probe:zone"), text("probe:zone", "K"));
 
-    EXPECT_FALSE(Xmp::parsePacket("<x:xmpmeta><unclosed"));
-    EXPECT_FALSE(Xmp::parsePacket({}));
+    EXPECT_EQ(Xmp::parsePacket("<x:xmpmeta><unclosed").error().code, ImageError::Code::decodeFailed);
+    EXPECT_FALSE(Xmp::parsePacket({}).has_value());
     QByteArray huge = packet;
     huge.append(QByteArray(Xmp::kMaxPacketBytes, ' '));
-    EXPECT_FALSE(Xmp::parsePacket(huge));
+    EXPECT_EQ(Xmp::parsePacket(huge).error().code, ImageError::Code::tooLarge);
 }

@@ -1,5 +1,6 @@
 #include "Support/ImageLoader.h"
 #include "support/MediaFixtures.h"
+#include "support/NamedPipe.h"
 #include "support/TempAppRoot.h"
 
 #include <QDir>
@@ -100,6 +101,20 @@ TEST_F(ImageLoaderTest, LoadsStillsAndLogos)
     EXPECT_FALSE(ImageLoader::loadImage(junk, 100));
     EXPECT_FALSE(ImageLoader::loadLogoImage(junk, 100));
     EXPECT_FALSE(ImageLoader::loadImage(at(QStringLiteral("missing.jpg")), 100));
+}
+
+TEST_F(ImageLoaderTest, NamedPipesAreRefusedAtOnce)
+{
+    const NamedPipe still(at(QStringLiteral("x.jpg")));
+    const NamedPipe logo(at(QStringLiteral("x.svg")));
+    ASSERT_TRUE(still.made() && logo.made());
+    // Each watchdog can only free a reader stuck on its own pipe.
+    const auto loadStill = [&] {
+        EXPECT_FALSE(ImageLoader::loadImage(still.path(), 100));
+        EXPECT_FALSE(ImageLoader::loadLogoImage(still.path(), 100));
+    };
+    EXPECT_TRUE(still.returnsWithin(std::chrono::seconds(5), loadStill));
+    EXPECT_TRUE(logo.returnsWithin(std::chrono::seconds(5), [&] { EXPECT_FALSE(ImageLoader::loadLogoImage(logo.path(), 100)); }));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include "Models/Listing/ReferenceCard.h"
 #include "support/BoxFixtures.h"
 #include "support/MediaTagPrinting.h"
+#include "support/NamedPipe.h"
+#include "support/StillFixtures.h"
+#include "Platform/Log.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -146,6 +149,33 @@ TEST(ListingTagReader, sidecarTextIsDecodedAndBounded)
     huge.append(QByteArray(ListingTagReader::kMaxSidecarBytes, ' '));
     writeText(path, huge);
     EXPECT_FALSE(ListingTagReader::sidecarTag(media));
+}
+
+TEST(ListingTagReader, filesWithoutATagAreUntaggedWithoutALogLine)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain.jpg"));
+    ASSERT_TRUE(StillFixtures::writeStill(plain, "JPG"));
+    const QString junk = dir.filePath(QStringLiteral("junk.jpg"));
+    writeText(junk, "not an image");
+    Log::Capture log;
+    EXPECT_FALSE(ListingTagReader::embeddedXMPTag(plain));
+    EXPECT_FALSE(ListingTagReader::embeddedXMPTag(junk));
+    EXPECT_FALSE(ListingTagReader::embeddedXMPTag(dir.filePath(QStringLiteral("missing.jpg"))));
+    EXPECT_EQ(log.lines(), QStringList());
+}
+
+TEST(ListingTagReader, namedPipesAreUntaggedAndNeverWaitedOn)
+{
+    QTemporaryDir dir;
+    const NamedPipe movie(dir.filePath(QStringLiteral("x.mp4")));
+    const NamedPipe sidecar(dir.filePath(QStringLiteral("x.xmp")));
+    ASSERT_TRUE(movie.made() && sidecar.made());
+    std::optional<MediaTag> embedded, beside;
+    EXPECT_TRUE(movie.returnsWithin(std::chrono::seconds(5), [&] { embedded = ListingTagReader::embeddedXMPTag(movie.path()); }));
+    EXPECT_TRUE(sidecar.returnsWithin(std::chrono::seconds(5), [&] { beside = ListingTagReader::sidecarTag(movie.path()); }));
+    EXPECT_FALSE(embedded);
+    EXPECT_FALSE(beside);
 }
 
 TEST(ListingTagReader, moviesAreReadThroughTheirXmpBox)

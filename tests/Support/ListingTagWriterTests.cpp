@@ -1,3 +1,4 @@
+#include "Platform/Log.h"
 #include "Platform/Xmp.h"
 #include "Support/ListingTagReader.h"
 #include "Support/ListingTagWriter.h"
@@ -95,7 +96,10 @@ TEST(ListingTagWriter, sidecarIsWrittenBesideTheFileAndReadsBack)
     const QString delivered = dir.filePath(QStringLiteral("IMG_0412.jpg"));
     ASSERT_TRUE(ListingTagWriter::writeSidecar(makeTag("K"), delivered));
     EXPECT_EQ(ListingTagReader::sidecarTag(delivered), asRead(makeTag("K")));
+    Log::Capture log;
     EXPECT_FALSE(ListingTagWriter::writeSidecar(makeTag("K"), dir.filePath(QStringLiteral("gone/IMG.jpg"))));
+    EXPECT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("couldn't write the tag sidecar")));
 }
 
 TEST(ListingTagWriter, deliveryNamesCarrySequenceCodeAndBase)
@@ -168,7 +172,10 @@ TEST(ListingTagWriter, embedFailsForWhatIsNotAStill)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not an image");
     file.close();
+    Log::Capture log;
     EXPECT_FALSE(ListingTagWriter::embed(makeTag("K"), text, dir.filePath(QStringLiteral("out.jpg"))));
+    ASSERT_EQ(log.lines().size(), 1) << "one line for the failed write, with the library's reason";
+    EXPECT_TRUE(log.lines().first().startsWith(QStringLiteral("Quintara: couldn't write the shot tag into out.jpg — ")));
     EXPECT_FALSE(ListingTagWriter::embed(makeTag("K"), dir.filePath(QStringLiteral("missing.jpg")),
                                          dir.filePath(QStringLiteral("out.jpg"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out.jpg"))));

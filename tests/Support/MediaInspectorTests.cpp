@@ -1,6 +1,7 @@
 #include "Platform/SecurityScope.h"
 #include "Support/MediaInspector.h"
 #include "support/MediaFixtures.h"
+#include "support/NamedPipe.h"
 #include "support/TempAppRoot.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,18 @@ TEST_F(MediaInspectorFiles, OrientedSizesOfStillsAndClips)
     const QString audioOnly = MediaFixtures::writeClip(at(QStringLiteral("voice.mp4")), voice);
     EXPECT_FALSE(MediaInspector::orientedSize({audioOnly, MediaKind::video}));
     EXPECT_FALSE(MediaInspector::orientedSize({at(QStringLiteral("gone.jpg")), MediaKind::still}));
+}
+
+TEST_F(MediaInspectorFiles, NamedPipesHaveNoSizeAndAreNeverWaitedOn)
+{
+    const NamedPipe movie(at(QStringLiteral("x.mp4")));
+    const NamedPipe still(at(QStringLiteral("x.jpg")));
+    ASSERT_TRUE(movie.made() && still.made());
+    std::optional<QSizeF> movieSize, stillSize;
+    EXPECT_TRUE(movie.returnsWithin(std::chrono::seconds(5), [&] { movieSize = MediaInspector::orientedSize({movie.path(), MediaKind::video}); }));
+    EXPECT_TRUE(still.returnsWithin(std::chrono::seconds(5), [&] { stillSize = MediaInspector::orientedSize({still.path(), MediaKind::still}); }));
+    EXPECT_FALSE(movieSize);
+    EXPECT_FALSE(stillSize);
 }
 
 TEST_F(MediaInspectorFiles, DominantOrientationMeasuresTheSampleUnderScopedAccess)

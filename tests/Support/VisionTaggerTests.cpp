@@ -1,6 +1,7 @@
 #include "Support/VisionTagger.h"
 #include "support/FakeSceneClassifier.h"
 #include "support/MediaTagPrinting.h"
+#include "support/NamedPipe.h"
 
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -118,6 +119,20 @@ TEST(VisionTagger, filesAreClassifiedDownsampledAndUpright)
     EXPECT_FALSE(VisionTagger::suggest(text, classifier));
     EXPECT_FALSE(VisionTagger::suggest(dir.filePath(QStringLiteral("missing.jpg")), classifier));
     EXPECT_EQ(classifier.seenSizes().size(), 1);
+}
+
+// A pipe named like a photo in an imported folder once held a vision worker until something
+// wrote to it.
+TEST(VisionTagger, aNamedPipeIsRefusedAtOnceAndNeverReachesTheClassifier)
+{
+    QTemporaryDir dir;
+    const NamedPipe pipe(dir.filePath(QStringLiteral("x.jpg")));
+    ASSERT_TRUE(pipe.made());
+    FakeSceneClassifier classifier({{"kitchen", 0.9}});
+    std::optional<MediaTag> suggested;
+    EXPECT_TRUE(pipe.returnsWithin(std::chrono::seconds(5), [&] { suggested = VisionTagger::suggest(pipe.path(), classifier); }));
+    EXPECT_FALSE(suggested);
+    EXPECT_TRUE(classifier.seenSizes().isEmpty());
 }
 
 TEST(SceneClassifier, theStandardBackEndObservesNothing)

@@ -2,13 +2,13 @@
 
 #include "Platform/TextForms.h"
 #include "Platform/AccessSession.h"
+#include "Platform/AtomicFile.h"
 #include "Support/ImageLoader.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <filesystem>
 #include <optional>
@@ -16,8 +16,6 @@
 namespace LibraryCopy {
 
 namespace {
-
-constexpr qint64 kChunk = 1 << 20;
 
 bool hasMediaExtension(const QString& path)
 {
@@ -71,31 +69,7 @@ bool copyFile(const QString& source, const QString& destination, std::stop_token
 {
     if (!isCopyableSource(source))
         return false;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray buffer(kChunk, Qt::Uninitialized);
-    for (;;) {
-        if (stop.stop_requested()) {
-            out.cancelWriting();
-            return false;
-        }
-        const qint64 read = in.read(buffer.data(), kChunk);
-        if (read < 0) {
-            out.cancelWriting();
-            return false;
-        }
-        if (read == 0)
-            break;
-        if (out.write(buffer.constData(), read) != read) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    return out.commit();
+    return AtomicFile::copy(source, destination, {}, stop).has_value();
 }
 
 bool place(const QString& source, const QString& destination, std::stop_token stop)
