@@ -49,10 +49,12 @@ std::expected<void, int> writeAll(int fd, const char* data, qint64 size)
 std::expected<StagedFile, FileError> StagedFile::create(const QString& destination, const AtomicFile::Options& options)
 {
     // A link is written through, not replaced by a file: a settings file linked from elsewhere
-    // stays linked.
+    // stays linked, and a link to a place that is gone fails as that place would.
     QFileInfo target(destination);
-    if (target.isSymLink() && !target.canonicalFilePath().isEmpty())
-        target = QFileInfo(target.canonicalFilePath());
+    if (target.isSymLink()) {
+        const QString canonical = target.canonicalFilePath();
+        target = QFileInfo(canonical.isEmpty() ? target.symLinkTarget() : canonical);
+    }
     int code = EEXIST;
     for (int attempt = 0; attempt < kNameAttempts && code == EEXIST; ++attempt) {
         const QString path = temporaryPath(target);

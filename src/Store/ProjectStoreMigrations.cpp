@@ -1,7 +1,6 @@
 #include "Store/ProjectStore.h"
 
 #include "Platform/Log.h"
-#include "Services/Roster/RosterImporter.h"
 
 #include <algorithm>
 #include <functional>
@@ -227,8 +226,11 @@ void ProjectStore::migrateBrandingSplit()
         if (!m_projects[i].legacyBranding || m_projects[i].agentProfileID)
             continue;
         const LegacyBranding legacy = *m_projects[i].legacyBranding;
+        QList<BrokerageProfile> brokerages = m_brokerageProfiles;
         const QUuid brokerageID =
-            RosterImporter(*this).ensureBrokerage(legacy.brokerage, legacy.logoRef, legacy.theme, QString());
+            BrokerageProfile::ensureNamed(brokerages, legacy.brokerage, legacy.logoRef, legacy.theme, QString());
+        if (brokerages.size() != m_brokerageProfiles.size())
+            setBrokerageProfiles(std::move(brokerages));
 
         AgentProfile agent = AgentProfile::make(legacy.agentName.isEmpty() ? QStringLiteral("Agent") : legacy.agentName);
         agent.agentName = legacy.agentName;

@@ -11,6 +11,25 @@ BrokerageProfile BrokerageProfile::make(const QString& name)
     return b;
 }
 
+QUuid BrokerageProfile::ensureNamed(QList<BrokerageProfile>& brokerages, const QString& name,
+                                    const std::optional<FileRef>& logo, const BrandingTheme& theme,
+                                    const QString& disclaimer)
+{
+    const QString key = name.trimmed().toLower();
+    if (!key.isEmpty())
+        for (const BrokerageProfile& brokerage : brokerages)
+            if (brokerage.brokerageName.trimmed().toLower() == key)
+                return brokerage.id;
+
+    BrokerageProfile brokerage = make(name.isEmpty() ? QStringLiteral("Brokerage") : name);
+    brokerage.brokerageName = name;
+    brokerage.logoRef = logo;
+    brokerage.theme = theme;
+    brokerage.disclaimerText = disclaimer;
+    brokerages.append(brokerage);
+    return brokerage.id;
+}
+
 BrokerageProfile BrokerageProfile::healingLogoSlots() const
 {
     BrokerageProfile out = *this;

@@ -49,6 +49,11 @@ struct BrokerageProfile {
     // Folds an incoming brokerage (a roster row) into this one, keeping this one's id.
     BrokerageProfile merging(const BrokerageProfile& incoming) const;
 
+    // The id of the first brokerage whose public name is this name, trimmed and in any case;
+    // else of a new brokerage made from the arguments and appended. An empty name never matches.
+    static QUuid ensureNamed(QList<BrokerageProfile>& brokerages, const QString& name,
+                             const std::optional<FileRef>& logo, const BrandingTheme& theme, const QString& disclaimer);
+
     static std::expected<BrokerageProfile, JsonError> fromJson(const QJsonValue& value);
 };
 

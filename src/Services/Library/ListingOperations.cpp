@@ -1,5 +1,6 @@
 #include "Services/Library/ListingOperations.h"
 
+#include "Platform/AtomicFile.h"
 #include "Platform/TextForms.h"
 #include "Services/Library/BrandAssetCleaner.h"
 #include "Services/Library/LibraryCopier.h"
@@ -136,13 +137,11 @@ int ListingOperations::claimContainerMedia(Project& duplicate, const QString& sr
         QDir().mkpath(folder);
         const QString destination = QDir(folder).filePath(name);
 
+        // A link is complete the moment it exists; a copy only once renamed into place.
         std::error_code failed;
         std::filesystem::create_hard_link(nativePath(source), nativePath(destination), failed);
-        if (failed) {
-            std::error_code ignored;
-            std::filesystem::copy_file(nativePath(source), nativePath(destination), ignored);
-        }
-        if (QFileInfo::exists(destination)) {
+        const bool placed = !failed || AtomicFile::copy(source, destination).has_value();
+        if (placed) {
             photo.path = destination;
             ++claimed;
         }

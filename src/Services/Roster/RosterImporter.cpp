@@ -98,22 +98,3 @@ RosterImporter::BrokerageRosterResult RosterImporter::applyImportedBrokerages(co
     }
     return result;
 }
-
-QUuid RosterImporter::ensureBrokerage(const QString& name, const std::optional<FileRef>& logo,
-                                      const BrandingTheme& theme, const QString& disclaimer)
-{
-    const QString key = matchKey(name);
-    if (!key.isEmpty())
-        for (const BrokerageProfile& brokerage : m_store.brokerageProfiles())
-            if (matchKey(brokerage.brokerageName) == key)
-                return brokerage.id;
-
-    BrokerageProfile brokerage = namedBrokerage(name.isEmpty() ? QStringLiteral("Brokerage") : name, name);
-    brokerage.logoRef = logo;
-    brokerage.theme = theme;
-    brokerage.disclaimerText = disclaimer;
-    QList<BrokerageProfile> brokerages = m_store.brokerageProfiles();
-    brokerages.append(brokerage);
-    m_store.setBrokerageProfiles(std::move(brokerages));
-    return brokerage.id;
-}

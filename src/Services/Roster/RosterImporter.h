@@ -1,13 +1,9 @@
 #pragma once
 
-#include "Models/Branding/BrandingTheme.h"
 #include "Models/Branding/RosterCSV.h"
-#include "Platform/FileRef.h"
 
 #include <QString>
 #include <QUuid>
-
-#include <optional>
 
 class ProjectStore;
 
@@ -35,11 +31,6 @@ public:
     AgentRosterResult applyImportedAgents(const RosterCSV::AgentImport& import);
     // Brokerages match on their public or their library name.
     BrokerageRosterResult applyImportedBrokerages(const RosterCSV::BrokerageImport& import);
-
-    // The first brokerage whose public name is this name, trimmed and in any case; else a new
-    // brokerage made from the arguments. An empty name never matches.
-    QUuid ensureBrokerage(const QString& name, const std::optional<FileRef>& logo, const BrandingTheme& theme,
-                          const QString& disclaimer);
 
 private:
     ProjectStore& m_store;

@@ -195,3 +195,36 @@ TEST(BrokerageContacts, CardLinesAndMergingFieldByField)
     withContacts.contacts->x = {"  ", true};
     EXPECT_EQ(BrokerageProfile::make("b").merging(withContacts).contacts, BrokerageContacts{});
 }
+
+TEST(BrokerageProfile, anEnsuredBrokerageIsFoundByItsPublicNameAloneElseMadeWithTheGivenLook)
+{
+    BrokerageProfile harbor = BrokerageProfile::make(QStringLiteral("Harbor (library)"));
+    harbor.brokerageName = QStringLiteral(" Harbor Realty ");
+    QList<BrokerageProfile> brokerages = {harbor};
+    const FileRef logo = ref(QStringLiteral("/cove.png"));
+    BrandingTheme theme;
+    theme.primaryColorHex = QStringLiteral("#123456");
+    const QString disclaimer = QStringLiteral("D");
+
+    EXPECT_EQ(BrokerageProfile::ensureNamed(brokerages, QStringLiteral("harbor realty\t"), logo, theme, disclaimer),
+              harbor.id);
+    EXPECT_EQ(brokerages.size(), 1);
+
+    // The library name is no match here, unlike a roster row's.
+    const QUuid made =
+        BrokerageProfile::ensureNamed(brokerages, QStringLiteral("Harbor (library)"), logo, theme, disclaimer);
+    ASSERT_EQ(brokerages.size(), 2);
+    const BrokerageProfile& cove = brokerages.last();
+    EXPECT_EQ(cove.id, made);
+    EXPECT_EQ(cove.name, QStringLiteral("Harbor (library)"));
+    EXPECT_EQ(cove.brokerageName, QStringLiteral("Harbor (library)"));
+    EXPECT_EQ(cove.logoRef, logo);
+    EXPECT_EQ(cove.theme, theme);
+    EXPECT_EQ(cove.disclaimerText, disclaimer);
+
+    // An empty name never matches, not even an earlier empty one.
+    const QUuid first = BrokerageProfile::ensureNamed(brokerages, QString(), std::nullopt, BrandingTheme(), QString());
+    const QUuid second = BrokerageProfile::ensureNamed(brokerages, QString(), std::nullopt, BrandingTheme(), QString());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(brokerages.last().name, QStringLiteral("Brokerage"));
+}

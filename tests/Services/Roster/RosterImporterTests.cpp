@@ -118,32 +118,3 @@ TEST_F(RosterImporterTest, brokerageRowsMergeIntoNameMatchesAndKeepTheirIds)
     EXPECT_EQ(roster.applyImportedAgents({}), (RosterImporter::AgentRosterResult{0, 0, 0}));
     EXPECT_EQ(store.brokerageProfiles(), brokerages);
 }
-
-TEST_F(RosterImporterTest, anEnsuredBrokerageIsFoundByItsPublicNameAloneElseMadeWithTheGivenLook)
-{
-    const BrokerageProfile harbor = brokerageRow(QStringLiteral("Harbor (library)"), QStringLiteral(" Harbor Realty "));
-    store.setBrokerageProfiles({harbor});
-    const FileRef logo = BrandFixtures::ref(QStringLiteral("/cove.png"));
-    BrandingTheme theme;
-    theme.primaryColorHex = QStringLiteral("#123456");
-
-    EXPECT_EQ(roster.ensureBrokerage(QStringLiteral("harbor realty\t"), logo, theme, QStringLiteral("D")), harbor.id);
-    EXPECT_EQ(store.brokerageProfiles().size(), 1);
-
-    // The library name is no match here, unlike a roster row's.
-    const QUuid made = roster.ensureBrokerage(QStringLiteral("Harbor (library)"), logo, theme, QStringLiteral("D"));
-    ASSERT_EQ(store.brokerageProfiles().size(), 2);
-    const BrokerageProfile& cove = store.brokerageProfiles().last();
-    EXPECT_EQ(cove.id, made);
-    EXPECT_EQ(cove.name, QStringLiteral("Harbor (library)"));
-    EXPECT_EQ(cove.brokerageName, QStringLiteral("Harbor (library)"));
-    EXPECT_EQ(cove.logoRef, logo);
-    EXPECT_EQ(cove.theme, theme);
-    EXPECT_EQ(cove.disclaimerText, QStringLiteral("D"));
-
-    // An empty name never matches, not even an earlier empty one.
-    const QUuid first = roster.ensureBrokerage(QString(), std::nullopt, BrandingTheme(), QString());
-    const QUuid second = roster.ensureBrokerage(QString(), std::nullopt, BrandingTheme(), QString());
-    EXPECT_NE(first, second);
-    EXPECT_EQ(store.brokerageProfiles().last().name, QStringLiteral("Brokerage"));
-}
