@@ -26,7 +26,12 @@ function(quintara_layer name)
   endif()
 endfunction()
 
-# One test program per source folder; every test case is its own CTest test.
+# Seconds a whole suite may run before CTest fails it: far above the slowest suite under the
+# sanitizers on two cores, far below CI's limit for the whole run.
+set(QUINTARA_SUITE_TIMEOUT 300 CACHE STRING "Seconds before a hanging test suite fails")
+
+# One test program per source folder; every GoogleTest suite is its own CTest test, listed
+# after each link by QuintaraSuiteList.cmake.
 function(quintara_test_program name)
   cmake_parse_arguments(T "" "MAIN" "DIRS;LIBS" ${ARGN})
   if(NOT T_MAIN)
@@ -46,8 +51,27 @@ function(quintara_test_program name)
   target_compile_definitions(${name} PRIVATE
     QUINTARA_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     QUINTARA_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    TEST_PREFIX "${name}.")
+  quintara_precompile(${name} REUSE_FROM quintara_test_support)
+
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND}
+      -D PROGRAM=$<TARGET_FILE:${name}>
+      -D NAME=${name}
+      -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
+      -D TIMEOUT=${QUINTARA_SUITE_TIMEOUT}
+      -D ENVIRONMENT=QT_QPA_PLATFORM=offscreen
+      -D OUTPUT=${suites}
+      -P ${PROJECT_SOURCE_DIR}/cmake/QuintaraSuiteList.cmake
+    BYPRODUCTS ${suites}
+    VERBATIM)
+  # CTest reads this on every run; before the first build the program has no suites to list.
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include}
+    "if(EXISTS [==[${suites}]==])\n"
+    "  include([==[${suites}]==])\n"
+    "else()\n"
+    "  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
