@@ -48,9 +48,19 @@ function(quintara_test_program name)
   add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/main/${T_MAIN}
     ${PROJECT_SOURCE_DIR}/tests/support/main/SanitizerOptions.cpp)
   target_link_libraries(${name} PRIVATE quintara_test_support ${T_LIBS})
-  target_compile_definitions(${name} PRIVATE
-    QUINTARA_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
-    QUINTARA_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  # The checkout's absolute paths are defined only on the files that use them: ccache hashes
+  # every -D of a file built with a PCH, so a define naming the checkout on the whole program
+  # would make every test file miss the cache in another folder. (`make test` configures
+  # before it builds, so a file that starts using one is seen.)
+  get_target_property(program_sources ${name} SOURCES)
+  foreach(source IN LISTS program_sources)
+    file(STRINGS ${source} uses REGEX "QUINTARA_(TEST_FIXTURES|LSAN_SUPPRESSIONS)")
+    if(uses)
+      set_property(SOURCE ${source} PROPERTY COMPILE_DEFINITIONS
+        QUINTARA_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+        QUINTARA_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    endif()
+  endforeach()
   quintara_precompile(${name} REUSE_FROM quintara_test_support)
 
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
