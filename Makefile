@@ -4,7 +4,7 @@ RUN_DIR     := build/release
 TEST_DIR    := build/debug
 GENERATOR   := -G Ninja
 
-.PHONY: run test deps build-run build-test bench clean
+.PHONY: run test deps build-run build-test run-tests bench clean
 
 deps:
 	@bash scripts/install-deps
@@ -21,11 +21,16 @@ build-test: deps
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 
 test: build-test
+	@$(MAKE) --no-print-directory run-tests
+
+# One CTest test per GoogleTest suite; each carries its own environment and timeout.
+run-tests:
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: deps
 	@cmake -S . -B build/bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DQUINTARA_BUILD_TESTS=OFF -DQUINTARA_BUILD_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS)
+	@for program in build/bench/bench/*Bench; do echo "== $$program"; $$program || exit 1; done
 
 clean:
 	rm -rf build

@@ -26,7 +26,58 @@ function(quintara_layer name)
   endif()
 endfunction()
 
-# One test program per source folder; every test case is its own CTest test.
+# Test files built QUINTARA_TEST_BATCH at a time, each batch one file that includes them
+# (a unity build): a test file mostly instantiates the same records' templates and inline
+# functions as its neighbours, and a batch compiles them once. The batches name the files
+# relative to tests/ (on the include path), so they read the same in every checkout and ccache
+# still hits from another folder; CMake's own UNITY_BUILD names them by absolute path.
+# An edit rebuilds its whole batch: 1 turns batching off.
+set(QUINTARA_TEST_BATCH 6 CACHE STRING "Test files compiled together in one unity file")
+
+# quintara_batches(<target> <out-var> <sources>...): writes the batch files of <target> and
+# sets <out-var> to them; the sources themselves are marked not to be compiled on their own.
+function(quintara_batches target out)
+  set(sources ${ARGN})
+  set(batches)
+  list(LENGTH sources count)
+  if(QUINTARA_TEST_BATCH LESS_EQUAL 1 OR count EQUAL 0)
+    set(${out} "" PARENT_SCOPE)
+    return()
+  endif()
+  set(index 0)
+  set(content "")
+  set(in_batch 0)
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR}/tests ${source})
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR in_batch "${in_batch} + 1")
+    if(in_batch EQUAL QUINTARA_TEST_BATCH)
+      set(batch ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches/batch${index}.cpp)
+      file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
+      list(APPEND batches ${batch})
+      math(EXPR index "${index} + 1")
+      set(content "")
+      set(in_batch 0)
+    endif()
+  endforeach()
+  if(in_batch GREATER 0)
+    set(batch ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches/batch${index}.cpp)
+    file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
+    list(APPEND batches ${batch})
+  endif()
+  set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
+  # A test's fixture in an anonymous namespace is fine in its own file; GCC warns about it only
+  # because the batch includes the file rather than compiling it as the main file.
+  set_source_files_properties(${batches} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  set(${out} ${batches} PARENT_SCOPE)
+endfunction()
+
+# Seconds a whole suite may run before CTest fails it: far above the slowest suite under the
+# sanitizers on two cores, far below CI's limit for the whole run.
+set(QUINTARA_SUITE_TIMEOUT 300 CACHE STRING "Seconds before a hanging test suite fails")
+
+# One test program per source folder; every GoogleTest suite is its own CTest test, listed
+# after each link by QuintaraSuiteList.cmake.
 function(quintara_test_program name)
   cmake_parse_arguments(T "" "MAIN" "DIRS;LIBS" ${ARGN})
   if(NOT T_MAIN)
@@ -40,14 +91,53 @@ function(quintara_test_program name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/main/${T_MAIN}
+  set(mains ${PROJECT_SOURCE_DIR}/tests/support/main/${T_MAIN}
     ${PROJECT_SOURCE_DIR}/tests/support/main/SanitizerOptions.cpp)
+  # The checkout's absolute paths are defined only on the files that use them: ccache hashes
+  # every -D of a file built with a PCH, so a define naming the checkout on the whole program
+  # would make every test file miss the cache in another folder. (`make test` configures
+  # before it builds, so a file that starts using one is seen.) Those files, and any that need
+  # moc, are built alone; the rest in batches.
+  set(alone)
+  set(batched)
+  foreach(source IN LISTS sources mains)
+    file(STRINGS ${source} uses REGEX "QUINTARA_(TEST_FIXTURES|LSAN_SUPPRESSIONS)")
+    file(STRINGS ${source} qobject REGEX "Q_OBJECT|Q_GADGET")
+    if(uses)
+      set_property(SOURCE ${source} PROPERTY COMPILE_DEFINITIONS
+        QUINTARA_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+        QUINTARA_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    endif()
+    if(uses OR qobject OR source IN_LIST mains)
+      list(APPEND alone ${source})
+    else()
+      list(APPEND batched ${source})
+    endif()
+  endforeach()
+  quintara_batches(${name} batches ${batched})
+  add_executable(${name} ${alone} ${batches} ${batched})
   target_link_libraries(${name} PRIVATE quintara_test_support ${T_LIBS})
-  target_compile_definitions(${name} PRIVATE
-    QUINTARA_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
-    QUINTARA_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    TEST_PREFIX "${name}.")
+  quintara_precompile(${name} REUSE_FROM quintara_test_support)
+
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND}
+      -D PROGRAM=$<TARGET_FILE:${name}>
+      -D NAME=${name}
+      -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
+      -D TIMEOUT=${QUINTARA_SUITE_TIMEOUT}
+      -D ENVIRONMENT=QT_QPA_PLATFORM=offscreen
+      -D OUTPUT=${suites}
+      -P ${PROJECT_SOURCE_DIR}/cmake/QuintaraSuiteList.cmake
+    BYPRODUCTS ${suites}
+    VERBATIM)
+  # CTest reads this on every run; before the first build the program has no suites to list.
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include}
+    "if(EXISTS [==[${suites}]==])\n"
+    "  include([==[${suites}]==])\n"
+    "else()\n"
+    "  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()

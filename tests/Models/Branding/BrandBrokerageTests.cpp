@@ -10,14 +10,14 @@ static_assert(NamedProfile<BrokerageProfile>);
 
 namespace {
 
-const char* kMinimal = R"({"id": "8f6e1a52-3c1b-4b8e-9a34-0c1d2e3f4a5b", "name": "Office", "brokerageName": "Acme Realty",
+const char* kMinimalBrokerage = R"({"id": "8f6e1a52-3c1b-4b8e-9a34-0c1d2e3f4a5b", "name": "Office", "brokerageName": "Acme Realty",
                           "theme": {}, "disclaimerText": ""})";
 
 }  // namespace
 
 TEST(BrokerageProfile, MinimalRecordReadsWithOptionalsAbsentAndWritesExactlyItsKeys)
 {
-    auto b = BrokerageProfile::fromJson(object(kMinimal));
+    auto b = BrokerageProfile::fromJson(object(kMinimalBrokerage));
     ASSERT_TRUE(b);
     EXPECT_EQ(b->theme, BrandingTheme{});
     EXPECT_FALSE(b->logos || b->voice || b->contacts || b->awards || b->showsEqualHousing || b->mandatesDisclaimer);
@@ -50,7 +50,7 @@ TEST(BrokerageProfile, FullRecordRoundTrips)
 
 TEST(BrokerageProfile, RequiredKeysWrongTypesAndBrokenNestedRecordsFailTheRecord)
 {
-    const QJsonObject minimal = object(kMinimal);
+    const QJsonObject minimal = object(kMinimalBrokerage);
     for (const char* key : {"id", "name", "brokerageName", "theme", "disclaimerText"}) {
         SCOPED_TRACE(key);
         QJsonObject missing = minimal;

@@ -8,14 +8,14 @@ using namespace BrandFixtures;
 
 namespace {
 
-const char* kMinimal = R"({"id": "6a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d", "name": "Old", "agentName": "Jane",
+const char* kMinimalLegacy = R"({"id": "6a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d", "name": "Old", "agentName": "Jane",
                           "brokerage": "Acme", "phone": "555"})";
 
 }  // namespace
 
 TEST(BrandingProfile, MinimalRecordReadsWithDefaults)
 {
-    auto p = BrandingProfile::fromJson(object(kMinimal));
+    auto p = BrandingProfile::fromJson(object(kMinimalLegacy));
     ASSERT_TRUE(p);
     EXPECT_EQ(p->agentTitle, "");
     EXPECT_EQ(p->email, "");
@@ -26,11 +26,11 @@ TEST(BrandingProfile, MinimalRecordReadsWithDefaults)
                                              "name", "phone", "theme"}));
 
     for (const char* key : {"id", "name", "agentName", "brokerage", "phone"}) {
-        QJsonObject missing = object(kMinimal);
+        QJsonObject missing = object(kMinimalLegacy);
         missing.remove(key);
         EXPECT_FALSE(BrandingProfile::fromJson(missing)) << key;
     }
-    QJsonObject wrong = object(kMinimal);
+    QJsonObject wrong = object(kMinimalLegacy);
     wrong.insert("email", 3);
     EXPECT_FALSE(BrandingProfile::fromJson(wrong));
 }
@@ -52,7 +52,7 @@ TEST(BrandingProfile, LogoPathIsReadOnlyWithoutALogoReference)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QJsonObject json = object(kMinimal);
+        QJsonObject json = object(kMinimalLegacy);
         if (!c.logoRef.isUndefined())
             json.insert("logoRef", c.logoRef);
         json.insert("logoPath", c.logoPath);
@@ -63,7 +63,7 @@ TEST(BrandingProfile, LogoPathIsReadOnlyWithoutALogoReference)
         EXPECT_FALSE(written.contains("logoPath"));
         EXPECT_EQ(written.contains("logoRef"), c.expected.has_value());
     }
-    QJsonObject brokenPath = object(kMinimal);
+    QJsonObject brokenPath = object(kMinimalLegacy);
     brokenPath.insert("logoPath", 7);
     EXPECT_FALSE(BrandingProfile::fromJson(brokenPath));
 }

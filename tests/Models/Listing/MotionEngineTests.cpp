@@ -8,14 +8,14 @@
 
 namespace {
 
-struct Still {
+struct PairableProbe {
     QUuid id;
     std::optional<QUuid> pairedWithID;
 };
 struct Unpairable {
     QUuid id;
 };
-static_assert(PairableStill<Still>);
+static_assert(PairableStill<PairableProbe>);
 static_assert(!PairableStill<Unpairable>);
 
 }  // namespace
