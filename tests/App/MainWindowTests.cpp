@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(Application, startsAMainWindowTitledQuintaraAndMakesTheStandardFolders)
+TEST(ApplicationTest, startsAMainWindowTitledQuintaraAndMakesTheStandardFolders)
 {
     TempAppRoot root;
     Application application;
@@ -22,7 +22,7 @@ TEST(Application, startsAMainWindowTitledQuintaraAndMakesTheStandardFolders)
     EXPECT_EQ(application.store()->folder(), root.path() + QStringLiteral("/.local/share/Quintara"));
 }
 
-TEST(Application, quittingWritesWhatIsStillWaitingToBeSaved)
+TEST(ApplicationTest, quittingWritesWhatIsStillWaitingToBeSaved)
 {
     TempAppRoot root;
     Application application;

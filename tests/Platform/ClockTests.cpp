@@ -7,7 +7,7 @@
 
 using namespace std::chrono_literals;
 
-TEST(Clock, systemSleepEndsEarlyWhenStopped)
+TEST(ClockTest, systemSleepEndsEarlyWhenStopped)
 {
     std::stop_source stop;
     std::thread stopper([&] {
@@ -21,7 +21,7 @@ TEST(Clock, systemSleepEndsEarlyWhenStopped)
     EXPECT_TRUE(Clock::system()->sleepFor(1ms, std::stop_token()));
 }
 
-TEST(FakeClock, sleepersWakeOnlyWhenTimeIsAdvancedPastTheirDeadline)
+TEST(FakeClockTest, sleepersWakeOnlyWhenTimeIsAdvancedPastTheirDeadline)
 {
     FakeClock clock;
     const QDateTime start = clock.now();
@@ -37,7 +37,7 @@ TEST(FakeClock, sleepersWakeOnlyWhenTimeIsAdvancedPastTheirDeadline)
     EXPECT_EQ(start.msecsTo(clock.now()), 500);
 }
 
-TEST(FakeClock, autoAdvanceAndCancellation)
+TEST(FakeClockTest, autoAdvanceAndCancellation)
 {
     FakeClock clock;
     clock.setAutoAdvance(true);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(Defaults, valuesKeepTheirTypeAcrossAReload)
+TEST(DefaultsTest, valuesKeepTheirTypeAcrossAReload)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("settings/defaults.json"));
@@ -28,7 +28,7 @@ TEST(Defaults, valuesKeepTheirTypeAcrossAReload)
     EXPECT_EQ(d->stringListValue(QStringLiteral("list")), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
 }
 
-TEST(Defaults, aValueOfAnotherTypeReadsAsAbsent)
+TEST(DefaultsTest, aValueOfAnotherTypeReadsAsAbsent)
 {
     auto d = Defaults::inMemory();
     d->setString(QStringLiteral("hasCompletedOnboardingV2"), QStringLiteral("true"));
@@ -43,7 +43,7 @@ TEST(Defaults, aValueOfAnotherTypeReadsAsAbsent)
     EXPECT_FALSE(d->contains(QStringLiteral("n")));
 }
 
-TEST(Defaults, everyReadSeesTheLatestWrite)
+TEST(DefaultsTest, everyReadSeesTheLatestWrite)
 {
     auto d = Defaults::inMemory();
     Defaults::setStandard(d);
@@ -54,7 +54,7 @@ TEST(Defaults, everyReadSeesTheLatestWrite)
     Defaults::setStandard(Defaults::inMemory());
 }
 
-TEST(Defaults, aDamagedFileStartsEmptyAndIsReplacedOnWrite)
+TEST(DefaultsTest, aDamagedFileStartsEmptyAndIsReplacedOnWrite)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("defaults.json"));

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(FileRef, jsonFormKeepsOnlySetKeysAndBookmarkBytesUnchanged)
+TEST(FileRefTest, jsonFormKeepsOnlySetKeysAndBookmarkBytesUnchanged)
 {
     const FileRef plain{QStringLiteral("/a/b"), std::nullopt, std::nullopt};
     EXPECT_EQ(toJson(plain).keys(), QStringList({QStringLiteral("path")}));
@@ -29,7 +29,7 @@ TEST(FileRef, jsonFormKeepsOnlySetKeysAndBookmarkBytesUnchanged)
     EXPECT_FALSE(read(R"({"path":"/x","displayName":false})").has_value());
 }
 
-TEST(FileRef, equalityAndHashCoverEveryField)
+TEST(FileRefTest, equalityAndHashCoverEveryField)
 {
     const FileRef a{QStringLiteral("/a"), QByteArray("1"), std::nullopt};
     const FileRef b{QStringLiteral("/a"), QByteArray("2"), std::nullopt};
@@ -40,7 +40,7 @@ TEST(FileRef, equalityAndHashCoverEveryField)
     EXPECT_NE(qHash(a), qHash(b));
 }
 
-TEST(FileRef, aBookmarkResolvesToTheCanonicalLocationElseFallsBackToThePath)
+TEST(FileRefTest, aBookmarkResolvesToTheCanonicalLocationElseFallsBackToThePath)
 {
     TempAppRoot root;
     const QString real = root.writeFile(QStringLiteral("real/photo.jpg"), "x");
@@ -57,7 +57,7 @@ TEST(FileRef, aBookmarkResolvesToTheCanonicalLocationElseFallsBackToThePath)
     EXPECT_FALSE(FileRef::make(root.path() + QStringLiteral("/missing")).bookmark.has_value());
 }
 
-TEST(AccessSession, startsWhatItCanAndStopsEachStartOnce)
+TEST(AccessSessionTest, startsWhatItCanAndStopsEachStartOnce)
 {
     TempAppRoot root;
     const QString a = root.writeFile(QStringLiteral("a.jpg"), "a");
@@ -77,7 +77,7 @@ TEST(AccessSession, startsWhatItCanAndStopsEachStartOnce)
     EXPECT_TRUE(AccessSession::make(QList<FileRef>{})->tokens().isEmpty());
 }
 
-TEST(BrandAssetStore, importCopiesIntoANewlyNamedFileInTheBrandFolder)
+TEST(BrandAssetStoreTest, importCopiesIntoANewlyNamedFileInTheBrandFolder)
 {
     TempAppRoot root;
     ASSERT_FALSE(QFileInfo::exists(AppPaths::brandAssets()));
@@ -102,7 +102,7 @@ TEST(BrandAssetStore, importCopiesIntoANewlyNamedFileInTheBrandFolder)
     EXPECT_EQ(QDir(AppPaths::brandAssets()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
-TEST(BrandAssetStore, failuresReachTheCallerAndLeaveNothingBehind)
+TEST(BrandAssetStoreTest, failuresReachTheCallerAndLeaveNothingBehind)
 {
     TempAppRoot root;
     // The brand folder's place is taken by a file: the folder cannot be made.

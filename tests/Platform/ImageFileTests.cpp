@@ -70,7 +70,7 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST_F(ImageFileTest, HeaderGivesStoredSizeAndOrientation)
+TEST_F(ImageFileTest, headerGivesStoredSizeAndOrientation)
 {
     for (int orientation = 0; orientation <= 8; ++orientation) {
         SCOPED_TRACE(orientation);
@@ -83,7 +83,7 @@ TEST_F(ImageFileTest, HeaderGivesStoredSizeAndOrientation)
     }
 }
 
-TEST_F(ImageFileTest, LoadsDownsampledAndUpright)
+TEST_F(ImageFileTest, loadsDownsampledAndUpright)
 {
     const QString turned = MediaFixtures::writeJpeg(path(QStringLiteral("turned.jpg")), QSize(400, 300), 6);
     const auto small = ImageFile::load(turned, 100);
@@ -106,7 +106,7 @@ TEST_F(ImageFileTest, LoadsDownsampledAndUpright)
     EXPECT_EQ(ImageFile::readHeader(png)->pixelSize, QSize(64, 48));
 }
 
-TEST_F(ImageFileTest, HeicLoadsThroughLibheif)
+TEST_F(ImageFileTest, heicLoadsThroughLibheif)
 {
     const QString heic = MediaFixtures::writeHeic(path(QStringLiteral("h.heic")), QSize(64, 48));
     if (heic.isEmpty())
@@ -121,7 +121,7 @@ TEST_F(ImageFileTest, HeicLoadsThroughLibheif)
     EXPECT_LT(middle.blue(), 60);
 }
 
-TEST_F(ImageFileTest, FailuresAreTyped)
+TEST_F(ImageFileTest, failuresAreTyped)
 {
     const QString text = write(QStringLiteral("notes.jpg"), "not a picture");
     EXPECT_EQ(ImageFile::load(text, 100).error().code, ImageError::Code::notAnImage);
@@ -131,7 +131,7 @@ TEST_F(ImageFileTest, FailuresAreTyped)
 }
 
 // Absurd sizes are refused from the header, before any pixel buffer exists.
-TEST_F(ImageFileTest, AbsurdDimensionsAreRefused)
+TEST_F(ImageFileTest, absurdDimensionsAreRefused)
 {
     const struct {
         quint32 width, height;
@@ -145,7 +145,7 @@ TEST_F(ImageFileTest, AbsurdDimensionsAreRefused)
     }
 }
 
-TEST_F(ImageFileTest, EncodesJpegAtTheGivenQuality)
+TEST_F(ImageFileTest, encodesJpegAtTheGivenQuality)
 {
     QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < 48; ++y)
@@ -164,7 +164,7 @@ TEST_F(ImageFileTest, EncodesJpegAtTheGivenQuality)
     EXPECT_FALSE(ImageFile::encodeJpeg(QImage(), 90));
 }
 
-TEST_F(ImageFileTest, RasterisesSvgWithinBounds)
+TEST_F(ImageFileTest, rasterisesSvgWithinBounds)
 {
     QFile svg(MediaFixtures::writeSvg(path(QStringLiteral("logo.svg")), QSize(200, 100)));
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));

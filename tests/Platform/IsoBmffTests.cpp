@@ -26,7 +26,7 @@ QByteArray moovWithXmp(const QByteArray& packet)
 
 }  // namespace
 
-TEST(IsoBmff, findsThePacketInEitherPlaceAndPrefersTheUuidBox)
+TEST(IsoBmffTest, findsThePacketInEitherPlaceAndPrefersTheUuidBox)
 {
     struct Case {
         const char* name;
@@ -49,7 +49,7 @@ TEST(IsoBmff, findsThePacketInEitherPlaceAndPrefersTheUuidBox)
         EXPECT_EQ(find(c.file), c.packet) << c.name;
 }
 
-TEST(IsoBmff, damagedOrHostileFilesEndTheWalkWithoutReadingPastTheirBounds)
+TEST(IsoBmffTest, damagedOrHostileFilesEndTheWalkWithoutReadingPastTheirBounds)
 {
     const QByteArray packet = "<xmp/>";
     // A box claiming more bytes than its container holds, or fewer than its own header.
@@ -78,7 +78,7 @@ TEST(IsoBmff, damagedOrHostileFilesEndTheWalkWithoutReadingPastTheirBounds)
     EXPECT_EQ(find(padded), packet);
 }
 
-TEST(IsoBmff, readsFilesByPath)
+TEST(IsoBmffTest, readsFilesByPath)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("clip.mov"));

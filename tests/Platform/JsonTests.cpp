@@ -94,7 +94,7 @@ QJsonValue parse(const char* text)
 
 }  // namespace
 
-TEST(Json, recordRoundTripsAndWritesOptionalsOnlyWhenSet)
+TEST(JsonTest, recordRoundTripsAndWritesOptionalsOnlyWhenSet)
 {
     Palette p;
     p.id = QUuid::createUuid();
@@ -109,7 +109,7 @@ TEST(Json, recordRoundTripsAndWritesOptionalsOnlyWhenSet)
     EXPECT_EQ(*read, p);
 }
 
-TEST(Json, readingRules)
+TEST(JsonTest, readingRules)
 {
     struct Case {
         const char* name;
@@ -146,7 +146,7 @@ TEST(Json, readingRules)
     EXPECT_EQ(TextForms::isoDateText(*dated->createdAt), QStringLiteral("2025-01-01T00:00:00Z"));
 }
 
-TEST(Json, lossyCollectionKeepsGoodElementsInOrder)
+TEST(JsonTest, lossyCollectionKeepsGoodElementsInOrder)
 {
     const QByteArray file = R"([{"name":"a"}, {"shade":"dark"}, null, 7, "x", {"name":"c","shade":"dark"}])";
     auto read = Json::readLossyDocument<Swatch>(file);
@@ -162,7 +162,7 @@ TEST(Json, lossyCollectionKeepsGoodElementsInOrder)
     EXPECT_FALSE(Json::readLossyDocument<Swatch>("[{").has_value());
 }
 
-TEST(Json, numbersKeepTheirKind)
+TEST(JsonTest, numbersKeepTheirKind)
 {
     EXPECT_EQ(Json::read<qint64>(QJsonValue(qint64(9007199254740993LL))).value(), 9007199254740993LL);
     EXPECT_FALSE(Json::read<int>(QJsonValue(1.5)).has_value());
@@ -172,7 +172,7 @@ TEST(Json, numbersKeepTheirKind)
     EXPECT_FALSE(Json::read<QByteArray>(QJsonValue(QStringLiteral("not*base64"))).has_value());
 }
 
-TEST(Json, numbersThatAreNotFiniteNeverReachAFile)
+TEST(JsonTest, numbersThatAreNotFiniteNeverReachAFile)
 {
     Log::Capture capture;
     QJsonObject o;

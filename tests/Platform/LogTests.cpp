@@ -4,7 +4,7 @@
 
 #include <thread>
 
-TEST(Log, captureCollectsLinesFromEveryThreadAndRestoresTheSink)
+TEST(LogTest, captureCollectsLinesFromEveryThreadAndRestoresTheSink)
 {
     QStringList outer;
     auto previous = Log::setSink([&](Log::Level, const QString& line) { outer.append(line); });

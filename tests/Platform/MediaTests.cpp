@@ -78,7 +78,7 @@ bool isRed(QRgb c)
     return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
 }
 
-TEST_F(MediaTest, ProbeReadsStreamsDurationAndCreationTime)
+TEST_F(MediaTest, probeReadsStreamsDurationAndCreationTime)
 {
     MediaFixtures::ClipOptions options;
     options.metadata.insert(QStringLiteral("creation_time"), QStringLiteral("2024-03-05T14:14:00Z"));
@@ -103,7 +103,7 @@ TEST_F(MediaTest, ProbeReadsStreamsDurationAndCreationTime)
     EXPECT_EQ(audio->channels, 2);
 }
 
-TEST_F(MediaTest, ProbeAppliesTheRotationToTheDisplaySize)
+TEST_F(MediaTest, probeAppliesTheRotationToTheDisplaySize)
 {
     for (int rotation : {90, 180, 270}) {
         MediaFixtures::ClipOptions options;
@@ -118,7 +118,7 @@ TEST_F(MediaTest, ProbeAppliesTheRotationToTheDisplaySize)
     }
 }
 
-TEST_F(MediaTest, CoverPictureIsNotAVideoTrack)
+TEST_F(MediaTest, coverPictureIsNotAVideoTrack)
 {
     const QString file = MediaFixtures::writeAudioWithCover(path(QStringLiteral("song.mp4")));
     ASSERT_FALSE(file.isEmpty());
@@ -136,7 +136,7 @@ TEST_F(MediaTest, CoverPictureIsNotAVideoTrack)
     EXPECT_EQ(reader.error().code, MediaError::Code::noVideoTrack);
 }
 
-TEST_F(MediaTest, ProbeFailsOnMissingAndNonMediaFiles)
+TEST_F(MediaTest, probeFailsOnMissingAndNonMediaFiles)
 {
     QFile text(path(QStringLiteral("notes.mp4")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
@@ -151,7 +151,7 @@ TEST_F(MediaTest, ProbeFailsOnMissingAndNonMediaFiles)
 }
 
 // No path may turn into a network address or another FFmpeg protocol.
-TEST_F(MediaTest, UrlsAndProtocolsAreRefusedEverywhere)
+TEST_F(MediaTest, urlsAndProtocolsAreRefusedEverywhere)
 {
     const QStringList refused{QStringLiteral("http://127.0.0.1:9/a.mp4"), QStringLiteral("concat:/tmp/a.mp4|/tmp/b.mp4"),
                               QStringLiteral("pipe:0"), QStringLiteral("file:/etc/hostname"),
@@ -168,7 +168,7 @@ TEST_F(MediaTest, UrlsAndProtocolsAreRefusedEverywhere)
 }
 
 // A local file that points elsewhere (a playlist naming a web address) cannot reach out either.
-TEST_F(MediaTest, FilesReferringToTheNetworkNeverConnect)
+TEST_F(MediaTest, filesReferringToTheNetworkNeverConnect)
 {
     const int server = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(server, 0);
@@ -196,7 +196,7 @@ TEST_F(MediaTest, FilesReferringToTheNetworkNeverConnect)
     ::close(server);
 }
 
-TEST_F(MediaTest, GrabsTheNearestFrame)
+TEST_F(MediaTest, grabsTheNearestFrame)
 {
     const QString file = clip(QStringLiteral("grey.mp4"));
     auto reader = MediaFrameReader::open(file);
@@ -215,7 +215,7 @@ TEST_F(MediaTest, GrabsTheNearestFrame)
     }
 }
 
-TEST_F(MediaTest, FrameOutsideTheToleranceIsAnError)
+TEST_F(MediaTest, frameOutsideTheToleranceIsAnError)
 {
     const QString file = clip(QStringLiteral("grey.mp4"));
     const auto far = Media::grabFrame(file, at(3.0, 0.2));
@@ -224,7 +224,7 @@ TEST_F(MediaTest, FrameOutsideTheToleranceIsAnError)
     EXPECT_TRUE(Media::grabFrame(file, at(0.52, 0.05)));
 }
 
-TEST_F(MediaTest, FramesComeBackUprightAndFitTheBox)
+TEST_F(MediaTest, framesComeBackUprightAndFitTheBox)
 {
     MediaFixtures::ClipOptions options;
     options.rotation = 90;
@@ -243,7 +243,7 @@ TEST_F(MediaTest, FramesComeBackUprightAndFitTheBox)
     EXPECT_EQ(Media::grabFrame(file, fitting(QSize(480, 480), true))->size(), QSize(360, 480));
 }
 
-TEST_F(MediaTest, DecodesAudioResampledAndRemixed)
+TEST_F(MediaTest, decodesAudioResampledAndRemixed)
 {
     const QString file = clip(QStringLiteral("tone.mp4"));
     const struct {
@@ -262,7 +262,7 @@ TEST_F(MediaTest, DecodesAudioResampledAndRemixed)
     }
 }
 
-TEST_F(MediaTest, DecodesARangeOfAudio)
+TEST_F(MediaTest, decodesARangeOfAudio)
 {
     const QString file = clip(QStringLiteral("tone.mp4"));
     const auto part = Media::decodeAudio(file, audioAs(48000, 2, 0.5, 0.25));
@@ -270,7 +270,7 @@ TEST_F(MediaTest, DecodesARangeOfAudio)
     EXPECT_EQ(part->frameCount(), 12000);
 }
 
-TEST_F(MediaTest, AudioErrors)
+TEST_F(MediaTest, audioErrors)
 {
     MediaFixtures::ClipOptions silent;
     silent.audioSampleRate = 0;
@@ -286,7 +286,7 @@ TEST_F(MediaTest, AudioErrors)
     EXPECT_TRUE(cancelled.error().isCancelled());
 }
 
-TEST_F(MediaTest, WriterMakesH264HighBt709WithTheIndexFirst)
+TEST_F(MediaTest, writerMakesH264HighBt709WithTheIndexFirst)
 {
     const QString file = clip(QStringLiteral("out.mp4"));
     AVFormatContext* input = nullptr;
@@ -310,7 +310,7 @@ TEST_F(MediaTest, WriterMakesH264HighBt709WithTheIndexFirst)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.mp4")});
 }
 
-TEST_F(MediaTest, WriterRejectsBadInputAndLeavesNothingWhenAbandoned)
+TEST_F(MediaTest, writerRejectsBadInputAndLeavesNothingWhenAbandoned)
 {
     MediaWriterSettings odd;
     odd.videoSize = QSize(63, 48);
@@ -334,7 +334,7 @@ TEST_F(MediaTest, WriterRejectsBadInputAndLeavesNothingWhenAbandoned)
     EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
-TEST_F(MediaTest, AudioOnlyFileHasNoDisplaySize)
+TEST_F(MediaTest, audioOnlyFileHasNoDisplaySize)
 {
     MediaFixtures::ClipOptions options;
     options.size = QSize();

@@ -15,7 +15,7 @@
 
 using namespace std::chrono_literals;
 
-TEST(RegularFile, onlyRegularFilesPassAndTheErrorSaysWhatThePathIs)
+TEST(RegularFileTest, onlyRegularFilesPassAndTheErrorSaysWhatThePathIs)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("a.jpg"));
@@ -53,7 +53,7 @@ TEST(RegularFile, onlyRegularFilesPassAndTheErrorSaysWhatThePathIs)
 
 // A pipe named like media, as an imported folder may hold one: every reader refuses it at once
 // instead of waiting for a writer that never comes.
-TEST(RegularFile, mediaAndImageReadersRefuseANamedPipeAtOnce)
+TEST(RegularFileTest, mediaAndImageReadersRefuseANamedPipeAtOnce)
 {
     QTemporaryDir dir;
     const NamedPipe movie(dir.filePath(QStringLiteral("x.mp4")));

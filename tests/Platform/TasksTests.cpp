@@ -7,7 +7,7 @@
 
 #include <atomic>
 
-TEST(Tasks, cancellationReachesTheWorkThroughItsStopToken)
+TEST(TasksTest, cancellationReachesTheWorkThroughItsStopToken)
 {
     Tasks tasks(2);
     std::atomic<bool> started{false};
@@ -25,7 +25,7 @@ TEST(Tasks, cancellationReachesTheWorkThroughItsStopToken)
     EXPECT_TRUE(handle.isFinished());
 }
 
-TEST(Tasks, resultsAreHandedBackOnTheReceiversThread)
+TEST(TasksTest, resultsAreHandedBackOnTheReceiversThread)
 {
     Tasks tasks(2);
     QObject receiver;
@@ -50,7 +50,7 @@ TEST(Tasks, resultsAreHandedBackOnTheReceiversThread)
     EXPECT_NE(workerThread, QThread::currentThread());
 }
 
-TEST(Tasks, aHandBackToAReceiverThatIsGoneIsDropped)
+TEST(TasksTest, aHandBackToAReceiverThatIsGoneIsDropped)
 {
     Tasks tasks(1);
     bool delivered = false;
@@ -62,7 +62,7 @@ TEST(Tasks, aHandBackToAReceiverThatIsGoneIsDropped)
     EXPECT_FALSE(delivered);
 }
 
-TEST(Tasks, destroyingThePoolCancelsRunningWork)
+TEST(TasksTest, destroyingThePoolCancelsRunningWork)
 {
     std::atomic<bool> sawStop{false};
     std::atomic<bool> started{false};

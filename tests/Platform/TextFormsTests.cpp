@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(TextForms, uuidsAreWrittenUpperCaseAndReadInEitherCase)
+TEST(TextFormsTest, uuidsAreWrittenUpperCaseAndReadInEitherCase)
 {
     const QString lower = QStringLiteral("3f2504e0-4f89-11d3-9a0c-0305e82c3301");
     auto id = TextForms::uuidFromText(lower);
@@ -14,7 +14,7 @@ TEST(TextForms, uuidsAreWrittenUpperCaseAndReadInEitherCase)
         EXPECT_FALSE(TextForms::uuidFromText(QString::fromLatin1(bad)).has_value()) << bad;
 }
 
-TEST(TextForms, datesAreWholeSecondsInUtc)
+TEST(TextFormsTest, datesAreWholeSecondsInUtc)
 {
     const QDateTime when(QDate(2025, 3, 9), QTime(14, 5, 7, 900), Qt::OffsetFromUTC, -5 * 3600);
     EXPECT_EQ(TextForms::isoDateText(when), QStringLiteral("2025-03-09T19:05:07Z"));

@@ -40,9 +40,9 @@ XmpUpdate probeUpdate(QList<XmpProperty> properties)
 
 }  // namespace
 
-class XmpStill : public ::testing::TestWithParam<const char*> {};
+class XmpStillTest : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(XmpStill, writeCopyMergesIntoTheMetadataAndKeepsTheImageDataByteForByte)
+TEST_P(XmpStillTest, writeCopyMergesIntoTheMetadataAndKeepsTheImageDataByteForByte)
 {
     QTemporaryDir dir;
     const bool jpeg = QByteArray(GetParam()) == "JPG";
@@ -77,9 +77,9 @@ TEST_P(XmpStill, writeCopyMergesIntoTheMetadataAndKeepsTheImageDataByteForByte)
     EXPECT_EQ(Xmp::imageMimeType(tagged), jpeg ? QStringLiteral("image/jpeg") : QStringLiteral("image/png"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, XmpStill, ::testing::Values("JPG", "PNG"));
+INSTANTIATE_TEST_SUITE_P(Formats, XmpStillTest, ::testing::Values("JPG", "PNG"));
 
-TEST(Xmp, failedWritesLeaveTheDestinationAsItWas)
+TEST(XmpTest, failedWritesLeaveTheDestinationAsItWas)
 {
     QTemporaryDir dir;
     const QString notImage = dir.filePath(QStringLiteral("notes.jpg"));
@@ -116,7 +116,7 @@ TEST(Xmp, failedWritesLeaveTheDestinationAsItWas)
     EXPECT_TRUE(untagged->isEmpty());
 }
 
-TEST(Xmp, parsesPacketsWithinBounds)
+TEST(XmpTest, parsesPacketsWithinBounds)
 {
     const QByteArray packet = BoxFixtures::xmpPacket("http://ns.quintara.test/probe/1.0/", "probe", "zone", "K");
     EXPECT_EQ(property(Xmp::parsePacket(packet), "probe:zone"), text("probe:zone", "K"));

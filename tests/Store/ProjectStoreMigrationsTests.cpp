@@ -191,7 +191,7 @@ TEST_F(ProjectStoreMigrationsTest, olderLaneStateAndPairFlagsAreConvertedAtEvery
 
 // ---- Legacy branding ----
 
-TEST(BrandingSplit, profilesShareBrokeragesByTrimmedTextAndEachGivesOneAgent)
+TEST(BrandingSplitTest, profilesShareBrokeragesByTrimmedTextAndEachGivesOneAgent)
 {
     const QList<BrandingProfile> profiles = {
         legacyProfile(QStringLiteral("One"), QStringLiteral("Ann"), QStringLiteral("Harbor Realty")),

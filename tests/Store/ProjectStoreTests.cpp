@@ -215,7 +215,7 @@ TEST_F(ProjectStoreTest, theSelfTestStoreReadsNothingAndWritesOnlyWhenAsked)
     EXPECT_EQ(readArray(file(QStringLiteral("projects.json"))).size(), 1);
 }
 
-TEST(ProjectStoreLaunch, remembersTheEngineOfTheNewestListingsWalkthroughAtStart)
+TEST(ProjectStoreLaunchTest, remembersTheEngineOfTheNewestListingsWalkthroughAtStart)
 {
     TempAppRoot root;
     {

@@ -51,7 +51,7 @@ UserProfile profileNamed(const QString& name)
 
 }  // namespace
 
-TEST(StoreFile, aMissingFileIsToldApartFromOneThatCannotBeRead)
+TEST(StoreFileTest, aMissingFileIsToldApartFromOneThatCannotBeRead)
 {
     TempAppRoot root;
     auto missing = StoreFile::read(root.filePath(QStringLiteral("nothing.json")));
@@ -67,7 +67,7 @@ TEST(StoreFile, aMissingFileIsToldApartFromOneThatCannotBeRead)
     EXPECT_EQ(StoreFile::read(root.writeFile(QStringLiteral("a.json"), "[1]")), QByteArray("[1]"));
 }
 
-TEST(StoreFile, backupRotationCopiesTheLiveFileAndLeavesTheBackupWhenThereIsNone)
+TEST(StoreFileTest, backupRotationCopiesTheLiveFileAndLeavesTheBackupWhenThereIsNone)
 {
     TempAppRoot root;
     const QString live = root.filePath(QStringLiteral("a.json"));
@@ -83,7 +83,7 @@ TEST(StoreFile, backupRotationCopiesTheLiveFileAndLeavesTheBackupWhenThereIsNone
     EXPECT_FALSE(StoreFile::write(root.filePath(QStringLiteral("b.json")), "x").has_value());
 }
 
-TEST(StoreFile, recordsThatDoNotReadAreKeptAndGoBackToTheirPlacesWhileNonRecordsAreDropped)
+TEST(StoreFileTest, recordsThatDoNotReadAreKeptAndGoBackToTheirPlacesWhileNonRecordsAreDropped)
 {
     const Project a = listing(QStringLiteral("A")), b = listing(QStringLiteral("B"));
     QJsonObject otherBad = brokenRecord();
@@ -104,7 +104,7 @@ TEST(StoreFile, recordsThatDoNotReadAreKeptAndGoBackToTheirPlacesWhileNonRecords
     EXPECT_FALSE(StoreFile::decodeArray<Project>("[").has_value());
 }
 
-TEST(StoreFile, aListFileLoadsAsFarAsItCanWithItsBackupAndTheLogLines)
+TEST(StoreFileTest, aListFileLoadsAsFarAsItCanWithItsBackupAndTheLogLines)
 {
     const QJsonArray two = array(QList<TeamProfile>{TeamProfile::make(QStringLiteral("A")), TeamProfile::make(QStringLiteral("B"))});
     QJsonArray oneBad = two;
@@ -453,7 +453,7 @@ const char* const kWriterFolder = "QUINTARA_STORE_WRITER_FOLDER";
 }
 
 // The writer of the crash test below, run in a child process of its own.
-TEST(StoreWriterChild, savesUntilKilled)
+TEST(StoreWriterChildTest, savesUntilKilled)
 {
     const QString folder = qEnvironmentVariable(kWriterFolder);
     if (folder.isEmpty())
@@ -485,7 +485,7 @@ TEST(StoreWriterChild, savesUntilKilled)
     }
 }
 
-TEST(StoreFileCrash, aSaveKilledAtAnyMomentLeavesEveryFileReadable)
+TEST(StoreFileCrashTest, aSaveKilledAtAnyMomentLeavesEveryFileReadable)
 {
     TempAppRoot root;
     const QString folder = root.filePath(QStringLiteral("store"));
@@ -494,7 +494,7 @@ TEST(StoreFileCrash, aSaveKilledAtAnyMomentLeavesEveryFileReadable)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kWriterFolder), folder);
         writer.setProcessEnvironment(environment);
-        writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=StoreWriterChild.savesUntilKilled")});
+        writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=StoreWriterChildTest.savesUntilKilled")});
         QByteArray output;
         while (!output.contains("ready") && writer.waitForReadyRead(30'000))
             output += writer.readAllStandardOutput();

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(AppPaths, safeFileComponent)
+TEST(AppPathsTest, safeFileComponent)
 {
     struct Case {
         QString in;
@@ -32,7 +32,7 @@ TEST(AppPaths, safeFileComponent)
         EXPECT_EQ(AppPaths::safeFileComponent(c.in), c.out) << c.in.toStdString();
 }
 
-TEST(AppPaths, foldersLiveUnderTheApplicationFolder)
+TEST(AppPathsTest, foldersLiveUnderTheApplicationFolder)
 {
     TempAppRoot root;
     const QString app = root.path() + QStringLiteral("/.local/share/Quintara");
@@ -45,7 +45,7 @@ TEST(AppPaths, foldersLiveUnderTheApplicationFolder)
     EXPECT_FALSE(QFileInfo::exists(app));  // naming a folder creates nothing
 }
 
-TEST(AppPaths, ensureStandardFoldersCreatesOnlyTheStandardOnesAndIsRepeatable)
+TEST(AppPathsTest, ensureStandardFoldersCreatesOnlyTheStandardOnesAndIsRepeatable)
 {
     TempAppRoot root;
     AppPaths::ensureStandardFolders();
@@ -56,7 +56,7 @@ TEST(AppPaths, ensureStandardFoldersCreatesOnlyTheStandardOnesAndIsRepeatable)
     EXPECT_TRUE(QFileInfo(AppPaths::renderCache()).isDir());
 }
 
-TEST(AppPaths, outputFolderIsNamedFromTheAddress)
+TEST(AppPathsTest, outputFolderIsNamedFromTheAddress)
 {
     TempAppRoot root;
     const QString base = root.path() + QStringLiteral("/Videos/Quintara/");
@@ -72,7 +72,7 @@ TEST(AppPaths, outputFolderIsNamedFromTheAddress)
     EXPECT_EQ(AppPaths::outputFolder(QStringLiteral("9 Elm")), custom + QStringLiteral("/9 Elm"));
 }
 
-TEST(AppPaths, healedPath)
+TEST(AppPathsTest, healedPath)
 {
     TempAppRoot root;
     const QString tail = QStringLiteral("ImportedMedia/L1/I1/a.jpg");

@@ -24,7 +24,7 @@ QList<QDateTime> datesWithGaps(std::initializer_list<int> gaps)
     return dates;
 }
 
-TEST(CardIngestSplit, ByGapsAndByCount)
+TEST(CardIngestSplitTest, byGapsAndByCount)
 {
     const struct {
         const char* name;
@@ -52,7 +52,7 @@ TEST(CardIngestSplit, ByGapsAndByCount)
         EXPECT_EQ(CardIngest::split(c.dates, c.groups), c.expected) << c.name;
 }
 
-TEST(CardIngestDetect, WhichVolumesAreCards)
+TEST(CardIngestDetectTest, whichVolumesAreCards)
 {
     TempAppRoot root;
     const QString stick = root.filePath(QStringLiteral("media/STICK"));
@@ -78,7 +78,7 @@ TEST(CardIngestDetect, WhichVolumesAreCards)
     EXPECT_EQ(cards.first().id(), stick);
 }
 
-TEST(CardIngestDates, OldestFirstStableAndOnlyDatedFiles)
+TEST(CardIngestDatesTest, oldestFirstStableAndOnlyDatedFiles)
 {
     const QMap<QString, QDateTime> dates{{QStringLiteral("/card/b.MOV"), nineAnd(60)},
                                          {QStringLiteral("/card/a.jpg"), nineAnd(0)},
@@ -102,7 +102,7 @@ TEST(CardIngestDates, OldestFirstStableAndOnlyDatedFiles)
     EXPECT_TRUE(fromDisk.first().date.isValid());
 }
 
-TEST(CardIngestTexts, SummaryAndName)
+TEST(CardIngestTextsTest, summaryAndName)
 {
     const auto clip = [](int seconds, bool video) {
         return CardIngest::Clip{QStringLiteral("/card/f"), nineAnd(seconds), video};

@@ -18,7 +18,7 @@ protected:
     TempAppRoot m_root;
 };
 
-TEST_F(ImageLoaderTest, FolderScanWalksTheTreeInNaturalOrder)
+TEST_F(ImageLoaderTest, folderScanWalksTheTreeInNaturalOrder)
 {
     file(QStringLiteral("media/b/IMG_10.jpg"));
     file(QStringLiteral("media/b/IMG_2.jpg"));
@@ -48,12 +48,12 @@ TEST_F(ImageLoaderTest, FolderScanWalksTheTreeInNaturalOrder)
                                                   {QStringLiteral("cr3"), 1}}));
 }
 
-TEST_F(ImageLoaderTest, MissingFolderScansEmpty)
+TEST_F(ImageLoaderTest, missingFolderScansEmpty)
 {
     EXPECT_EQ(ImageLoader::scanFolder(at(QStringLiteral("nowhere"))), ImageLoader::ScanResult{});
 }
 
-TEST_F(ImageLoaderTest, FileListScanTakesExactlyTheFiles)
+TEST_F(ImageLoaderTest, fileListScanTakesExactlyTheFiles)
 {
     const QString z = file(QStringLiteral("a/Z.jpg"));
     const QString a = file(QStringLiteral("b/A.jpg"));
@@ -70,7 +70,7 @@ TEST_F(ImageLoaderTest, FileListScanTakesExactlyTheFiles)
     EXPECT_EQ(result.skipped, (QMap<QString, int>{{QStringLiteral("unreadable"), 1}, {QStringLiteral("cr3"), 1}}));
 }
 
-TEST_F(ImageLoaderTest, NaturalOrder)
+TEST_F(ImageLoaderTest, naturalOrder)
 {
     const struct {
         const char* a;
@@ -87,7 +87,7 @@ TEST_F(ImageLoaderTest, NaturalOrder)
     EXPECT_EQ(ImageLoader::naturalCompare(QStringLiteral("IMG_7.JPG"), QStringLiteral("IMG_7.JPG")), 0);
 }
 
-TEST_F(ImageLoaderTest, LoadsStillsAndLogos)
+TEST_F(ImageLoaderTest, loadsStillsAndLogos)
 {
     const QString still = MediaFixtures::writeJpeg(at(QStringLiteral("s.jpg")), QSize(400, 300), 6);
     EXPECT_EQ(ImageLoader::loadImage(still, 100)->size(), QSize(75, 100));
@@ -103,7 +103,7 @@ TEST_F(ImageLoaderTest, LoadsStillsAndLogos)
     EXPECT_FALSE(ImageLoader::loadImage(at(QStringLiteral("missing.jpg")), 100));
 }
 
-TEST_F(ImageLoaderTest, NamedPipesAreRefusedAtOnce)
+TEST_F(ImageLoaderTest, namedPipesAreRefusedAtOnce)
 {
     const NamedPipe still(at(QStringLiteral("x.jpg")));
     const NamedPipe logo(at(QStringLiteral("x.svg")));

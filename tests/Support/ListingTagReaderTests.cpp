@@ -55,7 +55,7 @@ QByteArray sidecar(const QByteArray& attributes, const QByteArray& items = {})
 
 }  // namespace
 
-TEST(ListingTagReader, fileNamesGiveTheFirstShotCode)
+TEST(ListingTagReaderTest, fileNamesGiveTheFirstShotCode)
 {
     struct Case {
         const char* name;
@@ -82,7 +82,7 @@ TEST(ListingTagReader, fileNamesGiveTheFirstShotCode)
         EXPECT_EQ(ListingTagReader::filenameTag(QString::fromUtf8(c.name)), c.tag) << c.name;
 }
 
-TEST(ListingTagReader, sidecarsAreReadAttributeOrElementThenAssembled)
+TEST(ListingTagReaderTest, sidecarsAreReadAttributeOrElementThenAssembled)
 {
     struct Case {
         const char* name;
@@ -122,7 +122,7 @@ TEST(ListingTagReader, sidecarsAreReadAttributeOrElementThenAssembled)
     }
 }
 
-TEST(ListingTagReader, sidecarTextIsDecodedAndBounded)
+TEST(ListingTagReaderTest, sidecarTextIsDecodedAndBounded)
 {
     QTemporaryDir dir;
     const QString media = dir.filePath(QStringLiteral("shot.jpg"));
@@ -151,7 +151,7 @@ TEST(ListingTagReader, sidecarTextIsDecodedAndBounded)
     EXPECT_FALSE(ListingTagReader::sidecarTag(media));
 }
 
-TEST(ListingTagReader, filesWithoutATagAreUntaggedWithoutALogLine)
+TEST(ListingTagReaderTest, filesWithoutATagAreUntaggedWithoutALogLine)
 {
     QTemporaryDir dir;
     const QString plain = dir.filePath(QStringLiteral("plain.jpg"));
@@ -165,7 +165,7 @@ TEST(ListingTagReader, filesWithoutATagAreUntaggedWithoutALogLine)
     EXPECT_EQ(log.lines(), QStringList());
 }
 
-TEST(ListingTagReader, namedPipesAreUntaggedAndNeverWaitedOn)
+TEST(ListingTagReaderTest, namedPipesAreUntaggedAndNeverWaitedOn)
 {
     QTemporaryDir dir;
     const NamedPipe movie(dir.filePath(QStringLiteral("x.mp4")));
@@ -178,7 +178,7 @@ TEST(ListingTagReader, namedPipesAreUntaggedAndNeverWaitedOn)
     EXPECT_FALSE(beside);
 }
 
-TEST(ListingTagReader, moviesAreReadThroughTheirXmpBox)
+TEST(ListingTagReaderTest, moviesAreReadThroughTheirXmpBox)
 {
     QTemporaryDir dir;
     const QByteArray ftyp = BoxFixtures::box("ftyp", QByteArray("qt  \0\0\0\0qt  ", 12));
@@ -204,7 +204,7 @@ TEST(ListingTagReader, moviesAreReadThroughTheirXmpBox)
     EXPECT_FALSE(ListingTagReader::embeddedXMPTag(dir.filePath(QStringLiteral("missing.mp4"))));
 }
 
-TEST(ListingTagReader, zoneTablesFollowTheReferenceCard)
+TEST(ListingTagReaderTest, zoneTablesFollowTheReferenceCard)
 {
     using ReferenceCard::zoneRank;
     EXPECT_EQ(zoneRank(QStringLiteral("E")), 0);

@@ -45,7 +45,7 @@ MediaTag asRead(MediaTag tag)
 
 }  // namespace
 
-TEST(ListingTagWriter, sidecarTextIsExactlyTheSevenLines)
+TEST(ListingTagWriterTest, sidecarTextIsExactlyTheSevenLines)
 {
     EXPECT_EQ(ListingTagWriter::sidecarXML(makeTag("K", 2, "V")),
               QStringLiteral(
@@ -76,7 +76,7 @@ TEST(ListingTagWriter, sidecarTextIsExactlyTheSevenLines)
               QStringList({QStringLiteral("zone:S"), QStringLiteral("code:S_03")}));
 }
 
-TEST(ListingTagWriter, sidecarIsWrittenBesideTheFileAndReadsBack)
+TEST(ListingTagWriterTest, sidecarIsWrittenBesideTheFileAndReadsBack)
 {
     QTemporaryDir dir;
     struct Case {
@@ -102,7 +102,7 @@ TEST(ListingTagWriter, sidecarIsWrittenBesideTheFileAndReadsBack)
     EXPECT_TRUE(log.contains(QStringLiteral("couldn't write the tag sidecar")));
 }
 
-TEST(ListingTagWriter, deliveryNamesCarrySequenceCodeAndBase)
+TEST(ListingTagWriterTest, deliveryNamesCarrySequenceCodeAndBase)
 {
     struct Case {
         int sequence;
@@ -130,9 +130,9 @@ TEST(ListingTagWriter, deliveryNamesCarrySequenceCodeAndBase)
     }
 }
 
-class ListingTagEmbed : public ::testing::TestWithParam<const char*> {};
+class ListingTagEmbedTest : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ListingTagEmbed, tagGoesIntoTheCopyAndReadsBack)
+TEST_P(ListingTagEmbedTest, tagGoesIntoTheCopyAndReadsBack)
 {
     QTemporaryDir dir;
     const bool png = QByteArray(GetParam()) == "PNG";
@@ -162,9 +162,9 @@ TEST_P(ListingTagEmbed, tagGoesIntoTheCopyAndReadsBack)
     EXPECT_EQ(hasSubjects, !png);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ListingTagEmbed, ::testing::Values("JPG", "PNG"));
+INSTANTIATE_TEST_SUITE_P(Formats, ListingTagEmbedTest, ::testing::Values("JPG", "PNG"));
 
-TEST(ListingTagWriter, embedFailsForWhatIsNotAStill)
+TEST(ListingTagWriterTest, embedFailsForWhatIsNotAStill)
 {
     QTemporaryDir dir;
     const QString text = dir.filePath(QStringLiteral("notes.jpg"));

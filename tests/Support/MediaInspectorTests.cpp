@@ -22,7 +22,7 @@ QList<std::optional<QSizeF>> sizes(std::initializer_list<std::pair<int, QSizeF>>
 const QSizeF wide(1600, 1000);
 const QSizeF tall(1000, 1600);
 
-TEST(MediaInspectorVerdict, SharesAndThresholds)
+TEST(MediaInspectorVerdictTest, sharesAndThresholds)
 {
     const struct {
         const char* name;
@@ -43,7 +43,7 @@ TEST(MediaInspectorVerdict, SharesAndThresholds)
         EXPECT_EQ(MediaInspector::verdict(c.sizes), c.expected) << c.name;
 }
 
-TEST(MediaInspectorSample, EvenlySpread)
+TEST(MediaInspectorSampleTest, evenlySpread)
 {
     const QList<int> items{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
     EXPECT_EQ(MediaInspector::evenSample(items, 4), (QList<int>{0, 5, 10, 15}));
@@ -52,7 +52,7 @@ TEST(MediaInspectorSample, EvenlySpread)
     EXPECT_TRUE(MediaInspector::evenSample(items, 0).isEmpty());
 }
 
-class MediaInspectorFiles : public ::testing::Test {
+class MediaInspectorFilesTest : public ::testing::Test {
 protected:
     QString at(const QString& name) const { return m_root.filePath(name); }
     MediaInspector::Item still(const QString& name, QSize size, int orientation = 0)
@@ -71,7 +71,7 @@ protected:
     TempAppRoot m_root;
 };
 
-TEST_F(MediaInspectorFiles, OrientedSizesOfStillsAndClips)
+TEST_F(MediaInspectorFilesTest, orientedSizesOfStillsAndClips)
 {
     EXPECT_EQ(MediaInspector::orientedSize(still(QStringLiteral("o6.jpg"), QSize(400, 300), 6)), QSizeF(300, 400));
     EXPECT_EQ(MediaInspector::orientedSize(still(QStringLiteral("o3.jpg"), QSize(400, 300), 3)), QSizeF(400, 300));
@@ -84,7 +84,7 @@ TEST_F(MediaInspectorFiles, OrientedSizesOfStillsAndClips)
     EXPECT_FALSE(MediaInspector::orientedSize({at(QStringLiteral("gone.jpg")), MediaKind::still}));
 }
 
-TEST_F(MediaInspectorFiles, NamedPipesHaveNoSizeAndAreNeverWaitedOn)
+TEST_F(MediaInspectorFilesTest, namedPipesHaveNoSizeAndAreNeverWaitedOn)
 {
     const NamedPipe movie(at(QStringLiteral("x.mp4")));
     const NamedPipe still(at(QStringLiteral("x.jpg")));
@@ -96,7 +96,7 @@ TEST_F(MediaInspectorFiles, NamedPipesHaveNoSizeAndAreNeverWaitedOn)
     EXPECT_FALSE(stillSize);
 }
 
-TEST_F(MediaInspectorFiles, DominantOrientationMeasuresTheSampleUnderScopedAccess)
+TEST_F(MediaInspectorFilesTest, dominantOrientationMeasuresTheSampleUnderScopedAccess)
 {
     QList<MediaInspector::Item> items{
         still(QStringLiteral("p1.jpg"), QSize(400, 300), 6),

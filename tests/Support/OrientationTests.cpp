@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(OrientationMediaType, RawValuesLabelsAndOrder)
+TEST(OrientationMediaTypeTest, rawValuesLabelsAndOrder)
 {
     EXPECT_EQ(enumAllCases<MediaType>(), (QList<MediaType>{MediaType::horizontalPhoto, MediaType::verticalPhoto,
                                                            MediaType::horizontalVideo, MediaType::verticalVideo}));
@@ -22,13 +22,13 @@ TEST(OrientationMediaType, RawValuesLabelsAndOrder)
     EXPECT_EQ(mediaTypeFor(false, true), MediaType::horizontalPhoto);
 }
 
-class OrientationFiles : public ::testing::Test {
+class OrientationFilesTest : public ::testing::Test {
 protected:
     QString at(const QString& name) const { return m_root.filePath(name); }
     TempAppRoot m_root;
 };
 
-TEST_F(OrientationFiles, PhotosByTheirDisplayedShape)
+TEST_F(OrientationFilesTest, photosByTheirDisplayedShape)
 {
     const struct {
         QSize stored;
@@ -52,7 +52,7 @@ TEST_F(OrientationFiles, PhotosByTheirDisplayedShape)
     EXPECT_TRUE(MediaClassifier::photoIsLandscape(at(QStringLiteral("missing.jpg"))));
 }
 
-TEST_F(OrientationFiles, VideosByTheirDisplayedShape)
+TEST_F(OrientationFilesTest, videosByTheirDisplayedShape)
 {
     const struct {
         QSize stored;

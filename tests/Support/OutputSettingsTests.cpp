@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(OutputSettings, defaultsLiveInTheVideosFolder)
+TEST(OutputSettingsTest, defaultsLiveInTheVideosFolder)
 {
     TempAppRoot root;
     EXPECT_EQ(OutputSettings::baseURL(), root.path() + QStringLiteral("/Videos/Quintara"));
@@ -20,7 +20,7 @@ TEST(OutputSettings, defaultsLiveInTheVideosFolder)
     EXPECT_EQ(LibrarySettings::displayPath(), QStringLiteral("~/Videos/Quintara Libraries"));
 }
 
-TEST(OutputSettings, aCustomFolderIsStoredAsAFileReference)
+TEST(OutputSettingsTest, aCustomFolderIsStoredAsAFileReference)
 {
     TempAppRoot root;
     const QString folder = root.path() + QStringLiteral("/Out");
@@ -38,7 +38,7 @@ TEST(OutputSettings, aCustomFolderIsStoredAsAFileReference)
     EXPECT_FALSE(root.defaults().contains(QStringLiteral("customOutputFolder")));
 }
 
-TEST(OutputSettings, aMissingOrUnwritableFolderFailsTheProbeButIsStillNamed)
+TEST(OutputSettingsTest, aMissingOrUnwritableFolderFailsTheProbeButIsStillNamed)
 {
     TempAppRoot root;
     const QString gone = root.path() + QStringLiteral("/Gone");
@@ -56,7 +56,7 @@ TEST(OutputSettings, aMissingOrUnwritableFolderFailsTheProbeButIsStillNamed)
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-TEST(OutputSettings, storedDataThatIsNoReferenceReadsAsNone)
+TEST(OutputSettingsTest, storedDataThatIsNoReferenceReadsAsNone)
 {
     TempAppRoot root;
     root.defaults().setData(QStringLiteral("customLibraryFolder"), "{\"bookmark\":\"AA==\"}");
@@ -66,7 +66,7 @@ TEST(OutputSettings, storedDataThatIsNoReferenceReadsAsNone)
     EXPECT_TRUE(root.defaults().contains(QStringLiteral("customLibraryFolder")));  // left until the next write
 }
 
-TEST(LibrarySettings, displayPathShowsHomeAsTilde)
+TEST(LibrarySettingsTest, displayPathShowsHomeAsTilde)
 {
     TempAppRoot root;
     LibrarySettings::setCustomFolderRef(FileRef{QStringLiteral("/srv/archive"), std::nullopt, std::nullopt});

@@ -55,7 +55,7 @@ Project everyPlace()
 
 }  // namespace
 
-TEST(PathHealing, rewritesEveryStoredPathOfAListingAndNothingElse)
+TEST(PathHealingTest, rewritesEveryStoredPathOfAListingAndNothingElse)
 {
     const Project before = everyPlace();
     Project project = before;
@@ -85,7 +85,7 @@ TEST(PathHealing, rewritesEveryStoredPathOfAListingAndNothingElse)
     EXPECT_EQ(project, expected);
 }
 
-TEST(PathHealing, pathsWithoutAnAnswerStayWithTheirBookmarks)
+TEST(PathHealingTest, pathsWithoutAnAnswerStayWithTheirBookmarks)
 {
     Project project = everyPlace();
     project.photos.append(ProjectPhoto::make(QStringLiteral("/pictures/kept.jpg")));
@@ -101,7 +101,7 @@ TEST(PathHealing, pathsWithoutAnAnswerStayWithTheirBookmarks)
     EXPECT_EQ(untouched, copy);
 }
 
-TEST(PathHealing, logoSetsHealEachSlotAndAbsentOnesStayAbsent)
+TEST(PathHealingTest, logoSetsHealEachSlotAndAbsentOnesStayAbsent)
 {
     std::optional<LogoSet> none;
     EXPECT_FALSE(PathHealing::healLogos(none, moveOld));
@@ -115,7 +115,7 @@ TEST(PathHealing, logoSetsHealEachSlotAndAbsentOnesStayAbsent)
     EXPECT_EQ(logos->reversed, bookmarked(QStringLiteral("/keep/rev.png"), QStringLiteral("Rev")));
 }
 
-TEST(PathHealing, theLiveMappingReRootsOnlyDeadPathsWhoseFileIsInTheCurrentFolder)
+TEST(PathHealingTest, theLiveMappingReRootsOnlyDeadPathsWhoseFileIsInTheCurrentFolder)
 {
     TempAppRoot root;
     const QString app = AppPaths::applicationFolder();

@@ -52,7 +52,7 @@ private:
     TempAppRoot m_root;
 };
 
-TEST(RirivStylePacks, MissingOrEmptyFolderInstallsTheSlate)
+TEST(RirivStylePacksTest, missingOrEmptyFolderInstallsTheSlate)
 {
     PackFolder packs;
     EXPECT_EQ(idsOf(RirivStylePacks::installed(packs.path())), kSlateIds);
@@ -62,7 +62,7 @@ TEST(RirivStylePacks, MissingOrEmptyFolderInstallsTheSlate)
     EXPECT_EQ(idsOf(RirivStylePacks::installed(packs.path() + QStringLiteral("/plain.json"))), kSlateIds);
 }
 
-TEST(RirivStylePacks, GoodPacksFollowTheSlateAndNeverShadowAnId)
+TEST(RirivStylePacksTest, goodPacksFollowTheSlateAndNeverShadowAnId)
 {
     PackFolder packs;
     packs.write(QStringLiteral("neon.json"), RirivStyle::builtInPunch(), QStringLiteral("neon"), QStringLiteral("Neon"));
@@ -92,7 +92,7 @@ TEST(RirivStylePacks, GoodPacksFollowTheSlateAndNeverShadowAnId)
     EXPECT_EQ(RirivStylePacks::resolve(QStringLiteral("neon"), packs.path()), RirivStyle::builtInRiriv());
 }
 
-TEST(RirivStylePacks, BadPacksAreSkippedAndTheRestLoad)
+TEST(RirivStylePacksTest, badPacksAreSkippedAndTheRestLoad)
 {
     PackFolder packs;
     packs.write(QStringLiteral("1-good.json"), QJsonObject{{"id", "good"}, {"name", "Good"}});
@@ -114,7 +114,7 @@ TEST(RirivStylePacks, BadPacksAreSkippedAndTheRestLoad)
     EXPECT_EQ(RirivStylePacks::resolve(QStringLiteral("t"), packs.path()), RirivStyle::builtInRiriv());
 }
 
-TEST(RirivStylePacks, ResolutionMapsRetiredIdsAndNeverFails)
+TEST(RirivStylePacksTest, resolutionMapsRetiredIdsAndNeverFails)
 {
     PackFolder packs;
     packs.write(QStringLiteral("glide.json"), RirivStyle::builtInPunch(), QStringLiteral("glide"), QStringLiteral("Glide"));
@@ -144,7 +144,7 @@ TEST(RirivStylePacks, ResolutionMapsRetiredIdsAndNeverFails)
     EXPECT_EQ(RirivStyles::legacyAliases().size(), 4);
 }
 
-TEST(RirivStylePacks, DefaultFolderIsInsideTheApplicationFolder)
+TEST(RirivStylePacksTest, defaultFolderIsInsideTheApplicationFolder)
 {
     TempAppRoot root;
     EXPECT_EQ(RirivStylePacks::stylesFolder(), AppPaths::applicationFolder() + QStringLiteral("/RirivStyles"));
@@ -163,7 +163,7 @@ TEST(RirivStylePacks, DefaultFolderIsInsideTheApplicationFolder)
     EXPECT_EQ(RirivStylePacks::installed().size(), 7);
 }
 
-TEST(RirivStylePacks, AbsurdPacksLoadWithinBoundsOrAreSkipped)
+TEST(RirivStylePacksTest, absurdPacksLoadWithinBoundsOrAreSkipped)
 {
     PackFolder packs;
     QJsonArray longPattern;
@@ -209,7 +209,7 @@ TEST(RirivStylePacks, AbsurdPacksLoadWithinBoundsOrAreSkipped)
     EXPECT_EQ(idsOf(RirivStylePacks::installed(packs.path())), kSlateIds + QStringList{"absurd"});
 }
 
-TEST(RirivStylePacks, OnlyRegularFilesAreRead)
+TEST(RirivStylePacksTest, onlyRegularFilesAreRead)
 {
     PackFolder packs;
     packs.write(QStringLiteral("real.json"), QJsonObject{{"id", "real"}, {"name", "Real"}});

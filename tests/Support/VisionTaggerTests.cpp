@@ -34,7 +34,7 @@ QImage anyImage()
 
 }  // namespace
 
-TEST(VisionTagger, theMostConfidentObservationThatMapsWins)
+TEST(VisionTaggerTest, theMostConfidentObservationThatMapsWins)
 {
     struct Case {
         const char* name;
@@ -64,7 +64,7 @@ TEST(VisionTagger, theMostConfidentObservationThatMapsWins)
     EXPECT_FALSE(VisionTagger::suggest(QImage(), FakeSceneClassifier({{"kitchen", 0.9}})));
 }
 
-TEST(VisionTagger, identifiersMapByTheFirstFragmentTheyContain)
+TEST(VisionTaggerTest, identifiersMapByTheFirstFragmentTheyContain)
 {
     struct Case {
         const char* identifier;
@@ -93,7 +93,7 @@ TEST(VisionTagger, identifiersMapByTheFirstFragmentTheyContain)
                 << rows[later].fragment.toStdString() << " is shadowed by " << rows[earlier].fragment.toStdString();
 }
 
-TEST(VisionTagger, filesAreClassifiedDownsampledAndUpright)
+TEST(VisionTaggerTest, filesAreClassifiedDownsampledAndUpright)
 {
     QTemporaryDir dir;
     const QString wide = dir.filePath(QStringLiteral("wide.jpg"));
@@ -123,7 +123,7 @@ TEST(VisionTagger, filesAreClassifiedDownsampledAndUpright)
 
 // A pipe named like a photo in an imported folder once held a vision worker until something
 // wrote to it.
-TEST(VisionTagger, aNamedPipeIsRefusedAtOnceAndNeverReachesTheClassifier)
+TEST(VisionTaggerTest, aNamedPipeIsRefusedAtOnceAndNeverReachesTheClassifier)
 {
     QTemporaryDir dir;
     const NamedPipe pipe(dir.filePath(QStringLiteral("x.jpg")));
@@ -135,7 +135,7 @@ TEST(VisionTagger, aNamedPipeIsRefusedAtOnceAndNeverReachesTheClassifier)
     EXPECT_TRUE(classifier.seenSizes().isEmpty());
 }
 
-TEST(SceneClassifier, theStandardBackEndObservesNothing)
+TEST(SceneClassifierTest, theStandardBackEndObservesNothing)
 {
     const auto observations = SceneClassifier::standard().classify(anyImage());
     ASSERT_TRUE(observations);

@@ -6,7 +6,7 @@
 
 using namespace BrandFixtures;
 
-TEST(ContactCardText, StripsSchemesAndWwwOnceEachInOrder)
+TEST(ContactCardTextTest, stripsSchemesAndWwwOnceEachInOrder)
 {
     const struct {
         const char* value;
@@ -26,7 +26,7 @@ TEST(ContactCardText, StripsSchemesAndWwwOnceEachInOrder)
     }
 }
 
-TEST(ContactField, TakesPartOnlyWhenShownAndNotBlank)
+TEST(ContactFieldTest, takesPartOnlyWhenShownAndNotBlank)
 {
     EXPECT_EQ(ContactField({" \n ", true}).cardText(), std::nullopt);
     EXPECT_EQ(ContactField({"example.com", false}).cardText(), std::nullopt);
@@ -35,7 +35,7 @@ TEST(ContactField, TakesPartOnlyWhenShownAndNotBlank)
     EXPECT_FALSE(ContactField({"x", false}).isEmpty());
 }
 
-TEST(AgentContacts, CardLinesAndItemsFollowFieldOrderAndMatch)
+TEST(AgentContactsTest, cardLinesAndItemsFollowFieldOrderAndMatch)
 {
     AgentContacts c;
     c.x = {"@janex", true};
@@ -50,7 +50,7 @@ TEST(AgentContacts, CardLinesAndItemsFollowFieldOrderAndMatch)
     EXPECT_EQ(items[2], (CardContact{ContactKind::x, "@janex"}));
 }
 
-TEST(AgentContacts, MergingTakesNonBlankIncomingFieldsWithTheirSwitch)
+TEST(AgentContactsTest, mergingTakesNonBlankIncomingFieldsWithTheirSwitch)
 {
     AgentContacts existing;
     existing.primaryWebsite = {"old.com", true};
@@ -69,7 +69,7 @@ TEST(AgentContacts, MergingTakesNonBlankIncomingFieldsWithTheirSwitch)
     EXPECT_EQ(existing.merging(AgentContacts{}), existing);
 }
 
-TEST(AgentContacts, JsonRequiresEveryFieldAndSwitch)
+TEST(AgentContactsTest, jsonRequiresEveryFieldAndSwitch)
 {
     AgentContacts c;
     c.facebook = {"fb", true};

@@ -27,7 +27,7 @@ AgentProfile withLinks(QList<AgentLink> links)
 
 }  // namespace
 
-TEST(AgentProfile, MinimalRecordReadsAndWritesExactlyItsKeys)
+TEST(AgentProfileTest, minimalRecordReadsAndWritesExactlyItsKeys)
 {
     auto a = AgentProfile::fromJson(object(kMinimal));
     ASSERT_TRUE(a);
@@ -50,7 +50,7 @@ TEST(AgentProfile, MinimalRecordReadsAndWritesExactlyItsKeys)
     EXPECT_EQ(toJson(full).size(), 17);
 }
 
-TEST(AgentProfile, ReadingFailsOnMissingKeysWrongTypesAndBrokenLinks)
+TEST(AgentProfileTest, readingFailsOnMissingKeysWrongTypesAndBrokenLinks)
 {
     const QJsonObject minimal = object(kMinimal);
     for (const char* key : {"id", "name", "agentName", "agentTitle", "phone", "email"}) {
@@ -75,7 +75,7 @@ TEST(AgentProfile, ReadingFailsOnMissingKeysWrongTypesAndBrokenLinks)
     }
 }
 
-TEST(AgentLink, UnknownKindReadsAsOtherAndIsWrittenAsOther)
+TEST(AgentLinkTest, unknownKindReadsAsOtherAndIsWrittenAsOther)
 {
     auto l = AgentLink::fromJson(object(
         R"({"id": "0d3c2b1a-aaaa-4bbb-8ccc-123456789abc", "kind": "threads", "value": "@j", "showInOutput": true})"));
@@ -85,7 +85,7 @@ TEST(AgentLink, UnknownKindReadsAsOtherAndIsWrittenAsOther)
     EXPECT_EQ(enumAllCases<AgentLinkKind>().size(), 10);
 }
 
-TEST(AgentProfile, MigratingLinksFillsContactsByKindRules)
+TEST(AgentProfileTest, migratingLinksFillsContactsByKindRules)
 {
     const struct Case {
         const char* name;
@@ -114,7 +114,7 @@ TEST(AgentProfile, MigratingLinksFillsContactsByKindRules)
     }
 }
 
-TEST(AgentProfile, MigratingLeavesAgentsWithContactsOrWithoutLinksAlone)
+TEST(AgentProfileTest, migratingLeavesAgentsWithContactsOrWithoutLinksAlone)
 {
     AgentProfile both = withLinks({link(AgentLinkKind::website, "w", true)});
     both.contacts = AgentContacts{};
@@ -127,7 +127,7 @@ TEST(AgentProfile, MigratingLeavesAgentsWithContactsOrWithoutLinksAlone)
     EXPECT_EQ(none.migratingLinks(), none);
 }
 
-TEST(AgentProfile, CardContactItemsTrimOnlySpacesAndTabsFromPhoneAndEmail)
+TEST(AgentProfileTest, cardContactItemsTrimOnlySpacesAndTabsFromPhoneAndEmail)
 {
     AgentProfile a = AgentProfile::make("A");
     a.phone = " \t555 123\n";
@@ -144,7 +144,7 @@ TEST(AgentProfile, CardContactItemsTrimOnlySpacesAndTabsFromPhoneAndEmail)
                                                         {ContactKind::x, "x.com/jane"}}));
 }
 
-TEST(AgentProfile, MergingKeepsIdentityAndTakesOnlyNonBlankNamedFields)
+TEST(AgentProfileTest, mergingKeepsIdentityAndTakesOnlyNonBlankNamedFields)
 {
     AgentProfile existing = AgentProfile::make("Jane");
     existing.agentTitle = "Broker";

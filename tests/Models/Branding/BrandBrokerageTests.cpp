@@ -15,7 +15,7 @@ const char* kMinimalBrokerage = R"({"id": "8f6e1a52-3c1b-4b8e-9a34-0c1d2e3f4a5b"
 
 }  // namespace
 
-TEST(BrokerageProfile, MinimalRecordReadsWithOptionalsAbsentAndWritesExactlyItsKeys)
+TEST(BrokerageProfileTest, minimalRecordReadsWithOptionalsAbsentAndWritesExactlyItsKeys)
 {
     auto b = BrokerageProfile::fromJson(object(kMinimalBrokerage));
     ASSERT_TRUE(b);
@@ -26,7 +26,7 @@ TEST(BrokerageProfile, MinimalRecordReadsWithOptionalsAbsentAndWritesExactlyItsK
     EXPECT_EQ(written.value("id").toString(), "8F6E1A52-3C1B-4B8E-9A34-0C1D2E3F4A5B");
 }
 
-TEST(BrokerageProfile, FullRecordRoundTrips)
+TEST(BrokerageProfileTest, fullRecordRoundTrips)
 {
     BrokerageProfile b = BrokerageProfile::make("Downtown");
     b.licenseNumber = "LIC-1";
@@ -48,7 +48,7 @@ TEST(BrokerageProfile, FullRecordRoundTrips)
     EXPECT_EQ(toJson(b).size(), 19);
 }
 
-TEST(BrokerageProfile, RequiredKeysWrongTypesAndBrokenNestedRecordsFailTheRecord)
+TEST(BrokerageProfileTest, requiredKeysWrongTypesAndBrokenNestedRecordsFailTheRecord)
 {
     const QJsonObject minimal = object(kMinimalBrokerage);
     for (const char* key : {"id", "name", "brokerageName", "theme", "disclaimerText"}) {
@@ -83,7 +83,7 @@ TEST(BrokerageProfile, RequiredKeysWrongTypesAndBrokenNestedRecordsFailTheRecord
     EXPECT_FALSE(read->about || read->logos);
 }
 
-TEST(BrokerageProfile, MakeGivesABlankBrokerageWithAFreshID)
+TEST(BrokerageProfileTest, makeGivesABlankBrokerageWithAFreshID)
 {
     const BrokerageProfile a = BrokerageProfile::make("New Brokerage");
     const BrokerageProfile b = BrokerageProfile::make("New Brokerage");
@@ -101,7 +101,7 @@ TEST(BrokerageProfile, MakeGivesABlankBrokerageWithAFreshID)
     EXPECT_TRUE(mandated.requiresDisclaimer());
 }
 
-TEST(BrokerageProfile, HealingLetsTheMainLogoWinOverADivergedLandscape)
+TEST(BrokerageProfileTest, healingLetsTheMainLogoWinOverADivergedLandscape)
 {
     BrokerageProfile b = BrokerageProfile::make("B");
     b.logoRef = FileRef{"/main.png", QByteArray("bm"), QString("Main")};
@@ -122,7 +122,7 @@ TEST(BrokerageProfile, HealingLetsTheMainLogoWinOverADivergedLandscape)
         EXPECT_EQ(unchanged.healingLogoSlots(), unchanged);
 }
 
-TEST(BrokerageProfile, MergingFollowsTheFieldRules)
+TEST(BrokerageProfileTest, mergingFollowsTheFieldRules)
 {
     BrokerageProfile existing = BrokerageProfile::make("Office");
     existing.brokerageName = "Acme";
@@ -170,7 +170,7 @@ TEST(BrokerageProfile, MergingFollowsTheFieldRules)
     EXPECT_EQ(BrokerageProfile::make("x").merging(emptySet).logos, LogoSet{});
 }
 
-TEST(BrokerageContacts, CardLinesAndMergingFieldByField)
+TEST(BrokerageContactsTest, cardLinesAndMergingFieldByField)
 {
     BrokerageContacts c;
     c.instagram = {"https://instagram.com/acme", true};
@@ -196,7 +196,7 @@ TEST(BrokerageContacts, CardLinesAndMergingFieldByField)
     EXPECT_EQ(BrokerageProfile::make("b").merging(withContacts).contacts, BrokerageContacts{});
 }
 
-TEST(BrokerageProfile, anEnsuredBrokerageIsFoundByItsPublicNameAloneElseMadeWithTheGivenLook)
+TEST(BrokerageProfileTest, anEnsuredBrokerageIsFoundByItsPublicNameAloneElseMadeWithTheGivenLook)
 {
     BrokerageProfile harbor = BrokerageProfile::make(QStringLiteral("Harbor (library)"));
     harbor.brokerageName = QStringLiteral(" Harbor Realty ");

@@ -34,7 +34,7 @@ QString pathOf(const std::optional<FileRef>& ref) { return ref ? ref->path : QSt
 
 }  // namespace
 
-TEST(BrandCascade, LogoPerSlot)
+TEST(BrandCascadeTest, logoPerSlot)
 {
     const NationalBrand fullNational = national(LogoSet{kNatLand, kNatSquare, kNatReversed});
     const struct {
@@ -71,7 +71,7 @@ TEST(BrandCascade, LogoPerSlot)
     }
 }
 
-TEST(BrandCascade, BrokerageVoiceIsLaidOverTheNationalVoice)
+TEST(BrandCascadeTest, brokerageVoiceIsLaidOverTheNationalVoice)
 {
     NationalBrand n;
     n.voice.summary = "National summary";

@@ -22,7 +22,7 @@ BrandVoice voice(const QString& summary, const QString& tagline, const QList<QSt
 
 }  // namespace
 
-TEST(BrandingTheme, EmptyObjectReadsAsNeutralAndWritesEveryKeyButFont)
+TEST(BrandingThemeTest, emptyObjectReadsAsNeutralAndWritesEveryKeyButFont)
 {
     auto theme = BrandingTheme::fromJson(QJsonObject());
     ASSERT_TRUE(theme);
@@ -33,7 +33,7 @@ TEST(BrandingTheme, EmptyObjectReadsAsNeutralAndWritesEveryKeyButFont)
               QStringList({"accentColorHex", "background", "backgroundMode", "primaryColorHex", "trimColorHex"}));
 }
 
-TEST(BrandingTheme, ReadsMissingAndNullKeysAsDefaultsAndKeepsAnEmptyFontName)
+TEST(BrandingThemeTest, readsMissingAndNullKeysAsDefaultsAndKeepsAnEmptyFontName)
 {
     auto theme = BrandingTheme::fromJson(object(R"({"backgroundMode": null, "fontName": "", "background": "aurora"})"));
     ASSERT_TRUE(theme);
@@ -45,7 +45,7 @@ TEST(BrandingTheme, ReadsMissingAndNullKeysAsDefaultsAndKeepsAnEmptyFontName)
     EXPECT_EQ(roundTrip(*theme), *theme);
 }
 
-TEST(BrandingTheme, RejectsUnknownCasesAndWrongTypes)
+TEST(BrandingThemeTest, rejectsUnknownCasesAndWrongTypes)
 {
     for (const char* json : {R"({"background": "sparkle"})", R"({"background": "Aurora"})",
                              R"({"backgroundMode": "grey"})", R"({"primaryColorHex": 16})",
@@ -56,7 +56,7 @@ TEST(BrandingTheme, RejectsUnknownCasesAndWrongTypes)
     EXPECT_FALSE(BrandingTheme::fromJson(QJsonValue(3)));
 }
 
-TEST(LogoSet, EmptyObjectRoundTripsAsEmptyAndVariantsAreOptional)
+TEST(LogoSetTest, emptyObjectRoundTripsAsEmptyAndVariantsAreOptional)
 {
     auto empty = LogoSet::fromJson(QJsonObject());
     ASSERT_TRUE(empty);
@@ -72,7 +72,7 @@ TEST(LogoSet, EmptyObjectRoundTripsAsEmptyAndVariantsAreOptional)
     EXPECT_FALSE(LogoSet::fromJson(object(R"({"landscape": {"displayName": "x"}})")));
 }
 
-TEST(BrandVoice, AllSixKeysAreRequired)
+TEST(BrandVoiceTest, allSixKeysAreRequired)
 {
     const QJsonObject full = toJson(BrandVoice{});
     EXPECT_EQ(keys(full),
@@ -91,14 +91,14 @@ TEST(BrandVoice, AllSixKeysAreRequired)
     EXPECT_FALSE(BrandVoice::fromJson(wrong));
 }
 
-TEST(BrandVoice, IsEmptyDoesNotTrim)
+TEST(BrandVoiceTest, isEmptyDoesNotTrim)
 {
     EXPECT_TRUE(BrandVoice{}.isEmpty());
     EXPECT_FALSE(voice(" ", "").isEmpty());
     EXPECT_FALSE(voice("", "", {}, {""}).isEmpty());
 }
 
-TEST(BrandVoice, MergingTakesNonBlankTextsAndNonEmptyListsWhole)
+TEST(BrandVoiceTest, mergingTakesNonBlankTextsAndNonEmptyListsWhole)
 {
     const BrandVoice existing = voice("Quiet luxury", "", {"a", "b"}, {"warm"});
     struct Case {

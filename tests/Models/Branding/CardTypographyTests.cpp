@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(CardTypography, ThirteenSetsWithUniqueIdsInEditorOrder)
+TEST(CardTypographyTest, thirteenSetsWithUniqueIdsInEditorOrder)
 {
     const QList<CardTypography>& all = CardTypography::all();
     const QStringList expectedIds = {
@@ -30,7 +30,7 @@ TEST(CardTypography, ThirteenSetsWithUniqueIdsInEditorOrder)
     EXPECT_EQ(scriptIds, QStringList{QStringLiteral("signature")});
 }
 
-TEST(CardTypography, ResolvesOnlyExactIds)
+TEST(CardTypographyTest, resolvesOnlyExactIds)
 {
     const auto classic = CardTypography::resolve(QStringLiteral("classic"));
     ASSERT_TRUE(classic);
@@ -45,7 +45,7 @@ TEST(CardTypography, ResolvesOnlyExactIds)
         EXPECT_EQ(CardTypography::resolve(id), std::nullopt) << id.value_or(QStringLiteral("<none>")).toStdString();
 }
 
-TEST(CardTypography, SetsResolveWithAndWithoutACoverFont)
+TEST(CardTypographyTest, setsResolveWithAndWithoutACoverFont)
 {
     const struct {
         const char* id;
@@ -70,7 +70,7 @@ TEST(CardTypography, SetsResolveWithAndWithoutACoverFont)
     EXPECT_EQ(CardTypography::resolve(QStringLiteral("flare"))->name, QStringLiteral("Architect's Flare"));
 }
 
-TEST(CardEntrance, RoundTripsAndFailsOnUnknownText)
+TEST(CardEntranceTest, roundTripsAndFailsOnUnknownText)
 {
     const QList<CardEntrance> expected = {CardEntrance::fade, CardEntrance::cascade, CardEntrance::trackIn,
                                           CardEntrance::writeOn};

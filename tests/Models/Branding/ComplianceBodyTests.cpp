@@ -5,7 +5,7 @@
 
 using namespace BrandFixtures;
 
-TEST(ComplianceBody, NewBodyDefaultsAndDisplayName)
+TEST(ComplianceBodyTest, newBodyDefaultsAndDisplayName)
 {
     const ComplianceBody body;
     EXPECT_EQ(body.kind, ComplianceKind::association);
@@ -34,7 +34,7 @@ TEST(ComplianceBody, NewBodyDefaultsAndDisplayName)
     }
 }
 
-TEST(ComplianceBody, RoundTripsAndLeavesOutAnAbsentReviewDate)
+TEST(ComplianceBodyTest, roundTripsAndLeavesOutAnAbsentReviewDate)
 {
     ComplianceBody body;
     body.kind = ComplianceKind::mls;
@@ -54,7 +54,7 @@ TEST(ComplianceBody, RoundTripsAndLeavesOutAnAbsentReviewDate)
     EXPECT_EQ(roundTrip(body), body);
 }
 
-TEST(ComplianceBody, UnknownCaseTextsFallBackButWrongTypesAndBrokenDisclosuresFail)
+TEST(ComplianceBodyTest, unknownCaseTextsFallBackButWrongTypesAndBrokenDisclosuresFail)
 {
     ComplianceBody body;
     body.disclosures = {MandatedDisclosure{}};
@@ -91,7 +91,7 @@ TEST(ComplianceBody, UnknownCaseTextsFallBackButWrongTypesAndBrokenDisclosuresFa
     }
 }
 
-TEST(ComplianceBody, LabelsOfTheCases)
+TEST(ComplianceBodyTest, labelsOfTheCases)
 {
     EXPECT_EQ(enumLabel(ComplianceKind::mls), "MLS");
     EXPECT_EQ(enumLabel(JurisdictionLevel::metro), "Metro");

@@ -13,7 +13,7 @@ const char* kMinimalLegacy = R"({"id": "6a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d", "
 
 }  // namespace
 
-TEST(BrandingProfile, MinimalRecordReadsWithDefaults)
+TEST(BrandingProfileTest, minimalRecordReadsWithDefaults)
 {
     auto p = BrandingProfile::fromJson(object(kMinimalLegacy));
     ASSERT_TRUE(p);
@@ -35,7 +35,7 @@ TEST(BrandingProfile, MinimalRecordReadsWithDefaults)
     EXPECT_FALSE(BrandingProfile::fromJson(wrong));
 }
 
-TEST(BrandingProfile, LogoPathIsReadOnlyWithoutALogoReference)
+TEST(BrandingProfileTest, logoPathIsReadOnlyWithoutALogoReference)
 {
     const FileRef object_ = FileRef{"/ref.png", QByteArray("bm"), QString("Logo")};
     const struct {
@@ -68,7 +68,7 @@ TEST(BrandingProfile, LogoPathIsReadOnlyWithoutALogoReference)
     EXPECT_FALSE(BrandingProfile::fromJson(brokenPath));
 }
 
-TEST(BrandingProfile, ThemeTakesPartInEquality)
+TEST(BrandingProfileTest, themeTakesPartInEquality)
 {
     BrandingProfile a;
     BrandingProfile b = a;
@@ -77,7 +77,7 @@ TEST(BrandingProfile, ThemeTakesPartInEquality)
     EXPECT_EQ(roundTrip(b), b);
 }
 
-TEST(LegacyBranding, GatheredFromAnOlderListingsFlatKeys)
+TEST(LegacyBrandingTest, gatheredFromAnOlderListingsFlatKeys)
 {
     auto none = LegacyBranding::fromListingKeys(object(R"({"name": "12 Elm", "agentName": "", "logoPath": null})"));
     ASSERT_TRUE(none);

@@ -5,7 +5,7 @@
 
 using namespace BrandFixtures;
 
-TEST(NationalBrand, NewBrandWritesFourteenKeysAndRoundTrips)
+TEST(NationalBrandTest, newBrandWritesFourteenKeysAndRoundTrips)
 {
     const NationalBrand a;
     const NationalBrand b;
@@ -31,7 +31,7 @@ TEST(NationalBrand, NewBrandWritesFourteenKeysAndRoundTrips)
     EXPECT_EQ(NationalBrand::fromJson(fullJson), full);
 }
 
-TEST(NationalBrand, OptionalKeysMayBeNullAndEveryOtherKeyIsRequired)
+TEST(NationalBrandTest, optionalKeysMayBeNullAndEveryOtherKeyIsRequired)
 {
     const QJsonObject json = toJson(NationalBrand{});
     QJsonObject nulls = json;

@@ -35,7 +35,7 @@ QString nameOf(const std::optional<BrokerageProfile>& b) { return b ? b->name : 
 
 }  // namespace
 
-TEST(TeamProfile, MakeAndJsonForm)
+TEST(TeamProfileTest, makeAndJsonForm)
 {
     const TeamProfile t = TeamProfile::make("New Team");
     EXPECT_EQ(t.name, "New Team");
@@ -58,7 +58,7 @@ TEST(TeamProfile, MakeAndJsonForm)
     EXPECT_FALSE(TeamProfile::fromJson(wrongAbout));
 }
 
-TEST(TeamCascade, TeamComesFromTheAgentThenTheCoAgent)
+TEST(TeamCascadeTest, teamComesFromTheAgentThenTheCoAgent)
 {
     Library lib;
     lib.agents[0].teamProfileID = lib.team(0);
@@ -81,7 +81,7 @@ TEST(TeamCascade, TeamComesFromTheAgentThenTheCoAgent)
     }
 }
 
-TEST(TeamCascade, BrokerageOfRecordOrder)
+TEST(TeamCascadeTest, brokerageOfRecordOrder)
 {
     Library lib;
     lib.agents[0].teamProfileID = lib.team(0);     // T1 holds B1
@@ -108,7 +108,7 @@ TEST(TeamCascade, BrokerageOfRecordOrder)
     }
 }
 
-TEST(TeamCascade, FallsBackToTheCoAgentsOwnBrokerageAndUsesTheFirstOfRepeatedIDs)
+TEST(TeamCascadeTest, fallsBackToTheCoAgentsOwnBrokerageAndUsesTheFirstOfRepeatedIDs)
 {
     Library lib;
     lib.agents[1].brokerageProfileID = lib.brokerage(1);

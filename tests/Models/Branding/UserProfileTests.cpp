@@ -5,7 +5,7 @@
 
 using namespace BrandFixtures;
 
-TEST(UserProfile, NewProfileIsEmptyWithoutCreditOrParty)
+TEST(UserProfileTest, newProfileIsEmptyWithoutCreditOrParty)
 {
     const UserProfile p;
     EXPECT_TRUE(p.isEmpty());
@@ -28,7 +28,7 @@ TEST(UserProfile, NewProfileIsEmptyWithoutCreditOrParty)
     EXPECT_TRUE(onlyHandles.isEmpty());
 }
 
-TEST(UserProfile, CreatorCredit)
+TEST(UserProfileTest, creatorCredit)
 {
     const struct {
         const char* name;
@@ -56,7 +56,7 @@ TEST(UserProfile, CreatorCredit)
     }
 }
 
-TEST(UserProfile, ResponsiblePartyAndRoleDescription)
+TEST(UserProfileTest, responsiblePartyAndRoleDescription)
 {
     UserProfile p;
     p.fullName = "  Ana Ruiz ";
@@ -85,7 +85,7 @@ TEST(UserProfile, ResponsiblePartyAndRoleDescription)
     EXPECT_EQ(p.roleDescription(), "Drone pilot");
 }
 
-TEST(UserProfile, JsonFormHasTenKeysWithoutLogosOrHandlesAndRejectsUnknownRoles)
+TEST(UserProfileTest, jsonFormHasTenKeysWithoutLogosOrHandlesAndRejectsUnknownRoles)
 {
     UserProfile p;
     p.fullName = "Ana";

@@ -26,7 +26,7 @@ void expectRect(const QRectF& actual, const QRectF& expected)
     EXPECT_DOUBLE_EQ(actual.height(), expected.height());
 }
 
-TEST(CameraMove, EasedProgressFollowsEachCurveAndClampsTime)
+TEST(CameraMoveTest, easedProgressFollowsEachCurveAndClampsTime)
 {
     const struct {
         MoveEasing easing;
@@ -45,7 +45,7 @@ TEST(CameraMove, EasedProgressFollowsEachCurveAndClampsTime)
     }
 }
 
-TEST(CameraMove, KeyframeInterpolatesByEasedProgress)
+TEST(CameraMoveTest, keyframeInterpolatesByEasedProgress)
 {
     const CameraKeyframe a{0.2, 0.3, 1.0};
     const CameraKeyframe b{0.8, 0.6, 1.3};
@@ -58,7 +58,7 @@ TEST(CameraMove, KeyframeInterpolatesByEasedProgress)
     expectKeyframe((CameraMove{a, b, MoveEasing::linear}).keyframe(0.25), {0.35, 0.375, 1.075});
 }
 
-TEST(CameraMove, SourceRectCropsWithinThePhoto)
+TEST(CameraMoveTest, sourceRectCropsWithinThePhoto)
 {
     const struct {
         const char* name;
@@ -82,7 +82,7 @@ TEST(CameraMove, SourceRectCropsWithinThePhoto)
     }
 }
 
-TEST(CameraMove, SourceRectOfAnEmptyPhotoOrUnusableAspectIsTheWholePhoto)
+TEST(CameraMoveTest, sourceRectOfAnEmptyPhotoOrUnusableAspectIsTheWholePhoto)
 {
     const CameraKeyframe zoomed{0.3, 0.7, 2.0};
     for (double aspect : {0.0, -1.0, nan, inf}) {
@@ -96,7 +96,7 @@ TEST(CameraMove, SourceRectOfAnEmptyPhotoOrUnusableAspectIsTheWholePhoto)
     }
 }
 
-TEST(CameraMove, DirectionGlyphPrefersZoomThenHorizontal)
+TEST(CameraMoveTest, directionGlyphPrefersZoomThenHorizontal)
 {
     // Ties use steps that are exact in binary, so they stay ties.
     const struct {
@@ -124,7 +124,7 @@ TEST(CameraMove, DirectionGlyphPrefersZoomThenHorizontal)
     EXPECT_EQ(CameraMove::still().directionGlyph(), QStringLiteral("viewfinder"));
 }
 
-TEST(CameraMove, JsonWritesEveryKeyAndRoundTrips)
+TEST(CameraMoveTest, jsonWritesEveryKeyAndRoundTrips)
 {
     const CameraMove move{{0.25, 0.5, 1.0}, {0.75, 0.4, 1.3}, MoveEasing::pop};
     const QJsonObject o = toJson(move);
@@ -136,7 +136,7 @@ TEST(CameraMove, JsonWritesEveryKeyAndRoundTrips)
     EXPECT_EQ(qHash(move), qHash(CameraMove{{0.25, 0.5, 1.0}, {0.75, 0.4, 1.3}, MoveEasing::pop}));
 }
 
-TEST(CameraMove, JsonFailsOnAnyMissingOrBadKey)
+TEST(CameraMoveTest, jsonFailsOnAnyMissingOrBadKey)
 {
     const QJsonObject good = toJson(CameraMove{{0.25, 0.5, 1.0}, {0.75, 0.4, 1.3}, MoveEasing::settle});
     auto with = [&](const QString& key, const QJsonValue& v) {
@@ -166,7 +166,7 @@ TEST(CameraMove, JsonFailsOnAnyMissingOrBadKey)
     EXPECT_EQ(CameraMove::fromJson(with(QStringLiteral("end"), endWithTextCx)).error().path, QStringLiteral("end.cx"));
 }
 
-TEST(CameraMovePreset, EndpointsScaleWithEnergyAndSubject)
+TEST(CameraMovePresetTest, endpointsScaleWithEnergyAndSubject)
 {
     const struct {
         CameraMovePreset preset;
@@ -197,14 +197,14 @@ TEST(CameraMovePreset, EndpointsScaleWithEnergyAndSubject)
     }
 }
 
-TEST(CameraMovePreset, StaticHoldIgnoresSubjectAndEnergy)
+TEST(CameraMovePresetTest, staticHoldIgnoresSubjectAndEnergy)
 {
     for (double subject : {0.0, 0.3, 1.0, nan})
         for (MotionEnergy energy : enumAllCases<MotionEnergy>())
             EXPECT_EQ(CameraMovePresets::move(CameraMovePreset::staticHold, subject, energy), CameraMove::still());
 }
 
-TEST(CameraMovePreset, WordsAndLabels)
+TEST(CameraMovePresetTest, wordsAndLabels)
 {
     EXPECT_EQ(enumFromStored<CameraMovePreset>(u"establishSettle"), CameraMovePreset::establishSettle);
     EXPECT_EQ(enumFromStored<CameraMovePreset>(u"push in"), std::nullopt);
@@ -214,7 +214,7 @@ TEST(CameraMovePreset, WordsAndLabels)
     EXPECT_EQ(enumAllCases<CameraMovePreset>().size(), 8);
 }
 
-TEST(MotionEnergy, FactorsAndStoredTexts)
+TEST(MotionEnergyTest, factorsAndStoredTexts)
 {
     EXPECT_EQ(energyFactor(MotionEnergy::calm), 1.0);
     EXPECT_EQ(energyFactor(MotionEnergy::moderate), 1.3);

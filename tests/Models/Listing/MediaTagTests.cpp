@@ -25,7 +25,7 @@ std::expected<MediaTag, JsonError> read(const char* json)
 
 }  // namespace
 
-TEST(MediaTag, code)
+TEST(MediaTagTest, code)
 {
     struct Case {
         MediaTag tag;
@@ -44,7 +44,7 @@ TEST(MediaTag, code)
         EXPECT_EQ(c.tag.code(), QString::fromLatin1(c.code)) << c.code;
 }
 
-TEST(MediaTag, captionText)
+TEST(MediaTagTest, captionText)
 {
     struct Case {
         MediaTag tag;
@@ -76,7 +76,7 @@ TEST(MediaTag, captionText)
     EXPECT_EQ(labelled.captionText(), std::nullopt);
 }
 
-TEST(MediaTag, jsonRoundTripWritesOptionalsOnlyWhenSet)
+TEST(MediaTagTest, jsonRoundTripWritesOptionalsOnlyWhenSet)
 {
     MediaTag full = tag("P", "PB", 2, "V", "Primary bath");
     full.label = QStringLiteral("vanity");
@@ -96,7 +96,7 @@ TEST(MediaTag, jsonRoundTripWritesOptionalsOnlyWhenSet)
     EXPECT_EQ(QSet<MediaTag>({full, bare, full}).size(), 2);
 }
 
-TEST(MediaTag, jsonReading)
+TEST(MediaTagTest, jsonReading)
 {
     auto minimal = read(R"({"zone":"K","source":"xmp","confidence":0.5,"extra":1})");
     ASSERT_TRUE(minimal.has_value());

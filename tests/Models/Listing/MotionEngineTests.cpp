@@ -20,7 +20,7 @@ static_assert(!PairableStill<Unpairable>);
 
 }  // namespace
 
-TEST(MotionEngine, readsOnlyItsOwnCases)
+TEST(MotionEngineTest, readsOnlyItsOwnCases)
 {
     EXPECT_EQ(enumAllCases<MotionEngine>(), (QList<MotionEngine>{MotionEngine::studioMotion, MotionEngine::aiCinematic}));
     for (MotionEngine engine : enumAllCases<MotionEngine>())
@@ -31,7 +31,7 @@ TEST(MotionEngine, readsOnlyItsOwnCases)
     EXPECT_FALSE(Json::read<MotionEngine>(QJsonValue(1)).has_value());
 }
 
-TEST(AnimationEngine, anyTextReadsAsKenBurns)
+TEST(AnimationEngineTest, anyTextReadsAsKenBurns)
 {
     for (const char* text : {"kenBurns", "legacyAIEngine", "KenBurns", ""})
         EXPECT_EQ(Json::read<AnimationEngine>(QJsonValue(QString::fromLatin1(text))), AnimationEngine::kenBurns) << text;

@@ -14,7 +14,7 @@ QJsonObject minimalOutput()
 
 }  // namespace
 
-TEST(Output, minimalDeliverableReadsWithNoOptionsAndWritesBackTheSameEightKeys)
+TEST(OutputTest, minimalDeliverableReadsWithNoOptionsAndWritesBackTheSameEightKeys)
 {
     auto read = Output::fromJson(minimalOutput());
     ASSERT_TRUE(read.has_value()) << read.error().description().toStdString();
@@ -23,7 +23,7 @@ TEST(Output, minimalDeliverableReadsWithNoOptionsAndWritesBackTheSameEightKeys)
     EXPECT_EQ(toJson(*read), minimalOutput());
 }
 
-TEST(Output, readingIsStrictButTakesNumbersAsTheyStand)
+TEST(OutputTest, readingIsStrictButTakesNumbersAsTheyStand)
 {
     struct Case {
         const char* key;
@@ -52,7 +52,7 @@ TEST(Output, readingIsStrictButTakesNumbersAsTheyStand)
     EXPECT_FALSE(Output::fromJson(missing).has_value());
 }
 
-TEST(Output, everyOptionRoundTripsAndEveryFieldCountsForEquality)
+TEST(OutputTest, everyOptionRoundTripsAndEveryFieldCountsForEquality)
 {
     Output o = Output::standard().first();
     o.styleOverride = FormatStyle::defaultFor(RenderFormat::vertical9x16);
@@ -71,7 +71,7 @@ TEST(Output, everyOptionRoundTripsAndEveryFieldCountsForEquality)
     EXPECT_NE(qHash(other), qHash(o));
 }
 
-TEST(Output, theBuiltInDeliverables)
+TEST(OutputTest, theBuiltInDeliverables)
 {
     const QList<Output> rows = Output::standard();
     ASSERT_EQ(rows.size(), 10);

@@ -83,7 +83,7 @@ const Chain chains[] = {
 
 }  // namespace
 
-TEST(PairMath, resolvesChainsByIdsInListOrder)
+TEST(PairMathTest, resolvesChainsByIdsInListOrder)
 {
     for (const Chain& chain : chains) {
         const auto result = PairMath::resolve(stills(chain.list));
@@ -92,7 +92,7 @@ TEST(PairMath, resolvesChainsByIdsInListOrder)
     }
 }
 
-TEST(PairMath, mediaItemsResolveByTheSameRule)
+TEST(PairMathTest, mediaItemsResolveByTheSameRule)
 {
     ProjectPhoto a = ProjectPhoto::make(QStringLiteral("/a.jpg"));
     ProjectPhoto b = ProjectPhoto::make(QStringLiteral("/b.jpg"));

@@ -28,7 +28,7 @@ void expectEveryCaseRoundTrips()
     }
 }
 
-TEST(MediaKind, IsJudgedByTheLastComponentsExtension)
+TEST(MediaKindTest, isJudgedByTheLastComponentsExtension)
 {
     const struct {
         const char* path;
@@ -48,7 +48,7 @@ TEST(MediaKind, IsJudgedByTheLastComponentsExtension)
         EXPECT_EQ(MediaKinds::forPath(QString::fromUtf8(row.path)), row.kind) << row.path;
 }
 
-TEST(PerClipEnumerations, EveryCaseRoundTripsThroughItsStoredText)
+TEST(PerClipEnumerationsTest, everyCaseRoundTripsThroughItsStoredText)
 {
     expectEveryCaseRoundTrips<MediaKind>();
     expectEveryCaseRoundTrips<MotionStyle>();
@@ -61,7 +61,7 @@ TEST(PerClipEnumerations, EveryCaseRoundTripsThroughItsStoredText)
     EXPECT_EQ(Json::write(MotionStyle::auto_), QJsonValue(QStringLiteral("auto")));
 }
 
-TEST(PerClipEnumerations, PlainEnumerationsFailOnAnUnknownText)
+TEST(PerClipEnumerationsTest, plainEnumerationsFailOnAnUnknownText)
 {
     const QJsonValue unknown(QStringLiteral("bounce"));
     EXPECT_FALSE(Json::read<ClipExtendMode>(unknown));
@@ -72,7 +72,7 @@ TEST(PerClipEnumerations, PlainEnumerationsFailOnAnUnknownText)
     EXPECT_FALSE(Json::read<MediaKind>(QJsonValue(QStringLiteral("photo"))));
 }
 
-TEST(MotionStyle, UnknownTextsReadAsAutoButNonStringsFail)
+TEST(MotionStyleTest, unknownTextsReadAsAutoButNonStringsFail)
 {
     for (const char* text : {"spiral", "PushIn", ""})
         EXPECT_EQ(Json::read<MotionStyle>(QJsonValue(QString::fromLatin1(text))), MotionStyle::auto_) << text;
@@ -80,7 +80,7 @@ TEST(MotionStyle, UnknownTextsReadAsAutoButNonStringsFail)
     EXPECT_FALSE(Json::read<MotionStyle>(QJsonValue(2)));
 }
 
-TEST(MotionStyle, LabelsAndBadges)
+TEST(MotionStyleTest, labelsAndBadges)
 {
     EXPECT_EQ(motionStyleBadge(MotionStyle::auto_), std::nullopt);
     EXPECT_EQ(motionStyleBadge(MotionStyle::letAIDecide), QStringLiteral("AI"));
@@ -93,7 +93,7 @@ TEST(MotionStyle, LabelsAndBadges)
     }
 }
 
-TEST(BRollMove, FullLabelsComposeVerbAndLowerCaseDirection)
+TEST(BRollMoveTest, fullLabelsComposeVerbAndLowerCaseDirection)
 {
     EXPECT_EQ(enumLabel(BRollMove::craneDown), QStringLiteral("Crane") + u' ' + QStringLiteral("Down").toLower());
     EXPECT_EQ(enumLabel(BRollMove::orbitRight), QStringLiteral("Orbit") + u' ' + QStringLiteral("Right").toLower());
@@ -101,7 +101,7 @@ TEST(BRollMove, FullLabelsComposeVerbAndLowerCaseDirection)
     EXPECT_EQ(enumLabel(BRollMove::pullBack), QStringLiteral("Pull back"));
 }
 
-TEST(BRollMove, GroupsListTheirMovesInCaseOrder)
+TEST(BRollMoveTest, groupsListTheirMovesInCaseOrder)
 {
     EXPECT_EQ(BRollMoves::moves(BRollMoveGroup::tilt), (QList<BRollMove>{BRollMove::tiltUp, BRollMove::tiltDown}));
     EXPECT_EQ(BRollMoves::moves(BRollMoveGroup::crane), (QList<BRollMove>{BRollMove::craneUp, BRollMove::craneDown}));
@@ -111,7 +111,7 @@ TEST(BRollMove, GroupsListTheirMovesInCaseOrder)
     EXPECT_EQ(BRollMoves::group(BRollMove::pullBack), BRollMoveGroup::pull);
 }
 
-TEST(BRollMove, PromptIsTheOpeningSentenceAndTheCommonText)
+TEST(BRollMoveTest, promptIsTheOpeningSentenceAndTheCommonText)
 {
     const QString tilt = BRollMoves::prompt(BRollMove::tiltUp);
     EXPECT_TRUE(tilt.startsWith(QStringLiteral("A slow, smooth tilt upward, sweeping up to show the height of the space. Move slowly")));
@@ -126,7 +126,7 @@ TEST(BRollMove, PromptIsTheOpeningSentenceAndTheCommonText)
     EXPECT_TRUE(BRollMoves::prompt(BRollMove::craneUp).contains(QStringLiteral("CONSTANT HEIGHT")));
 }
 
-TEST(WhiteBalance, NeutralPointIsOptionalAndTemperatureAndTintRequired)
+TEST(WhiteBalanceTest, neutralPointIsOptionalAndTemperatureAndTintRequired)
 {
     auto bare = WhiteBalance::fromJson(parseObject(R"({"tempKelvin": 5200, "tint": -3})"));
     ASSERT_TRUE(bare);
@@ -137,7 +137,7 @@ TEST(WhiteBalance, NeutralPointIsOptionalAndTemperatureAndTintRequired)
     EXPECT_FALSE(WhiteBalance::fromJson(parseObject(R"({"neutralR": "x", "tempKelvin": 6500, "tint": 0})")));
 }
 
-TEST(WhiteBalance, WritesTheNeutralPointOnlyWhenSetAndRoundTrips)
+TEST(WhiteBalanceTest, writesTheNeutralPointOnlyWhenSetAndRoundTrips)
 {
     const QJsonObject plain = toJson(WhiteBalance::neutral());
     EXPECT_EQ(plain.keys(), (QStringList{QStringLiteral("tempKelvin"), QStringLiteral("tint")}));
@@ -149,7 +149,7 @@ TEST(WhiteBalance, WritesTheNeutralPointOnlyWhenSetAndRoundTrips)
     EXPECT_EQ(WhiteBalance::fromJson(plain), WhiteBalance::neutral());
 }
 
-TEST(ClipCorrections, AllFiveKeysAreWrittenAndRequired)
+TEST(ClipCorrectionsTest, allFiveKeysAreWrittenAndRequired)
 {
     const ClipLight light{0.5, 0.2, 0.3, -0.1, 0.25};
     const QJsonObject lightJson = toJson(light);
@@ -172,7 +172,7 @@ TEST(ClipCorrections, AllFiveKeysAreWrittenAndRequired)
     EXPECT_FALSE(ClipLens::fromJson(nullLevel));
 }
 
-TEST(ClipCorrections, HashFollowsEquality)
+TEST(ClipCorrectionsTest, hashFollowsEquality)
 {
     EXPECT_EQ(qHash(WhiteBalance{0.8, 0.8, 0.8, 6500, 0}), qHash(WhiteBalance{0.8, 0.8, 0.8, 6500, 0}));
     EXPECT_NE(qHash(WhiteBalance::neutral()), qHash(WhiteBalance{0, 0, 0, 6500, 0}));

@@ -36,7 +36,7 @@ ThumbnailConfig coverWithHeadline(const char* headline)
 
 }  // namespace
 
-TEST(ProjectDerived, CompactPrice)
+TEST(ProjectDerivedTest, compactPrice)
 {
     const struct {
         const char* price;
@@ -69,7 +69,7 @@ TEST(ProjectDerived, CompactPrice)
         EXPECT_EQ(Project::compactPrice(QString::fromUtf8(row.price)), text(row.expected)) << row.price;
 }
 
-TEST(ProjectDerived, CityFromAddress)
+TEST(ProjectDerivedTest, cityFromAddress)
 {
     const struct {
         const char* address;
@@ -90,7 +90,7 @@ TEST(ProjectDerived, CityFromAddress)
         EXPECT_EQ(Project::cityFromAddress(QString::fromUtf8(row.address)), text(row.expected)) << row.address;
 }
 
-TEST(ProjectDerived, LotUnitIsSquareFeetOnlyForItsExactText)
+TEST(ProjectDerivedTest, lotUnitIsSquareFeetOnlyForItsExactText)
 {
     Project p;
     EXPECT_EQ(p.lotUnit(), LotSizeUnit::acres);
@@ -102,7 +102,7 @@ TEST(ProjectDerived, LotUnitIsSquareFeetOnlyForItsExactText)
     EXPECT_EQ(p.lotUnit(), LotSizeUnit::lotSqft);
 }
 
-TEST(ProjectDerived, StatsLine)
+TEST(ProjectDerivedTest, statsLine)
 {
     const QSet<QString> everyFact{"beds", "baths", "halfBaths", "sqft", "acreage", "garages", "yearBuilt", "pool"};
     const struct {
@@ -141,7 +141,7 @@ TEST(ProjectDerived, StatsLine)
     EXPECT_EQ(spaces.statsLine(), QStringLiteral("  BD"));  // spaces count as text
 }
 
-TEST(ProjectDerived, PingTexts)
+TEST(ProjectDerivedTest, pingTexts)
 {
     const struct {
         const char* what;
@@ -174,7 +174,7 @@ TEST(ProjectDerived, PingTexts)
     }
 }
 
-TEST(ProjectDerived, MusicTrackPathFallsBackThroughTheOtherLanes)
+TEST(ProjectDerivedTest, musicTrackPathFallsBackThroughTheOtherLanes)
 {
     const std::optional<QString> none;
     const std::optional<QString> empty = QString();
@@ -210,7 +210,7 @@ TEST(ProjectDerived, MusicTrackPathFallsBackThroughTheOtherLanes)
     }
 }
 
-TEST(ProjectDerived, CoversFollowTheFormatsSwitchAndNeedAHeroOrHeadline)
+TEST(ProjectDerivedTest, coversFollowTheFormatsSwitchAndNeedAHeroOrHeadline)
 {
     TempAppRoot root;
     ThumbnailConfig withHero;
@@ -244,7 +244,7 @@ TEST(ProjectDerived, CoversFollowTheFormatsSwitchAndNeedAHeroOrHeadline)
     }
 }
 
-TEST(ProjectDerived, CoversWithoutASwitchFollowTheApplicationDefaults)
+TEST(ProjectDerivedTest, coversWithoutASwitchFollowTheApplicationDefaults)
 {
     TempAppRoot root;
     root.defaults().setBool(ThumbnailDefaults::kVerticalKey, false);
@@ -262,7 +262,7 @@ TEST(ProjectDerived, CoversWithoutASwitchFollowTheApplicationDefaults)
     EXPECT_EQ(p.thumbnailConfigFor(RenderFormat::horizontal16x9), std::nullopt);
 }
 
-TEST(ProjectDerived, RirivHitsAreTheListingsOwnElseComposedFromTheRirivLane)
+TEST(ProjectDerivedTest, ririvHitsAreTheListingsOwnElseComposedFromTheRirivLane)
 {
     Project p = LaneFixtures::listing("sssss");
     p.cardFacts = {QStringLiteral("beds")};

@@ -79,7 +79,7 @@ std::string partnerText(const std::optional<QUuid>& partner)
 
 }  // namespace
 
-TEST(EngineMemory, recallsStudioUnlessTheAIEngineIsStored)
+TEST(EngineMemoryTest, recallsStudioUnlessTheAIEngineIsStored)
 {
     TempAppRoot root;
     Defaults& defaults = root.defaults();
@@ -97,7 +97,7 @@ TEST(EngineMemory, recallsStudioUnlessTheAIEngineIsStored)
     EXPECT_EQ(EngineMemory::recall(true, defaults), MotionEngine::studioMotion);
 }
 
-TEST(EngineMemory, remembersEachLaneUnderItsOwnKey)
+TEST(EngineMemoryTest, remembersEachLaneUnderItsOwnKey)
 {
     TempAppRoot root;
     Defaults& defaults = root.defaults();
@@ -118,7 +118,7 @@ TEST(EngineMemory, remembersEachLaneUnderItsOwnKey)
     EXPECT_EQ(defaults.keys(), before);
 }
 
-TEST(EngineMemory, seedTurnsOnOnlyTheRememberedLanes)
+TEST(EngineMemoryTest, seedTurnsOnOnlyTheRememberedLanes)
 {
     TempAppRoot root;
     Defaults& defaults = root.defaults();
@@ -138,7 +138,7 @@ TEST(EngineMemory, seedTurnsOnOnlyTheRememberedLanes)
     EXPECT_TRUE(already.verticalWalkthrough);
 }
 
-TEST(EngineMemory, warmStartAdoptsTheNewestListingsAIEnginesIntoUnsetKeys)
+TEST(EngineMemoryTest, warmStartAdoptsTheNewestListingsAIEnginesIntoUnsetKeys)
 {
     TempAppRoot root;
     Defaults& defaults = root.defaults();
@@ -162,7 +162,7 @@ TEST(EngineMemory, warmStartAdoptsTheNewestListingsAIEnginesIntoUnsetKeys)
     EXPECT_EQ(defaults.stringValue(verticalKey), QStringLiteral("aiCinematic"));
 }
 
-TEST(ProjectEngines, laneDefaultsAndTheirSetter)
+TEST(ProjectEnginesTest, laneDefaultsAndTheirSetter)
 {
     const struct {
         Flags flags;
@@ -198,7 +198,7 @@ TEST(ProjectEngines, laneDefaultsAndTheirSetter)
     EXPECT_TRUE(p.walkthroughMode);
 }
 
-TEST(ProjectEngines, itemEngineResolvesOverrideFirstExceptInMontageAndTeaser)
+TEST(ProjectEnginesTest, itemEngineResolvesOverrideFirstExceptInMontageAndTeaser)
 {
     const Flags allAI{.walkthroughMode = true, .verticalWalkthrough = true};
     const struct {
@@ -227,7 +227,7 @@ TEST(ProjectEngines, itemEngineResolvesOverrideFirstExceptInMontageAndTeaser)
     }
 }
 
-TEST(ProjectEngines, cutUsesAIAsksOnlyTheStillsOfTheFilm)
+TEST(ProjectEnginesTest, cutUsesAIAsksOnlyTheStillsOfTheFilm)
 {
     // Horizontal film: every still overridden to studio turns an AI lane off…
     Project p = LaneFixtures::listing("sssv");
@@ -267,7 +267,7 @@ TEST(ProjectEngines, cutUsesAIAsksOnlyTheStillsOfTheFilm)
     EXPECT_FALSE(pulse.usesAI());
 }
 
-TEST(ProjectEngines, factoryUsesAIOverTheLibrarysStillsInAnyLane)
+TEST(ProjectEnginesTest, factoryUsesAIOverTheLibrarysStillsInAnyLane)
 {
     Project p = LaneFixtures::listing("svs");
     p.horizontalCut = ids("");
@@ -291,7 +291,7 @@ TEST(ProjectEngines, factoryUsesAIOverTheLibrarysStillsInAnyLane)
     EXPECT_FALSE(p.factoryUsesAI(horizontal));
 }
 
-TEST(ProjectEngines, blocks4KOnFootageBelow4K)
+TEST(ProjectEnginesTest, blocks4KOnFootageBelow4K)
 {
     const struct {
         const char* name;
@@ -322,14 +322,14 @@ TEST(ProjectEngines, blocks4KOnFootageBelow4K)
     }
 }
 
-TEST(ProjectEngines, canWalkthroughNeedsAStill)
+TEST(ProjectEnginesTest, canWalkthroughNeedsAStill)
 {
     EXPECT_FALSE(LaneFixtures::listing("").canWalkthrough());
     EXPECT_FALSE(LaneFixtures::listing("vv").canWalkthrough());
     EXPECT_TRUE(LaneFixtures::listing("vs").canWalkthrough());
 }
 
-TEST(ProjectEngines, filmCandidatesAndTheNextPartner)
+TEST(ProjectEnginesTest, filmCandidatesAndTheNextPartner)
 {
     const struct {
         const char* name;
@@ -374,7 +374,7 @@ TEST(ProjectEngines, filmCandidatesAndTheNextPartner)
     }
 }
 
-TEST(ProjectEngines, factoryCandidatesFollowMasterOrderAndSkipBenchedStills)
+TEST(ProjectEnginesTest, factoryCandidatesFollowMasterOrderAndSkipBenchedStills)
 {
     Project p = LaneFixtures::listing("ssssv");
     p.horizontalCut = ids("dc");
@@ -400,7 +400,7 @@ TEST(ProjectEngines, factoryCandidatesFollowMasterOrderAndSkipBenchedStills)
     EXPECT_EQ(partnerText(p.nextFactoryPairPartnerID(id('a'))), "c");
 }
 
-TEST(ProjectEngines, pairMigrationTurnsFlagsIntoPointers)
+TEST(ProjectEnginesTest, pairMigrationTurnsFlagsIntoPointers)
 {
     const struct {
         const char* name;

@@ -47,7 +47,7 @@ struct LaneStateCase {
     bool detached;
 };
 
-TEST(ProjectLanes, eachLaneStateReadsAsWritten)
+TEST(ProjectLanesTest, eachLaneStateReadsAsWritten)
 {
     const LaneStateCase cases[] = {
         {"legacy, nothing set", nullptr, nullptr, "", "abcd", "abcd", "", "abcdz", false},
@@ -87,7 +87,7 @@ TEST(ProjectLanes, eachLaneStateReadsAsWritten)
     }
 }
 
-TEST(ProjectLanes, eachFormatReadsItsOwnLane)
+TEST(ProjectLanesTest, eachFormatReadsItsOwnLane)
 {
     Project p = listing("sssss");
     p.horizontalCut = ids("a");
@@ -113,7 +113,7 @@ TEST(ProjectLanes, eachFormatReadsItsOwnLane)
     EXPECT_TRUE(p.hasDetachedOrder(RenderFormat::ping9x16));
 }
 
-TEST(ProjectLanes, aDamagedListingsRepeatedIDStandsForItsFirstItem)
+TEST(ProjectLanesTest, aDamagedListingsRepeatedIDStandsForItsFirstItem)
 {
     Project p = listing("sv");
     ProjectPhoto twin = p.photos[1];
@@ -128,7 +128,7 @@ TEST(ProjectLanes, aDamagedListingsRepeatedIDStandsForItsFirstItem)
     EXPECT_TRUE(p.hasDetachedOrder(RenderFormat::horizontal16x9));
 }
 
-TEST(ProjectLanes, excludedEverywhereAsksTheThreeCutLanesButNotPing)
+TEST(ProjectLanesTest, excludedEverywhereAsksTheThreeCutLanesButNotPing)
 {
     Project p = listing("sss");
     p.horizontalCut = ids("b");
@@ -144,7 +144,7 @@ TEST(ProjectLanes, excludedEverywhereAsksTheThreeCutLanesButNotPing)
     EXPECT_TRUE(p.isExcludedEverywhere(id('c')));
 }
 
-TEST(ProjectLanes, aDeliverablesSelectionWinsOnlyWhenItNamesAnItem)
+TEST(ProjectLanesTest, aDeliverablesSelectionWinsOnlyWhenItNamesAnItem)
 {
     Project p = listing("svsv");
     p.horizontalCut = ids("db");
@@ -167,7 +167,7 @@ TEST(ProjectLanes, aDeliverablesSelectionWinsOnlyWhenItNamesAnItem)
     }
 }
 
-TEST(ProjectLanes, aDeliverablesStyleIsItsOverrideElseItsLanes)
+TEST(ProjectLanesTest, aDeliverablesStyleIsItsOverrideElseItsLanes)
 {
     Project p = listing("");
     p.horizontalStyle = styleWithShot(1);
@@ -187,7 +187,7 @@ TEST(ProjectLanes, aDeliverablesStyleIsItsOverrideElseItsLanes)
     }
 }
 
-TEST(ProjectLanes, folderRefsAndTags)
+TEST(ProjectLanesTest, folderRefsAndTags)
 {
     Project p = listing("ss");
     EXPECT_TRUE(p.allFolderRefs().isEmpty());
@@ -244,7 +244,7 @@ MediaTag roomTag(const char* room)
 
 }  // namespace
 
-TEST(ProjectLanes, setMediaOrderReordersTheFilmOrTheLegacyLane)
+TEST(ProjectLanesTest, setMediaOrderReordersTheFilmOrTheLegacyLane)
 {
     const struct {
         const char* name;
@@ -276,7 +276,7 @@ TEST(ProjectLanes, setMediaOrderReordersTheFilmOrTheLegacyLane)
     }
 }
 
-TEST(ProjectLanes, setMediaOrderWithAPartialOrderDropsTheLeftOutFilmMembers)
+TEST(ProjectLanesTest, setMediaOrderWithAPartialOrderDropsTheLeftOutFilmMembers)
 {
     // Callers must pass the whole order: the film follows it, and members it omits leave.
     Project p = withCuts("ssss", "abcd", "abcd", "abcd");
@@ -286,7 +286,7 @@ TEST(ProjectLanes, setMediaOrderWithAPartialOrderDropsTheLeftOutFilmMembers)
     EXPECT_EQ(letters(p.media(RenderFormat::vertical9x16)), "db");
 }
 
-TEST(ProjectLanes, setIncludedPutsAFilmMemberBackInItsMasterRelativePlace)
+TEST(ProjectLanesTest, setIncludedPutsAFilmMemberBackInItsMasterRelativePlace)
 {
     const struct {
         const char* name;
@@ -321,7 +321,7 @@ TEST(ProjectLanes, setIncludedPutsAFilmMemberBackInItsMasterRelativePlace)
     }
 }
 
-TEST(ProjectLanes, setIncludedEverywhereBringsAStillBackToRirivOnly)
+TEST(ProjectLanesTest, setIncludedEverywhereBringsAStillBackToRirivOnly)
 {
     const struct {
         const char* name;
@@ -352,7 +352,7 @@ TEST(ProjectLanes, setIncludedEverywhereBringsAStillBackToRirivOnly)
     EXPECT_EQ(exclusions(legacy), "a|a||ab");
 }
 
-TEST(ProjectLanes, addToCutAppendsAndTheFilmsRefuseStills)
+TEST(ProjectLanesTest, addToCutAppendsAndTheFilmsRefuseStills)
 {
     const struct {
         RenderFormat format;
@@ -385,7 +385,7 @@ TEST(ProjectLanes, addToCutAppendsAndTheFilmsRefuseStills)
     EXPECT_EQ(cuts(legacy), "-|-|-");
 }
 
-TEST(ProjectLanes, setFilmMovesEveryLaneOutOfTheLegacyStateFirst)
+TEST(ProjectLanesTest, setFilmMovesEveryLaneOutOfTheLegacyStateFirst)
 {
     Project p = listing("svsv");
     p.horizontalExcluded = ids("a");
@@ -404,7 +404,7 @@ TEST(ProjectLanes, setFilmMovesEveryLaneOutOfTheLegacyStateFirst)
     EXPECT_EQ(cuts(p), "dba|dcab|ca");
 }
 
-TEST(ProjectLanes, seedingCutsFromTheMasterOrder)
+TEST(ProjectLanesTest, seedingCutsFromTheMasterOrder)
 {
     const struct {
         const char* kinds;
@@ -429,7 +429,7 @@ TEST(ProjectLanes, seedingCutsFromTheMasterOrder)
     }
 }
 
-TEST(ProjectLanes, curatedFootageGrowsTheRirivCutAndTheFilmsWithoutStills)
+TEST(ProjectLanesTest, curatedFootageGrowsTheRirivCutAndTheFilmsWithoutStills)
 {
     const struct {
         const char* name;
@@ -452,7 +452,7 @@ TEST(ProjectLanes, curatedFootageGrowsTheRirivCutAndTheFilmsWithoutStills)
     }
 }
 
-TEST(ProjectLanes, autoFillFillsOnlyFilmsMadeOfClips)
+TEST(ProjectLanesTest, autoFillFillsOnlyFilmsMadeOfClips)
 {
     Project p = withCuts("svsv", "bzb", "", "");
     p.verticalCut = ids("bc");
@@ -464,7 +464,7 @@ TEST(ProjectLanes, autoFillFillsOnlyFilmsMadeOfClips)
     EXPECT_EQ(letters(p.horizontalExcluded), "d");
 }
 
-TEST(ProjectLanes, reorderMasterCarriesOnlyAnAttachedRirivCut)
+TEST(ProjectLanesTest, reorderMasterCarriesOnlyAnAttachedRirivCut)
 {
     const struct {
         const char* name;
@@ -491,7 +491,7 @@ TEST(ProjectLanes, reorderMasterCarriesOnlyAnAttachedRirivCut)
     }
 }
 
-TEST(ProjectLanes, insertedMediaFollowsItsAnchor)
+TEST(ProjectLanesTest, insertedMediaFollowsItsAnchor)
 {
     ProjectPhoto grab = ProjectPhoto::make(QStringLiteral("grab.jpg"));
     grab.id = id('n');
@@ -526,7 +526,7 @@ TEST(ProjectLanes, insertedMediaFollowsItsAnchor)
     EXPECT_EQ(cuts(orphan), "bn|a|abn");
 }
 
-TEST(ProjectLanes, duplicateLandsBesideTheOriginalWithoutItsPair)
+TEST(ProjectLanesTest, duplicateLandsBesideTheOriginalWithoutItsPair)
 {
     Project p = withCuts("ssv", "ca", "b", "abc");
     p.photos[0].pairedWithID = id('b');
@@ -553,7 +553,7 @@ TEST(ProjectLanes, duplicateLandsBesideTheOriginalWithoutItsPair)
     EXPECT_EQ(legacy.verticalExcluded, QList<QUuid>({id('a'), *legacyCopy}));
 }
 
-TEST(ProjectLanes, migrateCutListsFreezesEachLegacyLaneOnce)
+TEST(ProjectLanesTest, migrateCutListsFreezesEachLegacyLaneOnce)
 {
     Project p = listing("svsv");
     p.horizontalMedia = ids("dcba");
@@ -587,7 +587,7 @@ TEST(ProjectLanes, migrateCutListsFreezesEachLegacyLaneOnce)
     EXPECT_EQ(letters(done.pingExcluded), "a");
 }
 
-TEST(ProjectLanes, setStyleWritesTheLaneStyle)
+TEST(ProjectLanesTest, setStyleWritesTheLaneStyle)
 {
     Project p = listing("");
     p.setStyle(styleWithShot(2), RenderFormat::portrait4x5);
@@ -600,7 +600,7 @@ TEST(ProjectLanes, setStyleWritesTheLaneStyle)
     EXPECT_EQ(p.pingStyle, styleWithShot(4));
 }
 
-TEST(ProjectLanes, tagCaptionsFillOnlyEmptyOverlaysOfLaneMembers)
+TEST(ProjectLanesTest, tagCaptionsFillOnlyEmptyOverlaysOfLaneMembers)
 {
     Project p = withCuts("sssss", "abcde", "bcd", "");
     p.photos[0].tag = roomTag("front porch");

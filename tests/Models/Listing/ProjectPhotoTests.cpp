@@ -61,7 +61,7 @@ ProjectPhoto video()
 
 // ---- New items ----------------------------------------------------------------------------
 
-TEST(ProjectPhotoMake, GivesAFreshIdAndTheNewItemValues)
+TEST(ProjectPhotoMakeTest, givesAFreshIdAndTheNewItemValues)
 {
     const ProjectPhoto a = ProjectPhoto::make(QStringLiteral("/listing/pool.MOV"));
     const ProjectPhoto b = ProjectPhoto::make(QStringLiteral("/listing/pool.MOV"));
@@ -82,7 +82,7 @@ TEST(ProjectPhotoMake, GivesAFreshIdAndTheNewItemValues)
 
 // ---- Reading and writing ------------------------------------------------------------------
 
-TEST(ProjectPhotoJson, AMinimalObjectReadsWithDefaultsAndWritesTheAlwaysWrittenKeys)
+TEST(ProjectPhotoJsonTest, aMinimalObjectReadsWithDefaultsAndWritesTheAlwaysWrittenKeys)
 {
     auto read = ProjectPhoto::fromJson(itemWith({}, QStringLiteral("/listing/tour.mp4")));
     ASSERT_TRUE(read);
@@ -101,7 +101,7 @@ TEST(ProjectPhotoJson, AMinimalObjectReadsWithDefaultsAndWritesTheAlwaysWrittenK
     EXPECT_EQ(written.value("livingElements"), QJsonArray());
 }
 
-TEST(ProjectPhotoJson, AnItemWithEveryFieldSetSurvivesAStoredFile)
+TEST(ProjectPhotoJsonTest, anItemWithEveryFieldSetSurvivesAStoredFile)
 {
     ProjectPhoto photo = PhotoFixtures::everyFieldSet();
     const QJsonObject written = toJson(photo);
@@ -116,13 +116,13 @@ TEST(ProjectPhotoJson, AnItemWithEveryFieldSetSurvivesAStoredFile)
     EXPECT_EQ(qHash(*read), qHash(photo));
 }
 
-TEST(ProjectPhotoJson, AStoredKindWinsOverThePath)
+TEST(ProjectPhotoJsonTest, aStoredKindWinsOverThePath)
 {
     EXPECT_EQ(readItem(QJsonObject{{"kind", "video"}}).kind, MediaKind::video);
     EXPECT_EQ(readItem(QJsonObject{}).kind, MediaKind::still);
 }
 
-TEST(ProjectPhotoJson, OlderOverlayKeysFillBothLanesOnlyWhenNoCurrentKeyIsPresent)
+TEST(ProjectPhotoJsonTest, olderOverlayKeysFillBothLanesOnlyWhenNoCurrentKeyIsPresent)
 {
     using Text = std::optional<QString>;
     const Text none;
@@ -150,7 +150,7 @@ TEST(ProjectPhotoJson, OlderOverlayKeysFillBothLanesOnlyWhenNoCurrentKeyIsPresen
     EXPECT_FALSE(ProjectPhoto::fromJson(itemWith(parseObject(R"({"overlayText": 3})"))));
 }
 
-TEST(ProjectPhotoJson, BRollMovesReadCurrentAndOlderNames)
+TEST(ProjectPhotoJsonTest, bRollMovesReadCurrentAndOlderNames)
 {
     const struct {
         QJsonValue stored;
@@ -184,7 +184,7 @@ TEST(ProjectPhotoJson, BRollMovesReadCurrentAndOlderNames)
     EXPECT_FALSE(ProjectPhoto::fromJson(itemWith(QJsonObject{{"bRollMove", 2}})));
 }
 
-TEST(ProjectPhotoJson, UnknownLivingElementsAreDropped)
+TEST(ProjectPhotoJsonTest, unknownLivingElementsAreDropped)
 {
     const ProjectPhoto p = readItem(parseObject(R"({"livingElements": ["water", "smoke", "fireplace", "Water"]})"));
     EXPECT_EQ(p.livingElements, (QList<LivingElement>{LivingElement::water, LivingElement::fireplace}));
@@ -193,7 +193,7 @@ TEST(ProjectPhotoJson, UnknownLivingElementsAreDropped)
         EXPECT_FALSE(ProjectPhoto::fromJson(itemWith(parseObject(bad)))) << bad;
 }
 
-TEST(ProjectPhotoJson, ClipSecondsFallsBackToTheOlderKey)
+TEST(ProjectPhotoJsonTest, clipSecondsFallsBackToTheOlderKey)
 {
     const struct {
         const char* json;
@@ -211,7 +211,7 @@ TEST(ProjectPhotoJson, ClipSecondsFallsBackToTheOlderKey)
     EXPECT_FALSE(toJson(readItem(parseObject(R"({"aiClipSeconds": 7})"))).contains("aiClipSeconds"));
 }
 
-TEST(ProjectPhotoJson, TheOlderPairFlagIsReadLenientlyAndNeverWritten)
+TEST(ProjectPhotoJsonTest, theOlderPairFlagIsReadLenientlyAndNeverWritten)
 {
     const struct {
         QJsonValue stored;
@@ -227,14 +227,14 @@ TEST(ProjectPhotoJson, TheOlderPairFlagIsReadLenientlyAndNeverWritten)
     }
 }
 
-TEST(ProjectPhotoJson, MappedValuesNeverFailTheItem)
+TEST(ProjectPhotoJsonTest, mappedValuesNeverFailTheItem)
 {
     const ProjectPhoto p = readItem(parseObject(R"({"motionStyle": "spiral", "engineOverride": "deforum"})"));
     EXPECT_EQ(p.motionStyle, MotionStyle::auto_);
     EXPECT_EQ(p.engineOverride, AnimationEngine::kenBurns);
 }
 
-TEST(ProjectPhotoJson, BadValuesFailTheWholeItem)
+TEST(ProjectPhotoJsonTest, badValuesFailTheWholeItem)
 {
     const char* rows[] = {
         R"({"path": "/a.jpg"})",
@@ -272,7 +272,7 @@ TEST(ProjectPhotoJson, BadValuesFailTheWholeItem)
 
 // ---- Equality and hashing -----------------------------------------------------------------
 
-TEST(ProjectPhotoEquality, EveryFieldTakesPartInEqualityAndHashing)
+TEST(ProjectPhotoEqualityTest, everyFieldTakesPartInEqualityAndHashing)
 {
     const ProjectPhoto base = PhotoFixtures::everyFieldSet();
     const std::function<void(ProjectPhoto&)> changes[] = {
@@ -336,7 +336,7 @@ TEST(ProjectPhotoEquality, EveryFieldTakesPartInEqualityAndHashing)
     EXPECT_EQ(hashes.size(), qsizetype(std::size(changes)) + 1);
 }
 
-TEST(ProjectPhotoEquality, ASetOptionalHashesApartFromAnUnsetOne)
+TEST(ProjectPhotoEqualityTest, aSetOptionalHashesApartFromAnUnsetOne)
 {
     ProjectPhoto unset = video();
     ProjectPhoto empty = unset;
@@ -349,7 +349,7 @@ TEST(ProjectPhotoEquality, ASetOptionalHashesApartFromAnUnsetOne)
 
 // ---- Derived operations -------------------------------------------------------------------
 
-TEST(ProjectPhotoOverlay, TheHorizontalFormatHasItsOwnCaption)
+TEST(ProjectPhotoOverlayTest, theHorizontalFormatHasItsOwnCaption)
 {
     for (RenderFormat format : enumAllCases<RenderFormat>()) {
         ProjectPhoto p = video();
@@ -364,7 +364,7 @@ TEST(ProjectPhotoOverlay, TheHorizontalFormatHasItsOwnCaption)
     }
 }
 
-TEST(ProjectPhotoMove, VerticalCropPanStandsInForAMissingVerticalMove)
+TEST(ProjectPhotoMoveTest, verticalCropPanStandsInForAMissingVerticalMove)
 {
     const CameraMove stored{{0.1, 0.2, 1.1}, {0.9, 0.8, 1.2}, MoveEasing::pop};
     const CameraMove pan{{0.5, 0.5, 1}, {0.6, 0.5, 1}, MoveEasing::smooth};
@@ -406,7 +406,7 @@ TEST(ProjectPhotoMove, VerticalCropPanStandsInForAMissingVerticalMove)
     }
 }
 
-TEST(ProjectPhotoTiming, TimeRemappingThresholds)
+TEST(ProjectPhotoTimingTest, timeRemappingThresholds)
 {
     const struct {
         const char* name;
@@ -433,7 +433,7 @@ TEST(ProjectPhotoTiming, TimeRemappingThresholds)
     }
 }
 
-TEST(ProjectPhotoTiming, ResolvedSpeedSections)
+TEST(ProjectPhotoTimingTest, resolvedSpeedSections)
 {
     using Sections = QList<SpeedSection>;
     const struct {
@@ -480,7 +480,7 @@ TEST(ProjectPhotoTiming, ResolvedSpeedSections)
     EXPECT_FALSE(inverted.resolvedSpeedSections(10, 0).isEmpty());
 }
 
-TEST(ProjectPhotoTiming, OnScreenSecondsAddsAFreezeThatIsNotNegative)
+TEST(ProjectPhotoTimingTest, onScreenSecondsAddsAFreezeThatIsNotNegative)
 {
     const struct {
         std::optional<double> freeze;
@@ -501,7 +501,7 @@ TEST(ProjectPhotoTiming, OnScreenSecondsAddsAFreezeThatIsNotNegative)
     EXPECT_LT(seconds, 4.0);
 }
 
-TEST(ProjectPhotoTiming, TheItemsRuleAgreesWithClipTimingWithoutASpeedChange)
+TEST(ProjectPhotoTimingTest, theItemsRuleAgreesWithClipTimingWithoutASpeedChange)
 {
     const struct {
         const char* name;
@@ -520,7 +520,7 @@ TEST(ProjectPhotoTiming, TheItemsRuleAgreesWithClipTimingWithoutASpeedChange)
     }
 }
 
-TEST(ProjectPhotoTiming, TheItemsRuleMayDifferFromClipTimingOnARamp)
+TEST(ProjectPhotoTimingTest, theItemsRuleMayDifferFromClipTimingOnARamp)
 {
     // ClipTiming eases the ramp by its easeSec; the item's sections use their own shoulders.
     ProjectPhoto p = video();
@@ -532,7 +532,7 @@ TEST(ProjectPhotoTiming, TheItemsRuleMayDifferFromClipTimingOnARamp)
     EXPECT_LT(byItem, 8.0);
 }
 
-TEST(ProjectPhotoEffects, CorrectionThresholds)
+TEST(ProjectPhotoEffectsTest, correctionThresholds)
 {
     const struct {
         const char* name;
@@ -596,7 +596,7 @@ TEST(ProjectPhotoEffects, CorrectionThresholds)
 
 // ---- Numbers that are not finite ----------------------------------------------------------
 
-TEST(ProjectPhotoJson, NumbersThatAreNotFiniteNeverMakeTheItemUnreadable)
+TEST(ProjectPhotoJsonTest, numbersThatAreNotFiniteNeverMakeTheItemUnreadable)
 {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     constexpr double inf = std::numeric_limits<double>::infinity();
@@ -635,7 +635,7 @@ TEST(ProjectPhotoJson, NumbersThatAreNotFiniteNeverMakeTheItemUnreadable)
     EXPECT_TRUE(lines.first().contains(QStringLiteral("verticalMove.start.zoom")));
 }
 
-TEST(ProjectPhotoJson, FiniteItemsAreWrittenWithoutAWarning)
+TEST(ProjectPhotoJsonTest, finiteItemsAreWrittenWithoutAWarning)
 {
     Log::Capture capture;
     (void)toJson(PhotoFixtures::everyFieldSet());

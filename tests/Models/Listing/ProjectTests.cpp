@@ -45,7 +45,7 @@ QStringList outputIDs(const Project& p)
 
 }  // namespace
 
-TEST(Project, aNewListingRoundTripsGainingOnlyThePingDeliverable)
+TEST(ProjectTest, aNewListingRoundTripsGainingOnlyThePingDeliverable)
 {
     TempAppRoot root;
     root.defaults().setBool(ThumbnailDefaults::kVerticalKey, false);
@@ -67,7 +67,7 @@ TEST(Project, aNewListingRoundTripsGainingOnlyThePingDeliverable)
     EXPECT_EQ(qHash(read(written)), qHash(expected));
 }
 
-TEST(Project, aMinimalObjectReadsWithTheDefaultsOfAnOlderListing)
+TEST(ProjectTest, aMinimalObjectReadsWithTheDefaultsOfAnOlderListing)
 {
     TempAppRoot root;
     EXPECT_FALSE(Project::fromJson(QJsonObject()).has_value());
@@ -89,7 +89,7 @@ TEST(Project, aMinimalObjectReadsWithTheDefaultsOfAnOlderListing)
     EXPECT_EQ(toJson(p).value(QStringLiteral("wantsVerticalThumbnail")), QJsonValue(true));
 }
 
-TEST(Project, keyRules)
+TEST(ProjectTest, keyRules)
 {
     TempAppRoot root;
     struct Case {
@@ -128,7 +128,7 @@ TEST(Project, keyRules)
     EXPECT_EQ(toJson(read(engine)).value(QStringLiteral("horizontalEngine")), QJsonValue(QStringLiteral("kenBurns")));
 }
 
-TEST(Project, deliverablesAreRepairedOnEveryRead)
+TEST(ProjectTest, deliverablesAreRepairedOnEveryRead)
 {
     TempAppRoot root;
     QJsonObject empty = minimalListing();
@@ -150,7 +150,7 @@ TEST(Project, deliverablesAreRepairedOnEveryRead)
     EXPECT_EQ(older.outputs[1].name, QStringLiteral("No Brand (old)"));  // only the exact old name is renamed
 }
 
-TEST(Project, olderLooseKeysBecomeTheCurrentFields)
+TEST(ProjectTest, olderLooseKeysBecomeTheCurrentFields)
 {
     TempAppRoot root;
     const Project p = read(fixture("older-loose-keys.json"));
@@ -189,7 +189,7 @@ TEST(Project, olderLooseKeysBecomeTheCurrentFields)
     EXPECT_FALSE(linked.legacyBranding.has_value());
 }
 
-TEST(Project, olderMediaListsAreSplitIntoOrderAndExclusions)
+TEST(ProjectTest, olderMediaListsAreSplitIntoOrderAndExclusions)
 {
     TempAppRoot root;
     const Project p = read(fixture("older-media-lists.json"));
@@ -228,7 +228,7 @@ TEST(Project, olderMediaListsAreSplitIntoOrderAndExclusions)
     EXPECT_TRUE(kept.verticalExcluded.isEmpty());
 }
 
-TEST(Project, anOlderRirivSetupOnTheVerticalLaneMovesToTheRirivLane)
+TEST(ProjectTest, anOlderRirivSetupOnTheVerticalLaneMovesToTheRirivLane)
 {
     TempAppRoot root;
     const Project p = read(fixture("older-ririv-on-vertical.json"));
@@ -255,7 +255,7 @@ TEST(Project, anOlderRirivSetupOnTheVerticalLaneMovesToTheRirivLane)
     EXPECT_EQ(read(noHorizontal).verticalStyle.clipDuration, FormatStyle::defaultFor(RenderFormat::vertical9x16).clipDuration);
 }
 
-TEST(Project, coverSettingsPreferTheCurrentKeyThenHeroes)
+TEST(ProjectTest, coverSettingsPreferTheCurrentKeyThenHeroes)
 {
     TempAppRoot root;
     const QJsonObject hero = QJsonObject{{"id", "6F1C2A3E-0000-4000-8000-0000000000D1"}, {"source", QJsonObject{{"still", QJsonObject{{"path", "/a.jpg"}}}}}};
@@ -287,7 +287,7 @@ TEST(Project, coverSettingsPreferTheCurrentKeyThenHeroes)
     EXPECT_FALSE(Project::fromJson(malformed).has_value());
 }
 
-TEST(Project, legacyBrandingIsCapturedOnlyWhenSomethingIsThereAndNothingIsLinked)
+TEST(ProjectTest, legacyBrandingIsCapturedOnlyWhenSomethingIsThereAndNothingIsLinked)
 {
     TempAppRoot root;
     struct Case {
@@ -313,7 +313,7 @@ TEST(Project, legacyBrandingIsCapturedOnlyWhenSomethingIsThereAndNothingIsLinked
     EXPECT_EQ(read(both).legacyBranding->logoRef->path, QStringLiteral("/ref.png"));
 }
 
-TEST(Project, aFullListingRoundTripsAndNumbersThatAreNotFiniteStillWrite)
+TEST(ProjectTest, aFullListingRoundTripsAndNumbersThatAreNotFiniteStillWrite)
 {
     TempAppRoot root;
     Project p = Project::make(QStringLiteral("Full"), QStringLiteral("1 Full Way"));

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(PropertyField, orderStoredTextsAndDefaultCardFacts)
+TEST(PropertyFieldTest, orderStoredTextsAndDefaultCardFacts)
 {
     QStringList stored;
     for (PropertyField field : enumAllCases<PropertyField>())
@@ -15,7 +15,7 @@ TEST(PropertyField, orderStoredTextsAndDefaultCardFacts)
     EXPECT_FALSE(Json::read<LotSizeUnit>(QJsonValue(QStringLiteral("hectares"))).has_value());
 }
 
-TEST(PropertyField, aiPhrase)
+TEST(PropertyFieldTest, aiPhrase)
 {
     struct Case {
         PropertyField field;

@@ -21,7 +21,7 @@ const FormatRow formatRows[] = {
     {RenderFormat::ping9x16, "ping9x16", RenderFormatLane::ping, "720:1280"},
 };
 
-TEST(RenderFormat, EveryCaseHasItsRawValueLaneAndAiRatioInDeclarationOrder)
+TEST(RenderFormatTest, everyCaseHasItsRawValueLaneAndAiRatioInDeclarationOrder)
 {
     const QList<RenderFormat> all = enumAllCases<RenderFormat>();
     ASSERT_EQ(all.size(), std::ssize(formatRows));
@@ -36,27 +36,27 @@ TEST(RenderFormat, EveryCaseHasItsRawValueLaneAndAiRatioInDeclarationOrder)
     }
 }
 
-TEST(RenderFormat, RawValueMatchIsExact)
+TEST(RenderFormatTest, rawValueMatchIsExact)
 {
     for (const char* text : {"Horizontal16x9", "PING9X16", "square1x1", "", " vertical9x16"})
         EXPECT_EQ(enumFromStored<RenderFormat>(QString::fromLatin1(text)), std::nullopt) << text;
 }
 
-TEST(RenderFormat, ActiveHoldsTheThreeFilmFormatsInOrder)
+TEST(RenderFormatTest, activeHoldsTheThreeFilmFormatsInOrder)
 {
     const QList<RenderFormat> expected = {RenderFormat::horizontal16x9, RenderFormat::vertical9x16,
                                           RenderFormat::portrait4x5};
     EXPECT_EQ(activeRenderFormats(), expected);
 }
 
-TEST(RenderFormat, DecodingFailsOnAnUnknownTextOrAWrongType)
+TEST(RenderFormatTest, decodingFailsOnAnUnknownTextOrAWrongType)
 {
     EXPECT_EQ(Json::read<RenderFormat>(QJsonValue(QStringLiteral("ririv9x16"))), RenderFormat::ririv9x16);
     EXPECT_FALSE(Json::read<RenderFormat>(QJsonValue(QStringLiteral("cinema"))));
     EXPECT_FALSE(Json::read<RenderFormat>(QJsonValue(3)));
 }
 
-TEST(RenderVariant, RoundTripsAndRejectsUnknownTexts)
+TEST(RenderVariantTest, roundTripsAndRejectsUnknownTexts)
 {
     const QList<RenderVariant> expected = {RenderVariant::branded, RenderVariant::unbranded};
     EXPECT_EQ(enumAllCases<RenderVariant>(), expected);

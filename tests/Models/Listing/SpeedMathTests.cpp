@@ -37,7 +37,7 @@ void expectCoversForward(const QList<SpeedMath::Piece>& pieces, double windowSta
 
 }  // namespace
 
-TEST(SpeedMath, normalized)
+TEST(SpeedMathTest, normalized)
 {
     struct Case {
         const char* name;
@@ -63,7 +63,7 @@ TEST(SpeedMath, normalized)
         EXPECT_EQ(SpeedMath::normalized(c.stored, c.windowStart, c.windowEnd), c.expected) << c.name;
 }
 
-TEST(SpeedMath, startsThatAreNotNumbersAreDroppedWhereverTheyStand)
+TEST(SpeedMathTest, startsThatAreNotNumbersAreDroppedWhereverTheyStand)
 {
     const Sections expected{{0, 1}, {3, 4}, {6, 2}};
     const Sections stored[] = {
@@ -86,7 +86,7 @@ TEST(SpeedMath, startsThatAreNotNumbersAreDroppedWhereverTheyStand)
     EXPECT_EQ(SpeedMath::normalized(many, 0, 10), (Sections{{0, 1}, {4, 1 + 38 * 0.5}}));
 }
 
-TEST(SpeedMath, onScreen)
+TEST(SpeedMathTest, onScreen)
 {
     struct Case {
         const char* name;
@@ -107,7 +107,7 @@ TEST(SpeedMath, onScreen)
         EXPECT_NEAR(SpeedMath::onScreen(c.windowStart, c.windowEnd, c.sections), c.expected, tolerance) << c.name;
 }
 
-TEST(SpeedMath, shouldersLieInTheFasterNeighbour)
+TEST(SpeedMathTest, shouldersLieInTheFasterNeighbour)
 {
     // A fast head and a normal tail: the shoulder closes the fast section.
     const auto fastHead = SpeedMath::pieces(0, 10, {{0, 4}, {5, 1}});
@@ -142,7 +142,7 @@ TEST(SpeedMath, shouldersLieInTheFasterNeighbour)
     expectCoversForward(capped, 0, 5);
 }
 
-TEST(SpeedMath, rateAtAnInstant)
+TEST(SpeedMathTest, rateAtAnInstant)
 {
     const Sections s{{0, 1}, {2, 4}, {6, 1}};
     const double l = shoulder(1, 4);
@@ -172,7 +172,7 @@ TEST(SpeedMath, rateAtAnInstant)
     EXPECT_NEAR(SpeedMath::rate(2.75, shortFast, 0, 5), 2.5, tolerance);
 }
 
-TEST(SpeedMath, mirrored)
+TEST(SpeedMathTest, mirrored)
 {
     struct Case {
         const char* name;

@@ -24,7 +24,7 @@ QJsonObject object(const char* json)
 
 }  // namespace
 
-TEST(SpeedRamp, regionAndWindowOnScreen)
+TEST(SpeedRampTest, regionAndWindowOnScreen)
 {
     const double ln4 = std::log(4.0);
     struct Case {
@@ -54,7 +54,7 @@ TEST(SpeedRamp, regionAndWindowOnScreen)
     }
 }
 
-TEST(SpeedRamp, mirroredIntoTheReversedWindow)
+TEST(SpeedRampTest, mirroredIntoTheReversedWindow)
 {
     EXPECT_EQ((SpeedRamp{2, 5, 3, 0.25}.mirrored(1, 10)), (SpeedRamp{5, 8, 3, 0.25}));
     EXPECT_EQ((SpeedRamp{-1, 3, 3, 0}.mirrored(0, 10)), (SpeedRamp{7, 10, 3, 0}));
@@ -65,7 +65,7 @@ TEST(SpeedRamp, mirroredIntoTheReversedWindow)
     EXPECT_NEAR(mirrored.clipOnScreen(0, 8), ramp.clipOnScreen(2, 10), tolerance);
 }
 
-TEST(ClipTiming, onScreenWithRampSpeedAndFreeze)
+TEST(ClipTimingTest, onScreenWithRampSpeedAndFreeze)
 {
     const SpeedRamp fast{3, 6, 4, 0};
     struct Case {
@@ -92,7 +92,7 @@ TEST(ClipTiming, onScreenWithRampSpeedAndFreeze)
         EXPECT_NEAR(ClipTiming::onScreen(c.windowStart, c.windowEnd, c.ramp, c.speed, c.freeze), c.expected, tolerance) << c.name;
 }
 
-TEST(SpeedRecords, jsonRoundTripAndStrictReading)
+TEST(SpeedRecordsTest, jsonRoundTripAndStrictReading)
 {
     const SpeedRamp ramp{1.25, 4.5, 3, 0.4};
     const SpeedSection section{2.5, 0.5};

@@ -12,7 +12,7 @@ std::expected<ThumbnailHero::Source, JsonError> readSource(const char* json)
 
 }  // namespace
 
-TEST(ThumbnailConfig, sourcesHaveExactlyOneCaseKey)
+TEST(ThumbnailConfigTest, sourcesHaveExactlyOneCaseKey)
 {
     auto still = readSource(R"({"still":{"path":"/a.jpg"},"note":1})");
     ASSERT_TRUE(still.has_value());
@@ -27,7 +27,7 @@ TEST(ThumbnailConfig, sourcesHaveExactlyOneCaseKey)
     EXPECT_FALSE(readSource(R"({"external":{"_0":{"displayName":"x"}}})").has_value());
 }
 
-TEST(ThumbnailConfig, everySourceShapeRoundTrips)
+TEST(ThumbnailConfigTest, everySourceShapeRoundTrips)
 {
     ThumbnailConfig config;
     config.headline = QStringLiteral("Just Listed");
@@ -47,7 +47,7 @@ TEST(ThumbnailConfig, everySourceShapeRoundTrips)
     EXPECT_EQ(*read, config);
 }
 
-TEST(ThumbnailConfig, emptyObjectReadsTolerantlyAndOneBadHeroFailsAll)
+TEST(ThumbnailConfigTest, emptyObjectReadsTolerantlyAndOneBadHeroFailsAll)
 {
     auto empty = ThumbnailConfig::fromJson(QJsonObject());
     ASSERT_TRUE(empty.has_value());
@@ -60,7 +60,7 @@ TEST(ThumbnailConfig, emptyObjectReadsTolerantlyAndOneBadHeroFailsAll)
     EXPECT_FALSE(bad.has_value());
 }
 
-TEST(ThumbnailDefaults, onlyAStoredBoolCounts)
+TEST(ThumbnailDefaultsTest, onlyAStoredBoolCounts)
 {
     TempAppRoot root;
     EXPECT_TRUE(ThumbnailDefaults::wants(false));

@@ -11,7 +11,7 @@ std::expected<VoiceoverConfig, JsonError> readConfig(const char* json)
 
 }  // namespace
 
-TEST(VoiceoverConfig, anEmptyObjectReadsAsTheDefaults)
+TEST(VoiceoverConfigTest, anEmptyObjectReadsAsTheDefaults)
 {
     auto config = readConfig("{}");
     ASSERT_TRUE(config.has_value());
@@ -27,7 +27,7 @@ TEST(VoiceoverConfig, anEmptyObjectReadsAsTheDefaults)
     EXPECT_TRUE(written.value(QStringLiteral("sections")).isArray());
 }
 
-TEST(VoiceoverConfig, valuesSurviveARoundTripAndEmptyTextsAreKept)
+TEST(VoiceoverConfigTest, valuesSurviveARoundTripAndEmptyTextsAreKept)
 {
     VoiceoverConfig config;
     config.script = QStringLiteral("Welcome home.");
@@ -49,7 +49,7 @@ TEST(VoiceoverConfig, valuesSurviveARoundTripAndEmptyTextsAreKept)
     EXPECT_EQ(enumFromStored<VORole>(u"close"), VORole::close);
 }
 
-TEST(VoiceoverConfig, aBrokenPartOrWrongTypeFailsTheConfiguration)
+TEST(VoiceoverConfigTest, aBrokenPartOrWrongTypeFailsTheConfiguration)
 {
     const char* failing[] = {
         R"({"sections":[{"id":"3F2504E0-4F89-11D3-9A0C-0305E82C3301","role":"tour","script":""}]})",

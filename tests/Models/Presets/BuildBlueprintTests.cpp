@@ -57,7 +57,7 @@ const auto still = MediaKind::still;
 
 }  // namespace
 
-TEST(BuildBlueprint, theStarterIsTheStandardWithAFreshIdEachTime)
+TEST(BuildBlueprintTest, theStarterIsTheStandardWithAFreshIdEachTime)
 {
     const BuildBlueprint a = BuildBlueprint::starter();
     const BuildBlueprint b = BuildBlueprint::starter();
@@ -78,7 +78,7 @@ TEST(BuildBlueprint, theStarterIsTheStandardWithAFreshIdEachTime)
     EXPECT_EQ(sameId, a);
 }
 
-TEST(BuildBlueprint, writesAllTenKeysAndReadsThemBack)
+TEST(BuildBlueprintTest, writesAllTenKeysAndReadsThemBack)
 {
     BuildBlueprint b = BuildBlueprint::starter();
     b.homeStyle = QStringLiteral("luxury");
@@ -103,7 +103,7 @@ TEST(BuildBlueprint, writesAllTenKeysAndReadsThemBack)
     EXPECT_NE(qHash(other), qHash(b));
 }
 
-TEST(BuildBlueprint, anOlderBlueprintReadsWithTheFinishingDefaults)
+TEST(BuildBlueprintTest, anOlderBlueprintReadsWithTheFinishingDefaults)
 {
     auto read = BuildBlueprint::fromJson(olderBlueprint());
     ASSERT_TRUE(read.has_value()) << read.error().description().toStdString();
@@ -125,7 +125,7 @@ TEST(BuildBlueprint, anOlderBlueprintReadsWithTheFinishingDefaults)
     EXPECT_FALSE(bare->isDefault);
 }
 
-TEST(BuildBlueprint, readingIsStrictAboutTypesAndCaseNames)
+TEST(BuildBlueprintTest, readingIsStrictAboutTypesAndCaseNames)
 {
     const struct {
         const char* key;
@@ -162,7 +162,7 @@ TEST(BuildBlueprint, readingIsStrictAboutTypesAndCaseNames)
     EXPECT_EQ(BuildBlueprint::fromJson(nullScope)->scope, Scope::allVideos);
 }
 
-TEST(BuildBlueprint, aStoreFileLosesOnlyTheBlueprintThatFailsToRead)
+TEST(BuildBlueprintTest, aStoreFileLosesOnlyTheBlueprintThatFailsToRead)
 {
     QJsonObject bad = olderBlueprint();
     bad.insert(QStringLiteral("scope"), QStringLiteral("dronesOnly"));
@@ -177,7 +177,7 @@ TEST(BuildBlueprint, aStoreFileLosesOnlyTheBlueprintThatFailsToRead)
     EXPECT_EQ(read->dropped, 1);
 }
 
-TEST(BuildBlueprint, assemblesTheSixItemExampleByScopeZoneOrderAndCaps)
+TEST(BuildBlueprintTest, assemblesTheSixItemExampleByScopeZoneOrderAndCaps)
 {
     // 1 K#2 video, 2 L#1 still (vision's tag), 3 X#1 video, 4 K#1 still, 5 untagged video, 6 E#1 video.
     const QList<ProjectPhoto> items{
@@ -206,14 +206,14 @@ TEST(BuildBlueprint, assemblesTheSixItemExampleByScopeZoneOrderAndCaps)
         EXPECT_EQ(c.blueprint.assemble(items), ids(items, c.expected)) << c.name;
 }
 
-TEST(BuildBlueprint, untaggedItemsShareOneZoneBucket)
+TEST(BuildBlueprintTest, untaggedItemsShareOneZoneBucket)
 {
     const QList<ProjectPhoto> items{item(video), item(still), item(video)};
     EXPECT_EQ(blueprint(Scope::videosFirst, 1).assemble(items), ids(items, {1}));
     EXPECT_EQ(blueprint(Scope::videosFirst, 2).assemble(items), ids(items, {1, 3}));
 }
 
-TEST(BuildBlueprint, codesOutsideTheZoneOrderShareARankButNotABucket)
+TEST(BuildBlueprintTest, codesOutsideTheZoneOrderShareARankButNotABucket)
 {
     // "k" is not "K": matching is exact, so it ranks with "Q" after every listed zone.
     const QList<ProjectPhoto> items{
@@ -228,7 +228,7 @@ TEST(BuildBlueprint, codesOutsideTheZoneOrderShareARankButNotABucket)
     EXPECT_EQ(blueprint(Scope::taggedOnly, 1).assemble(items), ids(items, {4, 1, 2}));
 }
 
-TEST(BuildBlueprint, withinAZoneItemsWithoutAnIndexFollowInTheirInputOrder)
+TEST(BuildBlueprintTest, withinAZoneItemsWithoutAnIndexFollowInTheirInputOrder)
 {
     const QList<ProjectPhoto> items{
         item(video, QStringLiteral("D")),
@@ -242,7 +242,7 @@ TEST(BuildBlueprint, withinAZoneItemsWithoutAnIndexFollowInTheirInputOrder)
     EXPECT_EQ(blueprint(Scope::taggedOnly).assemble(items), ids(items, {5, 4, 2, 1, 3}));
 }
 
-TEST(BuildBlueprint, nothingAdmittedGivesAnEmptyCut)
+TEST(BuildBlueprintTest, nothingAdmittedGivesAnEmptyCut)
 {
     const QList<ProjectPhoto> stills{item(still, QStringLiteral("E"), 1), item(still)};
     EXPECT_TRUE(blueprint(Scope::allVideos).assemble(stills).isEmpty());

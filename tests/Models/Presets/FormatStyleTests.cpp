@@ -23,7 +23,7 @@ QJsonObject requiredOnly()
     return o;
 }
 
-TEST(FormatStyle, BuiltInStylePerFormat)
+TEST(FormatStyleTest, builtInStylePerFormat)
 {
     const struct {
         RenderFormat format;
@@ -63,7 +63,7 @@ TEST(FormatStyle, BuiltInStylePerFormat)
     EXPECT_FALSE(FormatStyle::defaultFor(RenderFormat::vertical9x16).isPulsePaced());
 }
 
-TEST(FormatStyle, PresetNameNamesOnlyUnchangedBuiltIns)
+TEST(FormatStyleTest, presetNameNamesOnlyUnchangedBuiltIns)
 {
     EXPECT_EQ(FormatStyle::defaultFor(RenderFormat::horizontal16x9).presetName(), QStringLiteral("Cinematic"));
     EXPECT_EQ(FormatStyle::defaultFor(RenderFormat::vertical9x16).presetName(), QStringLiteral("Reel"));
@@ -88,7 +88,7 @@ TEST(FormatStyle, PresetNameNamesOnlyUnchangedBuiltIns)
     }
 }
 
-TEST(FormatStyle, RequiredKeysOnlyReadWithTheDocumentedDefaults)
+TEST(FormatStyleTest, requiredKeysOnlyReadWithTheDocumentedDefaults)
 {
     auto style = FormatStyle::fromJson(requiredOnly());
     ASSERT_TRUE(style) << style.error().description().toStdString();
@@ -110,7 +110,7 @@ TEST(FormatStyle, RequiredKeysOnlyReadWithTheDocumentedDefaults)
     EXPECT_EQ(read->presetName(), QStringLiteral("Custom"));
 }
 
-TEST(FormatStyle, MissingOrNullRequiredKeyFailsTheStyle)
+TEST(FormatStyleTest, missingOrNullRequiredKeyFailsTheStyle)
 {
     for (const char* key : requiredKeys) {
         QJsonObject missing = requiredOnly();
@@ -125,7 +125,7 @@ TEST(FormatStyle, MissingOrNullRequiredKeyFailsTheStyle)
     }
 }
 
-TEST(FormatStyle, NullOptionalTakesItsDefaultButABadValueFailsTheStyle)
+TEST(FormatStyleTest, nullOptionalTakesItsDefaultButABadValueFailsTheStyle)
 {
     QJsonObject nulls = requiredOnly();
     for (const char* key : {"pairSeconds", "captionStyle", "cardTypographyID", "cardEntrance", "introAfterShot"})
@@ -156,7 +156,7 @@ TEST(FormatStyle, NullOptionalTakesItsDefaultButABadValueFailsTheStyle)
     EXPECT_FALSE(FormatStyle::fromJson(QJsonValue(QStringLiteral("Cinematic"))));
 }
 
-TEST(FormatStyle, EncodingWritesTypographyOnlyWhenSetAndRoundTrips)
+TEST(FormatStyleTest, encodingWritesTypographyOnlyWhenSetAndRoundTrips)
 {
     const FormatStyle cinematic = FormatStyle::defaultFor(RenderFormat::horizontal16x9);
     const QJsonObject written = toJson(cinematic);

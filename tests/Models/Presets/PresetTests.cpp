@@ -54,7 +54,7 @@ Preset everyFieldSet()
 
 }  // namespace
 
-TEST(Preset, writesItsKeysAndReadsBackEqual)
+TEST(PresetTest, writesItsKeysAndReadsBackEqual)
 {
     const Preset p = everyFieldSet();
     const QJsonObject o = toJson(p);
@@ -85,7 +85,7 @@ TEST(Preset, writesItsKeysAndReadsBackEqual)
     EXPECT_NE(qHash(other), qHash(p));
 }
 
-TEST(Preset, anOlderPresetReadsItsFlatStyleAndSingleMusicFile)
+TEST(PresetTest, anOlderPresetReadsItsFlatStyleAndSingleMusicFile)
 {
     auto read = Preset::fromJson(parse(R"({"id":"5A0C9E21-7B3D-4F60-9A11-2C3D4E5F6071","name":"Old",
         "musicTrackPath":"/music/old.mp3","clipDuration":5.0,"verticalStyle":{"clipDuration":9}})"));
@@ -110,7 +110,7 @@ TEST(Preset, anOlderPresetReadsItsFlatStyleAndSingleMusicFile)
     EXPECT_EQ(flat->horizontalStyle, olderHorizontal(4.0, TransitionStyle::dipToBlack, 0.8));
 }
 
-TEST(Preset, currentKeysWinOverOlderOnes)
+TEST(PresetTest, currentKeysWinOverOlderOnes)
 {
     QJsonObject o = toJson(everyFieldSet());
     o.insert(QStringLiteral("musicTrackPath"), QStringLiteral("/music/old.mp3"));
@@ -129,7 +129,7 @@ TEST(Preset, currentKeysWinOverOlderOnes)
     EXPECT_EQ(Preset::fromJson(o)->verticalStyle, reelDefault);
 }
 
-TEST(Preset, renderFormatsKeepOnlyTheKnownNames)
+TEST(PresetTest, renderFormatsKeepOnlyTheKnownNames)
 {
     const struct {
         QJsonValue formats;
@@ -148,7 +148,7 @@ TEST(Preset, renderFormatsKeepOnlyTheKnownNames)
     }
 }
 
-TEST(Preset, readingIsStrictAboutTypes)
+TEST(PresetTest, readingIsStrictAboutTypes)
 {
     const struct {
         const char* key;
@@ -205,7 +205,7 @@ Project dressedListing()
 
 }  // namespace
 
-TEST(Preset, madeFromAListingCapturesItsLookAndTheCinemaVoice)
+TEST(PresetTest, madeFromAListingCapturesItsLookAndTheCinemaVoice)
 {
     const Project listing = dressedListing();
     const Preset a = Preset::make(QStringLiteral("  Luxury slow pace "), listing);
@@ -223,7 +223,7 @@ TEST(Preset, madeFromAListingCapturesItsLookAndTheCinemaVoice)
     EXPECT_EQ(a.voiceoverTone, QStringLiteral("luxury"));
 }
 
-TEST(Preset, applyingChangesExactlyTheLookOfTheCinemaAndReelLanes)
+TEST(PresetTest, applyingChangesExactlyTheLookOfTheCinemaAndReelLanes)
 {
     const Preset preset = everyFieldSet();
     const Project before = dressedListing();
@@ -244,7 +244,7 @@ TEST(Preset, applyingChangesExactlyTheLookOfTheCinemaAndReelLanes)
     EXPECT_EQ(after.horizontalVoiceover.script, QStringLiteral("Welcome home."));
 }
 
-TEST(Preset, applyingWithoutMusicOrVoiceClearsTheMusicAndKeepsTheVoices)
+TEST(PresetTest, applyingWithoutMusicOrVoiceClearsTheMusicAndKeepsTheVoices)
 {
     Preset preset = everyFieldSet();
     preset.verticalMusicTrackPath.reset();
@@ -264,7 +264,7 @@ TEST(Preset, applyingWithoutMusicOrVoiceClearsTheMusicAndKeepsTheVoices)
     EXPECT_EQ(listing.verticalVoiceover.tone, QStringLiteral("factual"));
 }
 
-TEST(Preset, aPresetMadeFromOneListingCarriesItsVoiceToAnother)
+TEST(PresetTest, aPresetMadeFromOneListingCarriesItsVoiceToAnother)
 {
     const Preset saved = *Preset::fromJson(toJson(Preset::make(QStringLiteral("Mine"), dressedListing())));
     Project other;

@@ -14,7 +14,7 @@ QStringList list(std::initializer_list<const char*> texts)
     return out;
 }
 
-TEST(RirivHits, CappedKeepsTheHookAndTheCallToAction)
+TEST(RirivHitsTest, cappedKeepsTheHookAndTheCallToAction)
 {
     const QStringList six = list({"HOOK", "A", "B", "C", "D", "CTA"});
     const struct {
@@ -40,7 +40,7 @@ TEST(RirivHits, CappedKeepsTheHookAndTheCallToAction)
         EXPECT_EQ(RirivHits::capped(row.hits, row.max), row.expected) << row.max;
 }
 
-TEST(RirivHits, ComposeWithAuthoredTexts)
+TEST(RirivHitsTest, composeWithAuthoredTexts)
 {
     const struct {
         const char* what;
@@ -73,7 +73,7 @@ TEST(RirivHits, ComposeWithAuthoredTexts)
     }
 }
 
-TEST(RirivHits, ComposeFromListingFactsWhenNothingIsAuthored)
+TEST(RirivHitsTest, composeFromListingFactsWhenNothingIsAuthored)
 {
     const QStringList facts = list({"Just Listed", "$1,200,000", "4 bd · 3 ba", "Tagline", "Ada Agent"});
     const QStringList all = facts + QStringList{QStringLiteral("DM TO TOUR")};

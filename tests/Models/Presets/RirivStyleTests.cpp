@@ -26,7 +26,7 @@ QStringList idsOf(const QList<RirivStyle>& styles)
 const QStringList kSlateIds = {QStringLiteral("ririv"), QStringLiteral("teaser"), QStringLiteral("punch"),
                                QStringLiteral("estate"), QStringLiteral("drift"), QStringLiteral("rush")};
 
-TEST(RirivStyle, BuiltInSlateMatchesItsTable)
+TEST(RirivStyleTest, builtInSlateMatchesItsTable)
 {
     const struct {
         const char* id;
@@ -105,7 +105,7 @@ TEST(RirivStyle, BuiltInSlateMatchesItsTable)
                              "velocity-edit energy."));
 }
 
-TEST(RirivStyle, EncodingWritesEveryKeyAndNestedObjectsWhole)
+TEST(RirivStyleTest, encodingWritesEveryKeyAndNestedObjectsWhole)
 {
     const QJsonObject o = toJson(RirivStyle::builtInEstate());
     EXPECT_EQ(o.size(), 22);
@@ -120,7 +120,7 @@ TEST(RirivStyle, EncodingWritesEveryKeyAndNestedObjectsWhole)
     EXPECT_EQ(toJson(RirivStyle::builtInRiriv()).value(QStringLiteral("motion")).toObject().value("mode"), QJsonValue("push"));
 }
 
-TEST(RirivStyle, BarePackDecodesToANeutralStyle)
+TEST(RirivStyleTest, barePackDecodesToANeutralStyle)
 {
     const auto bare = decode(R"({"id":"bare","name":"Bare","unknownKey":[1,2]})");
     ASSERT_TRUE(bare);
@@ -141,7 +141,7 @@ TEST(RirivStyle, BarePackDecodesToANeutralStyle)
     EXPECT_EQ(decode(R"({"id":"bare","name":"Bare","motion":null,"holdPattern":null,"tagline":null})"), expected);
 }
 
-TEST(RirivStyle, DecodingFailsOnMissingNamesMistypesAndIncompleteNestedObjects)
+TEST(RirivStyleTest, decodingFailsOnMissingNamesMistypesAndIncompleteNestedObjects)
 {
     const char* bad[] = {
         R"({"name":"No id"})",
@@ -166,7 +166,7 @@ TEST(RirivStyle, DecodingFailsOnMissingNamesMistypesAndIncompleteNestedObjects)
     EXPECT_FALSE(RirivStyle::fromJson(QJsonValue(QStringLiteral("ririv"))).has_value());
 }
 
-TEST(RirivStyle, ModifiersAloneAreLenientAndValuesAreTakenAsWritten)
+TEST(RirivStyleTest, modifiersAloneAreLenientAndValuesAreTakenAsWritten)
 {
     const struct {
         const char* modifiers;
@@ -193,7 +193,7 @@ TEST(RirivStyle, ModifiersAloneAreLenientAndValuesAreTakenAsWritten)
     EXPECT_EQ(raw->maxFramesPerPhoto, 1000000);
 }
 
-TEST(RirivStyle, HashFollowsEquality)
+TEST(RirivStyleTest, hashFollowsEquality)
 {
     RirivStyle changed = RirivStyle::builtInPunch();
     EXPECT_EQ(qHash(changed), qHash(RirivStyle::builtInPunch()));

@@ -60,7 +60,7 @@ TEST_F(BrandingDefaultsTest, pickingAnAgentTakesTheAgentsBrokerageAndTheBrokerag
     EXPECT_FALSE(store.projects().at(0).showDisclaimer);
 }
 
-TEST(BrandingDefaults, theAgentsPresetWinsElseTheBrokeragesAndOnlyTheLookOfTheTwoLanesIsTaken)
+TEST(BrandingDefaultsOfAListingTest, theAgentsPresetWinsElseTheBrokeragesAndOnlyTheLookOfTheTwoLanesIsTaken)
 {
     Preset agentPreset, brokeragePreset;
     agentPreset.id = QUuid::createUuid();
@@ -116,7 +116,7 @@ TEST(BrandingDefaults, theAgentsPresetWinsElseTheBrokeragesAndOnlyTheLookOfTheTw
     EXPECT_EQ(none, base);
 }
 
-TEST(BrandingDefaultsSaving, anUnknownListingChangesNothingAndSchedulesNoSave)
+TEST(BrandingDefaultsSavingTest, anUnknownListingChangesNothingAndSchedulesNoSave)
 {
     TempAppRoot root;
     auto clock = std::make_shared<FakeClock>();
@@ -127,7 +127,7 @@ TEST(BrandingDefaultsSaving, anUnknownListingChangesNothingAndSchedulesNoSave)
     EXPECT_FALSE(QFile::exists(store.filePath(StoreFileKind::projects)));
 }
 
-TEST(BrandingDefaultsSaving, anEditToListingsThatCannotBeSavedIsToldAgainAfterTheNoticeWasDismissed)
+TEST(BrandingDefaultsSavingTest, anEditToListingsThatCannotBeSavedIsToldAgainAfterTheNoticeWasDismissed)
 {
     TempAppRoot root;
     const QString folder = AppPaths::applicationFolder();

@@ -63,7 +63,7 @@ protected:
 
 }  // namespace
 
-TEST(BrandAssetRemoval, removesOnlyUnreferencedEntriesPastTheirGraceAndNothingOutsideTheFolder)
+TEST(BrandAssetRemovalTest, removesOnlyUnreferencedEntriesPastTheirGraceAndNothingOutsideTheFolder)
 {
     QTemporaryDir temp;
     const QString folder = temp.filePath(QStringLiteral("BrandAssets"));
@@ -94,7 +94,7 @@ TEST(BrandAssetRemoval, removesOnlyUnreferencedEntriesPastTheirGraceAndNothingOu
                                            QDateTime::currentDateTimeUtc());
 }
 
-TEST(BrandAssetReferences, everyReferenceIsCollectedInFieldOrder)
+TEST(BrandAssetReferencesTest, everyReferenceIsCollectedInFieldOrder)
 {
     BrokerageProfile brokerage;
     brokerage.logoRef = refTo(QStringLiteral("/a/main.png"));

@@ -4,7 +4,7 @@
 
 using Skipped = QMap<QString, int>;
 
-TEST(ImportReportText, describesWhatWasAddedAndWhatWasSkipped)
+TEST(ImportReportTextTest, describesWhatWasAddedAndWhatWasSkipped)
 {
     struct Case {
         int added;

@@ -18,7 +18,7 @@
 
 using namespace StoreFixtures;
 
-TEST(RetargetHeroes, rewritesStillAndFramePathsOfTheMapAndNothingElse)
+TEST(RetargetHeroesTest, rewritesStillAndFramePathsOfTheMapAndNothingElse)
 {
     ThumbnailConfig config;
     config.headline = QStringLiteral("Just Listed");
@@ -47,7 +47,7 @@ TEST(RetargetHeroes, rewritesStillAndFramePathsOfTheMapAndNothingElse)
 
 namespace {
 
-class LibraryCopyRuns : public ListingStoreFixture {
+class LibraryCopyRunsTest : public ListingStoreFixture {
 protected:
     void SetUp() override
     {
@@ -87,7 +87,7 @@ protected:
 
 }  // namespace
 
-TEST_F(LibraryCopyRuns, everyItemGetsItsOwnCopyAndTheListingThenReliesOnItsLibraryFolderAlone)
+TEST_F(LibraryCopyRunsTest, everyItemGetsItsOwnCopyAndTheListingThenReliesOnItsLibraryFolderAlone)
 {
     Project listing = addListing();
     ThumbnailConfig covers;
@@ -121,7 +121,7 @@ TEST_F(LibraryCopyRuns, everyItemGetsItsOwnCopyAndTheListingThenReliesOnItsLibra
     EXPECT_TRUE(LibraryCopy::verify(pairs).isEmpty());
 }
 
-TEST_F(LibraryCopyRuns, aMissingSourceKeepsItsPathAndTheListingKeepsItsSourceReferences)
+TEST_F(LibraryCopyRunsTest, aMissingSourceKeepsItsPathAndTheListingKeepsItsSourceReferences)
 {
     const Project listing = addListing();
     QFile::remove(listing.photos.at(1).path);
@@ -137,7 +137,7 @@ TEST_F(LibraryCopyRuns, aMissingSourceKeepsItsPathAndTheListingKeepsItsSourceRef
     EXPECT_TRUE(current().folderRef->bookmark.has_value());
 }
 
-TEST_F(LibraryCopyRuns, requestsDuringARunFoldIntoOneFurtherRunThatCopiesOnlyTheNewMedia)
+TEST_F(LibraryCopyRunsTest, requestsDuringARunFoldIntoOneFurtherRunThatCopiesOnlyTheNewMedia)
 {
     Project listing = addListing();
     copier().copyIntoLibrary(listing.id);
@@ -156,7 +156,7 @@ TEST_F(LibraryCopyRuns, requestsDuringARunFoldIntoOneFurtherRunThatCopiesOnlyThe
     EXPECT_TRUE(current().extraFolderRefs.isEmpty());
 }
 
-TEST_F(LibraryCopyRuns, aListingGoneBeforeItsCopyEndsIsNotBroughtBack)
+TEST_F(LibraryCopyRunsTest, aListingGoneBeforeItsCopyEndsIsNotBroughtBack)
 {
     const Project listing = addListing();
     copier().copyIntoLibrary(listing.id);
@@ -168,7 +168,7 @@ TEST_F(LibraryCopyRuns, aListingGoneBeforeItsCopyEndsIsNotBroughtBack)
     EXPECT_TRUE(store->copyingProjectIDs().isEmpty());
 }
 
-TEST_F(LibraryCopyRuns, onlyCopiesThatStartedAndNeverFinishedAreResumed)
+TEST_F(LibraryCopyRunsTest, onlyCopiesThatStartedAndNeverFinishedAreResumed)
 {
     auto withFolder = [](const char* name, bool bookmarked, bool libraryFolder) {
         Project project = StoreFixtures::listing(QString::fromLatin1(name));
@@ -187,7 +187,7 @@ TEST_F(LibraryCopyRuns, onlyCopiesThatStartedAndNeverFinishedAreResumed)
     EXPECT_EQ(LibraryCopier::incompleteCopies({finished, interrupted, neverStarted, noFolder}), QList<QUuid>{interrupted.id});
 }
 
-TEST(LibraryCopyResumption, aCopyAQuitCutShortStartsAgainWhenTheLibraryLaunches)
+TEST(LibraryCopyResumptionTest, aCopyAQuitCutShortStartsAgainWhenTheLibraryLaunches)
 {
     TempAppRoot root;
     auto clock = std::make_shared<FakeClock>();

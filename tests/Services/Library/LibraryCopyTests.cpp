@@ -26,7 +26,7 @@ QByteArray pattern(qsizetype size, char seed = 'a')
     return bytes;
 }
 
-class LibraryCopyFiles : public ::testing::Test {
+class LibraryCopyFilesTest : public ::testing::Test {
 protected:
     QString write(const QString& relative, const QByteArray& bytes) { return root.writeFile(relative, bytes); }
     QByteArray read(const QString& path) { return readFile(path); }
@@ -36,7 +36,7 @@ protected:
 
 }  // namespace
 
-TEST_F(LibraryCopyFiles, aCopyLandsWholeUnderItsNameAndLeavesNoOtherFileBehind)
+TEST_F(LibraryCopyFilesTest, aCopyLandsWholeUnderItsNameAndLeavesNoOtherFileBehind)
 {
     const QString source = write(QStringLiteral("card/DCIM/a.MOV"), pattern(3 * 1024 * 1024 + 7));
     const QString target = root.filePath(QStringLiteral("lib/item/a.MOV"));
@@ -47,7 +47,7 @@ TEST_F(LibraryCopyFiles, aCopyLandsWholeUnderItsNameAndLeavesNoOtherFileBehind)
     EXPECT_EQ(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.MOV")});
 }
 
-TEST_F(LibraryCopyFiles, aStoppedCopyLeavesNothingUnderTheDestinationName)
+TEST_F(LibraryCopyFilesTest, aStoppedCopyLeavesNothingUnderTheDestinationName)
 {
     const QString source = write(QStringLiteral("src/a.jpg"), pattern(4096));
     const QString target = root.filePath(QStringLiteral("lib/a.jpg"));
@@ -60,7 +60,7 @@ TEST_F(LibraryCopyFiles, aStoppedCopyLeavesNothingUnderTheDestinationName)
     EXPECT_TRUE(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
-TEST_F(LibraryCopyFiles, anExistingDestinationIsAdoptedOnlyWhenItsSizeMatchesTheSource)
+TEST_F(LibraryCopyFilesTest, anExistingDestinationIsAdoptedOnlyWhenItsSizeMatchesTheSource)
 {
     const QString source = write(QStringLiteral("src/a.jpg"), pattern(5000));
 
@@ -83,7 +83,7 @@ TEST_F(LibraryCopyFiles, anExistingDestinationIsAdoptedOnlyWhenItsSizeMatchesThe
     EXPECT_FALSE(LibraryCopy::place(root.filePath(QStringLiteral("src/none.jpg")), root.filePath(QStringLiteral("src/none.jpg"))));
 }
 
-TEST_F(LibraryCopyFiles, onlyRegularMediaFilesAreEverRead)
+TEST_F(LibraryCopyFilesTest, onlyRegularMediaFilesAreEverRead)
 {
     const QString secret = write(QStringLiteral("home/notes.txt"), "private");
     const QString folderNamedLikeMedia = root.filePath(QStringLiteral("src/folder.jpg"));
@@ -113,7 +113,7 @@ TEST_F(LibraryCopyFiles, onlyRegularMediaFilesAreEverRead)
     }
 }
 
-TEST_F(LibraryCopyFiles, aStoppedRunRemovesTheListingsLibraryFolder)
+TEST_F(LibraryCopyFilesTest, aStoppedRunRemovesTheListingsLibraryFolder)
 {
     const QString source = write(QStringLiteral("src/a.jpg"), pattern(100));
     const QString dir = root.filePath(QStringLiteral("lib/listing"));
@@ -126,7 +126,7 @@ TEST_F(LibraryCopyFiles, aStoppedRunRemovesTheListingsLibraryFolder)
     EXPECT_TRUE(QFile::exists(source));
 }
 
-TEST_F(LibraryCopyFiles, verificationNamesEverySourceWhoseCopyDiffersInSizeOrAnyByte)
+TEST_F(LibraryCopyFilesTest, verificationNamesEverySourceWhoseCopyDiffersInSizeOrAnyByte)
 {
     const qsizetype big = 3 * 1024 * 1024 / 2;
     QByteArray early = pattern(big);

@@ -221,7 +221,7 @@ TEST_F(ListingOperationsTest, aLibraryFolderStaysWhileAnotherListingStillUsesIt)
     EXPECT_FALSE(QFile::exists(loose));
 }
 
-TEST(ContainerMediaClaim, eachClaimedItemGetsAFileOfItsOwnThatOutlivesTheSource)
+TEST(ContainerMediaClaimTest, eachClaimedItemGetsAFileOfItsOwnThatOutlivesTheSource)
 {
     QTemporaryDir temp;
     const QString source = temp.filePath(QStringLiteral("ImportedMedia/SOURCE"));
