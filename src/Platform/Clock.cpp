@@ -28,3 +28,12 @@ bool SystemClock::sleepFor(Duration duration, std::stop_token stop)
     const bool stopped = wake.wait_for(lock, stop, duration, [] { return false; });
     return !stopped && !stop.stop_requested();
 }
+
+bool SystemClock::sleepUntil(TimePoint deadline, std::stop_token stop)
+{
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    const bool stopped = wake.wait_until(lock, stop, deadline, [] { return false; });
+    return !stopped && !stop.stop_requested();
+}

@@ -20,6 +20,9 @@ public:
 
     // Waits for the duration; answers false when the stop token cut the wait short.
     virtual bool sleepFor(Duration duration, std::stop_token stop) = 0;
+    // Waits until the monotonic time reaches the deadline, which may already have passed by the
+    // time the caller gets here; answers false when the stop token cut the wait short.
+    virtual bool sleepUntil(TimePoint deadline, std::stop_token stop) = 0;
 
     // The real clock, shared by the whole process.
     static std::shared_ptr<Clock> system();
@@ -30,4 +33,5 @@ public:
     QDateTime now() const override;
     TimePoint monotonic() const override;
     bool sleepFor(Duration duration, std::stop_token stop) override;
+    bool sleepUntil(TimePoint deadline, std::stop_token stop) override;
 };

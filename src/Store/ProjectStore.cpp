@@ -214,10 +214,9 @@ void ProjectStore::scheduleSave()
     const Clock::TimePoint deadline = m_clock->monotonic() + saveDelay;
     m_saveTask = Tasks::shared().run(
         [clock = m_clock, deadline](std::stop_token stop) {
-            const auto remaining = std::chrono::ceil<Clock::Duration>(deadline - clock->monotonic());
-            if (remaining > Clock::Duration::zero() && !clock->sleepFor(remaining, stop))
-                return false;
-            return !stop.stop_requested();
+            // Until the deadline, not for a span worked out first: time that passes between the
+            // two would otherwise push the save later.
+            return clock->sleepUntil(deadline, stop) && !stop.stop_requested();
         },
         this,
         [this, generation](bool due) {

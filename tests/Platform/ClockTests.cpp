@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -54,4 +55,22 @@ TEST(FakeClockTest, autoAdvanceAndCancellation)
     stop.request_stop();
     sleeper.join();
     EXPECT_FALSE(result);
+}
+
+// A deadline is fixed when it is taken: time that passes before the sleeper gets to wait counts
+// towards it, and a deadline already past returns at once, on either clock.
+TEST(ClockTest, sleepingUntilADeadlineCountsTheTimeBeforeTheWait)
+{
+    FakeClock clock;
+    const Clock::TimePoint deadline = clock.monotonic() + 500ms;
+    clock.advance(499ms);
+    std::atomic<bool> woke{false};
+    std::thread sleeper([&] { woke = clock.sleepUntil(deadline, std::stop_token()); });
+    while (clock.sleepers() == 0)
+        std::this_thread::yield();
+    clock.advance(1ms);
+    sleeper.join();
+    EXPECT_TRUE(woke);
+    EXPECT_TRUE(clock.sleepUntil(deadline - 1s, std::stop_token()));
+    EXPECT_TRUE(Clock::system()->sleepUntil(Clock::system()->monotonic() - 1s, std::stop_token()));
 }

@@ -20,16 +20,27 @@ Clock::TimePoint FakeClock::monotonic() const
 bool FakeClock::sleepFor(Duration duration, std::stop_token stop)
 {
     std::unique_lock lock(m_mutex);
+    return sleepToElapsed(lock, m_elapsed + duration, stop);
+}
+
+bool FakeClock::sleepUntil(TimePoint deadline, std::stop_token stop)
+{
+    std::unique_lock lock(m_mutex);
+    return sleepToElapsed(lock, std::chrono::ceil<Duration>(deadline.time_since_epoch()), stop);
+}
+
+bool FakeClock::sleepToElapsed(std::unique_lock<std::mutex>& lock, Duration target, std::stop_token stop)
+{
+    const Duration duration = std::max(target - m_elapsed, Duration::zero());
     m_slept += duration;
     if (m_autoAdvance) {
         m_elapsed += duration;
         m_changed.notify_all();
         return !stop.stop_requested();
     }
-    const Duration deadline = m_elapsed + duration;
     ++m_sleepers;
     m_changed.notify_all();
-    const bool reached = m_changed.wait(lock, stop, [&] { return m_elapsed >= deadline; });
+    const bool reached = m_changed.wait(lock, stop, [&] { return m_elapsed >= target; });
     --m_sleepers;
     return reached;
 }

@@ -14,6 +14,7 @@ public:
     QDateTime now() const override;
     TimePoint monotonic() const override;
     bool sleepFor(Duration duration, std::stop_token stop) override;
+    bool sleepUntil(TimePoint deadline, std::stop_token stop) override;
 
     void advance(Duration duration);
     void setAutoAdvance(bool on);
@@ -23,6 +24,9 @@ public:
     int sleepers() const;
 
 private:
+    // Waits, with the lock held, until the elapsed time reaches target.
+    bool sleepToElapsed(std::unique_lock<std::mutex>& lock, Duration target, std::stop_token stop);
+
     mutable std::mutex m_mutex;
     std::condition_variable_any m_changed;
     QDateTime m_start;
