@@ -11,22 +11,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class ListingStateTest : public ListingStoreFixture {
-protected:
-    void SetUp() override { store->setProjects({a, b, c}); }
-
-    QStringList names() const
-    {
-        QStringList out;
-        for (const Project& project : store->projects())
-            out.append(project.name);
-        return out;
-    }
-
-    Project a = listing(QStringLiteral("A"));
-    Project b = listing(QStringLiteral("B"));
-    Project c = listing(QStringLiteral("C"));
-};
+class ListingStateTest : public ThreeListingsFixture {};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "Models/Presets/RirivStyles.h"
 #include "Support/AppPaths.h"
 #include "Support/RirivStylePacks.h"
+#include "support/RirivFixtures.h"
 #include "support/TempAppRoot.h"
 
 #include <QDir>
@@ -13,19 +14,11 @@
 
 namespace {
 
+using RirivFixtures::idsOf;
+using RirivFixtures::kSlateIds;
+
 using Mode = RirivMotion::Mode;
 using enum RirivModifier;
-
-QStringList idsOf(const QList<RirivStyle>& styles)
-{
-    QStringList ids;
-    for (const RirivStyle& style : styles)
-        ids.append(style.id);
-    return ids;
-}
-
-const QStringList kSlateIds = {QStringLiteral("ririv"), QStringLiteral("teaser"), QStringLiteral("punch"),
-                               QStringLiteral("estate"), QStringLiteral("drift"), QStringLiteral("rush")};
 
 // A pack folder below a temporary home; packs are built from a style so they stay valid JSON
 // unless a test means otherwise.

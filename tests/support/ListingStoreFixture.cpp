@@ -40,3 +40,19 @@ const Project& ListingStoreFixture::stored(const QUuid& id) const
         throw std::logic_error("no such listing in the store");
     return *found;
 }
+
+void ThreeListingsFixture::SetUp()
+{
+    a = StoreFixtures::listing(QStringLiteral("A"));
+    b = StoreFixtures::listing(QStringLiteral("B"));
+    c = StoreFixtures::listing(QStringLiteral("C"));
+    store->setProjects({a, b, c});
+}
+
+QStringList ThreeListingsFixture::names() const
+{
+    QStringList out;
+    for (const Project& project : store->projects())
+        out.append(project.name);
+    return out;
+}

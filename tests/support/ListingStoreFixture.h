@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -28,4 +29,16 @@ protected:
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::unique_ptr<ProjectStore> store;
     std::unique_ptr<ListingLibrary> library;
+};
+
+// The same with three listings, "A", "B" and "C" in that order.
+class ThreeListingsFixture : public ListingStoreFixture {
+protected:
+    void SetUp() override;
+    // The listings' names in the store's order.
+    QStringList names() const;
+
+    Project a;
+    Project b;
+    Project c;
 };

@@ -1,11 +1,15 @@
 #include "Models/Presets/RirivStyle.h"
 #include "Models/Presets/RirivStyles.h"
+#include "support/RirivFixtures.h"
 
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using RirivFixtures::idsOf;
+using RirivFixtures::kSlateIds;
 
 using Mode = RirivMotion::Mode;
 using enum RirivModifier;
@@ -14,17 +18,6 @@ std::expected<RirivStyle, JsonError> decode(const char* json)
 {
     return RirivStyle::fromJson(Json::parse(json)->object());
 }
-
-QStringList idsOf(const QList<RirivStyle>& styles)
-{
-    QStringList ids;
-    for (const RirivStyle& style : styles)
-        ids.append(style.id);
-    return ids;
-}
-
-const QStringList kSlateIds = {QStringLiteral("ririv"), QStringLiteral("teaser"), QStringLiteral("punch"),
-                               QStringLiteral("estate"), QStringLiteral("drift"), QStringLiteral("rush")};
 
 TEST(RirivStyleTest, builtInSlateMatchesItsTable)
 {

@@ -22,22 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ListingOperationsTest : public ListingStoreFixture {
+class ListingOperationsTest : public ThreeListingsFixture {
 protected:
-    void SetUp() override { store->setProjects({a, b, c}); }
-
     ListingOperations& operations() { return library->operations(); }
-    QStringList names() const
-    {
-        QStringList out;
-        for (const Project& project : store->projects())
-            out.append(project.name);
-        return out;
-    }
-
-    Project a = listing(QStringLiteral("A"));
-    Project b = listing(QStringLiteral("B"));
-    Project c = listing(QStringLiteral("C"));
 };
 
 QString writeFile(const QString& path, const QByteArray& bytes)
