@@ -6,9 +6,8 @@
 # In: PROGRAM (its path), NAME (its target's name), WORKING_DIRECTORY, TIMEOUT (seconds),
 #     ENVIRONMENT (a list of NAME=value), OUTPUT (the CTest script to write).
 
-set(listing_env ${ENVIRONMENT})
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env ${listing_env} ${PROGRAM} --gtest_list_tests
+  COMMAND ${CMAKE_COMMAND} -E env ${ENVIRONMENT} ${PROGRAM} --gtest_list_tests
   WORKING_DIRECTORY ${WORKING_DIRECTORY}
   OUTPUT_VARIABLE listing
   ERROR_VARIABLE listing_errors

@@ -1,10 +1,9 @@
 #include "Store/ProjectStore.h"
 
 #include "Models/Listing/EngineMemory.h"
-
-#include "Store/RecoveryNotice.h"
 #include "Platform/Log.h"
 #include "Platform/TextForms.h"
+#include "Store/RecoveryNotice.h"
 #include "Support/AppPaths.h"
 
 #include <QCryptographicHash>

@@ -7,25 +7,15 @@
 
 void BrandingDefaults::apply(const QUuid& projectID)
 {
-    const QList<Project>& listings = m_store.projects();
-    const auto at = std::ranges::find(listings, projectID, &Project::id);
-    if (at == listings.end())
-        return;
-    const qsizetype index = at - listings.begin();
-
-    // The agent's own brokerage replaces whatever the listing named before.
-    if (const auto picked = m_store.agent(listings.at(index).agentProfileID); picked && picked->brokerageProfileID) {
-        QList<Project> projects = m_store.projects();
-        projects[index].brokerageProfileID = picked->brokerageProfileID;
-        m_store.setProjects(std::move(projects));
-        m_store.noteUnsavedEdit(StoreFileKind::projects);
-    }
-
-    Project project = m_store.projects().at(index);
-    apply(project, BrandResolver(m_store).resolvedBrokerage(project), m_store.agent(project.agentProfileID),
-          m_store.presets());
     QList<Project> projects = m_store.projects();
-    projects[index] = std::move(project);
+    const auto at = std::ranges::find(projects, projectID, &Project::id);
+    if (at == projects.end())
+        return;
+    // The agent's own brokerage replaces whatever the listing named before, and the brand is
+    // resolved through it.
+    if (const auto picked = m_store.agent(at->agentProfileID); picked && picked->brokerageProfileID)
+        at->brokerageProfileID = picked->brokerageProfileID;
+    apply(*at, BrandResolver(m_store).resolvedBrokerage(*at), m_store.agent(at->agentProfileID), m_store.presets());
     m_store.setProjects(std::move(projects));
     m_store.noteUnsavedEdit(StoreFileKind::projects);
 }

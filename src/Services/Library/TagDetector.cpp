@@ -11,6 +11,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -26,13 +28,25 @@ struct VisionScan {
     bool fileFound = false;  // false when every file was missing, as on a drive not connected
 };
 
-bool changeTag(ProjectStore& store, const QUuid& projectID, const QUuid& photoID, const MediaTag& tag)
+// Sets the tags one pass found in a single change of the list, so views and the debounced save
+// hear of the pass once, not once per item; nothing is stored when no item takes a tag. tagFor
+// sees the items in order, as they stand now.
+void applyTags(ProjectStore& store, const QUuid& projectID,
+               const std::function<std::optional<MediaTag>(const ProjectPhoto&)>& tagFor)
 {
-    return ListingEdits::change(store, projectID, [&](Project& project) {
-        for (ProjectPhoto& photo : project.photos)
-            if (photo.id == photoID)
-                photo.tag = tag;
-    });
+    const Project* current = ListingEdits::find(store.projects(), projectID);
+    if (!current)
+        return;
+    QList<ProjectPhoto> photos = current->photos;
+    bool tagged = false;
+    for (ProjectPhoto& photo : photos) {
+        if (auto tag = tagFor(photo)) {
+            photo.tag = std::move(*tag);
+            tagged = true;
+        }
+    }
+    if (tagged)
+        ListingEdits::change(store, projectID, [&](Project& listing) { listing.photos = std::move(photos); });
 }
 
 // Whether a tag read from the file itself may take the current tag's place: a hand-set tag
@@ -123,8 +137,6 @@ void TagDetector::detectTags(const QUuid& projectID, bool thenVision)
     const Project* project = ListingEdits::find(m_store.projects(), projectID);
     if (!project)
         return;
-    if (thenVision)
-        m_visionPassesInFlight.insert(projectID);
 
     Tasks::shared().run(
         [photos = project->photos, folders = project->allFolderRefs()](std::stop_token stop) {
@@ -132,16 +144,15 @@ void TagDetector::detectTags(const QUuid& projectID, bool thenVision)
         },
         this,
         [this, projectID, thenVision](TagMap found) {
-            const Project* current = ListingEdits::find(m_store.projects(), projectID);
-            if (!found.isEmpty() && current) {
-                const QList<ProjectPhoto> photos = current->photos;
-                for (const ProjectPhoto& photo : photos) {
+            if (!found.isEmpty()) {
+                applyTags(m_store, projectID, [&](const ProjectPhoto& photo) -> std::optional<MediaTag> {
                     const auto tag = found.constFind(photo.id);
                     // The tag is judged again as it stands now: the user may have set one by
                     // hand, or another scan may have read the file's metadata, while this one ran.
                     if (tag != found.cend() && detectionReplaces(photo.tag, *tag))
-                        changeTag(m_store, projectID, photo.id, *tag);
-                }
+                        return *tag;
+                    return std::nullopt;
+                });
             }
             if (thenVision)
                 runVisionPass(projectID);
@@ -151,17 +162,14 @@ void TagDetector::detectTags(const QUuid& projectID, bool thenVision)
 void TagDetector::runVisionPass(const QUuid& projectID)
 {
     const Project* project = ListingEdits::find(m_store.projects(), projectID);
-    if (!project) {
-        m_visionPassesInFlight.remove(projectID);
+    if (!project)
         return;
-    }
 
     QList<ProjectPhoto> untagged;
     std::copy_if(project->photos.cbegin(), project->photos.cend(), std::back_inserter(untagged),
                  [](const ProjectPhoto& photo) { return !photo.tag; });
     if (untagged.isEmpty()) {
         stampVisionPass(projectID);
-        m_visionPassesInFlight.remove(projectID);
         return;
     }
 
@@ -172,18 +180,14 @@ void TagDetector::runVisionPass(const QUuid& projectID)
         },
         this,
         [this, projectID](VisionScan scan) {
-            m_visionPassesInFlight.remove(projectID);
-            const Project* current = ListingEdits::find(m_store.projects(), projectID);
-            if (!current)
-                return;
-            const QList<ProjectPhoto> photos = current->photos;
-            for (const ProjectPhoto& photo : photos) {
+            applyTags(m_store, projectID, [&](const ProjectPhoto& photo) -> std::optional<MediaTag> {
                 const auto suggestion = scan.suggestions.constFind(photo.id);
                 // Only a tag still empty now is filled: one set meanwhile, by hand or from the
                 // file, outranks a suggestion.
                 if (suggestion != scan.suggestions.cend() && !photo.tag)
-                    changeTag(m_store, projectID, photo.id, *suggestion);
-            }
+                    return *suggestion;
+                return std::nullopt;
+            });
             if (scan.fileFound)
                 stampVisionPass(projectID);
         });
@@ -198,19 +202,17 @@ void TagDetector::applyClaudeTags(const QUuid& projectID, const QHash<QUuid, Cla
 {
     if (verdicts.isEmpty())
         return;
-    const Project* project = ListingEdits::find(m_store.projects(), projectID);
-    if (!project)
+    if (!ListingEdits::find(m_store.projects(), projectID))
         return;
 
     QHash<QString, qint64> counters;
-    const QList<ProjectPhoto> photos = project->photos;
-    for (const ProjectPhoto& photo : photos) {
+    applyTags(m_store, projectID, [&](const ProjectPhoto& photo) -> std::optional<MediaTag> {
         const auto verdict = verdicts.constFind(photo.id);
         if (verdict == verdicts.cend())
-            continue;
+            return std::nullopt;
         // Authored tags are never touched and take no number.
         if (photo.tag && photo.tag->source != MediaTag::Source::vision)
-            continue;
+            return std::nullopt;
         const QString key = verdict->sub.value_or(verdict->zone);
         const qint64 index = counters.value(key) + 1;
         counters.insert(key, index);
@@ -222,7 +224,7 @@ void TagDetector::applyClaudeTags(const QUuid& projectID, const QHash<QUuid, Cla
         tag.index = index;
         tag.source = MediaTag::Source::vision;
         tag.confidence = 1.0;
-        changeTag(m_store, projectID, photo.id, tag);
-    }
+        return tag;
+    });
     stampVisionPass(projectID);
 }

@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QObject>
-#include <QSet>
 #include <QUuid>
 
 #include <memory>
@@ -39,5 +38,4 @@ private:
 
     ProjectStore& m_store;
     std::shared_ptr<const SceneClassifier> m_sceneClassifier;
-    QSet<QUuid> m_visionPassesInFlight;
 };
