@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Platform/FileError.h"
+#include "Services/Composition/WordTiming.h"
+
+#include <QList>
+#include <QString>
+
+#include <expected>
+#include <optional>
+
+// Word timings of a voice-over take live in a small JSON file beside its audio file (the
+// timings sidecar): a compact array of {"text", "start", "end"} objects in spoken order. An
+// empty array records a take without timings, which is not the same as no sidecar at all.
+namespace SpokenCaptions {
+
+// A sidecar larger than this is not one we wrote; it is refused rather than read into memory.
+inline constexpr qint64 kMaxSidecarBytes = 16 * 1024 * 1024;
+
+// "<audio path>.timings.json": the audio file's whole name, extension included, then the suffix.
+QString sidecarPath(const QString& audioPath);
+
+// None when the sidecar is missing, unreadable, not a regular file, too large or malformed. One
+// bad word rejects the whole file: a partial list would put the remaining captions out of step.
+std::optional<QList<WordTiming>> load(const QString& audioPath);
+
+// Written atomically, so a reader never sees half a sidecar. A time that is not a finite number
+// cannot be stored faithfully, so such a list writes nothing and leaves any older sidecar.
+std::expected<void, FileError> save(const QList<WordTiming>& words, const QString& audioPath);
+
+}  // namespace SpokenCaptions
