@@ -4,10 +4,6 @@
 
 #include <cmath>
 
-extern "C" {
-#include <libavutil/channel_layout.h>
-}
-
 using namespace MediaFFmpeg;
 
 namespace {
@@ -15,11 +11,6 @@ namespace {
 constexpr int kMaxChannels = 16;
 constexpr int kMinRate = 1000;
 constexpr int kMaxRate = 384000;
-
-struct LayoutGuard {
-    AVChannelLayout layout{};
-    ~LayoutGuard() { av_channel_layout_uninit(&layout); }
-};
 
 }  // namespace
 
@@ -44,18 +35,10 @@ std::expected<MediaAudioBuffer, MediaError> decodeAudio(const QString& path, con
         return std::unexpected(decoder.error());
     AVCodecContext* dec = decoder->get();
 
-    LayoutGuard inLayout, outLayout;
-    if (dec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_copy(&inLayout.layout, &dec->ch_layout) < 0)
-        av_channel_layout_default(&inLayout.layout, std::max(1, dec->ch_layout.nb_channels));
-    av_channel_layout_default(&outLayout.layout, request.channels);
-    SwrContext* rawSwr = nullptr;
-    int rc = swr_alloc_set_opts2(&rawSwr, &outLayout.layout, AV_SAMPLE_FMT_FLT, request.sampleRate, &inLayout.layout,
-                                 dec->sample_fmt, dec->sample_rate, 0, nullptr);
-    SwrPtr swr(rawSwr);
-    if (rc >= 0)
-        rc = swr_init(swr.get());
-    if (rc < 0)
-        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
+    auto resampler = openResampler(dec, request.sampleRate, request.channels, path);
+    if (!resampler)
+        return std::unexpected(resampler.error());
+    SwrPtr swr = std::move(*resampler);
 
     double streamStart = stream->start_time != AV_NOPTS_VALUE ? seconds(stream->start_time, stream->time_base) : 0;
     if (request.startSeconds > 0) {
@@ -100,6 +83,7 @@ std::expected<MediaAudioBuffer, MediaError> decodeAudio(const QString& path, con
     PacketPtr packet = makePacket();
     FramePtr frame = makeFrame();
     bool draining = false;
+    int rc = 0;
     while (!done()) {
         if (stop.stop_requested())
             return std::unexpected(MediaError{MediaError::Code::cancelled, path, {}});

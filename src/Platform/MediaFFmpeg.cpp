@@ -10,11 +10,21 @@
 #include <mutex>
 
 extern "C" {
+#include <libavutil/channel_layout.h>
 #include <libavutil/display.h>
 #include <libavutil/error.h>
 }
 
 namespace MediaFFmpeg {
+
+namespace {
+
+struct LayoutGuard {
+    AVChannelLayout layout{};
+    ~LayoutGuard() { av_channel_layout_uninit(&layout); }
+};
+
+}  // namespace
 
 void configureOnce()
 {
@@ -125,6 +135,25 @@ std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QS
     if (rc < 0)
         return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
     return context;
+}
+
+std::expected<SwrPtr, MediaError> openResampler(const AVCodecContext* decoder, int sampleRate, int channels,
+                                                const QString& path)
+{
+    LayoutGuard inLayout, outLayout;
+    if (decoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC ||
+        av_channel_layout_copy(&inLayout.layout, &decoder->ch_layout) < 0)
+        av_channel_layout_default(&inLayout.layout, std::max(1, decoder->ch_layout.nb_channels));
+    av_channel_layout_default(&outLayout.layout, channels);
+    SwrContext* raw = nullptr;
+    int rc = swr_alloc_set_opts2(&raw, &outLayout.layout, AV_SAMPLE_FMT_FLT, sampleRate, &inLayout.layout,
+                                 decoder->sample_fmt, decoder->sample_rate, 0, nullptr);
+    SwrPtr swr(raw);
+    if (rc >= 0)
+        rc = swr_init(swr.get());
+    if (rc < 0)
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
+    return swr;
 }
 
 double seconds(int64_t timestamp, AVRational timeBase)

@@ -73,6 +73,10 @@ int displayRotation(const AVStream* stream);
 
 std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QString& path);
 
+// Converts what `decoder` gives to interleaved float samples at `sampleRate` with `channels`.
+std::expected<SwrPtr, MediaError> openResampler(const AVCodecContext* decoder, int sampleRate, int channels,
+                                                const QString& path);
+
 double seconds(int64_t timestamp, AVRational timeBase);
 
 }  // namespace MediaFFmpeg

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
 #include <vector>
 
 extern "C" {
@@ -20,6 +21,7 @@ using namespace MediaFFmpeg;
 namespace {
 
 constexpr int kMaxSide = 8192;
+constexpr qint64 kMaxBitRate = 1'000'000'000;
 
 struct OutputFreer {
     void operator()(AVFormatContext* c) const
@@ -48,11 +50,13 @@ struct MediaWriter::State {
     AVStream* videoStream = nullptr;
     AVStream* audioStream = nullptr;
     SwsPtr sws;
+    SwsPtr pictureSws;  // for decoded pictures, remade when their size or format changes
     FramePtr videoFrame;
     PacketPtr packet;
     std::vector<float> pendingAudio;  // interleaved, less than one encoder frame after each call
     int64_t audioPts = 0;
-    int64_t videoPts = 0;
+    int64_t nextVideoPts = 0;
+    qint64 frames = 0;
     bool headerWritten = false;
     bool finished = false;
     bool failed = false;
@@ -77,6 +81,25 @@ struct MediaWriter::State {
             if (rc < 0)
                 return std::unexpected(error(errorText(rc)));
         }
+    }
+
+    std::expected<void, MediaError> canAddVideo() const
+    {
+        if (finished || failed || !video)
+            return std::unexpected(failure(MediaError::Code::invalidRequest, path, QStringLiteral("no video track open")));
+        return {};
+    }
+
+    // Encodes the picture in videoFrame at `pts`.
+    std::expected<void, MediaError> sendVideo(int64_t pts)
+    {
+        videoFrame->pts = pts;
+        nextVideoPts = pts + 1;
+        ++frames;
+        auto sent = encode(video.get(), videoStream, videoFrame.get());
+        if (!sent)
+            failed = true;
+        return sent;
     }
 
     std::expected<void, MediaError> encodeAudioFrames(bool includePartial)
@@ -127,7 +150,7 @@ MediaWriter::~MediaWriter() = default;
 
 qint64 MediaWriter::framesWritten() const
 {
-    return m->videoPts;
+    return m->frames;
 }
 
 std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(const QString& path,
@@ -141,8 +164,9 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
     const QSize size = settings.videoSize;
     if (!hasVideo && !hasAudio)
         return std::unexpected(failure(MediaError::Code::invalidRequest, path, QStringLiteral("no video and no audio")));
+    const double rate = settings.frameRateDenominator > 0 ? double(settings.frameRate) / settings.frameRateDenominator : 0;
     if (hasVideo && (size.width() % 2 || size.height() % 2 || size.width() > kMaxSide || size.height() > kMaxSide ||
-                     settings.frameRate < 1 || settings.frameRate > 240))
+                     rate < 1 || rate > 240 || settings.videoBitRate < 0 || settings.videoBitRate > kMaxBitRate))
         return std::unexpected(failure(MediaError::Code::invalidRequest, path, QStringLiteral("unsupported video size or rate")));
     if (settings.rotation % 90 != 0)
         return std::unexpected(failure(MediaError::Code::invalidRequest, path, QStringLiteral("rotation is not a quarter turn")));
@@ -176,9 +200,9 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
         AVCodecContext* v = s.video.get();
         v->width = size.width();
         v->height = size.height();
-        v->time_base = AVRational{1, settings.frameRate};
-        v->framerate = AVRational{settings.frameRate, 1};
-        v->gop_size = settings.frameRate * 2;
+        v->time_base = AVRational{settings.frameRateDenominator, settings.frameRate};
+        v->framerate = AVRational{settings.frameRate, settings.frameRateDenominator};
+        v->gop_size = std::max(1, int(std::lround(rate * 2)));
         v->pix_fmt = AV_PIX_FMT_YUV420P;
         v->color_primaries = AVCOL_PRI_BT709;
         v->color_trc = AVCOL_TRC_BT709;
@@ -189,7 +213,15 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
         AVDictionary* options = nullptr;
         av_dict_set(&options, "preset", settings.preset.toUtf8().constData(), 0);
         av_dict_set(&options, "profile", "high", 0);
-        av_dict_set_int(&options, "crf", settings.crf, 0);
+        if (settings.videoBitRate > 0) {
+            // A buffer of two seconds lets the rate swing with the picture while the file as a
+            // whole stays near the average.
+            v->bit_rate = settings.videoBitRate;
+            v->rc_max_rate = settings.videoBitRate * 3 / 2;
+            v->rc_buffer_size = int(settings.videoBitRate * 2);
+        } else {
+            av_dict_set_int(&options, "crf", settings.crf, 0);
+        }
         rc = avcodec_open2(v, codec, &options);
         av_dict_free(&options);
         if (rc < 0)
@@ -266,8 +298,8 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
 std::expected<void, MediaError> MediaWriter::addFrame(const QImage& frame)
 {
     State& s = *m;
-    if (s.finished || s.failed || !s.video)
-        return std::unexpected(failure(MediaError::Code::invalidRequest, s.path, QStringLiteral("no video track open")));
+    if (auto open = s.canAddVideo(); !open)
+        return open;
     if (frame.size() != s.settings.videoSize)
         return std::unexpected(failure(MediaError::Code::invalidRequest, s.path, QStringLiteral("frame size differs from the video size")));
     const QImage bgra = frame.format() == QImage::Format_ARGB32_Premultiplied || frame.format() == QImage::Format_RGB32
@@ -278,11 +310,26 @@ std::expected<void, MediaError> MediaWriter::addFrame(const QImage& frame)
     const uint8_t* src[4] = {bgra.constBits(), nullptr, nullptr, nullptr};
     const int srcStride[4] = {int(bgra.bytesPerLine()), 0, 0, 0};
     sws_scale(s.sws.get(), src, srcStride, 0, bgra.height(), s.videoFrame->data, s.videoFrame->linesize);
-    s.videoFrame->pts = s.videoPts++;
-    auto sent = s.encode(s.video.get(), s.videoStream, s.videoFrame.get());
-    if (!sent)
-        s.failed = true;
-    return sent;
+    return s.sendVideo(s.nextVideoPts);
+}
+
+std::expected<void, MediaError> MediaWriter::addFrame(const AVFrame& picture, double seconds)
+{
+    State& s = *m;
+    if (auto open = s.canAddVideo(); !open)
+        return open;
+    const QSize size = s.settings.videoSize;
+    s.pictureSws.reset(sws_getCachedContext(s.pictureSws.release(), picture.width, picture.height,
+                                            AVPixelFormat(picture.format), size.width(), size.height(),
+                                            AV_PIX_FMT_YUV420P, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+    if (!s.pictureSws)
+        return std::unexpected(s.error(QStringLiteral("unsupported picture format")));
+    if (av_frame_make_writable(s.videoFrame.get()) < 0)
+        return std::unexpected(s.error(QStringLiteral("out of memory")));
+    sws_scale(s.pictureSws.get(), picture.data, picture.linesize, 0, picture.height, s.videoFrame->data,
+              s.videoFrame->linesize);
+    const int64_t onGrid = std::llround(seconds / av_q2d(s.video->time_base));
+    return s.sendVideo(std::max(s.nextVideoPts, onGrid));
 }
 
 std::expected<void, MediaError> MediaWriter::addAudio(std::span<const float> samples)

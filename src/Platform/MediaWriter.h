@@ -11,12 +11,16 @@
 #include <memory>
 #include <span>
 
+struct AVFrame;
+
 // What the writer produces: H.264 (High, yuv420p, BT.709 tags) and AAC in an MP4 whose index
 // is at the front. A file may have video only, audio only, or both.
 struct MediaWriterSettings {
     QSize videoSize;             // even width and height; invalid: no video track
     int frameRate = 30;
+    int frameRateDenominator = 1;  // frameRate / frameRateDenominator frames per second (30000 / 1001)
     int crf = 18;
+    qint64 videoBitRate = 0;       // average bits per second, held to it by a rate buffer; 0: quality `crf`
     QString preset = QStringLiteral("veryfast");
     int rotation = 0;            // clockwise quarter turns a player applies for display, in degrees
     int audioSampleRate = 0;     // 0: no audio track
@@ -40,6 +44,10 @@ public:
 
     // The next video frame; its size must be the video size.
     std::expected<void, MediaError> addFrame(const QImage& frame);
+    // Media layer only: a decoded picture of any size and pixel format, scaled to the video size
+    // and shown at `seconds` from the start, on the frame-rate grid and always after the frame
+    // before it.
+    std::expected<void, MediaError> addFrame(const AVFrame& picture, double seconds);
     // Interleaved float samples at the writer's rate and channel count; any amount at a time.
     std::expected<void, MediaError> addAudio(std::span<const float> samples);
     // Flushes both encoders, writes the index and moves the file into place.

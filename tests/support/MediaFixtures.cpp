@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -176,6 +178,7 @@ QString writeClip(const QString& path, const ClipOptions& options)
     MediaWriterSettings settings;
     settings.videoSize = options.size;
     settings.frameRate = options.frameRate;
+    settings.frameRateDenominator = options.frameRateDenominator;
     settings.rotation = options.rotation;
     settings.audioSampleRate = options.audioSampleRate;
     settings.audioChannels = options.audioChannels;
@@ -185,11 +188,20 @@ QString writeClip(const QString& path, const ClipOptions& options)
         return {};
     const bool video = options.size.isValid() && !options.size.isEmpty();
     if (video) {
-        const int frames = int(std::lround(options.seconds * options.frameRate));
+        const int frames = int(std::lround(options.seconds * options.frameRate / options.frameRateDenominator));
+        QRandomGenerator noise(7);
         for (int i = 0; i < frames; ++i) {
             QImage frame(options.size, QImage::Format_RGB32);
             const int grey = frameGrey(i);
             frame.fill(QColor(grey, grey, grey));
+            if (options.noise)
+                for (int y = 0; y < frame.height(); ++y) {
+                    auto* line = reinterpret_cast<QRgb*>(frame.scanLine(y));
+                    for (int x = 0; x < frame.width(); ++x) {
+                        const int g = std::clamp(grey + int(noise.bounded(81)) - 40, 0, 255);
+                        line[x] = qRgb(g, g, g);
+                    }
+                }
             QPainter painter(&frame);
             painter.fillRect(QRect(0, 0, options.size.width() / 2, options.size.height() / 2), Qt::red);
             painter.end();

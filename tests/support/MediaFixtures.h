@@ -26,11 +26,14 @@ struct ClipOptions {
     int audioSampleRate = 48000; // 0: no audio
     int audioChannels = 2;
     int rotation = 0;
+    int frameRateDenominator = 1;
+    bool noise = false;          // grey noise instead of flat grey: a clip that is large for its size
     QMap<QString, QString> metadata;
 };
 
 // Frame i is filled with grey level frameGrey(i), with a red left half-stripe at the top-left
-// quarter so orientation is visible; audio is a 440 Hz tone at half scale.
+// quarter so orientation is visible (with `noise`, random greys around that level); audio is a
+// 440 Hz tone at half scale.
 QString writeClip(const QString& path, const ClipOptions& options = {});
 int frameGrey(int index);
 
