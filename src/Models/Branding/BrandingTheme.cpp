@@ -1,6 +1,17 @@
 #include "Models/Branding/BrandingTheme.h"
 
+#include "Models/Branding/HexColor.h"
 #include "Models/Common/RecordHash.h"
+
+bool BrandingTheme::isDarkBackground() const
+{
+    switch (backgroundMode) {
+    case CardBackgroundMode::black: return true;
+    case CardBackgroundMode::white: return false;
+    case CardBackgroundMode::brand: break;
+    }
+    return HexColor::parse(primaryColorHex).value_or(HexColor{}).relativeLuminance() <= 0.6;
+}
 
 std::expected<BrandingTheme, JsonError> BrandingTheme::fromJson(const QJsonValue& value)
 {

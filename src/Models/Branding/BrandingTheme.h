@@ -47,6 +47,10 @@ struct BrandingTheme {
 
     bool operator==(const BrandingTheme&) const = default;
 
+    // Black is dark and white light; a brand background is dark when its primary colour (black
+    // when the text is no colour) has a luminance of at most 0.6.
+    bool isDarkBackground() const;
+
     // Every key may be missing, so {} reads as the neutral theme.
     static std::expected<BrandingTheme, JsonError> fromJson(const QJsonValue& value);
 };

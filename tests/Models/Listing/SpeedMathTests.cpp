@@ -11,8 +11,8 @@ using Sections = QList<SpeedSection>;
 
 namespace {
 
-constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
-constexpr double tolerance = 1e-9;
+using SpeedTestValues::notANumber;
+using SpeedTestValues::tolerance;
 
 // Source seconds of an uncapped shoulder between two rates.
 double shoulder(double lo, double hi)

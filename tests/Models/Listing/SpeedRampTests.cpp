@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
-constexpr double tolerance = 1e-9;
+using SpeedTestValues::notANumber;
+using SpeedTestValues::tolerance;
 
 QJsonObject object(const char* json)
 {
