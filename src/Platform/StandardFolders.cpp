@@ -59,6 +59,14 @@ QString configFolder()
     return firstLocation(QStandardPaths::GenericConfigLocation, QStringLiteral(".config")) + QStringLiteral("/Quintara");
 }
 
+QString caches()
+{
+    const QString root = testRoot();
+    if (!root.isEmpty())
+        return root + QStringLiteral("/.cache");
+    return firstLocation(QStandardPaths::GenericCacheLocation, QStringLiteral(".cache"));
+}
+
 void setRootForTesting(const QString& root)
 {
     std::lock_guard lock(g_mutex);

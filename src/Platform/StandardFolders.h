@@ -11,6 +11,8 @@ QString home();
 QString applicationSupport();
 // The user's videos folder (~/Videos).
 QString movies();
+// Where applications keep files they can make again (~/.cache).
+QString caches();
 // Where this application keeps its settings (~/.config/Quintara).
 QString configFolder();
 

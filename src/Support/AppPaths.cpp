@@ -5,7 +5,12 @@
 #include "Support/OutputSettings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QUuid>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace AppPaths {
 
@@ -36,6 +41,29 @@ QString musicLibrary() { return applicationFolder() + QStringLiteral("/Music"); 
 QString renderCache() { return applicationFolder() + QStringLiteral("/RenderCache"); }
 QString brandAssets() { return applicationFolder() + QStringLiteral("/BrandAssets"); }
 QString importedMedia() { return applicationFolder() + QStringLiteral("/ImportedMedia"); }
+
+QString temporaryFolder()
+{
+    const QString folder = StandardFolders::caches() + u'/' + kProductFolder + QStringLiteral("/Temporary");
+    if (!QDir().mkpath(folder))
+        return QString();
+    // Only a real folder of this user's, closed to everyone else, is trusted with render files.
+    struct stat info {};
+    const QByteArray native = QFile::encodeName(folder);
+    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        return QString();
+    if ((info.st_mode & 0777) != 0700 && ::chmod(native.constData(), 0700) != 0)
+        return QString();
+    return folder;
+}
+
+QString temporaryFile(const QString& prefix, const QString& extension)
+{
+    const QString folder = temporaryFolder();
+    if (folder.isEmpty())
+        return QString();
+    return folder + u'/' + prefix + u'-' + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + u'.' + extension;
+}
 
 QString libraryMedia(const QUuid& listingID)
 {

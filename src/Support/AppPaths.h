@@ -18,6 +18,12 @@ QString brandAssets();
 QString importedMedia();
 // "<imported media>/<listing id, upper-case UUID text>"
 QString libraryMedia(const QUuid& listingID);
+// "<caches>/Quintara/Temporary": the intermediate files of renders. Made on demand, readable by
+// the user alone, so no other account can read or plant a file a render is about to use.
+// Empty when it cannot be made.
+QString temporaryFolder();
+// A fresh file name in the temporary folder: "<prefix>-<UUID>.<extension>"; empty without one.
+QString temporaryFile(const QString& prefix, const QString& extension);
 // "<movies>/Quintara", the default output folder
 QString moviesFolder();
 // The output base folder, then the listing's folder named from its address.

@@ -123,6 +123,8 @@ struct Project {
     bool isExcludedEverywhere(const QUuid& id) const;
     // Whether the lane's sequence differs from the master order; measured, never stored.
     bool hasDetachedOrder(RenderFormat format) const;
+    // The style of the format's lane; 4:5 shares the vertical one.
+    const FormatStyle& style(RenderFormat format) const;
     // A deliverable's own selection wins when any of it names an item; else its lane's film.
     QList<ProjectPhoto> effectiveMedia(const Output& output) const;
     FormatStyle effectiveStyle(const Output& output) const;

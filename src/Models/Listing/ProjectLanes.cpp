@@ -211,6 +211,11 @@ QList<ProjectPhoto> Project::effectiveMedia(const Output& output) const
     return media(output.format);
 }
 
+const FormatStyle& Project::style(RenderFormat format) const
+{
+    return styleOf(*this, format);
+}
+
 FormatStyle Project::effectiveStyle(const Output& output) const
 {
     return output.styleOverride.value_or(styleOf(*this, output.format));

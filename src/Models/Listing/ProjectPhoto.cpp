@@ -1,4 +1,5 @@
 #include "Models/Listing/ProjectPhoto.h"
+#include "Models/Listing/ShotRules.h"
 
 #include "Models/Common/RecordHash.h"
 #include "Models/Listing/SpeedMath.h"
@@ -46,11 +47,6 @@ BRollMove bRollMoveNamed(const QString& name)
         if (name == QLatin1StringView(older.name.data(), qsizetype(older.name.size())))
             return older.move;
     return BRollMove::pushIn;
-}
-
-bool isActiveRamp(const std::optional<SpeedRamp>& ramp)
-{
-    return ramp && ramp->isActive();
 }
 
 QJsonObject writtenFields(const ProjectPhoto& p)
@@ -271,20 +267,7 @@ std::optional<CameraMove> ProjectPhoto::resolvedMove(RenderFormat format) const
                       CameraKeyframe{*verticalCropEndX, 0.5, 1.0}, MoveEasing::smooth};
 }
 
-bool ProjectPhoto::isTimeRemapped() const
-{
-    if (reversed)
-        return true;
-    if (isActiveRamp(speedRamp))
-        return true;
-    if (playbackSpeed && *playbackSpeed != 1)
-        return true;
-    if (freezeSec && *freezeSec > 0.01)
-        return true;
-    if (speedSections)
-        return std::ranges::any_of(*speedSections, [](const SpeedSection& s) { return std::abs(s.rate - 1) > 0.001; });
-    return false;
-}
+bool ProjectPhoto::isTimeRemapped() const { return ShotRules::isTimeRemapped(*this); }
 
 QList<SpeedSection> ProjectPhoto::resolvedSpeedSections(double windowStart, double windowEnd) const
 {
@@ -293,7 +276,7 @@ QList<SpeedSection> ProjectPhoto::resolvedSpeedSections(double windowStart, doub
 
     // A speed that is not a number plays at normal speed, as in ClipTiming.
     const double c = playbackSpeed && !std::isnan(*playbackSpeed) ? std::clamp(*playbackSpeed, 0.25, 4.0) : 1.0;
-    if (!isActiveRamp(speedRamp))
+    if (!ShotRules::isActiveRamp(speedRamp))
         return {SpeedSection{windowStart, c}};
 
     // Bounds written out rather than std::clamp, which an inverted window would make undefined.
@@ -322,34 +305,7 @@ double ProjectPhoto::onScreenSeconds(double window) const
     return total;
 }
 
-bool ProjectPhoto::hasClipEffects() const
-{
-    if (whiteBalance) {
-        const WhiteBalance& b = *whiteBalance;
-        if ((b.neutralR && b.neutralG && b.neutralB) || std::abs(b.tempKelvin - 6500) > 1 || std::abs(b.tint) > 0.5)
-            return true;
-    }
-    if (light) {
-        const ClipLight& l = *light;
-        if (std::abs(l.exposureEV) > 0.005 || l.shadows > 0.005 || l.highlights > 0.005 || std::abs(l.contrast) > 0.005
-            || std::abs(l.vibrance) > 0.005)
-            return true;
-    }
-    if (lens) {
-        const ClipLens& l = *lens;
-        if (std::abs(l.keystoneV) > 0.005 || std::abs(l.keystoneH) > 0.005 || std::abs(l.levelDegrees) > 0.02
-            || std::abs(l.barrel) > 0.005 || l.vignetteRemoval > 0.005)
-            return true;
-    }
-    if (rampBlurAmount && *rampBlurAmount > 0.001) {
-        if (isActiveRamp(speedRamp))
-            return true;
-        if (speedSections
-            && std::ranges::any_of(*speedSections, [](const SpeedSection& s) { return s.rate > 1.001; }))
-            return true;
-    }
-    return false;
-}
+bool ProjectPhoto::hasClipEffects() const { return ShotRules::hasClipEffects(*this); }
 
 std::expected<ProjectPhoto, JsonError> ProjectPhoto::fromJson(const QJsonValue& value)
 {

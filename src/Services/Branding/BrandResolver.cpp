@@ -50,6 +50,11 @@ std::optional<BrokerageProfile> BrandResolver::resolvedBrokerage(const Project& 
                                   m_store.brokerageProfiles());
 }
 
+std::optional<TeamProfile> BrandResolver::team(const Project& project) const
+{
+    return leadingTeam(m_store, project);
+}
+
 BrandingTheme BrandResolver::brandTheme(const Project& project) const
 {
     if (const auto team = leadingTeam(m_store, project))

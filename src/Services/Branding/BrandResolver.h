@@ -3,6 +3,7 @@
 #include "Models/Branding/BrandingTheme.h"
 #include "Models/Branding/BrokerageProfile.h"
 #include "Models/Branding/LogoSet.h"
+#include "Models/Branding/TeamProfile.h"
 #include "Models/Listing/Project.h"
 #include "Platform/FileRef.h"
 
@@ -20,6 +21,8 @@ public:
 
     // Through the listing's agents' team: the team's look leads, the brokerage of record fills in.
     std::optional<BrokerageProfile> resolvedBrokerage(const Project& project) const;
+    // The agent's team, else the co-agent's.
+    std::optional<TeamProfile> team(const Project& project) const;
     BrandingTheme brandTheme(const Project& project) const;
     std::optional<FileRef> brandLogoRef(const Project& project) const;
     QString brandDisplayName(const Project& project) const;

@@ -52,14 +52,6 @@ QList<ProjectPhoto> deliverableMedia(const Project& project, const Output& outpu
     return media;
 }
 
-FormatStyle laneStyle(const Project& project, RenderFormat format)
-{
-    // A deliverable without a style override takes exactly its lane's style.
-    Output plain;
-    plain.format = format;
-    return project.effectiveStyle(plain);
-}
-
 double ririvSeconds(qsizetype count, const RirivStyle& look, bool branded)
 {
     if (count <= 0)
@@ -178,7 +170,7 @@ double unclampedSeconds(const Project& project, RenderFormat format, bool brande
             return *output->lengthScale * estimatedSeconds(project, format, branded, std::nullopt, stylesFolder);
     }
 
-    const FormatStyle style = laneStyle(project, format);
+    const FormatStyle style = project.style(format);
     if (style.pacingRecipe == PacingRecipe::ririv)
         return ririvEstimate(media, project.ririvStyleID, std::nullopt, branded, stylesFolder);
     return standardSeconds(project, format, media, style, branded);

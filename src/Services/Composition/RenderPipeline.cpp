@@ -1,0 +1,201 @@
+#include "Services/Composition/RenderPipeline.h"
+
+#include "Models/Presets/RirivStyle.h"
+#include "Platform/AccessSession.h"
+#include "Services/Composition/FileSizeCap.h"
+#include "Support/AppPaths.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+std::function<void(double)>& reuseMeter()
+{
+    static std::function<void(double)> meter;
+    return meter;
+}
+
+bool hasVideo(const RenderJob& job)
+{
+    return std::ranges::any_of(job.photos, [](const RenderJob::Photo& p) { return p.kind == MediaKind::video; });
+}
+
+bool hasStill(const RenderJob& job)
+{
+    return std::ranges::any_of(job.photos, [](const RenderJob::Photo& p) { return p.kind == MediaKind::still; });
+}
+
+double pushInZoom(MotionEnergy energy)
+{
+    switch (energy) {
+    case MotionEnergy::calm:
+        return 1.12;
+    case MotionEnergy::moderate:
+        return 1.156;
+    case MotionEnergy::energetic:
+        return 1.192;
+    }
+    return 1.12;
+}
+
+RenderPipelineError notAvailable()
+{
+    return RenderPipelineError::failed(QStringLiteral("This film style cannot be rendered by this version of Quintara."));
+}
+
+}  // namespace
+
+RenderPipeline::Renderers RenderPipeline::Renderers::builtIn()
+{
+    Renderers renderers;
+    renderers.capFileSize = [](const QString& path, double capMB, std::stop_token stop) {
+        FileSizeCap::apply(path, capMB, stop);
+    };
+    return renderers;
+}
+
+RenderPipeline::RenderPipeline(Renderers renderers) : m_renderers(std::move(renderers)) {}
+
+RenderPipeline::Route RenderPipeline::route(const RenderJob& job, RenderFormat format, bool hasGenerator)
+{
+    if (job.pacingRecipe == PacingRecipe::ririv && format != RenderFormat::horizontal16x9) {
+        const RirivStyle style = job.ririvStyle.value_or(RirivStyle::builtInRiriv());
+        return style.videoMode ? Route::rush : Route::ririv;
+    }
+    if (job.walkthrough && hasGenerator && hasStill(job))
+        return Route::walkthrough;
+    if (hasVideo(job) || hasGenerator || job.discloseAnimatedStills)
+        return Route::composited;
+    return Route::kenBurns;
+}
+
+RenderPipeline::Result RenderPipeline::render(const RenderJob& job, RenderFormat format, VideoGenerator* generator,
+                                              const Progress& progress, std::stop_token stop) const
+{
+    if (job.photos.isEmpty())
+        return std::unexpected(RenderPipelineError::noPhotos());
+    if (stop.stop_requested())
+        return std::unexpected(RenderPipelineError::cancelled());
+
+    // Held until the last film file is written, whichever way the render ends.
+    const auto access = AccessSession::make(job.accessScopes);
+
+    if (job.fileSizeCapMB && *job.fileSizeCapMB > 0) {
+        RenderJob uncapped = job;
+        uncapped.fileSizeCapMB.reset();
+        Result films = render(uncapped, format, generator, progress, stop);
+        if (films && m_renderers.capFileSize) {
+            for (const QString& film : *films)
+                m_renderers.capFileSize(film, *job.fileSizeCapMB, stop);
+        }
+        return films;
+    }
+    return renderRouted(job, format, generator, progress, stop);
+}
+
+RenderPipeline::Result RenderPipeline::renderRouted(const RenderJob& job, RenderFormat format, VideoGenerator* generator,
+                                                    const Progress& progress, std::stop_token stop) const
+{
+    const Route chosen = route(job, format, generator != nullptr);
+    auto run = [&](const FilmRenderer& renderer, const RenderJob& working) -> Result {
+        return renderer ? renderer(working, format, progress, stop) : std::unexpected(notAvailable());
+    };
+    auto runWithClips = [&](const ClipFilmRenderer& renderer, const RenderJob& working) -> Result {
+        return renderer ? renderer(working, format, generator, progress, stop) : std::unexpected(notAvailable());
+    };
+
+    switch (chosen) {
+    case Route::rush:
+        return run(m_renderers.rush, job);
+    case Route::ririv:
+        return run(m_renderers.ririv, job);
+    case Route::walkthrough:
+        return runWithClips(m_renderers.walkthrough, job);
+    case Route::composited:
+    case Route::kenBurns:
+        break;
+    }
+
+    RenderJob working = job;
+    const QList<QString> studioClips =
+        working.renderScale > 1.001 ? preRenderStudioShots(working, format, stop) : QList<QString>();
+    Result films = chosen == Route::composited ? runWithClips(m_renderers.composited, working)
+                                               : run(m_renderers.kenBurns, working);
+    // The clips were only inputs of this film; nothing else knows their names.
+    for (const QString& clip : studioClips)
+        QFile::remove(clip);
+    return films;
+}
+
+RenderPipeline::StudioClip RenderPipeline::studioClip(const RenderJob::StudioRecipe& recipe, MotionEnergy energy,
+                                                      RenderFormat format, double renderScale)
+{
+    StudioClip clip;
+    clip.stillPath = recipe.stillPath;
+    clip.frameSize = RenderJob::scaledSize(RenderJob::baseSize(format), renderScale);
+    clip.duration = recipe.duration;
+    clip.parallax = recipe.parallax;
+    clip.subjectX = recipe.subjectX;
+    if (recipe.cameraMove) {
+        clip.cameraMove = *recipe.cameraMove;
+    } else {
+        const double x = std::clamp(recipe.subjectX.value_or(0.5), 0.0, 1.0);
+        clip.cameraMove = CameraMove{CameraKeyframe{x, 0.5, 1.0}, CameraKeyframe{x, 0.5, pushInZoom(energy)},
+                                     MoveEasing::smooth};
+    }
+    return clip;
+}
+
+QList<QString> RenderPipeline::preRenderStudioShots(RenderJob& job, RenderFormat format, std::stop_token stop) const
+{
+    QList<QString> written;
+    if (!m_renderers.studioClip)
+        return written;
+    for (RenderJob::Photo& photo : job.photos) {
+        if (!photo.studioRecipe || stop.stop_requested())
+            continue;
+        const QString path = AppPaths::temporaryFile(QStringLiteral("QuintaraPreview"), QStringLiteral("mp4"));
+        if (path.isEmpty())
+            continue;
+        // A shot that cannot be drawn again keeps its clip at the size it was made.
+        if (m_renderers.studioClip(studioClip(*photo.studioRecipe, job.motionEnergy, format, job.renderScale), path, stop)) {
+            photo.path = path;
+            written.append(path);
+        } else {
+            QFile::remove(path);
+        }
+    }
+    return written;
+}
+
+QString RenderPipeline::outputFileName(const RenderJob& job, RenderFormat, bool clean)
+{
+    return outputFileName(job.deliverableName, job.address, job.fileTag,
+                          job.variant == RenderVariant::unbranded ? QStringLiteral("unbranded") : QStringLiteral("branded"),
+                          job.renderScale, clean);
+}
+
+QString RenderPipeline::outputFileName(const QString& deliverableName, const QString& address, const QString& fileTag,
+                                       const QString& variantSuffix, double renderScale, bool clean)
+{
+    const QString place = AppPaths::safeFileComponent(address.isEmpty() ? QStringLiteral("Listing") : address);
+    QString stem = AppPaths::safeFileComponent(deliverableName);
+    if (stem.isEmpty())
+        stem = fileTag.isEmpty() ? variantSuffix : AppPaths::safeFileComponent(fileTag);
+
+    QStringList modifiers;
+    if (renderScale > 1.001)
+        modifiers << QStringLiteral("4K");
+    if (clean)
+        modifiers << QStringLiteral("No Disclosure");
+    const QString modifierText =
+        modifiers.isEmpty() ? QString() : QStringLiteral(" (") + modifiers.join(QStringLiteral(", ")) + u')';
+    return stem + modifierText + QStringLiteral(" – ") + place + QStringLiteral(".mp4");
+}
+
+void RenderPipeline::setMeterCacheReuse(std::function<void(double)> meter) { reuseMeter() = std::move(meter); }
+
+const std::function<void(double)>& RenderPipeline::meterCacheReuse() { return reuseMeter(); }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// How far a render has got. Every renderer reports these through its progress callback, from
+// whatever thread it runs on; the coordinator and the draft preview turn them into their texts.
+struct RenderStage {
+    enum class Kind { preparingImages, generatingClips, compositing, mixingAudio, renderingVideo, done };
+
+    Kind kind = Kind::preparingImages;
+    int completed = 0;    // generatingClips: AI clips ready so far
+    int total = 0;        // generatingClips: AI clips of the film
+    double fraction = 0;  // renderingVideo: share of the frames written, 0…1
+    QString outputPath;   // done: the finished film
+
+    static RenderStage preparingImages() { return {Kind::preparingImages, 0, 0, 0, {}}; }
+    static RenderStage generatingClips(int completed, int total) { return {Kind::generatingClips, completed, total, 0, {}}; }
+    static RenderStage compositing() { return {Kind::compositing, 0, 0, 0, {}}; }
+    static RenderStage mixingAudio() { return {Kind::mixingAudio, 0, 0, 0, {}}; }
+    static RenderStage renderingVideo(double fraction) { return {Kind::renderingVideo, 0, 0, fraction, {}}; }
+    static RenderStage done(const QString& outputPath) { return {Kind::done, 0, 0, 0, outputPath}; }
+
+    // The render coordinator's status line and its share of the whole target.
+    QString coordinatorText() const;
+    double coordinatorFraction() const;
+    // The status line of the half-resolution draft preview.
+    QString draftText() const;
+
+    bool operator==(const RenderStage&) const = default;
+};
