@@ -16,7 +16,7 @@ struct HttpRequest {
     QUrl url;  // http or https only
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    std::chrono::milliseconds timeout{60'000};  // the whole exchange, connecting included
+    std::chrono::milliseconds timeout{60'000};  // the whole exchange, connecting included; 0: no limit
 };
 
 struct HttpResponse {
