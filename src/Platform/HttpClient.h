@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Platform/HttpError.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QUrl>
+
+#include <chrono>
+#include <expected>
+#include <stop_token>
+#include <utility>
+
+struct HttpRequest {
+    QByteArray method = "GET";
+    QUrl url;  // http or https only
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    std::chrono::milliseconds timeout{60'000};  // the whole exchange, connecting included; 0: no limit
+};
+
+struct HttpResponse {
+    int status = 0;
+    QByteArray body;
+};
+
+// The one way out to the network. Blocking: call it on a worker thread (Platform/Tasks), whose
+// stop token ends the exchange at once. TLS certificates are always verified. A header whose
+// value holds a control character is refused before anything is sent, so a value taken from
+// user text can never add a header or a request of its own.
+class HttpClient {
+public:
+    std::expected<HttpResponse, HttpError> send(const HttpRequest& request, std::stop_token stop = {}) const;
+};
