@@ -13,7 +13,6 @@ namespace DiagnosticsReport {
 
 namespace {
 
-const QString kDefaultSupportAddress = QStringLiteral("support@quintara.app");
 constexpr qsizetype kFailureLines = 5;
 
 struct Provider {
@@ -45,8 +44,7 @@ QString orUnknown(const QString& text) { return text.isEmpty() ? QStringLiteral(
 
 QString supportAddress()
 {
-    const QString configured = Defaults::standard().stringValue(QStringLiteral("supportEmailAddress")).value_or(QString()).trimmed();
-    return configured.isEmpty() ? kDefaultSupportAddress : configured;
+    return Defaults::standard().stringValue(QStringLiteral("supportEmailAddress")).value_or(QString()).trimmed();
 }
 
 QString diagnostics(const KeyExists& keyExists, const Clock& clock)

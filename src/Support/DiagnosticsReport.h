@@ -18,7 +18,8 @@ using KeyExists = std::function<bool(const QString& account)>;
 // Opens a link in the user's default application; answers whether it could.
 using UrlOpener = std::function<bool(const QUrl& url)>;
 
-// The deployment's support address: the setting "supportEmailAddress", else the built-in one.
+// The deployment's support address: the setting "supportEmailAddress". No address is built in, so
+// without one the draft opens with no recipient and the user chooses where it goes.
 QString supportAddress();
 
 // Four lines on a fresh installation; the failures and generation times follow when there are

@@ -105,3 +105,12 @@ TEST_F(DiagnosticsReportTest, anOpenerThatFailsIsLogged)
     EXPECT_FALSE(DiagnosticsReport::openSupportEmail(onlyKeys({}), [](const QUrl&) { return false; }));
     EXPECT_TRUE(log.contains(QStringLiteral("Quintara: no mail application opened the problem report")));
 }
+
+TEST_F(DiagnosticsReportTest, withoutAnAddressTheDraftHasNoRecipient)
+{
+    const QUrl url = DiagnosticsReport::supportEmailUrl(QStringLiteral("diagnostics"));
+    ASSERT_TRUE(url.isValid());
+    EXPECT_EQ(url.scheme(), QStringLiteral("mailto"));
+    EXPECT_TRUE(url.path().isEmpty());
+    EXPECT_TRUE(url.toEncoded().startsWith("mailto:?subject="));
+}
