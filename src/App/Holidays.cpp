@@ -1,5 +1,6 @@
 #include "App/Holidays.h"
 
+#include "App/AppStyle.h"
 #include "Platform/Clock.h"
 
 #include <QCoreApplication>
@@ -186,6 +187,12 @@ std::optional<HolidayTheme> current()
         return memo->theme;
     memo = Memo{day, theme(date)};
     return memo->theme;
+}
+
+QColor currentAccent()
+{
+    const auto theme = current();
+    return theme ? theme->accent : AppStyle::brandGold();
 }
 
 void setPreviewKeyForTesting(std::optional<QString> key) { previewOverride = std::move(key); }

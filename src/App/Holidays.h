@@ -37,6 +37,8 @@ inline constexpr double plainPanelWash = 0.085;
 
 // The theme to show now: the preview's when its key names a holiday, else today's.
 std::optional<HolidayTheme> current();
+// The application's accent now: the current theme's, else the brand gold.
+QColor currentAccent();
 std::optional<HolidayTheme> theme(const QDate& date);
 // The theme of the holiday the key names, in the current year; keys ignore letter case.
 std::optional<HolidayTheme> preview(const QString& key);

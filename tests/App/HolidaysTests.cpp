@@ -1,3 +1,4 @@
+#include "App/AppStyle.h"
 #include "App/Holidays.h"
 
 #include <gtest/gtest.h>
@@ -128,8 +129,10 @@ TEST_F(HolidaysTest, currentPrefersAPreviewThatNamesAHolidayOverToday)
     EXPECT_EQ(Holidays::current()->key, QStringLiteral("halloween"));
     Holidays::setPreviewKeyForTesting(QString());
     EXPECT_EQ(Holidays::current()->key, QStringLiteral("halloween"));
+    EXPECT_EQ(Holidays::currentAccent(), QColor::fromRgbF(0.9f, 0.52f, 0.2f));
     Holidays::setTodayForTesting(QDate(2026, 11, 1));
     EXPECT_EQ(Holidays::current(), std::nullopt);
+    EXPECT_EQ(Holidays::currentAccent(), AppStyle::brandGold());
 }
 
 }  // namespace
