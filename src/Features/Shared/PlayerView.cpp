@@ -19,6 +19,7 @@ QVideoWidget* makeVideoWidget(QWidget* parent)
 PlayerView::PlayerView(QMediaPlayer* player, QWidget* parent) : QWidget(parent), m_video(makeVideoWidget(this))
 {
     m_video->setAspectRatioMode(Qt::KeepAspectRatio);
+    m_video->setAccessibleName(QStringLiteral("Video"));
     m_video->setGeometry(QRect());
     setPlayer(player);
 }
