@@ -1,0 +1,117 @@
+#include "Features/Shared/AudioAudition.h"
+
+#include "Features/Shared/MediaBackend.h"
+
+#include "Platform/MediaProbe.h"
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+class MediaPlayerSound final : public AudioAudition::Sound {
+public:
+    explicit MediaPlayerSound(const QString& path)
+    {
+        m_player.setAudioOutput(&m_output);
+        m_player.setSource(QUrl::fromLocalFile(path));
+        QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, &m_player, [this](QMediaPlayer::MediaStatus s) {
+            if (s == QMediaPlayer::EndOfMedia && ended)
+                ended();
+            else if (s == QMediaPlayer::InvalidMedia && failed)
+                failed();
+        });
+        QObject::connect(&m_player, &QMediaPlayer::errorOccurred, &m_player, [this] {
+            if (failed)
+                failed();
+        });
+    }
+
+    void play() override { m_player.play(); }
+    void stop() override { m_player.stop(); }
+    bool isPlaying() const override { return m_player.playbackState() == QMediaPlayer::PlayingState; }
+
+private:
+    QAudioOutput m_output;
+    QMediaPlayer m_player;
+};
+
+}  // namespace
+
+AudioAudition& AudioAudition::shared()
+{
+    static AudioAudition* instance = new AudioAudition;
+    return *instance;
+}
+
+AudioAudition::SoundFactory AudioAudition::mediaPlayerSounds()
+{
+    MediaBackend::choose();
+    return [](const QString& path) -> std::unique_ptr<Sound> {
+        // The player only finds out later that a file holds no sound; the headers tell at once.
+        const auto info = Media::probe(path);
+        if (!info || !info->hasAudio())
+            return nullptr;
+        return std::make_unique<MediaPlayerSound>(path);
+    };
+}
+
+AudioAudition::AudioAudition(SoundFactory sounds, QObject* parent) : QObject(parent), m_sounds(std::move(sounds)) {}
+
+AudioAudition::~AudioAudition() = default;
+
+void AudioAudition::toggle(const QString& path)
+{
+    if (m_playingPath == path)
+        stop();
+    else
+        play(path);
+}
+
+void AudioAudition::play(const QString& path)
+{
+    stop();
+    m_sound = m_sounds(path);
+    if (!m_sound)
+        return;
+    Sound* sound = m_sound.get();
+    sound->ended = [this, path] {
+        // The check holds the audition weakly through the timer's context.
+        QTimer::singleShot(endGrace, this, [this, path] { endIfSilent(path); });
+    };
+    sound->failed = [this, sound] {
+        if (m_sound.get() != sound)
+            return;
+        // Not from inside the sound's own signal: ending releases the sound.
+        QTimer::singleShot(0, this, [this, sound] {
+            if (m_sound.get() == sound)
+                stop();
+        });
+    };
+    m_playingPath = path;
+    emit playingPathChanged();
+    sound->play();
+}
+
+void AudioAudition::stop()
+{
+    if (m_sound) {
+        m_sound->ended = nullptr;
+        m_sound->failed = nullptr;
+        m_sound->stop();
+        m_sound.reset();
+    }
+    if (m_playingPath) {
+        m_playingPath.reset();
+        emit playingPathChanged();
+    }
+}
+
+void AudioAudition::endIfSilent(const QString& path)
+{
+    // A later file, or this one started again and still playing, is left alone.
+    if (m_playingPath == path && (!m_sound || !m_sound->isPlaying()))
+        stop();
+}
