@@ -62,4 +62,29 @@ std::expected<int, FileError> openForReading(const QString& path)
     return fd;
 }
 
+std::expected<QByteArray, FileError> readAll(const QString& path)
+{
+    auto opened = openForReading(path);
+    if (!opened)
+        return std::unexpected(opened.error());
+    const int fd = *opened;
+    QByteArray bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            const int code = errno;
+            ::close(fd);
+            return std::unexpected(FileError::fromErrno(kRead, path, code));
+        }
+        if (count == 0)
+            break;
+        bytes.append(buffer, count);
+    }
+    ::close(fd);
+    return bytes;
+}
+
 }  // namespace RegularFile

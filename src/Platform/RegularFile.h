@@ -2,6 +2,8 @@
 
 #include "Platform/FileError.h"
 
+#include <QByteArray>
+
 #include <expected>
 
 // Paths come from folders the user picked and from other people's archives, so a name like
@@ -18,5 +20,9 @@ std::expected<void, FileError> check(const QString& path);
 // opened file again, so a pipe swapped in after the check is refused too. Answers the
 // descriptor, which the caller closes.
 std::expected<int, FileError> openForReading(const QString& path);
+
+// The whole content of a checked path. The error keeps the system's error number, so a missing
+// file (ENOENT) can be told from one that exists but cannot be read.
+std::expected<QByteArray, FileError> readAll(const QString& path);
 
 }  // namespace RegularFile

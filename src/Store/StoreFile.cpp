@@ -7,44 +7,17 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <unistd.h>
 
 namespace StoreFile {
 
-namespace {
-
-StoreFileError systemError(const QString& operation, const QString& path, int code)
-{
-    return StoreFileError{FileError::fromErrno(operation, path, code)};
-}
-
-}  // namespace
-
 std::expected<QByteArray, StoreFileError> read(const QString& path)
 {
-    // Read through the system directly: only its error number tells a missing file from one
-    // that exists but cannot be read, and only the second must be protected from a save.
-    auto opened = RegularFile::openForReading(path);
-    if (!opened)
-        return std::unexpected(StoreFileError{opened.error()});
-    const int fd = *opened;
-    QByteArray bytes;
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            const int code = errno;
-            ::close(fd);
-            return std::unexpected(systemError(QStringLiteral("read"), path, code));
-        }
-        if (count == 0)
-            break;
-        bytes.append(buffer, count);
-    }
-    ::close(fd);
-    return bytes;
+    // Only the system's error number tells a missing file from one that exists but cannot be
+    // read, and only the second must be protected from a save.
+    auto bytes = RegularFile::readAll(path);
+    if (!bytes)
+        return std::unexpected(StoreFileError{bytes.error()});
+    return std::move(*bytes);
 }
 
 std::expected<void, StoreFileError> write(const QString& path, const QByteArray& bytes)
