@@ -16,7 +16,6 @@ namespace {
 
 using SpendLedgerFileTest = LedgerFixture;
 
-const QUuid listing = QUuid::createUuid();
 
 QByteArray fileOf(const QList<SpendEntry>& entries)
 {
@@ -27,7 +26,7 @@ QList<SpendEntry> entries(int count)
 {
     QList<SpendEntry> out;
     for (int i = 0; i < count; ++i)
-        out.append(entry(listing, 1 + i));
+        out.append(entry(kListing, 1 + i));
     return out;
 }
 
@@ -59,8 +58,8 @@ TEST_F(SpendLedgerFileTest, aFileThatReadsWholeLoadsWithoutAWord)
     const Case cases[] = {
         {"no file at first launch", std::nullopt, 0},
         {"an empty list", QByteArray("[]"), 0},
-        {"two entries, written by any tool", QByteArray(" [ ") + Json::serialize(toJson(entry(listing, 2)), false) + ",\n"
-                                                 + Json::serialize(toJson(entry(listing, 3)), false) + "]",
+        {"two entries, written by any tool", QByteArray(" [ ") + Json::serialize(toJson(entry(kListing, 2)), false) + ",\n"
+                                                 + Json::serialize(toJson(entry(kListing, 3)), false) + "]",
          2},
     };
     for (const Case& c : cases) {
@@ -79,7 +78,7 @@ TEST_F(SpendLedgerFileTest, aFileThatReadsWholeLoadsWithoutAWord)
 TEST_F(SpendLedgerFileTest, theFirstSaveMakesTheFileAndTheSecondItsBackup)
 {
     auto ledger = open();
-    SpendEntry first = entry(listing, 0.1 + 0.2);
+    SpendEntry first = entry(kListing, 0.1 + 0.2);
     first.date = first.date.addMSecs(400);
     ledger->append(first);
     ledger->save();
@@ -142,7 +141,7 @@ TEST_F(SpendLedgerFileTest, aDamagedFileIsSetAsideRecoveredAndReplacedWithoutLos
         EXPECT_TRUE(ledger->recoveryNotice()->contains(c.notice)) << ledger->recoveryNotice()->toStdString();
         EXPECT_TRUE(ledger->recoveryNotice()->contains(corruptCopy));
 
-        ledger->append(entry(listing, 9));
+        ledger->append(entry(kListing, 9));
         ledger->save();
         EXPECT_EQ(entriesIn(file(QStringLiteral("spend.json"))), c.loaded + 1);
         EXPECT_EQ(fileBytes(file(QStringLiteral("spend.json.bak"))), c.backup) << "the last good copy survives";
@@ -166,7 +165,7 @@ TEST_F(SpendLedgerFileTest, aFileThatCannotBeReadIsLeftAloneAndTheUserIsTold)
     EXPECT_TRUE(ledger->recoveryNotice()->startsWith(QStringLiteral("Your spending history could not be read")));
     EXPECT_TRUE(ledger->recoveryNotice()->contains(QStringLiteral("kept in memory only")));
 
-    const SpendEntry spent = entry(listing, 3);
+    const SpendEntry spent = entry(kListing, 3);
     EXPECT_TRUE(ledger->append(spent));
     ledger->save();
     ledger->save();
@@ -197,7 +196,7 @@ TEST_F(SpendLedgerFileTest, aDamagedFileThatCannotBeSetAsideIsNeverWrittenOver)
         EXPECT_TRUE(ledger->recoveryNotice()->contains(QStringLiteral("could not be set aside")));
         EXPECT_TRUE(log.contains(QStringLiteral("could not be copied aside")));
 
-        ledger->append(entry(listing, 1));
+        ledger->append(entry(kListing, 1));
         ledger->save();
         EXPECT_TRUE(log.contains(QStringLiteral("Quintara: skipping spend save")));
         EXPECT_EQ(fileBytes(file(QStringLiteral("spend.json"))), damaged);
@@ -209,7 +208,7 @@ TEST_F(SpendLedgerFileTest, aFailedSaveKeepsEveryEntryForTheNextOne)
 {
     const QString folder = root.filePath(QStringLiteral("ledger"));
     SpendLedger ledger(root.defaults(), folder, clock);
-    ledger.append(entry(listing, 1));
+    ledger.append(entry(kListing, 1));
     root.writeFile(QStringLiteral("ledger"), "a file where the folder should be");
 
     Log::Capture log;
@@ -218,7 +217,7 @@ TEST_F(SpendLedgerFileTest, aFailedSaveKeepsEveryEntryForTheNextOne)
     EXPECT_TRUE(log.lines()[0].startsWith(QStringLiteral("Quintara: failed to save spend ledger: ")));
 
     QFile::remove(folder);
-    ledger.append(entry(listing, 2));
+    ledger.append(entry(kListing, 2));
     ledger.save();
     EXPECT_EQ(entriesIn(folder + QStringLiteral("/spend.json")), 2);
     EXPECT_EQ(ledger.filePath(), folder + QStringLiteral("/spend.json"));

@@ -15,7 +15,6 @@ namespace {
 
 using SpendLedgerTest = LedgerFixture;
 
-const QUuid listing = QUuid::createUuid();
 const QUuid otherListing = QUuid::createUuid();
 const QString kBudget = QStringLiteral("monthlyBudgetUSD");
 
@@ -29,14 +28,14 @@ TEST_F(SpendLedgerTest, anAmountThatIsNotAFiniteNumberIsRefusedAndTheLedgerStill
     for (const double amount : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
         SCOPED_TRACE(amount);
         Log::Capture log;
-        EXPECT_FALSE(ledger->append(entry(listing, amount)));
+        EXPECT_FALSE(ledger->append(entry(kListing, amount)));
         ASSERT_EQ(log.lines().size(), 1);
         EXPECT_TRUE(log.lines()[0].startsWith(QStringLiteral("Quintara: refused a spend entry")));
     }
     EXPECT_TRUE(ledger->entries().isEmpty());
     EXPECT_EQ(announced, 0);
 
-    const SpendEntry good = entry(listing, 4);
+    const SpendEntry good = entry(kListing, 4);
     EXPECT_TRUE(ledger->append(good));
     EXPECT_EQ(announced, 1);
     Log::Capture log;
@@ -138,7 +137,7 @@ TEST_F(SpendLedgerTest, theMonthBeginsAtLocalMidnightOnTheFirst)
         {local(2025, 3, 31, 23, 59), 32, SpendProvider::anthropic},  // counted
     };
     for (const Spent& s : spent) {
-        SpendEntry e = entry(listing, s.amount, s.date);
+        SpendEntry e = entry(kListing, s.amount, s.date);
         e.provider = s.provider;
         ledger->append(e);
     }
@@ -158,20 +157,20 @@ TEST_F(SpendLedgerTest, listingQueriesSeeOnlyTheirListing)
         ledger->append(e);
         return e;
     };
-    const SpendEntry clip = spend(listing, 3, SpendProvider::fal, noon, false);
-    const SpendEntry voice = spend(listing, 1.5, SpendProvider::elevenLabs, noon.addDays(2), false);
-    const SpendEntry sameMoment = spend(listing, 0.5, SpendProvider::fal, noon, false);
+    const SpendEntry clip = spend(kListing, 3, SpendProvider::fal, noon, false);
+    const SpendEntry voice = spend(kListing, 1.5, SpendProvider::elevenLabs, noon.addDays(2), false);
+    const SpendEntry sameMoment = spend(kListing, 0.5, SpendProvider::fal, noon, false);
     spend(otherListing, 7, SpendProvider::anthropic, noon.addDays(5), true);
-    const SpendEntry charge = spend(listing, 2, SpendProvider::anthropic, noon.addDays(1), false);
-    const SpendEntry refund = spend(listing, -2, SpendProvider::anthropic, noon.addDays(1), false);
+    const SpendEntry charge = spend(kListing, 2, SpendProvider::anthropic, noon.addDays(1), false);
+    const SpendEntry refund = spend(kListing, -2, SpendProvider::anthropic, noon.addDays(1), false);
 
-    EXPECT_EQ(ledger->byProvider(listing), (QList<SpendLedger::ProviderAmount>{{SpendProvider::elevenLabs, 1.5},
+    EXPECT_EQ(ledger->byProvider(kListing), (QList<SpendLedger::ProviderAmount>{{SpendProvider::elevenLabs, 1.5},
                                                                                {SpendProvider::anthropic, 0},
                                                                                {SpendProvider::fal, 3.5}}));
-    EXPECT_EQ(ledger->total(listing), 5);
-    EXPECT_FALSE(ledger->hasEstimate(listing));
+    EXPECT_EQ(ledger->total(kListing), 5);
+    EXPECT_FALSE(ledger->hasEstimate(kListing));
     EXPECT_TRUE(ledger->hasEstimate(otherListing));
-    EXPECT_EQ(ledger->entries(listing), (QList<SpendEntry>{voice, charge, refund, clip, sameMoment}));
+    EXPECT_EQ(ledger->entries(kListing), (QList<SpendEntry>{voice, charge, refund, clip, sameMoment}));
 
     const QUuid unknown = QUuid::createUuid();
     EXPECT_TRUE(ledger->byProvider(unknown).isEmpty());

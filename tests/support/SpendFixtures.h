@@ -17,6 +17,9 @@
 // Builders for the spend ledger's tests.
 namespace SpendFixtures {
 
+// The listing the entries of one test are charged to.
+inline const QUuid kListing = QUuid::createUuid();
+
 QDateTime utc(int year, int month, int day, int hour = 12, int minute = 0);
 
 // A fresh id, a whole-second date (so it reads back equal), provider anthropic, detail
