@@ -9,6 +9,16 @@ namespace AppStyle {
 QColor brandGold() { return QColor::fromRgbF(0.796f, 0.631f, 0.357f); }
 QColor badgeGold() { return QColor::fromRgbF(0.85f, 0.71f, 0.25f); }
 
+QColor accent()
+{
+    return brandGold();
+}
+
+std::optional<QString> holidayGreeting()
+{
+    return std::nullopt;
+}
+
 void apply()
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -26,9 +36,9 @@ void apply()
     p.setColor(QPalette::Button, QColor(0x2a, 0x2b, 0x2f));
     p.setColor(QPalette::ButtonText, text);
     p.setColor(QPalette::BrightText, Qt::white);
-    p.setColor(QPalette::Highlight, brandGold());
+    p.setColor(QPalette::Highlight, accent());
     p.setColor(QPalette::HighlightedText, Qt::black);
-    p.setColor(QPalette::Link, brandGold());
+    p.setColor(QPalette::Link, accent());
     p.setColor(QPalette::PlaceholderText, QColor(0x8a, 0x88, 0x85));
     p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x70, 0x70, 0x70));
     p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x70, 0x70, 0x70));
