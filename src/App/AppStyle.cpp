@@ -1,5 +1,7 @@
 #include "App/AppStyle.h"
 
+#include "App/Holidays.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QStyleFactory>
@@ -11,12 +13,14 @@ QColor badgeGold() { return QColor::fromRgbF(0.85f, 0.71f, 0.25f); }
 
 QColor accent()
 {
-    return brandGold();
+    const std::optional<HolidayTheme> holiday = Holidays::current();
+    return holiday ? holiday->accent : brandGold();
 }
 
 std::optional<QString> holidayGreeting()
 {
-    return std::nullopt;
+    const std::optional<HolidayTheme> holiday = Holidays::current();
+    return holiday ? holiday->greeting : std::nullopt;
 }
 
 void apply()

@@ -3,17 +3,11 @@
 LaunchOptions LaunchOptions::parse(const QStringList& arguments)
 {
     static const QString openFlag = QStringLiteral("--open-listing");
-    static const QString holidayPrefix = QStringLiteral("--holiday=");
     LaunchOptions options;
     const qsizetype open = arguments.indexOf(openFlag);
     if (open >= 0 && open + 1 < arguments.size())
         options.openListing = arguments[open + 1];
-    for (const QString& argument : arguments) {
-        if (!options.holidayKey && argument.startsWith(holidayPrefix))
-            options.holidayKey = argument.mid(holidayPrefix.size());
-        if (argument == QStringLiteral("--demo-trim"))
-            options.demoTrim = true;
-    }
+    options.demoTrim = arguments.contains(QStringLiteral("--demo-trim"));
     return options;
 }
 

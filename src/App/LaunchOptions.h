@@ -9,10 +9,10 @@
 
 #include <optional>
 
-// What the command line asks of the application once its window is up.
+// What the command line asks of the application once its window is up. A holiday preview
+// ("--holiday=<key>") is read by the holiday themes themselves.
 struct LaunchOptions {
     std::optional<QString> openListing;  // the text after the first "--open-listing", whatever it looks like
-    std::optional<QString> holidayKey;   // "--holiday=<key>"
     bool demoTrim = false;               // "--demo-trim"
 
     // Arguments after the program's name.

@@ -20,8 +20,8 @@ MainSidebar::MainSidebar(QWidget* parent)
     , m_renderStatus(ViewSlot::make(QStringLiteral("renderStatusSlot")))
     , m_brandingLibrary(ViewSlot::make(QStringLiteral("brandingLibrarySlot")))
 {
-    setMinimumWidth(minimumWidth);
-    setMaximumWidth(maximumWidth);
+    setMinimumWidth(narrowestWidth);
+    setMaximumWidth(widestWidth);
     setAutoFillBackground(true);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);

@@ -13,9 +13,9 @@ class QTabBar;
 class MainSidebar : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int minimumWidth = 220;
+    static constexpr int narrowestWidth = 220;
     static constexpr int idealWidth = 280;
-    static constexpr int maximumWidth = 440;
+    static constexpr int widestWidth = 440;
 
     explicit MainSidebar(QWidget* parent = nullptr);
 
