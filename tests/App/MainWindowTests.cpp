@@ -7,7 +7,7 @@
 #include "App/MainWindow.h"
 #include "Store/ProjectStore.h"
 #include "support/HolidayScope.h"
-#include "support/ScreenshotCheck.h"
+#include "support/ScreenshotMatch.h"
 #include "support/TempAppRoot.h"
 
 #include <QApplication>
@@ -220,19 +220,16 @@ TEST_F(MainWindowTest, aMenuShortcutPostsItsCommand)
 namespace {
 
 // The window with a listing open, drawn and compared with its reference picture.
-void expectLooksAsReference(ProjectStore& store, const QUuid& listing, const char* reference)
+::testing::AssertionResult looksAsReference(ProjectStore& store, const QUuid& listing, const char* reference)
 {
     AppStyle::apply();
     MainWindow window(store);
     window.resize(1100, 700);
     window.show();
     window.selectListing(listing);
-    const ScreenshotCheck check = ScreenshotCheck::compare(
-        window.grab().toImage(),
-        QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../App/screenshots/") + QString::fromLatin1(reference)));
-    if (check.outcome == ScreenshotCheck::Outcome::referenceWritten)
-        GTEST_SKIP() << check.detail.toStdString();
-    EXPECT_EQ(check.outcome, ScreenshotCheck::Outcome::matches) << check.detail.toStdString();
+    return matchesScreenshot(window.grab().toImage(),
+                             QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../App/screenshots/") +
+                                             QString::fromLatin1(reference)));
 }
 
 }  // namespace
@@ -240,11 +237,11 @@ void expectLooksAsReference(ProjectStore& store, const QUuid& listing, const cha
 TEST_F(MainWindowTest, looksAsItsReferencePicture)
 {
     HolidayScope plain(std::nullopt);
-    expectLooksAsReference(store, maple.id, "MainWindow.png");
+    EXPECT_TRUE(looksAsReference(store, maple.id, "MainWindow.png"));
 }
 
 TEST_F(MainWindowTest, looksAsItsReferencePictureOnAHoliday)
 {
     HolidayScope halloween(QStringLiteral("halloween"));
-    expectLooksAsReference(store, maple.id, "MainWindowHalloween.png");
+    EXPECT_TRUE(looksAsReference(store, maple.id, "MainWindowHalloween.png"));
 }
