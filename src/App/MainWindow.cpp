@@ -14,7 +14,7 @@ MainWindow::MainWindow(ProjectStore& store, LaunchOptions launch, QWidget* paren
     : QMainWindow(parent)
     , m_store(store)
     , m_launch(std::move(launch))
-    , m_wantsOnboarding(!Defaults::standard().boolValue(QStringLiteral("hasCompletedOnboardingV2")).value_or(false))
+    , m_wantsOnboarding(!store.defaults().boolValue(QStringLiteral("hasCompletedOnboardingV2")).value_or(false))
     , m_sidebar(new MainSidebar)
     , m_detail(new MainDetail(store))
 {
