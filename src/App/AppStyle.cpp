@@ -1,5 +1,7 @@
 #include "App/AppStyle.h"
 
+#include "App/Holidays.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QStyleFactory>
@@ -8,6 +10,18 @@ namespace AppStyle {
 
 QColor brandGold() { return QColor::fromRgbF(0.796f, 0.631f, 0.357f); }
 QColor badgeGold() { return QColor::fromRgbF(0.85f, 0.71f, 0.25f); }
+
+QColor accent()
+{
+    const std::optional<HolidayTheme> holiday = Holidays::current();
+    return holiday ? holiday->accent : brandGold();
+}
+
+std::optional<QString> holidayGreeting()
+{
+    const std::optional<HolidayTheme> holiday = Holidays::current();
+    return holiday ? holiday->greeting : std::nullopt;
+}
 
 void apply()
 {
@@ -26,9 +40,9 @@ void apply()
     p.setColor(QPalette::Button, QColor(0x2a, 0x2b, 0x2f));
     p.setColor(QPalette::ButtonText, text);
     p.setColor(QPalette::BrightText, Qt::white);
-    p.setColor(QPalette::Highlight, brandGold());
+    p.setColor(QPalette::Highlight, accent());
     p.setColor(QPalette::HighlightedText, Qt::black);
-    p.setColor(QPalette::Link, brandGold());
+    p.setColor(QPalette::Link, accent());
     p.setColor(QPalette::PlaceholderText, QColor(0x8a, 0x88, 0x85));
     p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x70, 0x70, 0x70));
     p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x70, 0x70, 0x70));

@@ -19,7 +19,7 @@ Application::Application()
 
 Application::~Application() = default;
 
-void Application::start()
+void Application::start(LaunchOptions launch)
 {
     AppStyle::apply();
     AppPaths::ensureStandardFolders();
@@ -31,6 +31,6 @@ void Application::start()
     m_library->launch();
     // Whatever is still waiting for its debounced save is written before the process ends.
     connect(qApp, &QCoreApplication::aboutToQuit, m_store.get(), [store = m_store.get()] { store->saveNow(); });
-    m_mainWindow = std::make_unique<MainWindow>();
+    m_mainWindow = std::make_unique<MainWindow>(*m_store, std::move(launch));
     m_mainWindow->show();
 }

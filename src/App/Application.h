@@ -1,5 +1,7 @@
 #pragma once
 
+#include "App/LaunchOptions.h"
+
 #include <QObject>
 
 #include <memory>
@@ -9,13 +11,15 @@ class MainWindow;
 class ProjectStore;
 
 // The application object: prepares the process, owns the long-lived services and the main window.
+// The store, and later the spend ledger and the render coordinator, are made once and never
+// replaced; the main window and the trim windows see all three, the settings window the first two.
 class Application : public QObject {
     Q_OBJECT
 public:
     Application();
     ~Application() override;
 
-    void start();
+    void start(LaunchOptions launch = {});
     MainWindow* mainWindow() const { return m_mainWindow.get(); }
     ProjectStore* store() const { return m_store.get(); }
     ListingLibrary* library() const { return m_library.get(); }

@@ -1,8 +1,104 @@
 #include "App/MainWindow.h"
 
-MainWindow::MainWindow(QWidget* parent)
+#include "App/MainDetail.h"
+#include "App/MainSidebar.h"
+#include "Platform/Defaults.h"
+#include "Store/ProjectStore.h"
+
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSplitter>
+
+MainWindow::MainWindow(ProjectStore& store, LaunchOptions launch, QWidget* parent)
     : QMainWindow(parent)
+    , m_store(store)
+    , m_launch(std::move(launch))
+    , m_wantsOnboarding(!store.defaults().boolValue(QStringLiteral("hasCompletedOnboardingV2")).value_or(false))
+    , m_sidebar(new MainSidebar)
+    , m_detail(new MainDetail(store))
 {
     setWindowTitle(QStringLiteral("Quintara"));
+    setMinimumSize(minimumContentSize);
     resize(1280, 800);
+
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->setChildrenCollapsible(false);
+    split->setHandleWidth(1);
+    split->addWidget(m_sidebar);
+    split->addWidget(m_detail);
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setSizes({MainSidebar::idealWidth, width() - MainSidebar::idealWidth});
+    setCentralWidget(split);
+
+    m_menuActions = AppCommands::install(*menuBar());
+    connect(m_menuActions.settings, &QAction::triggered, this, &MainWindow::settingsRequested);
+    connect(m_menuActions.quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    connect(m_sidebar, &MainSidebar::sectionChanged, this, &MainWindow::setSection);
+    for (auto changed : {&ProjectStore::projectsChanged, &ProjectStore::brokerageProfilesChanged,
+                         &ProjectStore::teamProfilesChanged, &ProjectStore::agentProfilesChanged,
+                         &ProjectStore::nationalBrandsChanged, &ProjectStore::complianceBodiesChanged})
+        connect(&m_store, changed, this, &MainWindow::refreshDetail);
+    connect(&m_store, &ProjectStore::dataRecoveryNoticeChanged, this, &MainWindow::presentRecoveryNotice);
+    refreshDetail();
+}
+
+QStringList MainWindow::menuTitles() const
+{
+    QStringList titles;
+    for (QAction* menu : menuBar()->actions())
+        titles.append(menu->text().remove(QLatin1Char('&')));
+    return titles;
+}
+
+void MainWindow::setSection(AppSection section)
+{
+    m_section = section;
+    m_sidebar->setSection(section);
+    refreshDetail();
+}
+
+void MainWindow::selectListing(std::optional<QUuid> id)
+{
+    m_selectedListingId = id;
+    refreshDetail();
+}
+
+void MainWindow::selectProfile(std::optional<QUuid> id)
+{
+    m_selectedProfileId = id;
+    refreshDetail();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_launchSelectionDone) {
+        m_launchSelectionDone = true;
+        if (m_launch.openListing)
+            selectListing(m_launch.listingToOpen(m_store.projects()));
+    }
+    presentRecoveryNotice();
+}
+
+void MainWindow::refreshDetail()
+{
+    m_detail->showFor(m_section, m_selectedListingId, m_selectedProfileId);
+}
+
+void MainWindow::presentRecoveryNotice()
+{
+    const std::optional<QString>& notice = m_store.dataRecoveryNotice();
+    if (!notice || m_recoveryNotice || !isVisible())
+        return;
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Listings recovered"), *notice, QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    // However the alert goes away, the notice has been seen.
+    connect(box, &QDialog::finished, this, [this] { m_store.setDataRecoveryNotice(std::nullopt); });
+    m_recoveryNotice = box;
+    box->open();
 }

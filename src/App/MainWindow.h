@@ -1,9 +1,66 @@
 #pragma once
 
-#include <QMainWindow>
+#include "App/AppCommands.h"
+#include "App/AppSection.h"
+#include "App/LaunchOptions.h"
 
+#include <QMainWindow>
+#include <QPointer>
+#include <QUuid>
+
+#include <optional>
+
+class MainDetail;
+class MainSidebar;
+class ProjectStore;
+class QMessageBox;
+
+// The application's main window: the sidebar with the wordmark, the section switch and the
+// section's library; the detail with the editor of what is selected. Each section keeps its own
+// selection while the other is shown; nothing of it is saved.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    static constexpr QSize minimumContentSize{1040, 660};
+
+    explicit MainWindow(ProjectStore& store, LaunchOptions launch = {}, QWidget* parent = nullptr);
+
+    AppSection section() const { return m_section; }
+    const std::optional<QUuid>& selectedListingId() const { return m_selectedListingId; }
+    const std::optional<QUuid>& selectedProfileId() const { return m_selectedProfileId; }
+    // Until onboarding has been completed once, the onboarding sheet shows over the window.
+    bool wantsOnboarding() const { return m_wantsOnboarding; }
+
+    MainSidebar* sidebar() const { return m_sidebar; }
+    MainDetail* detail() const { return m_detail; }
+    const AppCommands::MenuActions& menuActions() const { return m_menuActions; }
+    // The menu bar's titles, without their mnemonics.
+    QStringList menuTitles() const;
+
+public slots:
+    void setSection(AppSection section);
+    void selectListing(std::optional<QUuid> id);
+    void selectProfile(std::optional<QUuid> id);
+
+signals:
+    void settingsRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refreshDetail();
+    void presentRecoveryNotice();
+
+    ProjectStore& m_store;
+    LaunchOptions m_launch;
+    AppSection m_section = AppSection::listings;
+    std::optional<QUuid> m_selectedListingId;
+    std::optional<QUuid> m_selectedProfileId;
+    bool m_wantsOnboarding;
+    bool m_launchSelectionDone = false;
+    MainSidebar* m_sidebar;
+    MainDetail* m_detail;
+    AppCommands::MenuActions m_menuActions;
+    QPointer<QMessageBox> m_recoveryNotice;
 };

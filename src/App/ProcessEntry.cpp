@@ -1,14 +1,43 @@
 #include "App/ProcessEntry.h"
 
 #include "App/Application.h"
+#include "App/LaunchOptions.h"
+#include "App/MainWindow.h"
 #include "Version.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
 
 namespace ProcessEntry {
+
+namespace {
+
+// The trim demonstration takes the main window's place; it starts here.
+void startTrimDemo() {}
+
+// For the start-up smoke test only: after the given delay the process prints its window's
+// title and menu titles and quits, so a test can see the real binary come up on a display.
+void scheduleSmokeExit(const Application& application)
+{
+    bool ok = false;
+    const int delay = qEnvironmentVariableIntValue("QUINTARA_SMOKE_EXIT_AFTER_MS", &ok);
+    if (!ok)
+        return;
+    QTimer::singleShot(delay, qApp, [&application] {
+        if (const MainWindow* window = application.mainWindow()) {
+            std::printf("window: %s\n", qPrintable(window->windowTitle()));
+            for (const QString& title : window->menuTitles())
+                std::printf("menu: %s\n", qPrintable(title));
+        }
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+}
+
+}  // namespace
 
 int run(int argc, char** argv)
 {
@@ -20,8 +49,12 @@ int run(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    const LaunchOptions launch = LaunchOptions::parse(QCoreApplication::arguments().mid(1));
+    if (launch.demoTrim)
+        startTrimDemo();
     Application application;
-    application.start();
+    application.start(launch);
+    scheduleSmokeExit(application);
     return app.exec();
 }
 

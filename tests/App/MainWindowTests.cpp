@@ -1,10 +1,23 @@
+#include "App/AppStyle.h"
 #include "App/Application.h"
+#include "App/CommandBus.h"
+#include "App/EditorHost.h"
+#include "App/MainDetail.h"
+#include "App/MainSidebar.h"
 #include "App/MainWindow.h"
 #include "Store/ProjectStore.h"
+#include "support/HolidayScope.h"
+#include "support/ScreenshotMatch.h"
 #include "support/TempAppRoot.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -35,4 +48,200 @@ TEST(ApplicationTest, quittingWritesWhatIsStillWaitingToBeSaved)
     QFile file(listings);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("1 Quit Ln"));
+}
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() { store.setProjects({lakeHouse, maple}); }
+
+    void clickSection(MainWindow& window, AppSection section)
+    {
+        QTabBar* tabs = window.sidebar()->sectionSwitch();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(int(section == AppSection::branding)).center());
+    }
+
+    TempAppRoot root;
+    ProjectStore store{ProjectStore::SelfTestEmpty{}, root.defaults(), root.path()};
+    Project lakeHouse = Project::make(QStringLiteral("Lake House"), QStringLiteral("1 Shore Dr"));
+    Project maple = Project::make(QStringLiteral("Maple Court"), QStringLiteral("9 Lakeview Rd"));
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, eachSectionKeepsItsSelectionAcrossTheSwitch)
+{
+    const BrokerageProfile brokerage = BrokerageProfile::make(QStringLiteral("Harbor Realty"));
+    store.setBrokerageProfiles({brokerage});
+    MainWindow window(store);
+    window.show();
+    EXPECT_EQ(window.section(), AppSection::listings);
+    EXPECT_EQ(window.sidebar()->sectionSwitch()->tabText(0), QStringLiteral("Listings"));
+    EXPECT_EQ(window.sidebar()->sectionSwitch()->tabText(1), QStringLiteral("Branding"));
+    EXPECT_EQ(window.detail()->currentWidget(), window.detail()->referenceCanvasSlot());
+
+    window.selectListing(maple.id);
+    EXPECT_EQ(window.detail()->currentWidget(), window.detail()->editorHost());
+    EXPECT_EQ(window.detail()->editorHost()->listingId(), maple.id);
+
+    clickSection(window, AppSection::branding);
+    EXPECT_EQ(window.section(), AppSection::branding);
+    EXPECT_EQ(window.detail()->currentWidget(), window.detail()->nothingSelected());
+    EXPECT_EQ(window.detail()->editorHost()->listingId(), std::nullopt) << "the section left takes its editor with it";
+    window.selectProfile(brokerage.id);
+    EXPECT_EQ(window.detail()->profileShown(), MainDetail::ProfileKind::brokerage);
+
+    clickSection(window, AppSection::listings);
+    EXPECT_EQ(window.selectedListingId(), maple.id);
+    EXPECT_EQ(window.detail()->editorHost()->listingId(), maple.id);
+    clickSection(window, AppSection::branding);
+    EXPECT_EQ(window.selectedProfileId(), brokerage.id);
+    EXPECT_EQ(window.detail()->currentWidget(), window.detail()->profileEditorSlot());
+}
+
+TEST_F(MainWindowTest, aProfileOpensTheEditorOfTheFirstListThatHoldsIt)
+{
+    BrokerageProfile brokerage = BrokerageProfile::make(QStringLiteral("Harbor Realty"));
+    AgentProfile agent = AgentProfile::make(QStringLiteral("Dana Reyes"));
+    agent.id = brokerage.id;  // the same id in two lists: the brokerage list is looked in first
+    const AgentProfile other = AgentProfile::make(QStringLiteral("Sam Ortiz"));
+    store.setBrokerageProfiles({brokerage});
+    store.setAgentProfiles({agent, other});
+    EXPECT_EQ(MainDetail::profileKind(store, brokerage.id), MainDetail::ProfileKind::brokerage);
+    EXPECT_EQ(MainDetail::profileKind(store, other.id), MainDetail::ProfileKind::agent);
+    EXPECT_EQ(MainDetail::profileKind(store, QUuid::createUuid()), std::nullopt);
+    EXPECT_EQ(MainDetail::profileKind(store, std::nullopt), std::nullopt);
+}
+
+TEST_F(MainWindowTest, removingTheOpenListingClosesItsEditorAndShowsTheCanvas)
+{
+    MainWindow window(store);
+    window.show();
+    window.selectListing(lakeHouse.id);
+    EditorHost* host = window.detail()->editorHost();
+    store.setProjects({maple});
+    EXPECT_EQ(host->listingId(), std::nullopt);
+    EXPECT_EQ(window.detail()->currentWidget(), window.detail()->referenceCanvasSlot());
+    EXPECT_FALSE(host->write(lakeHouse.id, [](Project& listing) { listing.name = QStringLiteral("Late"); }));
+    EXPECT_EQ(store.projects().size(), 1);
+    EXPECT_EQ(store.projects()[0].name, QStringLiteral("Maple Court"));
+}
+
+TEST_F(MainWindowTest, opensTheListingNamedOnTheCommandLineWhenItFirstShows)
+{
+    MainWindow window(store, LaunchOptions::parse({QStringLiteral("--open-listing"), QStringLiteral("LAKE")}));
+    EXPECT_EQ(window.selectedListingId(), std::nullopt);
+    window.show();
+    EXPECT_EQ(window.selectedListingId(), lakeHouse.id);
+    EXPECT_EQ(window.section(), AppSection::listings);
+    EXPECT_EQ(window.detail()->editorHost()->listingId(), lakeHouse.id);
+
+    MainWindow unmatched(store, LaunchOptions::parse({QStringLiteral("--open-listing"), QStringLiteral("Shore")}));
+    unmatched.show();
+    EXPECT_EQ(unmatched.selectedListingId(), std::nullopt);
+}
+
+TEST_F(MainWindowTest, showsTheRecoveryNoticeOnceAsPlainTextAndClosingItClearsTheStoresNotice)
+{
+    const QString notice = QStringLiteral("<b>listings.json</b> could not be read and was set aside.");
+    store.setDataRecoveryNotice(notice);
+    MainWindow window(store);
+    window.show();
+    QMessageBox* box = window.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Listings recovered"));
+    EXPECT_EQ(box->text(), notice);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    window.hide();
+    window.show();
+    EXPECT_EQ(window.findChildren<QMessageBox*>().size(), 1) << "one alert, however often the window shows";
+
+    box->button(QMessageBox::Ok)->click();
+    EXPECT_EQ(store.dataRecoveryNotice(), std::nullopt);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window.hide();
+    window.show();
+    EXPECT_EQ(window.findChild<QMessageBox*>(), nullptr);
+}
+
+TEST_F(MainWindowTest, escapingTheRecoveryNoticeClearsItToo)
+{
+    store.setDataRecoveryNotice(QStringLiteral("Listings were restored from the backup."));
+    MainWindow window(store);
+    window.show();
+    QMessageBox* box = window.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_EQ(store.dataRecoveryNotice(), std::nullopt);
+}
+
+TEST_F(MainWindowTest, wantsOnboardingUntilItHasBeenCompletedOnce)
+{
+    EXPECT_TRUE(MainWindow(store).wantsOnboarding());
+    root.defaults().setBool(QStringLiteral("hasCompletedOnboardingV2"), false);
+    EXPECT_TRUE(MainWindow(store).wantsOnboarding());
+    root.defaults().setBool(QStringLiteral("hasCompletedOnboardingV2"), true);
+    EXPECT_FALSE(MainWindow(store).wantsOnboarding());
+}
+
+TEST_F(MainWindowTest, isDarkWithABlackSidebarOfBoundedWidth)
+{
+    AppStyle::apply();
+    MainWindow window(store);
+    window.resize(1280, 800);
+    window.show();
+    EXPECT_GE(window.minimumSize().width(), 1040);
+    EXPECT_GE(window.minimumSize().height(), 660);
+    MainSidebar* sidebar = window.sidebar();
+    EXPECT_EQ(sidebar->minimumWidth(), 220);
+    EXPECT_EQ(sidebar->maximumWidth(), 440);
+    EXPECT_EQ(sidebar->width(), 280);
+    const QImage shot = window.grab().toImage();
+    const QPoint inSidebar = sidebar->mapTo(&window, QPoint(sidebar->width() / 2, sidebar->height() - 4));
+    EXPECT_EQ(shot.pixelColor(inSidebar), QColor(Qt::black));
+    const QPoint inDetail = window.detail()->mapTo(&window, QPoint(40, 40));
+    EXPECT_LT(shot.pixelColor(inDetail).lightness(), 60);
+}
+
+TEST_F(MainWindowTest, aMenuShortcutPostsItsCommand)
+{
+    MainWindow window(store);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSignalSpy posted(&CommandBus::shared(), &CommandBus::posted);
+    QTest::keyClick(&window, Qt::Key_3, Qt::ControlModifier);
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_EQ(posted[0][0].toString(), CommandName::selectTab);
+    EXPECT_EQ(posted[0][1].toString(), QStringLiteral("horizontal"));
+}
+
+namespace {
+
+// The window with a listing open, drawn and compared with its reference picture.
+::testing::AssertionResult looksAsReference(ProjectStore& store, const QUuid& listing, const char* reference)
+{
+    AppStyle::apply();
+    MainWindow window(store);
+    window.resize(1100, 700);
+    window.show();
+    window.selectListing(listing);
+    return matchesScreenshot(window.grab().toImage(),
+                             QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../App/screenshots/") +
+                                             QString::fromLatin1(reference)));
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, looksAsItsReferencePicture)
+{
+    HolidayScope plain(std::nullopt);
+    EXPECT_TRUE(looksAsReference(store, maple.id, "MainWindow.png"));
+}
+
+TEST_F(MainWindowTest, looksAsItsReferencePictureOnAHoliday)
+{
+    HolidayScope halloween(QStringLiteral("halloween"));
+    EXPECT_TRUE(looksAsReference(store, maple.id, "MainWindowHalloween.png"));
 }

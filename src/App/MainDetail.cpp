@@ -1,0 +1,106 @@
+#include "App/MainDetail.h"
+
+#include "App/EditorHost.h"
+#include "App/ViewSlot.h"
+#include "Store/ProjectStore.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QWidget* nothingSelectedView()
+{
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("nothingSelected"));
+    auto* title = new QLabel(QStringLiteral("Nothing Selected"));
+    title->setObjectName(QStringLiteral("title"));
+    QFont big = title->font();
+    big.setPixelSize(22);
+    big.setWeight(QFont::Bold);
+    title->setFont(big);
+    title->setAlignment(Qt::AlignCenter);
+    auto* description = new QLabel(QStringLiteral(
+        "Create or select a brokerage (logo, colors, disclaimer) or an agent (name, headshot, contact). "
+        "Listings reference these for their intro/outro cards."));
+    description->setObjectName(QStringLiteral("description"));
+    description->setWordWrap(true);
+    description->setAlignment(Qt::AlignCenter);
+    description->setMaximumWidth(420);
+    description->setForegroundRole(QPalette::PlaceholderText);
+    auto* layout = new QVBoxLayout(view);
+    layout->addStretch(1);
+    layout->addWidget(title, 0, Qt::AlignHCenter);
+    layout->addSpacing(6);
+    layout->addWidget(description, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return view;
+}
+
+template <class T>
+bool holds(const QList<T>& list, const QUuid& id)
+{
+    return std::ranges::find(list, id, &T::id) != list.end();
+}
+
+}  // namespace
+
+MainDetail::MainDetail(ProjectStore& store, QWidget* parent)
+    : QStackedWidget(parent)
+    , m_store(store)
+    , m_editorHost(new EditorHost(store))
+    , m_referenceCanvas(ViewSlot::make(QStringLiteral("referenceCanvasSlot")))
+    , m_profileEditor(ViewSlot::make(QStringLiteral("profileEditorSlot")))
+    , m_nothingSelected(nothingSelectedView())
+{
+    for (QWidget* page : {static_cast<QWidget*>(m_editorHost), m_referenceCanvas, m_profileEditor, m_nothingSelected})
+        addWidget(page);
+}
+
+std::optional<MainDetail::ProfileKind> MainDetail::profileKind(const ProjectStore& store, const std::optional<QUuid>& id)
+{
+    if (!id)
+        return std::nullopt;
+    if (holds(store.brokerageProfiles(), *id))
+        return ProfileKind::brokerage;
+    if (holds(store.teamProfiles(), *id))
+        return ProfileKind::team;
+    if (holds(store.agentProfiles(), *id))
+        return ProfileKind::agent;
+    if (holds(store.nationalBrands(), *id))
+        return ProfileKind::nationalBrand;
+    if (holds(store.complianceBodies(), *id))
+        return ProfileKind::complianceBody;
+    return std::nullopt;
+}
+
+void MainDetail::showFor(AppSection section, const std::optional<QUuid>& listingId, const std::optional<QUuid>& profileId)
+{
+    if (section == AppSection::listings) {
+        m_profileShown.reset();
+        m_profileEditorId.reset();
+        if (listingId && holds(m_store.projects(), *listingId)) {
+            m_editorHost->open(*listingId);
+            setCurrentWidget(m_editorHost);
+        } else {
+            m_editorHost->close();
+            setCurrentWidget(m_referenceCanvas);
+        }
+        return;
+    }
+    // The section left takes its editor with it.
+    m_editorHost->close();
+    m_profileShown = profileKind(m_store, profileId);
+    if (!m_profileShown) {
+        m_profileEditorId.reset();
+        setCurrentWidget(m_nothingSelected);
+        return;
+    }
+    if (m_profileEditorId != profileId) {
+        ViewSlot::clear(*m_profileEditor);
+        m_profileEditorId = profileId;
+    }
+    setCurrentWidget(m_profileEditor);
+}

@@ -1,0 +1,147 @@
+#include "App/AppCommands.h"
+#include "App/CommandBus.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<QAction*> itemsOf(const QMenuBar& bar, const QString& menuTitle)
+{
+    for (QAction* menu : bar.actions())
+        if (menu->text().remove(QLatin1Char('&')) == menuTitle)
+            return menu->menu()->actions();
+    return {};
+}
+
+QAction* item(const QMenuBar& bar, const QString& title)
+{
+    for (QAction* menu : bar.actions())
+        for (QAction* action : menu->menu()->actions())
+            if (action->text() == title)
+                return action;
+    return nullptr;
+}
+
+QStringList titles(const QList<QAction*>& actions)
+{
+    QStringList out;
+    for (QAction* action : actions)
+        out.append(action->isSeparator() ? QStringLiteral("—") : action->text());
+    return out;
+}
+
+}  // namespace
+
+TEST(AppCommandsTest, eachMenuItemPostsItsCommandOnceWithItsPayloadAndNothingElse)
+{
+    QMenuBar bar;
+    AppCommands::install(bar);
+    const struct {
+        const char* title;
+        QString command;
+        QVariant payload;
+    } cases[] = {
+        {"New Listing from Folder…", CommandName::newListing, {}},
+        {"Import from Card…", CommandName::importCard, {}},
+        {"Add Media to Listing…", CommandName::addMedia, {}},
+        {"Reopen Archived Listing…", CommandName::reopenArchive, {}},
+        {"Inventory Tab", CommandName::selectTab, QStringLiteral("common")},
+        {"Clip Factory Tab", CommandName::selectTab, QStringLiteral("factory")},
+        {"Cinema Tab", CommandName::selectTab, QStringLiteral("horizontal")},
+        {"Reel Tab", CommandName::selectTab, QStringLiteral("vertical")},
+        {"Ririv Tab", CommandName::selectTab, QStringLiteral("ririv")},
+        {"Fabricate Clips…", CommandName::clipStudio, {}},
+        {"Build Film from Blueprint", CommandName::buildBlueprint, {}},
+        {"Export Photos…", CommandName::exportPhotos, {}},
+        {"Render Current Cut…", CommandName::renderCurrent, {}},
+        {"Preview Draft", CommandName::previewDraft, {}},
+        {"Pre-flight Check…", CommandName::preflight, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        QAction* action = item(bar, QString::fromUtf8(c.title));
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(action->isEnabled());
+        QSignalSpy posted(&CommandBus::shared(), &CommandBus::posted);
+        action->trigger();
+        ASSERT_EQ(posted.size(), 1);
+        EXPECT_EQ(posted[0][0].toString(), c.command);
+        EXPECT_EQ(posted[0][1], c.payload);
+    }
+}
+
+TEST(AppCommandsTest, menusHoldTheListingItemsInOrderBesideSettingsQuitAndHelp)
+{
+    QMenuBar bar;
+    const AppCommands::MenuActions actions = AppCommands::install(bar);
+    EXPECT_EQ(titles(itemsOf(bar, QStringLiteral("File"))),
+              (QStringList{"New Listing from Folder…", "Import from Card…", "Add Media to Listing…", "—",
+                           "Reopen Archived Listing…", "—", "Settings…", "—", "Quit"}));
+    EXPECT_EQ(titles(itemsOf(bar, QStringLiteral("Listing"))),
+              (QStringList{"Inventory Tab", "Clip Factory Tab", "Cinema Tab", "Reel Tab", "Ririv Tab", "—",
+                           "Fabricate Clips…", "Build Film from Blueprint", "Export Photos…"}));
+    EXPECT_EQ(titles(itemsOf(bar, QStringLiteral("Render"))),
+              (QStringList{"Render Current Cut…", "Preview Draft", "Pre-flight Check…"}));
+    EXPECT_EQ(titles(itemsOf(bar, QStringLiteral("Help"))), (QStringList{"Check for Updates…", "Report a Problem…"}));
+    EXPECT_EQ(actions.settings->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    EXPECT_EQ(actions.quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_FALSE(actions.checkForUpdates->isEnabled());
+}
+
+TEST(AppCommandsTest, shortcutsUseCtrlForCommandAndAltForOptionAndLeaveCtrlPFree)
+{
+    QMenuBar bar;
+    AppCommands::install(bar);
+    const auto keysOf = [&](const char* title) { return item(bar, QString::fromUtf8(title))->shortcut(); };
+    EXPECT_EQ(keysOf("Add Media to Listing…"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(keysOf("Reopen Archived Listing…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    EXPECT_EQ(keysOf("Build Film from Blueprint"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B));
+    EXPECT_EQ(keysOf("Preview Draft"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
+    EXPECT_EQ(keysOf("Pre-flight Check…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    EXPECT_TRUE(keysOf("Export Photos…").isEmpty());
+
+    QSet<QKeySequence> taken;
+    for (QAction* menu : bar.actions())
+        for (QAction* action : menu->menu()->actions())
+            if (!action->shortcut().isEmpty()) {
+                EXPECT_FALSE(taken.contains(action->shortcut())) << action->text().toStdString();
+                taken.insert(action->shortcut());
+            }
+    EXPECT_FALSE(taken.contains(QKeySequence(Qt::CTRL | Qt::Key_P)));
+}
+
+TEST(AppCommandsTest, keyboardTableListsTheSeventeenRowsInCardOrderWithTheMenusOwnKeys)
+{
+    const QList<AppCommands::Shortcut> rows = AppCommands::shortcuts();
+    ASSERT_EQ(rows.size(), 17);
+    const auto row = [&](int number) { return rows[number - 1]; };
+    EXPECT_EQ(row(1), (AppCommands::Shortcut{"Ctrl+N", "New Listing from Folder"}));
+    EXPECT_EQ(row(3), (AppCommands::Shortcut{"Ctrl+Shift+O", "Reopen Archived Listing"}));
+    EXPECT_EQ(row(4), (AppCommands::Shortcut{"Ctrl+Shift+I", "Import from Card"}));
+    EXPECT_EQ(row(9), (AppCommands::Shortcut{"Ctrl+5", "Ririv tab"}));
+    EXPECT_EQ(row(10), (AppCommands::Shortcut{"T", "Tag zone (library) — then a zone letter"}));
+    EXPECT_EQ(row(12).label, QStringLiteral("Add to film (Cinema/Reel library)"));
+    EXPECT_EQ(row(13), (AppCommands::Shortcut{"Ctrl+Alt+B", "Build Film from Blueprint (build rooms)"}));
+    EXPECT_EQ(row(16), (AppCommands::Shortcut{"Ctrl+Alt+P", "Preview Draft"}));
+    EXPECT_EQ(row(17), (AppCommands::Shortcut{"Ctrl+Shift+P", "Pre-flight Check"}));
+
+    // Every key a menu item answers to is on the card under the same keys.
+    QMenuBar bar;
+    const AppCommands::MenuActions own = AppCommands::install(bar);
+    QStringList cardKeys;
+    for (const AppCommands::Shortcut& shortcut : rows)
+        cardKeys.append(shortcut.keys);
+    for (QAction* menu : bar.actions()) {
+        for (QAction* action : menu->menu()->actions()) {
+            if (!action->shortcut().isEmpty() && action != own.settings && action != own.quit) {
+                EXPECT_TRUE(cardKeys.contains(action->shortcut().toString(QKeySequence::NativeText)))
+                    << action->text().toStdString();
+            }
+        }
+    }
+}
