@@ -11,11 +11,7 @@ namespace AppStyle {
 QColor brandGold() { return QColor::fromRgbF(0.796f, 0.631f, 0.357f); }
 QColor badgeGold() { return QColor::fromRgbF(0.85f, 0.71f, 0.25f); }
 
-QColor accent()
-{
-    const std::optional<HolidayTheme> holiday = Holidays::current();
-    return holiday ? holiday->accent : brandGold();
-}
+QColor accent() { return Holidays::currentAccent(); }
 
 std::optional<QString> holidayGreeting()
 {
