@@ -4,6 +4,7 @@
 #include "App/MainSidebar.h"
 #include "Platform/Defaults.h"
 #include "Store/ProjectStore.h"
+#include "Support/SpendLedger.h"
 
 #include <QCoreApplication>
 #include <QMenuBar>
@@ -81,6 +82,14 @@ void MainWindow::showEvent(QShowEvent* event)
             selectListing(m_launch.listingToOpen(m_store.projects()));
     }
     presentRecoveryNotice();
+    presentSpendNotice();
+}
+
+void MainWindow::watchSpendLedger(SpendLedger& ledger)
+{
+    m_ledger = &ledger;
+    connect(&ledger, &SpendLedger::recoveryNoticeChanged, this, &MainWindow::presentSpendNotice);
+    presentSpendNotice();
 }
 
 void MainWindow::refreshDetail()
@@ -93,12 +102,31 @@ void MainWindow::presentRecoveryNotice()
     const std::optional<QString>& notice = m_store.dataRecoveryNotice();
     if (!notice || m_recoveryNotice || !isVisible())
         return;
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Listings recovered"), *notice, QMessageBox::Ok, this);
+    m_recoveryNotice = presentNotice(QStringLiteral("Listings recovered"), *notice,
+                                     [this] { m_store.setDataRecoveryNotice(std::nullopt); });
+}
+
+void MainWindow::presentSpendNotice()
+{
+    if (!m_ledger || m_spendNotice || !isVisible())
+        return;
+    const std::optional<QString> notice = m_ledger->recoveryNotice();
+    if (!notice)
+        return;
+    m_spendNotice = presentNotice(QStringLiteral("Spending history"), *notice, [ledger = m_ledger] {
+        if (ledger)
+            ledger->dismissRecoveryNotice();
+    });
+}
+
+QMessageBox* MainWindow::presentNotice(const QString& title, const QString& text, std::function<void()> seen)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    // The text comes from files and settings: never read as markup.
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
-    // However the alert goes away, the notice has been seen.
-    connect(box, &QDialog::finished, this, [this] { m_store.setDataRecoveryNotice(std::nullopt); });
-    m_recoveryNotice = box;
+    connect(box, &QDialog::finished, this, std::move(seen));
     box->open();
+    return box;
 }

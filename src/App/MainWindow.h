@@ -14,6 +14,7 @@ class MainDetail;
 class MainSidebar;
 class ProjectStore;
 class QMessageBox;
+class SpendLedger;
 
 // The application's main window: the sidebar with the wordmark, the section switch and the
 // section's library; the detail with the editor of what is selected. Each section keeps its own
@@ -36,6 +37,8 @@ public:
     const AppCommands::MenuActions& menuActions() const { return m_menuActions; }
     // The menu bar's titles, without their mnemonics.
     QStringList menuTitles() const;
+    // Tells the user, once, when the spending history could not be read as it was.
+    void watchSpendLedger(SpendLedger& ledger);
 
 public slots:
     void setSection(AppSection section);
@@ -51,6 +54,9 @@ protected:
 private:
     void refreshDetail();
     void presentRecoveryNotice();
+    void presentSpendNotice();
+    // A plain-text alert over the window; `seen` runs however it goes away.
+    QMessageBox* presentNotice(const QString& title, const QString& text, std::function<void()> seen);
 
     ProjectStore& m_store;
     LaunchOptions m_launch;
@@ -63,4 +69,6 @@ private:
     MainDetail* m_detail;
     AppCommands::MenuActions m_menuActions;
     QPointer<QMessageBox> m_recoveryNotice;
+    QPointer<SpendLedger> m_ledger;
+    QPointer<QMessageBox> m_spendNotice;
 };
