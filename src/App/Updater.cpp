@@ -1,0 +1,271 @@
+#include "App/Updater.h"
+
+#include "App/UpdateAlert.h"
+#include "App/UpdateFeed.h"
+#include "Platform/AtomicFile.h"
+#include "Platform/Defaults.h"
+#include "Platform/Json.h"
+#include "Platform/Log.h"
+#include "Platform/UpdateSignature.h"
+#include "Support/AppPaths.h"
+#include "Version.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrl>
+#include <QVersionNumber>
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace {
+
+// The feed and its signature are a few hundred bytes; anything near these sizes is not ours.
+constexpr qint64 kFeedLimit = 1 << 20;
+constexpr qint64 kSignatureLimit = 4 << 10;
+constexpr qint64 kDownloadLimit = qint64(1) << 30;
+
+struct Configuration {
+    QUrl feed;
+    QByteArray publicKey;
+};
+
+std::optional<Configuration> configuration()
+{
+    const Defaults& defaults = Defaults::standard();
+    const QUrl feed(defaults.stringValue(Updater::feedURLKey).value_or(QString()).trimmed(), QUrl::StrictMode);
+    if (!feed.isValid() || (feed.scheme() != QLatin1String("https") && feed.scheme() != QLatin1String("http")))
+        return std::nullopt;
+    const auto key = UpdateSignature::publicKey(defaults.stringValue(Updater::publicKeyKey).value_or(QString()));
+    if (!key)
+        return std::nullopt;
+    return Configuration{feed, *key};
+}
+
+struct Transfer {
+    QByteArray body;
+    qint64 limit = 0;
+    bool tooLarge = false;
+    std::stop_token stop;
+};
+
+size_t receive(char* data, size_t size, size_t count, void* context)
+{
+    auto* transfer = static_cast<Transfer*>(context);
+    const size_t bytes = size * count;
+    if (transfer->body.size() + qint64(bytes) > transfer->limit) {
+        transfer->tooLarge = true;
+        return 0;  // ends the transfer with a write error
+    }
+    transfer->body.append(data, qsizetype(bytes));
+    return bytes;
+}
+
+int progress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<Transfer*>(context)->stop.stop_requested() ? 1 : 0;
+}
+
+// One blocking GET on the calling worker. Only http and https, redirects included; TLS is
+// verified; a stop ends it at the next progress call.
+std::expected<QByteArray, UpdateError> fetch(const QUrl& url, qint64 limit, std::stop_token stop)
+{
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl)
+        return std::unexpected(UpdateError{UpdateError::Code::network, QStringLiteral("the network library did not start")});
+    Transfer transfer{{}, limit, false, stop};
+    const QByteArray address = url.toEncoded();
+    const QByteArray agent = QByteArrayLiteral("Quintara/") + QUINTARA_VERSION;
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, address.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 20L);
+    // A stalled server is given up on; a slow but moving download is not.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(c, CURLOPT_USERAGENT, agent.constData());
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &receive);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+
+    const CURLcode result = curl_easy_perform(c);
+    if (stop.stop_requested())
+        return std::unexpected(UpdateError{UpdateError::Code::cancelled, {}});
+    if (result == CURLE_OK)
+        return transfer.body;
+    QString reason;
+    if (transfer.tooLarge) {
+        reason = QStringLiteral("%1 is larger than expected").arg(url.fileName());
+    } else if (result == CURLE_HTTP_RETURNED_ERROR) {
+        long status = 0;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        reason = QStringLiteral("the server answered %1 for %2").arg(status).arg(url.fileName());
+    } else {
+        reason = QString::fromUtf8(curl_easy_strerror(result));
+    }
+    return std::unexpected(UpdateError{UpdateError::Code::network, reason});
+}
+
+QUrl signatureURL(QUrl feed)
+{
+    feed.setPath(feed.path() + QStringLiteral(".sig"));
+    return feed;
+}
+
+// The download's name in the updates folder: the last part of its address, made safe.
+QString downloadName(const QUrl& url, const QString& version)
+{
+    QString name = AppPaths::safeFileComponent(url.fileName());
+    if (name.isEmpty() || name.startsWith(u'.'))
+        name = QStringLiteral("Quintara-%1").arg(AppPaths::safeFileComponent(version));
+    return name;
+}
+
+Updater::Outcome check(const Configuration& config, const QString& installedVersion, std::stop_token stop)
+{
+    const auto feedBytes = fetch(config.feed, kFeedLimit, stop);
+    if (!feedBytes)
+        return std::unexpected(feedBytes.error());
+    const auto signatureText = fetch(signatureURL(config.feed), kSignatureLimit, stop);
+    if (!signatureText)
+        return std::unexpected(signatureText.error());
+    const auto feedSignature = UpdateSignature::signature(QString::fromLatin1(*signatureText));
+    if (!feedSignature || !UpdateSignature::verify(*feedBytes, *feedSignature, config.publicKey))
+        return std::unexpected(UpdateError{UpdateError::Code::feedSignatureInvalid, {}});
+
+    // From here on the feed is the key holder's word.
+    const auto document = Json::parse(*feedBytes);
+    if (!document)
+        return std::unexpected(UpdateError{UpdateError::Code::feedMalformed, document.error().description()});
+    const auto feed = UpdateFeed::fromJson(document->object());
+    if (!feed)
+        return std::unexpected(UpdateError{UpdateError::Code::feedMalformed, feed.error().description()});
+    const QVersionNumber offered = QVersionNumber::fromString(feed->version);
+    if (offered.isNull())
+        return std::unexpected(UpdateError{UpdateError::Code::feedMalformed, QStringLiteral("it names no version")});
+    if (offered <= QVersionNumber::fromString(installedVersion))
+        return std::optional<Updater::Offer>();
+    const auto downloadSignature = UpdateSignature::signature(feed->signature);
+    const QUrl download = config.feed.resolved(QUrl(feed->url));
+    if (!downloadSignature || !download.isValid()
+        || (download.scheme() != QLatin1String("https") && download.scheme() != QLatin1String("http")))
+        return std::unexpected(UpdateError{UpdateError::Code::feedMalformed, QStringLiteral("its download is not usable")});
+
+    const auto bytes = fetch(download, kDownloadLimit, stop);
+    if (!bytes)
+        return std::unexpected(bytes.error());
+    if (!UpdateSignature::verify(*bytes, *downloadSignature, config.publicKey))
+        return std::unexpected(UpdateError{UpdateError::Code::downloadSignatureInvalid, {}});
+
+    const QString folder = Updater::updatesFolder();
+    if (!QDir().mkpath(folder))
+        return std::unexpected(UpdateError{UpdateError::Code::saveFailed, QStringLiteral("the folder %1 cannot be made").arg(folder)});
+    const QString path = folder + u'/' + downloadName(download, feed->version);
+    // Written private and not executable: the user decides what to do with it.
+    AtomicFile::Options options;
+    options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (auto written = AtomicFile::write(path, *bytes, options); !written)
+        return std::unexpected(UpdateError{UpdateError::Code::saveFailed, written.error().description()});
+    return std::optional<Updater::Offer>(Updater::Offer{feed->version, path, feed->notes});
+}
+
+}  // namespace
+
+Updater::Updater(QObject* parent)
+    : Updater(QStringLiteral(QUINTARA_VERSION), parent)
+{
+}
+
+Updater::Updater(QString installedVersion, QObject* parent)
+    : QObject(parent)
+    , m_installedVersion(std::move(installedVersion))
+    , m_presenter(&UpdateAlert::show)
+    , m_canCheck(isConfigured())
+{
+}
+
+Updater::~Updater()
+{
+    m_task.cancel();
+}
+
+Updater& Updater::shared()
+{
+    // Owned by the application object when there is one, so it goes before Qt does.
+    static QPointer<Updater> instance;
+    if (!instance)
+        instance = new Updater(QCoreApplication::instance());
+    return *instance;
+}
+
+bool Updater::isConfigured()
+{
+    return configuration().has_value();
+}
+
+QString Updater::updatesFolder()
+{
+    return AppPaths::applicationFolder() + QStringLiteral("/Updates");
+}
+
+bool Updater::canCheckForUpdates() const
+{
+    return !m_checking && isConfigured();
+}
+
+void Updater::checkForUpdates()
+{
+    if (m_checking)
+        return;
+    const auto config = configuration();
+    if (!config) {
+        refresh();
+        finish(std::unexpected(UpdateError{UpdateError::Code::notConfigured, {}}));
+        return;
+    }
+    m_checking = true;
+    refresh();
+    Log::info(QStringLiteral("Quintara: checking for updates at %1").arg(config->feed.toDisplayString()));
+    m_task = Tasks::shared().run(
+        [config = *config, version = m_installedVersion](std::stop_token stop) { return check(config, version, stop); },
+        this, [this](Outcome outcome) {
+            m_checking = false;
+            refresh();
+            finish(outcome);
+        });
+}
+
+void Updater::cancel()
+{
+    m_task.cancel();
+}
+
+void Updater::refresh()
+{
+    const bool canCheck = canCheckForUpdates();
+    if (canCheck == m_canCheck)
+        return;
+    m_canCheck = canCheck;
+    emit canCheckForUpdatesChanged(canCheck);
+}
+
+void Updater::finish(const Outcome& outcome)
+{
+    if (!outcome)
+        Log::info(QStringLiteral("Quintara: update check ended: %1").arg(outcome.error().description()));
+    if (m_presenter)
+        m_presenter(outcome);
+}
