@@ -4,6 +4,7 @@
 #include "App/UpdateFeed.h"
 #include "Platform/AtomicFile.h"
 #include "Platform/Defaults.h"
+#include "Platform/HttpClient.h"
 #include "Platform/Json.h"
 #include "Platform/Log.h"
 #include "Platform/UpdateSignature.h"
@@ -16,8 +17,6 @@
 #include <QPointer>
 #include <QUrl>
 #include <QVersionNumber>
-
-#include <curl/curl.h>
 
 #include <mutex>
 
@@ -45,78 +44,27 @@ std::optional<Configuration> configuration()
     return Configuration{feed, *key};
 }
 
-struct Transfer {
-    QByteArray body;
-    qint64 limit = 0;
-    bool tooLarge = false;
-    std::stop_token stop;
-};
-
-size_t receive(char* data, size_t size, size_t count, void* context)
-{
-    auto* transfer = static_cast<Transfer*>(context);
-    const size_t bytes = size * count;
-    if (transfer->body.size() + qint64(bytes) > transfer->limit) {
-        transfer->tooLarge = true;
-        return 0;  // ends the transfer with a write error
-    }
-    transfer->body.append(data, qsizetype(bytes));
-    return bytes;
-}
-
-int progress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    return static_cast<Transfer*>(context)->stop.stop_requested() ? 1 : 0;
-}
-
-// One blocking GET on the calling worker. Only http and https, redirects included; TLS is
-// verified; a stop ends it at the next progress call.
+// One blocking GET on the calling worker, redirects followed; a stop ends it at once.
 std::expected<QByteArray, UpdateError> fetch(const QUrl& url, qint64 limit, std::stop_token stop)
 {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
-    if (!curl)
-        return std::unexpected(UpdateError{UpdateError::Code::network, QStringLiteral("the network library did not start")});
-    Transfer transfer{{}, limit, false, stop};
-    const QByteArray address = url.toEncoded();
-    const QByteArray agent = QByteArrayLiteral("Quintara/") + QUINTARA_VERSION;
-    CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, address.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 20L);
-    // A stalled server is given up on; a slow but moving download is not.
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, agent.constData());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &receive);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &progress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
-
-    const CURLcode result = curl_easy_perform(c);
-    if (stop.stop_requested())
-        return std::unexpected(UpdateError{UpdateError::Code::cancelled, {}});
-    if (result == CURLE_OK)
-        return transfer.body;
-    QString reason;
-    if (transfer.tooLarge) {
-        reason = QStringLiteral("%1 is larger than expected").arg(url.fileName());
-    } else if (result == CURLE_HTTP_RETURNED_ERROR) {
-        long status = 0;
-        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-        reason = QStringLiteral("the server answered %1 for %2").arg(status).arg(url.fileName());
-    } else {
-        reason = QString::fromUtf8(curl_easy_strerror(result));
+    HttpRequest request;
+    request.url = url;
+    request.maxBodyBytes = limit;
+    request.maxRedirects = 5;
+    // A download may take long; only a stalled one should fail.
+    request.timeout = std::chrono::minutes(30);
+    const auto response = HttpClient().send(request, stop);
+    if (!response) {
+        if (response.error().isCancelled())
+            return std::unexpected(UpdateError{UpdateError::Code::cancelled, {}});
+        if (response.error().kind == HttpError::Kind::tooLarge)
+            return std::unexpected(UpdateError{UpdateError::Code::network, QStringLiteral("%1 is larger than expected").arg(url.fileName())});
+        return std::unexpected(UpdateError{UpdateError::Code::network, response.error().description()});
     }
-    return std::unexpected(UpdateError{UpdateError::Code::network, reason});
+    if (response->status < 200 || response->status > 299)
+        return std::unexpected(UpdateError{UpdateError::Code::network,
+                                           QStringLiteral("the server answered %1 for %2").arg(response->status).arg(url.fileName())});
+    return response->body;
 }
 
 QUrl signatureURL(QUrl feed)

@@ -90,10 +90,22 @@ HttpError::Kind kindOf(CURLcode code)
     }
 }
 
-size_t appendTo(char* data, size_t size, size_t count, void* body)
+struct Received {
+    QByteArray* body = nullptr;
+    qint64 limit = 0;
+    bool tooLarge = false;
+};
+
+size_t appendTo(char* data, size_t size, size_t count, void* context)
 {
-    static_cast<QByteArray*>(body)->append(data, qsizetype(size * count));
-    return size * count;
+    auto* received = static_cast<Received*>(context);
+    const auto bytes = qint64(size * count);
+    if (received->limit > 0 && received->body->size() + bytes > received->limit) {
+        received->tooLarge = true;
+        return 0;  // ends the transfer with a write error
+    }
+    received->body->append(data, qsizetype(bytes));
+    return size_t(bytes);
 }
 
 int abortWhenStopped(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
@@ -124,7 +136,7 @@ struct Transfer {
     void addHeader(const QByteArray& line) { headers = curl_slist_append(headers, line.constData()); }
 };
 
-void configure(Transfer& transfer, const HttpRequest& request, const QByteArray& url, QByteArray& body,
+void configure(Transfer& transfer, const HttpRequest& request, const QByteArray& url, Received& received,
                const std::stop_token& stop, char* errorText)
 {
     CURL* easy = transfer.easy;
@@ -137,7 +149,12 @@ void configure(Transfer& transfer, const HttpRequest& request, const QByteArray&
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Quintara/" QUINTARA_VERSION);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendTo);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &received);
+    if (request.maxRedirects > 0) {
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(request.maxRedirects));
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    }
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, abortWhenStopped);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &stop);
@@ -180,7 +197,8 @@ std::expected<HttpResponse, HttpError> HttpClient::send(const HttpRequest& reque
     const QByteArray url = request.url.toEncoded();
     HttpResponse response;
     char errorText[CURL_ERROR_SIZE] = {};
-    configure(transfer, request, url, response.body, stop, errorText);
+    Received received{&response.body, request.maxBodyBytes, false};
+    configure(transfer, request, url, received, stop, errorText);
     curl_multi_add_handle(transfer.multi, transfer.easy);
     transfer.added = true;
 
@@ -201,6 +219,8 @@ std::expected<HttpResponse, HttpError> HttpClient::send(const HttpRequest& reque
     while (CURLMsg* message = curl_multi_info_read(transfer.multi, &queued))
         if (message->msg == CURLMSG_DONE)
             code = message->data.result;
+    if (received.tooLarge)
+        return failure(HttpError::Kind::tooLarge);
     if (code != CURLE_OK) {
         const HttpError::Kind kind = stop.stop_requested() ? HttpError::Kind::cancelled : kindOf(code);
         const QString detail = errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(code));

@@ -17,6 +17,8 @@ struct HttpRequest {
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
     std::chrono::milliseconds timeout{60'000};  // the whole exchange, connecting included; 0: no limit
+    qint64 maxBodyBytes = 0;  // a longer answer ends the exchange as tooLarge; 0: no limit
+    int maxRedirects = 0;     // redirects followed, to http or https only
 };
 
 struct HttpResponse {

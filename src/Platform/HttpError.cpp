@@ -24,6 +24,8 @@ QString HttpError::description() const
         return QStringLiteral("Cancelled");
     case Kind::transport:
         return withDetail(QStringLiteral("The connection to %1 failed").arg(host), detail);
+    case Kind::tooLarge:
+        return QStringLiteral("%1 sent more than expected").arg(host);
     }
     return {};
 }

@@ -12,6 +12,7 @@ struct HttpError {
         timedOut,
         cancelled,
         transport,               // the connection broke or the answer could not be read
+        tooLarge,                // the answer was longer than the request allowed
     };
 
     Kind kind = Kind::transport;
