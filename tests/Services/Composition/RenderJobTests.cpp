@@ -139,6 +139,12 @@ TEST(RenderJobTest, onScreenSeconds)
              p.freezeSec = 0.5;
          },
          4, 2.5},
+        {"negative freeze adds nothing to sections either",
+         [](P& p) {
+             p.speedSections = QList<SpeedSection>{{0, 2}};
+             p.freezeSec = -1;
+         },
+         4, 2},
     };
     for (const Case& c : cases) {
         RenderJob::Photo shot = plainShot();
