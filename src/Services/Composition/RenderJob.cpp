@@ -51,6 +51,7 @@ RenderJob::Photo RenderJob::Photo::fromItem(const ProjectPhoto& item, RenderForm
     photo.lens = item.lens;
     photo.rampBlurAmount = item.rampBlurAmount;
     photo.speedSections = item.speedSections;
+    photo.aiGenerated = item.aiProvenance.has_value();
     return photo;
 }
 

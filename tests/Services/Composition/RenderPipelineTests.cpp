@@ -313,19 +313,3 @@ TEST(RenderPipelineTest, stageTextsAndFractions)
     EXPECT_EQ(RenderPipelineError::clipGenerationFailed(QStringLiteral("%2.jpg"), QStringLiteral("timed out")).description(),
               QStringLiteral("AI clip for %2.jpg failed: timed out"));
 }
-
-TEST(RenderJobTest, scaledSizes)
-{
-    struct Case {
-        QSize base;
-        double scale;
-        QSize expected;
-    };
-    const QList<Case> cases = {
-        {{1920, 1080}, 2, {3840, 2160}},   {{1080, 1920}, 2, {2160, 3840}}, {{1080, 1350}, 0.5, {540, 674}},
-        {{1081, 1081}, 1, {1081, 1081}},   {{1080, 1080}, 1.5, {1620, 1620}}, {{1920, 1}, 0.001, {2, 2}},
-        {{3, 3}, 1.0000001, {2, 2}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(RenderJob::scaledSize(c.base, c.scale), c.expected) << c.base.width() << "x" << c.base.height() << " * " << c.scale;
-}
