@@ -21,21 +21,16 @@ RenderJob::Photo RenderJob::Photo::make(const QUuid& id, const QString& path, Me
     return photo;
 }
 
-RenderJob::Photo RenderJob::Photo::fromItem(const ProjectPhoto& item, RenderFormat format)
+RenderJob::Photo RenderJob::Photo::ofItem(const ProjectPhoto& item, const QUuid& id)
 {
-    const bool horizontal = format == RenderFormat::horizontal16x9;
-    Photo photo = make(QUuid::createUuid(), item.path, item.kind,
+    Photo photo = make(id, item.path, item.kind,
                        MotionPromptBuilder::fullPrompt(item.motionStyle, item.customMotionPrompt,
                                                        QFileInfo(item.path).fileName(), item.livingElements));
-    photo.overlayText = horizontal ? item.horizontalOverlayText : item.verticalOverlayText;
-    photo.overlaySubtitle = horizontal ? item.horizontalOverlaySubtitle : item.verticalOverlaySubtitle;
     photo.seed = item.seed;
     photo.verticalCropCenterX = item.verticalCropCenterX;
     photo.verticalCropEndX = item.verticalCropEndX;
     photo.trimStart = item.trimStart;
     photo.trimLength = item.trimLength;
-    // A preview shows the still the way the vertical lane moves it, whatever the format asked.
-    photo.cameraMove = item.resolvedMove(RenderFormat::vertical9x16);
     photo.speedRamp = item.speedRamp;
     photo.reversed = item.reversed;
     photo.playbackSpeed = item.playbackSpeed;
@@ -52,6 +47,17 @@ RenderJob::Photo RenderJob::Photo::fromItem(const ProjectPhoto& item, RenderForm
     photo.rampBlurAmount = item.rampBlurAmount;
     photo.speedSections = item.speedSections;
     photo.aiGenerated = item.aiProvenance.has_value();
+    return photo;
+}
+
+RenderJob::Photo RenderJob::Photo::fromItem(const ProjectPhoto& item, RenderFormat format)
+{
+    const bool horizontal = format == RenderFormat::horizontal16x9;
+    Photo photo = ofItem(item, QUuid::createUuid());
+    photo.overlayText = horizontal ? item.horizontalOverlayText : item.verticalOverlayText;
+    photo.overlaySubtitle = horizontal ? item.horizontalOverlaySubtitle : item.verticalOverlaySubtitle;
+    // A preview shows the still the way the vertical lane moves it, whatever the format asked.
+    photo.cameraMove = item.resolvedMove(RenderFormat::vertical9x16);
     return photo;
 }
 

@@ -98,6 +98,10 @@ struct RenderJob {
 
         static Photo make(const QUuid& id, const QString& path, MediaKind kind, const QString& prompt);
 
+        // A shot of the item under `id`: its prompt and its own clip settings (trim, crop, speed,
+        // look, lens); what depends on the format and the film is left to the caller.
+        static Photo ofItem(const ProjectPhoto& item, const QUuid& id);
+
         // The shot of a single-clip preview: a fresh id, the item's own settings, and an AI clip
         // wanted whatever the lane says.
         static Photo fromItem(const ProjectPhoto& item, RenderFormat format);

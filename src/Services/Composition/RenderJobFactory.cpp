@@ -5,14 +5,12 @@
 #include "Services/Composition/DisclaimerRenderer.h"
 #include "Services/Composition/MediaDisclosure.h"
 #include "Services/Composition/SpokenCaptions.h"
-#include "Services/VideoGenerator/MotionPromptBuilder.h"
 #include "Platform/Log.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
 #include "Support/OutputSettings.h"
 #include "Support/RirivStylePacks.h"
 
-#include <QFileInfo>
 #include <QSet>
 #include <QStringList>
 
@@ -186,19 +184,13 @@ namespace RenderJobFactory {
 RenderJob::Photo jobPhoto(const ProjectPhoto& item, RenderFormat format, RenderVariant variant)
 {
     const bool horizontal = format == RenderFormat::horizontal16x9;
-    RenderJob::Photo photo = RenderJob::Photo::make(
-        item.id, item.path, item.kind,
-        MotionPromptBuilder::fullPrompt(item.motionStyle, item.customMotionPrompt, QFileInfo(item.path).fileName(),
-                                        item.livingElements));
+    RenderJob::Photo photo = RenderJob::Photo::ofItem(item, item.id);
     if (variant == RenderVariant::branded) {
         photo.overlayText = horizontal ? item.horizontalOverlayText : item.verticalOverlayText;
         photo.overlaySubtitle = horizontal ? item.horizontalOverlaySubtitle : item.verticalOverlaySubtitle;
     }
-    photo.seed = item.seed;
-    photo.verticalCropCenterX = item.verticalCropCenterX;
-    photo.verticalCropEndX = item.verticalCropEndX;
-    photo.trimStart = item.trimStart;
-    photo.trimLength = item.trimLength;
+    // ofItem carries the lens correction with the rest: without it a lens edit would show in
+    // previews but never in films.
     photo.cameraMove = item.resolvedMove(format);
     photo.useGenerator = false;
     photo.parallax = item.parallax;
@@ -206,23 +198,6 @@ RenderJob::Photo jobPhoto(const ProjectPhoto& item, RenderFormat format, RenderV
     photo.bRollMove = item.bRollMove;
     photo.clipSeconds = item.clipSeconds;
     photo.reframeFromHorizontal = horizontal ? std::optional<bool>(false) : item.reframeFromHorizontal;
-    photo.speedRamp = item.speedRamp;
-    photo.reversed = item.reversed;
-    photo.playbackSpeed = item.playbackSpeed;
-    photo.freezeSec = item.freezeSec;
-    photo.rotationQuarterTurns = item.rotationQuarterTurns;
-    photo.mirrored = item.mirrored;
-    photo.extendMode = item.extendMode;
-    photo.punchScale = item.punchScale;
-    photo.punchCenterX = item.punchCenterX;
-    photo.punchCenterY = item.punchCenterY;
-    photo.whiteBalance = item.whiteBalance;
-    photo.light = item.light;
-    // The lens correction travels too: without it a lens edit shows in previews but never in films.
-    photo.lens = item.lens;
-    photo.rampBlurAmount = item.rampBlurAmount;
-    photo.speedSections = item.speedSections;
-    photo.aiGenerated = item.aiProvenance.has_value();
     return photo;
 }
 
@@ -301,7 +276,8 @@ void applyPackageKnobs(RenderJob& job, const std::optional<Output>& output)
                 picked.append(stills[std::min(n - 1, index)]);
             }
             job.photos = picked;
-        } else if (loop || output->ririvStyleID) {
+        } else if ((loop || output->ririvStyleID) && !stills.isEmpty()) {
+            // Only stills play here, but a film of clips alone keeps its clips rather than nothing.
             job.photos = stills;
         }
     }

@@ -368,10 +368,12 @@ TEST_F(RenderJobFactoryTest, seamlessLoopOfAVideosOnlyCutPlaysTheLaneStills)
     project.horizontalCut = LaneFixtures::ids("ec");
     EXPECT_EQ(shotLetters(make(loop)), "abdfa");
 
-    // No still anywhere in the lane: the videos stay (a loop without a photo cap keeps them).
-    loop.photoCap.reset();
+    // No still anywhere in the lane: the videos stay, with or without a photo cap (a cap that
+    // kept only the stills would leave the loop nothing to play).
     for (ProjectPhoto& item : project.photos)
         item.kind = MediaKind::video;
+    EXPECT_EQ(shotLetters(make(loop)), "ece");
+    loop.photoCap.reset();
     const RenderJob job = make(loop);
     EXPECT_EQ(shotLetters(job), "ece");
     EXPECT_TRUE(std::ranges::all_of(job.photos, [](const RenderJob::Photo& p) {
