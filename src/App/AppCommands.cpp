@@ -1,6 +1,8 @@
 #include "App/AppCommands.h"
 
 #include "App/CommandBus.h"
+#include "App/Updater.h"
+#include "Support/DiagnosticsReport.h"
 
 #include <QAction>
 #include <QMenu>
@@ -25,12 +27,21 @@ QString menuTitle(Menu menu)
     return {};
 }
 
-// The update controller enables the item while it can check and runs the check when chosen;
-// without it the item stays disabled.
-void connectCheckForUpdates(QAction& action) { action.setEnabled(false); }
+// Enabled only while the update controller can check: a feed and a key are set up and no check
+// is running.
+void connectCheckForUpdates(QAction& action)
+{
+    Updater& updater = Updater::shared();
+    action.setEnabled(updater.canCheckForUpdates());
+    QObject::connect(&updater, &Updater::canCheckForUpdatesChanged, &action, &QAction::setEnabled);
+    QObject::connect(&action, &QAction::triggered, &updater, [&updater] { updater.checkForUpdates(); });
+}
 
-// The diagnostics report opens the support mail when chosen; without it the item is disabled.
-void connectReportProblem(QAction& action) { action.setEnabled(false); }
+// This version keeps no provider keys yet, so no provider is connected and none is asked for.
+void connectReportProblem(QAction& action)
+{
+    QObject::connect(&action, &QAction::triggered, &action, [] { DiagnosticsReport::openSupportEmail({}); });
+}
 
 }  // namespace
 

@@ -2,13 +2,19 @@
 
 #include "App/AppStyle.h"
 #include "App/MainWindow.h"
+#include "Features/Shared/MediaBackend.h"
 #include "Services/Composition/ClipRenderQueues.h"
+#include "Services/Composition/RenderPipeline.h"
 #include "Services/Library/ListingLibrary.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
+#include "Support/ExceptionLog.h"
+#include "Support/SpendLedger.h"
+#include "Support/Telemetry.h"
 #include "Version.h"
 
 #include <QApplication>
+#include <QPointer>
 
 Application::Application()
 {
@@ -17,11 +23,18 @@ Application::Application()
     QApplication::setApplicationVersion(QStringLiteral(QUINTARA_VERSION));
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    // Renders report reused clips from any thread; none may reach a ledger that is gone.
+    RenderPipeline::setMeterCacheReuse({});
+}
 
 void Application::start(LaunchOptions launch)
 {
+    // First, so a crash anywhere after it leaves its trace for the next problem report.
+    ExceptionLog::install();
     AppStyle::apply();
+    MediaBackend::choose();
     AppPaths::ensureStandardFolders();
     m_store = std::make_unique<ProjectStore>();
     // Queued: a listing's clip jobs stop once the change that removed it has settled.
@@ -31,6 +44,19 @@ void Application::start(LaunchOptions launch)
     m_library->launch();
     // Whatever is still waiting for its debounced save is written before the process ends.
     connect(qApp, &QCoreApplication::aboutToQuit, m_store.get(), [store = m_store.get()] { store->saveNow(); });
+    m_ledger = std::make_unique<SpendLedger>(m_store->defaults(), QString(), m_store->clock());
+    // A reused clip is reported on the render's thread; the ledger hears of it on its own.
+    RenderPipeline::setMeterCacheReuse([ledger = QPointer<SpendLedger>(m_ledger.get())](double valueUSD) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [ledger, valueUSD] {
+                if (ledger)
+                    ledger->recordCacheReuse(valueUSD);
+            },
+            Qt::QueuedConnection);
+    });
     m_mainWindow = std::make_unique<MainWindow>(*m_store, std::move(launch));
+    m_mainWindow->watchSpendLedger(*m_ledger);
     m_mainWindow->show();
+    Telemetry::send(QStringLiteral("App.launched"));
 }

@@ -9,6 +9,7 @@
 class ListingLibrary;
 class MainWindow;
 class ProjectStore;
+class SpendLedger;
 
 // The application object: prepares the process, owns the long-lived services and the main window.
 // The store, and later the spend ledger and the render coordinator, are made once and never
@@ -23,9 +24,11 @@ public:
     MainWindow* mainWindow() const { return m_mainWindow.get(); }
     ProjectStore* store() const { return m_store.get(); }
     ListingLibrary* library() const { return m_library.get(); }
+    SpendLedger* ledger() const { return m_ledger.get(); }
 
 private:
     std::unique_ptr<ProjectStore> m_store;
     std::unique_ptr<ListingLibrary> m_library;  // after the store: it goes first
+    std::unique_ptr<SpendLedger> m_ledger;
     std::unique_ptr<MainWindow> m_mainWindow;
 };

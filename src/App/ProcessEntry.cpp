@@ -1,6 +1,8 @@
 #include "App/ProcessEntry.h"
 
 #include "App/Application.h"
+#include "App/DemoTrimView.h"
+#include "App/MainWindow.h"
 #include "App/LaunchOptions.h"
 #include "App/MainWindow.h"
 #include "Version.h"
@@ -14,9 +16,6 @@
 namespace ProcessEntry {
 
 namespace {
-
-// The trim demonstration takes the main window's place; it starts here.
-void startTrimDemo() {}
 
 // For the start-up smoke test only: after the given delay the process prints its window's
 // title and menu titles and quits, so a test can see the real binary come up on a display.
@@ -50,10 +49,11 @@ int run(int argc, char** argv)
 
     QApplication app(argc, argv);
     const LaunchOptions launch = LaunchOptions::parse(QCoreApplication::arguments().mid(1));
-    if (launch.demoTrim)
-        startTrimDemo();
     Application application;
     application.start(launch);
+    // The demonstration takes the main window's usual content; nothing of it is stored.
+    if (launch.demoTrim)
+        application.mainWindow()->setCentralWidget(new DemoTrimView);
     scheduleSmokeExit(application);
     return app.exec();
 }

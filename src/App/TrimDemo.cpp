@@ -77,14 +77,4 @@ std::expected<void, MediaError> writeSampleClip(const QString& path, double seco
     return (*writer)->finish();
 }
 
-void start()
-{
-    AppStyle::apply();
-    auto* window = new QMainWindow;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(QStringLiteral("Quintara"));
-    window->setCentralWidget(new DemoTrimView(window));
-    window->show();
-}
-
 }  // namespace TrimDemo

@@ -11,9 +11,6 @@
 // ledger or render coordinator, so nothing of it is ever saved.
 namespace TrimDemo {
 
-// Shows the demonstration as the application's only window. Call it inside the running
-// QApplication, in place of starting the application object.
-void start();
 
 // "<temporary folder>/trimdemo/clip.mp4"; empty when the private temporary folder cannot be made.
 QString sampleClipPath();
