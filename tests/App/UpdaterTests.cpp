@@ -1,6 +1,7 @@
 #include "App/UpdateFeed.h"
 #include "App/Updater.h"
 #include "Platform/Json.h"
+#include "support/FakeHttpServer.h"
 #include "support/StoreFixtures.h"
 #include "support/TempAppRoot.h"
 
@@ -9,13 +10,7 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <sodium.h>
-
-#include <atomic>
-#include <map>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -42,64 +37,25 @@ struct KeyPair {
     }
 };
 
-// A loopback update server: fixed bodies by path, each request counted. "/slow" trickles
-// bytes until the client goes.
+// A loopback update server: fixed bodies by path, each request counted. "/slow" holds its
+// answer until the client goes.
 class FeedServer {
 public:
     FeedServer()
     {
-        m_server.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
-            response.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                return !m_stopping && sink.write("x", 1);
-            });
-        });
-        m_server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard lock(m_mutex);
-            ++m_hits[request.path];
-            const auto found = m_bodies.find(request.path);
-            if (found == m_bodies.end()) {
-                response.status = 404;
-                return;
-            }
-            response.set_content(found->second.toStdString(), "application/octet-stream");
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        // A stop that comes before the listening loop starts is lost, and the join would wait forever.
-        while (m_port > 0 && !m_server.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        m_server.setReply(FakeHttpServer::Reply{404, {}, {}});
+        m_server.setReply("/slow", FakeHttpServer::Reply::hanging());
     }
 
-    ~FeedServer()
-    {
-        m_stopping = true;
-        m_server.stop();
-        m_thread.join();
-    }
-
-    QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path); }
-
+    QString url(const QString& path) const { return m_server.baseUrl() + path; }
     void put(const QString& path, const QByteArray& body)
     {
-        std::lock_guard lock(m_mutex);
-        m_bodies[path.toStdString()] = body;
+        m_server.setReply(path.toUtf8(), FakeHttpServer::Reply{200, body, "application/octet-stream"});
     }
-
-    int hits(const QString& path)
-    {
-        std::lock_guard lock(m_mutex);
-        return m_hits[path.toStdString()];
-    }
+    int hits(const QString& path) const { return m_server.count(path.toUtf8()); }
 
 private:
-    httplib::Server m_server;
-    std::thread m_thread;
-    int m_port = 0;
-    std::atomic<bool> m_stopping{false};
-    std::mutex m_mutex;
-    std::map<std::string, QByteArray> m_bodies;
-    std::map<std::string, int> m_hits;
+    FakeHttpServer m_server;
 };
 
 const QByteArray kDownload = QByteArrayLiteral("the new application, byte for byte");

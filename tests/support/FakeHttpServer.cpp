@@ -10,6 +10,8 @@ struct FakeHttpServer::State {
     mutable std::condition_variable changed;
     QList<Request> requests;
     Reply reply;
+    QMap<QByteArray, Reply> replies;  // by path
+    QMap<QByteArray, int> counts;     // by path
     bool closing = false;
 
     void handle(const httplib::Request& in, httplib::Response& out)
@@ -19,10 +21,12 @@ struct FakeHttpServer::State {
         for (const auto& [name, value] : in.headers)
             request.headers.insert(QByteArray::fromStdString(name).toLower(), QByteArray::fromStdString(value));
 
+        const QByteArray path = QByteArray::fromStdString(in.path);
         std::unique_lock lock(mutex);
         requests.append(request);
+        ++counts[path];
         changed.notify_all();
-        const Reply now = reply;
+        const Reply now = replies.value(path, reply);
         switch (now.behaviour) {
         case Reply::Behaviour::answer:
             out.status = now.status;
@@ -103,6 +107,18 @@ void FakeHttpServer::setReply(const Reply& reply)
 {
     std::lock_guard lock(m_state->mutex);
     m_state->reply = reply;
+}
+
+void FakeHttpServer::setReply(const QByteArray& path, const Reply& reply)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->replies.insert(path, reply);
+}
+
+int FakeHttpServer::count(const QByteArray& path) const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->counts.value(path);
 }
 
 QList<FakeHttpServer::Request> FakeHttpServer::requests() const

@@ -55,8 +55,12 @@ public:
     QString baseUrl() const;
     int port() const { return m_port; }
 
-    // How every later request is answered.
+    // How every later request is answered, unless its path has a reply of its own.
     void setReply(const Reply& reply);
+    // How later requests for this path (without the query) are answered.
+    void setReply(const QByteArray& path, const Reply& reply);
+    // Requests so far for this path, without the query.
+    int count(const QByteArray& path) const;
 
     QList<Request> requests() const;
     // Waits until at least count requests have arrived; false when the timeout passes first.
