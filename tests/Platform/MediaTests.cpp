@@ -29,18 +29,7 @@ extern "C" {
 
 namespace {
 
-class MediaTest : public ::testing::Test {
-protected:
-    QString path(const QString& name) const { return m_dir.filePath(name); }
-    QString clip(const QString& name, const MediaFixtures::ClipOptions& options = {})
-    {
-        const QString made = MediaFixtures::writeClip(path(name), options);
-        EXPECT_FALSE(made.isEmpty()) << "fixture clip " << name.toStdString();
-        return made;
-    }
-
-    QTemporaryDir m_dir;
-};
+using MediaTest = MediaFixtures::ClipFolderTest;
 
 MediaFrameRequest at(double seconds, std::optional<double> tolerance = std::nullopt)
 {

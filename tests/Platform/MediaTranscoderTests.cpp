@@ -19,17 +19,8 @@ extern "C" {
 
 namespace {
 
-class MediaTranscoderTest : public ::testing::Test {
+class MediaTranscoderTest : public MediaFixtures::ClipFolderTest {
 protected:
-    QString path(const QString& name) const { return m_dir.filePath(name); }
-    QString clip(const QString& name, const MediaFixtures::ClipOptions& options = {})
-    {
-        const QString made = MediaFixtures::writeClip(path(name), options);
-        EXPECT_FALSE(made.isEmpty()) << "fixture clip " << name.toStdString();
-        return made;
-    }
-    QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
-
     static MediaTranscodeSettings settings(QSize size, qint64 bitRate = 500'000)
     {
         MediaTranscodeSettings s;
@@ -37,8 +28,6 @@ protected:
         s.videoBitRate = bitRate;
         return s;
     }
-
-    QTemporaryDir m_dir;
 };
 
 TEST_F(MediaTranscoderTest, keepsEveryFrameInOrderAndReencodesTheAudio)

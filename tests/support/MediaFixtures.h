@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QStringList>
 #include <QColor>
 #include <QMap>
 #include <QSize>
 #include <QString>
+
+#include <gtest/gtest.h>
 
 // Small media files made at run time: stills with and without an EXIF orientation, HEIC, and
 // short synthetic H.264/AAC clips.
@@ -39,5 +44,21 @@ int frameGrey(int index);
 
 // An MP4 with an audio track and a JPEG cover picture, and no real video.
 QString writeAudioWithCover(const QString& path);
+
+// A test with a folder of its own for the clips it makes.
+class ClipFolderTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString clip(const QString& name, const ClipOptions& options = {})
+    {
+        const QString made = writeClip(path(name), options);
+        EXPECT_FALSE(made.isEmpty()) << "fixture clip " << name.toStdString();
+        return made;
+    }
+    // Every file of the folder, hidden ones too, by name.
+    QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    QTemporaryDir m_dir;
+};
 
 }  // namespace MediaFixtures
