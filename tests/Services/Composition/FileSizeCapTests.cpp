@@ -16,10 +16,8 @@ namespace {
 
 constexpr double kBytesPerMB = 1048576.0;
 
-class FileSizeCapTest : public ::testing::Test {
+class FileSizeCapTest : public MediaFixtures::ClipFolderTest {
 protected:
-    QString path(const QString& name) const { return m_dir.filePath(name); }
-
     // A second of noise at 320 × 180: far more bytes than a re-encoding at the lowest bitrate.
     QString noisyFilm(const QString& name, bool withAudio = true)
     {
@@ -29,9 +27,7 @@ protected:
         options.seconds = 1;
         options.noise = true;
         options.audioSampleRate = withAudio ? 48000 : 0;
-        const QString made = MediaFixtures::writeClip(path(name), options);
-        EXPECT_FALSE(made.isEmpty()) << "fixture film " << name.toStdString();
-        return made;
+        return clip(name, options);
     }
 
     static QByteArray bytes(const QString& file)
@@ -41,16 +37,7 @@ protected:
     }
 
     // The fixture's small film: 64 × 48, a second long, with audio at 48 kHz.
-    QString smallFilm(const QString& name)
-    {
-        const QString made = MediaFixtures::writeClip(path(name));
-        EXPECT_FALSE(made.isEmpty()) << "fixture film " << name.toStdString();
-        return made;
-    }
-
-    QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
-
-    QTemporaryDir m_dir;
+    QString smallFilm(const QString& name) { return clip(name); }
 };
 
 TEST_F(FileSizeCapTest, bitrateSharesTheLimitOverTheFilmWithAFloor)
