@@ -62,7 +62,7 @@ std::expected<int, FileError> openForReading(const QString& path)
     return fd;
 }
 
-std::expected<QByteArray, FileError> readAll(const QString& path)
+std::expected<QByteArray, FileError> readAll(const QString& path, qint64 maxBytes)
 {
     auto opened = openForReading(path);
     if (!opened)
@@ -81,6 +81,10 @@ std::expected<QByteArray, FileError> readAll(const QString& path)
         }
         if (count == 0)
             break;
+        if (maxBytes > 0 && bytes.size() + count > maxBytes) {
+            ::close(fd);
+            return std::unexpected(FileError::fromErrno(kRead, path, EFBIG));
+        }
         bytes.append(buffer, count);
     }
     ::close(fd);

@@ -22,7 +22,8 @@ std::expected<void, FileError> check(const QString& path);
 std::expected<int, FileError> openForReading(const QString& path);
 
 // The whole content of a checked path. The error keeps the system's error number, so a missing
-// file (ENOENT) can be told from one that exists but cannot be read.
-std::expected<QByteArray, FileError> readAll(const QString& path);
+// file (ENOENT) can be told from one that exists but cannot be read. With a limit, a file that
+// holds more bytes than it fails (EFBIG) without being read into memory.
+std::expected<QByteArray, FileError> readAll(const QString& path, qint64 maxBytes = 0);
 
 }  // namespace RegularFile

@@ -6,7 +6,6 @@
 #include "Support/ListingTagFormat.h"
 #include "Models/Listing/ReferenceCard.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <limits>
@@ -183,15 +182,10 @@ std::optional<MediaTag> embeddedXMPTag(const QString& path)
 std::optional<MediaTag> sidecarTag(const QString& path)
 {
     const QString sidecar = ListingTagFormat::sidecarPath(path);
-    if (!RegularFile::check(sidecar))
+    const auto bytes = RegularFile::readAll(sidecar, kMaxSidecarBytes);
+    if (!bytes)
         return std::nullopt;
-    QFile file(sidecar);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSidecarBytes)
-        return std::nullopt;
-    const QByteArray bytes = file.read(kMaxSidecarBytes + 1);
-    if (bytes.size() > kMaxSidecarBytes)
-        return std::nullopt;
-    const QString text = QString::fromUtf8(bytes);
+    const QString text = QString::fromUtf8(*bytes);
 
     QHash<QString, QString> fields;
     for (const QString& name : ListingTagFormat::propertyNames()) {

@@ -1,11 +1,10 @@
 #include "Support/RirivStylePacks.h"
 
 #include "Models/Presets/RirivStyles.h"
+#include "Platform/RegularFile.h"
 #include "Support/AppPaths.h"
 
 #include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -21,16 +20,10 @@ constexpr int kMaxReadPacks = 256;     // of those, the first in path order that
 std::optional<RirivStyle> readPack(const QString& path)
 {
     // Only regular files: a pipe or device named "*.json" would block or never end.
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxPackBytes)
+    const auto bytes = RegularFile::readAll(path, kMaxPackBytes);
+    if (!bytes)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.read(kMaxPackBytes + 1);
-    if (bytes.size() > kMaxPackBytes)
-        return std::nullopt;
-    return RirivStyles::fromPack(bytes);
+    return RirivStyles::fromPack(*bytes);
 }
 
 }  // namespace

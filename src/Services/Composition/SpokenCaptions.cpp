@@ -5,32 +5,8 @@
 
 #include <cerrno>
 #include <cmath>
-#include <unistd.h>
 
 namespace SpokenCaptions {
-
-namespace {
-
-// The whole file, or none when reading fails or it holds more than the limit.
-std::optional<QByteArray> readBounded(int fd)
-{
-    QByteArray bytes;
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return std::nullopt;
-        if (count == 0)
-            return bytes;
-        if (bytes.size() + count > kMaxSidecarBytes)
-            return std::nullopt;
-        bytes.append(buffer, count);
-    }
-}
-
-}  // namespace
 
 QString sidecarPath(const QString& audioPath)
 {
@@ -39,12 +15,7 @@ QString sidecarPath(const QString& audioPath)
 
 std::optional<QList<WordTiming>> load(const QString& audioPath)
 {
-    const QString path = sidecarPath(audioPath);
-    auto opened = RegularFile::openForReading(path);
-    if (!opened)
-        return std::nullopt;
-    const std::optional<QByteArray> bytes = readBounded(*opened);
-    ::close(*opened);
+    const auto bytes = RegularFile::readAll(sidecarPath(audioPath), kMaxSidecarBytes);
     if (!bytes)
         return std::nullopt;
     auto document = Json::parse(*bytes);
