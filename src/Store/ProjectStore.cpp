@@ -437,9 +437,7 @@ QByteArray ProjectStore::encoded(StoreFileKind kind) const
 void ProjectStore::saveNow()
 {
     cancelPendingSave();
-    if (m_folder == AppPaths::applicationFolder())
-        AppPaths::ensureStandardFolders();
-    QDir().mkpath(m_folder);
+    AppPaths::ensureStoreFolder(m_folder);
 
     // While the branding split is not on disk, its brokerages and agents are written before the
     // listings that point at them, and a failure of either stops the save as the listings' own

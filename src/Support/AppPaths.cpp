@@ -89,6 +89,13 @@ void ensureStandardFolders()
         QDir().mkpath(folder);
 }
 
+void ensureStoreFolder(const QString& folder)
+{
+    if (folder == applicationFolder())
+        ensureStandardFolders();
+    QDir().mkpath(folder);
+}
+
 QString safeFileComponent(const QString& text)
 {
     static const QString kReplaced = QStringLiteral("/:\\|<>\"?*");

@@ -32,6 +32,9 @@ QString outputFolder(const QString& address);
 // Creates the application folder, "Music", "RenderCache", "BrandAssets" and the movies folder;
 // a folder that cannot be made is skipped.
 void ensureStandardFolders();
+// Makes a store's folder before it is written: the standard folders too when it is the
+// application folder itself. A failure shows as the write's own error.
+void ensureStoreFolder(const QString& folder);
 
 // Replaces / : \ | < > " ? * by "-" and trims white space (not line breaks) at both ends.
 // A name made only of dots would climb out of its folder, so its dots become "-" as well.

@@ -74,9 +74,7 @@ void SpendLedger::save()
         Log::warning(QStringLiteral("Quintara: skipping spend save — spend.json was unreadable at launch."));
         return;
     }
-    if (m_folder == AppPaths::applicationFolder())
-        AppPaths::ensureStandardFolders();
-    QDir().mkpath(m_folder);
+    AppPaths::ensureStoreFolder(m_folder);
     // While the file on disk is damaged, the backup is the last good copy: it is not rotated.
     AtomicFile::Options options;
     options.backup = m_storeTrustworthy;
