@@ -3,11 +3,11 @@
 #include "Platform/AtomicFile.h"
 #include "Platform/Defaults.h"
 #include "Platform/Log.h"
+#include "Platform/RegularFile.h"
 #include "Platform/TextForms.h"
 #include "Support/AppPaths.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStringDecoder>
@@ -48,12 +48,12 @@ void append(const StyleMemoryEvent& event, const QUuid& projectID, const QString
     const QString path = filePath(projectID, folder);
     QByteArray bytes;
     if (QFileInfo::exists(path)) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            logFailure(QStringLiteral("could not read “%1”: %2").arg(path, file.errorString()));
+        auto stored = RegularFile::readAll(path);
+        if (!stored) {
+            logFailure(stored.error().description());
             return;
         }
-        bytes = file.readAll();
+        bytes = std::move(*stored);
         // A last line cut short keeps its own line, so the new event still reads.
         if (!bytes.isEmpty() && !bytes.endsWith('\n'))
             bytes.append('\n');
@@ -122,12 +122,11 @@ void markRender(const Project& project, const QString& folder, bool enabled, con
 
 QList<StyleMemoryEvent> events(const QUuid& projectID, const QString& folder)
 {
-    QFile file(filePath(projectID, folder));
-    if (!file.open(QIODevice::ReadOnly))
+    const auto bytes = RegularFile::readAll(filePath(projectID, folder));
+    if (!bytes)
         return {};
-    const QByteArray bytes = file.readAll();
     QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);
+    const QString text = decoder.decode(*bytes);
     if (decoder.hasError())
         return {};
     QList<StyleMemoryEvent> out;
