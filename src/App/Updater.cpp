@@ -18,7 +18,6 @@
 #include <QUrl>
 #include <QVersionNumber>
 
-#include <mutex>
 
 namespace {
 
