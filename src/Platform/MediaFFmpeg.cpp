@@ -119,7 +119,7 @@ int displayRotation(const AVStream* stream)
     return clockwise;
 }
 
-std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QString& path)
+std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QString& path, int threads)
 {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec)
@@ -130,6 +130,7 @@ std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QS
     int rc = avcodec_parameters_to_context(context.get(), stream->codecpar);
     if (rc >= 0) {
         context->pkt_timebase = stream->time_base;
+        context->thread_count = threads;
         rc = avcodec_open2(context.get(), codec, nullptr);
     }
     if (rc < 0)

@@ -71,7 +71,9 @@ int firstAudioStream(const AVFormatContext* input);
 // The clockwise quarter-turn rotation (0, 90, 180 or 270) the stream's display matrix asks for.
 int displayRotation(const AVStream* stream);
 
-std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QString& path);
+// threads 0 lets the decoder use every core: for a whole film read in one pass. Single frames
+// grabbed here and there keep one thread, since many readers run at once on the worker pool.
+std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QString& path, int threads = 1);
 
 // Converts what `decoder` gives to interleaved float samples at `sampleRate` with `channels`.
 std::expected<SwrPtr, MediaError> openResampler(const AVCodecContext* decoder, int sampleRate, int channels,

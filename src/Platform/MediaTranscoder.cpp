@@ -145,7 +145,7 @@ std::expected<Track, MediaError> openTrack(AVFormatContext* input, int index, co
     Track track;
     track.index = index;
     track.stream = input->streams[index];
-    auto decoder = openDecoder(track.stream, path);
+    auto decoder = openDecoder(track.stream, path, 0);
     if (!decoder)
         return std::unexpected(decoder.error());
     track.decoder = std::move(*decoder);

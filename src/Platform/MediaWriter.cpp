@@ -204,6 +204,8 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
         v->framerate = AVRational{settings.frameRate, settings.frameRateDenominator};
         v->gop_size = std::max(1, int(std::lround(rate * 2)));
         v->pix_fmt = AV_PIX_FMT_YUV420P;
+        // libavcodec's default is one thread; x264 is the cost of every film, so it gets every core.
+        v->thread_count = 0;
         v->color_primaries = AVCOL_PRI_BT709;
         v->color_trc = AVCOL_TRC_BT709;
         v->colorspace = AVCOL_SPC_BT709;
