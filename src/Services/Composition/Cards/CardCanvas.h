@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+
+class QPainter;
+
+// Card images and their coordinates. Layout works as the designs are written: origin at the
+// bottom-left corner, y upwards, one unit per pixel; Qt paints from the top left. These are the
+// only conversions between the two.
+namespace CardCanvas {
+
+// A transparent premultiplied ARGB image of the size truncated to whole pixels, at 72 dpi so a
+// font's point size is its pixel size; null when the size is empty or cannot be allocated.
+QImage make(const QSizeF& size);
+
+// A rectangle in card coordinates (its y is its bottom edge) as a painter rectangle.
+QRectF toDevice(const QRectF& cardRect, double cardHeight);
+double toDeviceY(double cardY, double cardHeight);
+
+// A painter on a card image, antialiased, smooth images and text.
+void prepare(QPainter& painter);
+
+// Draws an image into a rectangle in card coordinates at an opacity.
+void drawImage(QPainter& painter, const QImage& image, const QRectF& cardRect, double cardHeight, double alpha = 1);
+
+}  // namespace CardCanvas
