@@ -77,7 +77,6 @@ CardImportSheet::CardImportSheet(CardScan scan, ProjectStore& store, ListingLibr
 {
     setWindowTitle(QStringLiteral("Import from ") + m_scan.cardName);
     setWindowModality(Qt::WindowModal);
-    setFixedSize(sheetWidth, sheetHeight);
     setFocusPolicy(Qt::StrongFocus);
 
     auto* column = new QVBoxLayout(this);
@@ -101,7 +100,19 @@ CardImportSheet::CardImportSheet(CardScan scan, ProjectStore& store, ListingLibr
     m_boardColumn->setSpacing(16);
     scroll->setWidget(boardContent);
     column->addWidget(scroll, 1);
-    column->addWidget(makeFooter());
+    QWidget* footer = makeFooter();
+    column->addWidget(footer);
+
+    // The size stays put however many shots the card holds; only where the wrapped legend and
+    // this machine's fonts need more than the usual height to leave the board its minimum does
+    // the sheet grow, once.
+    const int inner = sheetWidth - 40;
+    auto heightOf = [inner](QWidget* part) {
+        return std::max(part->hasHeightForWidth() ? part->heightForWidth(inner) : 0, part->sizeHint().height());
+    };
+    const int needed = 40 + 3 * 12 + heightOf(column->itemAt(0)->widget()) + heightOf(m_curation) + scroll->minimumHeight() +
+                       heightOf(footer);
+    setFixedSize(sheetWidth, std::max(sheetHeight, needed));
 
     m_thumbnails = new CardThumbnails(this);
     connect(m_thumbnails, &CardThumbnails::made, this, [this](const QString& url, const QImage& image) {
@@ -483,7 +494,10 @@ void CardImportSheet::importGroups()
     }
     m_progressTotal = int(m_originals.size());
     setStage(CardStage::copying());
-    m_watch = connect(&m_store, &ProjectStore::copyingProjectIDsChanged, this, &CardImportSheet::checkCopies);
+    // The store announces a copy's end before it points the items at their copies, so the
+    // check waits for the rest of that turn.
+    m_watch = connect(&m_store, &ProjectStore::copyingProjectIDsChanged, this, &CardImportSheet::checkCopies,
+                      Qt::QueuedConnection);
     startCopyTicker();
     checkCopies();
 }
