@@ -186,8 +186,8 @@ QWidget* CardImportSheet::makeCurationControls()
 
     auto* legend = new QVBoxLayout;
     legend->setSpacing(6);
-    QLabel* help = plainLabel(QStringLiteral("Click to select (Ctrl adds, Shift ranges) · a ZONE LETTER tags the selection · "
-                                             "Delete or Backspace rejects (stays on the card) · sub-codes by right-click"),
+    QLabel* help = plainLabel(QStringLiteral("Click to select (Ctrl add, Shift range) · a ZONE LETTER tags the selection · "
+                                             "Delete or Backspace rejects (stays on the card) · sub-codes and rooms by right-click"),
                               11, controls);
     help->setWordWrap(true);
     setTone(help, TextTone::of(this, TextTone::tertiary));

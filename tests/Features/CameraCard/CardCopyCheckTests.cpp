@@ -122,7 +122,9 @@ TEST(CardThumbnailsTest, makesSmallUprightThumbnailsAndPassesOverUnreadableFiles
 {
     TempAppRoot root;
     const QString portrait = MediaFixtures::writeJpeg(root.filePath("p.jpg"), QSize(600, 400), 6);
-    const QString clip = MediaFixtures::writeClip(root.filePath("c.mp4"), {.size = QSize(320, 240), .seconds = 1.0});
+    MediaFixtures::ClipOptions options;
+    options.size = QSize(320, 240);
+    const QString clip = MediaFixtures::writeClip(root.filePath("c.mp4"), options);
     const QString broken = root.writeFile("broken.jpg", "not a picture");
 
     const std::optional<QImage> still = CardThumbnails::make({portrait, {}, false});

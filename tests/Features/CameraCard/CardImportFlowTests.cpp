@@ -52,6 +52,27 @@ protected:
         return flow.sheet();
     }
 
+    // Puts a copy in the library before the copier gets there, for the first `count` items of
+    // every new listing: the card file's size but not its first byte, so the copier keeps it and
+    // only a comparison of the whole content finds it.
+    void damageCopies(QObject* context, int count)
+    {
+        QObject::connect(store.get(), &ProjectStore::projectsChanged, context, [this, count] {
+            for (const Project& listing : store->projects()) {
+                for (const ProjectPhoto& item : listing.photos.mid(0, count)) {
+                    const QString copy = LibraryCopy::destination(AppPaths::libraryMedia(listing.id), item.id, item.path);
+                    if (QFile::exists(copy) || item.path.startsWith(AppPaths::libraryMedia(listing.id)))
+                        continue;
+                    QFile source(item.path);
+                    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+                    QByteArray bytes = source.readAll();
+                    bytes[0] = char(bytes[0] ^ 0x01);
+                    root.writeFile(QDir(root.path()).relativeFilePath(copy), bytes);
+                }
+            }
+        });
+    }
+
     bool waitForStage(CardImportSheet& sheet, CardStage::Kind kind)
     {
         return QTest::qWaitFor([&] { return sheet.board().stage().kind == kind; }, 10000);
@@ -152,21 +173,7 @@ TEST_F(CardImportFlowTest, aCopyDamagedInItsFirstByteEndsInTroubleNamingIt)
     const QString card = writeCard("CARD", 2);
     CardImportSheet* sheet = openBoard(card);
     ASSERT_NE(sheet, nullptr);
-    // The copy already in the library has the card file's size but not its first byte, so the
-    // copier keeps it and only a comparison of the whole content finds it.
-    QObject::connect(store.get(), &ProjectStore::projectsChanged, sheet, [&] {
-        for (const Project& listing : store->projects()) {
-            const ProjectPhoto& first = listing.photos.first();
-            const QString copy = LibraryCopy::destination(AppPaths::libraryMedia(listing.id), first.id, first.path);
-            if (QFile::exists(copy) || first.path.startsWith(AppPaths::libraryMedia(listing.id)))
-                continue;
-            QFile source(first.path);
-            ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-            QByteArray bytes = source.readAll();
-            bytes[0] = char(bytes[0] ^ 0x01);
-            root.writeFile(QDir(root.path()).relativeFilePath(copy), bytes);
-        }
-    });
+    damageCopies(sheet, 1);
     QSignalSpy imported(&flow, &CardImportFlow::imported);
     sheet->importButton()->click();
     ASSERT_TRUE(waitForStage(*sheet, CardStage::Kind::trouble)) << sheet->stageLine().toStdString();
@@ -176,6 +183,28 @@ TEST_F(CardImportFlowTest, aCopyDamagedInItsFirstByteEndsInTroubleNamingIt)
     EXPECT_FALSE(sheet->doneButton()->isVisible());
     sheet->closeKeepingButton()->click();
     EXPECT_EQ(imported.size(), 1);
+}
+
+TEST_F(CardImportFlowTest, skipCountsGoToTheFirstListingMadeAndFailuresListInGroupThenCardOrder)
+{
+    const QString card = writeCard("CARD", 5);
+    CardScan scan = CardScan::read(card);
+    const QDateTime start(QDate(2026, 3, 5), QTime(9, 0));
+    const QList<int> minutes = {0, 200, 201, 300, 301};  // three shoots: 1, 2 and 2 shots
+    for (int i = 0; i < scan.clips.size(); ++i)
+        scan.clips[i].date = start.addSecs(60 * minutes[i]);
+    CardImportSheet sheet(scan, *store, *library, clock);
+    sheet.select(scan.clips[0].url, {});
+    QTest::keyClick(&sheet, Qt::Key_Delete);
+    EXPECT_EQ(sheet.importTitle(), "Import into 3 Listings");
+    damageCopies(&sheet, 2);
+    sheet.importGroups();
+    ASSERT_TRUE(waitForStage(sheet, CardStage::Kind::trouble));
+    ASSERT_EQ(sheet.reports().size(), 2) << "the shoot left on the card makes no listing";
+    EXPECT_EQ(sheet.reports()[0].skipped.value("txt"), 1);
+    EXPECT_TRUE(sheet.reports()[1].skipped.isEmpty());
+    EXPECT_EQ(sheet.board().stage().failures, (QStringList{"IMG_0002.jpg", "IMG_0003.jpg", "IMG_0004.jpg", "IMG_0005.jpg"}));
+    EXPECT_EQ(sheet.stageLine(), "4 copies did NOT verify — keep the card! (IMG_0002.jpg, IMG_0003.jpg, IMG_0004.jpg…)");
 }
 
 TEST_F(CardImportFlowTest, escapeWhileCopyingHandsTheReportsOverAndLetsTheCopiesGoOn)
