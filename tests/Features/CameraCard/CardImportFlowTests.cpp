@@ -288,6 +288,12 @@ TEST_F(CardImportFlowTest, thumbnailsFillTheTilesAndStopWithTheSheet)
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->thumbs().size() == 2; }, 5000));
     EXPECT_TRUE(sheet->tile(sheet->board().clips()[1].url)->hasThumbnail());
+
+    CardImportSheet closed(CardScan::read(writeCard("OTHER", 6)), *store, *library, clock);
+    closed.show();
+    closed.cancelButton()->click();
+    QTest::qWait(300);
+    EXPECT_TRUE(closed.thumbs().isEmpty()) << "nothing reaches a closed sheet";
 }
 
 // Shots an hour apart in two shoots, with fixed local times, so the board reads the same on
