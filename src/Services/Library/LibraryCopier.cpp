@@ -70,7 +70,6 @@ void LibraryCopier::reclaimAfterCopy(const QUuid& projectID, const QString& fold
 
 void LibraryCopier::applyLibraryMedia(const QUuid& projectID, const QHash<QUuid, QString>& mapping, const QString& dir)
 {
-    markCopying(projectID, false);
     m_copyTasks.remove(projectID);
 
     if (!mapping.isEmpty()) {
@@ -95,6 +94,8 @@ void LibraryCopier::applyLibraryMedia(const QUuid& projectID, const QHash<QUuid,
             reclaimUnused(projectID, listing);
         });
     }
+    // Only now: whoever waits for the copy to end reads the items' new paths.
+    markCopying(projectID, false);
 
     if (m_pendingRecopy.remove(projectID))
         copyIntoLibrary(projectID);

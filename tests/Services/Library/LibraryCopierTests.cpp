@@ -96,9 +96,16 @@ TEST_F(LibraryCopyRunsTest, everyItemGetsItsOwnCopyAndTheListingThenReliesOnItsL
     listing.thumbnailConfig = covers;
     store->setProjects({listing});
 
+    // Whoever waits for the mark to clear, as the card import's check does, must find the copies.
+    QStringList pathsWhenCleared;
+    QObject::connect(store.get(), &ProjectStore::copyingProjectIDsChanged, [&] {
+        if (!store->copyingProjectIDs().contains(listing.id))
+            pathsWhenCleared = {current().photos.at(0).path, current().photos.at(2).path};
+    });
     copier().copyIntoLibrary(listing.id);
     EXPECT_TRUE(store->copyingProjectIDs().contains(listing.id));
     ASSERT_TRUE(settle());
+    EXPECT_EQ(pathsWhenCleared, (QStringList{libraryPath(listing, 0), libraryPath(listing, 2)}));
 
     for (int i = 0; i < 3; ++i) {
         const QString copy = libraryPath(listing, i);
