@@ -60,10 +60,6 @@ bool everyPixelIs(const QImage& image, QRgb expected)
     return true;
 }
 
-constexpr CardBackground kAllBackgrounds[] = {
-    CardBackground::gradientDrift, CardBackground::softGlow, CardBackground::sweep, CardBackground::minimal,
-    CardBackground::spotlight,     CardBackground::mesh,     CardBackground::bokeh, CardBackground::aurora};
-
 TEST(CardBackgroundsTest, plainModesFillTheCardWhateverTheBackgroundAndTime)
 {
     for (double time : {0.0, 2.5, 17.0}) {
@@ -79,7 +75,7 @@ TEST(CardBackgroundsTest, plainModesFillTheCardWhateverTheBackgroundAndTime)
 
 TEST(CardBackgroundsTest, everyBrandBackgroundCoversTheCardAndAllButMinimalMoveWithTime)
 {
-    for (CardBackground background : kAllBackgrounds) {
+    for (CardBackground background : enumAllCases<CardBackground>()) {
         const QImage early = backgroundFrame(backgroundTheme(background), 0.4);
         const QImage later = backgroundFrame(backgroundTheme(background), 2.1);
         bool opaque = true;
@@ -186,7 +182,7 @@ TEST(CardBackgroundsTest, backgroundsMatchTheReference)
     {
         QPainter painter(&sheet);
         int index = 0;
-        for (CardBackground background : kAllBackgrounds) {
+        for (CardBackground background : enumAllCases<CardBackground>()) {
             painter.drawImage(QPoint(index % 4 * cell.width(), index / 4 * cell.height()),
                               backgroundFrame(backgroundTheme(background), 1.5, cell));
             ++index;

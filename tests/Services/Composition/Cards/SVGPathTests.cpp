@@ -75,6 +75,21 @@ TEST(SVGPathTest, lineGroupsDrawOneSegmentEachAndIncompleteGroupsNothing)
     EXPECT_EQ(SVGPath::path(QStringLiteral("M0 0C1 2 3 4 5")).elementCount(), 1);
 }
 
+TEST(SVGPathTest, drawingStartsAtTheOriginAndFurtherMovePairsAreLines)
+{
+    const QPainterPath unmoved = SVGPath::path(QStringLiteral("L5 5"));
+    ASSERT_EQ(unmoved.elementCount(), 2);
+    EXPECT_EQ(QPointF(unmoved.elementAt(0)), QPointF(0, 0));
+
+    // The empty subpath at (1, 1) leaves nothing behind.
+    const QPainterPath moves = SVGPath::path(QStringLiteral("M1 1m1 1 2 2"));
+    ASSERT_EQ(moves.elementCount(), 2);
+    EXPECT_TRUE(moves.elementAt(0).isMoveTo());
+    EXPECT_EQ(QPointF(moves.elementAt(0)), QPointF(2, 2));
+    EXPECT_TRUE(moves.elementAt(1).isLineTo());
+    EXPECT_EQ(QPointF(moves.elementAt(1)), QPointF(4, 4));
+}
+
 TEST(SVGPathTest, closingReturnsTheCurrentPointToTheSubpathStart)
 {
     const QPainterPath path = SVGPath::path(QStringLiteral("M2 2l4 0l0 4zl-1 0"));
