@@ -46,12 +46,12 @@ QRgb backgroundPixel(const QImage& image, int x, int y)
     return image.pixel(x, image.height() - 1 - y);
 }
 
-int brightness(QRgb pixel)
+int backgroundBrightness(QRgb pixel)
 {
     return qRed(pixel) + qGreen(pixel) + qBlue(pixel);
 }
 
-bool everyPixelIs(const QImage& image, QRgb expected)
+bool backgroundIsUniform(const QImage& image, QRgb expected)
 {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -63,12 +63,12 @@ bool everyPixelIs(const QImage& image, QRgb expected)
 TEST(CardBackgroundsTest, plainModesFillTheCardWhateverTheBackgroundAndTime)
 {
     for (double time : {0.0, 2.5, 17.0}) {
-        EXPECT_TRUE(everyPixelIs(
+        EXPECT_TRUE(backgroundIsUniform(
             backgroundFrame(backgroundTheme(CardBackground::aurora, CardBackgroundMode::black), time), qRgb(0, 0, 0)))
             << time;
-        EXPECT_TRUE(
-            everyPixelIs(backgroundFrame(backgroundTheme(CardBackground::bokeh, CardBackgroundMode::white), time),
-                         qRgb(255, 255, 255)))
+        EXPECT_TRUE(backgroundIsUniform(
+            backgroundFrame(backgroundTheme(CardBackground::bokeh, CardBackgroundMode::white), time),
+            qRgb(255, 255, 255)))
             << time;
     }
 }
@@ -155,7 +155,7 @@ TEST(CardBackgroundsTest, sweepSheenLightsOnlyWhereItsBandCrossesTheCard)
     const QColor primary = *CardColor::fromHex(theme.primaryColorHex);
     const QImage plain = gradientFrame(
         {CardColor::scaledBrightness(primary, 1.2), CardColor::scaledBrightness(primary, 0.3)}, 1.3089969389957472);
-    const auto close = [](QRgb a, QRgb b) { return std::abs(brightness(a) - brightness(b)) <= 6; };
+    const auto close = [](QRgb a, QRgb b) { return std::abs(backgroundBrightness(a) - backgroundBrightness(b)) <= 6; };
 
     // At the start the band is still off the card.
     const QImage start = backgroundFrame(theme, 0);
@@ -164,12 +164,14 @@ TEST(CardBackgroundsTest, sweepSheenLightsOnlyWhereItsBandCrossesTheCard)
 
     // Halfway through its crossing the band lights the centre, not the corners.
     const QImage middle = backgroundFrame(theme, 1.5);
-    EXPECT_GT(brightness(backgroundPixel(middle, 80, 45)), brightness(backgroundPixel(plain, 80, 45)) + 30);
+    EXPECT_GT(backgroundBrightness(backgroundPixel(middle, 80, 45)),
+              backgroundBrightness(backgroundPixel(plain, 80, 45)) + 30);
     EXPECT_TRUE(close(backgroundPixel(middle, 0, 89), backgroundPixel(plain, 0, 89)));
 
     // Its centre just past the top-left corner: only that corner is lit, never the rest of the card.
     const QImage entering = backgroundFrame(theme, 0.46875);
-    EXPECT_GT(brightness(backgroundPixel(entering, 0, 89)), brightness(backgroundPixel(plain, 0, 89)) + 15);
+    EXPECT_GT(backgroundBrightness(backgroundPixel(entering, 0, 89)),
+              backgroundBrightness(backgroundPixel(plain, 0, 89)) + 15);
     EXPECT_TRUE(close(backgroundPixel(entering, 80, 45), backgroundPixel(plain, 80, 45)));
     EXPECT_TRUE(close(backgroundPixel(entering, 159, 0), backgroundPixel(plain, 159, 0)));
 }
