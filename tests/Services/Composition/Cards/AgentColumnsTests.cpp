@@ -18,9 +18,9 @@ const QColor agentsLogoColour(220, 30, 30);
 const QColor agentsFirstPhoto(30, 60, 220);
 const QColor agentsSecondPhoto(30, 200, 60);
 
-QImage agentsLogo()
+QImage agentsLogo(int width = 400)
 {
-    return CardSpecFixtures::solidImage(400, 200, agentsLogoColour);
+    return CardSpecFixtures::solidImage(width, 200, agentsLogoColour);
 }
 
 QString agentsGolden(const char* name)
@@ -44,7 +44,7 @@ QImage agentsComposite(const QList<std::pair<OutroLayer, QImage>>& layers, const
 TEST(AgentColumnsTest, oneAgentOnALandscapeCardHasTheLogoLeftADividerAndTheColumnRight)
 {
     const Spec spec = CardSpecFixtures::outro({CardSpecFixtures::agent(QStringLiteral("Avery Stone"), agentsFirstPhoto)},
-                                              agentsLogo());
+                                              agentsLogo(1000));
     const QSizeF card(1920, 1080);
     const QImage chrome = renderForeground(spec, card, QSet<OutroLayer>{OutroLayer::chrome});
     ASSERT_EQ(chrome.size(), QSize(1920, 1080));
@@ -185,11 +185,13 @@ TEST(AgentColumnsTest, foregroundsMatchTheirReferences)
 {
     EXPECT_TRUE(matchesScreenshot(renderForeground(CardSpecFixtures::intro(agentsLogo()), {480, 270}, std::nullopt),
                                   agentsGolden("IntroForeground480x270.png")));
-    EXPECT_TRUE(matchesScreenshot(
-        renderForeground(
-            CardSpecFixtures::outro({CardSpecFixtures::agent(QStringLiteral("Avery Stone"), agentsFirstPhoto)}, agentsLogo()),
-            {270, 480}, std::nullopt),
-        agentsGolden("OutroForeground270x480.png")));
+    // A portrait film's closing call to action: contacts under a heading, the footer below.
+    AgentBlock callToAction = CardSpecFixtures::agent(QStringLiteral("Get in touch"));
+    callToAction.title.clear();
+    callToAction.brokerage.clear();
+    callToAction.contactItems.append({ContactKind::website, QStringLiteral("harborandvine.example")});
+    EXPECT_TRUE(matchesScreenshot(renderForeground(CardSpecFixtures::outro({callToAction}), {270, 480}, std::nullopt),
+                                  agentsGolden("OutroForeground270x480.png")));
     EXPECT_TRUE(matchesScreenshot(
         renderForeground(
             CardSpecFixtures::outro({CardSpecFixtures::agent(QStringLiteral("Avery Stone"), agentsFirstPhoto)}, agentsLogo()),
