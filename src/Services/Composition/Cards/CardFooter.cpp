@@ -39,6 +39,7 @@ QFont footerFont(const BrandedCards::Spec& spec, double size)
 // smaller instead of running past its edges.
 TypesetLine lineWithin(const QString& text, const QFont& font, const QColor& color, double kern, double maxWidth)
 {
+    maxWidth = std::max(maxWidth, 1.0);
     TypesetLine line = TypesetLine::make(text, font, color, kern);
     for (int attempt = 0; attempt < 4 && line.width > maxWidth && line.width > 0; ++attempt) {
         const double factor = maxWidth / line.width * 0.98;
@@ -61,6 +62,17 @@ CreditGroup creditGroup(const BrandedCards::Spec& spec, const TypesetLine& line,
         group.gap = 0.45 * line.pointSize();
     }
     return group;
+}
+
+// A credit beside its mark on one line, set smaller when the group would be wider than `maxWidth`.
+CreditGroup creditWithin(const BrandedCards::Spec& spec, const QString& credit, const QFont& font,
+                         const QColor& color, double kern, double maxWidth)
+{
+    const CreditGroup full = creditGroup(spec, TypesetLine::make(credit, font, color, kern), 1);
+    if (full.width() <= maxWidth)
+        return full;
+    const double markRoom = full.mark.isNull() ? 0 : full.markSize.width() + full.gap;
+    return creditGroup(spec, lineWithin(credit, font, color, kern, maxWidth - markRoom), 1);
 }
 
 PlacedPiece placedAt(const TypesetLine& line, double x, double y)
@@ -99,11 +111,10 @@ void placeBesideCredit(CardFooter& footer, const BrandedCards::Spec& spec, const
         return;
     const double b = g.base;
     std::optional<CreditGroup> group;
-    if (!credit.isEmpty()) {
-        const TypesetLine line = TypesetLine::make(credit, footerFont(spec, 0.019 * b),
-                                                   CardColor::withAlpha(footer.textColor, 0.6), 0);
-        group = creditGroup(spec, line, 1);
-    }
+    // A credit too long to share the line leaves the affiliation half of it.
+    if (!credit.isEmpty())
+        group = creditWithin(spec, credit, footerFont(spec, 0.019 * b), CardColor::withAlpha(footer.textColor, 0.6), 0,
+                             (g.width - 2 * g.margin) / 2);
     double affiliationHeight = 0;
     if (!affiliation.isEmpty()) {
         const QString text = affiliation.toUpper();
@@ -177,12 +188,8 @@ void placeCentred(CardFooter& footer, const BrandedCards::Spec& spec, const QStr
     }
     if (credit.isEmpty())
         return;
-    const QFont font = footerFont(spec, 0.02 * b);
-    const QColor color = CardColor::withAlpha(footer.textColor, 0.62);
-    const CreditGroup sized = creditGroup(spec, TypesetLine::make(credit, font, color, 0.002 * b), 1);
-    const double markRoom = sized.mark.isNull() ? 0 : sized.markSize.width() + sized.gap;
-    const CreditGroup group =
-        creditGroup(spec, lineWithin(credit, font, color, 0.002 * b, available - markRoom), 1);
+    const CreditGroup group = creditWithin(spec, credit, footerFont(spec, 0.02 * b),
+                                           CardColor::withAlpha(footer.textColor, 0.62), 0.002 * b, available);
     placeCreditGroup(footer, group, (g.width - group.width()) / 2,
                      baseline + (affiliation.isEmpty() ? 0 : 0.034 * b));
 }

@@ -150,15 +150,31 @@ TEST(CardFooterTest, aLandscapeCardWithoutAgentsCentresTheCreditAboveTheAffiliat
     EXPECT_TRUE(creditOnly.markRect.isEmpty());
 }
 
-TEST(CardFooterTest, oneLineTextsTooLongForTheCardAreSetSmallerInsideItsMargins)
+TEST(CardFooterTest, textsTooLongForTheCardStayInsideItsMargins)
 {
-    for (const QSizeF card : {QSizeF(480, 270), QSizeF(1920, 1080)}) {
-        const CardFooter footer = CardFooter::make(
-            footerSpec(false, footerLongAffiliation + footerLongAffiliation, footerLongAffiliation), card);
-        for (const QList<PlacedPiece>* pieces : {&footer.affiliation, &footer.credit}) {
-            ASSERT_EQ(pieces->size(), 1);
-            EXPECT_GE(pieces->first().x, 0.05 * card.width() - 1e-6);
-            EXPECT_LE(pieces->first().x + pieces->first().line.width, 0.95 * card.width() + 1e-6);
+    const QImage mark = CardSpecFixtures::solidImage(30, 30, Qt::red);
+    for (const bool agents : {false, true}) {
+        for (const QSizeF card : {QSizeF(480, 270), QSizeF(1920, 1080)}) {
+            const CardFooter footer = CardFooter::make(
+                footerSpec(agents, footerLongAffiliation + footerLongAffiliation, footerLongAffiliation, mark), card);
+            ASSERT_EQ(footer.credit.size(), 1);
+            ASSERT_FALSE(footer.affiliation.isEmpty());
+            for (const QList<PlacedPiece>* pieces : {&footer.affiliation, &footer.credit}) {
+                // Within a side bearing of the margins.
+                for (const PlacedPiece& piece : *pieces) {
+                    const double bearing = 0.1 * piece.line.pointSize();
+                    const double inkLeft = piece.x + piece.line.opticalLeft;
+                    EXPECT_GE(inkLeft, 0.05 * card.width() - bearing) << agents << " " << card.width();
+                    EXPECT_LE(inkLeft + piece.line.width, 0.95 * card.width() + bearing) << agents << " " << card.width();
+                }
+            }
+            EXPECT_GE(footer.markRect.x(), 0.05 * card.width() - 1e-6);
+            if (agents) {
+                // The affiliation keeps its place left of the credit.
+                EXPECT_LE(footer.creditFrame.width(), 0.45 * card.width() + 1e-6);
+                for (const PlacedPiece& piece : footer.affiliation)
+                    EXPECT_LE(piece.x + piece.line.typographicWidth, footer.creditFrame.x());
+            }
         }
     }
 }
