@@ -65,8 +65,8 @@ CreditGroup creditGroup(const BrandedCards::Spec& spec, const TypesetLine& line,
 }
 
 // A credit beside its mark on one line, set smaller when the group would be wider than `maxWidth`.
-CreditGroup creditWithin(const BrandedCards::Spec& spec, const QString& credit, const QFont& font,
-                         const QColor& color, double kern, double maxWidth)
+CreditGroup creditWithin(const BrandedCards::Spec& spec, const QString& credit, const QFont& font, const QColor& color,
+                         double kern, double maxWidth)
 {
     const CreditGroup full = creditGroup(spec, TypesetLine::make(credit, font, color, kern), 1);
     if (full.width() <= maxWidth)
@@ -136,14 +136,14 @@ void placeBesideCredit(CardFooter& footer, const BrandedCards::Spec& spec, const
     }
     if (group)
         placeCreditGroup(footer, *group, g.width - g.margin - group->width(), g.baseline);
-    footer.rule = CardFooter::Rule{g.margin, g.width - g.margin,
-                                   g.baseline + std::max(0.03 * b, 0.012 * b + affiliationHeight),
-                                   std::max(0.0011 * b, 1.0), CardColor::withAlpha(BrandedCards::resolvedTrim(spec.theme), 0.5)};
+    footer.rule = CardFooter::Rule {
+        g.margin, g.width - g.margin, g.baseline + std::max(0.03 * b, 0.012 * b + affiliationHeight),
+        std::max(0.0011 * b, 1.0), CardColor::withAlpha(BrandedCards::resolvedTrim(spec.theme), 0.5)};
 }
 
 // Portrait cards: centred paragraphs stacked upwards from 0.205 × H, the mark above the credit.
-void placeStacked(CardFooter& footer, const BrandedCards::Spec& spec, const QString& affiliation,
-                  const QString& credit, const FooterGeometry& g)
+void placeStacked(CardFooter& footer, const BrandedCards::Spec& spec, const QString& affiliation, const QString& credit,
+                  const FooterGeometry& g)
 {
     const double b = g.base;
     const double frameWidth = 0.8 * g.width;
@@ -174,8 +174,8 @@ void placeStacked(CardFooter& footer, const BrandedCards::Spec& spec, const QStr
 }
 
 // Landscape and square cards without agents: both texts centred, the credit above the affiliation.
-void placeCentred(CardFooter& footer, const BrandedCards::Spec& spec, const QString& affiliation,
-                  const QString& credit, const FooterGeometry& g)
+void placeCentred(CardFooter& footer, const BrandedCards::Spec& spec, const QString& affiliation, const QString& credit,
+                  const FooterGeometry& g)
 {
     const double b = g.base;
     const double available = g.width - 2 * g.margin;
@@ -190,8 +190,7 @@ void placeCentred(CardFooter& footer, const BrandedCards::Spec& spec, const QStr
         return;
     const CreditGroup group = creditWithin(spec, credit, footerFont(spec, 0.02 * b),
                                            CardColor::withAlpha(footer.textColor, 0.62), 0.002 * b, available);
-    placeCreditGroup(footer, group, (g.width - group.width()) / 2,
-                     baseline + (affiliation.isEmpty() ? 0 : 0.034 * b));
+    placeCreditGroup(footer, group, (g.width - group.width()) / 2, baseline + (affiliation.isEmpty() ? 0 : 0.034 * b));
 }
 
 }  // namespace
@@ -201,8 +200,8 @@ CardFooter CardFooter::make(const BrandedCards::Spec& spec, const QSizeF& size)
     CardFooter footer;
     footer.textColor = BrandedCards::cardTextColor(spec.theme);
     footer.equalHousing = spec.showsEqualHousing;
-    const FooterGeometry geometry{size.width(), size.height(), std::min(size.width(), size.height()),
-                                  0.05 * size.width(), 0.05 * size.height()};
+    const FooterGeometry geometry {size.width(), size.height(), std::min(size.width(), size.height()),
+                                   0.05 * size.width(), 0.05 * size.height()};
     const QString affiliation = spec.affiliation.trimmed();
     const QString credit = spec.creatorCredit.trimmed();
     if (size.width() < size.height())
@@ -223,8 +222,8 @@ void CardFooter::draw(const QSizeF& size, QPainter& painter) const
     if (!mark.isNull())
         CardCanvas::drawImage(painter, mark, markRect, height, 0.85);
     if (rule)
-        CardRule::draw(painter, QPointF(rule->from, rule->y), QPointF(rule->to, rule->y), rule->lineWidth,
-                       rule->color, height);
+        CardRule::draw(painter, QPointF(rule->from, rule->y), QPointF(rule->to, rule->y), rule->lineWidth, rule->color,
+                       height);
     if (equalHousing)
         BrandedCards::drawEqualHousingMark(textColor, size, painter);
 }

@@ -16,7 +16,7 @@ TEST(CardLayoutTest, aLogoIsScaledIntoItsShareOfTheCardAndNeverEnlarged)
         QSizeF card;
         QSizeF drawn;
     } cases[] = {
-        {{4000, 400}, {1920, 1080}, {768, 76.8}},     // 40 % of the width
+        {{4000, 400}, {1920, 1080}, {768, 76.8}},      // 40 % of the width
         {{4000, 1000}, {1920, 1080}, {561.6, 140.4}},  // 13 % of the height
         {{200, 100}, {1920, 1080}, {200, 100}},        // small: its own size
         {{1000, 1000}, {1080, 1920}, {249.6, 249.6}},
@@ -124,7 +124,9 @@ TEST(CardLayoutTest, theEqualHousingMarkSitsAtTheBottomRight)
         EXPECT_NEAR(ink.y() + ink.height(), apex, 0.1 * unit + 1.5);
         // The equal sign's lower bar, filled in the text colour at 60 %.
         const double base = std::min(c.card.width(), c.card.height());
-        const QColor bar = CardPixels::at(image, left + 0.575 * unit, c.bottom + 0.03 * base + (0.22 + 0.08) * 0.62 * unit);
+        const QColor bar
+            = CardPixels::at(image, left + 0.575 * unit, c.bottom + 0.03 * base + (0.22 + 0.08) * 0.62 * unit);
         EXPECT_NEAR(bar.alpha(), 153, 8);
-        EXPECT_EQ(bar.red(), 255);    }
+        EXPECT_EQ(bar.red(), 255);
+    }
 }
