@@ -17,6 +17,8 @@ namespace {
 
 // Detection looks no finer than this: faces and regions worth centring on are far larger.
 constexpr int kWorkingSide = 640;
+// How far above the mean saliency a subject's peak must lie, on the map's 0…1 scale.
+constexpr double kStandsOut = 0.35;
 
 // The frontal-face cascade of the opencv-data package.
 QString faceCascadePath()
@@ -91,8 +93,10 @@ std::optional<cv::Rect> salientRegions(const cv::Mat& gray)
     double low = 0;
     double high = 0;
     cv::minMaxLoc(map, &low, &high);
-    if (!(high - low > 1e-6))
-        return std::nullopt;  // a flat picture has nothing that stands out
+    // Something must stand well above the picture's usual saliency: in a flat or evenly textured
+    // picture everything is about as salient as everything else, and nothing is the subject.
+    if (high - cv::mean(map)[0] < kStandsOut)
+        return std::nullopt;
     cv::Mat scaled;
     map.convertTo(scaled, CV_8U, 255.0 / (high - low), -low * 255.0 / (high - low));
     cv::GaussianBlur(scaled, scaled, cv::Size(0, 0), std::max(1.0, std::min(gray.cols, gray.rows) / 80.0));
