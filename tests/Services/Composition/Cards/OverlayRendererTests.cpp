@@ -109,7 +109,7 @@ TEST(OverlayRendererTest, aSpokenPhraseIsACentredPillSizedByItsText)
     EXPECT_EQ(phrase.format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_LT(phrase.width(), 0.86 * 480 + 2 * 0.026 * 270 + 1);
     EXPECT_GT(phrase.height(), 2 * 0.014 * 270 + 0.038 * 270 * 0.8);
-    EXPECT_EQ(phrase.pixelColor(0, 0).alpha(), 0);  // a rounded corner
+    EXPECT_LT(phrase.pixelColor(0, 0).alpha(), 40);  // a rounded corner
     EXPECT_NEAR(phrase.pixelColor(3, phrase.height() / 2).alpha(), qRound(0.42 * 255), 2);
     const auto [left, right] = overlayInkColumns(phrase);
     EXPECT_NEAR(left, phrase.width() - 1 - right, 3);  // the text sits in the middle

@@ -1,6 +1,9 @@
 #include "Services/Composition/Cards/RirivHitText.h"
 
 #include "Services/Composition/Cards/OverlayRenderer.h"
+#include "support/ScreenshotMatch.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -70,4 +73,13 @@ TEST(RirivHitTextTest, anEmphasisedTitleIsInTheTrimColourOverAShadow)
             darkest = std::max(darkest, pixel.alpha());
     }
     EXPECT_GT(darkest, 20);
+}
+
+TEST(RirivHitTextTest, anEditorialHitLooksAsItsReference)
+{
+    const QImage hit = RirivHitText::editorial(QStringLiteral("CALL TODAY"), QStringLiteral("OPEN SUNDAY 1–4"),
+                                               BrandingTheme(), QSizeF(270, 480), false);
+    const QString reference = QDir::cleanPath(
+        QStringLiteral(QUINTARA_TEST_FIXTURES "/../Services/Composition/Cards/goldens/EditorialHit.png"));
+    EXPECT_TRUE(matchesScreenshot(hit, reference));
 }
