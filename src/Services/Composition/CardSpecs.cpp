@@ -49,8 +49,7 @@ QImage creatorMark(const RenderJob& job)
 
 BrandedCards::AgentBlock agentBlock(const RenderJob::AgentCard& agent)
 {
-    return {agent.name,         agent.title,     agent.brokerage, agent.contactItems,
-            agent.accentHex,    headshot(agent.photoPath)};
+    return {agent.name, agent.title, agent.brokerage, agent.contactItems, agent.accentHex, headshot(agent.photoPath)};
 }
 
 // The footer that only the last card carries.

@@ -115,7 +115,7 @@ TEST(OverlayRendererTest, aSpokenPhraseIsACentredPillSizedByItsText)
     EXPECT_NEAR(left, phrase.width() - 1 - right, 3);  // the text sits in the middle
 }
 
-TEST(OverlayRendererTest, aLongLowerThirdShrinksInsideItsBoxAndTheBarIsTheAccent)
+TEST(OverlayRendererTest, aLongAddressShrinksOrWidensItsBoxAndIsNeverClipped)
 {
     const QString title = QStringLiteral("1234 Long Meadow Road, Springfield Heights, Massachusetts 01105-2207");
     const QSizeF frame(1920, 1080);
@@ -130,6 +130,13 @@ TEST(OverlayRendererTest, aLongLowerThirdShrinksInsideItsBoxAndTheBarIsTheAccent
     const auto [left, right] = overlayInkColumns(third);
     EXPECT_GE(left, textX - 2);
     EXPECT_LE(right, third.width() - inset / 2);  // nothing clipped at the right edge
+
+    // Too long for a narrow frame even at the floor: the box grows with the text, which stays inside.
+    const QImage scene = OverlayRenderer::sceneCaption(title, std::nullopt, BrandingTheme(), kOverlayPortrait);
+    const auto [sceneLeft, sceneRight] = overlayInkColumns(scene);
+    EXPECT_GT(scene.width(), 0.84 * kOverlayPortrait.width());
+    EXPECT_GE(sceneLeft, 0.04 * 270 - 2);
+    EXPECT_LE(sceneRight, scene.width() - 0.04 * 270 + 2);
 
     const QRect bar = overlayColourBox(third, *CardColor::fromHex(QStringLiteral("#2E86DE")));
     EXPECT_NEAR(bar.left(), inset, 1.5);
