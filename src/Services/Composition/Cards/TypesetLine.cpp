@@ -2,6 +2,7 @@
 
 #include "Services/Composition/Cards/CardCanvas.h"
 
+#include <QFontInfo>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
@@ -45,6 +46,9 @@ public:
         m_primary = QRawFont::fromFont(font);
         if (m_primary.isValid())
             m_primary.setPixelSize(m_size);
+        // One factor for every run: positions are the layout's, whichever font set a glyph.
+        const int loaded = QFontInfo(QFont(font, &metricsDevice())).pixelSize();
+        m_scale = loaded > 0 && m_size > 0 ? m_size / loaded : 1;
         if (!m_line.isValid())
             return;
         const double baseline = m_line.ascent();
@@ -53,14 +57,11 @@ public:
         for (qsizetype r = 0; r < m_runs.size(); ++r) {
             QGlyphRun& run = m_runs[r];
             QRawFont raw = run.rawFont();
-            const double scale = raw.pixelSize() > 0 ? m_size / raw.pixelSize() : 1;
-            if (r == 0)
-                m_scale = scale;
-            raw.setPixelSize(m_size);
+            raw.setPixelSize(raw.pixelSize() * m_scale);
             run.setRawFont(raw);
             QList<QPointF> positions = run.positions();
             for (qsizetype g = 0; g < positions.size(); ++g) {
-                positions[g] = QPointF(positions[g].x() * scale, (positions[g].y() - baseline) * scale);
+                positions[g] = QPointF(positions[g].x() * m_scale, (positions[g].y() - baseline) * m_scale);
                 order.append({positions[g].x(), {r, g}});
             }
             run.setPositions(positions);
