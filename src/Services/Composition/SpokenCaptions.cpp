@@ -3,6 +3,9 @@
 #include "Platform/AtomicFile.h"
 #include "Platform/RegularFile.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -35,6 +38,60 @@ std::expected<void, FileError> save(const QList<WordTiming>& words, const QStrin
             return std::unexpected(FileError{QStringLiteral("write"), path,
                                              QStringLiteral("a word's time is not a finite number"), EINVAL});
     return AtomicFile::write(path, Json::serialize(Json::write(words), false));
+}
+
+namespace {
+
+bool endsSentence(const QString& word)
+{
+    static const QString enders = QStringLiteral(".!?\u2026:;");
+    return !word.isEmpty() && enders.contains(word.back());
+}
+
+}  // namespace
+
+QList<TimedTextSpan> chunk(const QList<WordTiming>& words, int maxWords, double pauseBreak, double maxTail)
+{
+    QList<TimedTextSpan> phrases;
+    QList<WordTiming> group;
+    const auto close = [&] {
+        if (group.isEmpty())
+            return;
+        QStringList texts;
+        for (const WordTiming& word : group)
+            texts.append(word.text);
+        phrases.append({texts.join(QLatin1Char(' ')), group.front().start, group.back().end});
+        group.clear();
+    };
+    for (const WordTiming& word : words) {
+        if (!group.isEmpty() && word.start - group.back().end > pauseBreak)
+            close();
+        group.append(word);
+        const bool sentence = endsSentence(word.text);
+        const bool full = group.size() >= maxWords;
+        // A lone leading word with a comma ("Granite,") reads better joined to what follows.
+        const bool comma = word.text.endsWith(QLatin1Char(',')) && group.size() > 1;
+        if (sentence || full || comma)
+            close();
+    }
+    close();
+    for (qsizetype i = 0; i < phrases.size(); ++i) {
+        double end = phrases[i].end + maxTail;
+        if (i + 1 < phrases.size())
+            end = std::min(end, phrases[i + 1].start);
+        phrases[i].end = end;
+    }
+    return phrases;
+}
+
+QList<TimedTextSpan> spans(const QList<WordTiming>& words, double offset)
+{
+    QList<TimedTextSpan> phrases = chunk(words, 5, 0.45, 0.9);
+    for (TimedTextSpan& phrase : phrases) {
+        phrase.start += offset;
+        phrase.end += offset;
+    }
+    return phrases;
 }
 
 }  // namespace SpokenCaptions

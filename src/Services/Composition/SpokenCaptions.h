@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/FileError.h"
+#include "Services/Composition/TimedTextSpan.h"
 #include "Services/Composition/WordTiming.h"
 
 #include <QList>
@@ -27,5 +28,15 @@ std::optional<QList<WordTiming>> load(const QString& audioPath);
 // Written atomically, so a reader never sees half a sidecar. A time that is not a finite number
 // cannot be stored faithfully, so such a list writes nothing and leaves any older sidecar.
 std::expected<void, FileError> save(const QList<WordTiming>& words, const QString& audioPath);
+
+// Words in spoken order cut into phrases: at most maxWords words, a new phrase after a pause of
+// more than pauseBreak seconds or after a sentence's end (or a comma, once the phrase holds two
+// words); each phrase stays up to maxTail seconds after its last word, never past the next one's
+// start. Same time base as the words.
+QList<TimedTextSpan> chunk(const QList<WordTiming>& words, int maxWords, double pauseBreak, double maxTail);
+
+// The caption phrases of a narration that starts `offset` seconds into the film: five words,
+// 0.45 s pauses, 0.9 s tails.
+QList<TimedTextSpan> spans(const QList<WordTiming>& words, double offset);
 
 }  // namespace SpokenCaptions

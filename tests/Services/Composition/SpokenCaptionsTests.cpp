@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -111,4 +112,73 @@ TEST_F(SpokenCaptionsTest, aFailedSaveIsReportedAndKeepsTheOlderSidecar)
     EXPECT_EQ(SpokenCaptions::load(audio), older);
 
     EXPECT_FALSE(SpokenCaptions::save(older, dir.filePath(QStringLiteral("gone/take.m4a"))));
+}
+
+namespace {
+
+QList<WordTiming> spokenWords(std::initializer_list<std::tuple<const char*, double, double>> words)
+{
+    QList<WordTiming> list;
+    for (const auto& [text, start, end] : words)
+        list.append({QString::fromUtf8(text), start, end});
+    return list;
+}
+
+struct PhraseCase {
+    const char* name;
+    QList<WordTiming> words;
+    QList<TimedTextSpan> phrases;
+};
+
+}  // namespace
+
+TEST(SpokenPhrasesTest, wordsAreCutAtPausesSentenceEndsCommasAndFiveWords)
+{
+    const auto span = [](const char* text, double start, double end) {
+        return TimedTextSpan{QString::fromUtf8(text), start, end};
+    };
+    const PhraseCase cases[] = {
+        {"sentence end, then the tail held to the next phrase",
+         spokenWords({{"Welcome", 0, 0.4}, {"home.", 0.5, 0.9}, {"Four", 1.0, 1.3}, {"bedrooms", 1.4, 1.9},
+                      {"with", 2.0, 2.2}, {"a", 2.3, 2.35}, {"pool", 2.4, 2.8}, {"and", 2.9, 3.0},
+                      {"more", 3.1, 3.4}}),
+         {span("Welcome home.", 0, 1.0), span("Four bedrooms with a pool", 1.0, 2.9), span("and more", 2.9, 4.3)}},
+        {"a pause above the limit",
+         spokenWords({{"Stunning", 0, 0.5}, {"views", 0.6, 1.0}, {"everywhere", 2.0, 2.6}}),
+         {span("Stunning views", 0, 1.9), span("everywhere", 2.0, 3.5)}},
+        {"a lone leading comma carries on, a second one closes",
+         spokenWords({{"Granite,", 0, 0.5}, {"steel,", 0.6, 1.0}, {"done", 1.1, 1.4}}),
+         {span("Granite, steel,", 0, 1.1), span("done", 1.1, 2.3)}},
+        {"a pause exactly at the limit does not break",
+         spokenWords({{"a", 0, 0.5}, {"b", 0.95, 1.0}, {"c", 1.4501, 1.5}}),
+         {span("a b", 0, 1.4501), span("c", 1.4501, 2.4)}},
+        {"six words make five and one",
+         spokenWords({{"1", 0, 0.1}, {"2", 0.2, 0.3}, {"3", 0.4, 0.5}, {"4", 0.6, 0.7}, {"5", 0.8, 0.9},
+                      {"6", 1.0, 1.1}}),
+         {span("1 2 3 4 5", 0, 1.0), span("6", 1.0, 2.0)}},
+        {"semicolon, colon and ellipsis end sentences",
+         spokenWords({{"one;", 0, 0.1}, {"two:", 0.2, 0.3}, {"three\u2026", 0.4, 0.5}, {"four", 0.6, 0.7}}),
+         {span("one;", 0, 0.2), span("two:", 0.2, 0.4), span("three\u2026", 0.4, 0.6), span("four", 0.6, 1.6)}},
+        {"nothing", {}, {}},
+    };
+    for (const PhraseCase& c : cases) {
+        const QList<TimedTextSpan> phrases = SpokenCaptions::chunk(c.words, 5, 0.45, 0.9);
+        ASSERT_EQ(phrases.size(), c.phrases.size()) << c.name;
+        for (qsizetype i = 0; i < phrases.size(); ++i) {
+            EXPECT_EQ(phrases[i].text, c.phrases[i].text) << c.name;
+            EXPECT_NEAR(phrases[i].start, c.phrases[i].start, 1e-9) << c.name;
+            EXPECT_NEAR(phrases[i].end, c.phrases[i].end, 1e-9) << c.name;
+        }
+    }
+}
+
+TEST(SpokenPhrasesTest, spansUseTheRenderSettingsAndMoveEveryPhraseByTheOffset)
+{
+    const QList<WordTiming> words =
+        spokenWords({{"Stunning", 0, 0.5}, {"views", 0.6, 1.0}, {"everywhere", 2.0, 2.6}});
+    const QList<TimedTextSpan> moved = SpokenCaptions::spans(words, 3.5);
+    ASSERT_EQ(moved.size(), 2);
+    EXPECT_DOUBLE_EQ(moved[0].start, 3.5);
+    EXPECT_DOUBLE_EQ(moved[0].end, 5.4);
+    EXPECT_DOUBLE_EQ(moved[1].end, 3.5 + 3.5);
 }
