@@ -216,24 +216,24 @@ TaskHandle ListingImporter::importLooseFiles(const QStringList& files, std::func
     const QUuid id = QUuid::createUuid();
     const QString folder = AppPaths::libraryMedia(id);
     const QString name = QFileInfo(files.first()).dir().dirName();
-    return Tasks::shared().run(
-        [media = scan.urls, folder, progress = std::move(progress)](std::stop_token stop) -> std::optional<QStringList> {
-            QStringList copies = copyDroppedFiles(media, folder, stop, progress);
-            if (!stop.stop_requested())
-                return copies;
-            QDir(folder).removeRecursively();
-            return std::nullopt;
+    // The hand-back asks the handle too: a cancel that comes after the last copy still counts.
+    auto handle = std::make_shared<TaskHandle>();
+    *handle = Tasks::shared().run(
+        [media = scan.urls, folder, progress = std::move(progress)](std::stop_token stop) {
+            return copyDroppedFiles(media, folder, stop, progress);
         },
         this,
-        [this, id, folder, name, skipped = scan.skipped, done = std::move(done)](std::optional<QStringList> copies) {
-            if (!copies) {
+        [this, handle, id, folder, name, skipped = scan.skipped, done = std::move(done)](QStringList copies) {
+            if (handle->isCancelled()) {
+                QDir(folder).removeRecursively();
                 done(ImportReport{});
                 return;
             }
-            if (copies->isEmpty())
+            if (copies.isEmpty())
                 QDir().rmdir(folder);
-            done(makeProject(*copies, FileRef{folder, std::nullopt, std::nullopt}, name, skipped, id));
+            done(makeProject(copies, FileRef{folder, std::nullopt, std::nullopt}, name, skipped, id));
         });
+    return *handle;
 }
 
 void ListingImporter::applyIngestTags(const QUuid& projectID, const QHash<QString, IngestPick>& zonesByPath)
