@@ -243,7 +243,12 @@ QWidget* NewListingSheet::buildButtons()
 void NewListingSheet::showFolders()
 {
     while (QLayoutItem* item = m_folderRows->takeAt(0)) {
-        delete item->widget();
+        // A row may be going because its own button was clicked: it leaves the sheet now and
+        // is deleted once that click has been handled.
+        QWidget* row = item->widget();
+        row->hide();
+        row->setParent(nullptr);
+        row->deleteLater();
         delete item;
     }
     for (const QString& folder : m_draft.folders()) {
@@ -251,7 +256,7 @@ void NewListingSheet::showFolders()
         auto* row = new QWidget;
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* icon = new QLabel;
+        QLabel* icon = plainLabel(QString());
         icon->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(16, 16));
         auto* remove = new QToolButton;
         remove->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
@@ -343,6 +348,7 @@ void NewListingSheet::showProgress(int done, int total)
                                        : QStringLiteral("Looking through the folders…"));
     m_progressBar->setRange(0, std::max(total, 1));
     m_progressBar->setValue(total > 0 ? done : 0);
+    emit progressed(done, total);
 }
 
 void NewListingSheet::setImporting(bool importing)

@@ -56,6 +56,8 @@ public:
 signals:
     // Once, as the sheet closes after a create: the one import's report.
     void created(const QList<ImportReport>& reports);
+    // Files of the folders looked at so far, of all of them, while the import scans.
+    void progressed(int done, int total);
 
 public slots:
     void reject() override;
