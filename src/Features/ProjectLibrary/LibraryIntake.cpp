@@ -49,6 +49,9 @@ LibraryIntake::~LibraryIntake()
 {
     for (TaskHandle& running : m_running)
         running.cancel();
+    // Closed as a cancel, so that the folders it was opened with are let go.
+    if (m_sheet)
+        m_sheet->done(QDialog::Rejected);
     delete m_sheet;
     delete m_progress;
 }

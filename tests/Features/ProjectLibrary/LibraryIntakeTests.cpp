@@ -69,7 +69,7 @@ TEST_F(LibraryIntakeTest, foldersOpenTheSheetWhileALoosePhotoBecomesAListingAtOn
     EXPECT_TRUE(messages.isEmpty()) << "a clean import shows no alert";
 
     QTest::keyClick(intake->sheet(), Qt::Key_Escape);
-    EXPECT_EQ(SecurityScope::openAccessCount(kitchen), 0);
+    EXPECT_EQ(SecurityScope::openAccessCount(kitchen), 0) << "let go as the sheet is cancelled";
     EXPECT_EQ(SecurityScope::openAccessCount(drone), 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(store->projects().size(), 1) << "the cancelled sheet made nothing";
@@ -77,24 +77,43 @@ TEST_F(LibraryIntakeTest, foldersOpenTheSheetWhileALoosePhotoBecomesAListingAtOn
 
 TEST_F(LibraryIntakeTest, creatingFromDroppedFoldersLetsThemGoBeforeTheSummary)
 {
+    // A folder without media makes no listing, so nothing but the drop holds it.
+    const QString notes = QFileInfo(text(QStringLiteral("Notes/notes.txt"))).path();
+    intake->addDropped({url(notes)});
+    int accessAtSummary = -1;
+    QObject::connect(intake.get(), &LibraryIntake::message,
+                     [&] { accessAtSummary = SecurityScope::openAccessCount(notes); });
+    ASSERT_NE(intake->sheet(), nullptr);
+    QTest::keyClick(intake->sheet()->nameField(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 5000));
+    EXPECT_EQ(messages[0][0].toString(), QStringLiteral("Added 0 items. Skipped 1: 1 .txt."));
+    EXPECT_EQ(accessAtSummary, 0);
+    EXPECT_TRUE(selected.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return intake->sheet() == nullptr; }, 2000)) << "the sheet goes once it has created";
+
     const QString house = QFileInfo(photo(QStringLiteral("House/1.jpg"))).path();
     text(QStringLiteral("House/notes.txt"));
     intake->addDropped({url(house)});
-    int accessAtSummary = -1;
-    QObject::connect(intake.get(), &LibraryIntake::message, [&] { accessAtSummary = SecurityScope::openAccessCount(house); });
     ASSERT_NE(intake->sheet(), nullptr);
     QLineEdit* name = intake->sheet()->nameField();
     QTest::keyClicks(name, QStringLiteral("Elm House"));
     QTest::keyClick(name, Qt::Key_Return);
-
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 5000));
-    EXPECT_EQ(messages[0][0].toString(), QStringLiteral("Added 1 item. Skipped 1: 1 .txt."));
-    EXPECT_EQ(accessAtSummary, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 2; }, 5000));
+    EXPECT_EQ(messages[1][0].toString(), QStringLiteral("Added 1 item. Skipped 1: 1 .txt."));
     ASSERT_EQ(store->projects().size(), 1);
     EXPECT_EQ(store->projects()[0].name, QStringLiteral("Elm House"));
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected[0][0].toUuid(), store->projects()[0].id);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return intake->sheet() == nullptr; }, 2000)) << "the sheet goes once it has created";
+}
+
+TEST_F(LibraryIntakeTest, anOpenSheetLetsTheDroppedFoldersGoWhenTheWindowCloses)
+{
+    const QString attic = QFileInfo(photo(QStringLiteral("Attic/1.jpg"))).path();
+    intake->addDropped({url(attic)});
+    ASSERT_EQ(SecurityScope::openAccessCount(attic), 1);
+    intake.reset();
+    EXPECT_EQ(SecurityScope::openAccessCount(attic), 0);
+    EXPECT_TRUE(store->projects().isEmpty());
 }
 
 TEST_F(LibraryIntakeTest, aCancelledLooseImportMakesNothingAndSaysNothing)

@@ -191,7 +191,6 @@ TEST_F(NewListingSheetTest, escapeStopsARunningImportThenClosesAndNothingIsMade)
 TEST_F(NewListingSheetTest, closingTheSheetDuringAnImportMakesNothingLater)
 {
     auto open = sheet({shoot(QStringLiteral("Attic"))});
-    QSignalSpy progressed(open.get(), &NewListingSheet::progressed);
     open->create(true);
     open->done(QDialog::Rejected);
     open.reset();
