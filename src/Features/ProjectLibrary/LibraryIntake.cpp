@@ -33,6 +33,16 @@ std::pair<int, QMap<QString, int>> tally(const QList<ImportReport>& reports)
     return {added, skipped};
 }
 
+// Files done of total in the dialog, worded with two placeholders.
+ProgressRelay showsProgress(QPointer<QProgressDialog> dialog, const QString& wording)
+{
+    return ProgressRelay(dialog, [dialog, wording](int done, int total) {
+        dialog->setMaximum(total);
+        dialog->setValue(done);
+        dialog->setLabelText(wording.arg(done).arg(total));
+    });
+}
+
 }  // namespace
 
 LibraryIntake::LibraryIntake(ProjectStore& store, ListingLibrary& library, QWidget* window, QObject* parent)
@@ -175,11 +185,7 @@ void LibraryIntake::importLoose(const QStringList& files)
             if (self && !cancelled)
                 self->finish({report});
         },
-        ProgressRelay(dialog, [dialog](int done, int total) {
-            dialog->setMaximum(total);
-            dialog->setValue(done);
-            dialog->setLabelText(QStringLiteral("Adding %1 of %2 files…").arg(done).arg(total));
-        }));
+        showsProgress(dialog, QStringLiteral("Adding %1 of %2 files…")));
     if (dialog && handle.isValid()) {
         keep(handle);
         connect(dialog, &QProgressDialog::canceled, this, [handle]() mutable { handle.cancel(); });
@@ -190,11 +196,9 @@ void LibraryIntake::append(const QStringList& folders, const QStringList& files,
 {
     QPointer<QProgressDialog> dialog = startProgress(QStringLiteral("Adding media…"), 0);
     TaskHandle handle = Tasks::shared().run(
-        [folders, relay = ProgressRelay(dialog, [dialog](int done, int total) {
-             dialog->setMaximum(total);
-             dialog->setValue(done);
-             dialog->setLabelText(QStringLiteral("Looking at %1 of %2 files…").arg(done).arg(total));
-         })](std::stop_token stop) { return ImageLoader::scanFolders(folders, stop, relay); },
+        [folders, relay = showsProgress(dialog, QStringLiteral("Looking at %1 of %2 files…"))](std::stop_token stop) {
+            return ImageLoader::scanFolders(folders, stop, relay);
+        },
         this,
         [this, dialog, folders, files, listingID](const QList<ImageLoader::ScanResult>& scans) {
             const bool cancelled = !dialog || dialog->wasCanceled();
