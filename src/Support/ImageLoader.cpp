@@ -20,6 +20,33 @@ bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+// Every entry below the folder that is neither a folder nor a link: hidden entries are passed
+// over and the side folders are not entered.
+QStringList folderFiles(const QString& folder, std::stop_token stop)
+{
+    QStringList files;
+    if (!QFileInfo(folder).isDir())
+        return files;
+    QStringList pending{QDir(folder).absolutePath()};
+    while (!pending.isEmpty() && !stop.stop_requested()) {
+        const QDir dir(pending.takeLast());
+        // Without QDir::Hidden, names starting with a dot are left out.
+        const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        for (const QFileInfo& entry : entries) {
+            // Links are not followed: a link is neither a regular file nor a folder to enter.
+            if (entry.isSymLink())
+                continue;
+            if (entry.isDir()) {
+                if (!ImageLoader::listingStillSideFolders().contains(entry.fileName().toLower()))
+                    pending.append(entry.absoluteFilePath());
+                continue;
+            }
+            files.append(entry.absoluteFilePath());
+        }
+    }
+    return files;
+}
+
 }  // namespace
 
 namespace ImageLoader {
@@ -102,29 +129,33 @@ void classify(const QString& path, ScanResult& into)
 
 ScanResult scanFolder(const QString& folder)
 {
-    ScanResult result;
-    if (!QFileInfo(folder).isDir())
-        return result;
-    QStringList pending{QDir(folder).absolutePath()};
-    while (!pending.isEmpty()) {
-        const QDir dir(pending.takeLast());
-        // Without QDir::Hidden, names starting with a dot are left out.
-        const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-        for (const QFileInfo& entry : entries) {
-            // Links are not followed: a link is neither a regular file nor a folder to enter.
-            if (entry.isSymLink())
-                continue;
-            if (entry.isDir()) {
-                if (!listingStillSideFolders().contains(entry.fileName().toLower()))
-                    pending.append(entry.absoluteFilePath());
-                continue;
-            }
-            classify(entry.absoluteFilePath(), result);
-        }
+    return scanFolders({folder}, {}, {}).first();
+}
+
+QList<ScanResult> scanFolders(const QStringList& folders, std::stop_token stop, const ScanProgress& progress)
+{
+    // The walk first, so that the count of all files is known before the first is looked at.
+    QList<QStringList> files;
+    int total = 0;
+    for (const QString& folder : folders) {
+        files.append(folderFiles(folder, stop));
+        total += int(files.last().size());
     }
-    std::stable_sort(result.urls.begin(), result.urls.end(),
-                     [](const QString& a, const QString& b) { return naturalCompare(a, b) < 0; });
-    return result;
+    QList<ScanResult> results;
+    int done = 0;
+    for (const QStringList& found : files) {
+        ScanResult& result = results.emplaceBack();
+        for (const QString& path : found) {
+            if (stop.stop_requested())
+                return results;
+            classify(path, result);
+            if (progress)
+                progress(++done, total);
+        }
+        std::stable_sort(result.urls.begin(), result.urls.end(),
+                         [](const QString& a, const QString& b) { return naturalCompare(a, b) < 0; });
+    }
+    return results;
 }
 
 ScanResult scanFiles(const QStringList& files)

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <stop_token>
 
 // The one loader of stills, and the scan that turns folders or picked files into the media a
 // listing can hold. Paths are absolute local paths. Nothing here keeps state.
@@ -32,6 +35,11 @@ inline const QString kUnreadable = QStringLiteral("unreadable");
 // Every file below the folder: hidden entries and symbolic links are passed over, the side
 // folders are not entered. Sorted by full path in natural order.
 ScanResult scanFolder(const QString& folder);
+// After each file of a folder scan: how many of all the folders' files have been looked at.
+using ScanProgress = std::function<void(int done, int total)>;
+// scanFolder of each folder in turn, one result each. A stop ends the scan early with what it
+// has, which may be fewer results than folders; progress is called on the scanning thread.
+QList<ScanResult> scanFolders(const QStringList& folders, std::stop_token stop, const ScanProgress& progress);
 // Exactly these files, in natural order of their file names; folders are ignored.
 ScanResult scanFiles(const QStringList& files);
 // Sorts one file into a result.

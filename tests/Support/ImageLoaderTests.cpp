@@ -53,6 +53,28 @@ TEST_F(ImageLoaderTest, missingFolderScansEmpty)
     EXPECT_EQ(ImageLoader::scanFolder(at(QStringLiteral("nowhere"))), ImageLoader::ScanResult{});
 }
 
+TEST_F(ImageLoaderTest, severalFoldersScanOneResultEachCountingEveryFileOfAll)
+{
+    file(QStringLiteral("one/b.jpg"));
+    file(QStringLiteral("one/a.txt"));
+    file(QStringLiteral("two/c.mov"));
+    QList<std::pair<int, int>> steps;
+    const auto results = ImageLoader::scanFolders({at(QStringLiteral("one")), at(QStringLiteral("two"))}, {},
+                                                  [&](int done, int total) { steps.append({done, total}); });
+
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results[0], ImageLoader::scanFolder(at(QStringLiteral("one"))));
+    EXPECT_EQ(results[1], ImageLoader::scanFolder(at(QStringLiteral("two"))));
+    EXPECT_EQ(steps, (QList<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+
+    std::stop_source stopped;
+    stopped.request_stop();
+    int calls = 0;
+    const auto none = ImageLoader::scanFolders({at(QStringLiteral("one"))}, stopped.get_token(), [&](int, int) { ++calls; });
+    EXPECT_TRUE(none.isEmpty() || none.first().urls.isEmpty());
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(ImageLoaderTest, fileListScanTakesExactlyTheFiles)
 {
     const QString z = file(QStringLiteral("a/Z.jpg"));

@@ -1,12 +1,231 @@
 #include "Features/ProjectLibrary/LibraryIntake.h"
 
+#include "Features/ProjectLibrary/DropSplit.h"
+#include "Features/ProjectLibrary/OpenPanel.h"
+#include "Features/ProjectLibrary/ProgressRelay.h"
+#include "Platform/SecurityScope.h"
+#include "Services/Library/ListingEdits.h"
+#include "Services/Library/ListingLibrary.h"
+#include "Store/ProjectStore.h"
+#include "Support/ImageLoader.h"
+
+#include <QProgressDialog>
+#include <QTimer>
+
+namespace {
+
+void releaseAccess(const QStringList& scoped)
+{
+    for (const QString& folder : scoped)
+        SecurityScope::stopAccess(folder);
+}
+
+// Photos and clips of every report, and the skipped counts merged by key.
+std::pair<int, QMap<QString, int>> tally(const QList<ImportReport>& reports)
+{
+    int added = 0;
+    QMap<QString, int> skipped;
+    for (const ImportReport& report : reports) {
+        added += report.photos + report.videos;
+        for (auto it = report.skipped.cbegin(); it != report.skipped.cend(); ++it)
+            skipped[it.key()] += it.value();
+    }
+    return {added, skipped};
+}
+
+// Files done of total in the dialog, worded with two placeholders.
+ProgressRelay showsProgress(QPointer<QProgressDialog> dialog, const QString& wording)
+{
+    return ProgressRelay(dialog, [dialog, wording](int done, int total) {
+        dialog->setMaximum(total);
+        dialog->setValue(done);
+        dialog->setLabelText(wording.arg(done).arg(total));
+    });
+}
+
+}  // namespace
+
 LibraryIntake::LibraryIntake(ProjectStore& store, ListingLibrary& library, QWidget* window, QObject* parent)
-    : QObject(parent), m_store(store), m_library(library), m_window(window) {}
+    : QObject(parent)
+    , m_store(store)
+    , m_library(library)
+    , m_window(window)
+    , m_pickFolders(&OpenPanel::folders)
+    , m_pickFiles(&OpenPanel::files)
+{
+}
 
-void LibraryIntake::addDropped(const QList<QUrl>&) {}
+LibraryIntake::~LibraryIntake()
+{
+    for (TaskHandle& running : m_running)
+        running.cancel();
+    // Closed as a cancel, so that the folders it was opened with are let go.
+    if (m_sheet)
+        m_sheet->done(QDialog::Rejected);
+    delete m_sheet;
+    delete m_progress;
+}
 
-void LibraryIntake::addDropped(const QList<QUrl>&, const QUuid&) {}
+void LibraryIntake::addDropped(const QList<QUrl>& urls)
+{
+    const DropSplit split = DropSplit::of(urls);
+    if (!split.folders.isEmpty()) {
+        QStringList scoped;
+        for (const QString& folder : split.folders)
+            if (SecurityScope::startAccess(folder))
+                scoped.append(folder);
+        openSheet(split.folders, scoped);
+    }
+    if (!split.looseFiles.isEmpty())
+        importLoose(split.looseFiles);
+}
 
-void LibraryIntake::newListing() {}
+void LibraryIntake::addDropped(const QList<QUrl>& urls, const QUuid& listingID)
+{
+    const DropSplit split = DropSplit::of(urls);
+    if (!split.isEmpty())
+        append(split.folders, split.looseFiles, listingID);
+}
 
-void LibraryIntake::finish(const QList<ImportReport>&) {}
+void LibraryIntake::newListing()
+{
+    openSheet({}, {});
+}
+
+void LibraryIntake::addFolders(const QUuid& listingID)
+{
+    const Project* listing = ListingEdits::find(m_store.projects(), listingID);
+    if (!listing)
+        return;
+    const QStringList folders =
+        m_pickFolders(m_window, QStringLiteral("Add folder(s) of photos or clips to “%1”.").arg(listing->name));
+    if (!folders.isEmpty())
+        append(folders, {}, listingID);
+}
+
+void LibraryIntake::addFiles(const QUuid& listingID)
+{
+    const Project* listing = ListingEdits::find(m_store.projects(), listingID);
+    if (!listing)
+        return;
+    const QStringList files =
+        m_pickFiles(m_window, QStringLiteral("Add individual photos or clips to “%1”.").arg(listing->name));
+    if (!files.isEmpty())
+        append({}, files, listingID);
+}
+
+void LibraryIntake::finish(const QList<ImportReport>& reports)
+{
+    std::optional<QUuid> last;
+    for (const ImportReport& report : reports) {
+        if (!report.projectID)
+            continue;
+        last = report.projectID;
+        // Measured once this step has selected and summed up.
+        QTimer::singleShot(0, &m_library.importer(),
+                           [importer = &m_library.importer(), id = *report.projectID] { importer->applyOrientationDefault(id); });
+    }
+    if (last)
+        emit selectListing(*last);
+    const auto [added, skipped] = tally(reports);
+    if (const std::optional<QString> summary = ImportReport::describe(added, skipped))
+        emit message(*summary);
+}
+
+void LibraryIntake::openSheet(const QStringList& folders, const QStringList& scoped)
+{
+    // A new opening always shows a new sheet; the one before lets its folders go.
+    if (m_sheet)
+        m_sheet->done(QDialog::Rejected);
+    delete m_sheet;
+    auto* sheet = new NewListingSheet(m_store, m_library.importer(), folders, m_window);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setFolderPicker([pick = m_pickFolders](QWidget* over) {
+        return pick(over, QStringLiteral("Pick the shoot's media folder(s)."));
+    });
+    // Either ending lets the dropped folders go exactly once: before the summary on a create.
+    connect(sheet, &NewListingSheet::created, this, [this, scoped](const QList<ImportReport>& reports) {
+        releaseAccess(scoped);
+        finish(reports);
+    });
+    connect(sheet, &QDialog::rejected, this, [scoped] { releaseAccess(scoped); });
+    m_sheet = sheet;
+    sheet->open();
+}
+
+void LibraryIntake::keep(const TaskHandle& handle)
+{
+    m_running.removeIf([](const TaskHandle& running) { return running.isFinished(); });
+    m_running.append(handle);
+}
+
+QProgressDialog* LibraryIntake::startProgress(const QString& title, int total)
+{
+    delete m_progress;
+    auto* dialog = new QProgressDialog(title, QStringLiteral("Cancel"), 0, total, m_window);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setMinimumDuration(400);
+    dialog->setValue(0);
+    m_progress = dialog;
+    return dialog;
+}
+
+void LibraryIntake::importLoose(const QStringList& files)
+{
+    QPointer<QProgressDialog> dialog = startProgress(QStringLiteral("Adding files…"), int(files.size()));
+    QPointer<LibraryIntake> self(this);
+    TaskHandle handle = m_library.importer().importLooseFiles(
+        files,
+        [self, dialog](ImportReport report) {
+            const bool cancelled = dialog && dialog->wasCanceled();
+            delete dialog;
+            // A cancelled copy made nothing and is no failure: nothing to tell.
+            if (self && !cancelled)
+                self->finish({report});
+        },
+        showsProgress(dialog, QStringLiteral("Adding %1 of %2 files…")));
+    if (dialog && handle.isValid()) {
+        keep(handle);
+        connect(dialog, &QProgressDialog::canceled, this, [handle]() mutable { handle.cancel(); });
+    }
+}
+
+void LibraryIntake::append(const QStringList& folders, const QStringList& files, const QUuid& listingID)
+{
+    QPointer<QProgressDialog> dialog = startProgress(QStringLiteral("Adding media…"), 0);
+    TaskHandle handle = Tasks::shared().run(
+        [folders, relay = showsProgress(dialog, QStringLiteral("Looking at %1 of %2 files…"))](std::stop_token stop) {
+            return ImageLoader::scanFolders(folders, stop, relay);
+        },
+        this,
+        [this, dialog, folders, files, listingID](const QList<ImageLoader::ScanResult>& scans) {
+            const bool cancelled = !dialog || dialog->wasCanceled();
+            delete dialog;
+            if (cancelled || scans.size() != folders.size())
+                return;
+            QList<ImportReport> reports;
+            for (qsizetype i = 0; i < folders.size(); ++i)
+                reports.append(m_library.importer().appendFolder(folders[i], scans[i], listingID));
+            if (!files.isEmpty())
+                reports.append(m_library.importer().appendFiles(files, listingID));
+            appended(reports, listingID);
+        });
+    keep(handle);
+    connect(dialog, &QProgressDialog::canceled, this, [handle]() mutable { handle.cancel(); });
+}
+
+void LibraryIntake::appended(const QList<ImportReport>& reports, const QUuid& listingID)
+{
+    const auto [added, skipped] = tally(reports);
+    std::optional<QString> text = ImportReport::describe(added, skipped);
+    if (!text) {
+        const Project* listing = ListingEdits::find(m_store.projects(), listingID);
+        text = QStringLiteral("Added %1 item%2 to “%3”.")
+                   .arg(added)
+                   .arg(added == 1 ? QString() : QStringLiteral("s"))
+                   .arg(listing ? listing->name : QString());
+    }
+    emit message(*text);
+}

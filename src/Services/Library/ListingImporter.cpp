@@ -60,19 +60,21 @@ QString freeDestination(const QString& folder, const QString& fileName)
 }
 
 // Copies dropped media into the listing's folder; the copies that succeeded, in order.
-QStringList copyDroppedFiles(const QStringList& media, const QString& folder, std::stop_token stop)
+QStringList copyDroppedFiles(const QStringList& media, const QString& folder, std::stop_token stop,
+                             const std::function<void(int, int)>& progress)
 {
     QDir().mkpath(folder);
     QStringList copies;
-    for (const QString& source : media) {
-        if (stop.stop_requested())
-            break;
+    for (qsizetype i = 0; i < media.size() && !stop.stop_requested(); ++i) {
+        const QString& source = media[i];
         const bool accessing = SecurityScope::startAccess(source);
         const QString destination = freeDestination(folder, QFileInfo(source).fileName());
         if (LibraryCopy::copyFile(source, destination, stop))
             copies.append(destination);
         if (accessing)
             SecurityScope::stopAccess(source);
+        if (progress)
+            progress(int(i) + 1, int(media.size()));
     }
     return copies;
 }
@@ -122,17 +124,25 @@ ImportReport ListingImporter::makeProject(const QStringList& media, const FileRe
 
 ImportReport ListingImporter::importFolders(const QStringList& folders)
 {
+    QList<ImageLoader::ScanResult> scans;
+    for (const QString& folder : folders)
+        scans.append(ImageLoader::scanFolder(folder));
+    return importFolders(folders, scans);
+}
+
+ImportReport ListingImporter::importFolders(const QStringList& folders, const QList<ImageLoader::ScanResult>& scans)
+{
     ImportReport total;
     std::optional<QUuid> target;
-    for (const QString& folder : folders) {
+    for (qsizetype i = 0; i < folders.size() && i < scans.size(); ++i) {
+        const QString& folder = folders[i];
         ImportReport result;
         if (!target) {
-            const ImageLoader::ScanResult scan = ImageLoader::scanFolder(folder);
-            result = makeProject(scan.urls, FileRef::make(folder), QFileInfo(folder).fileName(), scan.skipped);
+            result = makeProject(scans[i].urls, FileRef::make(folder), QFileInfo(folder).fileName(), scans[i].skipped);
             if (result.projectID)
                 m_copier.copyIntoLibrary(*result.projectID);
         } else {
-            result = appendFolder(folder, *target);
+            result = appendFolder(folder, scans[i], *target);
         }
         total.photos += result.photos;
         total.videos += result.videos;
@@ -146,7 +156,12 @@ ImportReport ListingImporter::importFolders(const QStringList& folders)
 
 ImportReport ListingImporter::appendFolder(const QString& folder, const QUuid& projectID)
 {
-    const ImageLoader::ScanResult scan = ImageLoader::scanFolder(folder);
+    return appendFolder(folder, ImageLoader::scanFolder(folder), projectID);
+}
+
+ImportReport ListingImporter::appendFolder(const QString& folder, const ImageLoader::ScanResult& scan,
+                                           const QUuid& projectID)
+{
     return appendMedia(scan.urls, scan.skipped, {FileRef::make(folder)}, projectID);
 }
 
@@ -187,27 +202,38 @@ ImportReport ListingImporter::appendMedia(const QStringList& media, const QMap<Q
     return report;
 }
 
-void ListingImporter::importLooseFiles(const QStringList& files, std::function<void(ImportReport)> done)
+TaskHandle ListingImporter::importLooseFiles(const QStringList& files, std::function<void(ImportReport)> done,
+                                             std::function<void(int done, int total)> progress)
 {
     const ImageLoader::ScanResult scan = ImageLoader::scanFiles(files);
     if (scan.urls.isEmpty()) {
         ImportReport report;
         report.skipped = scan.skipped;
         done(std::move(report));
-        return;
+        return {};
     }
 
     const QUuid id = QUuid::createUuid();
     const QString folder = AppPaths::libraryMedia(id);
     const QString name = QFileInfo(files.first()).dir().dirName();
-    Tasks::shared().run(
-        [media = scan.urls, folder](std::stop_token stop) { return copyDroppedFiles(media, folder, stop); },
+    // The hand-back asks the handle too: a cancel that comes after the last copy still counts.
+    auto handle = std::make_shared<TaskHandle>();
+    *handle = Tasks::shared().run(
+        [media = scan.urls, folder, progress = std::move(progress)](std::stop_token stop) {
+            return copyDroppedFiles(media, folder, stop, progress);
+        },
         this,
-        [this, id, folder, name, skipped = scan.skipped, done = std::move(done)](QStringList copies) {
+        [this, handle, id, folder, name, skipped = scan.skipped, done = std::move(done)](QStringList copies) {
+            if (handle->isCancelled()) {
+                QDir(folder).removeRecursively();
+                done(ImportReport{});
+                return;
+            }
             if (copies.isEmpty())
                 QDir().rmdir(folder);
             done(makeProject(copies, FileRef{folder, std::nullopt, std::nullopt}, name, skipped, id));
         });
+    return *handle;
 }
 
 void ListingImporter::applyIngestTags(const QUuid& projectID, const QHash<QString, IngestPick>& zonesByPath)

@@ -3,6 +3,7 @@
 #include "Platform/FileRef.h"
 #include "Platform/Tasks.h"
 #include "Services/Library/ImportReport.h"
+#include "Support/ImageLoader.h"
 
 #include <QHash>
 #include <QMap>
@@ -36,12 +37,18 @@ public:
 
     // One new listing from the picked folders, named after the first that holds media.
     ImportReport importFolders(const QStringList& folders);
+    // The same with the folders already scanned (away from this thread), one scan per folder.
+    ImportReport importFolders(const QStringList& folders, const QList<ImageLoader::ScanResult>& scans);
     // Adds media to a listing after its own; the same file twice becomes two items.
     ImportReport appendFolder(const QString& folder, const QUuid& projectID);
+    ImportReport appendFolder(const QString& folder, const ImageLoader::ScanResult& scan, const QUuid& projectID);
     ImportReport appendFiles(const QStringList& files, const QUuid& projectID);
     // Dropped files become a new listing whose media live in its library folder. The files are
-    // copied on a worker; done gets the report on this thread once the listing exists.
-    void importLooseFiles(const QStringList& files, std::function<void(ImportReport)> done);
+    // copied on a worker, which tells progress after each file; done gets the report on this
+    // thread once the listing exists. A cancelled copy makes nothing and leaves no copies: done
+    // gets an empty report. The handle is invalid when there was nothing to copy.
+    TaskHandle importLooseFiles(const QStringList& files, std::function<void(ImportReport)> done,
+                                std::function<void(int done, int total)> progress = {});
     // A new listing, first in the list, from media paths in order, with the default preset
     // applied and tag detection started; starts no library copy.
     ImportReport makeProject(const QStringList& media, const FileRef& folderRef, const QString& name,

@@ -9,6 +9,9 @@
 #include "support/TempAppRoot.h"
 
 #include <QDir>
+
+#include <atomic>
+#include <latch>
 #include <QFile>
 #include <QFileInfo>
 
@@ -253,6 +256,31 @@ TEST_F(ImportTest, droppedFilesThatAreNoMediaOrCannotBeCopiedMakeNoListing)
     ASSERT_TRUE(waitUntil([&] { return report.has_value(); }));
     EXPECT_FALSE(report->projectID);
     EXPECT_TRUE(store.projects().isEmpty());
+}
+
+TEST_F(ImportTest, droppedFilesTellTheirProgressAndACancelledCopyMakesNothing)
+{
+    const QStringList dropped{still(QStringLiteral("Den/1.jpg")), still(QStringLiteral("Den/2.jpg"))};
+    std::optional<Report> report;
+    std::latch cancelled(1);
+    std::atomic<int> lastDone = 0;
+    TaskHandle handle = importer.importLooseFiles(
+        dropped, [&](Report r) { report = std::move(r); },
+        [&](int done, int total) {
+            EXPECT_EQ(total, 2);
+            lastDone = done;
+            cancelled.wait();
+        });
+    ASSERT_TRUE(handle.isValid());
+    handle.cancel();
+    cancelled.count_down();
+    ASSERT_TRUE(waitUntil([&] { return report.has_value(); }));
+
+    EXPECT_FALSE(report->projectID);
+    EXPECT_EQ(report->photos, 0);
+    EXPECT_LE(lastDone, 1) << "the copy stops at the latest after the file it was on";
+    EXPECT_TRUE(store.projects().isEmpty());
+    EXPECT_TRUE(QDir(AppPaths::applicationFolder() + QStringLiteral("/ImportedMedia")).isEmpty());
 }
 
 TEST_F(ImportTest, cardBoardZonesBecomeManualTagsNumberedPerSubCodeElseZone)
