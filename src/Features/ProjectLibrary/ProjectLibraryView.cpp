@@ -11,6 +11,7 @@
 #include "Services/Library/ListingLibrary.h"
 #include "Store/ProjectStore.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -108,11 +109,35 @@ void ProjectLibraryView::showMessage(const QString& text)
     m_importMessage = text;
     if (m_messageAlert) {
         m_messageAlert->setText(text);
+        fillAlertButtons(*m_messageAlert);
         return;
     }
     QMessageBox* box = PlainAlert::make(this, QStringLiteral("Import"), text);
-    box->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
-    connect(box, &QDialog::finished, this, [this] { m_importMessage.reset(); });
+    fillAlertButtons(*box);
+    connect(box, &QDialog::finished, this, [this, box] {
+        // With a reopened listing waiting, the buttons are "Render Now" and "Later": either ends the offer.
+        if (QAbstractButton* clicked = box->clickedButton(); clicked && m_justOpened) {
+            const QUuid listing = *m_justOpened;
+            m_justOpened.reset();
+            if (box->buttonRole(clicked) == QMessageBox::AcceptRole)
+                CommandBus::shared().post(CommandName::openRenderSheet, QVariant::fromValue(listing));
+        }
+        m_importMessage.reset();
+    });
     m_messageAlert = box;
     box->open();
+}
+
+void ProjectLibraryView::fillAlertButtons(QMessageBox& box)
+{
+    for (QAbstractButton* button : box.buttons()) {
+        box.removeButton(button);
+        button->deleteLater();
+    }
+    if (m_justOpened) {
+        box.addButton(QStringLiteral("Render Now"), QMessageBox::AcceptRole);
+        box.addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
+    } else {
+        box.addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
+    }
 }

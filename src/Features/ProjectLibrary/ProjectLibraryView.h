@@ -31,6 +31,9 @@ public:
     // The text of the "Import" alert while it is open.
     const std::optional<QString>& importMessage() const { return m_importMessage; }
     QMessageBox* messageAlert() const { return m_messageAlert; }
+    // A listing just reopened from an archive: while set, the "Import" alert offers to render it.
+    const std::optional<QUuid>& justOpenedListing() const { return m_justOpened; }
+    void setJustOpenedListing(const std::optional<QUuid>& id) { m_justOpened = id; }
 
     ListingList* list() const { return m_list; }
     ListingActions* actions() const { return m_actions; }
@@ -52,6 +55,8 @@ signals:
 private:
     void select(const std::optional<QUuid>& id);
     void onCommand(const QString& name);
+    // "OK", or "Render Now" and "Later" while a reopened listing waits.
+    void fillAlertButtons(QMessageBox& box);
 
     ProjectStore& m_store;
     ListingList* m_list;
@@ -61,5 +66,6 @@ private:
     QToolButton* m_addButton;
     QToolButton* m_newListingButton;
     std::optional<QString> m_importMessage;
+    std::optional<QUuid> m_justOpened;
     QPointer<QMessageBox> m_messageAlert;
 };

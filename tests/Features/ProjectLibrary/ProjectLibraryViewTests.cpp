@@ -1,3 +1,5 @@
+#include "App/AppCommands.h"
+#include "App/CommandBus.h"
 #include "Features/ProjectLibrary/LibraryGlyph.h"
 #include "Features/ProjectLibrary/ListingRow.h"
 #include "Features/Shared/ActivitySpinner.h"
@@ -173,6 +175,36 @@ TEST_F(ProjectLibraryViewTest, theImportAlertShowsOneSentenceAsPlainTextUntilDis
     QTest::qWait(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(view->messageAlert(), nullptr);
+}
+
+TEST_F(ProjectLibraryViewTest, aReopenedListingIsOfferedForRenderingOnce)
+{
+    view->setJustOpenedListing(a.id);
+    view->showMessage(QStringLiteral("Reopened \u201CA\u201D."));
+    QMessageBox* alert = view->messageAlert();
+    ASSERT_NE(alert, nullptr);
+    QStringList buttons;
+    for (QAbstractButton* button : alert->buttons())
+        buttons.append(button->text());
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"Later", "Render Now"}));
+
+    QSignalSpy posted(&CommandBus::shared(), &CommandBus::posted);
+    for (QAbstractButton* button : alert->buttons())
+        if (button->text() == QStringLiteral("Render Now"))
+            button->click();
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_EQ(posted[0][0].toString(), CommandName::openRenderSheet);
+    EXPECT_EQ(posted[0][1].toUuid(), a.id);
+    EXPECT_EQ(view->justOpenedListing(), std::nullopt);
+    EXPECT_EQ(view->importMessage(), std::nullopt);
+
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    view->showMessage(QStringLiteral("Added 2 items."));
+    ASSERT_NE(view->messageAlert(), nullptr);
+    ASSERT_EQ(view->messageAlert()->buttons().size(), 1);
+    EXPECT_EQ(view->messageAlert()->buttons()[0]->text(), QStringLiteral("OK"));
 }
 
 TEST_F(ProjectLibraryViewTest, looksAsItsReferencePicture)
