@@ -3,6 +3,7 @@
 #include "App/MainDetail.h"
 #include "App/MainSidebar.h"
 #include "Features/ProjectLibrary/ProjectLibraryView.h"
+#include "Features/Shared/PlainAlert.h"
 #include "Platform/Defaults.h"
 #include "Store/ProjectStore.h"
 #include "Support/SpendLedger.h"
@@ -135,11 +136,9 @@ void MainWindow::presentSpendNotice()
 
 QMessageBox* MainWindow::presentNotice(const QString& title, const QString& text, std::function<void()> seen)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
     // The text comes from files and settings: never read as markup.
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
+    QMessageBox* box = PlainAlert::make(this, title, text, QMessageBox::Warning);
+    box->setStandardButtons(QMessageBox::Ok);
     connect(box, &QDialog::finished, this, std::move(seen));
     box->open();
     return box;
