@@ -1,5 +1,5 @@
 # Every library of the stack is found here, once, so targets only name them.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Concurrent Svg Multimedia MultimediaWidgets)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui DBus Widgets Concurrent Svg Multimedia MultimediaWidgets)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET
   libavformat libavcodec libavutil libswscale libswresample libavfilter)

@@ -56,6 +56,7 @@ void Application::start(LaunchOptions launch)
             Qt::QueuedConnection);
     });
     m_mainWindow = std::make_unique<MainWindow>(*m_store, std::move(launch));
+    m_mainWindow->showListingLibrary(*m_library);
     m_mainWindow->watchSpendLedger(*m_ledger);
     m_mainWindow->show();
     Telemetry::send(QStringLiteral("App.launched"));

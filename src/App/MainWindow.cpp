@@ -2,11 +2,14 @@
 
 #include "App/MainDetail.h"
 #include "App/MainSidebar.h"
+#include "Features/ProjectLibrary/ProjectLibraryView.h"
+#include "Features/Shared/PlainAlert.h"
 #include "Platform/Defaults.h"
 #include "Store/ProjectStore.h"
 #include "Support/SpendLedger.h"
 
 #include <QCoreApplication>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSplitter>
@@ -64,6 +67,8 @@ void MainWindow::setSection(AppSection section)
 void MainWindow::selectListing(std::optional<QUuid> id)
 {
     m_selectedListingId = id;
+    if (m_listingLibrary)
+        m_listingLibrary->setSelectedListing(id);
     refreshDetail();
 }
 
@@ -90,6 +95,16 @@ void MainWindow::watchSpendLedger(SpendLedger& ledger)
     m_ledger = &ledger;
     connect(&ledger, &SpendLedger::recoveryNoticeChanged, this, &MainWindow::presentSpendNotice);
     presentSpendNotice();
+}
+
+ProjectLibraryView* MainWindow::showListingLibrary(ListingLibrary& library)
+{
+    QWidget* slot = m_sidebar->listingLibrarySlot();
+    m_listingLibrary = new ProjectLibraryView(m_store, library, slot);
+    slot->layout()->addWidget(m_listingLibrary);
+    m_listingLibrary->setSelectedListing(m_selectedListingId);
+    connect(m_listingLibrary, &ProjectLibraryView::selectionChanged, this, &MainWindow::selectListing);
+    return m_listingLibrary;
 }
 
 void MainWindow::refreshDetail()
@@ -121,11 +136,9 @@ void MainWindow::presentSpendNotice()
 
 QMessageBox* MainWindow::presentNotice(const QString& title, const QString& text, std::function<void()> seen)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
     // The text comes from files and settings: never read as markup.
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
+    QMessageBox* box = PlainAlert::make(this, title, text, QMessageBox::Warning);
+    box->setStandardButtons(QMessageBox::Ok);
     connect(box, &QDialog::finished, this, std::move(seen));
     box->open();
     return box;

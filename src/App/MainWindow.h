@@ -11,7 +11,9 @@
 #include <optional>
 
 class MainDetail;
+class ListingLibrary;
 class MainSidebar;
+class ProjectLibraryView;
 class ProjectStore;
 class QMessageBox;
 class SpendLedger;
@@ -39,6 +41,10 @@ public:
     QStringList menuTitles() const;
     // Tells the user, once, when the spending history could not be read as it was.
     void watchSpendLedger(SpendLedger& ledger);
+    // Fills the sidebar's listings section with the library of listings, which works on the
+    // store through these services; the window's selection and the list's stay one.
+    ProjectLibraryView* showListingLibrary(ListingLibrary& library);
+    ProjectLibraryView* listingLibrary() const { return m_listingLibrary; }
 
 public slots:
     void setSection(AppSection section);
@@ -68,6 +74,7 @@ private:
     MainSidebar* m_sidebar;
     MainDetail* m_detail;
     AppCommands::MenuActions m_menuActions;
+    ProjectLibraryView* m_listingLibrary = nullptr;  // a child of the sidebar
     QPointer<QMessageBox> m_recoveryNotice;
     QPointer<SpendLedger> m_ledger;
     QPointer<QMessageBox> m_spendNotice;

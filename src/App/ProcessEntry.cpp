@@ -2,12 +2,17 @@
 
 #include "App/Application.h"
 #include "App/DemoTrimView.h"
-#include "App/MainWindow.h"
 #include "App/LaunchOptions.h"
 #include "App/MainWindow.h"
+#include "Features/ProjectLibrary/ListingList.h"
+#include "Features/ProjectLibrary/ListingRow.h"
+#include "Features/ProjectLibrary/ProjectLibraryView.h"
+#include "Services/Library/ListingLibrary.h"
 #include "Version.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
@@ -18,22 +23,37 @@ namespace ProcessEntry {
 namespace {
 
 // For the start-up smoke test only: after the given delay the process prints its window's
-// title and menu titles and quits, so a test can see the real binary come up on a display.
-void scheduleSmokeExit(const Application& application)
+// title, its menu titles and the rows of its listings column, and quits, so a test can see the
+// real binary come up on a display. With a folder of photos named as well, it first makes a
+// listing of them as a drop of loose files would, and waits for it before the delay starts.
+void scheduleSmokeExit(Application& application)
 {
     bool ok = false;
     const int delay = qEnvironmentVariableIntValue("QUINTARA_SMOKE_EXIT_AFTER_MS", &ok);
     if (!ok)
         return;
-    QTimer::singleShot(delay, qApp, [&application] {
-        if (const MainWindow* window = application.mainWindow()) {
-            std::printf("window: %s\n", qPrintable(window->windowTitle()));
-            for (const QString& title : window->menuTitles())
-                std::printf("menu: %s\n", qPrintable(title));
-        }
-        std::fflush(stdout);
-        QCoreApplication::quit();
-    });
+    const auto exitLater = [&application, delay] {
+        QTimer::singleShot(delay, qApp, [&application] {
+            if (const MainWindow* window = application.mainWindow()) {
+                std::printf("window: %s\n", qPrintable(window->windowTitle()));
+                for (const QString& title : window->menuTitles())
+                    std::printf("menu: %s\n", qPrintable(title));
+                if (const ProjectLibraryView* library = window->listingLibrary()) {
+                    for (int i = 0; i < library->list()->count(); ++i)
+                        std::printf("listing: %s\n", qPrintable(library->list()->rowAt(i)->accessibleName()));
+                }
+            }
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+    };
+    const QString photos = qEnvironmentVariable("QUINTARA_SMOKE_IMPORT");
+    if (photos.isEmpty() || !application.library())
+        return exitLater();
+    QStringList files;
+    for (const QFileInfo& file : QDir(photos).entryInfoList(QDir::Files, QDir::Name))
+        files.append(file.absoluteFilePath());
+    application.library()->importer().importLooseFiles(files, [exitLater](const ImportReport&) { exitLater(); });
 }
 
 }  // namespace

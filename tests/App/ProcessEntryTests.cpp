@@ -1,4 +1,7 @@
+#include "support/MediaFixtures.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -6,17 +9,19 @@
 
 #include <gtest/gtest.h>
 
-// Starts the real application on a virtual display, in a home of its own, and lets it report
-// its window before it quits.
-TEST(ProcessEntryTest, theApplicationComesUpWithItsWindowAndMenusOnADisplay)
-{
-    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfbRun.isEmpty())
-        GTEST_SKIP() << "xvfb-run is not installed";
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/quintara");
-    ASSERT_TRUE(QFileInfo(program).isExecutable()) << "build the quintara target first: " << program.toStdString();
+namespace {
 
-    QTemporaryDir home;
+struct Run {
+    int exitCode = -1;
+    QString output;
+};
+
+// Starts the real application on a virtual display, in the given home, and lets it report its
+// window before it quits.
+Run runApplication(const QTemporaryDir& home, const QProcessEnvironment& extra = {})
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/quintara");
+    EXPECT_TRUE(QFileInfo(program).isExecutable()) << "build the quintara target first: " << program.toStdString();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("QUINTARA_HOLIDAY"));
@@ -24,15 +29,52 @@ TEST(ProcessEntryTest, theApplicationComesUpWithItsWindowAndMenusOnADisplay)
     for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         environment.insert(QString::fromLatin1(folder), home.filePath(QString::fromLatin1(folder)));
     environment.insert(QStringLiteral("QUINTARA_SMOKE_EXIT_AFTER_MS"), QStringLiteral("300"));
+    environment.insert(extra);
 
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(xvfbRun, {QStringLiteral("-a"), program});
-    ASSERT_TRUE(process.waitForFinished(60000)) << process.readAllStandardError().toStdString();
-    const QString output = QString::fromUtf8(process.readAllStandardOutput());
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_EQ(output, QStringLiteral("window: Quintara\nmenu: File\nmenu: Listing\nmenu: Render\nmenu: Help\n"));
+    process.start(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")), {QStringLiteral("-a"), program});
+    Run run;
+    EXPECT_TRUE(process.waitForFinished(60000)) << process.readAllStandardError().toStdString();
+    run.exitCode = process.exitCode();
+    run.output = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_EQ(run.exitCode, 0) << process.readAllStandardError().toStdString();
+    return run;
+}
+
+class ProcessEntryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+            GTEST_SKIP() << "xvfb-run is not installed";
+    }
+
+    QTemporaryDir home;
+};
+
+const QString windowAndMenus = QStringLiteral("window: Quintara\nmenu: File\nmenu: Listing\nmenu: Render\nmenu: Help\n");
+
+}  // namespace
+
+TEST_F(ProcessEntryTest, theApplicationComesUpWithItsWindowAndMenusOnADisplay)
+{
+    EXPECT_EQ(runApplication(home).output, windowAndMenus);
     EXPECT_TRUE(QFileInfo(home.filePath(QStringLiteral("XDG_DATA_HOME/Quintara"))).isDir() ||
                 QFileInfo(home.filePath(QStringLiteral(".local/share/Quintara"))).isDir())
         << "the application made its folders in the temporary home";
+}
+
+TEST_F(ProcessEntryTest, aListingMadeFromPhotosIsListedAgainAfterARestart)
+{
+    const QString shoot = home.filePath(QStringLiteral("Harbor Shoot"));
+    ASSERT_TRUE(QDir().mkpath(shoot));
+    for (const char* name : {"front.jpg", "porch.jpg"})
+        ASSERT_FALSE(MediaFixtures::writeJpeg(QDir(shoot).filePath(QString::fromLatin1(name)), QSize(64, 48)).isEmpty());
+    QProcessEnvironment importing;
+    importing.insert(QStringLiteral("QUINTARA_SMOKE_IMPORT"), shoot);
+
+    const QString listed = windowAndMenus + QStringLiteral("listing: Harbor Shoot, 2 photos\n");
+    EXPECT_EQ(runApplication(home, importing).output, listed);
+    EXPECT_EQ(runApplication(home).output, listed) << "the store was read again from the same folder";
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool isRed(QRgb c)
+bool isRedPixel(QRgb c)
 {
     return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
 }
@@ -90,7 +90,7 @@ TEST_F(ImageFileTest, loadsDownsampledAndUpright)
     ASSERT_TRUE(small);
     ASSERT_EQ(small->size(), QSize(75, 100));
     // Stored left half red; turned a quarter clockwise for display, red is on top.
-    EXPECT_TRUE(isRed(small->pixel(37, 10)));
+    EXPECT_TRUE(isRedPixel(small->pixel(37, 10)));
     EXPECT_TRUE(isBlue(small->pixel(37, 90)));
 
     EXPECT_EQ(ImageFile::load(turned, 8000)->size(), QSize(300, 400));
@@ -99,7 +99,7 @@ TEST_F(ImageFileTest, loadsDownsampledAndUpright)
     const auto flipped = ImageFile::load(upsideDown, 200);
     ASSERT_EQ(flipped->size(), QSize(200, 150));
     EXPECT_TRUE(isBlue(flipped->pixel(10, 75)));
-    EXPECT_TRUE(isRed(flipped->pixel(190, 75)));
+    EXPECT_TRUE(isRedPixel(flipped->pixel(190, 75)));
 
     const QString png = MediaFixtures::writePng(path(QStringLiteral("p.png")), QSize(64, 48));
     EXPECT_EQ(ImageFile::load(png, 32)->size(), QSize(32, 24));

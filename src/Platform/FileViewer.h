@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QString>
+
+// The desktop's file manager, for showing the user where something lies.
+namespace FileViewer {
+
+// Shows the item at path selected in its folder through the freedesktop FileManager1 service
+// on the given bus; where no file manager answers there, opens the folder that holds it. The
+// item itself is never opened.
+void reveal(const QString& path, const QDBusConnection& bus = QDBusConnection::sessionBus());
+
+}  // namespace FileViewer
