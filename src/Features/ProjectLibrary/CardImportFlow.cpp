@@ -33,6 +33,11 @@ std::optional<QString> CardImportFlow::pickFolder(const QString& startFolder, co
     return dialog.selectedFiles().first();
 }
 
+CardImportSheet* CardImportFlow::sheet() const
+{
+    return m_sheet;
+}
+
 void CardImportFlow::importFromCard()
 {
     // One card at a time: the board or the reading already under way stays in front.

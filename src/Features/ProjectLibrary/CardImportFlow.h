@@ -39,7 +39,7 @@ public:
     void importFromCard();
 
     // The open board, if any, and whether a card is being read.
-    CardImportSheet* sheet() const { return m_sheet; }
+    CardImportSheet* sheet() const;
     bool isScanning() const { return m_scan.isValid() && !m_scanDone; }
     // Stops reading the card; nothing opens.
     void cancelScan();

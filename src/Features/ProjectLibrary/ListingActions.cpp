@@ -6,9 +6,7 @@
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
 
-#include <QAbstractItemView>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -29,7 +27,6 @@ ListingActions::ListingActions(ProjectStore& store, ListingOperations& operation
     , m_operations(operations)
     , m_window(window)
     , m_selection(std::move(selection))
-    , m_picker([window](PickKind kind, const QString& message) { return pickWithPanel(window, kind, message); })
     , m_revealer([](const QString& path) { FileViewer::reveal(path); })
 {
 }
@@ -159,42 +156,12 @@ void ListingActions::remove(const Project& project)
 
 void ListingActions::addFolders(const Project& project)
 {
-    addPicked(project, PickKind::folders,
-              QStringLiteral("Add folder(s) of photos or clips to ") + quoted(project.name) + u'.');
+    emit addMediaRequested(PickKind::folders, project.id);
 }
 
 void ListingActions::addFiles(const Project& project)
 {
-    addPicked(project, PickKind::files, QStringLiteral("Add individual photos or clips to ") + quoted(project.name) + u'.');
-}
-
-void ListingActions::addPicked(const Project& project, PickKind kind, const QString& message)
-{
-    const QList<QUrl> picked = m_picker(kind, message);
-    if (!picked.isEmpty())
-        emit mediaPicked(picked, project.id);
-}
-
-QList<QUrl> ListingActions::pickWithPanel(QWidget* window, PickKind kind, const QString& message)
-{
-    QFileDialog panel(window);
-    panel.setWindowModality(Qt::WindowModal);
-    panel.setLabelText(QFileDialog::Accept, QStringLiteral("Add"));
-    panel.setAcceptMode(QFileDialog::AcceptOpen);
-    panel.setWindowTitle(message);
-    if (kind == PickKind::files) {
-        panel.setFileMode(QFileDialog::ExistingFiles);
-    } else {
-        // The toolkit's own panel picks one folder at a time; its lists are told to take several.
-        panel.setOption(QFileDialog::DontUseNativeDialog);
-        panel.setOption(QFileDialog::ShowDirsOnly);
-        panel.setFileMode(QFileDialog::Directory);
-        for (auto* view : panel.findChildren<QAbstractItemView*>())
-            view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    }
-    if (panel.exec() != QDialog::Accepted)
-        return {};
-    return panel.selectedUrls();
+    emit addMediaRequested(PickKind::files, project.id);
 }
 
 void ListingActions::revealOutput(const Project& project)

@@ -30,8 +30,6 @@ public:
         Project target;  // receives the media
     };
     enum class PickKind { folders, files };
-    // Shows the open panel; answers what was chosen, nothing when cancelled.
-    using Picker = std::function<QList<QUrl>(PickKind kind, const QString& message)>;
     using Revealer = std::function<void(const QString& path)>;
     using Selection = std::function<std::optional<QUuid>()>;
 
@@ -42,7 +40,6 @@ public:
     ListingActions(ProjectStore& store, ListingOperations& operations, QWidget* window, Selection selection,
                    QObject* parent = nullptr);
 
-    void setPicker(Picker picker) { m_picker = std::move(picker); }
     void setRevealer(Revealer revealer) { m_revealer = std::move(revealer); }
 
     // The row's context menu for this listing, parented to `parent`.
@@ -71,18 +68,15 @@ signals:
     void selectListing(const std::optional<QUuid>& id);
     // One sentence for the window's "Import" alert.
     void message(const QString& text);
-    // Media picked for a listing from its menu.
-    void mediaPicked(const QList<QUrl>& urls, const QUuid& listingID);
+    // The menu asks to add folders or files to a listing; the intake's panel picks them.
+    void addMediaRequested(ListingActions::PickKind kind, const QUuid& listingID);
 
 private:
-    void addPicked(const Project& project, PickKind kind, const QString& message);
-    static QList<QUrl> pickWithPanel(QWidget* window, PickKind kind, const QString& message);
 
     ProjectStore& m_store;
     ListingOperations& m_operations;
     QWidget* m_window;
     Selection m_selection;
-    Picker m_picker;
     Revealer m_revealer;
     std::optional<Project> m_pendingRename;
     QString m_renameText;

@@ -77,8 +77,13 @@ ProjectLibraryView::ProjectLibraryView(ProjectStore& store, ListingLibrary& libr
     });
     connect(m_actions, &ListingActions::selectListing, this, &ProjectLibraryView::select);
     connect(m_actions, &ListingActions::message, this, &ProjectLibraryView::showMessage);
-    connect(m_actions, &ListingActions::mediaPicked, m_intake,
-            qOverload<const QList<QUrl>&, const QUuid&>(&LibraryIntake::addDropped));
+    connect(m_actions, &ListingActions::addMediaRequested, m_intake,
+            [this](ListingActions::PickKind kind, const QUuid& id) {
+                if (kind == ListingActions::PickKind::folders)
+                    m_intake->addFolders(id);
+                else
+                    m_intake->addFiles(id);
+            });
     connect(m_intake, &LibraryIntake::selectListing, this, &ProjectLibraryView::select);
     connect(m_intake, &LibraryIntake::message, this, &ProjectLibraryView::showMessage);
     connect(m_cardImport, &CardImportFlow::message, this, &ProjectLibraryView::showMessage);

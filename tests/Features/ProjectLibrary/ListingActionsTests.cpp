@@ -231,27 +231,16 @@ TEST_F(ListingActionsTest, copyAddressPutsTheAddressOrElseTheNameOnTheClipboard)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Harbor View"));
 }
 
-TEST_F(ListingActionsTest, addingMediaFromTheMenuHandsThePickedItemsOnForTheListing)
+TEST_F(ListingActionsTest, addingMediaFromTheMenuAsksForTheKindPickedForThatListing)
 {
-    QList<ListingActions::PickKind> asked;
-    QStringList prompts;
-    QList<QUrl> answer;
-    actions().setPicker([&](ListingActions::PickKind kind, const QString& prompt) {
-        asked.append(kind);
-        prompts.append(prompt);
-        return answer;
-    });
-    QSignalSpy picked(&actions(), &ListingActions::mediaPicked);
+    QSignalSpy asked(&actions(), &ListingActions::addMediaRequested);
     actions().addFolders(b);
-    EXPECT_TRUE(picked.isEmpty()) << "a cancelled panel changes nothing";
-    answer = {QUrl::fromLocalFile(root.filePath(QStringLiteral("one.jpg")))};
-    actions().addFiles(b);
-    ASSERT_EQ(picked.size(), 1);
-    EXPECT_EQ(picked[0][0].value<QList<QUrl>>(), answer);
-    EXPECT_EQ(picked[0][1].toUuid(), b.id);
-    EXPECT_EQ(asked, (QList{ListingActions::PickKind::folders, ListingActions::PickKind::files}));
-    EXPECT_EQ(prompts, (QStringList{QStringLiteral("Add folder(s) of photos or clips to \u201CB\u201D."),
-                                    QStringLiteral("Add individual photos or clips to \u201CB\u201D.")}));
+    actions().addFiles(a);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0][0].value<ListingActions::PickKind>(), ListingActions::PickKind::folders);
+    EXPECT_EQ(asked[0][1].toUuid(), b.id);
+    EXPECT_EQ(asked[1][0].value<ListingActions::PickKind>(), ListingActions::PickKind::files);
+    EXPECT_EQ(asked[1][1].toUuid(), a.id);
 }
 
 TEST_F(ListingActionsTest, namesAreShownAsTheyAreAndNeverAsMarkup)
