@@ -16,6 +16,8 @@ namespace BrandedCards {
 // None: every layer.
 using LayerSet = std::optional<QSet<OutroLayer>>;
 
+bool includesLayer(const LayerSet& layers, OutroLayer layer);
+
 QImage renderForeground(const Spec& spec, const QSizeF& size, const LayerSet& layers);
 
 // The foreground of each layer alone, in layer order; a layer that cannot be drawn is left out.
