@@ -425,6 +425,11 @@ QString meanRGB(const QImage& image)
     return QStringLiteral("%1/%2/%3").arg(red / count).arg(green / count).arg(blue / count);
 }
 
+bool diagnosticsRequested()
+{
+    return qEnvironmentVariableIsSet("QN_DIAG_CARDS");
+}
+
 QString diagLine(const Spec& spec, const QSizeF& size, const QString& label)
 {
     const std::optional<QColor> primary = CardColor::fromHex(spec.theme.primaryColorHex);

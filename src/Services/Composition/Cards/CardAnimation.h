@@ -80,6 +80,10 @@ double floatingEnvelope(double local, double hold);
 // The mean red, green and blue of an image as "R/G/B", each 0…255.
 QString meanRGB(const QImage& image);
 
+// Whether card clips should report themselves: the environment names "QN_DIAG_CARDS", with any
+// value, even an empty one.
+bool diagnosticsRequested();
+
 // How a card's colours resolved and what its frame at 1.6 s looks like, as one line;
 // `diagProbe` prints it to standard output.
 QString diagLine(const Spec& spec, const QSizeF& size, const QString& label);

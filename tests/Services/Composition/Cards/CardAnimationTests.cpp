@@ -438,3 +438,19 @@ TEST(DiagProbeTest, reportsHowTheCardsColoursResolvedAndItsFramesMean)
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(QString::fromStdString(printed), unparsed.replace(QStringLiteral("thread=bg"), QStringLiteral("thread=main")) + QLatin1Char('\n'));
 }
+
+TEST(DiagProbeTest, cardClipsReportThemselvesWhenTheEnvironmentNamesTheSwitchWhateverItsValue)
+{
+    const QByteArray before = qgetenv("QN_DIAG_CARDS");
+    const bool wasSet = qEnvironmentVariableIsSet("QN_DIAG_CARDS");
+    qunsetenv("QN_DIAG_CARDS");
+    EXPECT_FALSE(diagnosticsRequested());
+    qputenv("QN_DIAG_CARDS", QByteArray(""));
+    EXPECT_TRUE(diagnosticsRequested());
+    qputenv("QN_DIAG_CARDS", QByteArray("0"));
+    EXPECT_TRUE(diagnosticsRequested());
+    if (wasSet)
+        qputenv("QN_DIAG_CARDS", before);
+    else
+        qunsetenv("QN_DIAG_CARDS");
+}
