@@ -3,6 +3,8 @@
 #include "Platform/Fonts.h"
 #include "Services/Composition/Cards/CardBackgrounds.h"
 #include "Services/Composition/Cards/CardCanvas.h"
+#include "support/CardPixels.h"
+#include "support/CardSpecFixtures.h"
 #include "support/ScreenshotMatch.h"
 
 #include <QPainter>
@@ -42,20 +44,10 @@ QImage drawnPieces(const QList<PlacedPiece>& pieces, CardEntrance entrance, doub
     return image;
 }
 
-// The device rectangle of every pixel that passes `inked`.
-QRect inkWhere(const QImage& image, const std::function<bool(QRgb)>& inked)
-{
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (inked(image.pixel(x, y)))
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
-}
-
+// Where a piece's text shows, leaving out its faintest antialiased fringe.
 QRect ink(const QImage& image)
 {
-    return inkWhere(image, [](QRgb pixel) { return qAlpha(pixel) > 24; });
+    return CardPixels::bounds(image, [](const QColor& pixel) { return pixel.alpha() > 24; });
 }
 
 int strongestAlpha(const QImage& image)
@@ -65,13 +57,6 @@ int strongestAlpha(const QImage& image)
         for (int x = 0; x < image.width(); ++x)
             strongest = std::max(strongest, qAlpha(image.pixel(x, y)));
     return strongest;
-}
-
-QImage uniform(const QSize& size, const QColor& color)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(color);
-    return image;
 }
 
 BrandingTheme blackTheme()
@@ -103,12 +88,7 @@ QList<std::pair<OutroLayer, QImage>> bandLayers(const QSizeF& size)
 Spec outroSpecWith(CardEntrance entrance, double hold)
 {
     Spec spec;
-    spec.agents = {AgentBlock{QStringLiteral("Dana Whitfield"), QStringLiteral("Realtor"),
-                              QStringLiteral("Harbor & Pine Realty"),
-                              {CardContact{ContactKind::phone, QStringLiteral("(555) 201-4477")},
-                               CardContact{ContactKind::email, QStringLiteral("dana@harborpine.example")}},
-                              QStringLiteral("#CBA15B"),
-                              {}}};
+    spec.agents = {CardSpecFixtures::agent(QStringLiteral("Dana Whitfield"), QColor(90, 120, 160))};
     spec.theme = blackTheme();
     spec.affiliation = QStringLiteral("Harbor & Pine Realty, an independently owned and operated brokerage");
     spec.creatorCredit = QStringLiteral("Produced with Quintara");
@@ -174,12 +154,12 @@ TEST(FloatingEnvelopeTest, fadesInAndOutLinearlyInsideTheHoldOnly)
 
 TEST(ScrimAlphaTest, brighterFootageBehindTheTextGetsAStrongerScrimWithinBounds)
 {
-    EXPECT_NEAR(adaptiveScrimAlpha(uniform({64, 36}, QColor::fromRgbF(0.02, 0.02, 0.02))), 0.2288, 0.002);
-    EXPECT_DOUBLE_EQ(adaptiveScrimAlpha(uniform({64, 36}, QColor::fromRgbF(0.98, 0.98, 0.98))), 0.55);
+    EXPECT_NEAR(adaptiveScrimAlpha(CardSpecFixtures::solidImage(64, 36, QColor::fromRgbF(0.02, 0.02, 0.02))), 0.2288, 0.002);
+    EXPECT_DOUBLE_EQ(adaptiveScrimAlpha(CardSpecFixtures::solidImage(64, 36, QColor::fromRgbF(0.98, 0.98, 0.98))), 0.55);
     EXPECT_DOUBLE_EQ(adaptiveScrimAlpha(QImage()), 0.38);
 
     // Only the middle (20–80 % across, 25–75 % down) is measured.
-    QImage framed = uniform({100, 80}, Qt::white);
+    QImage framed = CardSpecFixtures::solidImage(100, 80, Qt::white);
     QPainter(&framed).fillRect(QRect(20, 20, 60, 40), QColor(128, 128, 128));
     EXPECT_NEAR(adaptiveScrimAlpha(framed), 0.22 + 0.45 * 128 / 255, 0.002);
 }
@@ -187,11 +167,11 @@ TEST(ScrimAlphaTest, brighterFootageBehindTheTextGetsAStrongerScrimWithinBounds)
 TEST(BlurredFillTest, coversTheWholeFrameCentredAndSoftened)
 {
     // A 4:3 frame, red on the left half and blue on the right, behind a 9:16 video.
-    QImage footage = uniform({80, 60}, Qt::red);
+    QImage footage = CardSpecFixtures::solidImage(80, 60, Qt::red);
     QPainter(&footage).fillRect(QRect(40, 0, 40, 60), Qt::blue);
     const QImage fill = blurredFill(footage, QSizeF(90, 160));
     ASSERT_EQ(fill.size(), QSize(90, 160));
-    EXPECT_EQ(inkWhere(fill, [](QRgb pixel) { return qAlpha(pixel) < 255; }), QRect());
+    EXPECT_EQ(CardPixels::bounds(fill, [](const QColor& pixel) { return pixel.alpha() < 255; }), QRect());
     EXPECT_EQ(fill.pixel(2, 80), qRgb(255, 0, 0));
     EXPECT_EQ(fill.pixel(87, 80), qRgb(0, 0, 255));
     const QRgb seam = fill.pixel(45, 80);  // the halves meet in the middle, blurred together
@@ -204,9 +184,9 @@ TEST(BlurredFillTest, coversTheWholeFrameCentredAndSoftened)
 
 TEST(MeanRGBTest, printsTheTruncatedMeanOfEachChannel)
 {
-    EXPECT_EQ(meanRGB(uniform({30, 20}, QColor(128, 128, 128))), QStringLiteral("128/128/128"));
-    EXPECT_EQ(meanRGB(uniform({30, 20}, QColor(10, 200, 30))), QStringLiteral("10/200/30"));
-    QImage halves = uniform({16, 16}, Qt::black);
+    EXPECT_EQ(meanRGB(CardSpecFixtures::solidImage(30, 20, QColor(128, 128, 128))), QStringLiteral("128/128/128"));
+    EXPECT_EQ(meanRGB(CardSpecFixtures::solidImage(30, 20, QColor(10, 200, 30))), QStringLiteral("10/200/30"));
+    QImage halves = CardSpecFixtures::solidImage(16, 16, Qt::black);
     QPainter(&halves).fillRect(QRect(8, 0, 8, 16), Qt::white);
     EXPECT_EQ(meanRGB(halves), QStringLiteral("127/127/127"));
     EXPECT_EQ(meanRGB(QImage()), QStringLiteral("data-nil"));
@@ -282,12 +262,12 @@ TEST(ChoreographyTest, writeOnRevealsTheDisplayLineFromTheLeft)
 TEST(ChoreographyTest, theShadowFallsDarkBelowTheTextAndThePaintersOpacityMultiplies)
 {
     const QList<PlacedPiece> pieces{piece(QStringLiteral("1428 Alder Lane"), 300, TypeRole::display, 0)};
-    const auto dark = [](QRgb pixel) { return qAlpha(pixel) > 8 && qGray(pixel) < 64; };
-    EXPECT_TRUE(inkWhere(drawnPieces(pieces, CardEntrance::fade, 0), dark).isEmpty());
+    const auto dark = [](const QColor& pixel) { return pixel.alpha() > 8 && qGray(pixel.rgb()) < 64; };
+    EXPECT_TRUE(CardPixels::bounds(drawnPieces(pieces, CardEntrance::fade, 0), dark).isEmpty());
 
     const QImage shadowed = drawnPieces(pieces, CardEntrance::fade, 0, true);
     const QRect text = ink(drawnPieces(pieces, CardEntrance::fade, 0));
-    const QRect shade = inkWhere(shadowed, dark);
+    const QRect shade = CardPixels::bounds(shadowed, dark);
     ASSERT_FALSE(shade.isEmpty());
     EXPECT_GT(shade.bottom(), text.bottom());  // offset 0.004 × H down, softened by 0.012 × base
     EXPECT_LT(shade.bottom(), text.bottom() + 2.4 + 3 * 2.4 + 2);
@@ -400,7 +380,7 @@ TEST(FrameSourceTest, aLongAddressStaysWhollyOnAPortraitCard)
     const Spec spec = introSpecWith(CardEntrance::writeOn, 3.5,
                                     QStringLiteral("18250 Old Ranch Canyon Road, Unit 4B, Rancho Santa Margarita"));
     const QImage settled = FrameSource(spec, size).frame(3.4);
-    const QRect text = inkWhere(settled, [](QRgb pixel) { return qGray(pixel) > 40; });
+    const QRect text = CardPixels::bounds(settled, [](const QColor& pixel) { return qGray(pixel.rgb()) > 40; });
     ASSERT_FALSE(text.isEmpty());
     EXPECT_TRUE(settled.rect().adjusted(3, 3, -3, -3).contains(text)) << text.x() << "," << text.y() << " "
                                                                        << text.width() << "x" << text.height();
