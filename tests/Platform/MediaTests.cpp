@@ -62,7 +62,7 @@ int greyAt(const QImage& image, int x, int y)
     return qGray(image.pixel(x, y));
 }
 
-bool isRed(QRgb c)
+bool isRedFrame(QRgb c)
 {
     return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
 }
@@ -223,9 +223,9 @@ TEST_F(MediaTest, framesComeBackUprightAndFitTheBox)
     ASSERT_TRUE(upright);
     ASSERT_EQ(upright->size(), QSize(48, 64));
     // The stored top-left quarter is red; a quarter turn clockwise puts it top right.
-    EXPECT_TRUE(isRed(upright->pixel(40, 8)));
-    EXPECT_FALSE(isRed(upright->pixel(8, 8)));
-    EXPECT_FALSE(isRed(upright->pixel(40, 56)));
+    EXPECT_TRUE(isRedFrame(upright->pixel(40, 8)));
+    EXPECT_FALSE(isRedFrame(upright->pixel(8, 8)));
+    EXPECT_FALSE(isRedFrame(upright->pixel(40, 56)));
 
     EXPECT_EQ(Media::grabFrame(file, fitting(QSize(24, 24)))->size(), QSize(18, 24));
     EXPECT_EQ(Media::grabFrame(file, fitting(QSize(480, 480)))->size(), QSize(48, 64));

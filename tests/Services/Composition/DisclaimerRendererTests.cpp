@@ -1,4 +1,5 @@
 #include "Services/Composition/DisclaimerRenderer.h"
+#include "Platform/Json.h"
 
 #include <gtest/gtest.h>
 

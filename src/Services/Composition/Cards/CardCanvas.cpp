@@ -1,0 +1,56 @@
+#include "Services/Composition/Cards/CardCanvas.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <limits>
+
+namespace CardCanvas {
+
+namespace {
+
+// 72 dots per inch, so a font's point size is its size in pixels.
+constexpr int kDotsPerMeter = 2835;
+
+}  // namespace
+
+QImage make(const QSizeF& size)
+{
+    constexpr double largest = std::numeric_limits<int>::max();
+    if (!(size.width() >= 1 && size.height() >= 1 && size.width() <= largest && size.height() <= largest))
+        return {};
+    QImage image(int(size.width()), int(size.height()), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    image.fill(Qt::transparent);
+    image.setDotsPerMeterX(kDotsPerMeter);
+    image.setDotsPerMeterY(kDotsPerMeter);
+    return image;
+}
+
+QRectF toDevice(const QRectF& cardRect, double cardHeight)
+{
+    return QRectF(cardRect.x(), cardHeight - cardRect.y() - cardRect.height(), cardRect.width(), cardRect.height());
+}
+
+double toDeviceY(double cardY, double cardHeight)
+{
+    return cardHeight - cardY;
+}
+
+void prepare(QPainter& painter)
+{
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+}
+
+void drawImage(QPainter& painter, const QImage& image, const QRectF& cardRect, double cardHeight, double alpha)
+{
+    if (image.isNull() || cardRect.isEmpty() || alpha <= 0)
+        return;
+    painter.save();
+    painter.setOpacity(painter.opacity() * std::min(alpha, 1.0));
+    painter.drawImage(toDevice(cardRect, cardHeight), image);
+    painter.restore();
+}
+
+}  // namespace CardCanvas

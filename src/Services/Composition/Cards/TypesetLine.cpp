@@ -1,0 +1,171 @@
+#include "Services/Composition/Cards/TypesetLine.h"
+
+#include "Services/Composition/Cards/CardCanvas.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Shaping is done against a card image so it uses its 72 dpi, never the screen's. One per thread:
+// lines are set on render workers as well as the main thread.
+const QImage& metricsDevice()
+{
+    thread_local const QImage device = CardCanvas::make(QSizeF(1, 1));
+    return device;
+}
+
+double sizeOf(const QFont& font)
+{
+    return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
+}
+
+// The glyphs of a line, set at the font's exact (fractional) size with the letter spacing after
+// every glyph, positioned from the text position with y down. The text engine loads fonts at
+// whole pixel sizes and drops letter spacing on a 72-dpi device, so both are applied here: the
+// shaped runs are rescaled to the wanted size and spaced by hand.
+class Shaper {
+public:
+    Shaper(const QString& text, const QFont& font, double kern)
+        : m_layout(text, font, &metricsDevice()), m_size(sizeOf(font)), m_kern(kern)
+    {
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        m_layout.setTextOption(option);
+        m_layout.beginLayout();
+        m_line = m_layout.createLine();
+        m_layout.endLayout();
+
+        m_primary = QRawFont::fromFont(font);
+        if (m_primary.isValid())
+            m_primary.setPixelSize(m_size);
+        if (!m_line.isValid())
+            return;
+        const double baseline = m_line.ascent();
+        QList<std::pair<double, std::pair<qsizetype, qsizetype>>> order;  // x → (run, glyph)
+        m_runs = m_line.glyphRuns();
+        for (qsizetype r = 0; r < m_runs.size(); ++r) {
+            QGlyphRun& run = m_runs[r];
+            QRawFont raw = run.rawFont();
+            const double scale = raw.pixelSize() > 0 ? m_size / raw.pixelSize() : 1;
+            if (r == 0)
+                m_scale = scale;
+            raw.setPixelSize(m_size);
+            run.setRawFont(raw);
+            QList<QPointF> positions = run.positions();
+            for (qsizetype g = 0; g < positions.size(); ++g) {
+                positions[g] = QPointF(positions[g].x() * scale, (positions[g].y() - baseline) * scale);
+                order.append({positions[g].x(), {r, g}});
+            }
+            run.setPositions(positions);
+            m_glyphs += positions.size();
+        }
+        if (m_kern != 0) {
+            std::ranges::stable_sort(order, {}, [](const auto& entry) { return entry.first; });
+            QList<QList<QPointF>> positions;
+            for (const QGlyphRun& run : m_runs)
+                positions.append(run.positions());
+            for (qsizetype i = 0; i < order.size(); ++i) {
+                const auto [r, g] = order[i].second;
+                positions[r][g].rx() += m_kern * double(i);
+            }
+            for (qsizetype r = 0; r < m_runs.size(); ++r)
+                m_runs[r].setPositions(positions[r]);
+        }
+    }
+
+    const QList<QGlyphRun>& runs() const { return m_runs; }
+    double advance() const
+    {
+        return m_line.isValid() ? m_line.naturalTextWidth() * m_scale + m_kern * double(m_glyphs) : 0;
+    }
+    double ascent() const { return m_primary.isValid() ? m_primary.ascent() : 0; }
+    double descent() const { return m_primary.isValid() ? m_primary.descent() : 0; }
+
+    QRectF ink() const
+    {
+        QRectF box;
+        for (const QGlyphRun& run : m_runs) {
+            const QRawFont raw = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype g = 0; g < glyphs.size(); ++g) {
+                const QRectF glyph = raw.pathForGlyph(glyphs[g]).boundingRect();
+                if (!glyph.isEmpty())
+                    box |= glyph.translated(positions[g]);
+            }
+        }
+        return box;
+    }
+
+    double offset(int index) const
+    {
+        if (!m_line.isValid())
+            return 0;
+        const QString& text = m_layout.text();
+        index = std::clamp(index, 0, int(text.size()));
+        int clusters = 0;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+        while (finder.toNextBoundary() != -1 && finder.position() <= index)
+            ++clusters;
+        return m_line.cursorToX(index) * m_scale + m_kern * clusters;
+    }
+
+private:
+    QTextLayout m_layout;
+    QTextLine m_line;
+    QList<QGlyphRun> m_runs;
+    QRawFont m_primary;
+    double m_size = 0;
+    double m_kern = 0;
+    double m_scale = 1;
+    qsizetype m_glyphs = 0;
+};
+
+}  // namespace
+
+double TypesetLine::pointSize() const
+{
+    return sizeOf(font);
+}
+
+TypesetLine TypesetLine::make(const QString& text, const QFont& font, const QColor& color, double kern)
+{
+    TypesetLine line{text, font, color, kern};
+    const Shaper shaper(text, font, kern);
+    line.typographicWidth = shaper.advance();
+    line.ascent = shaper.ascent();
+    line.descent = shaper.descent();
+    const QRectF ink = shaper.ink();
+    if (ink.width() > 0) {
+        line.width = ink.width();
+        line.opticalLeft = ink.left();
+    }
+    return line;
+}
+
+double TypesetLine::offsetForIndex(int index) const
+{
+    return Shaper(text, font, kern).offset(index);
+}
+
+void TypesetLine::draw(QPainter& painter, double x, double y, double cardHeight, double alpha) const
+{
+    if (text.isEmpty() || alpha <= 0)
+        return;
+    const Shaper shaper(text, font, kern);
+    painter.save();
+    QColor ink = color;
+    ink.setAlphaF(float(ink.alphaF() * std::min(alpha, 1.0)));
+    painter.setPen(ink);
+    const QPointF origin(x, CardCanvas::toDeviceY(y, cardHeight));
+    for (const QGlyphRun& run : shaper.runs())
+        painter.drawGlyphRun(origin, run);
+    painter.restore();
+}

@@ -1,0 +1,105 @@
+#include "Services/Composition/Cards/TypesetLine.h"
+
+#include "Platform/Fonts.h"
+#include "Services/Composition/Cards/CardCanvas.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The inked box of an image, in device pixels; empty when nothing is drawn.
+QRect typesetInk(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 64)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST(TypesetLineTest, measuresAtCardResolution)
+{
+    const QFont font = Fonts::system(100, QFont::Normal);
+    const TypesetLine line = TypesetLine::make(QStringLiteral("Hxg"), font, Qt::white, 0);
+    EXPECT_DOUBLE_EQ(line.pointSize(), 100);
+    // Inter's ascender and descender are 0.97 and 0.24 of its size: the 72-dpi image makes the
+    // size pixels, where a 96-dpi screen would make them a third larger.
+    EXPECT_NEAR(line.ascent, 97, 3);
+    EXPECT_NEAR(line.descent, 24, 3);
+    EXPECT_NEAR(line.height(), line.ascent + line.descent, 1e-9);
+    EXPECT_GT(line.width, 150);
+    EXPECT_LT(line.width, line.typographicWidth) << "side bearings are left out";
+    EXPECT_GT(line.opticalLeft, 0);
+}
+
+TEST(TypesetLineTest, letterSpacingWidensEveryGap)
+{
+    const QFont font = Fonts::system(40, QFont::Normal);
+    const TypesetLine tight = TypesetLine::make(QStringLiteral("ABCDE"), font, Qt::white, 0);
+    const TypesetLine spaced = TypesetLine::make(QStringLiteral("ABCDE"), font, Qt::white, 6);
+    EXPECT_NEAR(spaced.width - tight.width, 4 * 6, 1.0) << "four gaps between five letters";
+    EXPECT_NEAR(spaced.typographicWidth - tight.typographicWidth, 5 * 6, 1.0);
+    EXPECT_EQ(spaced.kern, 6);
+    EXPECT_EQ(spaced.font, font) << "the line keeps the font it was given";
+}
+
+TEST(TypesetLineTest, emptyTextHasNoWidth)
+{
+    const TypesetLine line = TypesetLine::make(QString(), Fonts::system(30, QFont::Normal), Qt::white, 2);
+    EXPECT_EQ(line.width, 0);
+    EXPECT_EQ(line.typographicWidth, 0);
+    EXPECT_GT(line.height(), 0);
+    EXPECT_EQ(line.offsetForIndex(3), 0);
+}
+
+TEST(TypesetLineTest, offsetsRunAlongTheAdvance)
+{
+    const TypesetLine line =
+        TypesetLine::make(QStringLiteral("Open house"), Fonts::system(30, QFont::Normal), Qt::white, 2);
+    EXPECT_EQ(line.offsetForIndex(0), 0);
+    double previous = 0;
+    for (int i = 1; i <= line.text.size(); ++i) {
+        EXPECT_GT(line.offsetForIndex(i), previous) << i;
+        previous = line.offsetForIndex(i);
+    }
+    EXPECT_NEAR(previous, line.typographicWidth, 1.0);
+}
+
+TEST(TypesetLineTest, drawsWhereItMeasuresInCardCoordinates)
+{
+    QImage card = CardCanvas::make(QSizeF(400, 200));
+    const TypesetLine line =
+        TypesetLine::make(QStringLiteral("Hxg"), Fonts::system(60, QFont::Bold), QColor(255, 0, 0), 3);
+    {
+        QPainter painter(&card);
+        CardCanvas::prepare(painter);
+        line.draw(painter, 50, 80, card.height());
+    }
+    const QRect ink = typesetInk(card);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_NEAR(ink.left(), 50 + line.opticalLeft, 1.5);
+    EXPECT_NEAR(ink.width(), line.width, 2);
+    EXPECT_LE(ink.top(), 200 - 80 - 0.6 * 60) << "the H rises from the baseline at y 80";
+    EXPECT_GE(ink.top(), 200 - 80 - line.ascent);
+    EXPECT_GT(ink.bottom(), 200 - 80) << "the g descends below it";
+    EXPECT_LE(ink.bottom(), 200 - 80 + line.descent + 1);
+    EXPECT_EQ(card.pixelColor(ink.left() + 2, ink.center().y()).red(), 255);
+}
+
+TEST(TypesetLineTest, drawsAtAnOpacity)
+{
+    QImage card = CardCanvas::make(QSizeF(200, 100));
+    const TypesetLine line = TypesetLine::make(QStringLiteral("I"), Fonts::system(80, QFont::Black), Qt::white, 0);
+    {
+        QPainter painter(&card);
+        line.draw(painter, 20, 20, card.height(), 0.5);
+    }
+    const QRect ink = typesetInk(card);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_NEAR(card.pixelColor(ink.center()).alpha(), 128, 3);
+}
+
+}  // namespace
