@@ -186,6 +186,8 @@ void drawNameLayer(QPainter& painter, const QImage& layer, CardEntrance entrance
 // The 8 × 8 average of an image, premultiplied: Qt's smooth downscale averages areas.
 QImage thumbnail(const QImage& image)
 {
+    if (image.isNull())
+        return {};
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
         .scaled(8, 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }

@@ -388,10 +388,18 @@ TEST(FrameSourceTest, aLongAddressStaysWhollyOnAPortraitCard)
 
 TEST(FrameSourceTest, settledAnimatedFramesMatchTheirGoldens)
 {
-    EXPECT_TRUE(matchesScreenshot(FrameSource(introSpecWith(CardEntrance::cascade, 3.5), QSizeF(480, 270)).frame(3),
-                                  goldenPath("AnimatedIntroCascade.png")));
-    EXPECT_TRUE(matchesScreenshot(FrameSource(outroSpecWith(CardEntrance::writeOn, 3.5), QSizeF(270, 480)).frame(3),
-                                  goldenPath("AnimatedOutroWriteOn.png")));
+    BrandingTheme brand;
+    brand.primaryColorHex = QStringLiteral("#1F3A5F");
+    brand.background = CardBackground::softGlow;
+    Spec intro = introSpecWith(CardEntrance::cascade, 3.5);
+    intro.theme = brand;
+    intro.logo = CardSpecFixtures::solidImage(120, 40, QColor(201, 162, 39));
+    EXPECT_TRUE(matchesScreenshot(FrameSource(intro, QSizeF(480, 270)).frame(3), goldenPath("AnimatedIntroCascade.png")));
+
+    brand.background = CardBackground::mesh;
+    Spec outro = outroSpecWith(CardEntrance::writeOn, 3.5);
+    outro.theme = brand;
+    EXPECT_TRUE(matchesScreenshot(FrameSource(outro, QSizeF(270, 480)).frame(3), goldenPath("AnimatedOutroWriteOn.png")));
 }
 
 TEST(DiagProbeTest, reportsHowTheCardsColoursResolvedAndItsFramesMean)

@@ -74,8 +74,9 @@ TEST(CardShadowTest, thePaintersOpacityAndClipApplyToShadowAndContentAlike)
 {
     const QImage faint = drawnWith(CardShadow{QColor(0, 0, 0), QPointF(0, -5), 0},
                                    [](QPainter& painter) { painter.setOpacity(0.5); });
-    EXPECT_NEAR(alphaAt(faint, 50, 50), 128, 2);
-    EXPECT_NEAR(alphaAt(faint, 50, 62), 128, 2);
+    EXPECT_NEAR(alphaAt(faint, 50, 42), 128, 2);  // content alone
+    EXPECT_NEAR(alphaAt(faint, 50, 62), 128, 2);  // shadow alone
+    EXPECT_NEAR(alphaAt(faint, 50, 50), 191, 2);  // the shadow shows through the faint content
 
     // Clip to the card's upper half (device rows 0…54): the shadow below is cut off too.
     const QImage clipped = drawnWith(CardShadow{QColor(0, 0, 0), QPointF(0, -5), 0}, [](QPainter& painter) {
@@ -120,9 +121,10 @@ TEST(CardShadowTest, shadowOfAnImageIsItsAlphaTintedAndBlurred)
     }
     const QImage red = CardShadow{QColor::fromRgbF(1, 0, 0, 0.5), {}, 0}.of(content);
     EXPECT_EQ(red.size(), content.size());
-    EXPECT_EQ(qRed(red.pixel(50, 50)), 255);
-    EXPECT_EQ(qGreen(red.pixel(50, 50)), 0);
-    EXPECT_NEAR(qAlpha(red.pixel(50, 50)), 128, 1);
+    const QColor inside = red.pixelColor(50, 50);
+    EXPECT_EQ(inside.red(), 255);
+    EXPECT_EQ(inside.green(), 0);
+    EXPECT_NEAR(inside.alpha(), 128, 1);
     EXPECT_EQ(qAlpha(red.pixel(10, 10)), 0);
 
     const QImage soft = CardShadow{QColor(0, 0, 0), {}, 10}.of(content);
