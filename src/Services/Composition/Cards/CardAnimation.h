@@ -29,7 +29,8 @@ struct FloatingIntro {
 
 // The frames of one card's clip. What can be made once (layout, typesetting, the foreground or
 // its layers) is made on construction; a frame then costs its background and a few composites.
-// Frames may be asked for at any time, in any order, from any thread.
+// Frames may be asked for at any time, in any order, from any thread, one at a time: an intro's
+// lines are drawn from fonts that Qt lets only one thread use at once.
 class FrameSource {
 public:
     FrameSource(const Spec& spec, const QSizeF& size);
