@@ -209,6 +209,12 @@ FrameSource::FrameSource(const Spec& spec, const QSizeF& size)
     : m_spec(spec)
     , m_size(size)
 {
+    // A size no card image can have gets no frames; laying text out for it is wasted, and slow
+    // for fonts of no size.
+    if (CardCanvas::make(size).isNull()) {
+        m_kind = Kind::none;
+        return;
+    }
     if (!spec.agents.isEmpty() && spec.entrance != CardEntrance::fade) {
         m_kind = Kind::outroChoreography;
         m_layers = outroLayerImages(spec, size);
@@ -225,6 +231,8 @@ FrameSource::FrameSource(const Spec& spec, const QSizeF& size)
 QImage FrameSource::frame(double time) const
 {
     switch (m_kind) {
+    case Kind::none:
+        return {};
     case Kind::outroChoreography:
         return composeChoreographedOutro(m_spec, m_layers, time, m_size);
     case Kind::introChoreography:

@@ -39,14 +39,14 @@ public:
     QImage frame(double time) const;
 
 private:
-    enum class Kind { outroChoreography, introChoreography, still };
+    enum class Kind { none, outroChoreography, introChoreography, still };
 
     QImage introFrame(double time) const;
     QImage stillFrame(double time) const;
 
     Spec m_spec;
     QSizeF m_size;
-    Kind m_kind;
+    Kind m_kind = Kind::none;
     QList<std::pair<OutroLayer, QImage>> m_layers;  // outro choreography
     IntroLayout m_intro;                            // intro choreography
     double m_introRest = 0;

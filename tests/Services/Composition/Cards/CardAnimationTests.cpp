@@ -372,6 +372,10 @@ TEST(FrameSourceTest, introAndOutroChoreographiesDrawTheSameFramesAsTheirParts)
     const QImage late = quickSource.frame(3);
     quickSource.frame(0.2);
     EXPECT_EQ(quickSource.frame(3), late);
+
+    // No card image, no frame, whichever kind of animation.
+    for (const Spec& spec : {outro, quick, introSpecWith(CardEntrance::fade, 3.5)})
+        EXPECT_TRUE(FrameSource(spec, QSizeF(0, 90)).frame(1).isNull());
 }
 
 TEST(FrameSourceTest, aLongAddressStaysWhollyOnAPortraitCard)
