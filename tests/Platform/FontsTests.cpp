@@ -40,7 +40,14 @@ const FontCase kFontCases[] = {
     {"SnellRoundhand-Bold", "Dancing Script", QFont::Bold, false},
     {"Georgia", "C059", QFont::Normal, false},
     {"TimesNewRomanPSMT", "Liberation Serif", QFont::Normal, false},
+    {"AvenirNext-Bold", "Lato", QFont::Bold, false},
+    {"Futura-Bold", "League Spartan", QFont::Bold, false},
+    {"GillSans-SemiBold", "Open Sans", QFont::DemiBold, false},
+    {"HelveticaNeue-Bold", "Roboto", QFont::Bold, false},
+    {"Seravek-Medium", "Cantarell", QFont::Medium, false},
+    // An installed family answers for itself, with or without a face.
     {"Lato", "Lato", QFont::Normal, false},
+    {"Inter-SemiBold", "Inter", QFont::DemiBold, false},
 };
 
 TEST(FontsTest, mapsEveryDesignedNameToAnInstalledFace)

@@ -2,6 +2,8 @@
 
 #include "Services/Composition/Cards/CardCanvas.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
@@ -42,9 +44,13 @@ public:
         m_line = m_layout.createLine();
         m_layout.endLayout();
 
-        m_primary = QRawFont::fromFont(font);
-        if (m_primary.isValid())
-            m_primary.setPixelSize(m_size);
+        // One factor for every run: positions are the layout's, whichever font set a glyph.
+        const QFont loadedFont(font, &metricsDevice());
+        const int loaded = QFontInfo(loadedFont).pixelSize();
+        m_scale = loaded > 0 && m_size > 0 ? m_size / loaded : 1;
+        const QFontMetricsF metrics(loadedFont);
+        m_ascent = metrics.ascent() * m_scale;
+        m_descent = metrics.descent() * m_scale;
         if (!m_line.isValid())
             return;
         const double baseline = m_line.ascent();
@@ -53,14 +59,13 @@ public:
         for (qsizetype r = 0; r < m_runs.size(); ++r) {
             QGlyphRun& run = m_runs[r];
             QRawFont raw = run.rawFont();
-            const double scale = raw.pixelSize() > 0 ? m_size / raw.pixelSize() : 1;
-            if (r == 0)
-                m_scale = scale;
-            raw.setPixelSize(m_size);
-            run.setRawFont(raw);
+            if (m_scale != 1) {
+                raw.setPixelSize(raw.pixelSize() * m_scale);
+                run.setRawFont(raw);
+            }
             QList<QPointF> positions = run.positions();
             for (qsizetype g = 0; g < positions.size(); ++g) {
-                positions[g] = QPointF(positions[g].x() * scale, (positions[g].y() - baseline) * scale);
+                positions[g] = QPointF(positions[g].x() * m_scale, (positions[g].y() - baseline) * m_scale);
                 order.append({positions[g].x(), {r, g}});
             }
             run.setPositions(positions);
@@ -85,8 +90,9 @@ public:
     {
         return m_line.isValid() ? m_line.naturalTextWidth() * m_scale + m_kern * double(m_glyphs) : 0;
     }
-    double ascent() const { return m_primary.isValid() ? m_primary.ascent() : 0; }
-    double descent() const { return m_primary.isValid() ? m_primary.descent() : 0; }
+    // The font's own, not the line's: a fallback glyph does not move the baseline.
+    double ascent() const { return m_ascent; }
+    double descent() const { return m_descent; }
 
     QRectF ink() const
     {
@@ -121,7 +127,8 @@ private:
     QTextLayout m_layout;
     QTextLine m_line;
     QList<QGlyphRun> m_runs;
-    QRawFont m_primary;
+    double m_ascent = 0;
+    double m_descent = 0;
     double m_size = 0;
     double m_kern = 0;
     double m_scale = 1;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 // The inked box of an image, in device pixels; empty when nothing is drawn.
@@ -35,6 +38,19 @@ TEST(TypesetLineTest, measuresAtCardResolution)
     EXPECT_GT(line.opticalLeft, 0);
 }
 
+TEST(TypesetLineTest, fractionalSizesAreKept)
+{
+    const auto widthAt = [](double size) {
+        return TypesetLine::make(QStringLiteral("Springfield"), Fonts::system(size, QFont::Normal), Qt::white, 0);
+    };
+    const TypesetLine whole = widthAt(40);
+    const TypesetLine half = widthAt(40.5);
+    EXPECT_DOUBLE_EQ(half.pointSize(), 40.5);
+    EXPECT_NEAR(half.width / whole.width, 40.5 / 40, 0.002) << "the text engine would have set 41";
+    EXPECT_NEAR(half.typographicWidth / whole.typographicWidth, 40.5 / 40, 0.002);
+    EXPECT_NEAR(half.ascent / whole.ascent, 40.5 / 40, 0.002);
+}
+
 TEST(TypesetLineTest, letterSpacingWidensEveryGap)
 {
     const QFont font = Fonts::system(40, QFont::Normal);
@@ -44,6 +60,23 @@ TEST(TypesetLineTest, letterSpacingWidensEveryGap)
     EXPECT_NEAR(spaced.typographicWidth - tight.typographicWidth, 5 * 6, 1.0);
     EXPECT_EQ(spaced.kern, 6);
     EXPECT_EQ(spaced.font, font) << "the line keeps the font it was given";
+}
+
+TEST(TypesetLineTest, measuresAlikeOnWorkerThreads)
+{
+    const QFont font = Fonts::named(QStringLiteral("Didot-Bold"), 33.3).value();
+    const TypesetLine here = TypesetLine::make(QStringLiteral("Price upon request"), font, Qt::white, 1.5);
+    std::vector<double> widths(4);
+    {
+        std::vector<std::jthread> workers;
+        for (size_t i = 0; i < widths.size(); ++i)
+            workers.emplace_back([&, i] {
+                for (int round = 0; round < 5; ++round)
+                    widths[i] = TypesetLine::make(QStringLiteral("Price upon request"), font, Qt::white, 1.5).width;
+            });
+    }
+    for (double width : widths)
+        EXPECT_DOUBLE_EQ(width, here.width);
 }
 
 TEST(TypesetLineTest, emptyTextHasNoWidth)
