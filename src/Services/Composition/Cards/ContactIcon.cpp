@@ -1,5 +1,6 @@
 #include "Services/Composition/Cards/ContactIcon.h"
 
+#include "Services/Composition/Cards/CardCanvas.h"
 #include "Services/Composition/Cards/SVGPath.h"
 
 #include <QHash>
@@ -137,10 +138,9 @@ QImage image(ContactKind kind, const QColor& color, double pixelSize)
 QImage render(ContactKind kind, const QColor& color, double pixelSize)
 {
     const int n = side(pixelSize);
-    QImage icon(n, n, QImage::Format_ARGB32_Premultiplied);
+    QImage icon = CardCanvas::make(QSizeF(n, n));
     if (icon.isNull())
         return {};
-    icon.fill(Qt::transparent);
     QPainter painter(&icon);
     painter.setRenderHint(QPainter::Antialiasing);
     // The view box is y-down like the image, so only the scale remains.

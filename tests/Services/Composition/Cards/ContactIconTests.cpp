@@ -12,18 +12,18 @@
 
 namespace {
 
-constexpr ContactKind kAllContactKinds[] = {ContactKind::phone,    ContactKind::email,     ContactKind::website,
-                                            ContactKind::facebook, ContactKind::instagram, ContactKind::linkedin,
-                                            ContactKind::x};
+constexpr ContactKind kIconKinds[] = {ContactKind::phone,    ContactKind::email,     ContactKind::website,
+                                      ContactKind::facebook, ContactKind::instagram, ContactKind::linkedin,
+                                      ContactKind::x};
 
-struct IconCoverage {
+struct IconInk {
     double inked = 0;  // in whole pixels' worth of alpha
     int transparent = 0;
 };
 
-IconCoverage coverage(const QImage& icon)
+IconInk iconCoverage(const QImage& icon)
 {
-    IconCoverage counted;
+    IconInk counted;
     for (int y = 0; y < icon.height(); ++y)
         for (int x = 0; x < icon.width(); ++x) {
             const int alpha = qAlpha(icon.pixel(x, y));
@@ -35,11 +35,11 @@ IconCoverage coverage(const QImage& icon)
 
 TEST(ContactIconTest, everyIconDrawsAShapeOnATransparentSquareAtEachSize)
 {
-    for (ContactKind kind : kAllContactKinds)
+    for (ContactKind kind : kIconKinds)
         for (int size : {24, 48, 100}) {
             const QImage icon = ContactIcon::render(kind, Qt::white, size);
             ASSERT_EQ(icon.size(), QSize(size, size));
-            const IconCoverage counted = coverage(icon);
+            const IconInk counted = iconCoverage(icon);
             EXPECT_GT(counted.inked, size * size / 10) << int(kind) << " at " << size;
             EXPECT_GT(counted.transparent, size * size / 10) << int(kind) << " at " << size;
         }
@@ -51,7 +51,7 @@ TEST(ContactIconTest, pathDataUsesOnlyIconCommandsInWholeGroups)
 {
     const QHash<QChar, int> groupSizes = {{u'M', 2}, {u'L', 2}, {u'H', 1}, {u'V', 1},
                                           {u'C', 6}, {u'S', 4}, {u'A', 7}, {u'Z', 1}};
-    for (ContactKind kind : kAllContactKinds) {
+    for (ContactKind kind : kIconKinds) {
         const QString& data = ContactIcon::pathData(kind);
         EXPECT_FALSE(data.contains(u'e') || data.contains(u'E')) << int(kind);
         for (const SVGPath::Token& token : SVGPath::tokenize(data)) {
@@ -106,7 +106,7 @@ TEST(ContactIconTest, threadsAskingTogetherAllGetTheSameIcon)
         std::vector<std::jthread> threads;
         for (size_t i = 0; i < seen.size(); ++i)
             threads.emplace_back([&seen, &colour, i] {
-                for (ContactKind kind : kAllContactKinds)
+                for (ContactKind kind : kIconKinds)
                     seen[i] = ContactIcon::image(kind, colour, 41);
             });
     }
@@ -117,12 +117,12 @@ TEST(ContactIconTest, threadsAskingTogetherAllGetTheSameIcon)
 TEST(ContactIconTest, artworkMatchesTheReference)
 {
     constexpr int side = 32;
-    QImage strip(side * int(std::size(kAllContactKinds)), side, QImage::Format_ARGB32_Premultiplied);
+    QImage strip(side * int(std::size(kIconKinds)), side, QImage::Format_ARGB32_Premultiplied);
     strip.fill(QColor(30, 34, 44));
     {
         QPainter painter(&strip);
         int x = 0;
-        for (ContactKind kind : kAllContactKinds) {
+        for (ContactKind kind : kIconKinds) {
             painter.drawImage(x, 0, ContactIcon::render(kind, QColor(240, 220, 170), side));
             x += side;
         }
