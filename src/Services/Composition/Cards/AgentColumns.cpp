@@ -54,10 +54,10 @@ struct AgentCard {
         const QRectF logoRect = logoSize(logo, size);
         const double top = centre() + (blockHeight + gap + logoRect.height()) / 2;
         if (drawsChrome())
-            CardCanvas::drawImage(painter, logo,
-                                  QRectF((width() - logoRect.width()) / 2, top - logoRect.height(), logoRect.width(),
-                                         logoRect.height()),
-                                  height());
+            CardCanvas::drawImage(
+                painter, logo,
+                QRectF((width() - logoRect.width()) / 2, top - logoRect.height(), logoRect.width(), logoRect.height()),
+                height());
         return top - logoRect.height() - gap;
     }
 };
@@ -73,16 +73,14 @@ void drawTwoColumnLandscape(const AgentBlock& agent, const AgentCard& card, QPai
     if (!card.drawsChrome())
         return;
     if (!card.logo.isNull()) {
-        const double scale = std::min(
-            {0.66 * 0.4 * width / card.logo.width(), 0.5 * height / card.logo.height(), 1.0});
+        const double scale = std::min({0.66 * 0.4 * width / card.logo.width(), 0.5 * height / card.logo.height(), 1.0});
         const QSizeF logoSize(card.logo.width() * scale, card.logo.height() * scale);
-        CardCanvas::drawImage(painter, card.logo,
-                              QRectF(QPointF(0.2 * width - logoSize.width() / 2, card.centre() - logoSize.height() / 2),
-                                     logoSize),
-                              height);
+        CardCanvas::drawImage(
+            painter, card.logo,
+            QRectF(QPointF(0.2 * width - logoSize.width() / 2, card.centre() - logoSize.height() / 2), logoSize),
+            height);
     }
-    card.drawDivider(0.4 * width, std::max(column.height, 0.4 * height), std::max(0.0018 * card.base(), 1.0),
-                     painter);
+    card.drawDivider(0.4 * width, std::max(column.height, 0.4 * height), std::max(0.0018 * card.base(), 1.0), painter);
 }
 
 void drawStacked(const QList<ColumnLayout>& columns, const AgentCard& card, QPainter& painter)
@@ -121,7 +119,7 @@ void renderAgents(const QList<AgentBlock>& agents, const BrandingTheme& theme, c
                   const QColor& trimColor, const QImage& logo, const QSizeF& size, CardStyle style,
                   const std::optional<CardTypography>& typography, const LayerSet& layers, QPainter& painter)
 {
-    const AgentCard card{theme, textColor, trimColor, logo, size, style, typography, layers};
+    const AgentCard card {theme, textColor, trimColor, logo, size, style, typography, layers};
     const QList<AgentBlock> drawn = agents.mid(0, 2);
     const bool portrait = size.width() < size.height();
     if (drawn.size() == 1 && !portrait) {
@@ -167,7 +165,7 @@ QList<std::pair<OutroLayer, QImage>> outroLayerImages(const Spec& spec, const QS
 {
     QList<std::pair<OutroLayer, QImage>> images;
     for (const OutroLayer layer : kOutroLayers) {
-        QImage image = renderForeground(spec, size, QSet<OutroLayer>{layer});
+        QImage image = renderForeground(spec, size, QSet<OutroLayer> {layer});
         if (!image.isNull())
             images.append({layer, image});
     }

@@ -39,6 +39,7 @@ QFont footerFont(const BrandedCards::Spec& spec, double size)
 // smaller instead of running past its edges.
 TypesetLine lineWithin(const QString& text, const QFont& font, const QColor& color, double kern, double maxWidth)
 {
+    maxWidth = std::max(maxWidth, 1.0);
     TypesetLine line = TypesetLine::make(text, font, color, kern);
     for (int attempt = 0; attempt < 4 && line.width > maxWidth && line.width > 0; ++attempt) {
         const double factor = maxWidth / line.width * 0.98;
@@ -61,6 +62,17 @@ CreditGroup creditGroup(const BrandedCards::Spec& spec, const TypesetLine& line,
         group.gap = 0.45 * line.pointSize();
     }
     return group;
+}
+
+// A credit beside its mark on one line, set smaller when the group would be wider than `maxWidth`.
+CreditGroup creditWithin(const BrandedCards::Spec& spec, const QString& credit, const QFont& font, const QColor& color,
+                         double kern, double maxWidth)
+{
+    const CreditGroup full = creditGroup(spec, TypesetLine::make(credit, font, color, kern), 1);
+    if (full.width() <= maxWidth)
+        return full;
+    const double markRoom = full.mark.isNull() ? 0 : full.markSize.width() + full.gap;
+    return creditGroup(spec, lineWithin(credit, font, color, kern, maxWidth - markRoom), 1);
 }
 
 PlacedPiece placedAt(const TypesetLine& line, double x, double y)
@@ -99,11 +111,10 @@ void placeBesideCredit(CardFooter& footer, const BrandedCards::Spec& spec, const
         return;
     const double b = g.base;
     std::optional<CreditGroup> group;
-    if (!credit.isEmpty()) {
-        const TypesetLine line = TypesetLine::make(credit, footerFont(spec, 0.019 * b),
-                                                   CardColor::withAlpha(footer.textColor, 0.6), 0);
-        group = creditGroup(spec, line, 1);
-    }
+    // A credit too long to share the line leaves the affiliation half of it.
+    if (!credit.isEmpty())
+        group = creditWithin(spec, credit, footerFont(spec, 0.019 * b), CardColor::withAlpha(footer.textColor, 0.6), 0,
+                             (g.width - 2 * g.margin) / 2);
     double affiliationHeight = 0;
     if (!affiliation.isEmpty()) {
         const QString text = affiliation.toUpper();
@@ -125,14 +136,14 @@ void placeBesideCredit(CardFooter& footer, const BrandedCards::Spec& spec, const
     }
     if (group)
         placeCreditGroup(footer, *group, g.width - g.margin - group->width(), g.baseline);
-    footer.rule = CardFooter::Rule{g.margin, g.width - g.margin,
-                                   g.baseline + std::max(0.03 * b, 0.012 * b + affiliationHeight),
-                                   std::max(0.0011 * b, 1.0), CardColor::withAlpha(BrandedCards::resolvedTrim(spec.theme), 0.5)};
+    footer.rule = CardFooter::Rule {
+        g.margin, g.width - g.margin, g.baseline + std::max(0.03 * b, 0.012 * b + affiliationHeight),
+        std::max(0.0011 * b, 1.0), CardColor::withAlpha(BrandedCards::resolvedTrim(spec.theme), 0.5)};
 }
 
 // Portrait cards: centred paragraphs stacked upwards from 0.205 × H, the mark above the credit.
-void placeStacked(CardFooter& footer, const BrandedCards::Spec& spec, const QString& affiliation,
-                  const QString& credit, const FooterGeometry& g)
+void placeStacked(CardFooter& footer, const BrandedCards::Spec& spec, const QString& affiliation, const QString& credit,
+                  const FooterGeometry& g)
 {
     const double b = g.base;
     const double frameWidth = 0.8 * g.width;
@@ -163,8 +174,8 @@ void placeStacked(CardFooter& footer, const BrandedCards::Spec& spec, const QStr
 }
 
 // Landscape and square cards without agents: both texts centred, the credit above the affiliation.
-void placeCentred(CardFooter& footer, const BrandedCards::Spec& spec, const QString& affiliation,
-                  const QString& credit, const FooterGeometry& g)
+void placeCentred(CardFooter& footer, const BrandedCards::Spec& spec, const QString& affiliation, const QString& credit,
+                  const FooterGeometry& g)
 {
     const double b = g.base;
     const double available = g.width - 2 * g.margin;
@@ -177,14 +188,9 @@ void placeCentred(CardFooter& footer, const BrandedCards::Spec& spec, const QStr
     }
     if (credit.isEmpty())
         return;
-    const QFont font = footerFont(spec, 0.02 * b);
-    const QColor color = CardColor::withAlpha(footer.textColor, 0.62);
-    const CreditGroup sized = creditGroup(spec, TypesetLine::make(credit, font, color, 0.002 * b), 1);
-    const double markRoom = sized.mark.isNull() ? 0 : sized.markSize.width() + sized.gap;
-    const CreditGroup group =
-        creditGroup(spec, lineWithin(credit, font, color, 0.002 * b, available - markRoom), 1);
-    placeCreditGroup(footer, group, (g.width - group.width()) / 2,
-                     baseline + (affiliation.isEmpty() ? 0 : 0.034 * b));
+    const CreditGroup group = creditWithin(spec, credit, footerFont(spec, 0.02 * b),
+                                           CardColor::withAlpha(footer.textColor, 0.62), 0.002 * b, available);
+    placeCreditGroup(footer, group, (g.width - group.width()) / 2, baseline + (affiliation.isEmpty() ? 0 : 0.034 * b));
 }
 
 }  // namespace
@@ -194,8 +200,8 @@ CardFooter CardFooter::make(const BrandedCards::Spec& spec, const QSizeF& size)
     CardFooter footer;
     footer.textColor = BrandedCards::cardTextColor(spec.theme);
     footer.equalHousing = spec.showsEqualHousing;
-    const FooterGeometry geometry{size.width(), size.height(), std::min(size.width(), size.height()),
-                                  0.05 * size.width(), 0.05 * size.height()};
+    const FooterGeometry geometry {size.width(), size.height(), std::min(size.width(), size.height()),
+                                   0.05 * size.width(), 0.05 * size.height()};
     const QString affiliation = spec.affiliation.trimmed();
     const QString credit = spec.creatorCredit.trimmed();
     if (size.width() < size.height())
@@ -216,8 +222,8 @@ void CardFooter::draw(const QSizeF& size, QPainter& painter) const
     if (!mark.isNull())
         CardCanvas::drawImage(painter, mark, markRect, height, 0.85);
     if (rule)
-        CardRule::draw(painter, QPointF(rule->from, rule->y), QPointF(rule->to, rule->y), rule->lineWidth,
-                       rule->color, height);
+        CardRule::draw(painter, QPointF(rule->from, rule->y), QPointF(rule->to, rule->y), rule->lineWidth, rule->color,
+                       height);
     if (equalHousing)
         BrandedCards::drawEqualHousingMark(textColor, size, painter);
 }

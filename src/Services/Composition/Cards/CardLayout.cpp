@@ -15,8 +15,7 @@ QRectF logoSize(const QImage& logo, const QSizeF& size)
 {
     if (logo.isNull())
         return {};
-    const double scale =
-        std::min({0.4 * size.width() / logo.width(), 0.13 * size.height() / logo.height(), 1.0});
+    const double scale = std::min({0.4 * size.width() / logo.width(), 0.13 * size.height() / logo.height(), 1.0});
     return QRectF(0, 0, logo.width() * scale, logo.height() * scale);
 }
 

@@ -70,8 +70,7 @@ QList<BrandedCards::PlacedPiece> CardParagraph::placed(const QRectF& frame, Alig
     for (const TypesetLine& line : lines) {
         BrandedCards::PlacedPiece piece;
         piece.line = line;
-        piece.x = alignment == Alignment::left ? frame.x()
-                                               : frame.x() + (frame.width() - line.typographicWidth) / 2;
+        piece.x = alignment == Alignment::left ? frame.x() : frame.x() + (frame.width() - line.typographicWidth) / 2;
         piece.y = top - line.ascent;
         top -= line.height() + lineSpacing;
         pieces.append(piece);

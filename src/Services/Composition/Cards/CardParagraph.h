@@ -12,8 +12,7 @@ struct CardParagraph {
     QList<TypesetLine> lines;  // top to bottom; never empty
     double lineSpacing = 0;
 
-    static CardParagraph make(const QString& text, const QFont& font, const QColor& color, double kern,
-                              double width);
+    static CardParagraph make(const QString& text, const QFont& font, const QColor& color, double kern, double width);
 
     // The height the lines take, from the first line's top to the last one's bottom.
     double height() const;

@@ -28,7 +28,7 @@ QList<RowText> rowTexts(const AgentBlock& agent, const QColor& textColor, bool c
     const auto add = [&rows](const QString& text, double scale, bool headline, const QColor& color,
                              std::optional<ContactKind> icon, TypeRole role) {
         if (!text.isEmpty())
-            rows.append(RowText{text, scale, headline, color, icon, role});
+            rows.append(RowText {text, scale, headline, color, icon, role});
     };
     add(agent.name, compact ? 0.038 : 0.055, true, textColor, std::nullopt, TypeRole::display);
     add(agent.title, compact ? 0.022 : 0.026, false, secondary, std::nullopt, TypeRole::eyebrow);
@@ -84,8 +84,8 @@ void drawRow(const ColumnRow& row, double centreX, double baseline, const QColor
 }  // namespace
 
 ColumnLayout layoutColumn(const AgentBlock& agent, const BrandingTheme& theme, const QColor& textColor, double base,
-                          double columnWidth, const QSizeF& size, CardStyle style, bool compact,
-                          bool includeBrokerage, const std::optional<CardTypography>& typography)
+                          double columnWidth, const QSizeF& size, CardStyle style, bool compact, bool includeBrokerage,
+                          const std::optional<CardTypography>& typography)
 {
     ColumnLayout column;
     column.photo = agent.photo;
@@ -109,13 +109,13 @@ ColumnLayout layoutColumn(const AgentBlock& agent, const BrandingTheme& theme, c
         const double allowance = row.icon ? 1.5 * sized.pointSize() : 0;
         const QList<TypesetLine> fitted = fittedLines(text, lf.font, row.color, columnWidth - allowance, lf.kernRatio);
         for (qsizetype i = 0; i < fitted.size(); ++i) {
-            const OutroLayer layer =
-                row.headline ? OutroLayer::name : (row.icon ? OutroLayer::contacts : OutroLayer::details);
+            const OutroLayer layer
+                = row.headline ? OutroLayer::name : (row.icon ? OutroLayer::contacts : OutroLayer::details);
             if (row.headline && i == 0) {
                 column.nameRowIndex = int(column.rows.size());
                 column.nameDescent = fitted[i].descent;
             }
-            column.rows.append(ColumnRow{fitted[i], i == 0 ? row.icon : std::nullopt, layer});
+            column.rows.append(ColumnRow {fitted[i], i == 0 ? row.icon : std::nullopt, layer});
             total += fitted[i].height() + column.spacing;
         }
     }

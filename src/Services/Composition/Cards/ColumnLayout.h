@@ -18,7 +18,7 @@ struct ColumnRow {
 
 struct ColumnLayout {
     QImage photo;
-    double photoSide = 0;  // the headshot circle's diameter; 0 without a photo
+    double photoSide = 0;   // the headshot circle's diameter; 0 without a photo
     QList<ColumnRow> rows;  // one per fitted line, top to bottom
     double spacing = 0;     // after every row
     double photoGap = 0;    // between the circle and the first row
@@ -33,7 +33,7 @@ struct ColumnLayout {
 };
 
 ColumnLayout layoutColumn(const AgentBlock& agent, const BrandingTheme& theme, const QColor& textColor, double base,
-                          double columnWidth, const QSizeF& size, CardStyle style, bool compact,
-                          bool includeBrokerage, const std::optional<CardTypography>& typography);
+                          double columnWidth, const QSizeF& size, CardStyle style, bool compact, bool includeBrokerage,
+                          const std::optional<CardTypography>& typography);
 
 }  // namespace BrandedCards

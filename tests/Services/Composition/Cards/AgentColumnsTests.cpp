@@ -18,9 +18,9 @@ const QColor agentsLogoColour(220, 30, 30);
 const QColor agentsFirstPhoto(30, 60, 220);
 const QColor agentsSecondPhoto(30, 200, 60);
 
-QImage agentsLogo()
+QImage agentsLogo(int width = 400)
 {
-    return CardSpecFixtures::solidImage(400, 200, agentsLogoColour);
+    return CardSpecFixtures::solidImage(width, 200, agentsLogoColour);
 }
 
 QString agentsGolden(const char* name)
@@ -43,10 +43,10 @@ QImage agentsComposite(const QList<std::pair<OutroLayer, QImage>>& layers, const
 
 TEST(AgentColumnsTest, oneAgentOnALandscapeCardHasTheLogoLeftADividerAndTheColumnRight)
 {
-    const Spec spec = CardSpecFixtures::outro({CardSpecFixtures::agent(QStringLiteral("Avery Stone"), agentsFirstPhoto)},
-                                              agentsLogo());
+    const Spec spec = CardSpecFixtures::outro(
+        {CardSpecFixtures::agent(QStringLiteral("Avery Stone"), agentsFirstPhoto)}, agentsLogo(1000));
     const QSizeF card(1920, 1080);
-    const QImage chrome = renderForeground(spec, card, QSet<OutroLayer>{OutroLayer::chrome});
+    const QImage chrome = renderForeground(spec, card, QSet<OutroLayer> {OutroLayer::chrome});
     ASSERT_EQ(chrome.size(), QSize(1920, 1080));
     ASSERT_EQ(chrome.format(), QImage::Format_ARGB32_Premultiplied);
 
@@ -65,19 +65,19 @@ TEST(AgentColumnsTest, oneAgentOnALandscapeCardHasTheLogoLeftADividerAndTheColum
     // The headshot and the name are centred on 70 % of the width.
     const QRectF photo = CardPixels::toCard(CardPixels::colourBounds(chrome, agentsFirstPhoto), 1080);
     EXPECT_NEAR(photo.center().x(), 1344, 1.5);
-    const QRectF name =
-        CardPixels::toCard(CardPixels::inkBounds(renderForeground(spec, card, QSet<OutroLayer>{OutroLayer::name})), 1080);
+    const QRectF name = CardPixels::toCard(
+        CardPixels::inkBounds(renderForeground(spec, card, QSet<OutroLayer> {OutroLayer::name})), 1080);
     EXPECT_NEAR(name.center().x(), 1344, 3);
     EXPECT_LT(name.y() + name.height(), photo.y());
 }
 
 TEST(AgentColumnsTest, twoAgentsStandSideBySideOnALandscapeCardAndStackCompactOnAPortraitOne)
 {
-    const Spec spec =
-        CardSpecFixtures::outro({CardSpecFixtures::agent(QStringLiteral("Avery Stone"), agentsFirstPhoto),
-                                 CardSpecFixtures::agent(QStringLiteral("Jordan Vale"), agentsSecondPhoto)},
-                                agentsLogo());
-    const QImage landscape = renderForeground(spec, {960, 540}, QSet<OutroLayer>{OutroLayer::chrome});
+    const Spec spec
+        = CardSpecFixtures::outro({CardSpecFixtures::agent(QStringLiteral("Avery Stone"), agentsFirstPhoto),
+                                   CardSpecFixtures::agent(QStringLiteral("Jordan Vale"), agentsSecondPhoto)},
+                                  agentsLogo());
+    const QImage landscape = renderForeground(spec, {960, 540}, QSet<OutroLayer> {OutroLayer::chrome});
     const QRectF left = CardPixels::toCard(CardPixels::colourBounds(landscape, agentsFirstPhoto), 540);
     const QRectF right = CardPixels::toCard(CardPixels::colourBounds(landscape, agentsSecondPhoto), 540);
     EXPECT_NEAR(left.center().x(), 0.26 * 960, 1.5);
@@ -90,7 +90,7 @@ TEST(AgentColumnsTest, twoAgentsStandSideBySideOnALandscapeCardAndStackCompactOn
     EXPECT_NEAR(logo.center().x(), 480, 1);
     EXPECT_GT(logo.y(), left.y() + left.height());
 
-    const QImage portrait = renderForeground(spec, {540, 960}, QSet<OutroLayer>{OutroLayer::chrome});
+    const QImage portrait = renderForeground(spec, {540, 960}, QSet<OutroLayer> {OutroLayer::chrome});
     const QRectF upper = CardPixels::toCard(CardPixels::colourBounds(portrait, agentsFirstPhoto), 960);
     const QRectF lower = CardPixels::toCard(CardPixels::colourBounds(portrait, agentsSecondPhoto), 960);
     EXPECT_NEAR(upper.center().x(), 270, 1.5);
@@ -113,7 +113,8 @@ TEST(AgentColumnsTest, onlyTheFirstTwoAgentsAreDrawn)
 {
     const QList<AgentBlock> two = {CardSpecFixtures::agent(QStringLiteral("Avery Stone"), agentsFirstPhoto),
                                    CardSpecFixtures::agent(QStringLiteral("Jordan Vale"), agentsSecondPhoto)};
-    const QList<AgentBlock> three = two + QList<AgentBlock>{CardSpecFixtures::agent(QStringLiteral("Casey Moor"), Qt::magenta)};
+    const QList<AgentBlock> three
+        = two + QList<AgentBlock> {CardSpecFixtures::agent(QStringLiteral("Casey Moor"), Qt::magenta)};
     for (const QSizeF card : {QSizeF(480, 270), QSizeF(270, 480)})
         EXPECT_EQ(renderForeground(CardSpecFixtures::outro(three), card, std::nullopt),
                   renderForeground(CardSpecFixtures::outro(two), card, std::nullopt));
@@ -121,8 +122,8 @@ TEST(AgentColumnsTest, onlyTheFirstTwoAgentsAreDrawn)
 
 TEST(AgentColumnsTest, aLayerImageHoldsOnlyItsOwnPartsAndTheLayersMakeUpTheWhole)
 {
-    const Spec spec = CardSpecFixtures::outro({CardSpecFixtures::agent(QStringLiteral("Avery Stone"), agentsFirstPhoto)},
-                                              agentsLogo());
+    const Spec spec = CardSpecFixtures::outro(
+        {CardSpecFixtures::agent(QStringLiteral("Avery Stone"), agentsFirstPhoto)}, agentsLogo());
     for (const QSize card : {QSize(480, 270), QSize(270, 480)}) {
         const QList<std::pair<OutroLayer, QImage>> layers = outroLayerImages(spec, card);
         ASSERT_EQ(layers.size(), 4);
@@ -153,8 +154,8 @@ TEST(AgentColumnsTest, aCardWithoutAgentsDrawsItsIntroWhateverTheLayersAndItsFoo
     Spec spec = CardSpecFixtures::intro(agentsLogo());
     spec.affiliation = QStringLiteral("Brokered by Harbor & Vine");
     const QSize card(480, 270);
-    const QImage withChrome = renderForeground(spec, card, QSet<OutroLayer>{OutroLayer::chrome});
-    const QImage withoutChrome = renderForeground(spec, card, QSet<OutroLayer>{OutroLayer::name});
+    const QImage withChrome = renderForeground(spec, card, QSet<OutroLayer> {OutroLayer::chrome});
+    const QImage withoutChrome = renderForeground(spec, card, QSet<OutroLayer> {OutroLayer::name});
 
     const IntroLayout layout = layoutIntro(spec, card, cardTextColor(spec.theme));
     const QRectF logo = CardPixels::toCard(CardPixels::colourBounds(withoutChrome, agentsLogoColour), 270);
@@ -162,9 +163,9 @@ TEST(AgentColumnsTest, aCardWithoutAgentsDrawsItsIntroWhateverTheLayersAndItsFoo
     EXPECT_NEAR(logo.center().y(), layout.logoRect.center().y(), 1);
     const double footerTop = 0.05 * 270 + 0.02 * 270;
     const auto inFooter = [&](const QImage& image) {
-        return !CardPixels::bounds(image.copy(0, int(270 - footerTop), 480, int(footerTop)),
-                                   [](const QColor& p) { return p.alpha() > 0; })
-                    .isEmpty();
+        return !CardPixels::bounds(image.copy(0, int(270 - footerTop), 480, int(footerTop)), [](const QColor& p) {
+                    return p.alpha() > 0;
+                }).isEmpty();
     };
     EXPECT_TRUE(inFooter(withChrome));
     EXPECT_FALSE(inFooter(withoutChrome));
@@ -178,21 +179,24 @@ TEST(AgentColumnsTest, aCardWithoutAgentsDrawsItsIntroWhateverTheLayersAndItsFoo
 TEST(AgentColumnsTest, aCardThatCannotBeMadeGivesNoImage)
 {
     EXPECT_TRUE(renderForeground(CardSpecFixtures::intro(), {0, 270}, std::nullopt).isNull());
-    EXPECT_TRUE(outroLayerImages(CardSpecFixtures::outro({CardSpecFixtures::agent(QStringLiteral("A"))}), {480, 0}).isEmpty());
+    EXPECT_TRUE(
+        outroLayerImages(CardSpecFixtures::outro({CardSpecFixtures::agent(QStringLiteral("A"))}), {480, 0}).isEmpty());
 }
 
 TEST(AgentColumnsTest, foregroundsMatchTheirReferences)
 {
     EXPECT_TRUE(matchesScreenshot(renderForeground(CardSpecFixtures::intro(agentsLogo()), {480, 270}, std::nullopt),
                                   agentsGolden("IntroForeground480x270.png")));
+    // A portrait film's closing call to action: contacts under a heading, the footer below.
+    AgentBlock callToAction = CardSpecFixtures::agent(QStringLiteral("Get in touch"));
+    callToAction.title.clear();
+    callToAction.brokerage.clear();
+    callToAction.contactItems.append({ContactKind::website, QStringLiteral("harborandvine.example")});
+    EXPECT_TRUE(matchesScreenshot(renderForeground(CardSpecFixtures::outro({callToAction}), {270, 480}, std::nullopt),
+                                  agentsGolden("OutroForeground270x480.png")));
     EXPECT_TRUE(matchesScreenshot(
-        renderForeground(
-            CardSpecFixtures::outro({CardSpecFixtures::agent(QStringLiteral("Avery Stone"), agentsFirstPhoto)}, agentsLogo()),
-            {270, 480}, std::nullopt),
-        agentsGolden("OutroForeground270x480.png")));
-    EXPECT_TRUE(matchesScreenshot(
-        renderForeground(
-            CardSpecFixtures::outro({CardSpecFixtures::agent(QStringLiteral("Avery Stone"), agentsFirstPhoto)}, agentsLogo()),
-            {480, 270}, std::nullopt),
+        renderForeground(CardSpecFixtures::outro(
+                             {CardSpecFixtures::agent(QStringLiteral("Avery Stone"), agentsFirstPhoto)}, agentsLogo()),
+                         {480, 270}, std::nullopt),
         agentsGolden("OutroForeground480x270.png")));
 }

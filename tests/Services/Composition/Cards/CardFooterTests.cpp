@@ -38,8 +38,8 @@ TEST(CardFooterTest, aLandscapeOutroSetsTheAffiliationLeftAndTheCreditRightUnder
 {
     const QSizeF card(1920, 1080);
     const double b = 1080, m = 96, y = 54;
-    const CardFooter footer =
-        CardFooter::make(footerSpec(true, QStringLiteral("  Brokered by Harbor & Vine\n"), QStringLiteral("Film by Northlight")), card);
+    const CardFooter footer = CardFooter::make(
+        footerSpec(true, QStringLiteral("  Brokered by Harbor & Vine\n"), QStringLiteral("Film by Northlight")), card);
 
     ASSERT_EQ(footer.affiliation.size(), 1);
     EXPECT_EQ(footer.affiliation[0].line.text, QStringLiteral("BROKERED BY HARBOR & VINE"));
@@ -65,8 +65,8 @@ TEST(CardFooterTest, aLongLandscapeAffiliationWrapsLeftOfTheCreditAndRaisesTheRu
 {
     for (const QSizeF card : {QSizeF(1920, 1080), QSizeF(480, 270)}) {
         const double b = card.height(), m = 0.05 * card.width(), y = 0.05 * card.height();
-        const CardFooter footer =
-            CardFooter::make(footerSpec(true, footerLongAffiliation, QStringLiteral("Film by Northlight Media")), card);
+        const CardFooter footer = CardFooter::make(
+            footerSpec(true, footerLongAffiliation, QStringLiteral("Film by Northlight Media")), card);
         ASSERT_GT(footer.affiliation.size(), 1) << card.width();
         EXPECT_EQ(footer.affiliationFrame.x(), m);
         EXPECT_EQ(footer.affiliationFrame.y(), y);
@@ -92,7 +92,8 @@ TEST(CardFooterTest, aPortraitCardStacksCentredParagraphsUpFromAFifthOfTheHeight
     const double b = 1080;
     const QImage mark = CardSpecFixtures::solidImage(40, 20, Qt::red);
 
-    const CardFooter creditOnly = CardFooter::make(footerSpec(true, QString(), QStringLiteral("Film by Northlight"), mark), card);
+    const CardFooter creditOnly
+        = CardFooter::make(footerSpec(true, QString(), QStringLiteral("Film by Northlight"), mark), card);
     EXPECT_TRUE(creditOnly.affiliation.isEmpty());
     EXPECT_FALSE(creditOnly.rule);
     EXPECT_EQ(creditOnly.creditFrame, QRectF(108, 0.205 * 1920, 864, creditOnly.creditFrame.height()));
@@ -128,8 +129,9 @@ TEST(CardFooterTest, aLandscapeCardWithoutAgentsCentresTheCreditAboveTheAffiliat
     const QSizeF card(1920, 1080);
     const double b = 1080, y = 54;
     const QImage mark = CardSpecFixtures::solidImage(30, 30, Qt::red);
-    const CardFooter both =
-        CardFooter::make(footerSpec(false, QStringLiteral("Brokered by Harbor & Vine"), QStringLiteral("Film by Northlight"), mark), card);
+    const CardFooter both = CardFooter::make(
+        footerSpec(false, QStringLiteral("Brokered by Harbor & Vine"), QStringLiteral("Film by Northlight"), mark),
+        card);
     ASSERT_EQ(both.affiliation.size(), 1);
     EXPECT_NEAR(both.affiliation[0].x + both.affiliation[0].line.width / 2, 960, 1e-9);
     EXPECT_NEAR(both.affiliation[0].y, y + 0.012 * b, 1e-9);
@@ -144,21 +146,39 @@ TEST(CardFooterTest, aLandscapeCardWithoutAgentsCentresTheCreditAboveTheAffiliat
     EXPECT_NEAR(both.credit[0].x, both.markRect.x() + both.markRect.width() + 0.45 * 0.02 * b, 1e-9);
     EXPECT_FALSE(both.rule);
 
-    const CardFooter creditOnly = CardFooter::make(footerSpec(false, QString(), QStringLiteral("Film by Northlight")), card);
+    const CardFooter creditOnly
+        = CardFooter::make(footerSpec(false, QString(), QStringLiteral("Film by Northlight")), card);
     ASSERT_EQ(creditOnly.credit.size(), 1);
     EXPECT_NEAR(creditOnly.credit[0].y, y + 0.012 * b, 1e-9);
     EXPECT_TRUE(creditOnly.markRect.isEmpty());
 }
 
-TEST(CardFooterTest, oneLineTextsTooLongForTheCardAreSetSmallerInsideItsMargins)
+TEST(CardFooterTest, textsTooLongForTheCardStayInsideItsMargins)
 {
-    for (const QSizeF card : {QSizeF(480, 270), QSizeF(1920, 1080)}) {
-        const CardFooter footer = CardFooter::make(
-            footerSpec(false, footerLongAffiliation + footerLongAffiliation, footerLongAffiliation), card);
-        for (const QList<PlacedPiece>* pieces : {&footer.affiliation, &footer.credit}) {
-            ASSERT_EQ(pieces->size(), 1);
-            EXPECT_GE(pieces->first().x, 0.05 * card.width() - 1e-6);
-            EXPECT_LE(pieces->first().x + pieces->first().line.width, 0.95 * card.width() + 1e-6);
+    const QImage mark = CardSpecFixtures::solidImage(30, 30, Qt::red);
+    for (const bool agents : {false, true}) {
+        for (const QSizeF card : {QSizeF(480, 270), QSizeF(1920, 1080)}) {
+            const CardFooter footer = CardFooter::make(
+                footerSpec(agents, footerLongAffiliation + footerLongAffiliation, footerLongAffiliation, mark), card);
+            ASSERT_EQ(footer.credit.size(), 1);
+            ASSERT_FALSE(footer.affiliation.isEmpty());
+            for (const QList<PlacedPiece>* pieces : {&footer.affiliation, &footer.credit}) {
+                // Within a side bearing of the margins.
+                for (const PlacedPiece& piece : *pieces) {
+                    const double bearing = 0.1 * piece.line.pointSize();
+                    const double inkLeft = piece.x + piece.line.opticalLeft;
+                    EXPECT_GE(inkLeft, 0.05 * card.width() - bearing) << agents << " " << card.width();
+                    EXPECT_LE(inkLeft + piece.line.width, 0.95 * card.width() + bearing)
+                        << agents << " " << card.width();
+                }
+            }
+            EXPECT_GE(footer.markRect.x(), 0.05 * card.width() - 1e-6);
+            if (agents) {
+                // The affiliation keeps its place left of the credit.
+                EXPECT_LE(footer.creditFrame.width(), 0.45 * card.width() + 1e-6);
+                for (const PlacedPiece& piece : footer.affiliation)
+                    EXPECT_LE(piece.x + piece.line.typographicWidth, footer.creditFrame.x());
+            }
         }
     }
 }
@@ -189,7 +209,8 @@ TEST(CardFooterTest, withoutTextsOnlyTheEqualHousingMarkIsDrawn)
 TEST(CardFooterTest, drawingPutsTheRuleInTheTrimColourAndTheTextsWhereTheyWerePlaced)
 {
     const QSize card(480, 270);
-    const Spec spec = footerSpec(true, QStringLiteral("Brokered by Harbor & Vine"), QStringLiteral("Film by Northlight"));
+    const Spec spec
+        = footerSpec(true, QStringLiteral("Brokered by Harbor & Vine"), QStringLiteral("Film by Northlight"));
     const CardFooter footer = CardFooter::make(spec, card);
     QImage image(card, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

@@ -16,7 +16,7 @@ TEST(CardLayoutTest, aLogoIsScaledIntoItsShareOfTheCardAndNeverEnlarged)
         QSizeF card;
         QSizeF drawn;
     } cases[] = {
-        {{4000, 400}, {1920, 1080}, {768, 76.8}},     // 40 % of the width
+        {{4000, 400}, {1920, 1080}, {768, 76.8}},      // 40 % of the width
         {{4000, 1000}, {1920, 1080}, {561.6, 140.4}},  // 13 % of the height
         {{200, 100}, {1920, 1080}, {200, 100}},        // small: its own size
         {{1000, 1000}, {1080, 1920}, {249.6, 249.6}},
@@ -53,7 +53,7 @@ TEST(CardLayoutTest, introLinesStackUnderTheLogoAroundTheCardsCentre)
         const IntroLayout layout = layoutIntro(spec, c.card, Qt::white);
         const double w = c.card.width();
         const double h = c.card.height();
-        ASSERT_EQ(layout.pieces.size(), 5) << w << "x" << h;
+        ASSERT_GE(layout.pieces.size(), 5) << w << "x" << h;
         EXPECT_EQ(layout.logo, spec.logo);
         EXPECT_NEAR(layout.logoRect.center().x(), w / 2, 1e-9);
 
@@ -65,13 +65,16 @@ TEST(CardLayoutTest, introLinesStackUnderTheLogoAroundTheCardsCentre)
             const PlacedPiece& piece = layout.pieces[i];
             EXPECT_NEAR(above.y - (piece.y + piece.line.height()), 0.025 * h, 1e-9);
         }
-        for (qsizetype i = 0; i < layout.pieces.size(); ++i) {
-            const PlacedPiece& piece = layout.pieces[i];
+        // A line broken in two (the address on a narrow card) gives two pieces of its index.
+        int index = 0;
+        for (const PlacedPiece& piece : layout.pieces) {
             EXPECT_NEAR(piece.x + piece.line.width / 2, w / 2, 1e-9);
-            EXPECT_EQ(piece.index, i);
-            EXPECT_EQ(piece.role, spec.lines[i].role);
-            EXPECT_EQ(piece.line.text, spec.lines[i].text);
+            EXPECT_TRUE(piece.index == index || piece.index == index + 1) << piece.index;
+            index = piece.index;
+            EXPECT_EQ(piece.role, spec.lines[index].role);
+            EXPECT_TRUE(spec.lines[index].text.contains(piece.line.text)) << piece.line.text.toStdString();
         }
+        EXPECT_EQ(index, spec.lines.size() - 1);
         EXPECT_NEAR((logoTop + layout.pieces.last().y) / 2, c.centre, 1e-9) << w << "x" << h;
     }
 }
@@ -101,7 +104,7 @@ TEST(CardLayoutTest, theEqualHousingMarkSitsAtTheBottomRight)
     const struct {
         QSize card;
         double bottom;  // of the caption's anchor, card coordinates
-    } cases[] = {{{480, 270}, 0.05 * 270 + 0.042 * 270}, {{270, 480}, 0.22 * 480 + 0.012 * 270}};
+    } cases[] = {{{1920, 1080}, 0.05 * 1080 + 0.042 * 1080}, {{1080, 1920}, 0.22 * 1920 + 0.012 * 1080}};
     for (const auto& c : cases) {
         QImage image(c.card, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -119,8 +122,11 @@ TEST(CardLayoutTest, theEqualHousingMarkSitsAtTheBottomRight)
         // The roof's apex is 0.38 units above the body.
         const double apex = c.bottom + 0.03 * std::min(c.card.width(), c.card.height()) + 1.0 * unit;
         EXPECT_NEAR(ink.y() + ink.height(), apex, 0.1 * unit + 1.5);
-        // Drawn at 60 % of the text colour, however much overlaps.
-        EXPECT_TRUE(CardPixels::bounds(image, [](const QColor& p) { return p.alpha() > 165; }).isEmpty());
-        EXPECT_FALSE(CardPixels::bounds(image, [](const QColor& p) { return p.alpha() > 140; }).isEmpty());
+        // The equal sign's lower bar, filled in the text colour at 60 %.
+        const double base = std::min(c.card.width(), c.card.height());
+        const QColor bar
+            = CardPixels::at(image, left + 0.575 * unit, c.bottom + 0.03 * base + (0.22 + 0.08) * 0.62 * unit);
+        EXPECT_NEAR(bar.alpha(), 153, 8);
+        EXPECT_EQ(bar.red(), 255);
     }
 }

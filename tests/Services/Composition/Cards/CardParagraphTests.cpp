@@ -6,8 +6,8 @@
 
 namespace {
 
-const QString paragraphText =
-    QStringLiteral("BROKERED BY HARBOR & VINE REALTY  ·  LIC. 01234567  ·  EACH OFFICE IS INDEPENDENTLY OWNED");
+const QString paragraphText
+    = QStringLiteral("BROKERED BY HARBOR & VINE REALTY  ·  LIC. 01234567  ·  EACH OFFICE IS INDEPENDENTLY OWNED");
 
 }  // namespace
 
@@ -27,7 +27,8 @@ TEST(CardParagraphTest, wrapsAtSpacesIntoLinesNoWiderThanTheFrame)
     EXPECT_EQ(words, paragraphText.split(QLatin1Char(' '), Qt::SkipEmptyParts));
     // Greedy: the next line's first word would not have fitted on the line before.
     for (qsizetype i = 1; i < paragraph.lines.size(); ++i) {
-        const QString joined = paragraph.lines[i - 1].text + QLatin1Char(' ') + paragraph.lines[i].text.section(' ', 0, 0);
+        const QString joined
+            = paragraph.lines[i - 1].text + QLatin1Char(' ') + paragraph.lines[i].text.section(' ', 0, 0);
         EXPECT_GT(TypesetLine::make(joined, font, Qt::white, 0.6).typographicWidth, width);
     }
 
@@ -39,8 +40,8 @@ TEST(CardParagraphTest, wrapsAtSpacesIntoLinesNoWiderThanTheFrame)
 TEST(CardParagraphTest, aWordWiderThanTheFrameIsCutRatherThanSetBeyondIt)
 {
     const QFont font = Fonts::system(20, QFont::Normal);
-    const CardParagraph paragraph =
-        CardParagraph::make(QStringLiteral("go https://harborandvinerealtygroup.example/agents"), font, Qt::white, 0, 120);
+    const CardParagraph paragraph = CardParagraph::make(
+        QStringLiteral("go https://harborandvinerealtygroup.example/agents"), font, Qt::white, 0, 120);
     ASSERT_GE(paragraph.lines.size(), 3);
     QString rejoined;
     for (const TypesetLine& line : paragraph.lines) {

@@ -34,9 +34,11 @@ TEST(ColumnLayoutTest, anAgentsRowsComeInOrderWithTheirLayersAndSizes)
     const struct {
         bool compact;
         double name, title, brokerage, contact, spacing, side, gap;
-    } cases[] = {{false, 0.055, 0.026, 0.03, 0.026, 0.018, 0.22, 0.03}, {true, 0.038, 0.022, 0.024, 0.02, 0.012, 0.14, 0.018}};
+    } cases[] = {{false, 0.055, 0.026, 0.03, 0.026, 0.018, 0.22, 0.03},
+                 {true, 0.038, 0.022, 0.024, 0.02, 0.012, 0.14, 0.018}};
     for (const auto& c : cases) {
-        const ColumnLayout column = columnOf(CardSpecFixtures::agent(QStringLiteral("Avery Stone"), Qt::red), card, 800, c.compact);
+        const ColumnLayout column
+            = columnOf(CardSpecFixtures::agent(QStringLiteral("Avery Stone"), Qt::red), card, 800, c.compact);
         ASSERT_EQ(column.rows.size(), 5);
         const struct {
             OutroLayer layer;
@@ -88,7 +90,8 @@ TEST(ColumnLayoutTest, missingPartsTakeNoRoom)
 TEST(ColumnLayoutTest, aContactLineThatWrapsShowsItsIconOnlyOnItsFirstLine)
 {
     AgentBlock agent;
-    agent.contactItems = {{ContactKind::website, QStringLiteral("harborandvine.example/agents, avery-stone, listings")}};
+    agent.contactItems
+        = {{ContactKind::website, QStringLiteral("harborandvine.example/agents, avery-stone, listings")}};
     const ColumnLayout column = columnOf(agent, {480, 270}, 120, false);
     ASSERT_GE(column.rows.size(), 2);
     EXPECT_EQ(column.rows[0].icon, ContactKind::website);
@@ -105,8 +108,8 @@ TEST(ColumnLayoutTest, aContactLineThatWrapsShowsItsIconOnlyOnItsFirstLine)
 TEST(ColumnLayoutTest, aTypographySetUpperCasesTheTitleAndBrokerage)
 {
     const std::optional<CardTypography> typography = CardTypography::all().first();
-    const ColumnLayout column =
-        columnOf(CardSpecFixtures::agent(QStringLiteral("Avery Stone")), {1920, 1080}, 800, false, true, typography);
+    const ColumnLayout column
+        = columnOf(CardSpecFixtures::agent(QStringLiteral("Avery Stone")), {1920, 1080}, 800, false, true, typography);
     ASSERT_EQ(column.rows.size(), 5);
     EXPECT_EQ(column.rows[0].line.text, QStringLiteral("Avery Stone"));
     EXPECT_EQ(column.rows[1].line.text, QStringLiteral("LISTING AGENT"));
@@ -118,7 +121,8 @@ TEST(ColumnLayoutTest, drawingPutsTheHeadshotRingedAtTheTopAndTheUnderlineUnderT
 {
     const QSize card(480, 270);
     const double base = 270;
-    const ColumnLayout column = columnOf(CardSpecFixtures::agent(QStringLiteral("Avery Stone"), Qt::blue), card, 200, false);
+    const ColumnLayout column
+        = columnOf(CardSpecFixtures::agent(QStringLiteral("Avery Stone"), Qt::blue), card, 200, false);
     QImage image(card, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
