@@ -275,6 +275,26 @@ TEST(ChoreographyTest, theShadowFallsDarkBelowTheTextAndThePaintersOpacityMultip
     EXPECT_NEAR(strongestAlpha(drawnPieces(pieces, CardEntrance::fade, 0, false, 0.5)), 128, 2);
 }
 
+TEST(ChoreographyTest, shadowedTextOverABlurredBrightBackdropMatchesItsGolden)
+{
+    // Bright footage, where white text needs its shadow: a pale sky over a sunlit lawn.
+    QImage footage = CardSpecFixtures::solidImage(160, 120, QColor(214, 232, 247));
+    {
+        QPainter painter(&footage);
+        painter.fillRect(QRect(0, 70, 160, 50), QColor(150, 196, 92));
+        painter.fillRect(QRect(60, 40, 50, 40), QColor(245, 240, 228));
+    }
+    const QSizeF size(320, 180);
+    QImage frame = blurredFill(footage, size);
+    ASSERT_FALSE(frame.isNull());
+    const Spec spec = introSpecWith(CardEntrance::cascade, 3.5);
+    QPainter painter(&frame);
+    CardCanvas::prepare(painter);
+    drawChoreographedPieces(layoutIntro(spec, size, Qt::white).pieces, spec.entrance, 3, size, true, painter);
+    painter.end();
+    EXPECT_TRUE(matchesScreenshot(frame, goldenPath("FloatingIntroShadowed.png")));
+}
+
 TEST(OutroChoreographyTest, layersComeInAtTheirStartsAfterTheChromeWhichIsThereFromTheStart)
 {
     const QSizeF size(80, 80);
