@@ -154,8 +154,11 @@ TEST(FloatingEnvelopeTest, fadesInAndOutLinearlyInsideTheHoldOnly)
 
 TEST(ScrimAlphaTest, brighterFootageBehindTheTextGetsAStrongerScrimWithinBounds)
 {
-    EXPECT_NEAR(adaptiveScrimAlpha(CardSpecFixtures::solidImage(64, 36, QColor::fromRgbF(0.02, 0.02, 0.02))), 0.2288, 0.002);
-    EXPECT_DOUBLE_EQ(adaptiveScrimAlpha(CardSpecFixtures::solidImage(64, 36, QColor::fromRgbF(0.98, 0.98, 0.98))), 0.55);
+    const auto grey = [](double level) {
+        return CardSpecFixtures::solidImage(64, 36, QColor::fromRgbF(level, level, level));
+    };
+    EXPECT_NEAR(adaptiveScrimAlpha(grey(0.02)), 0.2288, 0.002);
+    EXPECT_DOUBLE_EQ(adaptiveScrimAlpha(grey(0.98)), 0.55);
     EXPECT_DOUBLE_EQ(adaptiveScrimAlpha(QImage()), 0.38);
 
     // Only the middle (20–80 % across, 25–75 % down) is measured.
@@ -386,7 +389,8 @@ TEST(FrameSourceTest, introAndOutroChoreographiesDrawTheSameFramesAsTheirParts)
     // Five lines under cascade settle at 1.54 s; a 1.5 s hold runs them 1.54 ÷ 1.35 times faster.
     const Spec quick = introSpecWith(CardEntrance::cascade, 1.5);
     const FrameSource quickSource(quick, size);
-    EXPECT_EQ(quickSource.frame(0.5), FrameSource(introSpecWith(CardEntrance::cascade, 10), size).frame(0.5 * 1.54 / 1.35));
+    const FrameSource unhurried(introSpecWith(CardEntrance::cascade, 10), size);
+    EXPECT_EQ(quickSource.frame(0.5), unhurried.frame(0.5 * 1.54 / 1.35));
     EXPECT_EQ(previewFrame(quick, 0.5, size), quickSource.frame(0.5));
     // Frames depend on their time alone, whatever was asked before.
     const QImage late = quickSource.frame(3);
@@ -418,12 +422,14 @@ TEST(FrameSourceTest, settledAnimatedFramesMatchTheirGoldens)
     Spec intro = introSpecWith(CardEntrance::cascade, 3.5);
     intro.theme = brand;
     intro.logo = CardSpecFixtures::solidImage(120, 40, QColor(201, 162, 39));
-    EXPECT_TRUE(matchesScreenshot(FrameSource(intro, QSizeF(480, 270)).frame(3), goldenPath("AnimatedIntroCascade.png")));
+    EXPECT_TRUE(
+        matchesScreenshot(FrameSource(intro, QSizeF(480, 270)).frame(3), goldenPath("AnimatedIntroCascade.png")));
 
     brand.background = CardBackground::mesh;
     Spec outro = outroSpecWith(CardEntrance::writeOn, 3.5);
     outro.theme = brand;
-    EXPECT_TRUE(matchesScreenshot(FrameSource(outro, QSizeF(270, 480)).frame(3), goldenPath("AnimatedOutroWriteOn.png")));
+    EXPECT_TRUE(
+        matchesScreenshot(FrameSource(outro, QSizeF(270, 480)).frame(3), goldenPath("AnimatedOutroWriteOn.png")));
 }
 
 TEST(DiagProbeTest, reportsHowTheCardsColoursResolvedAndItsFramesMean)
@@ -448,7 +454,8 @@ TEST(DiagProbeTest, reportsHowTheCardsColoursResolvedAndItsFramesMean)
     testing::internal::CaptureStdout();
     diagProbe(spec, QSizeF(64, 36), QStringLiteral("outro-0.mp4"));
     const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(QString::fromStdString(printed), unparsed.replace(QStringLiteral("thread=bg"), QStringLiteral("thread=main")) + QLatin1Char('\n'));
+    const QString onMain = unparsed.replace(QStringLiteral("thread=bg"), QStringLiteral("thread=main"));
+    EXPECT_EQ(QString::fromStdString(printed), onMain + QLatin1Char('\n'));
 }
 
 TEST(DiagProbeTest, cardClipsReportThemselvesWhenTheEnvironmentNamesTheSwitchWhateverItsValue)
