@@ -1,3 +1,4 @@
+#include "Features/ProjectLibrary/LibraryIntake.h"
 #include "Features/ProjectLibrary/ListingActions.h"
 #include "Features/ProjectLibrary/ListingRow.h"
 #include "Support/AppPaths.h"
@@ -231,16 +232,21 @@ TEST_F(ListingActionsTest, copyAddressPutsTheAddressOrElseTheNameOnTheClipboard)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Harbor View"));
 }
 
-TEST_F(ListingActionsTest, addingMediaFromTheMenuAsksForTheKindPickedForThatListing)
+TEST_F(ListingActionsTest, addingMediaFromTheMenuOpensThePanelOfTheKindForThatListing)
 {
-    QSignalSpy asked(&actions(), &ListingActions::addMediaRequested);
+    QStringList prompts;
+    const auto cancelled = [&](QWidget*, const QString& prompt) {
+        prompts.append(prompt);
+        return QStringList();
+    };
+    view->intake()->setFolderPicker(cancelled);
+    view->intake()->setFilePicker(cancelled);
+    const QList<Project> before = store->projects();
     actions().addFolders(b);
-    actions().addFiles(a);
-    ASSERT_EQ(asked.size(), 2);
-    EXPECT_EQ(asked[0][0].value<ListingActions::PickKind>(), ListingActions::PickKind::folders);
-    EXPECT_EQ(asked[0][1].toUuid(), b.id);
-    EXPECT_EQ(asked[1][0].value<ListingActions::PickKind>(), ListingActions::PickKind::files);
-    EXPECT_EQ(asked[1][1].toUuid(), a.id);
+    actions().addFiles(b);
+    EXPECT_EQ(prompts, (QStringList{QStringLiteral("Add folder(s) of photos or clips to \u201CB\u201D."),
+                                    QStringLiteral("Add individual photos or clips to \u201CB\u201D.")}));
+    EXPECT_EQ(store->projects(), before) << "a cancelled panel changes nothing";
 }
 
 TEST_F(ListingActionsTest, namesAreShownAsTheyAreAndNeverAsMarkup)
