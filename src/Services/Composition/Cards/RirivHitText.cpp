@@ -3,13 +3,13 @@
 #include "Platform/Fonts.h"
 #include "Services/Composition/Cards/CardCanvas.h"
 #include "Services/Composition/Cards/CardColor.h"
+#include "Services/Composition/Cards/CardShadow.h"
 #include "Services/Composition/Cards/OverlayRenderer.h"
 #include "Services/Composition/Cards/TypesetLine.h"
 
 #include <QPainter>
 #include <QStringList>
 
-#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -71,39 +71,6 @@ void drawStacked(QPainter& painter, const QList<TypesetLine>& lines, double widt
     }
 }
 
-// Paints `content` over its own alpha, blurred (the blur is the soft edge's width: twice the
-// Gaussian's standard deviation), tinted and offset (y up).
-void drawShadowed(QPainter& painter, const QSize& size, const QColor& color, QPointF offset, double blur,
-                  const std::function<void(QPainter&)>& content)
-{
-    QImage layer(size, QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    {
-        QPainter layerPainter(&layer);
-        CardCanvas::prepare(layerPainter);
-        content(layerPainter);
-    }
-    cv::Mat alpha(size.height(), size.width(), CV_8UC1);
-    for (int y = 0; y < size.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            alpha.at<uchar>(y, x) = uchar(qAlpha(row[x]));
-    }
-    if (blur > 0)
-        cv::GaussianBlur(alpha, alpha, cv::Size(0, 0), blur / 2, blur / 2, cv::BORDER_CONSTANT);
-    QImage shadow(size, QImage::Format_ARGB32_Premultiplied);
-    const double tint = color.alphaF();
-    for (int y = 0; y < size.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(shadow.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            const double a = alpha.at<uchar>(y, x) * tint;
-            row[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), int(std::lround(a))));
-        }
-    }
-    painter.drawImage(QPointF(offset.x(), -offset.y()), shadow);
-    content(painter);
-}
-
 }  // namespace
 
 QImage editorial(const QString& title, const std::optional<QString>& subtitle, const BrandingTheme& theme,
@@ -139,9 +106,10 @@ QImage editorial(const QString& title, const std::optional<QString>& subtitle, c
     CardCanvas::prepare(painter);
     const auto text = [&](QPainter& p) { drawStacked(p, lines, width, height, margin, gap); };
     // A wide soft shadow lifts the thin serifs off any picture; a tight one keeps their edges crisp.
-    drawShadowed(painter, image.size(), CardColor::withAlpha(Qt::black, 0.95), QPointF(0, 0), 0.014 * s, text);
-    drawShadowed(painter, image.size(), CardColor::withAlpha(Qt::black, 0.45), QPointF(0, -0.0015 * s), 0.003 * s,
-                 text);
+    const QRectF whole(0, 0, width, height);
+    CardShadow{CardColor::withAlpha(Qt::black, 0.95), QPointF(0, 0), 0.014 * s}.draw(painter, height, whole, text);
+    CardShadow{CardColor::withAlpha(Qt::black, 0.45), QPointF(0, -0.0015 * s), 0.003 * s}.draw(painter, height, whole,
+                                                                                            text);
     return image;
 }
 

@@ -28,6 +28,20 @@ double sizeOf(const QFont& font)
     return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
 }
 
+// Below a few pixels the font engines find no glyphs and fall back through every installed
+// font for each character, which takes minutes; such text is shaped at this size and scaled
+// down like any other.
+constexpr double kSmallestShapedSize = 4;
+
+QFont shapingFont(const QFont& font)
+{
+    if (sizeOf(font) >= kSmallestShapedSize)
+        return font;
+    QFont larger = font;
+    larger.setPointSizeF(kSmallestShapedSize);
+    return larger;
+}
+
 // The glyphs of a line, set at the font's exact (fractional) size with the letter spacing after
 // every glyph, positioned from the text position with y down. The text engine loads fonts at
 // whole pixel sizes and drops letter spacing on a 72-dpi device, so both are applied here: the
@@ -35,7 +49,7 @@ double sizeOf(const QFont& font)
 class Shaper {
 public:
     Shaper(const QString& text, const QFont& font, double kern)
-        : m_layout(text, font, &metricsDevice()), m_size(sizeOf(font)), m_kern(kern)
+        : m_layout(text, shapingFont(font), &metricsDevice()), m_size(sizeOf(font)), m_kern(kern)
     {
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
@@ -45,7 +59,7 @@ public:
         m_layout.endLayout();
 
         // One factor for every run: positions are the layout's, whichever font set a glyph.
-        const QFont loadedFont(font, &metricsDevice());
+        const QFont loadedFont(shapingFont(font), &metricsDevice());
         const int loaded = QFontInfo(loadedFont).pixelSize();
         m_scale = loaded > 0 && m_size > 0 ? m_size / loaded : 1;
         const QFontMetricsF metrics(loadedFont);

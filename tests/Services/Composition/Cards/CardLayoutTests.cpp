@@ -130,3 +130,4 @@ TEST(CardLayoutTest, theEqualHousingMarkSitsAtTheBottomRight)
         EXPECT_EQ(bar.red(), 255);
     }
 }
+

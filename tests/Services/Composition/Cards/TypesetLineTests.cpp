@@ -51,6 +51,20 @@ TEST(TypesetLineTest, fractionalSizesAreKept)
     EXPECT_NEAR(half.ascent / whole.ascent, 40.5 / 40, 0.002);
 }
 
+// A card with no area asks for text a fraction of a pixel high; the font engines find no glyphs
+// there, and searching every installed font for each character once took minutes per line.
+TEST(TypesetLineTest, textBelowAPixelHighMeasuresAsTheSameTextScaledDown)
+{
+    const auto lineAt = [](double size) {
+        return TypesetLine::make(QStringLiteral("12 Elm Street, Springfield"), Fonts::system(size, QFont::Normal),
+                                 Qt::white, 0);
+    };
+    const TypesetLine tiny = lineAt(0.45);
+    const TypesetLine normal = lineAt(45);
+    EXPECT_NEAR(tiny.typographicWidth / normal.typographicWidth, 0.01, 0.0005);
+    EXPECT_NEAR(tiny.ascent / normal.ascent, 0.01, 0.0005);
+}
+
 TEST(TypesetLineTest, letterSpacingWidensEveryGap)
 {
     const QFont font = Fonts::system(40, QFont::Normal);
