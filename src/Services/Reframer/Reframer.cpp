@@ -9,6 +9,7 @@
 #include <opencv2/saliency.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace Reframer {
@@ -55,9 +56,14 @@ cv::Mat workingGray(const QImage& image)
 {
     QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     const int longer = std::max(gray.width(), gray.height());
-    if (longer > kWorkingSide)
-        gray = gray.scaled(gray.size() * (double(kWorkingSide) / longer), Qt::KeepAspectRatio,
-                           Qt::SmoothTransformation);
+    if (longer > kWorkingSide) {
+        // A very long, thin picture would round its short side to nothing, and the detectors
+        // throw on an empty picture.
+        const double factor = double(kWorkingSide) / longer;
+        const QSize working(std::max(1, int(std::lround(gray.width() * factor))),
+                            std::max(1, int(std::lround(gray.height() * factor))));
+        gray = gray.scaled(working, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     const cv::Mat wrapped(gray.height(), gray.width(), CV_8UC1, const_cast<uchar*>(gray.constBits()),
                           size_t(gray.bytesPerLine()));
     return wrapped.clone();

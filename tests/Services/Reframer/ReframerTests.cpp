@@ -48,3 +48,12 @@ TEST(ReframerTest, aFlatOrMissingPictureHasNoCentre)
     EXPECT_FALSE(Reframer::interestCenter(flat));
     EXPECT_FALSE(Reframer::interestCenter(QImage()));
 }
+
+TEST(ReframerTest, aLongThinPictureIsLookedAtWithoutFailing)
+{
+    // Scaled down for detection, its short side would round to no rows at all.
+    for (const QSize size : {QSize(5000, 2), QSize(2, 5000)}) {
+        const QImage strip = reframerField(size);
+        EXPECT_NO_THROW(Reframer::interestCenter(strip)) << size.width() << " x " << size.height();
+    }
+}

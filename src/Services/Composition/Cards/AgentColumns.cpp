@@ -73,8 +73,7 @@ void drawTwoColumnLandscape(const AgentBlock& agent, const AgentCard& card, QPai
     if (!card.drawsChrome())
         return;
     if (!card.logo.isNull()) {
-        const double scale = std::min({0.66 * 0.4 * width / card.logo.width(), 0.5 * height / card.logo.height(), 1.0});
-        const QSizeF logoSize(card.logo.width() * scale, card.logo.height() * scale);
+        const QSizeF logoSize = fittedLogoSize(card.logo, 0.66 * 0.4 * width, 0.5 * height);
         CardCanvas::drawImage(
             painter, card.logo,
             QRectF(QPointF(0.2 * width - logoSize.width() / 2, card.centre() - logoSize.height() / 2), logoSize),

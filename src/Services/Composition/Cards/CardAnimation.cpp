@@ -148,6 +148,14 @@ void drawLayer(QPainter& painter, const QImage& layer, double alpha, double drop
     painter.restore();
 }
 
+// Zooms what is drawn next about the card's centre, where the eye already rests.
+void scaleAboutCentre(QPainter& painter, const QSizeF& size, double scale)
+{
+    painter.translate(size.width() / 2, size.height() / 2);
+    painter.scale(scale, scale);
+    painter.translate(-size.width() / 2, -size.height() / 2);
+}
+
 void drawNameLayer(QPainter& painter, const QImage& layer, CardEntrance entrance, double time, const QSizeF& size)
 {
     switch (entrance) {
@@ -163,9 +171,7 @@ void drawNameLayer(QPainter& painter, const QImage& layer, CardEntrance entrance
         const double v = remaining(time / 0.9);
         const double scale = 1.05 - 0.05 * (1 - v);
         painter.save();
-        painter.translate(size.width() / 2, size.height() / 2);
-        painter.scale(scale, scale);
-        painter.translate(-size.width() / 2, -size.height() / 2);
+        scaleAboutCentre(painter, size, scale);
         drawLayer(painter, layer, 1 - v);
         painter.restore();
         return;
@@ -276,9 +282,7 @@ QImage FrameSource::stillFrame(double time) const
     const double scale = startScale + (1 - startScale) * a;
     QPainter painter(&image);
     CardCanvas::prepare(painter);
-    painter.translate(m_size.width() / 2, m_size.height() / 2);
-    painter.scale(scale, scale);
-    painter.translate(-m_size.width() / 2, -m_size.height() / 2);
+    scaleAboutCentre(painter, m_size, scale);
     drawLayer(painter, m_foreground, a);
     return image;
 }

@@ -50,7 +50,7 @@ QStringList candidates(const QString& text, const QFont& font, double size, cons
 QList<TypesetLine> fittedLines(const QString& text, const QFont& font, const QColor& color, double maxWidth,
                                double kernRatio)
 {
-    const double size = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
+    const double size = TypesetLine::sizeOf(font);
     const TypesetLine whole = fittingLine(text, font, size, color, kernRatio);
     if (whole.width <= maxWidth)
         return {whole};

@@ -11,12 +11,19 @@
 
 namespace BrandedCards {
 
+QSizeF fittedLogoSize(const QImage& logo, double maxWidth, double maxHeight)
+{
+    if (logo.isNull())
+        return {};
+    const double scale = std::min({maxWidth / logo.width(), maxHeight / logo.height(), 1.0});
+    return QSizeF(logo.width() * scale, logo.height() * scale);
+}
+
 QRectF logoSize(const QImage& logo, const QSizeF& size)
 {
     if (logo.isNull())
         return {};
-    const double scale = std::min({0.4 * size.width() / logo.width(), 0.13 * size.height() / logo.height(), 1.0});
-    return QRectF(0, 0, logo.width() * scale, logo.height() * scale);
+    return QRectF(QPointF(0, 0), fittedLogoSize(logo, 0.4 * size.width(), 0.13 * size.height()));
 }
 
 IntroLayout layoutIntro(const Spec& spec, const QSizeF& size, const QColor& textColor)

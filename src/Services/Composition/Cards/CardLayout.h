@@ -19,6 +19,10 @@ struct IntroLayout {
 // null logo.
 QRectF logoSize(const QImage& logo, const QSizeF& size);
 
+// A logo scaled to fit a box, keeping its proportions: logos are drawn sharp, so never enlarged.
+// Empty for a null logo.
+QSizeF fittedLogoSize(const QImage& logo, double maxWidth, double maxHeight);
+
 IntroLayout layoutIntro(const Spec& spec, const QSizeF& size, const QColor& textColor);
 
 // `painter` paints on a card image of `size`.

@@ -104,9 +104,7 @@ ColumnLayout layoutColumn(const AgentBlock& agent, const BrandingTheme& theme, c
     for (const RowText& row : rowTexts(agent, textColor, compact, includeBrokerage)) {
         const LineFont lf = lineFont(row.scale, row.headline, row.role, base, look, textColor);
         const QString text = typography && row.role == TypeRole::eyebrow ? row.text.toUpper() : row.text;
-        TypesetLine sized;
-        sized.font = lf.font;
-        const double allowance = row.icon ? 1.5 * sized.pointSize() : 0;
+        const double allowance = row.icon ? 1.5 * TypesetLine::sizeOf(lf.font) : 0;
         const QList<TypesetLine> fitted = fittedLines(text, lf.font, row.color, columnWidth - allowance, lf.kernRatio);
         for (qsizetype i = 0; i < fitted.size(); ++i) {
             const OutroLayer layer

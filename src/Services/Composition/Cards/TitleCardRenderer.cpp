@@ -3,6 +3,7 @@
 #include "Platform/Fonts.h"
 #include "Services/Composition/Cards/BrandedCards.h"
 #include "Services/Composition/Cards/CardCanvas.h"
+#include "Services/Composition/Cards/CardLayout.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -14,14 +15,6 @@ namespace TitleCardRenderer {
 namespace {
 
 constexpr double kKernRatio = 0.03;
-
-QSizeF logoSize(const QImage& logo, const QSizeF& size)
-{
-    if (logo.isNull())
-        return {};
-    const double scale = std::min({0.4 * size.width() / logo.width(), 0.16 * size.height() / logo.height(), 1.0});
-    return QSizeF(logo.width() * scale, logo.height() * scale);
-}
 
 }  // namespace
 
@@ -42,7 +35,7 @@ Layout layout(const QList<Line>& lines, const QSizeF& size, const QImage& logo)
         block += gap * double(fitted.size() - 1);
 
     Layout result;
-    const QSizeF drawnLogo = logoSize(logo, size);
+    const QSizeF drawnLogo = BrandedCards::fittedLogoSize(logo, 0.4 * width, 0.16 * height);
     double top = (height + block) / 2;
     if (!drawnLogo.isEmpty()) {
         const double logoGap = 0.04 * height;

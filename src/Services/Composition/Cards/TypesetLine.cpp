@@ -23,11 +23,6 @@ const QImage& metricsDevice()
     return device;
 }
 
-double sizeOf(const QFont& font)
-{
-    return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
-}
-
 // Below a few pixels the font engines find no glyphs and fall back through every installed
 // font for each character, which takes minutes; such text is shaped at this size and scaled
 // down like any other.
@@ -35,7 +30,7 @@ constexpr double kSmallestShapedSize = 4;
 
 QFont shapingFont(const QFont& font)
 {
-    if (sizeOf(font) >= kSmallestShapedSize)
+    if (TypesetLine::sizeOf(font) >= kSmallestShapedSize)
         return font;
     QFont larger = font;
     larger.setPointSizeF(kSmallestShapedSize);
@@ -49,7 +44,7 @@ QFont shapingFont(const QFont& font)
 class Shaper {
 public:
     Shaper(const QString& text, const QFont& font, double kern)
-        : m_layout(text, shapingFont(font), &metricsDevice()), m_size(sizeOf(font)), m_kern(kern)
+        : m_layout(text, shapingFont(font), &metricsDevice()), m_size(TypesetLine::sizeOf(font)), m_kern(kern)
     {
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
@@ -150,6 +145,11 @@ private:
 };
 
 }  // namespace
+
+double TypesetLine::sizeOf(const QFont& font)
+{
+    return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
+}
 
 double TypesetLine::pointSize() const
 {

@@ -23,6 +23,9 @@ struct TypesetLine {
     double height() const { return ascent + descent; }
     double pointSize() const;
 
+    // A font's size in pixels, whether it was given in points (pixels on a card image) or pixels.
+    static double sizeOf(const QFont& font);
+
     static TypesetLine make(const QString& text, const QFont& font, const QColor& color, double kern);
 
     // The horizontal offset of a UTF-16 index from the text position.
