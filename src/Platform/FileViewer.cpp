@@ -1,6 +1,8 @@
 #include "Platform/FileViewer.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QStringList>
@@ -11,16 +13,23 @@ namespace FileViewer {
 void reveal(const QString& path, const QDBusConnection& bus)
 {
     const QFileInfo item(path);
-    if (bus.isConnected()) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-        call << QStringList{QUrl::fromLocalFile(item.absoluteFilePath()).toString()} << QString();
-        // Short: a desktop without a file manager service should not leave the user waiting.
-        if (bus.call(call, QDBus::Block, 2000).type() == QDBusMessage::ReplyMessage)
-            return;
+    const QUrl folder = QUrl::fromLocalFile(item.absolutePath());
+    if (!bus.isConnected()) {
+        QDesktopServices::openUrl(folder);
+        return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(item.absolutePath()));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(item.absoluteFilePath()).toString()} << QString();
+    // Not waited for: a desktop without a file manager service answers only when the call times
+    // out, and the window must not freeze meanwhile. The short time-out keeps the fallback prompt.
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 2000), QCoreApplication::instance());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [folder](QDBusPendingCallWatcher* done) {
+        if (done->isError())
+            QDesktopServices::openUrl(folder);
+        done->deleteLater();
+    });
 }
 
 }  // namespace FileViewer

@@ -7,8 +7,8 @@
 namespace FileViewer {
 
 // Shows the item at path selected in its folder through the freedesktop FileManager1 service
-// on the given bus; where no file manager answers there, opens the folder that holds it. The
-// item itself is never opened.
+// on the given bus; where no file manager answers there, opens the folder that holds it. Returns
+// at once: the answer is awaited by the event loop. The item itself is never opened.
 void reveal(const QString& path, const QDBusConnection& bus = QDBusConnection::sessionBus());
 
 }  // namespace FileViewer

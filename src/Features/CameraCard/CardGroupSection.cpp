@@ -29,9 +29,7 @@ CardGroupSection::CardGroupSection(bool editable, const QString& typedName, cons
         QFont small = m_summary->font();
         small.setPixelSize(11);
         m_summary->setFont(small);
-        QPalette tone = m_summary->palette();
-        tone.setColor(QPalette::WindowText, TextTone::of(this, TextTone::secondary));
-        m_summary->setPalette(tone);
+        TextTone::set(m_summary, TextTone::of(this, TextTone::secondary));
         row->addWidget(m_summary);
     } else {
         m_title = new QLabel(title, this);

@@ -4,6 +4,7 @@
 #include "Features/CameraCard/CardGroupSection.h"
 #include "Features/CameraCard/CardThumbnails.h"
 #include "Features/CameraCard/CardTile.h"
+#include "Features/ProjectLibrary/ProgressRelay.h"
 #include "Features/Shared/TextTone.h"
 #include "Features/Shared/ZoneKeyView.h"
 #include "Models/Listing/ReferenceCard.h"
@@ -45,13 +46,6 @@ QLabel* plainLabel(const QString& text, int pixels, QWidget* parent)
     font.setPixelSize(pixels);
     label->setFont(font);
     return label;
-}
-
-void setTone(QWidget* widget, const QColor& color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
 }
 
 QPushButton* tintedButton(const QString& title, const QColor& tint, QWidget* parent)
@@ -190,7 +184,7 @@ QWidget* CardImportSheet::makeCurationControls()
                                              "Delete or Backspace rejects (stays on the card) · sub-codes and rooms by right-click"),
                               11, controls);
     help->setWordWrap(true);
-    setTone(help, TextTone::of(this, TextTone::tertiary));
+    TextTone::set(help, TextTone::of(this, TextTone::tertiary));
     legend->addWidget(help);
     legend->addWidget(new ZoneKeyView(controls));
     column->addLayout(legend);
@@ -302,7 +296,7 @@ void CardImportSheet::refresh()
     font.setPixelSize(outcome ? 13 : 12);
     font.setWeight(outcome ? QFont::DemiBold : QFont::Normal);
     m_stageText->setFont(font);
-    setTone(m_stageText, kind == CardStage::Kind::safe      ? QColor(52, 199, 89)
+    TextTone::set(m_stageText, kind == CardStage::Kind::safe      ? QColor(52, 199, 89)
                          : kind == CardStage::Kind::trouble ? QColor(255, 149, 0)
                                                             : TextTone::of(this, TextTone::secondary));
     const std::optional<QStyle::StandardPixmap> icon = kind == CardStage::Kind::copying     ? std::optional(QStyle::SP_ArrowDown)
@@ -331,7 +325,7 @@ void CardImportSheet::refresh()
     m_note->setText(curating  ? QStringLiteral("Rejected clips are never imported — they stay on the card untouched.")
                     : kind == CardStage::Kind::trouble ? QStringLiteral("Re-run the import for the failed files after checking the card reader.")
                                                        : QString());
-    setTone(m_note, TextTone::of(this, curating ? TextTone::tertiary : TextTone::secondary));
+    TextTone::set(m_note, TextTone::of(this, curating ? TextTone::tertiary : TextTone::secondary));
 }
 
 QString CardImportSheet::stageLine() const
@@ -477,8 +471,10 @@ void CardImportSheet::importGroups()
         if (report.projectID) {
             skippedGiven = true;
             if (const Project* listing = ListingEdits::find(m_store.projects(), *report.projectID)) {
+                // A set: a full card holds thousands of shots, and this runs on the window's thread.
+                const QSet<QString> keptPaths(kept.cbegin(), kept.cend());
                 for (const ProjectPhoto& item : listing->photos) {
-                    if (kept.contains(item.path))
+                    if (keptPaths.contains(item.path))
                         m_originals.append({listing->id, item.id, item.path});
                 }
             }
@@ -547,13 +543,10 @@ void CardImportSheet::checkCopies()
 void CardImportSheet::startCheck()
 {
     const QList<CardCopyCheck::Pair> pairs = CardCopyCheck::pairs(m_originals, m_store.projects());
-    QPointer<CardImportSheet> self(this);
-    auto progress = [self](int done, int total) {
-        Tasks::postTo(nullptr, [self, done, total] {
-            if (self && !self->m_closed)
-                self->setProgress(done, total);
-        });
-    };
+    const ProgressRelay progress(this, [this](int done, int total) {
+        if (!m_closed)
+            setProgress(done, total);
+    });
     m_check = Tasks::shared().run([pairs, progress](std::stop_token stop) { return CardCopyCheck::run(pairs, progress, stop); }, this,
                                   [this, total = int(pairs.size())](std::optional<QStringList> failures) {
                                       if (m_closed || !failures)

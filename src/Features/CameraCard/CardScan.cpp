@@ -13,7 +13,11 @@ CardScan CardScan::read(const QString& root, const Progress& progress, std::stop
     if (scan.cardName.isEmpty())
         scan.cardName = root;
     const QString dcim = QDir(root).filePath(QStringLiteral("DCIM"));
-    const ImageLoader::ScanResult found = ImageLoader::scanFolder(QFileInfo::exists(dcim) ? dcim : root);
+    // A large card takes a while to walk: a stop is heeded there too, not only while dating.
+    const QList<ImageLoader::ScanResult> walked = ImageLoader::scanFolders({QFileInfo::exists(dcim) ? dcim : root}, stop, {});
+    if (walked.isEmpty())
+        return scan;
+    const ImageLoader::ScanResult& found = walked.first();
     scan.skipped = found.skipped;
     const int total = int(found.urls.size());
     int done = 0;

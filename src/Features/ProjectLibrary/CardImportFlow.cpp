@@ -2,6 +2,7 @@
 
 #include "Features/CameraCard/CardImportSheet.h"
 #include "Features/CameraCard/CardScan.h"
+#include "Features/ProjectLibrary/ProgressRelay.h"
 #include "Platform/SecurityScope.h"
 #include "Store/ProjectStore.h"
 #include "Support/CardIngest.h"
@@ -66,13 +67,7 @@ void CardImportFlow::importFromCard()
         m_scanProgress->setMinimumDuration(300);
         connect(m_scanProgress, &QProgressDialog::canceled, this, &CardImportFlow::cancelScan);
     }
-    QPointer<CardImportFlow> self(this);
-    auto progress = [self](int done, int total) {
-        Tasks::postTo(nullptr, [self, done, total] {
-            if (self)
-                self->setScanProgress(done, total);
-        });
-    };
+    const ProgressRelay progress(this, [this](int done, int total) { setScanProgress(done, total); });
     m_scan = Tasks::shared().run(
         [root, progress](std::stop_token stop) {
             CardScan scan = CardScan::read(root, progress, stop);

@@ -63,7 +63,8 @@ LibraryIntake::~LibraryIntake()
     if (m_sheet)
         m_sheet->done(QDialog::Rejected);
     delete m_sheet;
-    delete m_progress;
+    for (const QPointer<QProgressDialog>& dialog : std::as_const(m_progresses))
+        delete dialog.data();
 }
 
 void LibraryIntake::addDropped(const QList<QUrl>& urls)
@@ -94,24 +95,22 @@ void LibraryIntake::newListing()
 
 void LibraryIntake::addFolders(const QUuid& listingID)
 {
-    const Project* listing = ListingEdits::find(m_store.projects(), listingID);
-    if (!listing)
-        return;
-    const QStringList folders =
-        m_pickFolders(m_window, QStringLiteral("Add folder(s) of photos or clips to “%1”.").arg(listing->name));
+    const QStringList folders = pickFor(m_pickFolders, QStringLiteral("Add folder(s) of photos or clips to “%1”."), listingID);
     if (!folders.isEmpty())
         append(folders, {}, listingID);
 }
 
 void LibraryIntake::addFiles(const QUuid& listingID)
 {
-    const Project* listing = ListingEdits::find(m_store.projects(), listingID);
-    if (!listing)
-        return;
-    const QStringList files =
-        m_pickFiles(m_window, QStringLiteral("Add individual photos or clips to “%1”.").arg(listing->name));
+    const QStringList files = pickFor(m_pickFiles, QStringLiteral("Add individual photos or clips to “%1”."), listingID);
     if (!files.isEmpty())
         append({}, files, listingID);
+}
+
+QStringList LibraryIntake::pickFor(const FilePicker& picker, const QString& wording, const QUuid& listingID) const
+{
+    const Project* listing = ListingEdits::find(m_store.projects(), listingID);
+    return listing ? picker(m_window, wording.arg(listing->name)) : QStringList();
 }
 
 void LibraryIntake::finish(const QList<ImportReport>& reports)
@@ -161,7 +160,9 @@ void LibraryIntake::keep(const TaskHandle& handle)
 
 QProgressDialog* LibraryIntake::startProgress(const QString& title, int total)
 {
-    delete m_progress;
+    // An import begun while another runs gets a dialog of its own: each import ends its own, and
+    // the earlier one's outcome still counts.
+    m_progresses.removeAll(nullptr);
     auto* dialog = new QProgressDialog(title, QStringLiteral("Cancel"), 0, total, m_window);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAutoClose(false);
@@ -169,6 +170,7 @@ QProgressDialog* LibraryIntake::startProgress(const QString& title, int total)
     dialog->setMinimumDuration(400);
     dialog->setValue(0);
     m_progress = dialog;
+    m_progresses.append(dialog);
     return dialog;
 }
 

@@ -55,6 +55,8 @@ signals:
     void selectListing(const QUuid& id);
 
 private:
+    // The panel's choice for a listing that still exists; the wording names it.
+    QStringList pickFor(const FilePicker& picker, const QString& wording, const QUuid& listingID) const;
     void openSheet(const QStringList& folders, const QStringList& scoped);
     void importLoose(const QStringList& files);
     void append(const QStringList& folders, const QStringList& files, const QUuid& listingID);
@@ -69,5 +71,6 @@ private:
     FilePicker m_pickFiles;
     QPointer<NewListingSheet> m_sheet;
     QPointer<QProgressDialog> m_progress;
+    QList<QPointer<QProgressDialog>> m_progresses;  // of every import still running
     QList<TaskHandle> m_running;  // stopped when the window's intake goes
 };

@@ -39,7 +39,7 @@ QMenu* ListingActions::menuFor(const Project& project, QWidget* parent)
     if (m_store.projects().size() >= 2) {
         QMenu* into = menu->addMenu(QStringLiteral("Merge Into"));
         for (const Project& target : mergeTargets(project)) {
-            // Added as an action of its own: a name is never read as a mnemonic.
+            // Ampersands doubled: a name is never read as a mnemonic.
             auto* entry = new QAction(into);
             entry->setText(QString(target.name).replace(u'&', QStringLiteral("&&")));
             connect(entry, &QAction::triggered, this, [this, project, target] { merge(project, target); });

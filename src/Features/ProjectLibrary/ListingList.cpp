@@ -5,6 +5,7 @@
 #include "Features/ProjectLibrary/ListingRow.h"
 #include "Features/ProjectLibrary/MediaSummary.h"
 #include "Features/Shared/DropHighlight.h"
+#include "Features/Shared/TextTone.h"
 #include "Store/ProjectStore.h"
 
 #include <QContextMenuEvent>
@@ -45,9 +46,7 @@ QWidget* makePlaceholder(QWidget* parent)
     title->setFont(large);
     auto* text = new QLabel(ListingList::placeholderText());
     text->setWordWrap(true);
-    QPalette secondary = text->palette();
-    secondary.setColor(QPalette::WindowText, MediaSummary::secondary());
-    text->setPalette(secondary);
+    TextTone::set(text, MediaSummary::secondary());
     auto* layout = new QVBoxLayout(box);
     layout->setSpacing(8);
     layout->addWidget(picture, 0, Qt::AlignHCenter);

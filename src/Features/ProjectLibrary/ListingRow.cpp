@@ -1,6 +1,7 @@
 #include "Features/ProjectLibrary/ListingRow.h"
 
 #include "Features/Shared/ActivitySpinner.h"
+#include "Features/Shared/TextTone.h"
 #include "Models/Listing/Project.h"
 
 #include <QHBoxLayout>
@@ -26,9 +27,7 @@ ListingRow::ListingRow(const Project& project, bool busy, QWidget* parent)
     QFont caption = m_detail->font();
     caption.setPointSizeF(caption.pointSizeF() * 0.85);
     m_detail->setFont(caption);
-    QPalette secondary = m_detail->palette();
-    secondary.setColor(QPalette::WindowText, MediaSummary::secondary());
-    m_detail->setPalette(secondary);
+    TextTone::set(m_detail, MediaSummary::secondary());
 
     auto* lines = new QVBoxLayout;
     lines->setContentsMargins(0, 0, 0, 0);

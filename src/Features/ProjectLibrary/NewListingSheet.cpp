@@ -5,6 +5,7 @@
 #include "Features/ProjectLibrary/OpenPanel.h"
 #include "Features/ProjectLibrary/ProgressRelay.h"
 #include "Features/Shared/AddressField.h"
+#include "Features/Shared/TextTone.h"
 #include "Services/Library/ListingEdits.h"
 #include "Services/Library/ListingImporter.h"
 #include "Store/ProjectStore.h"
@@ -36,9 +37,7 @@ QLabel* plainLabel(const QString& text, QWidget* parent = nullptr)
 
 QLabel* secondary(QLabel* label)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
-    label->setPalette(palette);
+    TextTone::set(label, label->palette().color(QPalette::PlaceholderText));
     return label;
 }
 

@@ -128,6 +128,9 @@ void ProjectLibraryView::showMessage(const QString& text)
                 CommandBus::shared().post(CommandName::openRenderSheet, QVariant::fromValue(listing));
         }
         m_importMessage.reset();
+        // The box lingers until its deletion; a sentence arriving meanwhile needs a new alert.
+        if (m_messageAlert == box)
+            m_messageAlert = nullptr;
     });
     m_messageAlert = box;
     box->open();

@@ -17,4 +17,12 @@ inline QColor of(const QWidget* widget, double strength)
     return color;
 }
 
+// Draws the widget's text, and its children's, in this colour.
+inline void set(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
 }  // namespace TextTone

@@ -184,4 +184,22 @@ TEST_F(LibraryIntakeTest, mediaDroppedOnAListingJoinIt)
                                   QStringLiteral("Add individual photos or clips to “Cabin”.")}));
 }
 
+TEST_F(LibraryIntakeTest, aSecondDropWhileTheFirstIsReadLeavesTheFirstToFinish)
+{
+    Project cabin = StoreFixtures::listing(QStringLiteral("Cabin"));
+    store->setProjects({cabin});
+    const QString deck = QFileInfo(photo(QStringLiteral("Deck/1.jpg"))).path();
+    photo(QStringLiteral("Deck/2.jpg"));
+    const QString porch = QFileInfo(photo(QStringLiteral("Porch/1.jpg"))).path();
+
+    intake->addDropped({url(deck)}, cabin.id);
+    intake->addDropped({url(porch)}, cabin.id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 2; }, 5000));
+    QStringList said{messages[0][0].toString(), messages[1][0].toString()};
+    said.sort();
+    EXPECT_EQ(said, (QStringList{QStringLiteral("Added 1 item to “Cabin”."), QStringLiteral("Added 2 items to “Cabin”.")}));
+    EXPECT_EQ(stored(cabin.id).photos.size(), cabin.photos.size() + 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return intake->progress() == nullptr; }, 5000));
+}
+
 }  // namespace

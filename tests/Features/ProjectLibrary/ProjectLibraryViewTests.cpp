@@ -177,6 +177,22 @@ TEST_F(ProjectLibraryViewTest, theImportAlertShowsOneSentenceAsPlainTextUntilDis
     EXPECT_EQ(view->messageAlert(), nullptr);
 }
 
+TEST_F(ProjectLibraryViewTest, aSentenceRightAfterTheAlertClosedOpensANewAlert)
+{
+    view->showMessage(QStringLiteral("Added 2 items."));
+    QMessageBox* first = view->messageAlert();
+    ASSERT_NE(first, nullptr);
+    first->buttons()[0]->click();
+    // Before the closed box is deleted.
+    view->showMessage(QStringLiteral("Added 3 items."));
+    QMessageBox* second = view->messageAlert();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(second->text(), QStringLiteral("Added 3 items."));
+    EXPECT_EQ(view->importMessage(), QStringLiteral("Added 3 items."));
+}
+
 TEST_F(ProjectLibraryViewTest, aReopenedListingIsOfferedForRenderingOnce)
 {
     view->setJustOpenedListing(a.id);
