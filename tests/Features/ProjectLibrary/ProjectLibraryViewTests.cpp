@@ -1,7 +1,10 @@
 #include "App/AppCommands.h"
 #include "App/CommandBus.h"
+#include "Features/ProjectLibrary/CardImportFlow.h"
 #include "Features/ProjectLibrary/LibraryGlyph.h"
+#include "Features/ProjectLibrary/LibraryIntake.h"
 #include "Features/ProjectLibrary/ListingRow.h"
+#include "Features/ProjectLibrary/NewListingSheet.h"
 #include "Features/Shared/ActivitySpinner.h"
 #include "support/HolidayScope.h"
 #include "support/LibraryViewFixture.h"
@@ -234,4 +237,21 @@ TEST_F(ProjectLibraryViewTest, looksAsItsReferencePicture)
     EXPECT_TRUE(matchesScreenshot(widgetShot(*view, Qt::black),
                                   QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/"
                                                                  "ListingsSidebar.png"))));
+}
+
+TEST_F(ProjectLibraryViewTest, theMenuCommandsOpenTheNewListingSheetAndTheCardImport)
+{
+    CommandBus::shared().post(CommandName::newListing);
+    ASSERT_TRUE(view->intake()->sheet());
+    EXPECT_TRUE(view->intake()->sheet()->isVisible());
+    view->intake()->sheet()->reject();
+
+    QStringList asked;
+    view->cardImport()->setVolumes([] { return QList<MountedVolume>(); });
+    view->cardImport()->setFolderPicker([&](const QString&, const QString& message) {
+        asked.append(message);
+        return std::optional<QString>();
+    });
+    CommandBus::shared().post(CommandName::importCard);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("No card detected — pick your camera card or any folder of clips.")});
 }
