@@ -490,10 +490,7 @@ void CardImportSheet::importGroups()
     }
     m_progressTotal = int(m_originals.size());
     setStage(CardStage::copying());
-    // The store announces a copy's end before it points the items at their copies, so the
-    // check waits for the rest of that turn.
-    m_watch = connect(&m_store, &ProjectStore::copyingProjectIDsChanged, this, &CardImportSheet::checkCopies,
-                      Qt::QueuedConnection);
+    m_watch = connect(&m_store, &ProjectStore::copyingProjectIDsChanged, this, &CardImportSheet::checkCopies);
     startCopyTicker();
     checkCopies();
 }

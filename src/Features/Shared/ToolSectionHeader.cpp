@@ -1,6 +1,7 @@
 #include "Features/Shared/ToolSectionHeader.h"
 
 #include "App/Holidays.h"
+#include "Features/Shared/TextTone.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -11,14 +12,6 @@ constexpr int spacing = 5;
 constexpr int chevronWidth = 8;
 constexpr int dotSize = 5;
 constexpr int captionPixels = 11;
-
-// The platform's secondary and tertiary text: the text colour at lower strength.
-QColor textAt(const QWidget* widget, double strength)
-{
-    QColor color = widget->palette().color(QPalette::WindowText);
-    color.setAlphaF(float(strength));
-    return color;
-}
 
 }  // namespace
 
@@ -118,14 +111,14 @@ void ToolSectionHeader::paintEvent(QPaintEvent*)
     chevron.moveTo(-1.8, -3.6);
     chevron.lineTo(1.8, 0);
     chevron.lineTo(-1.8, 3.6);
-    painter.setPen(QPen(textAt(this, 0.55), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(TextTone::of(this, TextTone::secondary), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(chevron);
     painter.restore();
 
     int x = chevronWidth + spacing;
     const QFont title = titleFont();
     painter.setFont(title);
-    painter.setPen(m_uppercased ? textAt(this, 0.55) : palette().color(QPalette::WindowText));
+    painter.setPen(m_uppercased ? TextTone::of(this, TextTone::secondary) : palette().color(QPalette::WindowText));
     const int titleWidth = QFontMetrics(title).horizontalAdvance(shownTitle());
     painter.drawText(QRect(x, 0, titleWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, shownTitle());
     x += titleWidth;
@@ -141,7 +134,7 @@ void ToolSectionHeader::paintEvent(QPaintEvent*)
         x += spacing;
         const QFont caption = captionFont(false);
         painter.setFont(caption);
-        painter.setPen(textAt(this, 0.25));
+        painter.setPen(TextTone::of(this, 0.25));
         const int room = std::max(0, width() - x);
         const QString shown = QFontMetrics(caption).elidedText(m_summary, Qt::ElideRight, room);
         painter.drawText(QRect(x, 0, room, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);

@@ -66,7 +66,7 @@ struct PlacedPiece {
     double x = 0;      // text position (baseline origin)
     double y = 0;
     TypeRole role = TypeRole::supporting;
-    int index = 0;  // of the spec line it came from
+    int index = 0;  // of the card line it came from, in Spec::lines
 };
 
 // A line's font, letter spacing and colour under the card's style, theme and typography.
