@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Services/Composition/KenBurnsVideoWriter.h"
+#include "Services/Composition/RenderTimeline.h"
+
+#include <QImage>
+#include <QList>
+
+#include <memory>
+#include <mutex>
+
+// Draws single frames of a timeline the way a writer is set up to: what `draw` needs of the
+// timeline (its caption spans) is worked out once on construction. `draw` may run on several
+// threads at once for different times.
+class FrameDrawer {
+public:
+    // Both are kept by reference and must outlive the drawer.
+    FrameDrawer(const KenBurnsVideoWriter& look, const RenderTimeline& timeline);
+
+    // Paints the whole frame at `time` seconds; `frame` is an ARGB32 premultiplied image of the
+    // writer's render size.
+    void draw(double time, QImage& frame) const;
+
+    // Where a still of `imageSize` is drawn for camera-move keyframe `keyframe` so that its
+    // window fills a frame of `frameSize`: Qt coordinates (origin top-left).
+    static QRectF stillRect(QSizeF imageSize, const CameraKeyframe& keyframe, QSizeF frameSize);
+
+private:
+    const KenBurnsVideoWriter& m_look;
+    const RenderTimeline& m_timeline;
+    QList<RenderTimeline::OverlaySpan> m_spans;
+    // The floating intro's lines are typeset text, which Qt lets one thread draw at a time.
+    std::unique_ptr<std::mutex> m_introLock = std::make_unique<std::mutex>();
+};
