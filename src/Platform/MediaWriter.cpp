@@ -49,7 +49,6 @@ struct MediaWriter::State {
     CodecPtr audio;
     AVStream* videoStream = nullptr;
     AVStream* audioStream = nullptr;
-    SwsPtr sws;
     SwsPtr pictureSws;  // for decoded pictures, remade when their size or format changes
     FramePtr videoFrame;
     PacketPtr packet;
@@ -90,13 +89,15 @@ struct MediaWriter::State {
         return {};
     }
 
-    // Encodes the picture in videoFrame at `pts`.
-    std::expected<void, MediaError> sendVideo(int64_t pts)
+    // Encodes `picture` (videoFrame unless given) at `pts`.
+    std::expected<void, MediaError> sendVideo(int64_t pts, AVFrame* picture = nullptr)
     {
-        videoFrame->pts = pts;
+        if (!picture)
+            picture = videoFrame.get();
+        picture->pts = pts;
         nextVideoPts = pts + 1;
         ++frames;
-        auto sent = encode(video.get(), videoStream, videoFrame.get());
+        auto sent = encode(video.get(), videoStream, picture);
         if (!sent)
             failed = true;
         return sent;
@@ -140,6 +141,70 @@ struct MediaWriter::State {
             QFile::remove(partialPath);
     }
 };
+
+struct MediaVideoFrame::Data {
+    FramePtr frame;
+};
+
+MediaVideoFrame::MediaVideoFrame() = default;
+MediaVideoFrame::~MediaVideoFrame() = default;
+MediaVideoFrame::MediaVideoFrame(MediaVideoFrame&&) noexcept = default;
+MediaVideoFrame& MediaVideoFrame::operator=(MediaVideoFrame&&) noexcept = default;
+
+QSize MediaVideoFrame::size() const
+{
+    return d ? QSize(d->frame->width, d->frame->height) : QSize();
+}
+
+MediaVideoFrame MediaVideoFrame::sharedCopy() const
+{
+    MediaVideoFrame copy;
+    if (FramePtr clone{d ? av_frame_clone(d->frame.get()) : nullptr}) {
+        copy.d = std::make_unique<Data>();
+        copy.d->frame = std::move(clone);
+    }
+    return copy;
+}
+
+std::expected<MediaVideoFrame, MediaError> MediaVideoFrame::fromImage(const QImage& image)
+{
+    const auto fail = [](const QString& detail) {
+        return std::unexpected(MediaError{MediaError::Code::encodeFailed, {}, detail});
+    };
+    const QSize size = image.size();
+    if (size.isEmpty() || size.width() % 2 || size.height() % 2 || size.width() > kMaxSide || size.height() > kMaxSide)
+        return fail(QStringLiteral("unsupported frame size"));
+    const QImage bgra = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32
+                            ? image
+                            : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // A context per thread: frames are converted on several threads at once, and a context
+    // keeps scratch buffers that must not be shared.
+    thread_local SwsPtr sws;
+    sws.reset(sws_getCachedContext(sws.release(), size.width(), size.height(), AV_PIX_FMT_BGRA, size.width(),
+                                   size.height(), AV_PIX_FMT_YUV420P, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr,
+                                   nullptr));
+    if (!sws)
+        return fail(QStringLiteral("no colour conversion"));
+    sws_setColorspaceDetails(sws.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(SWS_CS_ITU709), 0,
+                             0, 1 << 16, 1 << 16);
+    FramePtr frame = makeFrame();
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = size.width();
+    frame->height = size.height();
+    frame->color_primaries = AVCOL_PRI_BT709;
+    frame->color_trc = AVCOL_TRC_BT709;
+    frame->colorspace = AVCOL_SPC_BT709;
+    frame->color_range = AVCOL_RANGE_MPEG;
+    if (av_frame_get_buffer(frame.get(), 0) < 0)
+        return fail(QStringLiteral("out of memory"));
+    const uint8_t* src[4] = {bgra.constBits(), nullptr, nullptr, nullptr};
+    const int srcStride[4] = {int(bgra.bytesPerLine()), 0, 0, 0};
+    sws_scale(sws.get(), src, srcStride, 0, size.height(), frame->data, frame->linesize);
+    MediaVideoFrame result;
+    result.d = std::make_unique<Data>();
+    result.d->frame = std::move(frame);
+    return result;
+}
 
 MediaWriter::MediaWriter()
     : m(std::make_unique<State>())
@@ -241,12 +306,6 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
             // FFmpeg sets display matrices clockwise and reads them back counter-clockwise.
             av_display_rotation_set(matrix, double(settings.rotation));
         }
-        s.sws.reset(sws_getContext(size.width(), size.height(), AV_PIX_FMT_BGRA, size.width(), size.height(),
-                                   AV_PIX_FMT_YUV420P, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
-        if (!s.sws)
-            return std::unexpected(s.error(QStringLiteral("no colour conversion")));
-        sws_setColorspaceDetails(s.sws.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(SWS_CS_ITU709),
-                                 0, 0, 1 << 16, 1 << 16);
         s.videoFrame = makeFrame();
         s.videoFrame->format = AV_PIX_FMT_YUV420P;
         s.videoFrame->width = size.width();
@@ -304,15 +363,20 @@ std::expected<void, MediaError> MediaWriter::addFrame(const QImage& frame)
         return open;
     if (frame.size() != s.settings.videoSize)
         return std::unexpected(failure(MediaError::Code::invalidRequest, s.path, QStringLiteral("frame size differs from the video size")));
-    const QImage bgra = frame.format() == QImage::Format_ARGB32_Premultiplied || frame.format() == QImage::Format_RGB32
-                            ? frame
-                            : frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (av_frame_make_writable(s.videoFrame.get()) < 0)
-        return std::unexpected(s.error(QStringLiteral("out of memory")));
-    const uint8_t* src[4] = {bgra.constBits(), nullptr, nullptr, nullptr};
-    const int srcStride[4] = {int(bgra.bytesPerLine()), 0, 0, 0};
-    sws_scale(s.sws.get(), src, srcStride, 0, bgra.height(), s.videoFrame->data, s.videoFrame->linesize);
-    return s.sendVideo(s.nextVideoPts);
+    auto prepared = MediaVideoFrame::fromImage(frame);
+    if (!prepared)
+        return std::unexpected(s.error(prepared.error().detail));
+    return addFrame(std::move(*prepared));
+}
+
+std::expected<void, MediaError> MediaWriter::addFrame(MediaVideoFrame frame)
+{
+    State& s = *m;
+    if (auto open = s.canAddVideo(); !open)
+        return open;
+    if (!frame.d || frame.size() != s.settings.videoSize)
+        return std::unexpected(failure(MediaError::Code::invalidRequest, s.path, QStringLiteral("frame size differs from the video size")));
+    return s.sendVideo(s.nextVideoPts, frame.d->frame.get());
 }
 
 std::expected<void, MediaError> MediaWriter::addFrame(const AVFrame& picture, double seconds)

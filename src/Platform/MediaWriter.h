@@ -31,6 +31,30 @@ struct MediaWriterSettings {
     bool operator==(const MediaWriterSettings&) const = default;
 };
 
+// A picture already converted to what the video encoder takes (planar YUV 4:2:0, BT.709). The
+// conversion is a good share of a frame's cost, so it is made on whichever thread drew the
+// picture, beside the encoder rather than in its way.
+class MediaVideoFrame {
+public:
+    MediaVideoFrame();
+    ~MediaVideoFrame();
+    MediaVideoFrame(MediaVideoFrame&&) noexcept;
+    MediaVideoFrame& operator=(MediaVideoFrame&&) noexcept;
+
+    // Any thread. `image` is premultiplied ARGB32 or RGB32 (others are converted first) with an
+    // even width and height.
+    static std::expected<MediaVideoFrame, MediaError> fromImage(const QImage& image);
+
+    QSize size() const;
+    // Another handle on the same picture, for encoding one picture more than once.
+    MediaVideoFrame sharedCopy() const;
+
+private:
+    friend class MediaWriter;
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
 // Writes one MP4. The file is built beside its destination under a hidden name and moved into
 // place by finish(), so a writer dropped half-way leaves no partial film behind. One writer
 // belongs to one thread at a time.
@@ -44,6 +68,8 @@ public:
 
     // The next video frame; its size must be the video size.
     std::expected<void, MediaError> addFrame(const QImage& frame);
+    // The next video frame, converted beforehand; its size must be the video size.
+    std::expected<void, MediaError> addFrame(MediaVideoFrame frame);
     // Media layer only: a decoded picture of any size and pixel format, scaled to the video size
     // and shown at `seconds` from the start, on the frame-rate grid and always after the frame
     // before it.

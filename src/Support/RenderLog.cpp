@@ -42,18 +42,6 @@ void append(const QString& key, qsizetype cap, T record)
     Defaults::standard().setData(key, Json::serialize(Json::write(list), false));
 }
 
-QString formatLabel(RenderFormat format)
-{
-    switch (format) {
-    case RenderFormat::horizontal16x9: return QStringLiteral("16x9");
-    case RenderFormat::portrait4x5: return QStringLiteral("4x5");
-    case RenderFormat::vertical9x16:
-    case RenderFormat::ririv9x16:
-    case RenderFormat::ping9x16: return QStringLiteral("9x16");
-    }
-    return {};
-}
-
 qint64 wholeSeconds(double seconds) { return qint64(seconds); }
 
 QString generationLine(const QString& label, QList<double> walls)
@@ -80,7 +68,7 @@ QString formatsLabel(const QList<RenderFormat>& formats)
 {
     QStringList labels;
     for (RenderFormat format : formats)
-        labels.append(formatLabel(format));
+        labels.append(formatTag(format));
     return labels.join(u'+');
 }
 

@@ -4,6 +4,8 @@
 #include "Models/Listing/MotionEnergy.h"
 #include "Platform/EnumTable.h"
 
+#include <array>
+
 // The named moves from which the editors, the camera-move planner and the renderers derive a
 // still's move. Never stored; the stored texts are the words the planner answers with.
 enum class CameraMovePreset { staticHold, pushIn, pullBack, panRight, panLeft, rise, drop, establishSettle };
@@ -23,6 +25,11 @@ struct EnumTraits<CameraMovePreset> {
 };
 
 namespace CameraMovePresets {
+
+// The moves shots without one of their own take in turn, by their place in the film.
+inline constexpr std::array<CameraMovePreset, 6> autoRotation = {
+    CameraMovePreset::pushIn, CameraMovePreset::panRight, CameraMovePreset::rise,
+    CameraMovePreset::pullBack, CameraMovePreset::panLeft, CameraMovePreset::establishSettle};
 
 // subjectX is the subject's place across the photo, 0 left … 1 right; outside that range it is
 // clamped, and NaN counts as 0.

@@ -21,3 +21,15 @@ QList<RenderFormat> activeRenderFormats()
 {
     return {RenderFormat::horizontal16x9, RenderFormat::vertical9x16, RenderFormat::portrait4x5};
 }
+
+QString formatTag(RenderFormat format)
+{
+    switch (format) {
+    case RenderFormat::horizontal16x9: return QStringLiteral("16x9");
+    case RenderFormat::portrait4x5: return QStringLiteral("4x5");
+    case RenderFormat::vertical9x16:
+    case RenderFormat::ririv9x16:
+    case RenderFormat::ping9x16: return QStringLiteral("9x16");
+    }
+    return QStringLiteral("9x16");
+}

@@ -38,5 +38,8 @@ RenderFormatLane laneOf(RenderFormat format);
 // The aspect ratio asked of the image-to-video service for this format's AI clips.
 QString aiRatio(RenderFormat format);
 
+// The short tag files and log lines name a format by: "16x9", "4x5", else "9x16".
+QString formatTag(RenderFormat format);
+
 // The three film formats that are neither the beat montage nor the text teaser.
 QList<RenderFormat> activeRenderFormats();

@@ -21,13 +21,14 @@
 // workers at once while one encoder takes them in order; only a few frames are ever held.
 struct KenBurnsVideoWriter {
     struct WriterError {
-        enum class Kind { setupFailed, writeFailed, cancelled };
+        enum class Kind { setupFailed, writeFailed, cancelled, stillUnreadable };
         Kind kind = Kind::writeFailed;
-        QString message;
+        QString message;  // stillUnreadable: the still's file name
 
         static WriterError setupFailed(const QString& message) { return {Kind::setupFailed, message}; }
         static WriterError writeFailed(const QString& message) { return {Kind::writeFailed, message}; }
         static WriterError cancelled() { return {Kind::cancelled, {}}; }
+        static WriterError stillUnreadable(const QString& fileName) { return {Kind::stillUnreadable, fileName}; }
         bool isCancelled() const { return kind == Kind::cancelled; }
         // "Video writer setup failed: …", "Video write failed: …"
         QString description() const;

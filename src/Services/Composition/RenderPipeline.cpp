@@ -3,6 +3,8 @@
 #include "Models/Presets/RirivStyle.h"
 #include "Platform/AccessSession.h"
 #include "Services/Composition/FileSizeCap.h"
+#include "Services/Composition/StillClips.h"
+#include "Services/Composition/StillsFilm.h"
 #include "Support/AppPaths.h"
 
 #include <QFile>
@@ -53,6 +55,12 @@ RenderPipeline::Renderers RenderPipeline::Renderers::builtIn()
     Renderers renderers;
     renderers.capFileSize = [](const QString& path, double capMB, std::stop_token stop) {
         FileSizeCap::apply(path, capMB, stop);
+    };
+    renderers.kenBurns = [](const RenderJob& job, RenderFormat format, const Progress& progress, std::stop_token stop) {
+        return StillsFilm::render(job, format, progress, stop);
+    };
+    renderers.studioClip = [](const StudioClip& clip, const QString& path, std::stop_token stop) {
+        return StillClips::writeStudioClip(clip, path, stop);
     };
     return renderers;
 }

@@ -4,17 +4,21 @@
 #include "Models/Listing/TransitionStyle.h"
 #include "Services/Composition/Cards/KineticCaption.h"
 #include "Services/Composition/FrameSource.h"
+#include "Services/Composition/StillPicture.h"
 
 #include <QImage>
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // One stretch of a film's picture: a still travelled by a camera move, or a frame source
 // (animated cards, depth-parallax stills), with the caption shown over it.
 struct RenderSegment {
-    QImage image;  // null for a segment that has a frame source
+    QImage image;  // null for a segment that has a frame source or a still
+    // Decoded while the segment is on screen; drawn instead of `image` when set.
+    std::shared_ptr<const StillPicture> still;
     double duration = 0;
     std::optional<CameraMove> cameraMove;  // none: CameraMove::still()
     QImage overlay;

@@ -1,0 +1,220 @@
+#include "Platform/MediaWriter.h"
+#include "Services/Composition/KenBurnsVideoWriter.h"
+#include "Services/Composition/RenderJob.h"
+#include "Services/Composition/StillsFilm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtConcurrent>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+// A stills film should cost little more than encoding it: its frames are drawn on the worker
+// pool while the one encoder takes them in order. Each run renders a branded 1080p 16:9 film of
+// 20 photo-sized stills between an intro and an outro card, then has x264 alone encode the same
+// number of ready frames at the same preset and bitrate; the ratio is the film's time over
+// x264's. The film's peak memory is read from the kernel's high-water mark, reset just before
+// the film, so the ready frames of x264's turn do not count.
+namespace {
+
+constexpr int kStills = 20;
+const QSize kPhoto(4000, 3000);
+const QSize kFrame(1920, 1080);
+
+void ensureGui()
+{
+    static QGuiApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "StillsFilmBench";
+        static char* argv[] = {name, nullptr};
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)app;
+}
+
+// Sky, shapes and fine grain: after downscaling, about the detail of a real listing photo.
+QImage photo(int seed)
+{
+    QImage image(kPhoto, QImage::Format_RGB32);
+    QRandomGenerator random(quint32(seed + 1));
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, 0, kPhoto.height());
+    sky.setColorAt(0, QColor::fromHsv(200 + seed % 30, 90, 230));
+    sky.setColorAt(1, QColor::fromHsv(30 + seed % 40, 60, 120));
+    painter.fillRect(image.rect(), sky);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 160; ++i) {
+        const QRectF box(random.bounded(kPhoto.width()), random.bounded(kPhoto.height()), 80 + random.bounded(900),
+                         80 + random.bounded(700));
+        QLinearGradient fill(box.topLeft(), box.bottomRight());
+        fill.setColorAt(0, QColor::fromHsv(random.bounded(360), 40 + random.bounded(150), 60 + random.bounded(190)));
+        fill.setColorAt(1, QColor::fromHsv(random.bounded(360), 40 + random.bounded(150), 60 + random.bounded(190)));
+        painter.setBrush(fill);
+        painter.setPen(Qt::NoPen);
+        if (i % 2)
+            painter.drawRect(box);
+        else
+            painter.drawEllipse(box);
+    }
+    painter.end();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grain = int(random.bounded(17)) - 8;
+            const QRgb p = line[x];
+            line[x] = qRgb(std::clamp(qRed(p) + grain, 0, 255), std::clamp(qGreen(p) + grain, 0, 255),
+                           std::clamp(qBlue(p) + grain, 0, 255));
+        }
+    }
+    return image;
+}
+
+const QStringList& stills()
+{
+    static QTemporaryDir dir;
+    static QStringList paths = [] {
+        QStringList made(kStills);
+        QList<int> indices;
+        for (int i = 0; i < kStills; ++i)
+            indices.append(i);
+        QtConcurrent::blockingMap(indices, [&](int i) {
+            made[i] = dir.filePath(QStringLiteral("photo-%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+            photo(i).save(made[i], "JPEG", 88);
+        });
+        return made;
+    }();
+    return paths;
+}
+
+// A Cinema film of `shots` shots (the stills taken in turn) lasting about `seconds`.
+RenderJob cinemaJob(int shots, double seconds, const QString& output)
+{
+    RenderJob job;
+    for (int i = 0; i < shots; ++i) {
+        RenderJob::Photo shot;
+        shot.id = QUuid::createUuid();
+        shot.path = stills()[i % kStills];
+        shot.kind = MediaKind::still;
+        job.photos.append(shot);
+    }
+    job.address = QStringLiteral("1428 Harbor View Drive, Springfield");
+    job.eyebrow = QStringLiteral("Just listed");
+    job.tagline = QStringLiteral("Light-filled home on a quiet street");
+    job.statsLine = QStringLiteral("4 bd · 3 ba · 2,450 sq ft");
+    job.price = QStringLiteral("$1,249,000");
+    RenderJob::AgentCard agent;
+    agent.name = QStringLiteral("Dana Whitfield");
+    agent.title = QStringLiteral("Listing agent");
+    agent.phone = QStringLiteral("(555) 010-2040");
+    agent.email = QStringLiteral("dana@example.com");
+    job.agents.append(agent);
+    job.variant = RenderVariant::branded;
+    job.introPresentation = IntroPresentation::card;
+    job.introAfterShot = 0;
+    job.cardDuration = 3.5;
+    job.transitionStyle = TransitionStyle::crossfade;
+    job.transitionDuration = 0.6;
+    job.cardEntrance = CardEntrance::cascade;
+    // Intro, shots and one outro card, overlapping by the transition, fill the length.
+    const int segments = shots + 2;
+    job.clipDuration = (seconds - 2 * job.cardDuration + (segments - 1) * job.transitionDuration) / shots;
+    job.outputFolder = output;
+    job.fileTag = QStringLiteral("bench");
+    return job;
+}
+
+// Kilobytes, from the kernel's record of this process.
+long highWaterKB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+void resetHighWater()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The same number of frames, drawn and converted beforehand: a slow pan over one still, so that
+// x264 has motion to search as it does in the film.
+double encodeReadyFrames(qint64 frames, const QString& path)
+{
+    QImage still = photo(99).scaled(2400, 1800, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QList<MediaVideoFrame> ready;
+    for (int i = 0; i < 60; ++i) {
+        QImage frame(kFrame, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&frame);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(kFrame)), still, QRectF(i * 4.0, i * 2.0, 2133, 1200));
+        painter.end();
+        ready.append(std::move(*MediaVideoFrame::fromImage(frame)));
+    }
+    MediaWriterSettings settings;
+    settings.videoSize = kFrame;
+    settings.videoBitRate = KenBurnsVideoWriter::bitRate(kFrame);
+    const auto started = std::chrono::steady_clock::now();
+    auto writer = MediaWriter::create(path, settings);
+    if (!writer)
+        return 0;
+    // Back and forth, so that the pan never jumps.
+    for (qint64 i = 0; i < frames; ++i) {
+        const qint64 phase = i % 118;
+        (void)(*writer)->addFrame(ready[int(phase < 60 ? phase : 118 - phase)].sharedCopy());
+    }
+    (void)(*writer)->finish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void filmVersusX264(benchmark::State& state, int shots, double seconds)
+{
+    ensureGui();
+    (void)stills();
+    QTemporaryDir output;
+    const RenderJob job = cinemaJob(shots, seconds, output.path());
+    double ours = 0;
+    double x264 = 0;
+    double peakMB = 0;
+    for (auto _ : state) {
+        resetHighWater();
+        const auto started = std::chrono::steady_clock::now();
+        qint64 frames = 0;
+        const auto films = StillsFilm::render(job, RenderFormat::horizontal16x9, [&](const RenderStage&) {});
+        const double film = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        peakMB = std::max(peakMB, highWaterKB() / 1024.0);
+        if (!films) {
+            state.SkipWithError(films.error().description().toStdString().c_str());
+            return;
+        }
+        const auto planned = StillsFilm::plan(job, RenderFormat::horizontal16x9);
+        frames = planned ? KenBurnsVideoWriter::frameCount(planned->timeline, 30) : 0;
+        const double alone = encodeReadyFrames(frames, QDir(output.path()).filePath(QStringLiteral("x264.mp4")));
+        ours += film;
+        x264 += alone;
+        state.SetIterationTime(film);
+        std::printf("film %.2f s, x264 alone %.2f s for %lld frames, ratio %.3f, film peak %.0f MB\n", film, alone,
+                    static_cast<long long>(frames), alone > 0 ? film / alone : 0.0, peakMB);
+        std::fflush(stdout);
+    }
+    state.counters["ratio_to_x264"] = x264 > 0 ? ours / x264 : 0;
+    state.counters["film_peak_MB"] = peakMB;
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(filmVersusX264, sixty_seconds, kStills, 60.0)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK_CAPTURE(filmVersusX264, ten_minutes, 200, 600.0)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);

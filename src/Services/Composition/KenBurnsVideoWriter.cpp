@@ -1,0 +1,203 @@
+#include "Services/Composition/KenBurnsVideoWriter.h"
+
+#include "Platform/MediaWriter.h"
+#include "Services/Composition/FrameDrawer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+using WriterError = KenBurnsVideoWriter::WriterError;
+using DrawnFrame = std::expected<MediaVideoFrame, WriterError>;
+
+// Workers that draw frames. Its own pool, not the shared one: a render waits for its frames on a
+// worker of the shared pool, and renders that filled that pool would then wait for frames no
+// thread is left to draw.
+QThreadPool& drawingPool()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        p->setExpiryTimeout(30'000);
+        return p;
+    }();
+    return *pool;
+}
+
+// Frame images handed back by workers once converted, so that a film does not map and fault in
+// a fresh frame-sized buffer for every frame.
+class ImageRecycler {
+public:
+    explicit ImageRecycler(QSize size)
+        : m_size(size)
+    {
+    }
+
+    QImage take()
+    {
+        std::lock_guard guard(m_lock);
+        if (m_idle.empty())
+            return QImage(m_size, QImage::Format_ARGB32_Premultiplied);
+        QImage image = std::move(m_idle.back());
+        m_idle.pop_back();
+        return image;
+    }
+
+    void give(QImage image)
+    {
+        std::lock_guard guard(m_lock);
+        m_idle.push_back(std::move(image));
+    }
+
+private:
+    QSize m_size;
+    std::mutex m_lock;
+    std::vector<QImage> m_idle;
+};
+
+// Frames come in time order, so a segment that ends before the next frame to be encoded is
+// never drawn again: its still can go.
+void releasePassedStills(const RenderTimeline& timeline, double nextTime)
+{
+    for (const RenderSegment& segment : timeline.segments()) {
+        if (segment.still && segment.startTime + segment.duration <= nextTime)
+            segment.still->release();
+    }
+}
+
+int defaultFramesInFlight(QSize size)
+{
+    // Enough to keep every worker busy while the encoder takes frames in order, and no more
+    // than a quarter of a gigabyte of pictures however large the frame.
+    const qint64 frameBytes = std::max<qint64>(1, qint64(size.width()) * size.height() * 4);
+    const int byMemory = int(std::max<qint64>(2, (qint64(256) << 20) / frameBytes));
+    return std::clamp(2 * std::max(1, QThread::idealThreadCount()), 2, byMemory);
+}
+
+}  // namespace
+
+QString KenBurnsVideoWriter::WriterError::description() const
+{
+    switch (kind) {
+    case Kind::setupFailed:
+        return QStringLiteral("Video writer setup failed: ") + message;
+    case Kind::writeFailed:
+        return QStringLiteral("Video write failed: ") + message;
+    case Kind::cancelled:
+        return QStringLiteral("The render was cancelled.");
+    case Kind::stillUnreadable:
+        return QStringLiteral("Couldn't load image: ") + message;
+    }
+    return message;
+}
+
+qint64 KenBurnsVideoWriter::frameCount(const RenderTimeline& timeline, int fps)
+{
+    const double frames = timeline.totalDuration() * fps;
+    if (!std::isfinite(frames) || frames <= 0)
+        return 0;
+    return qint64(std::floor(frames));
+}
+
+qint64 KenBurnsVideoWriter::bitRate(QSize renderSize)
+{
+    const qint64 scaled = qint64(double(renderSize.width()) * renderSize.height() * 16'000'000.0 / 2'073'600.0);
+    return std::max<qint64>(scaled, 16'000'000);
+}
+
+std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write(const RenderTimeline& timeline,
+                                                                                  const QString& path,
+                                                                                  const Progress& progress,
+                                                                                  std::stop_token stop) const
+{
+    QFile::remove(path);
+    const qint64 frames = frameCount(timeline, fps);
+    // A film of no frames would be a file that no player opens.
+    if (frames < 1)
+        return std::unexpected(WriterError::setupFailed(QStringLiteral("the film is shorter than one frame")));
+    if (renderSize.isEmpty() || fps < 1)
+        return std::unexpected(WriterError::setupFailed(QStringLiteral("no frame size or rate")));
+
+    MediaWriterSettings settings;
+    settings.videoSize = renderSize;
+    settings.frameRate = fps;
+    settings.videoBitRate = bitRate(renderSize);
+    auto writer = MediaWriter::create(path, settings);
+    if (!writer)
+        return std::unexpected(WriterError::setupFailed(writer.error().description()));
+
+    const FrameDrawer drawer(*this, timeline);
+    ImageRecycler images(renderSize);
+    const int window = framesInFlight > 0 ? framesInFlight : defaultFramesInFlight(renderSize);
+    std::deque<std::future<DrawnFrame>> inFlight;
+    qint64 submitted = 0;
+
+    const auto submit = [&] {
+        auto task = std::make_shared<std::packaged_task<DrawnFrame()>>([&, index = submitted]() -> DrawnFrame {
+            if (stop.stop_requested())
+                return std::unexpected(WriterError::cancelled());
+            const double time = double(index) / fps;
+            QImage image = images.take();
+            drawer.draw(time, image);
+            // A still that could not be decoded would leave its shot black: the film fails instead.
+            for (const RenderTimeline::Visible& visible : timeline.visibleSegments(time)) {
+                const auto& still = timeline.segments()[visible.index].still;
+                if (still && still->failed())
+                    return std::unexpected(WriterError::stillUnreadable(QFileInfo(still->path()).fileName()));
+            }
+            auto converted = MediaVideoFrame::fromImage(image);
+            images.give(std::move(image));
+            if (!converted)
+                return std::unexpected(WriterError::writeFailed(converted.error().description()));
+            return std::move(*converted);
+        });
+        inFlight.push_back(task->get_future());
+        drawingPool().start([task] { (*task)(); });
+        ++submitted;
+    };
+    // Every queued frame refers to this call's drawer and images, so none may outlive it.
+    const auto drain = [&] {
+        for (auto& pending : inFlight)
+            pending.wait();
+        inFlight.clear();
+    };
+
+    for (qint64 i = 0; i < frames; ++i) {
+        while (submitted < frames && qint64(inFlight.size()) < window)
+            submit();
+        if (stop.stop_requested()) {
+            drain();
+            return std::unexpected(WriterError::cancelled());
+        }
+        DrawnFrame frame = inFlight.front().get();
+        inFlight.pop_front();
+        if (!frame) {
+            drain();
+            return std::unexpected(frame.error());
+        }
+        if (auto added = (*writer)->addFrame(std::move(*frame)); !added) {
+            drain();
+            return std::unexpected(WriterError::writeFailed(added.error().description()));
+        }
+        releasePassedStills(timeline, double(i + 1) / fps);
+        if (progress && i % 30 == 0)
+            progress(double(i) / double(frames));
+    }
+    if (stop.stop_requested())
+        return std::unexpected(WriterError::cancelled());
+    if (auto finished = (*writer)->finish(); !finished)
+        return std::unexpected(WriterError::writeFailed(finished.error().description()));
+    if (progress)
+        progress(1.0);
+    return {};
+}

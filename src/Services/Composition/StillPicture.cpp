@@ -1,0 +1,40 @@
+#include "Services/Composition/StillPicture.h"
+
+#include "Platform/ImageFile.h"
+
+StillPicture::StillPicture(QString path, int maxPixelSize)
+    : m_path(std::move(path))
+    , m_maxPixelSize(maxPixelSize)
+{
+}
+
+StillPicture::StillPicture(QImage image)
+    : m_image(std::move(image))
+{
+}
+
+QImage StillPicture::image() const
+{
+    std::lock_guard guard(m_lock);
+    if (m_image.isNull() && !m_failed && !m_path.isEmpty()) {
+        auto decoded = ImageFile::load(m_path, m_maxPixelSize);
+        if (decoded && !decoded->isNull())
+            m_image = std::move(*decoded);
+        else
+            m_failed = true;
+    }
+    return m_image;
+}
+
+void StillPicture::release() const
+{
+    std::lock_guard guard(m_lock);
+    if (!m_path.isEmpty())
+        m_image = QImage();
+}
+
+bool StillPicture::failed() const
+{
+    std::lock_guard guard(m_lock);
+    return m_failed;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+// A still decoded when a frame first needs it and let go once the film has passed it, so that a
+// film holds only the stills on screen however many it shows. Any thread may ask for the
+// picture; the first decodes it and the others wait for that.
+class StillPicture {
+public:
+    StillPicture(QString path, int maxPixelSize);
+    // Already decoded: released pictures are gone for good.
+    explicit StillPicture(QImage image);
+
+    // Null when the file cannot be decoded.
+    QImage image() const;
+    // A later `image` decodes again.
+    void release() const;
+    bool failed() const;
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+    int m_maxPixelSize = 0;
+    mutable std::mutex m_lock;
+    mutable QImage m_image;
+    mutable bool m_failed = false;
+};

@@ -1,0 +1,90 @@
+#include "Services/Composition/StillSegments.h"
+
+#include "Models/Listing/CameraMovePreset.h"
+#include "Platform/ImageFile.h"
+#include "Services/Composition/Cards/CardAnimation.h"
+#include "Services/Composition/Depth/ParallaxFrameSource.h"
+#include "Services/Composition/FrameSourcePool.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace StillSegments {
+
+namespace {
+constexpr int kStillPixels = 2400;
+}
+
+std::expected<std::shared_ptr<const StillPicture>, RenderPipelineError> openStill(const QString& path)
+{
+    const auto header = ImageFile::readHeader(path);
+    if (!header || header->pixelSize.isEmpty())
+        return std::unexpected(RenderPipelineError::imageLoadFailed(QFileInfo(path).fileName()));
+    return std::make_shared<const StillPicture>(path, kStillPixels);
+}
+
+CameraMove cameraMove(const RenderJob::Photo& photo, int index, MotionEnergy energy)
+{
+    if (photo.cameraMove)
+        return *photo.cameraMove;
+    const auto& rotation = CameraMovePresets::autoRotation;
+    const CameraMovePreset preset = rotation[size_t(std::max(index, 0)) % rotation.size()];
+    return CameraMovePresets::move(preset, photo.verticalCropCenterX.value_or(0.5), energy);
+}
+
+RenderSegment shot(const RenderJob::Photo& photo, const std::shared_ptr<const StillPicture>& still, int index,
+                   MotionEnergy energy, QSize renderSize, double duration)
+{
+    RenderSegment segment;
+    segment.duration = duration;
+    if (photo.parallax && photo.kind == MediaKind::still) {
+        FrameSource depth = ParallaxFrameSource::make(photo, still->image(), renderSize, duration);
+        // The depth source keeps a working copy of its own; the decoded still can go until
+        // the camera move needs it, if ever.
+        still->release();
+        if (depth) {
+            segment.frameSource = std::move(depth);
+            return segment;
+        }
+    }
+    segment.still = still;
+    segment.cameraMove = cameraMove(photo, index, energy);
+    return segment;
+}
+
+FrameSource cardFrames(const BrandedCards::Spec& spec, QSizeF size)
+{
+    return pooledFrameSource<BrandedCards::FrameSource>(
+        [spec, size] { return std::make_unique<BrandedCards::FrameSource>(spec, size); });
+}
+
+KenBurnsVideoWriter plainWriter(QSize renderSize)
+{
+    KenBurnsVideoWriter writer;
+    writer.renderSize = renderSize;
+    writer.fps = 30;
+    writer.captionStyle = CaptionStyle::lowerThird;
+    return writer;
+}
+
+RenderPipelineError renderError(const KenBurnsVideoWriter::WriterError& error)
+{
+    using Kind = KenBurnsVideoWriter::WriterError::Kind;
+    if (error.kind == Kind::cancelled)
+        return RenderPipelineError::cancelled();
+    if (error.kind == Kind::stillUnreadable)
+        return RenderPipelineError::imageLoadFailed(error.message);
+    return RenderPipelineError::failed(error.description());
+}
+
+std::expected<void, RenderPipelineError> writeClip(RenderSegment segment, QSize renderSize, const QString& path,
+                                                   std::stop_token stop)
+{
+    const RenderTimeline timeline({std::move(segment)}, 0, TransitionStyle::crossfade);
+    if (auto written = plainWriter(renderSize).write(timeline, path, {}, stop); !written)
+        return std::unexpected(renderError(written.error()));
+    return {};
+}
+
+}  // namespace StillSegments
