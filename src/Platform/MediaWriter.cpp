@@ -23,16 +23,6 @@ namespace {
 constexpr int kMaxSide = 8192;
 constexpr qint64 kMaxBitRate = 1'000'000'000;
 
-struct OutputFreer {
-    void operator()(AVFormatContext* c) const
-    {
-        if (c && c->pb)
-            avio_closep(&c->pb);
-        avformat_free_context(c);
-    }
-};
-using OutputPtr = std::unique_ptr<AVFormatContext, OutputFreer>;
-
 MediaError failure(MediaError::Code code, const QString& path, const QString& detail)
 {
     return MediaError{code, path, detail};
