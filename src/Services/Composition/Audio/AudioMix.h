@@ -4,7 +4,7 @@
 #include <QString>
 
 // The sound of a film as data: which stretch of which file plays when, and at what level.
-// Every time is a whole number of 1/600 s.
+// The builder makes every time a whole number of 1/600 s.
 struct AudioMix {
     enum class Kind { voiceover, music };
 

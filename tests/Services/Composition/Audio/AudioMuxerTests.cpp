@@ -19,6 +19,7 @@ protected:
         return clip(QStringLiteral("film.mp4"), options);
     }
 
+    // A tone at quarter scale, as WAV or, named ".m4a", as AAC.
     QString sine(const QString& name, double seconds, double frequency)
     {
         AudioFixtures::Tone tone;
@@ -26,7 +27,8 @@ protected:
         tone.seconds = seconds;
         tone.frequency = frequency;
         tone.amplitude = 0.25;
-        const QString written = AudioFixtures::writeWav(path(name), tone);
+        const QString written = name.endsWith(QStringLiteral(".m4a")) ? AudioFixtures::writeAac(path(name), tone)
+                                                                        : AudioFixtures::writeWav(path(name), tone);
         EXPECT_FALSE(written.isEmpty());
         return written;
     }
@@ -39,7 +41,7 @@ TEST_F(AudioMuxerTest, laysTheMixedSoundUnderTheCopiedPictureInsteadOfItsOwn)
     const QString in = film();
     const QString out = path(QStringLiteral("out.mp4"));
     FilmSound sound;
-    sound.musicPath = sine(QStringLiteral("music.wav"), 10, 1000);
+    sound.musicPath = sine(QStringLiteral("music.wav"), 7, 1000);
     ASSERT_TRUE(AudioMuxer::mux(in, sound, out));
 
     const auto info = Media::probe(out);
@@ -60,7 +62,7 @@ TEST_F(AudioMuxerTest, placesTheVoiceoverAndWritesNoSoundWhenThereIsNone)
     const QString in = film();
     const QString out = path(QStringLiteral("out.mp4"));
     FilmSound voice;
-    voice.voiceoverPath = sine(QStringLiteral("voice.wav"), 1, 300);
+    voice.voiceoverPath = sine(QStringLiteral("voice.m4a"), 1, 300);
     voice.voiceoverStart = 1.5;
     ASSERT_TRUE(AudioMuxer::mux(in, voice, out));
     EXPECT_LT(AudioFixtures::rms(out, 0.2, 1), 0.01);
@@ -72,7 +74,7 @@ TEST_F(AudioMuxerTest, placesTheVoiceoverAndWritesNoSoundWhenThereIsNone)
     ASSERT_TRUE(info);
     EXPECT_FALSE(info->hasAudio());
     EXPECT_EQ(AudioFixtures::videoStream(out), AudioFixtures::videoStream(in));
-    EXPECT_EQ(files(), (QStringList{QStringLiteral("film.mp4"), QStringLiteral("out.mp4"), QStringLiteral("voice.wav")}));
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("film.mp4"), QStringLiteral("out.mp4"), QStringLiteral("voice.m4a")}));
 }
 
 TEST_F(AudioMuxerTest, failsWithoutWritingAnything)
