@@ -8,7 +8,7 @@ using namespace MediaFFmpeg;
 
 namespace {
 
-// Copies the display matrix, the one piece of stream side data a player acts on.
+// Copies the display matrix: of the stream side data, the only kind a player acts on.
 bool copyDisplayMatrix(const AVStream* from, AVStream* to)
 {
     size_t size = 0;
