@@ -39,6 +39,15 @@ struct SwsFreer {
 struct SwrFreer {
     void operator()(SwrContext* s) const { swr_free(&s); }
 };
+// An output being written: its file is closed along with it.
+struct OutputFreer {
+    void operator()(AVFormatContext* c) const
+    {
+        if (c && c->pb)
+            avio_closep(&c->pb);
+        avformat_free_context(c);
+    }
+};
 
 using InputPtr = std::unique_ptr<AVFormatContext, InputCloser>;
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecCloser>;
@@ -46,6 +55,7 @@ using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 using SwsPtr = std::unique_ptr<SwsContext, SwsFreer>;
 using SwrPtr = std::unique_ptr<SwrContext, SwrFreer>;
+using OutputPtr = std::unique_ptr<AVFormatContext, OutputFreer>;
 
 // The only protocol FFmpeg may use, for opening and for anything a file refers to.
 inline constexpr const char* kProtocolWhitelist = "file";

@@ -1,6 +1,7 @@
 #include "Platform/MediaWriter.h"
 
 #include "Platform/AtomicFile.h"
+#include "Platform/MediaAacEncoder.h"
 #include "Platform/MediaFFmpeg.h"
 
 #include <QDir>
@@ -23,16 +24,6 @@ namespace {
 constexpr int kMaxSide = 8192;
 constexpr qint64 kMaxBitRate = 1'000'000'000;
 
-struct OutputFreer {
-    void operator()(AVFormatContext* c) const
-    {
-        if (c && c->pb)
-            avio_closep(&c->pb);
-        avformat_free_context(c);
-    }
-};
-using OutputPtr = std::unique_ptr<AVFormatContext, OutputFreer>;
-
 MediaError failure(MediaError::Code code, const QString& path, const QString& detail)
 {
     return MediaError{code, path, detail};
@@ -46,14 +37,11 @@ struct MediaWriter::State {
     MediaWriterSettings settings;
     OutputPtr output;
     CodecPtr video;
-    CodecPtr audio;
+    std::unique_ptr<MediaAacEncoder> audio;
     AVStream* videoStream = nullptr;
-    AVStream* audioStream = nullptr;
     SwsPtr pictureSws;  // for decoded pictures, remade when their size or format changes
     FramePtr videoFrame;
     PacketPtr packet;
-    std::vector<float> pendingAudio;  // interleaved, less than one encoder frame after each call
-    int64_t audioPts = 0;
     int64_t nextVideoPts = 0;
     qint64 frames = 0;
     bool headerWritten = false;
@@ -101,35 +89,6 @@ struct MediaWriter::State {
         if (!sent)
             failed = true;
         return sent;
-    }
-
-    std::expected<void, MediaError> encodeAudioFrames(bool includePartial)
-    {
-        const int channels = settings.audioChannels;
-        const int frameSize = audio->frame_size > 0 ? audio->frame_size : 1024;
-        size_t offset = 0;
-        while (pendingAudio.size() - offset >= size_t(frameSize * channels) ||
-               (includePartial && pendingAudio.size() > offset)) {
-            const int count = int(std::min<size_t>(frameSize, (pendingAudio.size() - offset) / channels));
-            FramePtr frame = makeFrame();
-            frame->nb_samples = count;
-            frame->format = audio->sample_fmt;
-            frame->sample_rate = audio->sample_rate;
-            if (av_channel_layout_copy(&frame->ch_layout, &audio->ch_layout) < 0 || av_frame_get_buffer(frame.get(), 0) < 0)
-                return std::unexpected(error(QStringLiteral("out of memory")));
-            for (int c = 0; c < channels; ++c) {
-                auto* plane = reinterpret_cast<float*>(frame->extended_data[c]);
-                for (int i = 0; i < count; ++i)
-                    plane[i] = pendingAudio[offset + size_t(i) * channels + c];
-            }
-            frame->pts = audioPts;
-            audioPts += count;
-            offset += size_t(count) * channels;
-            if (auto sent = encode(audio.get(), audioStream, frame.get()); !sent)
-                return sent;
-        }
-        pendingAudio.erase(pendingAudio.begin(), pendingAudio.begin() + std::ptrdiff_t(offset));
-        return {};
     }
 
     ~State()
@@ -319,25 +278,11 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
     }
 
     if (hasAudio) {
-        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
-        if (!codec)
-            return std::unexpected(s.error(QStringLiteral("no AAC encoder")));
-        s.audio.reset(avcodec_alloc_context3(codec));
-        AVCodecContext* a = s.audio.get();
-        a->sample_fmt = AV_SAMPLE_FMT_FLTP;
-        a->sample_rate = settings.audioSampleRate;
-        av_channel_layout_default(&a->ch_layout, settings.audioChannels);
-        a->bit_rate = settings.audioBitRate;
-        a->time_base = AVRational{1, settings.audioSampleRate};
-        if (globalHeader)
-            a->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        rc = avcodec_open2(a, codec, nullptr);
-        if (rc < 0)
-            return std::unexpected(s.error(errorText(rc)));
-        s.audioStream = avformat_new_stream(s.output.get(), nullptr);
-        if (!s.audioStream || avcodec_parameters_from_context(s.audioStream->codecpar, a) < 0)
-            return std::unexpected(s.error(QStringLiteral("out of memory")));
-        s.audioStream->time_base = a->time_base;
+        auto audio = MediaAacEncoder::create(s.output.get(), settings.audioSampleRate, settings.audioChannels,
+                                             settings.audioBitRate, path);
+        if (!audio)
+            return std::unexpected(audio.error());
+        s.audio = std::move(*audio);
     }
 
     AVDictionary* ioOptions = nullptr;
@@ -403,11 +348,8 @@ std::expected<void, MediaError> MediaWriter::addAudio(std::span<const float> sam
     State& s = *m;
     if (s.finished || s.failed || !s.audio)
         return std::unexpected(failure(MediaError::Code::invalidRequest, s.path, QStringLiteral("no audio track open")));
-    if (samples.size() % size_t(s.settings.audioChannels) != 0)
-        return std::unexpected(failure(MediaError::Code::invalidRequest, s.path, QStringLiteral("samples do not fill whole frames")));
-    s.pendingAudio.insert(s.pendingAudio.end(), samples.begin(), samples.end());
-    auto sent = s.encodeAudioFrames(false);
-    if (!sent)
+    auto sent = s.audio->add(samples);
+    if (!sent && sent.error().code != MediaError::Code::invalidRequest)
         s.failed = true;
     return sent;
 }
@@ -423,9 +365,7 @@ std::expected<void, MediaError> MediaWriter::finish()
             return flushed;
     }
     if (s.audio) {
-        if (auto rest = s.encodeAudioFrames(true); !rest)
-            return rest;
-        if (auto flushed = s.encode(s.audio.get(), s.audioStream, nullptr); !flushed)
+        if (auto flushed = s.audio->finish(); !flushed)
             return flushed;
     }
     int rc = av_write_trailer(s.output.get());

@@ -1,0 +1,197 @@
+#include "Platform/MediaRemuxer.h"
+
+#include "Platform/MediaAacEncoder.h"
+#include "Platform/MediaFFmpeg.h"
+#include "Platform/StagedFile.h"
+
+using namespace MediaFFmpeg;
+
+namespace {
+
+// Copies the display matrix: of the stream side data, the only kind a player acts on.
+bool copyDisplayMatrix(const AVStream* from, AVStream* to)
+{
+    size_t size = 0;
+    const uint8_t* data = av_stream_get_side_data(from, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!data || size == 0)
+        return true;
+    uint8_t* copy = av_stream_new_side_data(to, AV_PKT_DATA_DISPLAYMATRIX, size);
+    if (!copy)
+        return false;
+    std::copy(data, data + size, copy);
+    return true;
+}
+
+class Remuxer {
+public:
+    Remuxer(const QString& source, const QString& destination, const std::optional<MediaRemuxAudio>& audio)
+        : m_source(source), m_destination(destination), m_audio(audio)
+    {
+    }
+
+    std::expected<void, MediaError> run(std::stop_token stop)
+    {
+        auto input = openInput(m_source);
+        if (!input)
+            return std::unexpected(input.error());
+        AVFormatContext* in = input->get();
+        const int videoIndex = firstVideoStream(in);
+        if (videoIndex < 0)
+            return std::unexpected(MediaError{MediaError::Code::noVideoTrack, m_source, {}});
+        for (unsigned i = 0; i < in->nb_streams; ++i)
+            if (int(i) != videoIndex)
+                in->streams[i]->discard = AVDISCARD_ALL;
+        const AVStream* picture = in->streams[videoIndex];
+
+        auto staged = StagedFile::create(m_destination);
+        if (!staged)
+            return std::unexpected(error(staged.error().reason));
+        if (auto opened = open(staged->path(), picture); !opened)
+            return opened;
+        if (auto copied = copyPicture(in, videoIndex, stop); !copied)
+            return copied;
+        if (m_encoder) {
+            if (auto rest = pullSound(std::nullopt, stop); !rest)
+                return rest;
+            if (auto flushed = m_encoder->finish(); !flushed)
+                return flushed;
+        }
+        if (const int rc = av_write_trailer(m_output.get()); rc < 0)
+            return std::unexpected(error(errorText(rc)));
+        if (const int rc = avio_closep(&m_output->pb); rc < 0)
+            return std::unexpected(error(errorText(rc)));
+        if (auto committed = staged->commit(); !committed)
+            return std::unexpected(error(committed.error().reason));
+        return {};
+    }
+
+private:
+    MediaError error(const QString& detail) const { return MediaError{MediaError::Code::encodeFailed, m_destination, detail}; }
+    MediaError cancelled() const { return MediaError{MediaError::Code::cancelled, m_destination, {}}; }
+
+    // Sets up the output at `path` with the copied picture stream and the sound track, and
+    // writes its header.
+    std::expected<void, MediaError> open(const QString& path, const AVStream* picture)
+    {
+        auto url = localUrl(path);
+        if (!url)
+            return std::unexpected(url.error());
+        AVFormatContext* raw = nullptr;
+        int rc = avformat_alloc_output_context2(&raw, nullptr, "mp4", url->constData());
+        if (rc < 0 || !raw)
+            return std::unexpected(error(errorText(rc)));
+        m_output.reset(raw);
+        m_output->protocol_whitelist = av_strdup(kProtocolWhitelist);  // also for the faststart rewrite
+
+        m_video = avformat_new_stream(m_output.get(), nullptr);
+        if (!m_video || avcodec_parameters_copy(m_video->codecpar, picture->codecpar) < 0 ||
+            !copyDisplayMatrix(picture, m_video))
+            return std::unexpected(error(QStringLiteral("out of memory")));
+        m_video->codecpar->codec_tag = 0;  // the MP4 muxer picks its own
+        m_video->time_base = picture->time_base;
+        m_video->avg_frame_rate = picture->avg_frame_rate;
+        m_video->r_frame_rate = picture->r_frame_rate;
+        m_video->disposition = AV_DISPOSITION_DEFAULT;
+        m_inputTimeBase = picture->time_base;
+        m_inputStart = picture->start_time != AV_NOPTS_VALUE ? picture->start_time : 0;
+
+        if (m_audio) {
+            auto encoder = MediaAacEncoder::create(m_output.get(), m_audio->sampleRate, m_audio->channels,
+                                                   m_audio->bitRate, m_destination);
+            if (!encoder)
+                return std::unexpected(encoder.error());
+            m_encoder = std::move(*encoder);
+        }
+
+        AVDictionary* ioOptions = nullptr;
+        av_dict_set(&ioOptions, "protocol_whitelist", kProtocolWhitelist, 0);
+        rc = avio_open2(&m_output->pb, url->constData(), AVIO_FLAG_WRITE, nullptr, &ioOptions);
+        av_dict_free(&ioOptions);
+        if (rc < 0)
+            return std::unexpected(error(errorText(rc)));
+        AVDictionary* muxOptions = nullptr;
+        av_dict_set(&muxOptions, "movflags", "+faststart", 0);
+        rc = avformat_write_header(m_output.get(), &muxOptions);
+        av_dict_free(&muxOptions);
+        if (rc < 0)
+            return std::unexpected(error(errorText(rc)));
+        return {};
+    }
+
+    std::expected<void, MediaError> copyPicture(AVFormatContext* in, int videoIndex, std::stop_token stop)
+    {
+        PacketPtr packet = makePacket();
+        for (;;) {
+            if (stop.stop_requested())
+                return std::unexpected(cancelled());
+            int rc = av_read_frame(in, packet.get());
+            if (rc == AVERROR_EOF)
+                return {};
+            if (rc < 0)
+                return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_source, errorText(rc)});
+            if (packet->stream_index != videoIndex) {
+                av_packet_unref(packet.get());
+                continue;
+            }
+            if (m_encoder) {
+                const int64_t at = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+                const double seconds = at != AV_NOPTS_VALUE ? MediaFFmpeg::seconds(at - m_inputStart, m_inputTimeBase) : 0;
+                if (auto pulled = pullSound(seconds, stop); !pulled) {
+                    av_packet_unref(packet.get());
+                    return pulled;
+                }
+            }
+            av_packet_rescale_ts(packet.get(), m_inputTimeBase, m_video->time_base);
+            packet->stream_index = m_video->index;
+            packet->pos = -1;
+            rc = av_interleaved_write_frame(m_output.get(), packet.get());  // takes the packet's data
+            if (rc < 0)
+                return std::unexpected(error(errorText(rc)));
+        }
+    }
+
+    // Encodes sound until `through` seconds are covered (none: to its end) or it ends.
+    std::expected<void, MediaError> pullSound(std::optional<double> through, std::stop_token stop)
+    {
+        while (!m_soundEnded && (!through || m_encoder->secondsAdded() <= *through)) {
+            if (stop.stop_requested())
+                return std::unexpected(cancelled());
+            std::expected<std::span<const float>, MediaError> block;
+            if (m_audio->nextBlock)
+                block = m_audio->nextBlock();
+            if (!block)
+                return std::unexpected(block.error());
+            if (block->empty()) {
+                m_soundEnded = true;
+                break;
+            }
+            if (auto added = m_encoder->add(*block); !added)
+                return added;
+        }
+        return {};
+    }
+
+    QString m_source;
+    QString m_destination;
+    const std::optional<MediaRemuxAudio>& m_audio;
+    OutputPtr m_output;
+    AVStream* m_video = nullptr;
+    AVRational m_inputTimeBase{1, 1};
+    int64_t m_inputStart = 0;
+    std::unique_ptr<MediaAacEncoder> m_encoder;  // none: no sound track
+    bool m_soundEnded = false;
+};
+
+}  // namespace
+
+namespace Media {
+
+std::expected<void, MediaError> remuxWithAudio(const QString& videoPath, const QString& destination,
+                                               const std::optional<MediaRemuxAudio>& audio, std::stop_token stop)
+{
+    if (!localUrl(destination))
+        return std::unexpected(MediaError{MediaError::Code::refusedPath, destination, {}});
+    return Remuxer(videoPath, destination, audio).run(stop);
+}
+
+}  // namespace Media
