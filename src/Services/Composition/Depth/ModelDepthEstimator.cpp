@@ -1,0 +1,92 @@
+#include "Services/Composition/Depth/ModelDepthEstimator.h"
+
+#include "Platform/ImageFile.h"
+#include "Services/Composition/Depth/DepthCache.h"
+#include "Services/Composition/Depth/OnnxDepthModel.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Depth models see a still at about 500 pixels, so a still is decoded no larger than twice that.
+constexpr int kDecodeSide = 1036;
+
+}  // namespace
+
+ModelDepthEstimator::ModelDepthEstimator(DepthModelLoader loader)
+    : m_loader(loader ? std::move(loader) : DepthModelLoader(&OnnxDepthModel::load))
+{
+}
+
+std::expected<DepthMap, DepthError> ModelDepthEstimator::cachedDepth(const QString& path,
+                                                                     const std::optional<QString>& modelOverride)
+{
+    const auto key = DepthCache::key(path);
+    if (!key)
+        return std::unexpected(DepthError::fileFailed(key.error()));
+    if (auto cached = DepthCache::read(*key))
+        return *cached;
+    const auto image = ImageFile::load(path, kDecodeSide);
+    if (!image || image->isNull())
+        return std::unexpected(DepthError::noDepth());
+    auto map = depth(*image, modelOverride);
+    if (map)
+        DepthCache::write(*key, *map);
+    return map;
+}
+
+std::expected<DepthMap, DepthError> ModelDepthEstimator::depth(const QImage& image,
+                                                               const std::optional<QString>& modelOverride)
+{
+    const auto loaded = model(modelOverride);
+    if (!loaded)
+        return std::unexpected(loaded.error());
+    auto raw = (*loaded)->estimate(image);
+    if (!raw)
+        return std::unexpected(raw.error());
+    if (raw->width < 1 || raw->height < 1 || raw->values.size() != qsizetype(raw->width) * raw->height)
+        return std::unexpected(DepthError::noDepth());
+    return normalized(std::move(*raw));
+}
+
+std::optional<QString> ModelDepthEstimator::configuredModelPath(const Defaults& defaults)
+{
+    const QString path = defaults.stringValue(modelPathKey).value_or(QString()).trimmed();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return std::nullopt;
+    return path;
+}
+
+DepthMap ModelDepthEstimator::normalized(DepthMap raw)
+{
+    float minimum = std::numeric_limits<float>::max();
+    float maximum = -std::numeric_limits<float>::max();
+    for (const float v : std::as_const(raw.values)) {
+        minimum = std::min(minimum, v);
+        maximum = std::max(maximum, v);
+    }
+    const float range = std::max(maximum - minimum, 0.0001f);
+    for (float& v : raw.values)
+        v = (v - minimum) / range;
+    return raw;
+}
+
+std::expected<std::shared_ptr<const DepthModel>, DepthError>
+ModelDepthEstimator::model(const std::optional<QString>& modelOverride)
+{
+    std::lock_guard lock(m_lock);
+    if (m_cached && !modelOverride)
+        return m_cached;
+    const std::optional<QString> path = modelOverride ? modelOverride : configuredModelPath();
+    if (!path)
+        return std::unexpected(DepthError::modelMissing());
+    auto loaded = m_loader(*path);
+    if (!loaded)
+        return std::unexpected(loaded.error());
+    if (!modelOverride)
+        m_cached = *loaded;
+    return *loaded;
+}

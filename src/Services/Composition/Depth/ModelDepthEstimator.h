@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Platform/Defaults.h"
+#include "Services/Composition/Depth/DepthEstimator.h"
+#include "Services/Composition/Depth/DepthModel.h"
+
+#include <QImage>
+
+#include <mutex>
+
+// The application's estimator: the depth model is a file the settings name (none ships with the
+// application and none is downloaded), loaded on first need and then kept; without one every
+// still that is not in the depth cache reports the model missing.
+class ModelDepthEstimator final : public DepthEstimator {
+public:
+    // The setting that names the application's model file.
+    static inline const QString modelPathKey = QStringLiteral("depthModelPath");
+
+    // `loader` reads a model file; none: ONNX files through OpenCV.
+    explicit ModelDepthEstimator(DepthModelLoader loader = {});
+
+    // The cache is asked first and answers for any model; a miss decodes the file (its
+    // orientation applied, so the map lines up with the still the renderers draw), estimates
+    // and stores the map.
+    std::expected<DepthMap, DepthError> cachedDepth(const QString& path,
+                                                    const std::optional<QString>& modelOverride = std::nullopt) override;
+
+    // The normalised map of a decoded still. The application's model is loaded once and kept;
+    // a model given by `modelOverride` is loaded for this call alone and never replaces it.
+    std::expected<DepthMap, DepthError> depth(const QImage& image, const std::optional<QString>& modelOverride = std::nullopt);
+
+    // The model file the settings name, when there is such a file.
+    static std::optional<QString> configuredModelPath(const Defaults& defaults = Defaults::standard());
+
+    // A model's raw output scaled so its smallest value is 0 and its largest 1; a map flatter
+    // than 0.0001 keeps its values below 1 (a perfectly flat one is all zeros).
+    static DepthMap normalized(DepthMap raw);
+
+private:
+    std::expected<std::shared_ptr<const DepthModel>, DepthError> model(const std::optional<QString>& modelOverride);
+
+    DepthModelLoader m_loader;
+    // Held for the whole of a load, so concurrent first calls load the model once.
+    std::mutex m_lock;
+    std::shared_ptr<const DepthModel> m_cached;
+};

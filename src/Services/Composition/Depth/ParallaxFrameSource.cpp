@@ -1,0 +1,40 @@
+#include "Services/Composition/Depth/ParallaxFrameSource.h"
+
+#include "Services/Composition/Depth/DepthEstimator.h"
+
+#include <algorithm>
+
+namespace ParallaxFrameSource {
+
+std::optional<ParallaxRenderer> prepare(const RenderJob::Photo& photo, const QImage& still, QSize renderSize)
+{
+    if (!photo.parallax || photo.kind != MediaKind::still)
+        return std::nullopt;
+    auto depth = DepthEstimator::shared().cachedDepth(photo.path);
+    if (!depth)
+        return std::nullopt;
+    const QSize working = ParallaxRenderer::workingSize(still.size());
+    return ParallaxRenderer{
+        .work = ParallaxRenderer::workingImage(still, working),
+        .workW = working.width(),
+        .workH = working.height(),
+        .depth = std::move(*depth),
+        .renderSize = QSizeF(renderSize),
+        .pushAmp = kPushAmp,
+        .parallaxAmp = kParallaxAmp,
+        .overscan = kOverscan,
+    };
+}
+
+FrameSource make(const RenderJob::Photo& photo, const QImage& still, QSize renderSize, double duration)
+{
+    auto renderer = prepare(photo, still, renderSize);
+    if (!renderer)
+        return {};
+    return [renderer = std::move(*renderer), duration](double seconds) {
+        const double progress = duration > 0 ? seconds / duration : 0.0;
+        return renderer.frame(progress > 0 ? std::min(progress, 1.0) : 0.0);
+    };
+}
+
+}  // namespace ParallaxFrameSource
