@@ -14,7 +14,7 @@
 class ModelDepthEstimator final : public DepthEstimator {
 public:
     // The setting that names the application's model file.
-    static inline const QString modelPathKey = QStringLiteral("depthModelPath");
+    static inline const QString modelPathKey = QStringLiteral("depth.modelPath");
 
     // `loader` reads a model file; none: ONNX files through OpenCV.
     explicit ModelDepthEstimator(DepthModelLoader loader = {});

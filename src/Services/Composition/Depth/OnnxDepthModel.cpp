@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -18,13 +19,16 @@ DepthError libraryError(const std::exception& error)
     return DepthError::modelFailed(QStringLiteral("The depth model failed: %1").arg(QString::fromUtf8(error.what())));
 }
 
-// The still stretched onto the model's grid, as planes of normalised red, green and blue.
-cv::Mat inputBlob(const QImage& image)
+// The still stretched onto the model's grid, as planes of normalised red, green and blue; none
+// when the still cannot be redrawn.
+std::optional<cv::Mat> inputBlob(const QImage& image)
 {
     const QImage rgb = image
                            .scaled(OnnxDepthModel::kInputWidth, OnnxDepthModel::kInputHeight, Qt::IgnoreAspectRatio,
                                    Qt::SmoothTransformation)
                            .convertToFormat(QImage::Format_RGB888);
+    if (rgb.size() != QSize(OnnxDepthModel::kInputWidth, OnnxDepthModel::kInputHeight))
+        return std::nullopt;
     const int sizes[4] = {1, 3, OnnxDepthModel::kInputHeight, OnnxDepthModel::kInputWidth};
     cv::Mat blob(4, sizes, CV_32F);
     const qsizetype plane = qsizetype(OnnxDepthModel::kInputWidth) * OnnxDepthModel::kInputHeight;
@@ -69,13 +73,13 @@ std::expected<std::shared_ptr<const DepthModel>, DepthError> OnnxDepthModel::loa
 
 std::expected<DepthMap, DepthError> OnnxDepthModel::estimate(const QImage& image) const
 {
-    if (image.isNull())
+    const auto blob = inputBlob(image);
+    if (!blob)
         return std::unexpected(DepthError::noDepth());
-    const cv::Mat blob = inputBlob(image);
     cv::Mat output;
     try {
         std::lock_guard lock(m_network->lock);
-        m_network->net.setInput(blob);
+        m_network->net.setInput(*blob);
         output = m_network->net.forward().clone();
     } catch (const std::exception& error) {
         return std::unexpected(libraryError(error));

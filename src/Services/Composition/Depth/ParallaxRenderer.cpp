@@ -9,6 +9,10 @@
 #include <numeric>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Larger frames could not be allocated anyway; refusing them early keeps the size casts defined.
@@ -32,6 +36,49 @@ double clampedCoordinate(double value, int last)
     if (!(value > 0))
         return 0;
     return std::min(value, static_cast<double>(last));
+}
+
+// One output pixel from the four working pixels around a source point, each component
+// interpolated on its own in double precision and truncated: red, green, blue, alpha in, one
+// ARGB word out. Two components go through each vector operation; the arithmetic is the same,
+// operation for operation, as one component at a time, so the pixels are too.
+quint32 bilinear(const uchar* p00, const uchar* p10, const uchar* p01, const uchar* p11, double fx, double fy)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const auto widen = [&](const uchar* p, __m128d& redGreen, __m128d& blueAlpha) {
+        quint32 word;
+        std::memcpy(&word, p, 4);
+        const __m128i ints = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(word)), zero), zero);
+        redGreen = _mm_cvtepi32_pd(ints);
+        blueAlpha = _mm_cvtepi32_pd(_mm_shuffle_epi32(ints, _MM_SHUFFLE(1, 0, 3, 2)));
+    };
+    __m128d a00, b00, a10, b10, a01, b01, a11, b11;
+    widen(p00, a00, b00);
+    widen(p10, a10, b10);
+    widen(p01, a01, b01);
+    widen(p11, a11, b11);
+    const __m128d vfx = _mm_set1_pd(fx), vfy = _mm_set1_pd(fy);
+    const __m128d low = _mm_setzero_pd(), high = _mm_set1_pd(255);
+    const auto mix = [&](__m128d c00, __m128d c10, __m128d c01, __m128d c11) {
+        const __m128d top = _mm_add_pd(c00, _mm_mul_pd(vfx, _mm_sub_pd(c10, c00)));
+        const __m128d bottom = _mm_add_pd(c01, _mm_mul_pd(vfx, _mm_sub_pd(c11, c01)));
+        const __m128d v = _mm_add_pd(top, _mm_mul_pd(vfy, _mm_sub_pd(bottom, top)));
+        return _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(v, low), high));
+    };
+    const __m128i ints = _mm_unpacklo_epi64(mix(a00, a10, a01, a11), mix(b00, b10, b01, b11));
+    const quint32 rgba = quint32(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(ints, zero), zero)));
+    return (rgba & 0xff00ff00u) | ((rgba & 0xffu) << 16) | ((rgba >> 16) & 0xffu);
+#else
+    quint32 component[4];
+    for (int c = 0; c < 4; ++c) {
+        const double top = p00[c] + fx * (p10[c] - p00[c]);
+        const double bottom = p01[c] + fx * (p11[c] - p01[c]);
+        const double v = top + fy * (bottom - top);
+        component[c] = static_cast<quint32>(std::clamp(v, 0.0, 255.0));
+    }
+    return (component[3] << 24) | (component[0] << 16) | (component[1] << 8) | component[2];
+#endif
 }
 
 }  // namespace
@@ -63,15 +110,18 @@ QImage ParallaxRenderer::frame(double t, QThreadPool* pool) const
     const uchar* const source = reinterpret_cast<const uchar*>(work.constData());
     const qsizetype workStride = qsizetype(workW) * 4;
 
+    // What depends on the column alone is worked out once for all rows.
+    std::vector<int> depthColumns(width, 0);
+    if (hasDepth)
+        for (int x = 0; x < width; ++x)
+            depthColumns[x] = gridIndex((wx + (x - cx) / scale) / workW * dW, dW);
+
     auto renderRow = [&](int& y) {
         auto* out = reinterpret_cast<quint32*>(pixels + y * stride);
         const double by = wy + (y - cy) / scale;
-        const int depthRow = hasDepth ? gridIndex(by / workH * dH, dH) : 0;
+        const float* depthRow = hasDepth ? depthValues + qsizetype(gridIndex(by / workH * dH, dH)) * dW : nullptr;
         for (int x = 0; x < width; ++x) {
-            const double bx = wx + (x - cx) / scale;
-            double d = 0.5;
-            if (hasDepth)
-                d = depthValues[qsizetype(depthRow) * dW + gridIndex(bx / workW * dW, dW)];
+            const double d = depthRow ? depthRow[depthColumns[x]] : 0.5;
             const double pixelScale = scale * (1 + strength * (d - 0.5));
             const double sx = clampedCoordinate(wx + (x - cx) / pixelScale, workW - 1);
             const double sy = clampedCoordinate(wy + (y - cy) / pixelScale, workH - 1);
@@ -82,15 +132,7 @@ QImage ParallaxRenderer::frame(double t, QThreadPool* pool) const
             const uchar* p10 = source + y0 * workStride + x1 * 4;
             const uchar* p01 = source + y1 * workStride + x0 * 4;
             const uchar* p11 = source + y1 * workStride + x1 * 4;
-            quint32 component[4];
-            for (int c = 0; c < 4; ++c) {
-                const double top = p00[c] + fx * (p10[c] - p00[c]);
-                const double bottom = p01[c] + fx * (p11[c] - p01[c]);
-                const double v = top + fy * (bottom - top);
-                component[c] = static_cast<quint32>(std::clamp(v, 0.0, 255.0));
-            }
-            // Red, green, blue, alpha in; one ARGB word out.
-            out[x] = (component[3] << 24) | (component[0] << 16) | (component[1] << 8) | component[2];
+            out[x] = bilinear(p00, p10, p01, p11, fx, fy);
         }
     };
     std::vector<int> rows(height);

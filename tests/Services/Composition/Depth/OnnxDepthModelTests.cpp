@@ -2,6 +2,7 @@
 
 #include "Services/Composition/Depth/DepthEstimator.h"
 #include "Services/Composition/Depth/ModelDepthEstimator.h"
+#include "support/FakeDepthEstimator.h"
 #include "support/OnnxFixtures.h"
 #include "support/TempAppRoot.h"
 
@@ -46,6 +47,7 @@ TEST(OnnxDepthModelTest, anyStillIsStretchedOntoTheModelsGrid)
         EXPECT_EQ(map->height, 392) << size.width();
         EXPECT_EQ(map->values.size(), 518 * 392) << size.width();
     }
+    EXPECT_EQ((*model)->estimate(QImage()).error().kind, DepthError::Kind::noDepth);
     // The picture's left and right come out as the map's (brighter reads nearer with this model).
     const auto ramp = (*model)->estimate(horizontalRampStill(256, 192)).value();
     EXPECT_LT(ramp.values[200 * 518 + 10], ramp.values[200 * 518 + 500]);
@@ -82,7 +84,7 @@ TEST(OnnxDepthModelTest, severalThreadsMayShareOneModel)
 TEST(OnnxDepthModelTest, theSharedEstimatorUsesTheConfiguredModelFile)
 {
     TempAppRoot root;
-    DepthEstimator::setShared(nullptr);
+    SharedDepthEstimatorScope builtIn(nullptr);
     const QString still = root.filePath(QStringLiteral("ramp.png"));
     ASSERT_TRUE(horizontalRampStill(120, 90).save(still));
 
@@ -92,7 +94,6 @@ TEST(OnnxDepthModelTest, theSharedEstimatorUsesTheConfiguredModelFile)
 
     root.defaults().setString(ModelDepthEstimator::modelPathKey, writeChannelMeanModel(root));
     const auto map = DepthEstimator::shared().cachedDepth(still);
-    DepthEstimator::setShared(nullptr);
     ASSERT_TRUE(map) << map.error().description().toStdString();
     EXPECT_EQ(map->width, 518);
     EXPECT_EQ(*std::ranges::min_element(map->values), 0.0f);

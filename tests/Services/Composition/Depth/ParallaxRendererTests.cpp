@@ -69,6 +69,36 @@ int darkestColumn(const QImage& image, int y, int from, int to)
     return best;
 }
 
+// The frame worked out pixel by pixel the plainest way, straight from the formulas.
+QImage formulaFrame(const ParallaxRenderer& r, double t)
+{
+    const int W = int(r.renderSize.width()), H = int(r.renderSize.height());
+    QImage image(W, H, QImage::Format_ARGB32_Premultiplied);
+    const double s = r.overscan * std::max(double(W) / r.workW, double(H) / r.workH) * (1 + r.pushAmp * t);
+    const double a = t * r.parallaxAmp;
+    const auto p = [&](int x, int y, int c) { return int(quint8(r.work[(y * r.workW + x) * 4 + c])); };
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const double bx = r.workW / 2.0 + (x - W / 2.0) / s, by = r.workH / 2.0 + (y - H / 2.0) / s;
+            const int column = std::clamp(int(bx / r.workW * r.depth.width), 0, r.depth.width - 1);
+            const int row = std::clamp(int(by / r.workH * r.depth.height), 0, r.depth.height - 1);
+            const double d = r.depth.values[row * r.depth.width + column];
+            const double s2 = s * (1 + a * (d - 0.5));
+            const double sx = std::clamp(r.workW / 2.0 + (x - W / 2.0) / s2, 0.0, r.workW - 1.0);
+            const double sy = std::clamp(r.workH / 2.0 + (y - H / 2.0) / s2, 0.0, r.workH - 1.0);
+            const int x0 = int(sx), x1 = std::min(x0 + 1, r.workW - 1), y0 = int(sy), y1 = std::min(y0 + 1, r.workH - 1);
+            const double fx = sx - x0, fy = sy - y0;
+            int v[4];
+            for (int c = 0; c < 4; ++c) {
+                const double top = p(x0, y0, c) + fx * (p(x1, y0, c) - p(x0, y0, c));
+                const double bottom = p(x0, y1, c) + fx * (p(x1, y1, c) - p(x0, y1, c));
+                v[c] = int(std::clamp(top + fy * (bottom - top), 0.0, 255.0));
+            }
+            image.setPixel(x, y, qRgba(v[0], v[1], v[2], v[3]));
+        }
+    return image;
+}
+
 }  // namespace
 
 TEST(ParallaxRendererTest, aFrameOfTheWorkingSizeWithoutMotionIsTheWorkingImage)
@@ -222,4 +252,24 @@ TEST(ParallaxRendererTest, thePixelsAreTheSameWhateverTheNumberOfWorkers)
     EXPECT_EQ(renderer.frame(0.8, &four), reference);
     EXPECT_EQ(renderer.frame(0.8), reference);
     EXPECT_NE(renderer.frame(0.2), reference);
+}
+
+TEST(ParallaxRendererTest, everyPixelFollowsTheFormulas)
+{
+    // Random premultiplied pixels (each colour at most its alpha) and random depth.
+    std::mt19937 generator(11);
+    std::uniform_int_distribution<int> byte(0, 255);
+    QByteArray work(37 * 23 * 4, Qt::Uninitialized);
+    for (int i = 0; i < work.size(); i += 4) {
+        const int alpha = byte(generator);
+        for (int c = 0; c < 3; ++c)
+            work[i + c] = char(byte(generator) * alpha / 255);
+        work[i + 3] = char(alpha);
+    }
+    for (const QSizeF size : {QSizeF(64, 36), QSizeF(27, 41), QSizeF(37, 23)}) {
+        ParallaxRenderer renderer{.work = work, .workW = 37, .workH = 23, .depth = randomDepthMap(9, 5),
+                                  .renderSize = size, .pushAmp = 0.05, .parallaxAmp = 0.6, .overscan = 1.06};
+        for (const double t : {0.0, 0.37, 1.0, 1.8})
+            EXPECT_EQ(renderer.frame(t), formulaFrame(renderer, t)) << size.width() << " at " << t;
+    }
 }
