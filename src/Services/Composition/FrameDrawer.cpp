@@ -127,7 +127,8 @@ void FrameDrawer::drawSegments(QPainter& painter, double time, QSizeF size) cons
             const QImage picture = segment.frameSource(time - segment.startTime);
             if (!picture.isNull())
                 painter.drawImage(whole, picture);
-        } else if (const QImage& still = m_stills[visible.index]; !still.isNull()) {
+        } else if (const QImage still = segment.still ? segment.still->image() : m_stills[visible.index];
+                   !still.isNull()) {
             // Only the window is sampled: the still is never transformed as a whole.
             const CameraMove move = segment.cameraMove.value_or(CameraMove::still());
             const CameraKeyframe keyframe = move.keyframe((time - segment.startTime) / segment.duration);

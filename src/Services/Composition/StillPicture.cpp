@@ -18,8 +18,10 @@ QImage StillPicture::image() const
     std::lock_guard guard(m_lock);
     if (m_image.isNull() && !m_failed && !m_path.isEmpty()) {
         auto decoded = ImageFile::load(m_path, m_maxPixelSize);
+        // In a format frames blend straight from memory, converted once rather than per frame.
         if (decoded && !decoded->isNull())
-            m_image = std::move(*decoded);
+            m_image = decoded->hasAlphaChannel() ? decoded->convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                                 : decoded->convertToFormat(QImage::Format_RGB32);
         else
             m_failed = true;
     }

@@ -1,6 +1,9 @@
 #include "Services/Composition/StillsFilm.h"
 
-#include "Platform/MediaWriter.h"
+#include "Services/Composition/Audio/BeatAnalyzer.h"
+#include "Services/Composition/Audio/BeatSync.h"
+#include "support/AudioFixtures.h"
+#include "support/ClickTrack.h"
 #include "support/FilmProbe.h"
 #include "support/MediaFixtures.h"
 
@@ -9,24 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 namespace {
 
 // `seconds` of a quiet tone, as a voice-over or music file.
 QString writeStillsFilmAudio(const QString& path, double seconds)
 {
-    MediaWriterSettings settings;
-    settings.audioSampleRate = 48000;
-    auto writer = MediaWriter::create(path, settings);
-    if (!writer)
-        return {};
-    std::vector<float> samples(size_t(seconds * 48000) * 2);
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = 0.1f * float(std::sin(double(i / 2) * 440.0 * 6.283185307 / 48000.0));
-    if (!(*writer)->addAudio(samples) || !(*writer)->finish())
-        return {};
-    return path;
+    return AudioFixtures::writeAac(path, {.seconds = seconds, .shape = AudioFixtures::Tone::Shape::sine, .amplitude = 0.1});
 }
 
 class StillsFilmTest : public ::testing::Test {
@@ -166,6 +157,26 @@ TEST_F(StillsFilmTest, theLastOutroCardHoldsForTheLastVoiceOverSection)
         const auto planned = StillsFilm::plan(voiced, RenderFormat::horizontal16x9);
         ASSERT_TRUE(planned);
         EXPECT_NEAR(durations(*planned).back(), c.lastHold, 0.05) << c.voiceSeconds;
+    }
+}
+
+TEST_F(StillsFilmTest, cutsSnapToTheBeatWithTheOverlapTheFilmReallyHas)
+{
+    RenderJob beats = job();
+    beats.cutOnBeats = true;
+    beats.musicPath = ClickTrack::write(m_dir.filePath(QStringLiteral("clicks.wav")), {.bpm = 100, .seconds = 20, .firstClick = 0.1});
+    const auto analysis = BeatAnalyzer::analyze(*beats.musicPath);
+    ASSERT_TRUE(analysis);
+    const QList<double> nominal = {3, 4, 4, 4, 3};
+    for (TransitionStyle style : {TransitionStyle::crossfade, TransitionStyle::cut, TransitionStyle::flash}) {
+        beats.transitionStyle = style;
+        const double overlap = style == TransitionStyle::crossfade ? 1.0 : 0.0;
+        const auto planned = StillsFilm::plan(beats, RenderFormat::horizontal16x9);
+        ASSERT_TRUE(planned);
+        EXPECT_TRUE(planned->snappedToBeats);
+        // The intro card opens the film, so its cut may move by half a beat.
+        EXPECT_EQ(durations(*planned), BeatSync::snappedDurations(nominal, overlap, style, *analysis,
+                                                                  QList<std::optional<double>>(5), true));
     }
 }
 
