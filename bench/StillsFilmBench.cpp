@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 // A stills film should cost little more than encoding it: its frames are drawn on the worker
 // pool while the one encoder takes them in order. Each run renders a branded 1080p 16:9 film of
@@ -155,14 +156,14 @@ void resetHighWater()
 double encodeReadyFrames(qint64 frames, const QString& path)
 {
     QImage still = photo(99).scaled(2400, 1800, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QList<MediaVideoFrame> ready;
+    std::vector<MediaVideoFrame> ready;
     for (int i = 0; i < 60; ++i) {
         QImage frame(kFrame, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&frame);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRectF(QPointF(0, 0), QSizeF(kFrame)), still, QRectF(i * 4.0, i * 2.0, 2133, 1200));
         painter.end();
-        ready.append(std::move(*MediaVideoFrame::fromImage(frame)));
+        ready.push_back(std::move(*MediaVideoFrame::fromImage(frame)));
     }
     MediaWriterSettings settings;
     settings.videoSize = kFrame;
@@ -174,7 +175,7 @@ double encodeReadyFrames(qint64 frames, const QString& path)
     // Back and forth, so that the pan never jumps.
     for (qint64 i = 0; i < frames; ++i) {
         const qint64 phase = i % 118;
-        (void)(*writer)->addFrame(ready[int(phase < 60 ? phase : 118 - phase)].sharedCopy());
+        (void)(*writer)->addFrame(ready[size_t(phase < 60 ? phase : 118 - phase)].sharedCopy());
     }
     (void)(*writer)->finish();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

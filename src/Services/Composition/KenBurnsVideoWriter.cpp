@@ -66,12 +66,16 @@ private:
 };
 
 // Frames come in time order, so a segment that ends before the next frame to be encoded is
-// never drawn again: its still can go.
-void releasePassedStills(const RenderTimeline& timeline, double nextTime)
+// never drawn again: its still or its card can go.
+void releasePassedSegments(const RenderTimeline& timeline, double nextTime)
 {
     for (const RenderSegment& segment : timeline.segments()) {
-        if (segment.still && segment.startTime + segment.duration <= nextTime)
+        if (segment.startTime + segment.duration > nextTime)
+            continue;
+        if (segment.still)
             segment.still->release();
+        if (segment.releaseFrameSource)
+            segment.releaseFrameSource();
     }
 }
 
@@ -189,7 +193,7 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
             drain();
             return std::unexpected(WriterError::writeFailed(added.error().description()));
         }
-        releasePassedStills(timeline, double(i + 1) / fps);
+        releasePassedSegments(timeline, double(i + 1) / fps);
         if (progress && i % 30 == 0)
             progress(double(i) / double(frames));
     }

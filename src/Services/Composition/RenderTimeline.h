@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,9 @@ struct RenderSegment {
     std::optional<QString> overlayKey;  // neighbours with the same key share one caption
     std::optional<KineticCaption> overlayKinetic;
     FrameSource frameSource;  // takes precedence over image
+    // Lets go of what drawing the frame source keeps (a card's layers) once the film has passed
+    // the segment.
+    std::function<void()> releaseFrameSource;
     double startTime = 0;     // set by the timeline; builders leave it 0
 };
 

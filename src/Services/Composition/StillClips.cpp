@@ -35,9 +35,7 @@ void keepForDiagnosis(const BrandedCards::Spec& spec, QSize renderSize, const QS
 std::expected<void, RenderPipelineError> writeTitleCardClip(const BrandedCards::Spec& spec, double duration,
                                                             QSize renderSize, const QString& path, std::stop_token stop)
 {
-    RenderSegment segment;
-    segment.duration = duration;
-    segment.frameSource = StillSegments::cardFrames(spec, QSizeF(renderSize));
+    RenderSegment segment = StillSegments::cardSegment(spec, QSizeF(renderSize), duration);
     if (auto written = StillSegments::writeClip(std::move(segment), renderSize, path, stop); !written)
         return written;
     keepForDiagnosis(spec, renderSize, path);

@@ -7,6 +7,7 @@
 #include "Services/Composition/FrameSourcePool.h"
 
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 
@@ -53,10 +54,18 @@ RenderSegment shot(const RenderJob::Photo& photo, const std::shared_ptr<const St
     return segment;
 }
 
-FrameSource cardFrames(const BrandedCards::Spec& spec, QSizeF size)
+RenderSegment cardSegment(const BrandedCards::Spec& spec, QSizeF size, double duration)
 {
-    return pooledFrameSource<BrandedCards::FrameSource>(
-        [spec, size] { return std::make_unique<BrandedCards::FrameSource>(spec, size); });
+    // A card's frame costs far less than encoding one, so a few workers at a time keep up,
+    // and each instance holds several frame-sized layers.
+    const int instances = std::max(2, QThread::idealThreadCount() / 2);
+    PooledFrameSource pooled = pooledFrameSource<BrandedCards::FrameSource>(
+        [spec, size] { return std::make_unique<BrandedCards::FrameSource>(spec, size); }, instances);
+    RenderSegment segment;
+    segment.duration = duration;
+    segment.frameSource = std::move(pooled.frames);
+    segment.releaseFrameSource = std::move(pooled.release);
+    return segment;
 }
 
 KenBurnsVideoWriter plainWriter(QSize renderSize)

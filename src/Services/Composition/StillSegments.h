@@ -36,8 +36,8 @@ CameraMove cameraMove(const RenderJob::Photo& photo, int index, MotionEnergy ene
 RenderSegment shot(const RenderJob::Photo& photo, const std::shared_ptr<const StillPicture>& still, int index,
                    MotionEnergy energy, QSize renderSize, double duration);
 
-// An animated card's frames, safe to draw on several threads at once.
-FrameSource cardFrames(const BrandedCards::Spec& spec, QSizeF size);
+// An animated card shown for `duration`, its frames safe to draw on several threads at once.
+RenderSegment cardSegment(const BrandedCards::Spec& spec, QSizeF size, double duration);
 
 // A writer with nothing over the picture: no captions, intro, grain or bars.
 KenBurnsVideoWriter plainWriter(QSize renderSize);

@@ -192,10 +192,8 @@ std::expected<Plan, RenderPipelineError> plan(const RenderJob& job, RenderFormat
     }
 
     if (layout.introCard) {
-        RenderSegment card;
-        card.duration = job.cardDuration;
-        card.frameSource = StillSegments::cardFrames(CardSpecs::introSpec(job), QSizeF(size));
-        segments.insert(layout.insertPosition, std::move(card));
+        segments.insert(layout.insertPosition,
+                        StillSegments::cardSegment(CardSpecs::introSpec(job), QSizeF(size), job.cardDuration));
     }
 
     if (layout.cardsShown) {
@@ -207,10 +205,7 @@ std::expected<Plan, RenderPipelineError> plan(const RenderJob& job, RenderFormat
         for (qsizetype i = 0; i < outros.size(); ++i) {
             BrandedCards::Spec& spec = outros[i];
             spec.hold = outroHold(spec, job.cardDuration) + (i == outros.size() - 1 ? plan.outroExtension : 0.0);
-            RenderSegment card;
-            card.duration = spec.hold;
-            card.frameSource = StillSegments::cardFrames(spec, QSizeF(size));
-            segments.append(std::move(card));
+            segments.append(StillSegments::cardSegment(spec, QSizeF(size), spec.hold));
         }
     }
 
