@@ -1,6 +1,7 @@
 #include "Services/Composition/FrameDrawer.h"
 
 #include "Services/Composition/Cards/CardCanvas.h"
+#include "Services/Composition/FrameBlend.h"
 
 #include <QPainter>
 
@@ -93,18 +94,22 @@ void FrameDrawer::draw(double time, QImage& frame) const
 {
     if (frame.isNull())
         return;
-    frame.fill(Qt::black);
-    QPainter painter(&frame);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QSizeF size = frame.size();
+    const QList<RenderTimeline::Visible> visible = m_timeline.visibleSegments(time);
+    if (!coversFrame(visible))
+        frame.fill(Qt::black);
+    {
+        QPainter painter(&frame);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        drawSegments(painter, visible, time, size);
+        if (const double flash = m_timeline.whiteFlashAlpha(time); flash > 0)
+            painter.fillRect(QRectF(QPointF(0, 0), size), QColor::fromRgbF(1, 1, 1, float(std::min(flash, 1.0))));
+    }
+    drawGrain(frame, time);
 
-    drawSegments(painter, time, size);
-
+    QPainter painter(&frame);
     // Everything from here on may sit at fractional positions.
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (const double flash = m_timeline.whiteFlashAlpha(time); flash > 0)
-        painter.fillRect(QRectF(QPointF(0, 0), size), QColor::fromRgbF(1, 1, 1, float(std::min(flash, 1.0))));
-    drawGrain(painter, time, size);
+    painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);
     drawLetterbox(painter, size);
     for (const RenderTimeline::OverlaySpan& span : m_spans)
         if (span.start <= time && time < span.end)
@@ -114,11 +119,22 @@ void FrameDrawer::draw(double time, QImage& frame) const
     drawPersistentCaption(painter, size);
 }
 
-void FrameDrawer::drawSegments(QPainter& painter, double time, QSizeF size) const
+// An opaque still at full strength hides all of the black ground, so the ground need not be laid.
+bool FrameDrawer::coversFrame(const QList<RenderTimeline::Visible>& visible) const
+{
+    if (visible.isEmpty() || visible.first().alpha < 1)
+        return false;
+    const int index = visible.first().index;
+    return index >= 0 && index < m_stills.size() && !m_timeline.segments()[index].frameSource
+        && m_stills[index].format() == QImage::Format_RGB32;
+}
+
+void FrameDrawer::drawSegments(QPainter& painter, const QList<RenderTimeline::Visible>& shown, double time,
+                               QSizeF size) const
 {
     const QList<RenderSegment>& segments = m_timeline.segments();
     const QRectF whole(QPointF(0, 0), size);
-    for (const RenderTimeline::Visible& visible : m_timeline.visibleSegments(time)) {
+    for (const RenderTimeline::Visible& visible : shown) {
         if (visible.index < 0 || visible.index >= segments.size())
             continue;
         const RenderSegment& segment = segments[visible.index];
@@ -138,7 +154,7 @@ void FrameDrawer::drawSegments(QPainter& painter, double time, QSizeF size) cons
     painter.setOpacity(1);
 }
 
-void FrameDrawer::drawGrain(QPainter& painter, double time, QSizeF size) const
+void FrameDrawer::drawGrain(QImage& frame, double time) const
 {
     if (m_grainTiles.isEmpty() || !(m_look.grainAlpha > 0.001))
         return;
@@ -147,8 +163,8 @@ void FrameDrawer::drawGrain(QPainter& painter, double time, QSizeF size) const
     const QImage& tile = m_grainTiles[((frameIndex % count) + count) % count];
     if (tile.isNull())
         return;
-    const auto W = std::int64_t(size.width());
-    const auto H = std::int64_t(size.height());
+    const std::int64_t W = frame.width();
+    const std::int64_t H = frame.height();
     // The same scramble for a frame index wherever and whenever it is drawn, so frames drawn out
     // of order on several threads still get the grain of their own place in the film.
     const std::uint64_t s1 = std::uint64_t(frameIndex) * 4040561336531563293ULL + 3359696366458595842ULL;
@@ -156,13 +172,8 @@ void FrameDrawer::drawGrain(QPainter& painter, double time, QSizeF size) const
     const std::uint64_t s2 = s1 * 6364136223846793005ULL + 1442695040888963407ULL;
     const std::uint64_t offY = (s2 >> 33) % std::uint64_t(std::max<std::int64_t>(tile.height() - H, 1));
     // The tile's bottom-left corner sits offX left of and offY below the frame's.
-    const QRectF placed = CardCanvas::toDevice(
-        QRectF(-double(offX), -double(offY), tile.width(), tile.height()), size.height());
-    painter.save();
-    painter.setOpacity(m_look.grainAlpha);
-    painter.setCompositionMode(QPainter::CompositionMode_Overlay);
-    painter.drawImage(placed.topLeft(), tile);
-    painter.restore();
+    const QPoint topLeft(-int(offX), int(H + std::int64_t(offY) - tile.height()));
+    FrameBlend::overlay(frame, tile, topLeft, m_look.grainAlpha);
 }
 
 void FrameDrawer::drawLetterbox(QPainter& painter, QSizeF size) const

@@ -30,8 +30,9 @@ public:
     static QRectF stillRect(QSizeF imageSize, const CameraKeyframe& keyframe, QSizeF frameSize);
 
 private:
-    void drawSegments(QPainter& painter, double time, QSizeF size) const;
-    void drawGrain(QPainter& painter, double time, QSizeF size) const;
+    bool coversFrame(const QList<RenderTimeline::Visible>& visible) const;
+    void drawSegments(QPainter& painter, const QList<RenderTimeline::Visible>& shown, double time, QSizeF size) const;
+    void drawGrain(QImage& frame, double time) const;
     void drawLetterbox(QPainter& painter, QSizeF size) const;
     void drawOverlay(QPainter& painter, const RenderTimeline::OverlaySpan& span, double time, QSizeF size) const;
     void drawFloatingIntro(QPainter& painter, double time, QSizeF size) const;

@@ -53,7 +53,9 @@ RenderSegment captioned(const QImage& overlay, double duration, const QString& k
 
 QImage frameAt(const KenBurnsVideoWriter& writer, const RenderTimeline& timeline, double time)
 {
+    // What a reused buffer may hold: nothing of it must show through.
     QImage frame(writer.renderSize, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::magenta);
     FrameDrawer(writer, timeline).draw(time, frame);
     return frame;
 }
@@ -159,6 +161,7 @@ TEST(FrameDrawerTest, WideStillInTallFrameShowsTheEdgeItsMoveAsksFor)
     // 112.5 of the still's 300 pixels are seen; its red first third fills the left 80 pixels.
     const QImage left = frameAt(writer, timeline, 0);
     EXPECT_EQ(CardPixels::colourBounds(left, kRed), QRect(0, 0, 80, 160));
+    EXPECT_TRUE(CardPixels::colourBounds(left, Qt::magenta, 100).isEmpty());
     EXPECT_TRUE(near(left.pixelColor(87, 80), kGreen));
 
     // Halfway the window is centred: 93.75 to 206.25, so green from 5 to 85.
