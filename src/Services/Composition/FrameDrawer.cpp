@@ -125,8 +125,11 @@ bool FrameDrawer::coversFrame(const QList<RenderTimeline::Visible>& visible) con
     if (visible.isEmpty() || visible.first().alpha < 1)
         return false;
     const int index = visible.first().index;
-    return index >= 0 && index < m_stills.size() && !m_timeline.segments()[index].frameSource
-        && m_stills[index].format() == QImage::Format_RGB32;
+    if (index < 0 || index >= m_stills.size())
+        return false;
+    const RenderSegment& segment = m_timeline.segments()[index];
+    return !segment.frameSource
+        && (segment.still ? segment.still->image() : m_stills[index]).format() == QImage::Format_RGB32;
 }
 
 void FrameDrawer::drawSegments(QPainter& painter, const QList<RenderTimeline::Visible>& shown, double time,
