@@ -1,3 +1,4 @@
+#include "Platform/MediaWriter.h"
 #include "Platform/Fonts.h"
 #include "Services/Composition/FrameDrawer.h"
 
@@ -135,8 +136,24 @@ void drawFrame(benchmark::State& state)
         1000 * (processCpuSeconds() - cpuBefore) / std::max<double>(double(state.iterations()), 1);
 }
 
+// A drawn frame becomes the encoder's picture on the worker that drew it; that costs as well.
+void convertFrame(benchmark::State& state)
+{
+    ensureGui();
+    const KenBurnsVideoWriter writer = look(Extras(0));
+    const RenderTimeline film = timeline();
+    QImage frame(kFrame, QImage::Format_ARGB32_Premultiplied);
+    FrameDrawer(writer, film).draw(1.5, frame);
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MediaVideoFrame::fromImage(frame));
+    state.counters["cpu_ms_all_threads"] =
+        1000 * (processCpuSeconds() - cpuBefore) / std::max<double>(double(state.iterations()), 1);
+}
+
 }  // namespace
 
+BENCHMARK(convertFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(drawFrame)
     ->ArgNames({"extras", "crossfade"})
     ->Args({none, 0})

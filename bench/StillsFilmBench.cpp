@@ -1,4 +1,5 @@
 #include "Platform/MediaWriter.h"
+#include "Platform/ProcessMemory.h"
 #include "Services/Composition/KenBurnsVideoWriter.h"
 #include "Services/Composition/RenderJob.h"
 #include "Services/Composition/StillsFilm.h"
@@ -13,6 +14,9 @@
 #include <QtConcurrent>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -35,6 +39,8 @@ const QSize kFrame(1920, 1080);
 void ensureGui()
 {
     static QGuiApplication* app = [] {
+        // As the application does.
+        ProcessMemory::shareAllocatorArenas();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "StillsFilmBench";
@@ -146,9 +152,19 @@ long highWaterKB()
     return 0;
 }
 
+// What the previous turn freed goes back to the system first, so it is not counted again.
 void resetHighWater()
 {
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Processor seconds of every thread of this process.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + 1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
 }
 
 // The same number of frames, drawn and converted beforehand: a slow pan over one still, so that
@@ -192,10 +208,12 @@ void filmVersusX264(benchmark::State& state, int shots, double seconds)
     double peakMB = 0;
     for (auto _ : state) {
         resetHighWater();
+        const double cpuBefore = cpuSeconds();
         const auto started = std::chrono::steady_clock::now();
         qint64 frames = 0;
         const auto films = StillsFilm::render(job, RenderFormat::horizontal16x9, [&](const RenderStage&) {});
         const double film = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double filmCpu = cpuSeconds() - cpuBefore;
         peakMB = std::max(peakMB, highWaterKB() / 1024.0);
         if (!films) {
             state.SkipWithError(films.error().description().toStdString().c_str());
@@ -203,12 +221,18 @@ void filmVersusX264(benchmark::State& state, int shots, double seconds)
         }
         const auto planned = StillsFilm::plan(job, RenderFormat::horizontal16x9);
         frames = planned ? KenBurnsVideoWriter::frameCount(planned->timeline, 30) : 0;
+        const double cpuMiddle = cpuSeconds();
         const double alone = encodeReadyFrames(frames, QDir(output.path()).filePath(QStringLiteral("x264.mp4")));
+        const double aloneCpu = cpuSeconds() - cpuMiddle;
         ours += film;
         x264 += alone;
         state.SetIterationTime(film);
-        std::printf("film %.2f s, x264 alone %.2f s for %lld frames, ratio %.3f, film peak %.0f MB\n", film, alone,
-                    static_cast<long long>(frames), alone > 0 ? film / alone : 0.0, peakMB);
+        // Processor time per frame tells where a machine with fewer cores will end up.
+        std::printf("film %.2f s, x264 alone %.2f s for %lld frames, ratio %.3f; processor per frame %.1f ms "
+                    "against %.1f ms; film peak %.0f MB\n",
+                    film, alone, static_cast<long long>(frames), alone > 0 ? film / alone : 0.0,
+                    frames ? 1000 * filmCpu / double(frames) : 0.0, frames ? 1000 * aloneCpu / double(frames) : 0.0,
+                    peakMB);
         std::fflush(stdout);
     }
     state.counters["ratio_to_x264"] = x264 > 0 ? ours / x264 : 0;

@@ -1,6 +1,7 @@
 #include "Platform/MediaWriter.h"
 
 #include "Platform/AtomicFile.h"
+#include "Platform/MediaColorConversion.h"
 #include "Platform/MediaAacEncoder.h"
 #include "Platform/MediaFFmpeg.h"
 
@@ -136,16 +137,6 @@ std::expected<MediaVideoFrame, MediaError> MediaVideoFrame::fromImage(const QIma
     const QImage bgra = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32
                             ? image
                             : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    // A context per thread: frames are converted on several threads at once, and a context
-    // keeps scratch buffers that must not be shared.
-    thread_local SwsPtr sws;
-    sws.reset(sws_getCachedContext(sws.release(), size.width(), size.height(), AV_PIX_FMT_BGRA, size.width(),
-                                   size.height(), AV_PIX_FMT_YUV420P, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr,
-                                   nullptr));
-    if (!sws)
-        return fail(QStringLiteral("no colour conversion"));
-    sws_setColorspaceDetails(sws.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(SWS_CS_ITU709), 0,
-                             0, 1 << 16, 1 << 16);
     FramePtr frame = makeFrame();
     frame->format = AV_PIX_FMT_YUV420P;
     frame->width = size.width();
@@ -156,9 +147,9 @@ std::expected<MediaVideoFrame, MediaError> MediaVideoFrame::fromImage(const QIma
     frame->color_range = AVCOL_RANGE_MPEG;
     if (av_frame_get_buffer(frame.get(), 0) < 0)
         return fail(QStringLiteral("out of memory"));
-    const uint8_t* src[4] = {bgra.constBits(), nullptr, nullptr, nullptr};
-    const int srcStride[4] = {int(bgra.bytesPerLine()), 0, 0, 0};
-    sws_scale(sws.get(), src, srcStride, 0, size.height(), frame->data, frame->linesize);
+    MediaColorConversion::bgraToBt709I420(bgra.constBits(), int(bgra.bytesPerLine()), size.width(), size.height(),
+                                          frame->data[0], frame->linesize[0], frame->data[1], frame->linesize[1],
+                                          frame->data[2], frame->linesize[2]);
     MediaVideoFrame result;
     result.d = std::make_unique<Data>();
     result.d->frame = std::move(frame);

@@ -85,7 +85,7 @@ int defaultFramesInFlight(QSize size)
     // than a quarter of a gigabyte of pictures however large the frame.
     const qint64 frameBytes = std::max<qint64>(1, qint64(size.width()) * size.height() * 4);
     const int byMemory = int(std::max<qint64>(2, (qint64(256) << 20) / frameBytes));
-    return std::clamp(2 * std::max(1, QThread::idealThreadCount()), 2, byMemory);
+    return std::clamp(std::max(1, QThread::idealThreadCount()) + 2, 2, byMemory);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "Services/Composition/FrameSourcePool.h"
 
 #include <QFileInfo>
-#include <QThread>
 
 #include <algorithm>
 
@@ -56,9 +55,9 @@ RenderSegment shot(const RenderJob::Photo& photo, const std::shared_ptr<const St
 
 RenderSegment cardSegment(const BrandedCards::Spec& spec, QSizeF size, double duration)
 {
-    // A card's frame costs far less than encoding one, so a few workers at a time keep up,
-    // and each instance holds several frame-sized layers.
-    const int instances = std::max(2, QThread::idealThreadCount() / 2);
+    // A card's frame costs far less than encoding one, so two workers at a time keep up, and
+    // each instance holds several frame-sized layers.
+    constexpr int instances = 2;
     PooledFrameSource pooled = pooledFrameSource<BrandedCards::FrameSource>(
         [spec, size] { return std::make_unique<BrandedCards::FrameSource>(spec, size); }, instances);
     RenderSegment segment;

@@ -1,0 +1,12 @@
+#include "Platform/ProcessMemory.h"
+
+#include <malloc.h>
+
+namespace ProcessMemory {
+
+void shareAllocatorArenas()
+{
+    mallopt(M_ARENA_MAX, 2);
+}
+
+}  // namespace ProcessMemory
