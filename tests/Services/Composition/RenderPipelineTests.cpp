@@ -2,6 +2,8 @@
 
 #include "Models/Presets/RirivStyle.h"
 #include "Services/VideoGenerator/VideoGenerator.h"
+#include "support/FilmProbe.h"
+#include "support/MediaFixtures.h"
 #include "support/TempAppRoot.h"
 
 #include <QDir>
@@ -252,6 +254,30 @@ TEST(RenderPipelineTest, studioShotThatCannotBeDrawnKeepsItsClip)
     ASSERT_TRUE(recorder.pipeline().render(job, RenderFormat::horizontal16x9, nullptr, {}).has_value());
     EXPECT_EQ(recorder.jobs.first().photos[0].path, QStringLiteral("/media/proxy.mp4"));
     EXPECT_TRUE(QDir(root.path() + QStringLiteral("/.cache/Quintara/Temporary")).isEmpty());
+}
+
+TEST(RenderPipelineTest, builtInRenderersDrawStillsFilmsAndStudioShots)
+{
+    TempAppRoot root;
+    const QString still = MediaFixtures::writeJpeg(root.filePath(QStringLiteral("room.jpg")), QSize(120, 80));
+    RenderJob job = jobOf({MediaKind::still, MediaKind::still});
+    for (RenderJob::Photo& photo : job.photos)
+        photo.path = still;
+    job.variant = RenderVariant::unbranded;
+    job.clipDuration = 1;
+    job.transitionDuration = 0.5;
+    job.renderScale = 0.1;
+    job.outputFolder = root.filePath(QStringLiteral("out"));
+    const auto films = RenderPipeline().render(job, RenderFormat::horizontal16x9, nullptr, {});
+    ASSERT_TRUE(films) << films.error().description().toStdString();
+    ASSERT_EQ(films->size(), 1);
+    EXPECT_EQ(FilmProbe::read(films->front()).frames, 45);
+
+    const RenderPipeline::StudioClip studio{still, QSize(64, 36), 0.5, false, CameraMove::still(), std::nullopt};
+    const QString clip = root.filePath(QStringLiteral("studio.mp4"));
+    ASSERT_TRUE(RenderPipeline::Renderers::builtIn().studioClip(studio, clip, {}));
+    EXPECT_EQ(FilmProbe::read(clip).size, QSize(64, 36));
+    EXPECT_EQ(FilmProbe::read(clip).frames, 15);
 }
 
 TEST(RenderPipelineTest, outputFileNames)
