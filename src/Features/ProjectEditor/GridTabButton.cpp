@@ -115,7 +115,7 @@ void GridTabButton::paintEvent(QPaintEvent*)
     painter.setPen(ink);
     const QFontMetrics metrics(titleFont());
     const int room = width() - x - padX - (m_look.badge ? gap + badgeSize().width() : 0);
-    const QString title = metrics.elidedText(text(), Qt::ElideRight, room);
+    const QString title = metrics.horizontalAdvance(text()) <= room ? text() : metrics.elidedText(text(), Qt::ElideRight, room);
     const int titleWidth = metrics.horizontalAdvance(title);
     painter.drawText(QRect(x, 0, titleWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, title);
     x += titleWidth + gap;

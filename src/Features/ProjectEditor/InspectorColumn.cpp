@@ -72,8 +72,8 @@ InspectorColumn::InspectorColumn(EditorState& state, QWidget* parent)
 {
     setObjectName(QStringLiteral("inspectorColumn"));
     setAccessibleName(QStringLiteral("Inspector"));
-    setMinimumWidth(minimumWidth);
-    setMaximumWidth(maximumWidth);
+    setMinimumWidth(leastWidth);
+    setMaximumWidth(mostWidth);
     m_tray->setAccessibleName(QStringLiteral("Deliverables tray"));
 
     auto* column = new QVBoxLayout(this);

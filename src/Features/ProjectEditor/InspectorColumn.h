@@ -17,9 +17,9 @@ struct Project;
 class InspectorColumn : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int minimumWidth = 300;
+    static constexpr int leastWidth = 300;
     static constexpr int idealWidth = 340;
-    static constexpr int maximumWidth = 500;
+    static constexpr int mostWidth = 500;
 
     explicit InspectorColumn(EditorState& state, QWidget* parent = nullptr);
 

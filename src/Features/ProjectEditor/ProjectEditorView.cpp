@@ -15,7 +15,6 @@
 #include "Features/Shared/TextTone.h"
 #include "Store/ProjectStore.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -263,9 +262,12 @@ void ProjectEditorView::rebuildTabContent()
         strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         strip->setMinimumHeight(120);
         stack->addWidget(strip);
-        auto* divider = new QFrame;
-        divider->setFrameShape(QFrame::HLine);
-        divider->setFrameShadow(QFrame::Plain);
+        auto* divider = new QWidget;
+        divider->setFixedHeight(1);
+        divider->setAutoFillBackground(true);
+        QPalette line = divider->palette();
+        line.setColor(QPalette::Window, TextTone::of(divider, 0.15));
+        divider->setPalette(line);
         stack->addWidget(divider);
         stack->addWidget(namedSlot(QStringLiteral("mediaGridSlot"), tabTitle + QStringLiteral(" footage room")), 1);
     } else {
