@@ -4,6 +4,7 @@
 #include "App/MainDetail.h"
 #include "App/MainSidebar.h"
 #include "App/UndoManager.h"
+#include "Features/ProjectEditor/EditorActions.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/ProjectLibrary/ProjectLibraryView.h"
 #include "Features/Shared/PlainAlert.h"
@@ -101,12 +102,17 @@ void MainWindow::showEvent(QShowEvent* event)
 void MainWindow::watchSpendLedger(SpendLedger& ledger)
 {
     m_ledger = &ledger;
+    if (ProjectEditorView* open = editor())
+        open->actions()->setLedger(&ledger);
     connect(&ledger, &SpendLedger::recoveryNoticeChanged, this, &MainWindow::presentSpendNotice);
     presentSpendNotice();
 }
 
 ProjectLibraryView* MainWindow::showListingLibrary(ListingLibrary& library)
 {
+    m_library = &library;
+    if (ProjectEditorView* open = editor())
+        open->actions()->setLibrary(&library);
     QWidget* slot = m_sidebar->listingLibrarySlot();
     m_listingLibrary = new ProjectLibraryView(m_store, library, slot);
     slot->layout()->addWidget(m_listingLibrary);
@@ -136,6 +142,8 @@ void MainWindow::openEditor(const QUuid& id)
 {
     EditorHost* host = m_detail->editorHost();
     auto* editor = new ProjectEditorView(m_store, *host, id, m_undo);
+    editor->actions()->setLibrary(m_library);
+    editor->actions()->setLedger(m_ledger);
     host->editorSlot()->layout()->addWidget(editor);
     const auto showTitle = [this, host, editor](const QString& name) {
         if (host->listingId() == editor->listingID())

@@ -87,5 +87,6 @@ private:
     ProjectLibraryView* m_listingLibrary = nullptr;  // a child of the sidebar
     QPointer<QMessageBox> m_recoveryNotice;
     QPointer<SpendLedger> m_ledger;
+    QPointer<ListingLibrary> m_library;
     QPointer<QMessageBox> m_spendNotice;
 };

@@ -4,6 +4,8 @@
 #include "Features/ProjectEditor/MoneyText.h"
 #include "Features/Shared/PlainAlert.h"
 
+#include <QAbstractButton>
+#include <QList>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -14,10 +16,22 @@ namespace {
 // One trim of one clip by the hosted model, as the trim books it.
 constexpr double smartTrimPricePerClip = 0.15;
 
-QMessageBox* present(QMessageBox* box, std::function<void()> closed)
+// A button and what it does beyond closing the alert.
+struct Action {
+    QAbstractButton* button;
+    std::function<void()> run;
+};
+
+// Once the alert is closed: the clicked button's action first, then `closed`.
+QMessageBox* present(QMessageBox* box, QList<Action> actions, std::function<void()> closed)
 {
-    if (closed)
-        QObject::connect(box, &QDialog::finished, box, [closed = std::move(closed)] { closed(); });
+    QObject::connect(box, &QDialog::finished, box, [box, actions = std::move(actions), closed = std::move(closed)] {
+        for (const Action& action : actions)
+            if (action.run && box->clickedButton() == action.button)
+                action.run();
+        if (closed)
+            closed();
+    });
     box->open();
     return box;
 }
@@ -27,16 +41,7 @@ QMessageBox* notice(QWidget* parent, const QString& title, const QString& messag
     QMessageBox* box = PlainAlert::make(parent, title, message);
     box->setStandardButtons(QMessageBox::Ok);
     box->setEscapeButton(QMessageBox::Ok);
-    return present(box, std::move(closed));
-}
-
-// A button that runs its action when clicked, before the alert reports that it closed.
-void onClick(QMessageBox* box, QPushButton* button, std::function<void()> action)
-{
-    QObject::connect(button, &QPushButton::clicked, box, [action = std::move(action)] {
-        if (action)
-            action();
-    });
+    return present(box, {}, std::move(closed));
 }
 
 }  // namespace
@@ -59,8 +64,7 @@ QMessageBox* budgetWarning(QWidget* parent, std::optional<double> budget, double
     QPushButton* cancel = box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
-    onClick(box, render, std::move(renderAnyway));
-    return present(box, std::move(closed));
+    return present(box, {{render, std::move(renderAnyway)}}, std::move(closed));
 }
 
 QMessageBox* somethingWentWrong(QWidget* parent, const QString& error, std::function<void()> closed)
@@ -75,9 +79,9 @@ QMessageBox* smartTrim(QWidget* parent, int clips, std::function<void()> run, st
     QPushButton* cancel = box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(runButton);
     box->setEscapeButton(cancel);
-    if (clips > 0)
-        onClick(box, runButton, std::move(run));
-    return present(box, std::move(closed));
+    if (clips == 0)
+        run = {};
+    return present(box, {{runButton, std::move(run)}}, std::move(closed));
 }
 
 QMessageBox* mediaAdded(QWidget* parent, const QString& message, std::function<void()> closed)

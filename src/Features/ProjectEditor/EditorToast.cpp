@@ -79,8 +79,9 @@ bool EditorToast::eventFilter(QObject* watched, QEvent* event)
 
 void EditorToast::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() == m_timer.timerId())
+    if (event->timerId() == m_timer.timerId()) {
         clear();
-    else
+        emit expired();
+    } else
         QWidget::timerEvent(event);
 }

@@ -27,6 +27,10 @@ public:
 
     void setShowingTime(std::chrono::milliseconds time) { m_showing = time; }
 
+signals:
+    // The showing time of the newest message ran out and the toast went.
+    void expired();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,6 +7,7 @@
 #include "App/Holidays.h"
 #include "App/UndoManager.h"
 #include "App/ViewSlot.h"
+#include "Features/ProjectEditor/EditorActions.h"
 #include "Features/ProjectEditor/EditorGlyph.h"
 #include "Features/ProjectEditor/EditorToolbar.h"
 #include "Features/ProjectEditor/GridTabBar.h"
@@ -164,18 +165,13 @@ ProjectEditorView::ProjectEditorView(ProjectStore& store, EditorHost& host, cons
     connect(m_toolbar, &EditorToolbar::preflightRequested, this,
             [this] { editState([](EditorState& state) { state.showPreflightSheet = true; }); });
     connect(&m_store, &ProjectStore::projectsChanged, this, &ProjectEditorView::refresh);
-    // The tab menu's items and their keys: a text that names no tab does nothing.
-    connect(&CommandBus::shared(), &CommandBus::posted, this, [this](const QString& name, const QVariant& payload) {
-        if (name != CommandName::selectTab)
-            return;
-        if (const std::optional<GridTab> tab = enumFromStored<GridTab>(payload.toString()))
-            editState([tab](EditorState& state) { state.selectGridTab(*tab); });
-    });
+    m_actions = new EditorActions(*this, m_store, CommandBus::shared());
     refresh();
 }
 
 ProjectEditorView::~ProjectEditorView()
 {
+    delete m_actions;
     if (m_undo)
         m_undo->removeSteps(m_undoOwner);
 }
@@ -235,6 +231,7 @@ void ProjectEditorView::refresh()
     if (m_contentTab != m_state.gridTab)
         rebuildTabContent();
     refreshNudge(*project);
+    emit refreshed();
 }
 
 void ProjectEditorView::rebuildTabContent()

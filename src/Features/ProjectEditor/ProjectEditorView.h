@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class EditorActions;
 class EditorHost;
 class EditorToolbar;
 class GridTabBar;
@@ -71,6 +72,8 @@ public:
     QWidget* tabArea() const;
     LaneNudge* laneNudge() const { return m_nudge; }
     QSplitter* splitter() const { return m_split; }
+    // Adding media, exporting, rendering, the menu commands and the editor's sheets and alerts.
+    EditorActions* actions() const { return m_actions; }
     // Whether films can be rendered in this build; the render control stays off until then.
     void setRenderingAvailable(bool available);
 
@@ -78,6 +81,8 @@ signals:
     void titleChanged(const QString& title);
     // A clip's trim window is asked for; sent one turn after the request.
     void trimWindowRequested(const TrimWindowTarget& target);
+    // What is on screen was brought in line with the listing and the state.
+    void refreshed();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -109,4 +114,5 @@ private:
     LaneNudge* m_nudge = nullptr;
     QWidget* m_content = nullptr;
     std::optional<GridTab> m_contentTab;
+    EditorActions* m_actions = nullptr;
 };

@@ -1,5 +1,4 @@
 #include "Features/ProjectEditor/BusyOverlay.h"
-#include "Features/ProjectEditor/EditorToast.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -11,9 +10,9 @@
 
 namespace {
 
-class EditorSurfacesTest : public ::testing::Test {
+class BusyOverlayTest : public ::testing::Test {
 protected:
-    EditorSurfacesTest()
+    BusyOverlayTest()
     {
         auto* layout = new QVBoxLayout(&editor);
         layout->addWidget(button);
@@ -27,7 +26,7 @@ protected:
     QSignalSpy clicks{button, &QPushButton::clicked};
 };
 
-TEST_F(EditorSurfacesTest, theBusyOverlaySwallowsClicksUntilItsMessageGoes)
+TEST_F(BusyOverlayTest, theBusyOverlaySwallowsClicksUntilItsMessageGoes)
 {
     BusyOverlay overlay(&editor);
     overlay.setMessage(QStringLiteral("Sequencing walkthrough…"));
@@ -50,7 +49,7 @@ TEST_F(EditorSurfacesTest, theBusyOverlaySwallowsClicksUntilItsMessageGoes)
     EXPECT_EQ(clicks.size(), 1) << "usable again";
 }
 
-TEST_F(EditorSurfacesTest, escapeOnTheBusyOverlayStopsTheWaitingAction)
+TEST_F(BusyOverlayTest, escapeOnTheBusyOverlayStopsTheWaitingAction)
 {
     BusyOverlay overlay(&editor);
     int stops = 0;
@@ -60,23 +59,6 @@ TEST_F(EditorSurfacesTest, escapeOnTheBusyOverlayStopsTheWaitingAction)
     EXPECT_EQ(stops, 0);
     QTest::keyClick(&overlay, Qt::Key_Escape);
     EXPECT_EQ(stops, 1);
-}
-
-TEST_F(EditorSurfacesTest, aNewerToastKeepsItsFullTime)
-{
-    EditorToast toast(&editor);
-    toast.setShowingTime(std::chrono::milliseconds(300));
-    toast.show(QStringLiteral("Trimmed 3 clips"));
-    EXPECT_TRUE(toast.isVisible());
-    EXPECT_TRUE(toast.testAttribute(Qt::WA_TransparentForMouseEvents));
-    QTest::qWait(200);
-    toast.show(QStringLiteral("Camera moves chosen"));
-    QTest::qWait(200);
-    EXPECT_EQ(toast.message(), QStringLiteral("Camera moves chosen")) << "the first timer leaves the newer toast alone";
-    EXPECT_TRUE(toast.isVisible());
-    EXPECT_LE(toast.geometry().bottom(), editor.height() - EditorToast::bottomMargin);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !toast.message(); }, 2000));
-    EXPECT_FALSE(toast.isVisible());
 }
 
 }  // namespace
