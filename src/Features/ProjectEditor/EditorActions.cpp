@@ -87,12 +87,9 @@ bool EditorActions::isRendering() const
 
 void EditorActions::startRenderFlow(RenderFormatLane lane)
 {
-    const Project* project = listing();
-    if (!project)
-        return;
     // A field still being edited commits into the listing before the sheet reads it.
     EditorToolbar::endTextEditing();
-    project = listing();
+    const Project* project = listing();
     if (!project)
         return;
     const Project current = *project;

@@ -8,6 +8,8 @@
 
 namespace {
 
+const QString autoPreview = QStringLiteral("auto");
+
 std::optional<QString> text(const QVariant& payload)
 {
     if (payload.typeId() != QMetaType::QString)
@@ -15,7 +17,27 @@ std::optional<QString> text(const QVariant& payload)
     return payload.toString();
 }
 
+// Whether the preview starts by itself, and the lane the payload names, if any.
+std::pair<bool, std::optional<RenderFormatLane>> previewRequest(const QVariant& payload)
+{
+    const std::optional<QString> raw = text(payload);
+    if (!raw)
+        return {false, std::nullopt};
+    if (*raw == autoPreview)
+        return {true, std::nullopt};
+    const QString prefix = autoPreview + u':';
+    if (raw->startsWith(prefix))
+        if (const std::optional<RenderFormatLane> lane = enumFromStored<RenderFormatLane>(raw->mid(prefix.size())))
+            return {true, lane};
+    return {false, std::nullopt};
+}
+
 }  // namespace
+
+QString EditorCommands::autoPreviewPayload(RenderFormatLane lane)
+{
+    return autoPreview + u':' + enumStored(lane);
+}
 
 EditorCommands::EditorCommands(CommandBus& bus, EditorCommandTarget& target, QObject* parent)
     : QObject(parent)
@@ -40,10 +62,12 @@ void EditorCommands::handle(const QString& name, const QVariant& payload)
         if (hasMedia && !m_target.isRendering())
             m_target.startRenderFlow(laneOf(m_target.state().editingFormat));
     } else if (name == previewDraft) {
-        // The sheet opens for the lane last chosen, without the budget question.
+        // Without the budget question; for the lane the film strip names, else the lane last chosen.
         if (hasMedia)
-            m_target.editState([auto_ = text(payload) == QStringLiteral("auto")](EditorState& state) {
-                state.autoPreviewOnOpen = auto_;
+            m_target.editState([request = previewRequest(payload)](EditorState& state) {
+                state.autoPreviewOnOpen = request.first;
+                if (request.second)
+                    state.renderLane = *request.second;
                 state.showRenderSheet = true;
             });
     } else if (name == preflight) {

@@ -39,6 +39,11 @@ class EditorCommands : public QObject {
 public:
     EditorCommands(CommandBus& bus, EditorCommandTarget& target, QObject* parent = nullptr);
 
+    // What a film strip posts with the preview command so that the sheet opens for its own lane
+    // and starts a draft by itself: "auto:" and the lane's stored text. A bare "auto" keeps the
+    // lane last chosen.
+    static QString autoPreviewPayload(RenderFormatLane lane);
+
     void handle(const QString& name, const QVariant& payload);
 
 private:

@@ -89,6 +89,24 @@ TEST_F(EditorCommandsTest, previewDraftOpensTheSheetForTheLaneLastChosenAutomati
     EXPECT_TRUE(target.renderLanes.isEmpty()) << "no budget question on this road";
 }
 
+TEST_F(EditorCommandsTest, aFilmStripsPreviewNamesItsLaneAndTheSheetOpensForIt)
+{
+    withMedia();
+    target.editor.renderLane = RenderFormatLane::horizontal;
+    const QString payload = EditorCommands::autoPreviewPayload(RenderFormatLane::vertical);
+    EXPECT_EQ(payload, QStringLiteral("auto:vertical"));
+    bus.post(CommandName::previewDraft, payload);
+    EXPECT_TRUE(target.editor.showRenderSheet);
+    EXPECT_TRUE(target.editor.autoPreviewOnOpen);
+    EXPECT_EQ(target.editor.renderLane, RenderFormatLane::vertical);
+
+    target.editor.showRenderSheet = false;
+    bus.post(CommandName::previewDraft, QStringLiteral("auto:sideways"));
+    EXPECT_TRUE(target.editor.showRenderSheet);
+    EXPECT_FALSE(target.editor.autoPreviewOnOpen) << "a lane that does not exist names nothing";
+    EXPECT_EQ(target.editor.renderLane, RenderFormatLane::vertical);
+}
+
 TEST_F(EditorCommandsTest, sheetsAndFileCommandsApplyEvenToAnEmptyListing)
 {
     bus.post(CommandName::preflight);
