@@ -101,6 +101,9 @@ EditorToolbar::EditorToolbar(QWidget* parent)
             emit renderRequested(renderItems(*m_renderTab).first().lane);
     });
     setRenderControl(GridTab::common);
+    // Shown when the window is too narrow for every command; it draws an arrow only.
+    if (auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More commands"));
 }
 
 QToolButton* EditorToolbar::menuButton(const QString& title, const QString& symbol, const QString& name)
