@@ -214,6 +214,15 @@ void ProjectEditorView::editState(const std::function<void(EditorState&)>& chang
 
 QString ProjectEditorView::title() const { return m_title; }
 
+QString ProjectEditorView::hitsAgentName() const
+{
+    const Project* project = listing();
+    if (!project)
+        return {};
+    const std::optional<AgentProfile> agent = m_store.agent(project->agentProfileID);
+    return agent ? agent->agentName : QString();
+}
+
 void ProjectEditorView::setRenderingAvailable(bool available)
 {
     m_renderingAvailable = available;

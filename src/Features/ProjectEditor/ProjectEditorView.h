@@ -62,6 +62,8 @@ public:
     const EditorState& state() const { return m_state; }
     // Every change of the state goes through here, so that what is on screen follows it.
     void editState(const std::function<void(EditorState&)>& change);
+    // The name the beat-hits panel signs with: the listing's agent's card name, else empty.
+    QString hitsAgentName() const;
     // The window's title: the listing's name.
     QString title() const;
 
