@@ -120,7 +120,8 @@ void UndoManager::refreshActions()
 QWidget* UndoManager::focusedTextField() const
 {
     QWidget* focused = m_window ? m_window->focusWidget() : nullptr;
-    if (qobject_cast<QLineEdit*>(focused) || qobject_cast<QTextEdit*>(focused) || qobject_cast<QPlainTextEdit*>(focused))
+    if (qobject_cast<QLineEdit*>(focused) || qobject_cast<QTextEdit*>(focused) ||
+        qobject_cast<QPlainTextEdit*>(focused))
         return focused;
     return nullptr;
 }

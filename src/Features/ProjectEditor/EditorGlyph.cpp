@@ -46,7 +46,8 @@ const QHash<QString, Draw>& drawings()
                      p.drawRoundedRect(QRectF(x, y, 0.34, 0.34), 0.06, 0.06);
          }},
         {QStringLiteral("film.stack"), filmStack},
-        {QStringLiteral("rectangle"), [](QPainter& p) { p.drawRoundedRect(QRectF(0.05, 0.22, 0.9, 0.56), 0.08, 0.08); }},
+        {QStringLiteral("rectangle"),
+         [](QPainter& p) { p.drawRoundedRect(QRectF(0.05, 0.22, 0.9, 0.56), 0.08, 0.08); }},
         {QStringLiteral("rectangle.portrait"),
          [](QPainter& p) { p.drawRoundedRect(QRectF(0.24, 0.05, 0.52, 0.9), 0.08, 0.08); }},
         {QStringLiteral("waveform.path.ecg"),

@@ -22,7 +22,9 @@ const QColor ink(230, 230, 230);
 EditorToolbar::Enabled EditorToolbar::enabledFor(const Project& project, bool rendering)
 {
     const qsizetype media = project.photos.size();
-    const bool anyStill = std::ranges::any_of(project.photos, [](const ProjectPhoto& item) { return item.kind == MediaKind::still; });
+    const bool anyStill = std::ranges::any_of(project.photos, [](const ProjectPhoto& item) {
+        return item.kind == MediaKind::still;
+    });
     return {media >= 2, anyStill, media >= 1, media >= 1 && !rendering};
 }
 
@@ -60,7 +62,8 @@ EditorToolbar::EditorToolbar(QWidget* parent)
     leading->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     addWidget(leading);
 
-    m_addMedia = addAction(EditorGlyph::icon(QStringLiteral("plus.rectangle.on.folder"), ink), QStringLiteral("Add Media"));
+    m_addMedia =
+        addAction(EditorGlyph::icon(QStringLiteral("plus.rectangle.on.folder"), ink), QStringLiteral("Add Media"));
     connect(m_addMedia, &QAction::triggered, this, [this] {
         endTextEditing();
         emit addMediaRequested();
@@ -79,7 +82,8 @@ EditorToolbar::EditorToolbar(QWidget* parent)
         emit exportPhotosRequested();
     });
     addSeparator();
-    m_presets = menuButton(QStringLiteral("Presets"), QStringLiteral("slider.horizontal.3"), QStringLiteral("presetsMenu"));
+    m_presets =
+        menuButton(QStringLiteral("Presets"), QStringLiteral("slider.horizontal.3"), QStringLiteral("presetsMenu"));
     addWidget(m_presets);
     m_preflight = addAction(EditorGlyph::icon(QStringLiteral("checkmark.seal"), ink), QStringLiteral("Pre-flight"));
     connect(m_preflight, &QAction::triggered, this, [this] {
@@ -101,6 +105,9 @@ EditorToolbar::EditorToolbar(QWidget* parent)
             emit renderRequested(renderItems(*m_renderTab).first().lane);
     });
     setRenderControl(GridTab::common);
+    // Shown when the window is too narrow for every command; it draws an arrow only.
+    if (auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More commands"));
 }
 
 QToolButton* EditorToolbar::menuButton(const QString& title, const QString& symbol, const QString& name)
@@ -136,7 +143,8 @@ void EditorToolbar::setRenderControl(GridTab tab)
     m_render->setText(QStringLiteral("Render"));
     for (const RenderItem& item : items) {
         const RenderFormatLane lane = item.lane;
-        connect(m_renderMenu->addAction(item.title), &QAction::triggered, this, [this, lane] { emit renderRequested(lane); });
+        connect(m_renderMenu->addAction(item.title), &QAction::triggered, this,
+                [this, lane] { emit renderRequested(lane); });
     }
     m_render->setMenu(m_renderMenu);
     m_render->setPopupMode(QToolButton::InstantPopup);
@@ -150,11 +158,11 @@ void EditorToolbar::refresh(const Project& project, GridTab tab, bool rendering,
     m_exportPhotos->setEnabled(enabled.exportPhotos);
     m_preflight->setEnabled(enabled.preflight);
     m_render->setEnabled(enabled.render && renderingAvailable);
-    m_render->setAccessibleName(renderingAvailable ? m_render->text()
-                                                   : m_render->text() + QStringLiteral(": rendering is not available yet"));
+    const QString unavailable = QStringLiteral(": rendering is not available yet");
+    m_render->setAccessibleName(renderingAvailable ? m_render->text() : m_render->text() + unavailable);
     const QColor accent = AppStyle::accent();
-    m_render->setStyleSheet(QStringLiteral("QToolButton#renderControl { background: %1; color: #141414; border-radius: 5px;"
-                                           " padding: 3px 10px; }"
+    m_render->setStyleSheet(QStringLiteral("QToolButton#renderControl { background: %1; color: #141414;"
+                                           " border-radius: 5px; padding: 3px 10px; }"
                                            "QToolButton#renderControl:disabled { background: rgba(%2, %3, %4, 70);"
                                            " color: rgba(255, 255, 255, 110); }")
                                 .arg(accent.name())

@@ -81,7 +81,8 @@ QSize GridTabButton::sizeHint() const
 QSize GridTabButton::minimumSizeHint() const
 {
     const QFontMetrics metrics(titleFont());
-    const int title = std::min(metrics.horizontalAdvance(text()), metrics.horizontalAdvance(QStringLiteral("Cli\u2026")));
+    const int title =
+        std::min(metrics.horizontalAdvance(text()), metrics.horizontalAdvance(QStringLiteral("Cli\u2026")));
     int width = padX + symbolSide + gap + title + padX;
     if (m_look.badge)
         width += gap + badgeSize().width();
@@ -109,13 +110,15 @@ void GridTabButton::paintEvent(QPaintEvent*)
     const QColor ink = m_look.selected ? m_look.tint : TextTone::of(this, TextTone::secondary);
     int x = padX;
     const int middle = height() / 2;
-    EditorGlyph::paint(painter, QRectF(x, middle - symbolSide / 2.0, symbolSide, symbolSide), GridTabs::symbol(m_tab), ink);
+    const QRectF symbolBox(x, middle - symbolSide / 2.0, symbolSide, symbolSide);
+    EditorGlyph::paint(painter, symbolBox, GridTabs::symbol(m_tab), ink);
     x += symbolSide + gap;
     painter.setFont(titleFont());
     painter.setPen(ink);
     const QFontMetrics metrics(titleFont());
     const int room = width() - x - padX - (m_look.badge ? gap + badgeSize().width() : 0);
-    const QString title = metrics.horizontalAdvance(text()) <= room ? text() : metrics.elidedText(text(), Qt::ElideRight, room);
+    const QString title =
+        metrics.horizontalAdvance(text()) <= room ? text() : metrics.elidedText(text(), Qt::ElideRight, room);
     const int titleWidth = metrics.horizontalAdvance(title);
     painter.drawText(QRect(x, 0, titleWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, title);
     x += titleWidth + gap;

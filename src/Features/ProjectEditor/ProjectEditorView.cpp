@@ -16,10 +16,12 @@
 #include "Features/Shared/TextTone.h"
 #include "Store/ProjectStore.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTimer>
@@ -176,7 +178,10 @@ ProjectEditorView::~ProjectEditorView()
         m_undo->removeSteps(m_undoOwner);
 }
 
-const Project* ProjectEditorView::listing() const { return m_host.listingId() == m_listingID ? m_host.listing() : nullptr; }
+const Project* ProjectEditorView::listing() const
+{
+    return m_host.listingId() == m_listingID ? m_host.listing() : nullptr;
+}
 
 bool ProjectEditorView::write(const std::function<void(Project&)>& change) { return m_host.write(m_listingID, change); }
 
@@ -204,6 +209,15 @@ void ProjectEditorView::editState(const std::function<void(EditorState&)>& chang
 }
 
 QString ProjectEditorView::title() const { return m_title; }
+
+QString ProjectEditorView::hitsAgentName() const
+{
+    const Project* project = listing();
+    if (!project)
+        return {};
+    const std::optional<AgentProfile> agent = m_store.agent(project->agentProfileID);
+    return agent ? agent->agentName : QString();
+}
 
 void ProjectEditorView::setRenderingAvailable(bool available)
 {
@@ -271,6 +285,19 @@ void ProjectEditorView::rebuildTabContent()
         stack->addWidget(namedSlot(QStringLiteral("mediaGridSlot"), tabTitle + QStringLiteral(" media grid")), 1);
     }
     m_tabLayout->addWidget(m_content, 1);
+    // A tab chosen on screen fades in; the tab an editor opens on is simply there.
+    if (isVisible() && !m_showing) {
+        auto* fade = new QGraphicsOpacityEffect(m_content);
+        m_content->setGraphicsEffect(fade);
+        auto* animation = new QPropertyAnimation(fade, "opacity", fade);
+        animation->setDuration(220);
+        animation->setEasingCurve(QEasingCurve::InOutQuad);
+        animation->setStartValue(0.0);
+        animation->setEndValue(1.0);
+        connect(animation, &QPropertyAnimation::finished, m_content,
+                [content = m_content] { content->setGraphicsEffect(nullptr); });
+        animation->start();
+    }
 
     const std::optional<HolidayTheme> theme = Holidays::current();
     m_tabArea->setOverlay(theme && theme->effect == HolidayEffect::fireworks && !theme->palette.isEmpty()
@@ -301,8 +328,11 @@ void ProjectEditorView::refreshNudge(const Project& project)
 void ProjectEditorView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        editState(&EditorState::restoreLastGridTab);
+    if (event->spontaneous())
+        return;
+    m_showing = true;
+    editState(&EditorState::restoreLastGridTab);
+    m_showing = false;
 }
 
 QWidget* ProjectEditorView::tabArea() const { return m_tabArea; }

@@ -30,9 +30,9 @@ class ProjectEditorView : public QWidget {
     Q_OBJECT
 public:
     static inline const QString inventoryExplanation = QStringLiteral(
-        "The inventory \u2014 every asset, imported and created. Sort and tag the collection here; Delete culls a bad shot "
-        "for good (undoable, files on disk untouched). Which shots make each film is decided on the cut tabs "
-        "(Cinema \u00B7 Reel \u00B7 Ririv).");
+        "The inventory \u2014 every asset, imported and created. Sort and tag the collection here; Delete culls a "
+        "bad shot for good (undoable, files on disk untouched). Which shots make each film is decided on the cut "
+        "tabs (Cinema \u00B7 Reel \u00B7 Ririv).");
 
     // What a grid tab shows, top to bottom, and how its media grid is set up.
     struct TabContent {
@@ -63,6 +63,8 @@ public:
     const EditorState& state() const { return m_state; }
     // Every change of the state goes through here, so that what is on screen follows it.
     void editState(const std::function<void(EditorState&)>& change);
+    // The name the beat-hits panel signs with: the listing's agent's card name, else empty.
+    QString hitsAgentName() const;
     // The window's title: the listing's name.
     QString title() const;
 
@@ -101,6 +103,7 @@ private:
     QUuid m_undoOwner = QUuid::createUuid();
     EditorState m_state;
     bool m_renderingAvailable = false;
+    bool m_showing = false;
     QString m_title;
 
     EditorToolbar* m_toolbar;

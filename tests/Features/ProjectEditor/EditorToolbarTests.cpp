@@ -118,3 +118,14 @@ TEST(EditorToolbarTest, addMediaEndsTextEditingBeforeItAsks)
     EXPECT_TRUE(fieldHadLetGo);
     EXPECT_EQ(finished.size(), 1);
 }
+
+TEST(EditorToolbarTest, everyButtonSaysWhatItDoes)
+{
+    EditorToolbar toolbar;
+    toolbar.refresh(withMedia(0, 0), GridTab::common, false, false);
+    const QList<QToolButton*> buttons = toolbar.findChildren<QToolButton*>();
+    ASSERT_GE(buttons.size(), 7);
+    for (QToolButton* button : buttons)
+        EXPECT_FALSE(button->text().isEmpty() && button->accessibleName().isEmpty()) << button->objectName().toStdString();
+    EXPECT_EQ(toolbar.assistantSlot()->accessibleName(), QStringLiteral("Assistant"));
+}

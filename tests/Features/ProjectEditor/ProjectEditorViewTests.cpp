@@ -196,3 +196,16 @@ TEST_F(ProjectEditorViewFixtureTest, everyControlWithoutVisibleTextHasAName)
         }
     }
 }
+
+TEST_F(ProjectEditorViewFixtureTest, theBeatHitsPanelSignsWithTheListingsAgentOrNothing)
+{
+    AgentProfile agent = AgentProfile::make(QStringLiteral("Dana"));
+    agent.agentName = QStringLiteral("Dana Reyes");
+    store.setAgentProfiles({agent});
+    ProjectEditorView& view = open();
+    EXPECT_EQ(view.hitsAgentName(), QString());
+    view.write([&](Project& project) { project.agentProfileID = agent.id; });
+    EXPECT_EQ(view.hitsAgentName(), QStringLiteral("Dana Reyes"));
+    view.write([](Project& project) { project.agentProfileID = QUuid::createUuid(); });
+    EXPECT_EQ(view.hitsAgentName(), QString()) << "an id that names no profile";
+}
