@@ -35,6 +35,14 @@ EditorSheets::EditorSheets(EditorCommandTarget& target, ProjectStore& store, Spe
     });
 }
 
+EditorSheets::~EditorSheets()
+{
+    for (QDialog* open : {static_cast<QDialog*>(m_savePreset), static_cast<QDialog*>(m_customLabel),
+                          static_cast<QDialog*>(m_budget), static_cast<QDialog*>(m_error),
+                          static_cast<QDialog*>(m_smartTrim), static_cast<QDialog*>(m_mediaAdded)})
+        delete open;
+}
+
 void EditorSheets::setOpeners(Openers openers)
 {
     m_openers = std::move(openers);

@@ -23,7 +23,7 @@ class QWidget;
 // Shows what the editor's state asks for: the name sheets for a preset and a custom label, the
 // four alerts, the busy overlay and the toast, and it hands the sheets that other parts of the
 // application make (render, pre-flight, property lookup, clip setup) to their openers. Each
-// surface follows its one piece of state: it opens when the state asks, and closing it puts the
+// surface follows its own state: it opens when the state asks, and closing it puts the
 // state back. Sheets and alerts are window-modal over the editor.
 class EditorSheets : public QObject {
     Q_OBJECT
@@ -47,6 +47,8 @@ public:
     // `editor` parents every surface. The ledger may be null: no budget is then known.
     EditorSheets(EditorCommandTarget& target, ProjectStore& store, SpendLedger* ledger, QWidget* editor,
                  QObject* parent = nullptr);
+    // Sheets and alerts still open go with it, without answering.
+    ~EditorSheets() override;
 
     void setOpeners(Openers openers);
     void setLedger(SpendLedger* ledger) { m_ledger = ledger; }

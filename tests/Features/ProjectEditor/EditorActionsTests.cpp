@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -110,6 +111,21 @@ TEST_F(EditorActionsTest, renderingAListingThatUsesAIAsksFirstOnceTheMonthsBudge
     ledger.setMonthlyBudget(0.46);
     CommandBus::shared().post(CommandName::renderCurrent);
     EXPECT_EQ(opened, QList<RenderFormatLane>{RenderFormatLane::horizontal}) << "a cent left opens the sheet";
+}
+
+TEST_F(EditorActionsTest, anEditorThatGoesTakesItsOpenAlertsWithoutAnsweringThem)
+{
+    ProjectEditorView& view = open();
+    view.editState([](EditorState& state) {
+        state.addMediaMessage = QStringLiteral("Added 2 items.");
+        state.showBudgetWarning = true;
+    });
+    QPointer<QMessageBox> added = view.actions()->sheets()->mediaAddedAlert();
+    QPointer<QMessageBox> budget = view.actions()->sheets()->budgetAlert();
+    ASSERT_TRUE(added && budget);
+    editor.reset();
+    EXPECT_TRUE(added.isNull());
+    EXPECT_TRUE(budget.isNull());
 }
 
 }  // namespace
