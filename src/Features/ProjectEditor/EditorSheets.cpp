@@ -75,6 +75,16 @@ void EditorSheets::reset(const std::function<void(EditorState&)>& change)
     m_target.editState(change);
 }
 
+template <class Surface>
+std::function<void()> EditorSheets::closing(QPointer<Surface>& slot, std::function<void(EditorState&)> putBack)
+{
+    // The surface deletes itself later; a request made before then gets a surface of its own.
+    return [this, &slot, putBack = std::move(putBack)] {
+        slot = nullptr;
+        reset(putBack);
+    };
+}
+
 void EditorSheets::handOver(Handed sheet, bool EditorState::*request, bool hasOpener,
                             const std::function<void(Closed)>& open)
 {
@@ -104,41 +114,31 @@ void EditorSheets::followSheets(const EditorState& state, const Project& listing
     handOver(Handed::clipSetup, &EditorState::showClipStudio, bool(m_openers.clipSetup),
              [&](Closed closed) { m_openers.clipSetup(id, format, std::move(closed)); });
 
-    if (m_target.state().showSavePresetSheet && !m_savePreset) {
-        auto* sheet = new NameInputSheet(
-            QStringLiteral("Save Preset"), QStringLiteral("Preset name (e.g. \"Luxury slow pace\")"), QString(),
-            [this](const QString& name) {
-                const Project* now = m_target.listing();
-                if (!now)
-                    return;
-                QList<Preset> presets = m_store.presets();
-                presets.append(Preset::make(name, *now));
-                m_store.setPresets(std::move(presets));
-            },
-            m_editor);
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
-        connect(sheet, &QDialog::finished, this,
-                [this] {
-                    m_savePreset = nullptr;
-                    reset([](EditorState& state) { state.showSavePresetSheet = false; });
-                });
-        m_savePreset = sheet;
-        sheet->open();
-    }
-    if (m_target.state().showCustomLabelSheet && !m_customLabel) {
-        auto* sheet = new NameInputSheet(
-            QStringLiteral("Custom Label"), QStringLiteral("Label text (e.g. \"Price Improved\")"), listing.headlineLabel,
-            [this](const QString& label) { m_target.write([&label](Project& project) { project.headlineLabel = label; }); },
-            m_editor);
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
-        connect(sheet, &QDialog::finished, this,
-                [this] {
-                    m_customLabel = nullptr;
-                    reset([](EditorState& state) { state.showCustomLabelSheet = false; });
-                });
-        m_customLabel = sheet;
-        sheet->open();
-    }
+    openNameSheet(m_savePreset, &EditorState::showSavePresetSheet, QStringLiteral("Save Preset"),
+                  QStringLiteral("Preset name (e.g. \"Luxury slow pace\")"), QString(), [this](const QString& name) {
+                      const Project* now = m_target.listing();
+                      if (!now)
+                          return;
+                      QList<Preset> presets = m_store.presets();
+                      presets.append(Preset::make(name, *now));
+                      m_store.setPresets(std::move(presets));
+                  });
+    openNameSheet(m_customLabel, &EditorState::showCustomLabelSheet, QStringLiteral("Custom Label"),
+                  QStringLiteral("Label text (e.g. \"Price Improved\")"), listing.headlineLabel, [this](const QString& label) {
+                      m_target.write([&label](Project& project) { project.headlineLabel = label; });
+                  });
+}
+
+void EditorSheets::openNameSheet(QPointer<QDialog>& slot, bool EditorState::*request, const QString& title,
+                                 const QString& prompt, const QString& name, std::function<void(const QString&)> onSave)
+{
+    if (!(m_target.state().*request) || slot)
+        return;
+    auto* sheet = new NameInputSheet(title, prompt, name, std::move(onSave), m_editor);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::finished, this, closing(slot, [request](EditorState& state) { state.*request = false; }));
+    slot = sheet;
+    sheet->open();
 }
 
 void EditorSheets::followAlerts(const EditorState& state, const Project& listing)
@@ -148,17 +148,11 @@ void EditorSheets::followAlerts(const EditorState& state, const Project& listing
         const double spent = m_ledger ? m_ledger->monthTotal(QDateTime::currentDateTime()) : 0;
         m_budget = EditorAlerts::budgetWarning(
             m_editor, budget, spent, [this] { reset([](EditorState& s) { s.showRenderSheet = true; }); },
-            [this] {
-                m_budget = nullptr;
-                reset([](EditorState& s) { s.showBudgetWarning = false; });
-            });
+            closing(m_budget, [](EditorState& s) { s.showBudgetWarning = false; }));
     }
     if (state.aiError && !m_error)
         m_error = EditorAlerts::somethingWentWrong(m_editor, *state.aiError,
-                                                   [this] {
-                                                       m_error = nullptr;
-                                                       reset([](EditorState& s) { s.aiError.reset(); });
-                                                   });
+                                                   closing(m_error, [](EditorState& s) { s.aiError.reset(); }));
     if (state.showSmartTrimConfirm && !m_smartTrim)
         m_smartTrim = EditorAlerts::smartTrim(
             m_editor, cutVideoCount(listing, state.editingFormat),
@@ -166,16 +160,10 @@ void EditorSheets::followAlerts(const EditorState& state, const Project& listing
                 if (m_openers.runSmartTrim)
                     m_openers.runSmartTrim();
             },
-            [this] {
-                m_smartTrim = nullptr;
-                reset([](EditorState& s) { s.showSmartTrimConfirm = false; });
-            });
+            closing(m_smartTrim, [](EditorState& s) { s.showSmartTrimConfirm = false; }));
     if (state.addMediaMessage && !m_mediaAdded)
         m_mediaAdded = EditorAlerts::mediaAdded(m_editor, *state.addMediaMessage,
-                                                [this] {
-                                                    m_mediaAdded = nullptr;
-                                                    reset([](EditorState& s) { s.addMediaMessage.reset(); });
-                                                });
+                                                closing(m_mediaAdded, [](EditorState& s) { s.addMediaMessage.reset(); }));
 }
 
 void EditorSheets::followOverlays(const EditorState& state)

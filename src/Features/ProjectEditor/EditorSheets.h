@@ -77,6 +77,11 @@ private:
     // Hands a request of the state to its opener once; the sheet's closing puts the request back.
     void handOver(Handed sheet, bool EditorState::*request, bool hasOpener, const std::function<void(Closed)>& open);
     void reset(const std::function<void(EditorState&)>& change);
+    // What a surface does as it closes: forgets it and puts its request back.
+    template <class Surface>
+    std::function<void()> closing(QPointer<Surface>& slot, std::function<void(EditorState&)> putBack);
+    void openNameSheet(QPointer<QDialog>& slot, bool EditorState::*request, const QString& title, const QString& prompt,
+                       const QString& name, std::function<void(const QString&)> onSave);
 
     EditorCommandTarget& m_target;
     ProjectStore& m_store;

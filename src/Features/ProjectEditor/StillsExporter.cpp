@@ -201,16 +201,18 @@ void StillsExporter::exportTo(const QList<ProjectPhoto>& photos, const QString& 
         guard->setValue(done);
         guard->setLabelText(QStringLiteral("Exporting %1 of %2 photos…").arg(done).arg(total));
     });
-    m_task = Tasks::shared().run([copies, folder, relay](std::stop_token stop) { return StillsExporter::copy(copies, folder, stop, relay); },
-                                 this, [this, guard, folder](const Outcome& outcome) {
-                                     const bool cancelled = outcome.cancelled || !guard || guard->wasCanceled();
-                                     delete guard.data();
-                                     // Copies already made stay, each whole; a stop is no result to tell.
-                                     if (cancelled)
-                                         return;
-                                     if (outcome.copied > 0)
-                                         m_reveal(folder);
-                                     emit finished(exportMessage(outcome.copied, outcome.missing, folder));
-                                 });
+    const auto work = [copies, folder, relay](std::stop_token stop) {
+        return StillsExporter::copy(copies, folder, stop, relay);
+    };
+    m_task = Tasks::shared().run(work, this, [this, guard, folder](const Outcome& outcome) {
+        const bool cancelled = outcome.cancelled || !guard || guard->wasCanceled();
+        delete guard.data();
+        // Copies already made stay, each whole; a stop is no result to tell.
+        if (cancelled)
+            return;
+        if (outcome.copied > 0)
+            m_reveal(folder);
+        emit finished(exportMessage(outcome.copied, outcome.missing, folder));
+    });
     connect(dialog, &QProgressDialog::canceled, this, [this] { m_task.cancel(); });
 }

@@ -43,8 +43,9 @@ TEST(StillsExporterPlan, namesStillsAfterTheListingInMasterOrder)
 {
     ProjectPhoto aiStill = stillItem(QStringLiteral("/m/frame.png"));
     aiStill.aiProvenance = QStringLiteral("kling");
-    const QList<ProjectPhoto> photos = {stillItem(QStringLiteral("/m/a.jpg")), stillItem(QStringLiteral("/m/walk.mov"), MediaKind::video),
-                                        aiStill, stillItem(QStringLiteral("/m/b.HEIC")), stillItem(QStringLiteral("/m/noext"))};
+    const QList<ProjectPhoto> photos = {stillItem(QStringLiteral("/m/a.jpg")),
+                                        stillItem(QStringLiteral("/m/walk.mov"), MediaKind::video), aiStill,
+                                        stillItem(QStringLiteral("/m/b.HEIC")), stillItem(QStringLiteral("/m/noext"))};
     const struct {
         const char* title;
         QString listingName;
@@ -107,7 +108,8 @@ protected:
 
 TEST_F(StillsExporterTest, copiesEveryReadableStillTellsTheRestAndRevealsTheFolder)
 {
-    const QList<ProjectPhoto> photos = {stillItem(still(QStringLiteral("a.jpg"))), stillItem(root.filePath(QStringLiteral("gone.jpg"))),
+    const QList<ProjectPhoto> photos = {stillItem(still(QStringLiteral("a.jpg"))),
+                                        stillItem(root.filePath(QStringLiteral("gone.jpg"))),
                                         stillItem(still(QStringLiteral("b.jpg")))};
     exporter.exportTo(photos, QStringLiteral("Elm"), out);
     ASSERT_TRUE(StoreFixtures::waitUntil([&] { return !finished.isEmpty(); }));
@@ -158,7 +160,8 @@ TEST_F(StillsExporterTest, aListingNamedToClimbOutStaysInTheChosenFolder)
 TEST_F(StillsExporterTest, aStoppedCopyEndsBeforeTheNextFileAndTellsNothing)
 {
     const QList<StillsExporter::Copy> copies =
-        StillsExporter::plan({stillItem(still(QStringLiteral("a.jpg"))), stillItem(still(QStringLiteral("b.jpg")))}, QStringLiteral("Elm"));
+        StillsExporter::plan({stillItem(still(QStringLiteral("a.jpg"))), stillItem(still(QStringLiteral("b.jpg")))},
+                             QStringLiteral("Elm"));
     std::stop_source stop;
     int seen = 0;
     const StillsExporter::Outcome outcome = StillsExporter::copy(copies, out, stop.get_token(), [&](int done, int total) {
