@@ -23,14 +23,9 @@ EditorActions::EditorActions(ProjectEditorView& editor, ProjectStore& store, Com
     connect(m_exporter, &StillsExporter::finished, this, &EditorActions::showResult);
 
     EditorToolbar* toolbar = editor.toolbar();
-    connect(toolbar, &EditorToolbar::addMediaRequested, this, [this] {
-        EditorToolbar::endTextEditing();
-        addMedia();
-    });
-    connect(toolbar, &EditorToolbar::exportPhotosRequested, this, [this] {
-        EditorToolbar::endTextEditing();
-        exportPhotos();
-    });
+    // The toolbar has ended text editing by the time it asks.
+    connect(toolbar, &EditorToolbar::addMediaRequested, this, &EditorActions::addMedia);
+    connect(toolbar, &EditorToolbar::exportPhotosRequested, this, &EditorActions::exportPhotos);
     connect(toolbar, &EditorToolbar::renderRequested, this, &EditorActions::startRenderFlow);
     connect(&editor, &ProjectEditorView::refreshed, m_sheets, &EditorSheets::follow);
 
