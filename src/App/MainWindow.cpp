@@ -1,7 +1,11 @@
 #include "App/MainWindow.h"
 
+#include "App/EditorHost.h"
 #include "App/MainDetail.h"
 #include "App/MainSidebar.h"
+#include "App/UndoManager.h"
+#include "Features/ProjectEditor/EditorActions.h"
+#include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/ProjectLibrary/ProjectLibraryView.h"
 #include "Features/Shared/PlainAlert.h"
 #include "Platform/Defaults.h"
@@ -21,6 +25,7 @@ MainWindow::MainWindow(ProjectStore& store, LaunchOptions launch, QWidget* paren
     , m_wantsOnboarding(!store.defaults().boolValue(QStringLiteral("hasCompletedOnboardingV2")).value_or(false))
     , m_sidebar(new MainSidebar)
     , m_detail(new MainDetail(store))
+    , m_undo(new UndoManager(this))
 {
     setWindowTitle(QStringLiteral("Quintara"));
     setMinimumSize(minimumContentSize);
@@ -37,6 +42,10 @@ MainWindow::MainWindow(ProjectStore& store, LaunchOptions launch, QWidget* paren
     setCentralWidget(split);
 
     m_menuActions = AppCommands::install(*menuBar());
+    m_undo->installEditMenu(*menuBar(), *this);
+    EditorHost* host = m_detail->editorHost();
+    connect(host, &EditorHost::opened, this, &MainWindow::openEditor);
+    connect(host, &EditorHost::closed, this, [this] { setWindowTitle(QStringLiteral("Quintara")); });
     connect(m_menuActions.settings, &QAction::triggered, this, &MainWindow::settingsRequested);
     connect(m_menuActions.quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
@@ -93,18 +102,55 @@ void MainWindow::showEvent(QShowEvent* event)
 void MainWindow::watchSpendLedger(SpendLedger& ledger)
 {
     m_ledger = &ledger;
+    if (ProjectEditorView* open = editor())
+        open->actions()->setLedger(&ledger);
     connect(&ledger, &SpendLedger::recoveryNoticeChanged, this, &MainWindow::presentSpendNotice);
     presentSpendNotice();
 }
 
 ProjectLibraryView* MainWindow::showListingLibrary(ListingLibrary& library)
 {
+    m_library = &library;
+    if (ProjectEditorView* open = editor())
+        open->actions()->setLibrary(&library);
     QWidget* slot = m_sidebar->listingLibrarySlot();
     m_listingLibrary = new ProjectLibraryView(m_store, library, slot);
     slot->layout()->addWidget(m_listingLibrary);
     m_listingLibrary->setSelectedListing(m_selectedListingId);
     connect(m_listingLibrary, &ProjectLibraryView::selectionChanged, this, &MainWindow::selectListing);
     return m_listingLibrary;
+}
+
+QString MainWindow::titleFor(const QString& listingName)
+{
+    // The window reads "[*]" as the place of its modified mark; doubled, it is shown as written.
+    return QString(listingName).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+ProjectEditorView* MainWindow::editor() const
+{
+    const EditorHost* host = m_detail->editorHost();
+    if (!host->listingId())
+        return nullptr;
+    for (auto* editor : host->editorSlot()->findChildren<ProjectEditorView*>(Qt::FindDirectChildrenOnly))
+        if (editor->listingID() == host->listingId())
+            return editor;
+    return nullptr;
+}
+
+void MainWindow::openEditor(const QUuid& id)
+{
+    EditorHost* host = m_detail->editorHost();
+    auto* editor = new ProjectEditorView(m_store, *host, id, m_undo);
+    editor->actions()->setLibrary(m_library);
+    editor->actions()->setLedger(m_ledger);
+    host->editorSlot()->layout()->addWidget(editor);
+    const auto showTitle = [this, host, editor](const QString& name) {
+        if (host->listingId() == editor->listingID())
+            setWindowTitle(titleFor(name));
+    };
+    connect(editor, &ProjectEditorView::titleChanged, this, showTitle);
+    showTitle(editor->title());
 }
 
 void MainWindow::refreshDetail()

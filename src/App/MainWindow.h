@@ -13,10 +13,12 @@
 class MainDetail;
 class ListingLibrary;
 class MainSidebar;
+class ProjectEditorView;
 class ProjectLibraryView;
 class ProjectStore;
 class QMessageBox;
 class SpendLedger;
+class UndoManager;
 
 // The application's main window: the sidebar with the wordmark, the section switch and the
 // section's library; the detail with the editor of what is selected. Each section keeps its own
@@ -37,6 +39,12 @@ public:
     MainSidebar* sidebar() const { return m_sidebar; }
     MainDetail* detail() const { return m_detail; }
     const AppCommands::MenuActions& menuActions() const { return m_menuActions; }
+    // The window's undo history, which its Edit menu drives.
+    UndoManager* undoManager() const { return m_undo; }
+    // The editor of the open listing; null while none is open.
+    ProjectEditorView* editor() const;
+    // The listing's name as the window shows it: a "[*]" in it stays text.
+    static QString titleFor(const QString& listingName);
     // The menu bar's titles, without their mnemonics.
     QStringList menuTitles() const;
     // Tells the user, once, when the spending history could not be read as it was.
@@ -59,6 +67,7 @@ protected:
 
 private:
     void refreshDetail();
+    void openEditor(const QUuid& id);
     void presentRecoveryNotice();
     void presentSpendNotice();
     // A plain-text alert over the window; `seen` runs however it goes away.
@@ -74,8 +83,10 @@ private:
     MainSidebar* m_sidebar;
     MainDetail* m_detail;
     AppCommands::MenuActions m_menuActions;
+    UndoManager* m_undo;
     ProjectLibraryView* m_listingLibrary = nullptr;  // a child of the sidebar
     QPointer<QMessageBox> m_recoveryNotice;
     QPointer<SpendLedger> m_ledger;
+    QPointer<ListingLibrary> m_library;
     QPointer<QMessageBox> m_spendNotice;
 };

@@ -4,6 +4,7 @@
 #include "App/DemoTrimView.h"
 #include "App/LaunchOptions.h"
 #include "App/MainWindow.h"
+#include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/ProjectLibrary/ListingList.h"
 #include "Features/ProjectLibrary/ListingRow.h"
 #include "Features/ProjectLibrary/ProjectLibraryView.h"
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QTimer>
 
 #include <cstdio>
@@ -22,10 +25,25 @@ namespace ProcessEntry {
 
 namespace {
 
-// For the start-up smoke test only: after the given delay the process prints its window's
-// title, its menu titles and the rows of its listings column, and quits, so a test can see the
-// real binary come up on a display. With a folder of photos named as well, it first makes a
-// listing of them as a drop of loose files would, and waits for it before the delay starts.
+// Types the keys into the window as a user would, shortcuts included.
+void pressKeys(QWidget& window, const QKeySequence& keys)
+{
+    // Without a window manager nothing makes the window active, and shortcuts only reach an active one.
+    QApplication::setActiveWindow(&window);
+    for (int i = 0; i < keys.count(); ++i) {
+        const QKeyCombination combination = keys[i];
+        QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+        QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
+        QCoreApplication::sendEvent(&window, &press);
+        QCoreApplication::sendEvent(&window, &release);
+    }
+}
+
+// For the start-up smoke test only: after the given delay the process types the keys it is given,
+// prints its window's title, its menu titles, the rows of its listings column and the open
+// editor's grid tab, and quits, so a test can see the real binary come up on a display. With a
+// folder of photos named as well, it first makes a listing of them as a drop of loose files would,
+// and waits for it before the delay starts.
 void scheduleSmokeExit(Application& application)
 {
     bool ok = false;
@@ -34,7 +52,9 @@ void scheduleSmokeExit(Application& application)
         return;
     const auto exitLater = [&application, delay] {
         QTimer::singleShot(delay, qApp, [&application] {
-            if (const MainWindow* window = application.mainWindow()) {
+            if (MainWindow* window = application.mainWindow()) {
+                if (const QString keys = qEnvironmentVariable("QUINTARA_SMOKE_KEYS"); !keys.isEmpty())
+                    pressKeys(*window, QKeySequence(keys));
                 std::printf("window: %s\n", qPrintable(window->windowTitle()));
                 for (const QString& title : window->menuTitles())
                     std::printf("menu: %s\n", qPrintable(title));
@@ -42,6 +62,8 @@ void scheduleSmokeExit(Application& application)
                     for (int i = 0; i < library->list()->count(); ++i)
                         std::printf("listing: %s\n", qPrintable(library->list()->rowAt(i)->accessibleName()));
                 }
+                if (const ProjectEditorView* editor = window->editor())
+                    std::printf("editor: %s\n", qPrintable(enumLabel(editor->state().gridTab)));
             }
             std::fflush(stdout);
             QCoreApplication::quit();

@@ -5,6 +5,7 @@
 #include "App/MainDetail.h"
 #include "App/MainSidebar.h"
 #include "App/MainWindow.h"
+#include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Store/ProjectStore.h"
 #include "support/HolidayScope.h"
 #include "support/ScreenshotMatch.h"
@@ -19,6 +20,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -244,4 +246,40 @@ TEST_F(MainWindowTest, looksAsItsReferencePictureOnAHoliday)
 {
     HolidayScope halloween(QStringLiteral("halloween"));
     EXPECT_TRUE(looksAsReference(store, maple.id, "MainWindowHalloween.png"));
+}
+
+TEST_F(MainWindowTest, theOpenListingsEditorTitlesTheWindowWithItsNameAsWritten)
+{
+    MainWindow window(store);
+    window.show();
+    window.selectListing(maple.id);
+    ASSERT_NE(window.editor(), nullptr);
+    EXPECT_EQ(window.editor()->listingID(), maple.id);
+    QList<Project> renamed = store.projects();
+    renamed[1].name = QStringLiteral("Maple [*] Court");
+    store.setProjects(renamed);
+    EXPECT_EQ(window.windowHandle()->title(), QStringLiteral("Maple [*] Court"));
+    window.selectListing(std::nullopt);
+    EXPECT_EQ(window.editor(), nullptr);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quintara"));
+}
+
+TEST_F(MainWindowTest, keysTypedInAnotherWindowNeverReachTheEditor)
+{
+    MainWindow window(store);
+    window.show();
+    window.selectListing(maple.id);
+    ASSERT_NE(window.editor(), nullptr);
+    QWidget trim;
+    trim.setWindowTitle(QStringLiteral("Trim Clip"));
+    trim.show();
+    QApplication::setActiveWindow(&trim);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&trim));
+    QTest::keyClick(&trim, Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(window.editor()->state().gridTab, GridTab::common);
+
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(window.editor()->state().gridTab, GridTab::horizontal);
 }

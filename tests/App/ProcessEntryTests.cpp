@@ -18,7 +18,7 @@ struct Run {
 
 // Starts the real application on a virtual display, in the given home, and lets it report its
 // window before it quits.
-Run runApplication(const QTemporaryDir& home, const QProcessEnvironment& extra = {})
+Run runApplication(const QTemporaryDir& home, const QProcessEnvironment& extra = {}, const QStringList& arguments = {})
 {
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/quintara");
     EXPECT_TRUE(QFileInfo(program).isExecutable()) << "build the quintara target first: " << program.toStdString();
@@ -33,7 +33,7 @@ Run runApplication(const QTemporaryDir& home, const QProcessEnvironment& extra =
 
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")), {QStringLiteral("-a"), program});
+    process.start(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")), QStringList{QStringLiteral("-a"), program} + arguments);
     Run run;
     EXPECT_TRUE(process.waitForFinished(60000)) << process.readAllStandardError().toStdString();
     run.exitCode = process.exitCode();
@@ -53,7 +53,7 @@ protected:
     QTemporaryDir home;
 };
 
-const QString windowAndMenus = QStringLiteral("window: Quintara\nmenu: File\nmenu: Listing\nmenu: Render\nmenu: Help\n");
+const QString windowAndMenus = QStringLiteral("window: Quintara\nmenu: File\nmenu: Edit\nmenu: Listing\nmenu: Render\nmenu: Help\n");
 
 }  // namespace
 
@@ -77,4 +77,22 @@ TEST_F(ProcessEntryTest, aListingMadeFromPhotosIsListedAgainAfterARestart)
     const QString listed = windowAndMenus + QStringLiteral("listing: Harbor Shoot, 2 photos\n");
     EXPECT_EQ(runApplication(home, importing).output, listed);
     EXPECT_EQ(runApplication(home).output, listed) << "the store was read again from the same folder";
+}
+
+TEST_F(ProcessEntryTest, theGridTabChosenWithItsKeyIsShownAgainAfterARestart)
+{
+    const QString shoot = home.filePath(QStringLiteral("Harbor Shoot"));
+    ASSERT_TRUE(QDir().mkpath(shoot));
+    ASSERT_FALSE(MediaFixtures::writeJpeg(QDir(shoot).filePath(QStringLiteral("front.jpg")), QSize(64, 48)).isEmpty());
+    QProcessEnvironment importing;
+    importing.insert(QStringLiteral("QUINTARA_SMOKE_IMPORT"), shoot);
+    runApplication(home, importing);
+
+    const QStringList open = {QStringLiteral("--open-listing"), QStringLiteral("Harbor")};
+    QProcessEnvironment pressing;
+    pressing.insert(QStringLiteral("QUINTARA_SMOKE_KEYS"), QStringLiteral("Ctrl+3"));
+    EXPECT_TRUE(runApplication(home, pressing, open).output.endsWith(QStringLiteral("editor: Cinema\n")));
+    const QString restarted = runApplication(home, {}, open).output;
+    EXPECT_TRUE(restarted.startsWith(QStringLiteral("window: Harbor Shoot\n"))) << restarted.toStdString();
+    EXPECT_TRUE(restarted.endsWith(QStringLiteral("editor: Cinema\n"))) << restarted.toStdString();
 }

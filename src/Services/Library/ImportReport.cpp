@@ -10,17 +10,23 @@
 
 std::optional<QString> ImportReport::describe(int added, const QMap<QString, int>& skipped)
 {
+    QList<std::pair<QString, int>> entries;
+    for (auto it = skipped.cbegin(); it != skipped.cend(); ++it)
+        entries.append({it.key(), it.value()});
+    return describe(added, entries);
+}
+
+std::optional<QString> ImportReport::describe(int added, const QList<std::pair<QString, int>>& skipped)
+{
     int total = 0;
-    for (const int count : skipped)
-        total += count;
+    for (const auto& entry : skipped)
+        total += entry.second;
     if (added != 0 && total == 0)
         return std::nullopt;
 
     QString text = QStringLiteral("Added %1 item%2.").arg(added).arg(added == 1 ? QString() : QStringLiteral("s"));
     if (total > 0) {
-        QList<std::pair<QString, int>> entries;
-        for (auto it = skipped.cbegin(); it != skipped.cend(); ++it)
-            entries.append({it.key(), it.value()});
+        QList<std::pair<QString, int>> entries = skipped;
         std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
         QStringList parts;
         for (const auto& [key, count] : entries)

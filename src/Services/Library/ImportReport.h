@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QUuid>
 
 #include <optional>
+#include <utility>
 
 // The result of one import, for the status line.
 struct ImportReport {
@@ -16,4 +18,6 @@ struct ImportReport {
     // "Added 3 items. Skipped 2: 1 .txt, 1 unreadable."; none when items were added and
     // nothing was skipped, as the caller words that confirmation itself.
     static std::optional<QString> describe(int added, const QMap<QString, int>& skipped);
+    // The same with the skipped counts in the order they were first met, which breaks ties.
+    static std::optional<QString> describe(int added, const QList<std::pair<QString, int>>& skipped);
 };

@@ -1,0 +1,56 @@
+#include "Features/ProjectEditor/FolderTabButton.h"
+
+#include "Features/ProjectEditor/EditorGlyph.h"
+#include "Features/Shared/TextTone.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+FolderTabButton::FolderTabButton(InspectorTab tab, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_tab(tab)
+{
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setMinimumHeight(34);
+    setMaximumHeight(34);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setLook({});
+}
+
+void FolderTabButton::setLook(const Look& look)
+{
+    m_look = look;
+    setChecked(look.selected);
+    setAccessibleName(InspectorTabs::accessibleName(m_tab, look.configured));
+    update();
+}
+
+void FolderTabButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = rect();
+    if (m_look.selected) {
+        constexpr qreal radius = 7;
+        QPainterPath shape;
+        shape.moveTo(box.bottomLeft());
+        shape.lineTo(box.left(), box.top() + radius);
+        shape.quadTo(box.topLeft(), QPointF(box.left() + radius, box.top()));
+        shape.lineTo(box.right() - radius, box.top());
+        shape.quadTo(box.topRight(), QPointF(box.right(), box.top() + radius));
+        shape.lineTo(box.bottomRight());
+        shape.closeSubpath();
+        painter.fillPath(shape, m_look.fill);
+    }
+    const QColor ink = m_look.selected ? m_look.accent : TextTone::of(this, TextTone::secondary);
+    constexpr qreal side = 15;
+    EditorGlyph::paint(painter, QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side),
+                       InspectorTabs::symbol(m_tab), ink);
+    if (m_look.configured) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_look.accent);
+        painter.drawEllipse(QRectF(box.right() - 6 - 5, box.top() + 5, 5, 5));
+    }
+}

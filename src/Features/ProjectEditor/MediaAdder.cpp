@@ -1,0 +1,102 @@
+#include "Features/ProjectEditor/MediaAdder.h"
+
+#include "Features/ProjectEditor/MediaPicker.h"
+#include "Features/ProjectLibrary/ProgressRelay.h"
+#include "Services/Library/ListingImporter.h"
+
+#include <QFileInfo>
+
+void mergeSkipped(SkippedCounts& into, const QMap<QString, int>& from)
+{
+    for (auto it = from.cbegin(); it != from.cend(); ++it) {
+        const auto found = std::ranges::find(into, it.key(), &std::pair<QString, int>::first);
+        if (found == into.end())
+            into.append({it.key(), it.value()});
+        else
+            found->second += it.value();
+    }
+}
+
+QString addMediaMessage(int added, const SkippedCounts& skipped)
+{
+    if (const std::optional<QString> summary = ImportReport::describe(added, skipped))
+        return *summary;
+    return QStringLiteral("Added %1 item%2.").arg(added).arg(added == 1 ? QString() : QStringLiteral("s"));
+}
+
+MediaAdder::MediaAdder(ListingImporter& importer, QWidget* window, QObject* parent)
+    : QObject(parent)
+    , m_importer(importer)
+    , m_window(window)
+    , m_pick(&MediaPicker::pick)
+{
+}
+
+MediaAdder::~MediaAdder()
+{
+    m_task.cancel();
+    delete m_progress.data();
+}
+
+void MediaAdder::addMedia(const QUuid& listingID)
+{
+    const QStringList chosen = m_pick(m_window);
+    if (!chosen.isEmpty())
+        add(chosen, listingID);
+}
+
+void MediaAdder::add(const QStringList& chosen, const QUuid& listingID)
+{
+    if (chosen.isEmpty() || isRunning())
+        return;
+    QStringList files;
+    QStringList folders;
+    for (const QString& path : chosen)
+        (QFileInfo(path).isDir() ? folders : files).append(path);
+    if (folders.isEmpty()) {
+        appendAll(files, {}, {}, listingID);
+        return;
+    }
+
+    auto* dialog = new QProgressDialog(QStringLiteral("Adding media…"), QStringLiteral("Cancel"), 0, 0, m_window);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setMinimumDuration(400);
+    dialog->setValue(0);
+    m_progress = dialog;
+    QPointer<QProgressDialog> guard(dialog);
+    ProgressRelay relay(dialog, [guard](int done, int total) {
+        guard->setMaximum(total);
+        guard->setValue(done);
+        guard->setLabelText(QStringLiteral("Looking at %1 of %2 files…").arg(done).arg(total));
+    });
+    m_task = Tasks::shared().run(
+        [folders, relay](std::stop_token stop) { return ImageLoader::scanFolders(folders, stop, relay); }, this,
+        [this, guard, files, folders, listingID](const QList<ImageLoader::ScanResult>& scans) {
+            const bool cancelled = !guard || guard->wasCanceled() || m_task.isCancelled();
+            delete guard.data();
+            // A cancelled add makes nothing: not even the loose files picked with the folders.
+            if (cancelled || scans.size() != folders.size())
+                return;
+            appendAll(files, folders, scans, listingID);
+        });
+    connect(dialog, &QProgressDialog::canceled, this, [this] { m_task.cancel(); });
+}
+
+void MediaAdder::appendAll(const QStringList& files, const QStringList& folders,
+                           const QList<ImageLoader::ScanResult>& scans, const QUuid& listingID)
+{
+    int count = 0;
+    SkippedCounts skipped;
+    const auto merge = [&](const ImportReport& report) {
+        count += report.photos + report.videos;
+        mergeSkipped(skipped, report.skipped);
+    };
+    if (!files.isEmpty())
+        merge(m_importer.appendFiles(files, listingID));
+    for (qsizetype i = 0; i < folders.size(); ++i)
+        merge(m_importer.appendFolder(folders[i], scans[i], listingID));
+    emit added(listingID);
+    emit finished(addMediaMessage(count, skipped));
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+// Amounts of AI spending as the user reads them: US dollars whatever the locale, written with
+// the locale's separators and symbol placement.
+namespace MoneyText {
+
+QString usd(double amount, const QLocale& locale = QLocale());
+
+}  // namespace MoneyText

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "Features/ProjectEditor/EditorState.h"
+#include "Features/ProjectEditor/TrimWindowTarget.h"
+
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class EditorActions;
+class EditorHost;
+class EditorToolbar;
+class GridTabBar;
+class InspectorColumn;
+class LaneNudge;
+class ProjectStore;
+class QLabel;
+class QSplitter;
+class QVBoxLayout;
+class UndoManager;
+struct Project;
+
+// The editor of one listing: the toolbar, the grid tabs over the chosen tab's content, and the
+// inspector beside them. It reads the listing from the store and writes it through the host, so
+// a write after the host has moved on is dropped. A new editor starts afresh for each listing.
+class ProjectEditorView : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString inventoryExplanation = QStringLiteral(
+        "The inventory \u2014 every asset, imported and created. Sort and tag the collection here; Delete culls a "
+        "bad shot for good (undoable, files on disk untouched). Which shots make each film is decided on the cut "
+        "tabs (Cinema \u00B7 Reel \u00B7 Ririv).");
+
+    // What a grid tab shows, top to bottom, and how its media grid is set up.
+    struct TabContent {
+        bool explanation = false;
+        std::optional<RenderFormat> nudgeAndFilmStrip;  // the cut shown over a footage room
+        std::optional<RenderFormat> curatingFormat;
+        bool isFactory = false;
+        std::optional<RenderFormat> buildRoomFormat;
+
+        bool operator==(const TabContent&) const = default;
+    };
+    static TabContent contentOf(GridTab tab);
+
+    // `undo` is the window's history, or none. The store and host must outlive the editor.
+    ProjectEditorView(ProjectStore& store, EditorHost& host, const QUuid& listingID, UndoManager* undo,
+                      QWidget* parent = nullptr);
+    ~ProjectEditorView() override;
+
+    const QUuid& listingID() const { return m_listingID; }
+    // The listing as the store has it now; null once it is gone.
+    const Project* listing() const;
+    // Changes the listing; refused (false) once the host holds another listing or none.
+    bool write(const std::function<void(Project&)>& change);
+    // Registers a named step in the window's history that puts `before` back; undoing it
+    // registers the step that redoes. The steps go when the editor goes.
+    void registerListingUndo(const QString& name, const Project& before);
+
+    const EditorState& state() const { return m_state; }
+    // Every change of the state goes through here, so that what is on screen follows it.
+    void editState(const std::function<void(EditorState&)>& change);
+    // The name the beat-hits panel signs with: the listing's agent's card name, else empty.
+    QString hitsAgentName() const;
+    // The window's title: the listing's name.
+    QString title() const;
+
+    EditorToolbar* toolbar() const { return m_toolbar; }
+    GridTabBar* tabBar() const { return m_tabBar; }
+    InspectorColumn* inspector() const { return m_inspector; }
+    QWidget* tabArea() const;
+    LaneNudge* laneNudge() const { return m_nudge; }
+    QSplitter* splitter() const { return m_split; }
+    // Adding media, exporting, rendering, the menu commands and the editor's sheets and alerts.
+    EditorActions* actions() const { return m_actions; }
+    // Whether films can be rendered in this build; the render control stays off until then.
+    void setRenderingAvailable(bool available);
+
+signals:
+    void titleChanged(const QString& title);
+    // A clip's trim window is asked for; sent one turn after the request.
+    void trimWindowRequested(const TrimWindowTarget& target);
+    // What is on screen was brought in line with the listing and the state.
+    void refreshed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    class TabArea;
+
+    void refresh();
+    void rebuildTabContent();
+    void refreshNudge(const Project& project);
+
+    ProjectStore& m_store;
+    EditorHost& m_host;
+    QUuid m_listingID;
+    QPointer<UndoManager> m_undo;
+    QUuid m_undoOwner = QUuid::createUuid();
+    EditorState m_state;
+    bool m_renderingAvailable = false;
+    bool m_showing = false;
+    QString m_title;
+
+    EditorToolbar* m_toolbar;
+    QSplitter* m_split;
+    QWidget* m_gridColumn;
+    GridTabBar* m_tabBar;
+    TabArea* m_tabArea;
+    QVBoxLayout* m_tabLayout;
+    InspectorColumn* m_inspector;
+    QWidget* m_explanation = nullptr;
+    LaneNudge* m_nudge = nullptr;
+    QWidget* m_content = nullptr;
+    std::optional<GridTab> m_contentTab;
+    EditorActions* m_actions = nullptr;
+};

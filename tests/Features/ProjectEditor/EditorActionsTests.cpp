@@ -1,0 +1,131 @@
+#include "App/AppCommands.h"
+#include "App/CommandBus.h"
+#include "Features/ProjectEditor/EditorActions.h"
+#include "Features/ProjectEditor/EditorToolbar.h"
+#include "Features/ProjectEditor/EditorViewFixture.h"
+#include "Features/ProjectEditor/MediaAdder.h"
+#include "Features/ProjectEditor/StillsExporter.h"
+#include "Platform/AccessSession.h"
+#include "Services/Library/ListingLibrary.h"
+#include "Support/SpendLedger.h"
+#include "support/FakeClock.h"
+#include "support/MediaFixtures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EditorActionsTest : public EditorViewFixture {
+protected:
+    ~EditorActionsTest() override
+    {
+        editor.reset();
+        Tasks::shared().waitForAll();
+    }
+
+    // A listing whose widescreen film makes an AI clip of its one still.
+    void useAI()
+    {
+        host.open(listing.id);
+        host.write(listing.id, [](Project& project) {
+            ProjectPhoto still = ProjectPhoto::make(QStringLiteral("/media/a.jpg"), MediaKind::still);
+            still.clipEngine = MotionEngine::aiCinematic;
+            project.photos = {still};
+            project.horizontalCut = QList<QUuid>{still.id};
+        });
+    }
+
+    ListingLibrary library{store};
+    SpendLedger ledger{root.defaults(), root.path(), std::make_shared<FakeClock>()};
+};
+
+TEST_F(EditorActionsTest, addMediaFromTheMenuAddsThePickedFileTellsTheResultAndRenewsFolderAccess)
+{
+    ProjectEditorView& view = open();
+    EditorActions& actions = *view.actions();
+    EXPECT_EQ(actions.mediaAdder(), nullptr) << "nothing to add with until the window gives its library";
+    CommandBus::shared().post(CommandName::addMedia);
+
+    actions.setLibrary(&library);
+    const QString photo = MediaFixtures::writeJpeg(root.filePath(QStringLiteral("Shoot/porch.jpg")), {16, 12});
+    actions.mediaAdder()->setPicker([&](QWidget*) { return QStringList{photo}; });
+    const std::shared_ptr<AccessSession> before = view.state().folderAccess;
+    CommandBus::shared().post(CommandName::addMedia);
+
+    ASSERT_EQ(view.listing()->photos.size(), 1);
+    EXPECT_EQ(view.state().addMediaMessage, QStringLiteral("Added 1 item."));
+    ASSERT_NE(actions.sheets()->mediaAddedAlert(), nullptr);
+    EXPECT_EQ(actions.sheets()->mediaAddedAlert()->text(), QStringLiteral("Added 1 item."));
+    EXPECT_NE(view.state().folderAccess, before) << "access now covers the new file's place";
+    ASSERT_NE(view.state().folderAccess, nullptr);
+}
+
+TEST_F(EditorActionsTest, exportPhotosFromTheToolbarTellsTheResultInTheSameAlert)
+{
+    addMedia(MediaKind::still, false);
+    host.write(listing.id, [&](Project& project) {
+        project.photos[0].path = MediaFixtures::writeJpeg(root.filePath(QStringLiteral("Shoot/a.jpg")), {16, 12});
+    });
+    ProjectEditorView& view = open();
+    StillsExporter& exporter = *view.actions()->stillsExporter();
+    const QString out = root.filePath(QStringLiteral("Out"));
+    QDir().mkpath(out);
+    exporter.setFolderPicker([&](QWidget*) { return out; });
+    exporter.setRevealer([](const QString&) {});
+    view.toolbar()->exportPhotosAction()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.state().addMediaMessage.has_value(); }, 5000));
+    EXPECT_EQ(view.state().addMediaMessage, QStringLiteral("Exported 1 photo to “Out”"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(out).filePath(QStringLiteral("Harbor View — 01.jpg"))));
+}
+
+TEST_F(EditorActionsTest, renderingAListingThatUsesAIAsksFirstOnceTheMonthsBudgetIsSpent)
+{
+    useAI();
+    ledger.setMonthlyBudget(0.45);
+    for (int i = 0; i < 3; ++i)
+        ledger.append({QUuid::createUuid(), listing.id, SpendProvider::fal, QStringLiteral("clip"), 0.15,
+                       QDateTime::currentDateTimeUtc(), false, std::nullopt});
+    ProjectEditorView& view = open();
+    view.actions()->setLedger(&ledger);
+    QList<RenderFormatLane> opened;
+    EditorSheets::Openers openers;
+    openers.renderSheet = [&](const QUuid&, RenderFormatLane lane, bool, EditorSheets::Closed) {
+        opened.append(lane);
+    };
+    view.actions()->setOpeners(openers);
+
+    emit view.toolbar()->renderRequested(RenderFormatLane::ririv);
+    EXPECT_EQ(view.state().renderLane, RenderFormatLane::ririv);
+    ASSERT_NE(view.actions()->sheets()->budgetAlert(), nullptr);
+    EXPECT_TRUE(opened.isEmpty());
+    view.actions()->sheets()->budgetAlert()->done(QDialog::Rejected);
+    EXPECT_FALSE(view.state().showBudgetWarning);
+    EXPECT_TRUE(opened.isEmpty()) << "cancelled";
+
+    ledger.setMonthlyBudget(0.46);
+    CommandBus::shared().post(CommandName::renderCurrent);
+    EXPECT_EQ(opened, QList<RenderFormatLane>{RenderFormatLane::horizontal}) << "a cent left opens the sheet";
+}
+
+TEST_F(EditorActionsTest, anEditorThatGoesTakesItsOpenAlertsWithoutAnsweringThem)
+{
+    ProjectEditorView& view = open();
+    view.editState([](EditorState& state) {
+        state.addMediaMessage = QStringLiteral("Added 2 items.");
+        state.showBudgetWarning = true;
+    });
+    QPointer<QMessageBox> added = view.actions()->sheets()->mediaAddedAlert();
+    QPointer<QMessageBox> budget = view.actions()->sheets()->budgetAlert();
+    ASSERT_TRUE(added && budget);
+    editor.reset();
+    EXPECT_TRUE(added.isNull());
+    EXPECT_TRUE(budget.isNull());
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "App/AppStyle.h"
+#include "Features/ProjectEditor/EditorViewFixture.h"
+#include "support/HolidayScope.h"
+#include "support/ScreenshotMatch.h"
+#include "support/WidgetShot.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+class EditorLookTest : public EditorViewFixture {
+protected:
+    EditorLookTest() { AppStyle::apply(); }
+
+    ::testing::AssertionResult looksAs(const char* reference)
+    {
+        editor->resize(1000, 560);
+        editor->show();
+        QCoreApplication::processEvents();  // the layouts settle
+        return matchesScreenshot(widgetShot(*editor, QColor(30, 30, 30)),
+                                 QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") +
+                                                 QString::fromLatin1(reference)));
+    }
+
+    HolidayScope plainDay{std::nullopt};
+};
+
+}  // namespace
+
+TEST_F(EditorLookTest, inventoryLooksAsItsReferencePicture)
+{
+    addMedia(MediaKind::still, false);
+    host.write(listing.id, [](Project& project) { project.beds = QStringLiteral("3"); });
+    open();
+    EXPECT_TRUE(looksAs("EditorInventory.png"));
+}
+
+TEST_F(EditorLookTest, cinemaWithItsNudgeLooksAsItsReferencePicture)
+{
+    addMedia(MediaKind::still, true);
+    addMedia(MediaKind::still, true);
+    addMedia(MediaKind::video, true);
+    root.defaults().setString(EditorDefaultsKey::lastGridTab, QStringLiteral("horizontal"));
+    open();
+    EXPECT_TRUE(looksAs("EditorCinemaNudge.png"));
+}

@@ -1,0 +1,119 @@
+#include "Features/ProjectEditor/MediaAdder.h"
+#include "support/ListingStoreFixture.h"
+#include "support/MediaFixtures.h"
+#include "support/StoreFixtures.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MediaAdderText, mergedSkippedCountsKeepTheOrderFirstMet)
+{
+    SkippedCounts merged;
+    mergeSkipped(merged, {{QStringLiteral("txt"), 1}});
+    mergeSkipped(merged, {{QStringLiteral("doc"), 1}, {QStringLiteral("txt"), 1}});
+    mergeSkipped(merged, {{QStringLiteral("unreadable"), 2}});
+    EXPECT_EQ(merged, (SkippedCounts{{QStringLiteral("txt"), 2}, {QStringLiteral("doc"), 1},
+                                     {QStringLiteral("unreadable"), 2}}));
+    // Equal counts are told in the order first met, not alphabetically.
+    EXPECT_EQ(addMediaMessage(0, {{QStringLiteral("txt"), 1}, {QStringLiteral("doc"), 1}}),
+              QStringLiteral("Added 0 items. Skipped 2: 1 .txt, 1 .doc."));
+}
+
+TEST(MediaAdderText, theResultTextCountsItemsInTheSingularOrPlural)
+{
+    const struct {
+        int added;
+        SkippedCounts skipped;
+        QString text;
+    } cases[] = {
+        {1, {}, QStringLiteral("Added 1 item.")},
+        {3, {}, QStringLiteral("Added 3 items.")},
+        {0, {}, QStringLiteral("Added 0 items.")},
+        {2, {{QStringLiteral("unreadable"), 1}}, QStringLiteral("Added 2 items. Skipped 1: 1 unreadable.")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(addMediaMessage(c.added, c.skipped), c.text);
+}
+
+class MediaAdderTest : public ListingStoreFixture {
+protected:
+    MediaAdderTest()
+    {
+        store->setProjects({listing});
+        window.resize(400, 300);
+        window.show();
+    }
+
+    QString photo(const QString& relative) { return MediaFixtures::writeJpeg(root.filePath(relative), {32, 24}); }
+    QStringList storedPaths() const
+    {
+        QStringList paths;
+        for (const ProjectPhoto& item : stored(listing.id).photos)
+            paths.append(QFileInfo(item.path).fileName());
+        return paths;
+    }
+
+    Project listing = StoreFixtures::listing(QStringLiteral("Elm"));
+    QWidget window;
+    MediaAdder adder{library->importer(), &window};
+    QSignalSpy finished{&adder, &MediaAdder::finished};
+    QSignalSpy added{&adder, &MediaAdder::added};
+};
+
+TEST_F(MediaAdderTest, filesAreAddedBeforeFoldersWhateverThePickedOrder)
+{
+    const QString kitchen = QFileInfo(photo(QStringLiteral("Kitchen/k1.jpg"))).path();
+    photo(QStringLiteral("Kitchen/k2.jpg"));
+    const QString loose = photo(QStringLiteral("Loose/porch.jpg"));
+    const QString notes = root.writeFile(QStringLiteral("Loose/notes.txt"), "notes");
+    adder.setPicker([&](QWidget*) { return QStringList{kitchen, loose, notes}; });
+
+    adder.addMedia(listing.id);
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return !finished.isEmpty(); }));
+    EXPECT_EQ(storedPaths(), (QStringList{QStringLiteral("porch.jpg"), QStringLiteral("k1.jpg"), QStringLiteral("k2.jpg")}));
+    EXPECT_EQ(finished[0][0].toString(), QStringLiteral("Added 3 items. Skipped 1: 1 .txt."));
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added[0][0].toUuid(), listing.id);
+    EXPECT_EQ(adder.progress(), nullptr) << "the progress goes with the add";
+}
+
+TEST_F(MediaAdderTest, oneSupportedPhotoIsTheSingularConfirmation)
+{
+    adder.add({photo(QStringLiteral("Loose/porch.jpg"))}, listing.id);
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished[0][0].toString(), QStringLiteral("Added 1 item."));
+}
+
+TEST_F(MediaAdderTest, anEmptyFolderAddsNothingAndSaysSo)
+{
+    const QString empty = QFileInfo(root.writeFile(QStringLiteral("Empty/.keep"), "")).path();
+    adder.add({empty}, listing.id);
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return !finished.isEmpty(); }));
+    EXPECT_EQ(finished[0][0].toString(), QStringLiteral("Added 0 items."));
+    EXPECT_TRUE(stored(listing.id).photos.isEmpty());
+}
+
+TEST_F(MediaAdderTest, aCancelledPanelOrACancelledAddChangesNothing)
+{
+    adder.setPicker([](QWidget*) { return QStringList(); });
+    adder.addMedia(listing.id);
+    EXPECT_TRUE(finished.isEmpty());
+
+    const QString kitchen = QFileInfo(photo(QStringLiteral("Kitchen/k1.jpg"))).path();
+    adder.add({kitchen, photo(QStringLiteral("Loose/porch.jpg"))}, listing.id);
+    ASSERT_NE(adder.progress(), nullptr);
+    EXPECT_EQ(adder.progress()->windowModality(), Qt::WindowModal);
+    emit adder.progress()->canceled();
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return adder.progress() == nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stored(listing.id).photos.isEmpty()) << "not even the loose file picked with the folder";
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_TRUE(added.isEmpty());
+}
+
+}  // namespace
