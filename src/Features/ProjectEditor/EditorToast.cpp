@@ -6,12 +6,18 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
-#include <QTimerEvent>
+#include <QTimer>
 
 EditorToast::EditorToast(QWidget* editor)
     : QWidget(editor)
     , m_label(new QLabel(this))
+    , m_timer(new QTimer(this))
 {
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        clear();
+        emit expired();
+    });
     setObjectName(QStringLiteral("editorToast"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label->setTextFormat(Qt::PlainText);
@@ -39,7 +45,7 @@ void EditorToast::show(const QString& message)
     m_label->setText(message);
     setAccessibleName(message);
     // Restarting the one timer is what lets the newest message keep its full time.
-    m_timer.start(int(m_showing.count()), this);
+    m_timer->start(m_showing);
     place();
     raise();
     QWidget::show();
@@ -47,7 +53,7 @@ void EditorToast::show(const QString& message)
 
 void EditorToast::clear()
 {
-    m_timer.stop();
+    m_timer->stop();
     m_message.reset();
     hide();
 }
@@ -75,13 +81,4 @@ bool EditorToast::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::Resize && !isHidden())
         place();
     return QWidget::eventFilter(watched, event);
-}
-
-void EditorToast::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() == m_timer.timerId()) {
-        clear();
-        emit expired();
-    } else
-        QWidget::timerEvent(event);
 }

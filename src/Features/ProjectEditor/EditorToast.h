@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QBasicTimer>
 #include <QString>
 #include <QWidget>
 
@@ -8,6 +7,7 @@
 #include <optional>
 
 class QLabel;
+class QTimer;
 
 // A short confirmation at the bottom of the editor: a tick and the message on a capsule. Each
 // new message starts its own full showing time; an older one never cuts a newer one short.
@@ -34,7 +34,6 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
 private:
     void place();
@@ -42,5 +41,5 @@ private:
     QLabel* m_label;
     std::optional<QString> m_message;
     std::chrono::milliseconds m_showing = defaultShowing;
-    QBasicTimer m_timer;
+    QTimer* m_timer;  // one for every message, restarted by each
 };

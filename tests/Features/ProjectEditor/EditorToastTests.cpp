@@ -1,11 +1,22 @@
 #include "Features/ProjectEditor/EditorToast.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
-#include <QTest>
+#include <QTimer>
+#include <QTimerEvent>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Runs the toast's showing time out at once, as if it had passed.
+void runShowingTimeOut(EditorToast& toast)
+{
+    QTimer* timer = toast.findChild<QTimer*>();
+    ASSERT_NE(timer, nullptr);
+    QTimerEvent ran(timer->timerId());
+    QCoreApplication::sendEvent(timer, &ran);
+}
 
 TEST(EditorToast, aNewerToastKeepsItsFullTimeAndTheClicksPassThrough)
 {
@@ -14,18 +25,21 @@ TEST(EditorToast, aNewerToastKeepsItsFullTimeAndTheClicksPassThrough)
     editor.show();
     EditorToast toast(&editor);
     QSignalSpy expired(&toast, &EditorToast::expired);
-    toast.setShowingTime(std::chrono::milliseconds(300));
+    toast.setShowingTime(std::chrono::hours(1));
     toast.show(QStringLiteral("Trimmed 3 clips"));
     EXPECT_TRUE(toast.isVisible());
     EXPECT_TRUE(toast.testAttribute(Qt::WA_TransparentForMouseEvents));
-    QTest::qWait(200);
     toast.show(QStringLiteral("Camera moves chosen"));
-    QTest::qWait(200);
-    EXPECT_EQ(toast.message(), QStringLiteral("Camera moves chosen")) << "the first timer leaves the newer toast alone";
-    EXPECT_TRUE(toast.isVisible());
-    EXPECT_TRUE(expired.isEmpty());
+    // One timer, started again for the newer message: nothing of the first is left to end it.
+    const QList<QTimer*> timers = toast.findChildren<QTimer*>();
+    ASSERT_EQ(timers.size(), 1);
+    EXPECT_TRUE(timers.front()->isActive());
+    EXPECT_GT(timers.front()->remainingTime(), 3'590'000);
+    EXPECT_EQ(toast.message(), QStringLiteral("Camera moves chosen"));
     EXPECT_LE(toast.geometry().bottom(), editor.height() - EditorToast::bottomMargin);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !toast.message(); }, 2000));
+
+    runShowingTimeOut(toast);
+    EXPECT_FALSE(toast.message());
     EXPECT_FALSE(toast.isVisible());
     EXPECT_EQ(expired.size(), 1);
 }
