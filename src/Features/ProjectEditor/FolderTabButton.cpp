@@ -1,10 +1,10 @@
 #include "Features/ProjectEditor/FolderTabButton.h"
 
 #include "Features/ProjectEditor/EditorGlyph.h"
+#include "Features/ProjectEditor/TabShape.h"
 #include "Features/Shared/TextTone.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 FolderTabButton::FolderTabButton(InspectorTab tab, QWidget* parent)
     : QAbstractButton(parent)
@@ -33,16 +33,7 @@ void FolderTabButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = rect();
     if (m_look.selected) {
-        constexpr qreal radius = 7;
-        QPainterPath shape;
-        shape.moveTo(box.bottomLeft());
-        shape.lineTo(box.left(), box.top() + radius);
-        shape.quadTo(box.topLeft(), QPointF(box.left() + radius, box.top()));
-        shape.lineTo(box.right() - radius, box.top());
-        shape.quadTo(box.topRight(), QPointF(box.right(), box.top() + radius));
-        shape.lineTo(box.bottomRight());
-        shape.closeSubpath();
-        painter.fillPath(shape, m_look.fill);
+        painter.fillPath(TabShape::outline(box, 7), m_look.fill);
     }
     const QColor ink = m_look.selected ? m_look.accent : TextTone::of(this, TextTone::secondary);
     constexpr qreal side = 15;

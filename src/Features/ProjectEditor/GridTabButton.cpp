@@ -1,6 +1,7 @@
 #include "Features/ProjectEditor/GridTabButton.h"
 
 #include "Features/ProjectEditor/EditorGlyph.h"
+#include "Features/ProjectEditor/TabShape.h"
 #include "Features/Shared/TextTone.h"
 
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
@@ -94,18 +94,8 @@ void GridTabButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_look.selected) {
-        // Rounded at the top only, so the tab sits on the content below it.
         const QRectF box = rect();
-        constexpr qreal radius = 8;
-        QPainterPath shape;
-        shape.moveTo(box.bottomLeft());
-        shape.lineTo(box.left(), box.top() + radius);
-        shape.quadTo(box.topLeft(), QPointF(box.left() + radius, box.top()));
-        shape.lineTo(box.right() - radius, box.top());
-        shape.quadTo(box.topRight(), QPointF(box.right(), box.top() + radius));
-        shape.lineTo(box.bottomRight());
-        shape.closeSubpath();
-        painter.fillPath(shape, m_look.fill);
+        painter.fillPath(TabShape::outline(box, 8), m_look.fill);
     }
     const QColor ink = m_look.selected ? m_look.tint : TextTone::of(this, TextTone::secondary);
     int x = padX;

@@ -2,6 +2,7 @@
 
 #include "Features/ProjectEditor/MediaPicker.h"
 #include "Features/ProjectLibrary/ProgressRelay.h"
+#include "Features/Shared/WorkProgress.h"
 #include "Services/Library/ListingImporter.h"
 
 #include <QFileInfo>
@@ -58,12 +59,7 @@ void MediaAdder::add(const QStringList& chosen, const QUuid& listingID)
         return;
     }
 
-    auto* dialog = new QProgressDialog(QStringLiteral("Adding media…"), QStringLiteral("Cancel"), 0, 0, m_window);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    dialog->setMinimumDuration(400);
-    dialog->setValue(0);
+    auto* dialog = WorkProgress::open(m_window, QStringLiteral("Adding media…"), 0);
     m_progress = dialog;
     QPointer<QProgressDialog> guard(dialog);
     ProgressRelay relay(dialog, [guard](int done, int total) {

@@ -2,6 +2,7 @@
 
 #include "Features/ProjectLibrary/ProgressRelay.h"
 #include "Features/Shared/PlainAlert.h"
+#include "Features/Shared/WorkProgress.h"
 #include "Models/Listing/Project.h"
 #include "Platform/AtomicFile.h"
 #include "Platform/FileViewer.h"
@@ -187,13 +188,7 @@ void StillsExporter::exportTo(const QList<ProjectPhoto>& photos, const QString& 
     if (replacing > 0 && !m_askReplace(m_window, replacing, folder))
         return;
 
-    auto* dialog = new QProgressDialog(QStringLiteral("Exporting photos…"), QStringLiteral("Cancel"), 0,
-                                       int(copies.size()), m_window);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    dialog->setMinimumDuration(400);
-    dialog->setValue(0);
+    auto* dialog = WorkProgress::open(m_window, QStringLiteral("Exporting photos…"), int(copies.size()));
     m_progress = dialog;
     QPointer<QProgressDialog> guard(dialog);
     ProgressRelay relay(dialog, [guard](int done, int total) {

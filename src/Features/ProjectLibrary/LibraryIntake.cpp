@@ -3,6 +3,7 @@
 #include "Features/ProjectLibrary/DropSplit.h"
 #include "Features/ProjectLibrary/OpenPanel.h"
 #include "Features/ProjectLibrary/ProgressRelay.h"
+#include "Features/Shared/WorkProgress.h"
 #include "Platform/SecurityScope.h"
 #include "Services/Library/ListingEdits.h"
 #include "Services/Library/ListingLibrary.h"
@@ -163,12 +164,7 @@ QProgressDialog* LibraryIntake::startProgress(const QString& title, int total)
     // An import begun while another runs gets a dialog of its own: each import ends its own, and
     // the earlier one's outcome still counts.
     m_progresses.removeAll(nullptr);
-    auto* dialog = new QProgressDialog(title, QStringLiteral("Cancel"), 0, total, m_window);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    dialog->setMinimumDuration(400);
-    dialog->setValue(0);
+    auto* dialog = WorkProgress::open(m_window, title, total);
     m_progress = dialog;
     m_progresses.append(dialog);
     return dialog;
