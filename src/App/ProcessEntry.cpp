@@ -1,6 +1,7 @@
 #include "App/ProcessEntry.h"
 
 #include "App/Application.h"
+#include "App/CommandLine.h"
 #include "App/DemoTrimView.h"
 #include "App/LaunchOptions.h"
 #include "App/MainWindow.h"
@@ -18,6 +19,7 @@
 #include <QKeySequence>
 #include <QTimer>
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -87,6 +89,17 @@ int run(int argc, char** argv)
             std::printf("Quintara %s\n", QUINTARA_VERSION);
             return 0;
         }
+    }
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const auto command = CommandLine::find(CommandLine::table(), arguments)) {
+        // A command-line run needs no display, and none of the application's windows or stores.
+        QCoreApplication core(argc, argv);
+        // Qt takes the user's locale for the C library too; printed numbers keep their points.
+        std::setlocale(LC_NUMERIC, "C");
+        return command->run();
     }
 
     QApplication app(argc, argv);

@@ -16,12 +16,17 @@ struct Run {
     QString output;
 };
 
-// Starts the real application on a virtual display, in the given home, and lets it report its
-// window before it quits.
-Run runApplication(const QTemporaryDir& home, const QProcessEnvironment& extra = {}, const QStringList& arguments = {})
+QString programPath()
 {
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/quintara");
     EXPECT_TRUE(QFileInfo(program).isExecutable()) << "build the quintara target first: " << program.toStdString();
+    return program;
+}
+
+// The real program in the given home; were the application to start, it would report its window
+// and quit.
+QProcessEnvironment environmentIn(const QTemporaryDir& home)
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("QUINTARA_HOLIDAY"));
@@ -29,6 +34,15 @@ Run runApplication(const QTemporaryDir& home, const QProcessEnvironment& extra =
     for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         environment.insert(QString::fromLatin1(folder), home.filePath(QString::fromLatin1(folder)));
     environment.insert(QStringLiteral("QUINTARA_SMOKE_EXIT_AFTER_MS"), QStringLiteral("300"));
+    return environment;
+}
+
+// Starts the real application on a virtual display, in the given home, and lets it report its
+// window before it quits.
+Run runApplication(const QTemporaryDir& home, const QProcessEnvironment& extra = {}, const QStringList& arguments = {})
+{
+    const QString program = programPath();
+    QProcessEnvironment environment = environmentIn(home);
     environment.insert(extra);
 
     QProcess process;
@@ -95,4 +109,23 @@ TEST_F(ProcessEntryTest, theGridTabChosenWithItsKeyIsShownAgainAfterARestart)
     const QString restarted = runApplication(home, {}, open).output;
     EXPECT_TRUE(restarted.startsWith(QStringLiteral("window: Harbor Shoot\n"))) << restarted.toStdString();
     EXPECT_TRUE(restarted.endsWith(QStringLiteral("editor: Cinema\n"))) << restarted.toStdString();
+}
+
+TEST(ProcessEntryCommandLineTest, aCommandLineRunNeedsNoDisplayAndOpensNoWindow)
+{
+    QTemporaryDir home;
+    QProcessEnvironment environment = environmentIn(home);
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(programPath(), {QStringLiteral("--demo-trim"), QStringLiteral("--analyze-beats"),
+                                  home.filePath(QStringLiteral("missing.wav"))});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.readAllStandardOutput(), QByteArray("analysis FAILED for missing.wav\n"));
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{})
+        << "nothing of the application was made";
 }

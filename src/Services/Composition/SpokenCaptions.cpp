@@ -8,8 +8,31 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <utility>
 
 namespace SpokenCaptions {
+
+QList<WordTiming> words(const QStringList& characters, const QList<double>& starts, const QList<double>& ends)
+{
+    QList<WordTiming> result;
+    if (characters.size() != starts.size() || characters.size() != ends.size())
+        return result;
+    std::optional<WordTiming> pending;
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        if (characters[i].trimmed().isEmpty()) {
+            if (pending)
+                result.append(*std::exchange(pending, std::nullopt));
+            continue;
+        }
+        if (!pending)
+            pending = WordTiming{{}, starts[i], ends[i]};
+        pending->text += characters[i];
+        pending->end = ends[i];
+    }
+    if (pending)
+        result.append(*pending);
+    return result;
+}
 
 QString sidecarPath(const QString& audioPath)
 {

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <expected>
 #include <optional>
@@ -14,6 +15,12 @@
 // timings sidecar): a compact array of {"text", "start", "end"} objects in spoken order. An
 // empty array records a take without timings, which is not the same as no sidecar at all.
 namespace SpokenCaptions {
+
+// Words from the timing of every character of the spoken text: a word runs from its first
+// visible character's start to its last one's end, and punctuation stays with the word it follows.
+// White space and line breaks only separate words. Nothing when the three lists differ in length:
+// the alignment cannot be trusted then.
+QList<WordTiming> words(const QStringList& characters, const QList<double>& starts, const QList<double>& ends);
 
 // A sidecar larger than this is not one we wrote; it is refused rather than read into memory.
 inline constexpr qint64 kMaxSidecarBytes = 16 * 1024 * 1024;

@@ -181,4 +181,53 @@ TEST(SpokenPhrasesTest, spansUseTheRenderSettingsAndMoveEveryPhraseByTheOffset)
     EXPECT_DOUBLE_EQ(moved[0].start, 3.5);
     EXPECT_DOUBLE_EQ(moved[0].end, 5.4);
     EXPECT_DOUBLE_EQ(moved[1].end, 3.5 + 3.5);
+    EXPECT_TRUE(SpokenCaptions::spans({}, 3.5).isEmpty());
+}
+
+TEST(SpokenWordsTest, charactersJoinIntoWordsAtWhiteSpaceKeepingTheirPunctuation)
+{
+    struct Case {
+        const char* name;
+        QStringList characters;
+        QList<WordTiming> words;
+    };
+    // Character i starts at i / 10 s and ends a tenth later.
+    const Case cases[] = {
+        {"apostrophe and full stop stay in their word; the last word needs no space after it",
+         {"H", "i", " ", "y", "'", "a", "l", "l", "."},
+         {{QStringLiteral("Hi"), 0, 0.2}, {QStringLiteral("y'all."), 0.3, 0.9}}},
+        {"leading, trailing and repeated white space and line breaks make no empty words",
+         {" ", "\n", "a", " ", " ", "\t", "b", "c", "\r\n", "\u00a0", "d", " "},
+         {{QStringLiteral("a"), 0.2, 0.3}, {QStringLiteral("bc"), 0.6, 0.8}, {QStringLiteral("d"), 1.0, 1.1}}},
+        {"a character of several code points is one character",
+         {"\u00e9", "\U0001F3E1", ","},
+         {{QStringLiteral("\u00e9\U0001F3E1,"), 0, 0.3}}},
+        {"only white space", {" ", "\n"}, {}},
+        {"nothing", {}, {}},
+    };
+    for (const Case& c : cases) {
+        QList<double> starts, ends;
+        for (qsizetype i = 0; i < c.characters.size(); ++i) {
+            starts.append(double(i) / 10);
+            ends.append(double(i + 1) / 10);
+        }
+        const QList<WordTiming> got = SpokenCaptions::words(c.characters, starts, ends);
+        ASSERT_EQ(got.size(), c.words.size()) << c.name;
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].text, c.words[i].text) << c.name;
+            EXPECT_NEAR(got[i].start, c.words[i].start, 1e-9) << c.name;
+            EXPECT_NEAR(got[i].end, c.words[i].end, 1e-9) << c.name;
+        }
+    }
+}
+
+TEST(SpokenWordsTest, anAlignmentWhoseListsDifferInLengthGivesNoWords)
+{
+    const QStringList characters{"H", "i"};
+    const QList<double> two{0, 0.1};
+    const QList<double> three{0, 0.1, 0.2};
+    EXPECT_TRUE(SpokenCaptions::words(characters, three, two).isEmpty());
+    EXPECT_TRUE(SpokenCaptions::words(characters, two, three).isEmpty());
+    EXPECT_TRUE(SpokenCaptions::words({"H"}, two, two).isEmpty());
+    EXPECT_EQ(SpokenCaptions::words(characters, two, {0.1, 0.2}), (QList<WordTiming>{{QStringLiteral("Hi"), 0, 0.2}}));
 }

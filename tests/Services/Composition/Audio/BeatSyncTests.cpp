@@ -51,6 +51,9 @@ TEST(BeatSyncTest, CutsMoveOntoNearbyBeats)
         // A flexible lead-in ignores its bound; the later shots do not.
         {"flexible lead-in is unbounded", {2.3, 2.1, 2.2}, 0, {2.0, 1.9}, true, {2.25, 1.5, 2.2}},
         {"one shot", {2.3}, 0, {}, false, {2.3}},
+        // A missing bound counts as none: snapping never reads past the list.
+        {"no bounds given", {2.3, 2.1, 2.2}, 0, {}, false, {2.25, 2.0, 2.2}},
+        {"a bound for the first shot only", {3.0, 3.0, 3.0}, 0.1, {2.9}, false, {2.85, 3.0, 3.0}},
     };
     for (const Case& c : cases) {
         const QList<double> got = BeatSync::snappedDurations(c.nominal, 0.5, TransitionStyle::crossfade,

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The command line of the process: a fixed table of flags tried in order, the first one present
+// wins and runs its routine instead of the application. A routine returns the exit status.
+namespace CommandLine {
+
+using Routine = int (*)(const QStringList& values);
+
+struct Row {
+    const char* flag;
+    int valueCount;  // the arguments right after the flag that it takes; 0 for a flag alone
+    Routine routine;
+};
+
+struct Command {
+    const Row* row = nullptr;
+    QStringList values;  // verbatim, even when one begins with "--"
+
+    int run() const { return row->routine(values); }
+};
+
+// The first row, in table order, that the arguments (the program's path first) ask for. A flag
+// must be a whole argument, anywhere in the list, so "--flag=value" matches nothing; a flag with
+// values is read at its first occurrence, and is passed over when too few arguments follow it.
+// None when no row matches: then the application starts.
+std::optional<Command> find(const QList<Row>& table, const QStringList& arguments);
+
+// The process's rows, in the order they are tried.
+const QList<Row>& table();
+
+// Analyses the tempo of an audio or video file, listing the strongest beat lengths, then prints
+// its grid or that it failed. The outcome is only in the printed line: the status is 0 either way.
+int analyzeBeats(const QStringList& values);
+
+}  // namespace CommandLine
