@@ -4,6 +4,7 @@
 #include "Services/Composition/StillSegments.h"
 #include "Support/AppPaths.h"
 #include "support/CardSpecFixtures.h"
+#include "support/FakeDepthEstimator.h"
 #include "support/FilmProbe.h"
 #include "support/MediaFixtures.h"
 
@@ -93,6 +94,31 @@ TEST_F(StillClipsTest, aStillClipMovesOrStandsAndAMissingStillIsNamed)
     const auto missing = StillClips::renderStillClip(photo, 0, 1.0, MotionEnergy::calm, kClipSize, false, clip);
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error(), RenderPipelineError::imageLoadFailed(QStringLiteral("missing.jpg")));
+}
+
+TEST_F(StillClipsTest, aStillMarkedForParallaxThatCannotBeDecodedIsNamedNotLeftBlack)
+{
+    // Its depth is at hand (a cache entry of an earlier, sound copy), but its pixels are cut off
+    // a little way into them, so only its header can be read.
+    SharedDepthEstimatorScope scope(std::make_shared<FakeDepthEstimator>(DepthMap{{0.2f, 0.8f}, 2, 1}));
+    const QString still = MediaFixtures::writePng(path(QStringLiteral("porch.png")), QSize(120, 80));
+    QFile file(still);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qsizetype pixels = file.readAll().indexOf("IDAT");
+    ASSERT_GT(pixels, 0);
+    ASSERT_TRUE(file.resize(pixels + 8));
+    file.close();
+    ASSERT_TRUE(StillSegments::openStill(still));
+
+    RenderJob::Photo photo;
+    photo.kind = MediaKind::still;
+    photo.parallax = true;
+    photo.path = still;
+    const QString clip = path(QStringLiteral("porch.mp4"));
+    const auto written = StillClips::renderStillClip(photo, 0, 1.0, MotionEnergy::calm, kClipSize, true, clip);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error(), RenderPipelineError::imageLoadFailed(QStringLiteral("porch.png")));
+    EXPECT_FALSE(QFileInfo::exists(clip));
 }
 
 TEST(StillSegmentsTest, shotsWithoutAMoveTakeTheAutomaticMoveOfTheirPlace)

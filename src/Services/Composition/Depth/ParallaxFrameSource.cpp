@@ -8,7 +8,9 @@ namespace ParallaxFrameSource {
 
 std::optional<ParallaxRenderer> prepare(const RenderJob::Photo& photo, const QImage& still, QSize renderSize)
 {
-    if (!photo.parallax || photo.kind != MediaKind::still)
+    // A still that could not be decoded has nothing to animate: a blank working image would
+    // show a black shot where the film ought to fail naming the still.
+    if (!photo.parallax || photo.kind != MediaKind::still || still.isNull())
         return std::nullopt;
     auto depth = DepthEstimator::shared().cachedDepth(photo.path);
     if (!depth)

@@ -20,8 +20,9 @@ inline constexpr double kParallaxAmp = 0.1;
 inline constexpr double kOverscan = 1.06;
 
 // The renderer of `still` (the photo's picture, already loaded by the caller) for frames of
-// `renderSize`: none unless the photo is a still marked for parallax whose depth the shared
-// estimator can give. No error leaves here; the estimator is not asked for any other photo.
+// `renderSize`: none unless the photo is a still marked for parallax, `still` holds its picture
+// and the shared estimator can give its depth. No error leaves here; the estimator is not asked
+// for any other photo.
 std::optional<ParallaxRenderer> prepare(const RenderJob::Photo& photo, const QImage& still, QSize renderSize);
 
 // The frames of the photo's segment of `duration` seconds: seconds since the segment's start →
