@@ -39,12 +39,13 @@ RenderSegment shot(const RenderJob::Photo& photo, const std::shared_ptr<const St
     RenderSegment segment;
     segment.duration = duration;
     if (photo.parallax && photo.kind == MediaKind::still) {
-        FrameSource depth = ParallaxFrameSource::make(photo, still->image(), renderSize, duration);
-        // The depth source keeps a working copy of its own; the decoded still can go until
-        // the camera move needs it, if ever.
+        auto depth = ParallaxFrameSource::makeReleasable(photo, still, renderSize, duration);
+        // The depth source draws its working copy when its first frame is due; the decoded
+        // still can go until then, or until the camera move needs it, if ever.
         still->release();
         if (depth) {
-            segment.frameSource = std::move(depth);
+            segment.frameSource = std::move(depth->frames);
+            segment.releaseFrameSource = std::move(depth->release);
             return segment;
         }
     }

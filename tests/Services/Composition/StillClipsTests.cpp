@@ -1,9 +1,11 @@
 #include "Services/Composition/StillClips.h"
 
 #include "Models/Listing/CameraMovePreset.h"
+#include "Services/Composition/Depth/ParallaxFrameSource.h"
 #include "Services/Composition/StillSegments.h"
 #include "Support/AppPaths.h"
 #include "support/CardSpecFixtures.h"
+#include "support/FakeDepthEstimator.h"
 #include "support/FilmProbe.h"
 #include "support/MediaFixtures.h"
 
@@ -95,6 +97,31 @@ TEST_F(StillClipsTest, aStillClipMovesOrStandsAndAMissingStillIsNamed)
     EXPECT_EQ(missing.error(), RenderPipelineError::imageLoadFailed(QStringLiteral("missing.jpg")));
 }
 
+TEST_F(StillClipsTest, aStillMarkedForParallaxThatCannotBeDecodedIsNamedNotLeftBlack)
+{
+    // Its depth is at hand (a cache entry of an earlier, sound copy), but its pixels are cut off
+    // a little way into them, so only its header can be read.
+    SharedDepthEstimatorScope scope(std::make_shared<FakeDepthEstimator>(DepthMap{{0.2f, 0.8f}, 2, 1}));
+    const QString still = MediaFixtures::writePng(path(QStringLiteral("porch.png")), QSize(120, 80));
+    QFile file(still);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qsizetype pixels = file.readAll().indexOf("IDAT");
+    ASSERT_GT(pixels, 0);
+    ASSERT_TRUE(file.resize(pixels + 8));
+    file.close();
+    ASSERT_TRUE(StillSegments::openStill(still));
+
+    RenderJob::Photo photo;
+    photo.kind = MediaKind::still;
+    photo.parallax = true;
+    photo.path = still;
+    const QString clip = path(QStringLiteral("porch.mp4"));
+    const auto written = StillClips::renderStillClip(photo, 0, 1.0, MotionEnergy::calm, kClipSize, true, clip);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error(), RenderPipelineError::imageLoadFailed(QStringLiteral("porch.png")));
+    EXPECT_FALSE(QFileInfo::exists(clip));
+}
+
 TEST(StillSegmentsTest, shotsWithoutAMoveTakeTheAutomaticMoveOfTheirPlace)
 {
     RenderJob::Photo photo;
@@ -110,6 +137,33 @@ TEST(StillSegmentsTest, shotsWithoutAMoveTakeTheAutomaticMoveOfTheirPlace)
     const CameraMove own{CameraKeyframe{0.1, 0.5, 1.0}, CameraKeyframe{0.9, 0.5, 1.2}, MoveEasing::linear};
     photo.cameraMove = own;
     EXPECT_EQ(StillSegments::cameraMove(photo, 7, MotionEnergy::moderate), own);
+}
+
+TEST_F(StillClipsTest, aParallaxShotLetsItsWorkingImageGoOnceItsSegmentIsOver)
+{
+    SharedDepthEstimatorScope scope(std::make_shared<FakeDepthEstimator>(DepthMap{{0.0f, 0.4f, 0.6f, 1.0f}, 2, 2}));
+    QImage checkered(90, 60, QImage::Format_RGB32);
+    for (int y = 0; y < checkered.height(); ++y)
+        for (int x = 0; x < checkered.width(); ++x)
+            checkered.setPixel(x, y, ((x / 7 + y / 5) % 2) ? qRgb(230, 200, 40) : qRgb(20, 60, 160));
+    const QString file = path(QStringLiteral("deck.png"));
+    ASSERT_TRUE(checkered.save(file));
+    RenderJob::Photo photo;
+    photo.kind = MediaKind::still;
+    photo.parallax = true;
+    photo.path = file;
+    auto still = StillSegments::openStill(file);
+    ASSERT_TRUE(still);
+
+    const RenderSegment shot = StillSegments::shot(photo, *still, 0, MotionEnergy::calm, kClipSize, 2);
+    ASSERT_TRUE(shot.frameSource);
+    // A film of many such stills holds a working image only for those on screen.
+    ASSERT_TRUE(shot.releaseFrameSource);
+    const FrameSource expected = ParallaxFrameSource::make(photo, (*still)->image(), kClipSize, 2);
+    for (const double t : {0.0, 0.9, 2.0})
+        EXPECT_EQ(shot.frameSource(t), expected(t)) << t;
+    shot.releaseFrameSource();
+    EXPECT_EQ(shot.frameSource(0.9), expected(0.9));
 }
 
 TEST_F(StillClipsTest, previewsAreNewFilesOfTheScaledFormat)

@@ -2,11 +2,14 @@
 
 #include "Services/Composition/Depth/ParallaxRenderer.h"
 #include "Services/Composition/FrameSource.h"
+#include "Services/Composition/FrameSourcePool.h"
 #include "Services/Composition/RenderJob.h"
+#include "Services/Composition/StillPicture.h"
 
 #include <QImage>
 #include <QSize>
 
+#include <memory>
 #include <optional>
 
 // A still marked for parallax, animated locally: near and far parts of the picture move apart as
@@ -20,8 +23,9 @@ inline constexpr double kParallaxAmp = 0.1;
 inline constexpr double kOverscan = 1.06;
 
 // The renderer of `still` (the photo's picture, already loaded by the caller) for frames of
-// `renderSize`: none unless the photo is a still marked for parallax whose depth the shared
-// estimator can give. No error leaves here; the estimator is not asked for any other photo.
+// `renderSize`: none unless the photo is a still marked for parallax, `still` holds its picture
+// and the shared estimator can give its depth. No error leaves here; the estimator is not asked
+// for any other photo.
 std::optional<ParallaxRenderer> prepare(const RenderJob::Photo& photo, const QImage& still, QSize renderSize);
 
 // The frames of the photo's segment of `duration` seconds: seconds since the segment's start →
@@ -29,5 +33,13 @@ std::optional<ParallaxRenderer> prepare(const RenderJob::Photo& photo, const QIm
 // segment without length). Empty when `prepare` gives nothing. The source keeps its own copy
 // of the picture and the depth, and may be called from several threads at once.
 FrameSource make(const RenderJob::Photo& photo, const QImage& still, QSize renderSize, double duration);
+
+// The same frames for a film, which holds many stills: the working image is drawn from `still`
+// when a frame first needs it, and `release` lets it go once the segment is over, so only the
+// stills on screen keep one. Only the depth map is held from the start. Empty when `make`
+// would be, `still` not decoding included.
+std::optional<PooledFrameSource> makeReleasable(const RenderJob::Photo& photo,
+                                                const std::shared_ptr<const StillPicture>& still, QSize renderSize,
+                                                double duration);
 
 }  // namespace ParallaxFrameSource
