@@ -169,30 +169,28 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
         drawingPool().start([task] { (*task)(); });
         ++submitted;
     };
-    // Every queued frame refers to this call's drawer and images, so none may outlive it.
-    const auto drain = [&] {
-        for (auto& pending : inFlight)
-            pending.wait();
-        inFlight.clear();
-    };
+    // Every queued frame refers to this call's drawer and images, so none may outlive it, however
+    // this call ends (an allocation that throws included).
+    struct DrainOnExit {
+        std::deque<std::future<DrawnFrame>>& inFlight;
+        ~DrainOnExit()
+        {
+            for (auto& pending : inFlight)
+                pending.wait();
+        }
+    } const drainOnExit{inFlight};
 
     for (qint64 i = 0; i < frames; ++i) {
         while (submitted < frames && qint64(inFlight.size()) < window)
             submit();
-        if (stop.stop_requested()) {
-            drain();
+        if (stop.stop_requested())
             return std::unexpected(WriterError::cancelled());
-        }
         DrawnFrame frame = inFlight.front().get();
         inFlight.pop_front();
-        if (!frame) {
-            drain();
+        if (!frame)
             return std::unexpected(frame.error());
-        }
-        if (auto added = (*writer)->addFrame(std::move(*frame)); !added) {
-            drain();
+        if (auto added = (*writer)->addFrame(std::move(*frame)); !added)
             return std::unexpected(WriterError::writeFailed(added.error().description()));
-        }
         releasePassedSegments(timeline, double(i + 1) / fps);
         if (progress && i % 30 == 0)
             progress(double(i) / double(frames));
