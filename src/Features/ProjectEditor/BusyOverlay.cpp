@@ -82,6 +82,14 @@ void BusyOverlay::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
+bool BusyOverlay::focusNextPrevChild(bool next)
+{
+    // Tab would hand the keys to a control underneath, and Escape would no longer reach here.
+    if (!isHidden())
+        return true;
+    return QWidget::focusNextPrevChild(next);
+}
+
 void BusyOverlay::mousePressEvent(QMouseEvent* event) { event->accept(); }
 void BusyOverlay::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 void BusyOverlay::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }

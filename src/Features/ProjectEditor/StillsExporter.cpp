@@ -59,8 +59,13 @@ bool askReplace(QWidget* parent, int count, const QString& folder)
     QPushButton* replace = box->addButton(QStringLiteral("Replace"), QMessageBox::DestructiveRole);
     box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Cancel);
+    // exec() deletes a box that deletes itself on close before it returns, so the answer is
+    // taken while the box is still there.
+    bool replacing = false;
+    QObject::connect(box, &QMessageBox::buttonClicked, box,
+                     [replace, &replacing](QAbstractButton* clicked) { replacing = clicked == replace; });
     box->exec();
-    return box->clickedButton() == replace;
+    return replacing;
 }
 
 // The copy's path, or none when the name would land anywhere but directly in the folder.

@@ -59,6 +59,16 @@ TEST_F(BusyOverlayTest, escapeOnTheBusyOverlayStopsTheWaitingAction)
     EXPECT_EQ(stops, 0);
     QTest::keyClick(&overlay, Qt::Key_Escape);
     EXPECT_EQ(stops, 1);
+
+    // Tab and Backtab leave the keys with the overlay: no control underneath takes Space.
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        QTest::keyClick(&overlay, key);
+        EXPECT_EQ(editor.focusWidget(), &overlay);
+        QTest::keyClick(editor.focusWidget(), Qt::Key_Space);
+        EXPECT_TRUE(clicks.isEmpty());
+        QTest::keyClick(editor.focusWidget(), Qt::Key_Escape);
+    }
+    EXPECT_EQ(stops, 3);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Support/SpendLedger.h"
 #include "support/FakeClock.h"
 #include "support/MediaFixtures.h"
+#include "support/StoreFixtures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,7 +80,7 @@ TEST_F(EditorActionsTest, exportPhotosFromTheToolbarTellsTheResultInTheSameAlert
     exporter.setFolderPicker([&](QWidget*) { return out; });
     exporter.setRevealer([](const QString&) {});
     view.toolbar()->exportPhotosAction()->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.state().addMediaMessage.has_value(); }, 5000));
+    StoreFixtures::drain();
     EXPECT_EQ(view.state().addMediaMessage, QStringLiteral("Exported 1 photo to “Out”"));
     EXPECT_TRUE(QFileInfo::exists(QDir(out).filePath(QStringLiteral("Harbor View — 01.jpg"))));
 }

@@ -3,6 +3,7 @@
 #include "Features/ProjectEditor/EditorSheets.h"
 #include "Features/ProjectEditor/EditorToast.h"
 #include "Features/ProjectEditor/FakeEditorTarget.h"
+#include "Features/ProjectEditor/ToastTimeout.h"
 #include "Features/Shared/NameInputSheet.h"
 #include "Store/ProjectStore.h"
 #include "support/TempAppRoot.h"
@@ -188,13 +189,13 @@ TEST_F(EditorSheetsTest, theOverlayAndTheToastFollowTheirState)
     ask([](EditorState& state) { state.aiBusyMessage.reset(); });
     EXPECT_FALSE(sheets.busyOverlay()->isVisible());
 
-    sheets.toast()->setShowingTime(std::chrono::milliseconds(50));
     ask([](EditorState& state) {
         state.aiToast = QStringLiteral("Trimmed 2 clips");
         ++state.aiToastToken;
     });
     EXPECT_EQ(sheets.toast()->message(), QStringLiteral("Trimmed 2 clips"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !target.editor.aiToast; }, 2000)) << "the toast clears its own message";
+    runShowingTimeOut(*sheets.toast());
+    EXPECT_FALSE(target.editor.aiToast) << "the toast clears its own message";
     EXPECT_FALSE(sheets.toast()->isVisible());
 }
 

@@ -1,4 +1,5 @@
 #include "Features/ProjectEditor/EditorToast.h"
+#include "Features/ProjectEditor/ToastTimeout.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -8,15 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs the toast's showing time out at once, as if it had passed.
-void runShowingTimeOut(EditorToast& toast)
-{
-    QTimer* timer = toast.findChild<QTimer*>();
-    ASSERT_NE(timer, nullptr);
-    QTimerEvent ran(timer->timerId());
-    QCoreApplication::sendEvent(timer, &ran);
-}
 
 TEST(EditorToast, aNewerToastKeepsItsFullTimeAndTheClicksPassThrough)
 {

@@ -6,7 +6,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -112,7 +115,8 @@ TEST_F(StillsExporterTest, copiesEveryReadableStillTellsTheRestAndRevealsTheFold
                                         stillItem(root.filePath(QStringLiteral("gone.jpg"))),
                                         stillItem(still(QStringLiteral("b.jpg")))};
     exporter.exportTo(photos, QStringLiteral("Elm"), out);
-    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return !finished.isEmpty(); }));
+    StoreFixtures::drain();
+    ASSERT_FALSE(finished.isEmpty());
     EXPECT_EQ(finished[0][0].toString(), QStringLiteral("Exported 2 photos to “out” · 1 couldn’t be read"));
     EXPECT_EQ(exported(), (QStringList{QStringLiteral("Elm — 01.jpg"), QStringLiteral("Elm — 03.jpg")}))
         << "a failed still keeps its number; no temporary is left";
@@ -123,7 +127,8 @@ TEST_F(StillsExporterTest, copiesEveryReadableStillTellsTheRestAndRevealsTheFold
 TEST_F(StillsExporterTest, nothingCopiedStillTellsButRevealsNothing)
 {
     exporter.exportTo({stillItem(root.filePath(QStringLiteral("video.mov")), MediaKind::video)}, QStringLiteral("Elm"), out);
-    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return !finished.isEmpty(); }));
+    StoreFixtures::drain();
+    ASSERT_FALSE(finished.isEmpty());
     EXPECT_EQ(finished[0][0].toString(), QStringLiteral("Exported 0 photos to “out”"));
     EXPECT_TRUE(revealed.isEmpty());
 }
@@ -143,16 +148,44 @@ TEST_F(StillsExporterTest, replacingAsksOnceNamingHowManyAndADeclineWritesNothin
 
     replaceAnswer = true;
     exporter.exportTo(photos, QStringLiteral("Elm"), out);
-    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return !finished.isEmpty(); }));
+    StoreFixtures::drain();
+    ASSERT_FALSE(finished.isEmpty());
     EXPECT_EQ(asked, (QList<int>{2, 2}));
     EXPECT_EQ(finished[0][0].toString(), QStringLiteral("Exported 3 photos to “out”"));
+    EXPECT_NE(StoreFixtures::readFile(QDir(out).filePath(QStringLiteral("Elm — 01.jpg"))), QByteArray("old"));
+}
+
+TEST_F(StillsExporterTest, theReplaceQuestionOnScreenGivesTheAnswerClicked)
+{
+    StillsExporter asking(&window);  // with the question the user sees
+    asking.setRevealer([](const QString&) {});
+    QSignalSpy told(&asking, &StillsExporter::finished);
+    const QList<ProjectPhoto> photos = {stillItem(still(QStringLiteral("a.jpg")))};
+    root.writeFile(QStringLiteral("out/Elm — 01.jpg"), "old");
+    for (const QString& answer : {QStringLiteral("Cancel"), QStringLiteral("Replace")}) {
+        QString question;
+        QTimer::singleShot(0, &window, [&] {
+            QMessageBox* box = window.findChild<QMessageBox*>();
+            ASSERT_NE(box, nullptr);
+            question = box->windowTitle();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == answer)
+                    button->click();
+        });
+        asking.exportTo(photos, QStringLiteral("Elm"), out);
+        EXPECT_EQ(question, QStringLiteral("Replace 1 file?"));
+        StoreFixtures::drain();
+    }
+    ASSERT_EQ(told.size(), 1) << "Cancel exports nothing; Replace exports";
+    EXPECT_EQ(told[0][0].toString(), QStringLiteral("Exported 1 photo to “out”"));
     EXPECT_NE(StoreFixtures::readFile(QDir(out).filePath(QStringLiteral("Elm — 01.jpg"))), QByteArray("old"));
 }
 
 TEST_F(StillsExporterTest, aListingNamedToClimbOutStaysInTheChosenFolder)
 {
     exporter.exportTo({stillItem(still(QStringLiteral("a.jpg")))}, QStringLiteral("../x"), out);
-    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return !finished.isEmpty(); }));
+    StoreFixtures::drain();
+    ASSERT_FALSE(finished.isEmpty());
     EXPECT_EQ(exported(), QStringList{QStringLiteral("..-x — 01.jpg")});
     EXPECT_EQ(QDir(root.path()).entryList({QStringLiteral("x*")}), QStringList());
 }
