@@ -41,6 +41,9 @@ MediaAdder::~MediaAdder()
 
 void MediaAdder::addMedia(const QUuid& listingID)
 {
+    // One add at a time: a pick made while one runs would be dropped after the user made it.
+    if (isRunning())
+        return;
     const QStringList chosen = m_pick(m_window);
     if (!chosen.isEmpty())
         add(chosen, listingID);
