@@ -50,9 +50,7 @@ std::expected<QList<QString>, RenderPipelineError> writeOutroCards(const RenderJ
     QList<QString> written;
     for (qsizetype i = 0; i < specs.size(); ++i) {
         BrandedCards::Spec& spec = specs[i];
-        double hold = job.cardDuration;
-        if (!spec.agents.isEmpty() && hold <= 3.5)
-            hold = 3.5;
+        double hold = StillSegments::outroHold(spec, job.cardDuration);
         if (i == specs.size() - 1)
             hold += holdExtension;
         spec.hold = hold;

@@ -68,6 +68,11 @@ RenderSegment cardSegment(const BrandedCards::Spec& spec, QSizeF size, double du
     return segment;
 }
 
+double outroHold(const BrandedCards::Spec& spec, double cardDuration)
+{
+    return spec.agents.isEmpty() ? cardDuration : std::max(cardDuration, 3.5);
+}
+
 KenBurnsVideoWriter plainWriter(QSize renderSize)
 {
     KenBurnsVideoWriter writer;

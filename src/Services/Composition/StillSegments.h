@@ -39,6 +39,9 @@ RenderSegment shot(const RenderJob::Photo& photo, const std::shared_ptr<const St
 // An animated card shown for `duration`, its frames safe to draw on several threads at once.
 RenderSegment cardSegment(const BrandedCards::Spec& spec, QSizeF size, double duration);
 
+// How long an outro card holds: a card with agents at least 3.5 s, so they can be read.
+double outroHold(const BrandedCards::Spec& spec, double cardDuration);
+
 // A writer with nothing over the picture: no captions, intro, grain or bars.
 KenBurnsVideoWriter plainWriter(QSize renderSize);
 

@@ -22,8 +22,6 @@ namespace StillsFilm {
 
 namespace {
 
-constexpr double kAgentCardHold = 3.5;
-
 // Where the shots and cards of the film sit, and which segment a shot number lands on.
 struct Layout {
     int shots = 0;
@@ -56,11 +54,6 @@ struct Layout {
         return std::min(index, last);
     }
 };
-
-double outroHold(const BrandedCards::Spec& spec, double cardDuration)
-{
-    return spec.agents.isEmpty() ? cardDuration : std::max(cardDuration, kAgentCardHold);
-}
 
 double sumOfDurations(const QList<RenderSegment>& segments, qsizetype count)
 {
@@ -200,11 +193,13 @@ std::expected<Plan, RenderPipelineError> plan(const RenderJob& job, RenderFormat
         QList<BrandedCards::Spec> outros = CardSpecs::outroSpecs(job, format != RenderFormat::horizontal16x9);
         double holds = 0;
         for (const BrandedCards::Spec& spec : outros)
-            holds += outroHold(spec, job.cardDuration);
+            holds += StillSegments::outroHold(spec, job.cardDuration);
         plan.outroExtension = outroExtension(job, layout, segments, holds);
         for (qsizetype i = 0; i < outros.size(); ++i) {
             BrandedCards::Spec& spec = outros[i];
-            spec.hold = outroHold(spec, job.cardDuration) + (i == outros.size() - 1 ? plan.outroExtension : 0.0);
+            spec.hold = StillSegments::outroHold(spec, job.cardDuration);
+            if (i == outros.size() - 1)
+                spec.hold += plan.outroExtension;
             segments.append(StillSegments::cardSegment(spec, QSizeF(size), spec.hold));
         }
     }
