@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -25,14 +26,30 @@ QString ClipCache::key(const QByteArray& imageBytes, const QString& prompt, cons
     return QString::fromLatin1(hash.result().toHex());
 }
 
+namespace {
+
+// Only the cache's own keys name files, so no key can reach outside the folder.
+bool isCacheKey(const QString& key)
+{
+    return key.size() == 64 && std::ranges::all_of(key, [](QChar c) {
+               return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+           });
+}
+
+}  // namespace
+
 QString ClipCache::clipPath(const QString& key) const
 {
+    if (!isCacheKey(key))
+        return QString();
     return m_directory + u'/' + key + QStringLiteral(".mp4");
 }
 
 std::optional<QString> ClipCache::cachedClipPath(const QString& key) const
 {
     const QString path = clipPath(key);
+    if (path.isEmpty())
+        return std::nullopt;
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path.toStdString(), error)))
         return std::nullopt;
@@ -42,6 +59,8 @@ std::optional<QString> ClipCache::cachedClipPath(const QString& key) const
 std::expected<void, FileError> ClipCache::removeClip(const QString& key) const
 {
     const QString path = clipPath(key);
+    if (path.isEmpty())
+        return std::unexpected(FileError::fromErrno(QStringLiteral("remove"), key, EINVAL));
     std::error_code error;
     if (!std::filesystem::remove(path.toStdString(), error))
         return std::unexpected(FileError::fromErrno(QStringLiteral("remove"), path, error ? error.value() : ENOENT));

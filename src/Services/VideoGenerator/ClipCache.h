@@ -22,7 +22,8 @@ public:
                        const QString& modelVersion, int duration, const QString& ratio);
 
     const QString& directory() const { return m_directory; }
-    // Where the clip of the key goes, whether or not it is there yet.
+    // Where the clip of the key goes, whether or not it is there yet; empty for anything but a
+    // key made by `key`.
     QString clipPath(const QString& key) const;
     // The clip's path when something exists there; never opens or checks the file.
     std::optional<QString> cachedClipPath(const QString& key) const;

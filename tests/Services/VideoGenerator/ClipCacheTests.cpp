@@ -36,15 +36,33 @@ TEST(ClipCache, FindsAndRemovesClipsByKey)
     const auto cache = ClipCache::open(root.filePath(QStringLiteral("a/b/RenderCache")));
     ASSERT_TRUE(cache);
     EXPECT_TRUE(QDir(cache->directory()).exists());
-    EXPECT_EQ(cache->cachedClipPath(QStringLiteral("abc")), std::nullopt);
+    const QString key = ClipCache::key("IMG", QStringLiteral("push in"), QStringLiteral("kling"), QStringLiteral("v3"),
+                                       5, QStringLiteral("1280:720"));
+    const QString other = ClipCache::key("IMG", QStringLiteral("pull back"), QStringLiteral("kling"),
+                                         QStringLiteral("v3"), 5, QStringLiteral("1280:720"));
+    EXPECT_EQ(cache->cachedClipPath(key), std::nullopt);
 
-    touch(cache->directory() + QStringLiteral("/abc.mp4"));
-    EXPECT_EQ(cache->cachedClipPath(QStringLiteral("abc")), cache->directory() + QStringLiteral("/abc.mp4"));
-    EXPECT_EQ(cache->cachedClipPath(QStringLiteral("abd")), std::nullopt);
+    touch(cache->directory() + u'/' + key + QStringLiteral(".mp4"));
+    EXPECT_EQ(cache->cachedClipPath(key), cache->directory() + u'/' + key + QStringLiteral(".mp4"));
+    EXPECT_EQ(cache->cachedClipPath(other), std::nullopt);
 
-    ASSERT_TRUE(cache->removeClip(QStringLiteral("abc")));
-    EXPECT_EQ(cache->cachedClipPath(QStringLiteral("abc")), std::nullopt);
-    EXPECT_FALSE(cache->removeClip(QStringLiteral("abc")));
+    ASSERT_TRUE(cache->removeClip(key));
+    EXPECT_EQ(cache->cachedClipPath(key), std::nullopt);
+    EXPECT_FALSE(cache->removeClip(key));
+}
+
+TEST(ClipCache, OnlyItsOwnKeysNameFiles)
+{
+    QTemporaryDir root;
+    const auto cache = ClipCache::open(root.filePath(QStringLiteral("RenderCache")));
+    ASSERT_TRUE(cache);
+    touch(root.filePath(QStringLiteral("outside.mp4")));
+    for (const QString& foreign : {QStringLiteral("../outside"), QStringLiteral("abc"), QString(64, u'G')}) {
+        EXPECT_TRUE(cache->clipPath(foreign).isEmpty()) << foreign.toStdString();
+        EXPECT_EQ(cache->cachedClipPath(foreign), std::nullopt);
+        EXPECT_FALSE(cache->removeClip(foreign));
+    }
+    EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("outside.mp4"))));
 }
 
 TEST(ClipCache, OpeningAnExistingFolderKeepsItsContents)
