@@ -103,12 +103,13 @@ KlingVideoGenerator::Hosts KlingVideoGenerator::configuredHosts(const Defaults& 
 }
 
 KlingVideoGenerator::KlingVideoGenerator(QString apiKey, KlingQuality quality, QString providerID, Hosts hosts,
-                                         std::shared_ptr<Clock> clock)
+                                         std::shared_ptr<Clock> clock, qint64 maxClipBytes)
     : m_apiKey(std::move(apiKey))
     , m_quality(quality)
     , m_providerID(std::move(providerID))
     , m_hosts(std::move(hosts))
     , m_clock(std::move(clock))
+    , m_maxClipBytes(maxClipBytes)
 {
 }
 
@@ -225,7 +226,7 @@ std::expected<QByteArray, VideoGeneratorError> KlingVideoGenerator::download(con
     HttpRequest request;
     request.url = clip;
     request.timeout = clipTimeout;
-    request.maxBodyBytes = maxClipBytes;
+    request.maxBodyBytes = m_maxClipBytes;
     const auto reply = HttpClient().send(request, stop);
     if (!reply) {
         if (reply.error().kind == HttpError::Kind::tooLarge)

@@ -32,10 +32,10 @@ public:
     static Hosts configuredHosts(const Defaults& defaults);
 
     // A finished clip larger than this is refused rather than held in memory.
-    static constexpr qint64 maxClipBytes = 400LL * 1024 * 1024;
+    static constexpr qint64 defaultMaxClipBytes = 400LL * 1024 * 1024;
 
     KlingVideoGenerator(QString apiKey, KlingQuality quality, QString providerID, Hosts hosts,
-                        std::shared_ptr<Clock> clock = Clock::system());
+                        std::shared_ptr<Clock> clock = Clock::system(), qint64 maxClipBytes = defaultMaxClipBytes);
 
     QString providerID() const override { return m_providerID; }
     QString modelVersion() const override { return KlingQualities::modelVersion(m_quality); }
@@ -76,4 +76,5 @@ private:
     QString m_providerID;
     Hosts m_hosts;
     std::shared_ptr<Clock> m_clock;
+    qint64 m_maxClipBytes;
 };

@@ -297,6 +297,16 @@ TEST_F(KlingVideoGeneratorTest, ResultAndDownloadProblems)
     }
 }
 
+TEST_F(KlingVideoGeneratorTest, AClipOverTheSizeCapIsRefused)
+{
+    const KlingVideoGenerator capped(key, KlingQuality::standard, "kling", queue.hosts(), clock, smallClip().size() - 1);
+    const auto clip = capped.generate(request());
+    ASSERT_FALSE(clip);
+    EXPECT_EQ(clip.error().kind, Kind::badResponse);
+    EXPECT_EQ(clip.error().message, "clip larger than allowed");
+    EXPECT_EQ(requests(FakeVideoQueue::clipPath), 1);
+}
+
 TEST_F(KlingVideoGeneratorTest, StoppingEndsASlowRequest)
 {
     queue.setStatusReplies({Reply::hanging()});
