@@ -20,6 +20,10 @@ class StubGenerator : public VideoGenerator {
 public:
     QString providerID() const override { return QStringLiteral("kling"); }
     QString modelVersion() const override { return QStringLiteral("test"); }
+    std::expected<QByteArray, VideoGeneratorError> generate(const ClipRequest&, std::stop_token) const override
+    {
+        return std::unexpected(VideoGeneratorError::of(VideoGeneratorError::Kind::missingAPIKey));
+    }
 };
 
 RenderJob::Photo shot(MediaKind kind, const QString& path = QStringLiteral("/media/a.jpg"))

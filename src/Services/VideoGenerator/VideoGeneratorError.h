@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Platform/HttpError.h"
+
+#include <QString>
+
+// A failed image-to-video call. The speech and music back ends throw rateLimited and badResponse
+// of this type too. A request that got no answer at all keeps its transport error unchanged, so
+// the retry rule can take it as transient; a stop asked for by the caller is its own case.
+struct VideoGeneratorError {
+    enum class Kind {
+        requestFailed,     // the provider answered with an error status
+        generationFailed,  // the provider ran the job and it failed
+        badResponse,       // an answer we cannot use
+        missingAPIKey,
+        invalidAPIKey,
+        rateLimited,
+        outOfCredits,
+        timedOut,
+        network,           // no answer: see transport
+        cancelled,
+        localFailure,      // the offline generator's writer or file system; message is their text
+    };
+
+    Kind kind = Kind::badResponse;
+    int statusCode = 0;  // requestFailed
+    QString message;     // requestFailed: the response body; otherwise a short phrase or a local error's text
+    HttpError transport; // network
+
+    static VideoGeneratorError requestFailed(int statusCode, const QString& message);
+    static VideoGeneratorError generationFailed(const QString& message);
+    static VideoGeneratorError badResponse(const QString& message);
+    static VideoGeneratorError of(Kind kind);
+    static VideoGeneratorError localFailure(const QString& description);
+    static VideoGeneratorError fromHttp(const HttpError& error);
+
+    bool isCancelled() const { return kind == Kind::cancelled; }
+    QString description() const;
+};
