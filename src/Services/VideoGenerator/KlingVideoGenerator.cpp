@@ -3,7 +3,9 @@
 #include "Platform/Defaults.h"
 #include "Platform/HttpClient.h"
 #include "Platform/MediaProbe.h"
+#include "Services/VideoGenerator/APIErrorHelp.h"
 #include "Services/VideoGenerator/KlingPrompts.h"
+#include "Services/VideoGenerator/WithRetry.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -23,7 +25,10 @@ constexpr int attempts = 3;
 
 VideoGeneratorError failure(Kind kind, QString message = {}, int status = 0)
 {
-    return VideoGeneratorError{kind, status, std::move(message)};
+    VideoGeneratorError error = VideoGeneratorError::of(kind);
+    error.statusCode = status;
+    error.message = std::move(message);
+    return error;
 }
 
 QByteArray trimmedKey(const QString& key)
@@ -50,13 +55,6 @@ bool isPermitted(const QUrl& url)
     const QString host = url.host();
     return url.scheme() == QLatin1String("http")
         && (host == QLatin1String("127.0.0.1") || host == QLatin1String("::1") || host == QLatin1String("localhost"));
-}
-
-VideoGeneratorError fromHttpError(const HttpError& error)
-{
-    if (error.isCancelled())
-        return failure(Kind::cancelled);
-    return failure(Kind::transport, error.description());
 }
 
 QUrl underBase(const QUrl& base, const QString& path, const QString& query = {})
@@ -118,7 +116,7 @@ std::expected<QByteArray, VideoGeneratorError> KlingVideoGenerator::generate(con
 {
     Job job;
     for (bool resubmitted = false;; resubmitted = true) {
-        auto submitted = withRetry<Job>(*m_clock, stop, attempts, [&] { return submit(request, stop); });
+        auto submitted = withRetry(*m_clock, attempts, 0, stop, [&] { return submit(request, stop); });
         if (!submitted)
             return std::unexpected(submitted.error());
         job = *submitted;
@@ -128,10 +126,10 @@ std::expected<QByteArray, VideoGeneratorError> KlingVideoGenerator::generate(con
         if (waited.error().kind != Kind::generationFailed || resubmitted)
             return std::unexpected(waited.error());
     }
-    auto clip = withRetry<QUrl>(*m_clock, stop, attempts, [&] { return fetchVideoURL(job.response, stop); });
+    auto clip = withRetry(*m_clock, attempts, 0, stop, [&] { return fetchVideoURL(job.response, stop); });
     if (!clip)
         return std::unexpected(clip.error());
-    return withRetry<QByteArray>(*m_clock, stop, attempts, [&] { return download(*clip, stop); });
+    return withRetry(*m_clock, attempts, 0, stop, [&] { return download(*clip, stop); });
 }
 
 QByteArray KlingVideoGenerator::jobBody(const ClipRequest& request) const
@@ -155,7 +153,7 @@ std::expected<KlingVideoGenerator::Job, VideoGeneratorError> KlingVideoGenerator
     auto reply = send(underBase(m_hosts.queue, KlingQualities::endpoint(m_quality)), "POST", jobBody(request), stop);
     if (!reply) {
         const VideoGeneratorError& error = reply.error();
-        if (error.kind == Kind::requestFailed && indicatesNoCredits(error.statusCode, error.message))
+        if (error.kind == Kind::requestFailed && APIErrorHelp::indicatesNoCredits(error.statusCode, error.message))
             return std::unexpected(failure(Kind::outOfCredits));
         return std::unexpected(error);
     }
@@ -182,7 +180,7 @@ std::expected<void, VideoGeneratorError> KlingVideoGenerator::waitUntilComplete(
     while (m_clock->monotonic() < deadline) {
         if (!m_clock->sleepFor(pollInterval, stop))
             return std::unexpected(failure(Kind::cancelled));
-        auto reply = withRetry<QByteArray>(*m_clock, stop, attempts, [&] { return send(status, "GET", {}, stop); });
+        auto reply = withRetry(*m_clock, attempts, 0, stop, [&] { return send(status, "GET", {}, stop); });
         if (!reply) {
             const VideoGeneratorError& error = reply.error();
             if (error.kind == Kind::cancelled || error.kind == Kind::invalidAPIKey
@@ -205,7 +203,7 @@ std::expected<void, VideoGeneratorError> KlingVideoGenerator::waitUntilComplete(
 std::expected<QUrl, VideoGeneratorError> KlingVideoGenerator::fetchVideoURL(const QUrl& response,
                                                                              std::stop_token stop) const
 {
-    auto reply = withRetry<QByteArray>(*m_clock, stop, attempts, [&] { return send(response, "GET", {}, stop); });
+    auto reply = withRetry(*m_clock, attempts, 0, stop, [&] { return send(response, "GET", {}, stop); });
     if (!reply)
         return std::unexpected(reply.error());
     const auto object = jsonObject(*reply);
@@ -231,7 +229,7 @@ std::expected<QByteArray, VideoGeneratorError> KlingVideoGenerator::download(con
     if (!reply) {
         if (reply.error().kind == HttpError::Kind::tooLarge)
             return std::unexpected(failure(Kind::badResponse, QStringLiteral("clip larger than allowed")));
-        return std::unexpected(fromHttpError(reply.error()));
+        return std::unexpected(VideoGeneratorError::fromHttp(reply.error()));
     }
     if (reply->status != 200)
         return std::unexpected(failure(Kind::requestFailed, QStringLiteral("clip download failed"), reply->status));
@@ -257,7 +255,7 @@ std::expected<QByteArray, VideoGeneratorError> KlingVideoGenerator::send(const Q
     }
     const auto reply = HttpClient().send(request, stop);
     if (!reply)
-        return std::unexpected(fromHttpError(reply.error()));
+        return std::unexpected(VideoGeneratorError::fromHttp(reply.error()));
     if (reply->status >= 200 && reply->status <= 299)
         return reply->body;
     if (reply->status == 429)
@@ -291,7 +289,7 @@ std::expected<bool, VideoGeneratorError> KlingVideoGenerator::validateKey(const 
     request.body = "{}";
     const auto reply = HttpClient().send(request, stop);
     if (!reply)
-        return std::unexpected(fromHttpError(reply.error()));
+        return std::unexpected(VideoGeneratorError::fromHttp(reply.error()));
     if (reply->status == 401 || reply->status == 403)
         return std::unexpected(failure(Kind::invalidAPIKey));
     if (reply->status == 422 || (reply->status >= 200 && reply->status <= 299))
@@ -311,7 +309,7 @@ std::expected<std::optional<double>, VideoGeneratorError> KlingVideoGenerator::f
     request.headers = {{"Authorization", "Key " + trimmedKey(key)}};
     const auto reply = HttpClient().send(request, stop);
     if (!reply)
-        return std::unexpected(fromHttpError(reply.error()));
+        return std::unexpected(VideoGeneratorError::fromHttp(reply.error()));
     if (reply->status != 200)
         return std::optional<double>();
     const auto object = jsonObject(reply->body);

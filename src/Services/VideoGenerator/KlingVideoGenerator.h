@@ -2,7 +2,6 @@
 
 #include "Platform/Clock.h"
 #include "Services/VideoGenerator/KlingQualities.h"
-#include "Services/VideoGenerator/QueueClientStandIns.h"
 #include "Services/VideoGenerator/VideoGenerator.h"
 
 #include <QByteArray>
@@ -42,7 +41,8 @@ public:
     KlingQuality quality() const { return m_quality; }
 
     // The MPEG-4 bytes of the finished clip, already probed as playable video.
-    std::expected<QByteArray, VideoGeneratorError> generate(const ClipRequest& request, std::stop_token stop = {}) const;
+    std::expected<QByteArray, VideoGeneratorError> generate(const ClipRequest& request,
+                                                            std::stop_token stop = {}) const override;
 
     // True when the provider accepts the key; a rejected key is invalidAPIKey, never false.
     static std::expected<bool, VideoGeneratorError> validateKey(const QString& key, const Hosts& hosts,
