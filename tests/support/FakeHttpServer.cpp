@@ -11,6 +11,7 @@ struct FakeHttpServer::State {
     QList<Request> requests;
     Reply reply;
     QMap<QByteArray, Reply> replies;  // by path
+    QMap<QByteArray, QList<Reply>> turns;  // by path, taken in order, the last one kept
     QMap<QByteArray, int> counts;     // by path
     bool closing = false;
 
@@ -26,7 +27,9 @@ struct FakeHttpServer::State {
         requests.append(request);
         ++counts[path];
         changed.notify_all();
-        const Reply now = replies.value(path, reply);
+        QList<Reply>& queue = turns[path];
+        const Reply now = queue.isEmpty() ? replies.value(path, reply)
+                                          : (queue.size() > 1 ? queue.takeFirst() : queue.first());
         switch (now.behaviour) {
         case Reply::Behaviour::answer:
             out.status = now.status;
@@ -113,6 +116,12 @@ void FakeHttpServer::setReply(const QByteArray& path, const Reply& reply)
 {
     std::lock_guard lock(m_state->mutex);
     m_state->replies.insert(path, reply);
+}
+
+void FakeHttpServer::setReplies(const QByteArray& path, const QList<Reply>& replies)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->turns.insert(path, replies);
 }
 
 int FakeHttpServer::count(const QByteArray& path) const

@@ -59,6 +59,8 @@ public:
     void setReply(const Reply& reply);
     // How later requests for this path (without the query) are answered.
     void setReply(const QByteArray& path, const Reply& reply);
+    // Answers later requests for this path with these replies in turn, the last one repeating.
+    void setReplies(const QByteArray& path, const QList<Reply>& replies);
     // Requests so far for this path, without the query.
     int count(const QByteArray& path) const;
 
