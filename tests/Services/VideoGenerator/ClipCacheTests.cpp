@@ -68,12 +68,14 @@ TEST(ClipCache, OnlyItsOwnKeysNameFiles)
 TEST(ClipCache, OpeningAnExistingFolderKeepsItsContents)
 {
     QTemporaryDir root;
+    const QString key = ClipCache::key("IMG", QStringLiteral("push in"), QStringLiteral("kling"), QStringLiteral("v3"),
+                                       5, QStringLiteral("1280:720"));
     touch(root.filePath(QStringLiteral("other-cache.bin")));
-    touch(root.filePath(QStringLiteral("k.mp4")));
+    touch(root.filePath(key + QStringLiteral(".mp4")));
     const auto cache = ClipCache::open(root.path());
     ASSERT_TRUE(cache);
     EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("other-cache.bin"))));
-    EXPECT_TRUE(cache->cachedClipPath(QStringLiteral("k")));
+    EXPECT_TRUE(cache->cachedClipPath(key));
 }
 
 TEST(ClipCache, AFolderThatCannotBeMadeIsAnError)
