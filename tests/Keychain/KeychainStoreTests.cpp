@@ -1,5 +1,6 @@
 #include "Platform/Defaults.h"
 #include "Services/Keychain/KeychainStore.h"
+#include "Services/VideoGenerator/KlingBackend.h"
 
 #include <QEventLoop>
 
@@ -129,6 +130,21 @@ TEST_F(KeychainStoreTest, EmptyOrInvalidDataReadsAsNoKey)
         rawWrite(KeychainStore::kService, data);
         EXPECT_FALSE(KeychainStore::falAPIKey()) << data.toHex().toStdString();
     }
+}
+
+TEST_F(KeychainStoreTest, TheLiveGeneratorUsesTheSavedKeyWhileTheProviderIsOn)
+{
+    auto defaults = Defaults::inMemory();
+    Defaults::setStandard(defaults);
+    EXPECT_EQ(KlingBackend::liveGenerator(), nullptr) << "no key saved";
+    rawWrite(KeychainStore::kLegacyService, "fal-legacy-key");
+    const auto generator = KlingBackend::liveGenerator();
+    ASSERT_NE(generator, nullptr);
+    EXPECT_EQ(generator->providerID(), QStringLiteral("kling"));
+    EXPECT_EQ(rawRead(KeychainStore::kService).data, QByteArray("fal-legacy-key")) << "copied to the product service";
+    defaults->setBool(KeychainStore::enabledDefaultsKey(KeychainStore::Provider::fal), false);
+    EXPECT_EQ(KlingBackend::liveGenerator(), nullptr) << "switched off";
+    Defaults::setStandard(Defaults::inMemory());
 }
 
 TEST_F(KeychainStoreTest, WorksFromAWorkerThread)

@@ -6,6 +6,7 @@
 #include "Services/VideoGenerator/APIErrorHelp.h"
 #include "Services/VideoGenerator/KlingPrompts.h"
 #include "Services/VideoGenerator/WithRetry.h"
+#include "Support/RenderLog.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -120,9 +121,13 @@ std::expected<QByteArray, VideoGeneratorError> KlingVideoGenerator::generate(con
         if (!submitted)
             return std::unexpected(submitted.error());
         job = *submitted;
+        const Clock::TimePoint started = m_clock->monotonic();
         auto waited = waitUntilComplete(job.status, stop);
-        if (waited)
+        if (waited) {
+            const double waitedSeconds = std::chrono::duration<double>(m_clock->monotonic() - started).count();
+            RenderLog::recordGeneration(waitedSeconds, request.duration, *m_clock);
             break;
+        }
         if (waited.error().kind != Kind::generationFailed || resubmitted)
             return std::unexpected(waited.error());
     }

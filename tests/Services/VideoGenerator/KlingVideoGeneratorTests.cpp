@@ -1,4 +1,5 @@
 #include "Platform/Defaults.h"
+#include "Support/RenderLog.h"
 #include "Services/VideoGenerator/KlingPrompts.h"
 #include "Services/VideoGenerator/KlingVideoGenerator.h"
 #include "support/FakeClock.h"
@@ -81,6 +82,17 @@ TEST_F(KlingVideoGeneratorTest, AJobRunsThroughSubmitPollResultAndDownload)
     EXPECT_TRUE(sent(FakeVideoQueue::clipPath)[0].header("Authorization").isEmpty());
     // The first status request comes one poll interval after submission.
     EXPECT_EQ(clock->totalSlept(), std::chrono::seconds(3));
+}
+
+TEST_F(KlingVideoGeneratorTest, TheWaitForAJobIsRecordedWithTheClipsLength)
+{
+    Defaults::setStandard(Defaults::inMemory());
+    ASSERT_TRUE(generator().generate(request()));
+    const QList<GenerationTime> times = RenderLog::recentGenerationTimes();
+    ASSERT_EQ(times.size(), 1);
+    EXPECT_DOUBLE_EQ(times[0].wallSeconds, 3);  // one poll interval on the test's clock
+    EXPECT_EQ(times[0].clipSeconds, 5);
+    Defaults::setStandard(Defaults::inMemory());
 }
 
 TEST_F(KlingVideoGeneratorTest, TheJobCarriesFramesPromptsAndFixedSettings)
