@@ -36,28 +36,41 @@ void finish(Job& job)
         loop.exec();
 }
 
+// Raw jobs, like the store's, run on the keyring thread.
 RawItem rawRead(const char* service, const QString& account = kAccount)
 {
-    QKeychain::ReadPasswordJob job(QString::fromLatin1(service));
-    job.setKey(account);
-    finish(job);
-    return {job.error(), job.binaryData()};
+    RawItem item;
+    KeychainStore::runOnKeyringThread([&] {
+        QKeychain::ReadPasswordJob job(QString::fromLatin1(service));
+        job.setKey(account);
+        finish(job);
+        item = {job.error(), job.binaryData()};
+    });
+    return item;
 }
 
 void rawWrite(const char* service, const QByteArray& data, const QString& account = kAccount)
 {
-    QKeychain::WritePasswordJob job(QString::fromLatin1(service));
-    job.setKey(account);
-    job.setBinaryData(data);
-    finish(job);
-    ASSERT_EQ(job.error(), QKeychain::NoError) << job.errorString().toStdString();
+    QKeychain::Error error = QKeychain::OtherError;
+    QString message;
+    KeychainStore::runOnKeyringThread([&] {
+        QKeychain::WritePasswordJob job(QString::fromLatin1(service));
+        job.setKey(account);
+        job.setBinaryData(data);
+        finish(job);
+        error = job.error();
+        message = job.errorString();
+    });
+    ASSERT_EQ(error, QKeychain::NoError) << message.toStdString();
 }
 
 void rawDelete(const char* service, const QString& account)
 {
-    QKeychain::DeletePasswordJob job(QString::fromLatin1(service));
-    job.setKey(account);
-    finish(job);
+    KeychainStore::runOnKeyringThread([&] {
+        QKeychain::DeletePasswordJob job(QString::fromLatin1(service));
+        job.setKey(account);
+        finish(job);
+    });
 }
 
 // Runs only inside the private keyring session the harness starts (so it never touches the
@@ -132,6 +145,16 @@ TEST_F(KeychainStoreTest, EmptyOrInvalidDataReadsAsNoKey)
     }
 }
 
+TEST_F(KeychainStoreTest, WorksFromAWorkerThread)
+{
+    ASSERT_TRUE(KeychainStore::write(QStringLiteral("worker-key"), kAccount));
+    std::optional<QString> seen;
+    std::thread worker([&] { seen = KeychainStore::falAPIKey(); });
+    worker.join();
+    EXPECT_EQ(seen, QStringLiteral("worker-key"));
+}
+
+// Started with the session bus address pointing nowhere, as on a machine without a desktop.
 TEST_F(KeychainStoreTest, TheLiveGeneratorUsesTheSavedKeyWhileTheProviderIsOn)
 {
     auto defaults = Defaults::inMemory();
@@ -147,16 +170,6 @@ TEST_F(KeychainStoreTest, TheLiveGeneratorUsesTheSavedKeyWhileTheProviderIsOn)
     Defaults::setStandard(Defaults::inMemory());
 }
 
-TEST_F(KeychainStoreTest, WorksFromAWorkerThread)
-{
-    ASSERT_TRUE(KeychainStore::write(QStringLiteral("worker-key"), kAccount));
-    std::optional<QString> seen;
-    std::thread worker([&] { seen = KeychainStore::falAPIKey(); });
-    worker.join();
-    EXPECT_EQ(seen, QStringLiteral("worker-key"));
-}
-
-// Started with the session bus address pointing nowhere, as on a machine without a desktop.
 TEST(KeychainWithoutBus, KeyReadsAsAbsentWithTheReason)
 {
     if (!std::getenv("QUINTARA_NO_SESSION_BUS"))

@@ -7,6 +7,7 @@
 #include <QDBusConnectionInterface>
 #include <QEventLoop>
 #include <QStringDecoder>
+#include <QThread>
 
 #include <qt6keychain/keychain.h>
 
@@ -15,6 +16,45 @@ namespace KeychainStore {
 namespace {
 
 const QString kSecretServiceName = QStringLiteral("org.freedesktop.secrets");
+
+// qtkeychain runs every job through one executor that belongs to the thread of the first job
+// ever started, and answers a job from another thread after it is gone. So every job of the
+// process is made, run and ended on this one thread.
+QThread& keyringThread()
+{
+    static QThread* thread = [] {
+        auto* made = new QThread;
+        made->setObjectName(QStringLiteral("keyring"));
+        made->start();
+        return made;
+    }();
+    return *thread;
+}
+
+QObject& keyringAnchor()
+{
+    static QObject* anchor = [] {
+        auto* made = new QObject;
+        made->moveToThread(&keyringThread());
+        return made;
+    }();
+    return *anchor;
+}
+
+template <class Work>
+auto onKeyringThread(Work work) -> std::invoke_result_t<Work&>
+{
+    if (QThread::currentThread() == &keyringThread())
+        return work();
+    using Result = std::invoke_result_t<Work&>;
+    if constexpr (std::is_void_v<Result>) {
+        QMetaObject::invokeMethod(&keyringAnchor(), [&] { work(); }, Qt::BlockingQueuedConnection);
+    } else {
+        Result result{};
+        QMetaObject::invokeMethod(&keyringAnchor(), [&] { result = work(); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
+}
 
 // Starts the job and waits for it in a local loop; qtkeychain only answers through signals.
 void runToEnd(QKeychain::Job& job)
@@ -40,11 +80,13 @@ Lookup lookup(const QString& account, const char* service)
 {
     if (unavailableReason())
         return {};
-    QKeychain::ReadPasswordJob job(QString::fromLatin1(service));
-    job.setInsecureFallback(false);
-    job.setKey(account);
-    runToEnd(job);
-    return {job.error(), job.binaryData()};
+    return onKeyringThread([&] {
+        QKeychain::ReadPasswordJob job(QString::fromLatin1(service));
+        job.setInsecureFallback(false);
+        job.setKey(account);
+        runToEnd(job);
+        return Lookup{job.error(), job.binaryData()};
+    });
 }
 
 std::optional<QString> read(const QString& account, const char* service)
@@ -61,14 +103,21 @@ std::optional<QString> read(const QString& account, const char* service)
 
 bool removeFrom(const QString& account, const char* service)
 {
-    QKeychain::DeletePasswordJob job(QString::fromLatin1(service));
-    job.setInsecureFallback(false);
-    job.setKey(account);
-    runToEnd(job);
-    return job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound;
+    return onKeyringThread([&] {
+        QKeychain::DeletePasswordJob job(QString::fromLatin1(service));
+        job.setInsecureFallback(false);
+        job.setKey(account);
+        runToEnd(job);
+        return job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound;
+    });
 }
 
 }  // namespace
+
+void runOnKeyringThread(const std::function<void()>& work)
+{
+    onKeyringThread(work);
+}
 
 QString rawValue(Provider provider)
 {
@@ -109,12 +158,14 @@ bool write(const QString& key, const QString& account)
         return false;
     // The Secret Service replaces an item with the same attributes, so this updates in place
     // or adds, leaving one item either way.
-    QKeychain::WritePasswordJob job(QString::fromLatin1(kService));
-    job.setInsecureFallback(false);
-    job.setKey(account);
-    job.setBinaryData(trimmed.toUtf8());
-    runToEnd(job);
-    return job.error() == QKeychain::NoError;
+    return onKeyringThread([&] {
+        QKeychain::WritePasswordJob job(QString::fromLatin1(kService));
+        job.setInsecureFallback(false);
+        job.setKey(account);
+        job.setBinaryData(trimmed.toUtf8());
+        runToEnd(job);
+        return job.error() == QKeychain::NoError;
+    });
 }
 
 bool remove(const QString& account)

@@ -3,12 +3,13 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 // The users' own provider keys, kept as generic-password items in the Secret Service keyring,
 // and beside each key the provider's on/off switch in the settings. No state of its own: every
 // call goes to the keyring or the settings. Calls are synchronous (each waits for the keyring
-// in a local event loop), so call them from workers, never from the interface thread.
+// on the keyring thread), so call them from workers, never from the interface thread.
 // Nothing throws or logs: a failure reads as an absent key, a false write or a false existence.
 namespace KeychainStore {
 
@@ -20,6 +21,10 @@ inline constexpr std::array<Provider, 3> kProviders{Provider::elevenLabs, Provid
 // the legacy service, which is only ever read (and cleared alongside the product's item).
 inline constexpr const char* kService = "com.morrowicklabs.quintara";
 inline constexpr const char* kLegacyService = "com.pellmarsh.quintara";
+
+// Runs `work` on the one thread where every keyring job of the process is made, run and ended
+// (the keyring library answers a job started on another thread after it is gone), and waits.
+void runOnKeyringThread(const std::function<void()>& work);
 
 QString rawValue(Provider provider);
 QString account(Provider provider);
