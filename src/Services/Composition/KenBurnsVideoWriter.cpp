@@ -66,12 +66,15 @@ private:
 };
 
 // Frames come in time order, so a segment that ends before the next frame to be encoded is
-// never drawn again: its still or its card can go.
-void releasePassedSegments(const RenderTimeline& timeline, double nextTime)
+// never drawn again: its still or its card can go, once.
+void releasePassedSegments(const RenderTimeline& timeline, double nextTime, std::vector<bool>& released)
 {
-    for (const RenderSegment& segment : timeline.segments()) {
-        if (segment.startTime + segment.duration > nextTime)
+    const QList<RenderSegment>& segments = timeline.segments();
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        const RenderSegment& segment = segments[i];
+        if (released[size_t(i)] || segment.startTime + segment.duration > nextTime)
             continue;
+        released[size_t(i)] = true;
         if (segment.still)
             segment.still->release();
         if (segment.releaseFrameSource)
@@ -180,6 +183,7 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
         }
     } const drainOnExit{inFlight};
 
+    std::vector<bool> released(size_t(timeline.segments().size()), false);
     for (qint64 i = 0; i < frames; ++i) {
         while (submitted < frames && qint64(inFlight.size()) < window)
             submit();
@@ -191,7 +195,7 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
             return std::unexpected(frame.error());
         if (auto added = (*writer)->addFrame(std::move(*frame)); !added)
             return std::unexpected(WriterError::writeFailed(added.error().description()));
-        releasePassedSegments(timeline, double(i + 1) / fps);
+        releasePassedSegments(timeline, double(i + 1) / fps, released);
         if (progress && i % 30 == 0)
             progress(double(i) / double(frames));
     }
