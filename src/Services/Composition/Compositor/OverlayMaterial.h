@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Models/Presets/CaptionStyle.h"
+#include "Services/Composition/Cards/CardAnimation.h"
+#include "Services/Composition/DisclosureProminence.h"
+#include "Services/Composition/RenderedTextSpan.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What a composed film draws over its moving picture besides the clips' own caption images:
+// the disclosure seal and disclaimer, the spoken caption phrases and the floating intro.
+struct OverlayMaterial {
+    std::optional<QString> disclaimerText;  // absent or blank: no seal
+    DisclosureProminence disclosureProminence = DisclosureProminence::standard;
+    bool disclosureStatic = false;  // a seal without animation
+    CaptionStyle captionStyle = CaptionStyle::lowerThird;
+    QList<RenderedTextSpan> spokenSpans;
+    std::optional<BrandedCards::FloatingIntro> introOverlay;
+};

@@ -1,0 +1,3 @@
+#include "Services/Composition/Layers/LayerTree.h"
+
+void LayerTree::drawOver(QImage&, double) const {}
