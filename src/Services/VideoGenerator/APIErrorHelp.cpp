@@ -62,6 +62,10 @@ bool indicatesNoCredits(int status, const QString& detail)
         QStringLiteral("exhausted"),
     };
     const QString lower = detail.toLower();
+    // "Insufficient permissions" is a key without access, not an empty account; the words would
+    // otherwise send the user off to buy credits they do not need.
+    if (lower.contains(QStringLiteral("permission")))
+        return false;
     for (const QString& word : words)
         if (lower.contains(word))
             return true;

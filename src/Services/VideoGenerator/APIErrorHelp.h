@@ -18,7 +18,8 @@ QString billingPage(AIService service);
 // The provider's web site, host alone.
 QString webAddress(AIService service);
 
-// True when the failure means the account has no credits left.
+// True when the failure means the account has no credits left: status 402, or a detail with one
+// of the marking words that does not speak of permissions.
 bool indicatesNoCredits(int status, const QString& detail);
 QString message(AIService service, int status, const QString& detail);
 // The sentence for a transport failure, or none when the caller should word it itself.

@@ -5,6 +5,7 @@
 #include "Platform/MediaProbe.h"
 #include "Services/VideoGenerator/APIErrorHelp.h"
 #include "Services/VideoGenerator/KlingPrompts.h"
+#include "Services/VideoGenerator/ProviderWire.h"
 #include "Services/VideoGenerator/WithRetry.h"
 #include "Support/RenderLog.h"
 
@@ -14,6 +15,9 @@
 #include <QTemporaryFile>
 
 using Kind = VideoGeneratorError::Kind;
+
+using ProviderWire::isPermitted;
+using ProviderWire::withoutKey;
 
 namespace {
 
@@ -35,27 +39,6 @@ VideoGeneratorError failure(Kind kind, QString message = {}, int status = 0)
 QByteArray trimmedKey(const QString& key)
 {
     return key.trimmed().toUtf8();
-}
-
-// A provider may echo what it was sent; its text must never carry the key into a message.
-QString withoutKey(QString text, const QString& key)
-{
-    const QString trimmed = key.trimmed();
-    if (!trimmed.isEmpty())
-        text.replace(trimmed, QStringLiteral("[key]"));
-    return text;
-}
-
-// Https everywhere; plain http only to this machine, which is where the test fakes listen.
-bool isPermitted(const QUrl& url)
-{
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    if (url.scheme() == QLatin1String("https"))
-        return true;
-    const QString host = url.host();
-    return url.scheme() == QLatin1String("http")
-        && (host == QLatin1String("127.0.0.1") || host == QLatin1String("::1") || host == QLatin1String("localhost"));
 }
 
 QUrl underBase(const QUrl& base, const QString& path, const QString& query = {})

@@ -24,6 +24,10 @@ TEST(APIErrorHelp, ExhaustedAccountIsStatus402OrAMarkingWord)
         {500, QStringLiteral("Payment Required"), true},
         {403, QStringLiteral("Forbidden"), false},
         {401, QStringLiteral("payment needed"), false},
+        {400, QStringLiteral("Insufficient balance"), true},
+        // A key without access is not an empty account, whatever words come with it.
+        {403, QStringLiteral("Insufficient permissions for this model"), false},
+        {400, QStringLiteral("insufficient_permissions: key lacks the billing scope"), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(indicatesNoCredits(c.status, c.detail), c.exhausted) << c.status << " " << c.detail.toStdString();
@@ -84,6 +88,15 @@ TEST(APIErrorHelp, LongDetailsAreCutToTheirFirst160CharactersAsSeen)
         accented += QStringLiteral("e\u0301");
     const QString shown = message(AIService::claude, 418, accented);
     EXPECT_EQ(shown, QStringLiteral("Claude request failed (HTTP 418): ") + accented.left(320) + QStringLiteral("…"));
+
+    // Emoji outside the basic plane, with skin tones, joiners and flags, are one character each.
+    for (const QString& emoji : {QStringLiteral("😀"), QStringLiteral("👍🏽"), QStringLiteral("👩‍👩‍👧"),
+                                 QStringLiteral("🇨🇦")}) {
+        const QString prefix(159, QLatin1Char('a'));
+        EXPECT_EQ(message(AIService::claude, 400, prefix + emoji + emoji),
+                  QStringLiteral("Claude rejected the request: ") + prefix + emoji + QStringLiteral("…"))
+            << emoji.toStdString();
+    }
 }
 
 TEST(APIErrorHelp, TransportFailures)

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class Defaults;
+
+// Where the hosted language model is reached and where its key comes from. The key is asked for
+// at each call and never kept.
+struct ClaudeConnection {
+    using KeySource = std::function<std::optional<QString>()>;
+
+    static inline const QString baseKey = QStringLiteral("provider.anthropic.apiBase");
+
+    QUrl base;      // scheme and host only
+    KeySource key;  // none or empty: no key saved
+    // When set, no request waits longer than this; tests shorten the clients' own time-outs.
+    std::chrono::milliseconds timeoutCap{0};
+
+    // The base from settings, falling back to the provider's own.
+    static QUrl configuredBase(const Defaults& defaults);
+    // The configured base with the key saved in the keyring. Reading the key waits for the
+    // keyring, so calls made through this belong on a worker.
+    static ClaudeConnection saved(const Defaults& defaults);
+
+    std::chrono::milliseconds timeout(std::chrono::milliseconds wanted) const;
+};

@@ -1,0 +1,70 @@
+#include "Services/LanguageModel/ClaudeImages.h"
+
+#include "Platform/AccessSession.h"
+#include "Platform/ImageFile.h"
+#include "Platform/MediaFrameReader.h"
+#include "Support/ImageLoader.h"
+#include "Support/MediaInspector.h"
+
+#include <cmath>
+
+namespace {
+
+std::optional<QByteArray> jpeg(const QImage& image, double quality)
+{
+    auto bytes = ImageFile::encodeJpeg(image, int(std::lround(std::clamp(quality, 0.0, 1.0) * 100)));
+    if (!bytes)
+        return std::nullopt;
+    return *bytes;
+}
+
+std::optional<QByteArray> videoStill(const ProjectPhoto& photo, int maxPixel)
+{
+    MediaFrameRequest request;
+    request.seconds = ClaudeImages::videoStillSeconds(photo);
+    request.tolerance = ClaudeImages::stillTolerance;
+    request.maxSize = QSize(maxPixel, maxPixel);
+    const auto frame = Media::grabFrame(photo.path, request);
+    if (!frame)
+        return std::nullopt;
+    return jpeg(*frame, ClaudeImages::jpegQuality);
+}
+
+}  // namespace
+
+namespace ClaudeImages {
+
+std::optional<QByteArray> downsampledJPEG(const QString& path, int maxPixel, double quality)
+{
+    const auto image = ImageLoader::loadImage(path, maxPixel);
+    if (!image)
+        return std::nullopt;
+    return jpeg(*image, quality);
+}
+
+double videoStillSeconds(const ProjectPhoto& photo)
+{
+    const double offset = photo.trimLength ? std::max(0.35 * *photo.trimLength, 0.3) : 0.7;
+    return std::max(photo.trimStart + offset, 0.0);
+}
+
+QList<ImageEntry> prepare(const QList<ProjectPhoto>& photos, const std::optional<FileRef>& folderRef, int max,
+                          int maxPixel, std::stop_token stop)
+{
+    QList<ImageEntry> entries;
+    if (photos.isEmpty())
+        return entries;
+    const QList<ProjectPhoto> sample = MediaInspector::evenSample(photos, max);
+    const auto access = AccessSession::make(QList<std::optional<FileRef>>{folderRef});
+    for (const ProjectPhoto& photo : sample) {
+        if (stop.stop_requested())
+            break;
+        const auto bytes = photo.kind == MediaKind::video ? videoStill(photo, maxPixel)
+                                                          : downsampledJPEG(photo.path, maxPixel, jpegQuality);
+        if (bytes)
+            entries.append(ImageEntry{photo, *bytes});
+    }
+    return entries;
+}
+
+}  // namespace ClaudeImages
