@@ -119,6 +119,23 @@ int displayRotation(const AVStream* stream)
     return clockwise;
 }
 
+QTransform displayMatrix(const AVStream* stream)
+{
+    size_t size = 0;
+    const uint8_t* data = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!data || size < 9 * sizeof(int32_t))
+        return {};
+    // a b u / c d v / x y w, with (p, q) → (a·p + c·q + x, b·p + d·q + y): the same mapping as a
+    // QTransform's (m11 m12 / m21 m22 / dx dy). Entries are 16.16 fixed point; u, v, w are
+    // the projective column, which films never use.
+    const auto* m = reinterpret_cast<const int32_t*>(data);
+    const auto fixed = [](int32_t value) { return double(value) / 65536.0; };
+    const QTransform transform(fixed(m[0]), fixed(m[1]), fixed(m[3]), fixed(m[4]), fixed(m[6]), fixed(m[7]));
+    if (!transform.isInvertible())
+        return {};
+    return transform;
+}
+
 std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QString& path, int threads)
 {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);

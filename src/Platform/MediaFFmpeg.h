@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTransform>
 
 #include <expected>
 #include <memory>
@@ -80,6 +81,9 @@ int firstAudioStream(const AVFormatContext* input);
 
 // The clockwise quarter-turn rotation (0, 90, 180 or 270) the stream's display matrix asks for.
 int displayRotation(const AVStream* stream);
+// The stream's display matrix as an affine transform of the stored picture (y down, in pixels),
+// mirror and translation kept; identity when the stream has none.
+QTransform displayMatrix(const AVStream* stream);
 
 // threads 0 lets the decoder use every core: for a whole film read in one pass. Single frames
 // grabbed here and there keep one thread, since many readers run at once on the worker pool.

@@ -131,8 +131,9 @@ struct MediaFrameReader::State {
 
     std::expected<QImage, MediaError> toImage(const AVFrame* frame, const MediaFrameRequest& request) const
     {
-        const bool quarterTurn = rotation == 90 || rotation == 270;
-        QSize shown = display;
+        const int turn = request.storedOrientation ? 0 : rotation;
+        const bool quarterTurn = turn == 90 || turn == 270;
+        QSize shown = (request.storedOrientation && (rotation == 90 || rotation == 270)) ? display.transposed() : display;
         if (!request.maxSize.isValid() || request.maxSize.isEmpty()) {
             if (shown.width() > kMaxFrameSide || shown.height() > kMaxFrameSide)
                 return std::unexpected(MediaError{MediaError::Code::invalidRequest, path, QStringLiteral("frame too large")});
@@ -154,8 +155,8 @@ struct MediaFrameReader::State {
         uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
         int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
         sws_scale(sws.get(), frame->data, frame->linesize, 0, frame->height, dst, dstStride);
-        if (rotation != 0)
-            image = image.transformed(QTransform().rotate(rotation));
+        if (turn != 0)
+            image = image.transformed(QTransform().rotate(turn));
         return image;
     }
 };
@@ -242,8 +243,12 @@ std::expected<QImage, MediaError> MediaFrameReader::frame(const MediaFrameReques
         return std::unexpected(MediaError{MediaError::Code::noFrame, s.path, QStringLiteral("the clip has no frames")});
 
     const Decoded* best = &*s.last;
-    if (s.previous && std::abs(s.previous->seconds - target) <= std::abs(s.last->seconds - target))
+    if (request.notAfter) {
+        if (s.previous && s.last->seconds > target + 1e-9)
+            best = &*s.previous;
+    } else if (s.previous && std::abs(s.previous->seconds - target) <= std::abs(s.last->seconds - target)) {
         best = &*s.previous;
+    }
     if (request.tolerance && std::abs(best->seconds - target) > *request.tolerance + 1e-9)
         return std::unexpected(MediaError{MediaError::Code::noFrame, s.path,
                                           QStringLiteral("the nearest frame is at %1 s").arg(best->seconds, 0, 'f', 3)});

@@ -16,12 +16,17 @@ struct MediaFrameRequest {
     std::optional<double> tolerance;   // none: the nearest frame, however far
     QSize maxSize;                     // fit inside this box, aspect kept; invalid: display size
     bool allowUpscale = false;
+    // The picture as stored, before the display rotation; `maxSize` then boxes the stored size.
+    bool storedOrientation = false;
+    // The latest frame at or before the time instead of the nearest one (the first frame when
+    // none is that early).
+    bool notAfter = false;
 
     bool operator==(const MediaFrameRequest&) const = default;
 };
 
 // Decodes frames of one clip's first video track. Frames come back upright (the display
-// rotation applied) as premultiplied ARGB32. Requests for later times in order continue
+// rotation applied, unless asked for as stored) as premultiplied ARGB32. Requests for later times in order continue
 // decoding where the last one stopped, so walking through a clip does not seek every frame.
 // One reader belongs to one thread at a time.
 class MediaFrameReader {

@@ -40,6 +40,8 @@ MediaStreamInfo streamInfo(const AVStream* stream)
         info.kind = MediaStreamInfo::Kind::video;
         info.rotation = displayRotation(stream);
         info.displaySize = displaySizeOf(par, info.rotation);
+        info.naturalSize = displaySizeOf(par, 0);
+        info.displayMatrix = displayMatrix(stream);
         if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
             info.frameRate = av_q2d(stream->avg_frame_rate);
         info.frameCount = std::max<int64_t>(stream->nb_frames, 0);

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QSize>
 #include <QString>
+#include <QTransform>
 
 #include <expected>
 #include <optional>
@@ -19,6 +20,8 @@ struct MediaStreamInfo {
     QString codec;          // FFmpeg's short codec name, "h264", "aac", …
     QSize codedSize;        // video and cover pictures: as stored
     QSize displaySize;      // video: pixel aspect and rotation applied
+    QSize naturalSize;      // video: pixel aspect applied, in the stored orientation
+    QTransform displayMatrix;  // video: stored picture (y down) → shown picture; identity without one
     int rotation = 0;       // video: clockwise quarter turns for display, in degrees
     double frameRate = 0;   // video: average frames per second, 0 when unknown
     qint64 frameCount = 0;  // video: as the container states it, 0 when unknown

@@ -41,7 +41,7 @@ QString MuxError::description() const
 }
 
 std::expected<void, MuxError> mux(const QString& videoPath, const FilmSound& sound, const QString& destination,
-                                  std::stop_token stop)
+                                  std::stop_token stop, double musicStart)
 {
     if (stop.stop_requested())
         return std::unexpected(MuxError::cancelled());
@@ -50,7 +50,7 @@ std::expected<void, MuxError> mux(const QString& videoPath, const FilmSound& sou
         return std::unexpected(muxError(film.error()));
     if (!film->hasVideo())
         return std::unexpected(MuxError::noVideoTrack());
-    const auto mix = AudioMixBuilder::addAudio(film->durationSeconds, sound, 0);
+    const auto mix = AudioMixBuilder::addAudio(film->durationSeconds, sound, musicStart);
     if (!mix)
         return std::unexpected(muxError(mix.error()));
 

@@ -9,7 +9,7 @@
 
 // Lays music and voice-over under a film whose picture was written without sound. The picture
 // is copied as it is, never encoded again; the sound is mixed by the audio mix builder, with
-// the music starting with the film.
+// the music starting with the film unless asked otherwise.
 namespace AudioMuxer {
 
 struct MuxError {
@@ -30,9 +30,10 @@ struct MuxError {
 };
 
 // Writes `destination` as the picture of `videoPath` with the mixed sound, without any sound
-// track when nothing can be heard; any sound of the input is dropped. An existing file is
-// replaced only on success; after a failure or a stop nothing is left at `destination`.
+// track when nothing can be heard; any sound of the input is dropped. The music starts at
+// `musicStart` film seconds. An existing file is replaced only on success; after a failure or a
+// stop nothing is left at `destination`.
 std::expected<void, MuxError> mux(const QString& videoPath, const FilmSound& sound, const QString& destination,
-                                  std::stop_token stop = {});
+                                  std::stop_token stop = {}, double musicStart = 0);
 
 }  // namespace AudioMuxer

@@ -1,0 +1,290 @@
+#include "Platform/MediaCompositionRenderer.h"
+
+#include "Platform/MediaFrameReader.h"
+#include "Platform/MediaWriter.h"
+
+#include <QPainter>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using DrawnFrame = std::expected<MediaVideoFrame, MediaError>;
+
+// Workers that decode and draw frames. A pool of its own: a render waits for its frames on a
+// worker of the shared pool, and renders that filled that pool would then wait for frames no
+// thread is left to draw.
+QThreadPool& drawingPool()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        p->setExpiryTimeout(30'000);
+        return p;
+    }();
+    return *pool;
+}
+
+int defaultFramesInFlight(QSize size)
+{
+    // Every worker busy while the encoder takes frames in order, and at most a quarter of a
+    // gigabyte of pictures (each frame in flight may also hold two decoded sources).
+    const qint64 frameBytes = std::max<qint64>(1, qint64(size.width()) * size.height() * 4 * 3);
+    const int byMemory = int(std::max<qint64>(2, (qint64(256) << 20) / frameBytes));
+    return std::clamp(std::max(1, QThread::idealThreadCount()) + 2, 2, byMemory);
+}
+
+// One source as one track plays it. Frames ask for its pictures in film order, so its decoder
+// only walks forward; each frame waits for its turn (its ticket), which keeps that order although
+// frames are drawn on several workers. Tickets are handed out in frame order, so the earliest
+// frame not yet drawn never waits, and no frame waits for ever.
+struct Lane {
+    QString path;
+    qint64 tickets = 0;  // how many frames use it: the last one lets the decoder go
+
+    std::mutex lock;
+    std::condition_variable turned;
+    qint64 nextTicket = 0;
+    std::unique_ptr<MediaFrameReader> reader;
+    std::optional<MediaError> failed;
+};
+
+class Turn {
+public:
+    Turn(Lane& lane, qint64 ticket)
+        : m_lane(lane)
+    {
+        std::unique_lock guard(lane.lock);
+        lane.turned.wait(guard, [&] { return lane.nextTicket == ticket; });
+    }
+    ~Turn()
+    {
+        {
+            std::lock_guard guard(m_lane.lock);
+            ++m_lane.nextTicket;
+        }
+        m_lane.turned.notify_all();
+    }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+
+private:
+    Lane& m_lane;
+};
+
+// One layer of one frame, as the instruction places it.
+struct Layer {
+    int track = 0;
+    const MediaCompositionSegment* segment = nullptr;
+    QTransform transform;
+    double opacity = 1;
+};
+
+// The layers a frame draws, bottom first. Invisible layers and tracks in a gap are left out,
+// so nothing is decoded for them.
+std::vector<Layer> layersAt(const MediaComposition& composition, qint64 tick)
+{
+    std::vector<Layer> layers;
+    const MediaCompositionInstruction* instruction = composition.instructionAt(tick);
+    if (!instruction)
+        return layers;
+    for (auto it = instruction->layers.crbegin(); it != instruction->layers.crend(); ++it) {
+        if (it->track < 0 || it->track >= composition.tracks.size())
+            continue;
+        const MediaCompositionSegment* segment = composition.tracks[it->track].segmentAt(tick);
+        const double opacity = it->opacityAt(tick);
+        if (!segment || opacity <= 0)
+            continue;
+        layers.push_back({it->track, segment, it->transformAt(tick), opacity});
+    }
+    return layers;
+}
+
+qint64 frameTick(qint64 index, int frameRate)
+{
+    return qint64(std::llround(double(index) * MediaTimeRange::ticksPerSecond / frameRate));
+}
+
+// The box a picture is decoded into: no larger than the transform shows it, so a 4K source in a
+// small film is not converted at full size first.
+QSize decodeBox(const QSize& frameSize, const QTransform& transform)
+{
+    const double scale = std::max(std::hypot(transform.m11(), transform.m12()), std::hypot(transform.m21(), transform.m22()));
+    if (!(scale > 0) || scale >= 1 || frameSize.isEmpty())
+        return {};
+    return QSize(int(std::ceil(frameSize.width() * scale)) + 1, int(std::ceil(frameSize.height() * scale)) + 1);
+}
+
+struct Need {
+    Lane* lane = nullptr;
+    qint64 ticket = 0;
+    Layer layer;
+};
+
+std::expected<QImage, MediaError> decode(Lane& lane, const Need& need, qint64 tick, std::stop_token stop)
+{
+    Turn turn(lane, need.ticket);
+    const bool last = need.ticket == lane.tickets - 1;
+    if (stop.stop_requested())
+        return std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}});
+    if (lane.failed)
+        return std::unexpected(*lane.failed);
+    if (!lane.reader) {
+        auto opened = MediaFrameReader::open(lane.path);
+        if (!opened) {
+            lane.failed = opened.error();
+            return std::unexpected(opened.error());
+        }
+        lane.reader = std::move(*opened);
+    }
+    MediaFrameRequest request;
+    request.seconds = need.layer.segment->sourceSecondsAt(tick);
+    request.storedOrientation = true;
+    request.maxSize = decodeBox(need.layer.segment->frameSize, need.layer.transform);
+    auto picture = lane.reader->frame(request);
+    if (last)
+        lane.reader.reset();
+    if (!picture)
+        lane.failed = picture.error();
+    return picture;
+}
+
+}  // namespace
+
+std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaComposition& composition,
+                                                                const QString& path, const Progress& progress,
+                                                                std::stop_token stop) const
+{
+    const auto invalid = [&](const QString& why) {
+        return std::unexpected(MediaError{MediaError::Code::invalidRequest, path, why});
+    };
+    const QSize size = composition.renderSize;
+    if (size.isEmpty() || composition.frameRate < 1)
+        return invalid(QStringLiteral("no frame size or rate"));
+    const qint64 frames = composition.frameCount();
+    if (frames < 1)
+        return invalid(QStringLiteral("the film is shorter than one frame"));
+    if (stop.stop_requested())
+        return std::unexpected(MediaError{MediaError::Code::cancelled, path, {}});
+
+    // Which decoders the film needs and how many frames use each, so that each goes as soon as
+    // its last frame has its picture.
+    std::map<std::pair<int, QString>, std::unique_ptr<Lane>> lanes;
+    const auto laneFor = [&](const Layer& layer) -> Lane& {
+        auto& lane = lanes[{layer.track, layer.segment->path}];
+        if (!lane) {
+            lane = std::make_unique<Lane>();
+            lane->path = layer.segment->path;
+        }
+        return *lane;
+    };
+    for (qint64 i = 0; i < frames; ++i)
+        for (const Layer& layer : layersAt(composition, frameTick(i, composition.frameRate)))
+            ++laneFor(layer).tickets;
+
+    MediaWriterSettings settings;
+    settings.videoSize = size;
+    settings.frameRate = composition.frameRate;
+    settings.videoBitRate = videoBitRate;
+    auto writer = MediaWriter::create(path, settings);
+    if (!writer)
+        return std::unexpected(writer.error());
+
+    std::map<Lane*, qint64> issued;
+    const int window = framesInFlight > 0 ? framesInFlight : defaultFramesInFlight(size);
+    std::deque<std::future<DrawnFrame>> inFlight;
+    // Every queued frame refers to this call's lanes and composition, so none may outlive it,
+    // however this call ends.
+    struct DrainOnExit {
+        std::deque<std::future<DrawnFrame>>& inFlight;
+        ~DrainOnExit()
+        {
+            for (auto& pending : inFlight)
+                pending.wait();
+        }
+    } const drainOnExit{inFlight};
+
+    qint64 submitted = 0;
+    const auto submit = [&] {
+        const qint64 tick = frameTick(submitted, composition.frameRate);
+        std::vector<Need> needs;
+        for (const Layer& layer : layersAt(composition, tick)) {
+            Lane& lane = laneFor(layer);
+            needs.push_back({&lane, issued[&lane]++, layer});
+        }
+        auto task = std::make_shared<std::packaged_task<DrawnFrame()>>(
+            [this, &size, tick, needs = std::move(needs), stop]() -> DrawnFrame {
+                // Every turn is taken, whatever happens, so that later frames are not kept waiting.
+                std::vector<QImage> pictures;
+                std::optional<MediaError> failure;
+                for (const Need& need : needs) {
+                    auto picture = decode(*need.lane, need, tick, stop);
+                    if (!picture && !failure)
+                        failure = picture.error();
+                    pictures.push_back(picture ? std::move(*picture) : QImage());
+                }
+                if (failure)
+                    return std::unexpected(*failure);
+
+                QImage frame(size, QImage::Format_ARGB32_Premultiplied);
+                if (frame.isNull())
+                    return std::unexpected(MediaError{MediaError::Code::encodeFailed, {}, QStringLiteral("out of memory")});
+                frame.fill(Qt::black);
+                {
+                    QPainter painter(&frame);
+                    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                    for (size_t k = 0; k < needs.size(); ++k) {
+                        const QImage& picture = pictures[k];
+                        const Layer& layer = needs[k].layer;
+                        if (picture.isNull())
+                            continue;
+                        const QSize frameSize = layer.segment->frameSize.isEmpty() ? picture.size() : layer.segment->frameSize;
+                        const QTransform toFrame = QTransform::fromScale(double(frameSize.width()) / picture.width(),
+                                                                         double(frameSize.height()) / picture.height());
+                        painter.setTransform(toFrame * layer.transform);
+                        painter.setOpacity(layer.opacity);
+                        painter.drawImage(0, 0, picture);
+                    }
+                }
+                pictures.clear();
+                if (drawOver)
+                    drawOver(frame, MediaTimeRange::seconds(tick));
+                return MediaVideoFrame::fromImage(frame);
+            });
+        inFlight.push_back(task->get_future());
+        drawingPool().start([task] { (*task)(); });
+        ++submitted;
+    };
+
+    for (qint64 i = 0; i < frames; ++i) {
+        while (submitted < frames && qint64(inFlight.size()) < window)
+            submit();
+        if (stop.stop_requested())
+            return std::unexpected(MediaError{MediaError::Code::cancelled, path, {}});
+        DrawnFrame frame = inFlight.front().get();
+        inFlight.pop_front();
+        if (!frame)
+            return std::unexpected(frame.error());
+        if (auto added = (*writer)->addFrame(std::move(*frame)); !added)
+            return std::unexpected(added.error());
+        if (progress && i % 30 == 0)
+            progress(double(i) / double(frames));
+    }
+    if (stop.stop_requested())
+        return std::unexpected(MediaError{MediaError::Code::cancelled, path, {}});
+    if (auto finished = (*writer)->finish(); !finished)
+        return std::unexpected(finished.error());
+    if (progress)
+        progress(1.0);
+    return {};
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Platform/MediaComposition.h"
+#include "Platform/MediaError.h"
+
+#include <QImage>
+#include <QString>
+
+#include <expected>
+#include <functional>
+#include <stop_token>
+
+// Renders a composition into a picture-only H.264 film (BT.709, the composition's frame rate),
+// frame by frame: each source is decoded in film order by a decoder of its own per track, which
+// seeks only where the film jumps within it; each frame starts black, its layers are drawn from
+// the instruction's last to its first, and then whatever the caller draws over it. Frames are
+// drawn and converted on several workers at once while one encoder takes them in order, and
+// only a few frames are held at any time, however long the film.
+struct MediaCompositionRenderer {
+    // Draws over a composed frame (premultiplied ARGB32 of the render size, origin top left) at
+    // its film time in seconds. Called from several workers at once.
+    using DrawOver = std::function<void(QImage& frame, double seconds)>;
+    // The share of frames written, 0…1: at the first frame, every 30 frames and 1 at the end.
+    using Progress = std::function<void(double)>;
+
+    DrawOver drawOver;
+    qint64 videoBitRate = 0;  // 0: the writer's constant quality
+    int framesInFlight = 0;   // 0: by the frame size and the cores
+
+    // Replaces any file at `path` on success; after a failure or a stop (a cancelled error)
+    // nothing is left there.
+    std::expected<void, MediaError> write(const MediaComposition& composition, const QString& path,
+                                          const Progress& progress = {}, std::stop_token stop = {}) const;
+};

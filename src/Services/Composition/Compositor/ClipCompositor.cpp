@@ -1,0 +1,268 @@
+#include "Services/Composition/Compositor/ClipCompositor.h"
+
+#include "Platform/Log.h"
+#include "Platform/MediaCompositionRenderer.h"
+#include "Platform/MediaProbe.h"
+#include "Services/Composition/Audio/AudioMuxer.h"
+#include "Services/Composition/Compositor/ClipFraming.h"
+#include "Services/Composition/Compositor/ClipInstructions.h"
+#include "Services/Composition/Compositor/ClipPlacement.h"
+#include "Services/Composition/Compositor/CompositorOverlays.h"
+#include "Services/Composition/Compositor/FreezeFrameClip.h"
+#include "Services/Composition/KenBurnsVideoWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace ClipCompositor {
+
+namespace {
+
+constexpr int kTracks = 2;
+constexpr int kFrameRate = 30;
+constexpr double kNegligibleFreeze = 0.0005;
+
+// One clip laid on a track of its own from tick 0, before its place in the film is known.
+struct LaidClip {
+    MediaCompositionTrack track;
+    qint64 motion = 0;
+    qint64 length = 0;  // motion and freeze tail
+    std::optional<FreezeRequest> freeze;
+    ClipFraming::Framing framing;
+};
+
+QString fileName(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+std::expected<LaidClip, CompositorError> layClip(const ClipSource& clip, const ClipFacts& facts, int index)
+{
+    if (!facts.hasVideo)
+        return std::unexpected(CompositorError::missingVideoTrack(fileName(clip.path)));
+    std::optional<ClipPlacement::ReverseSource> reverse;
+    if (clip.extend == ClipExtendMode::pingPong && facts.reverse)
+        reverse = ClipPlacement::ReverseSource{facts.reverse->path, facts.reverse->seconds};
+
+    LaidClip laid;
+    const auto placement = ClipPlacement::place(clip, facts.seconds, facts.naturalSize, reverse, laid.track, 0);
+    if (!placement)
+        return std::unexpected(placement.error());
+    laid.motion = placement->motion;
+    laid.length = laid.motion;
+    if (placement->freezeOwed > kNegligibleFreeze) {
+        // The held frame is the last of the window used.
+        const double windowEnd = std::max(clip.inPoint, 0.0) + clip.maxDuration.value_or(facts.seconds);
+        FreezeRequest freeze;
+        freeze.clip = index;
+        freeze.sourcePath = clip.path;
+        freeze.frameSeconds = std::min(windowEnd, facts.seconds);
+        freeze.naturalSize = facts.naturalSize;
+        freeze.seconds = placement->freezeOwed;
+        freeze.segment = laid.track.segments.size();
+        // The written clip lasts its whole frames, so its length is known before it exists.
+        const qint64 held = qint64(FreezeFrameClip::frameCount(freeze.seconds)) * MediaTimeRange::ticksPerSecond /
+                            FreezeFrameClip::kFrameRate;
+        laid.track.segments.append({QString(), {0, held}, {laid.motion, held}, facts.naturalSize});
+        laid.length += held;
+        laid.freeze = freeze;
+    }
+    return laid;
+}
+
+// Each clip gives up one transition's length to each neighbour: a middle clip needs at least
+// two, an end clip one. Where a clip is shorter, every transition is shortened to fit, so that
+// a track never holds two clips at once.
+qint64 fittedFade(const QList<ClipSource>& clips, const QList<LaidClip>& laid, qint64 fade)
+{
+    const qsizetype n = laid.size();
+    if (n < 2 || fade <= 0)
+        return fade;
+    qint64 fitted = fade;
+    qsizetype shortest = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const bool end = i == 0 || i == n - 1;
+        const qint64 room = end ? laid[i].length : laid[i].length / 2;
+        if (room < fitted) {
+            fitted = room;
+            shortest = i;
+        }
+    }
+    if (shortest >= 0)
+        Log::info(QStringLiteral("Quintara: transitions shortened from %1 s to %2 s, since clip %3 (%4) lasts only %5 s")
+                      .arg(MediaTimeRange::seconds(fade), 0, 'f', 3)
+                      .arg(MediaTimeRange::seconds(fitted), 0, 'f', 3)
+                      .arg(shortest + 1)
+                      .arg(fileName(clips[shortest].path))
+                      .arg(MediaTimeRange::seconds(laid[shortest].length), 0, 'f', 3));
+    return fitted;
+}
+
+CompositorError muxFailure(const AudioMuxer::MuxError& error)
+{
+    if (error.isCancelled())
+        return CompositorError::cancelled();
+    if (error.kind == AudioMuxer::MuxError::Kind::exportFailed)
+        return CompositorError::exportFailed(error.detail);
+    return CompositorError::exportFailed(error.description());
+}
+
+// Files that only exist on the way to the film: gone however compose ends.
+class TemporaryFiles {
+public:
+    TemporaryFiles() = default;
+    TemporaryFiles(const TemporaryFiles&) = delete;
+    TemporaryFiles& operator=(const TemporaryFiles&) = delete;
+    ~TemporaryFiles()
+    {
+        for (const QString& path : m_paths)
+            QFile::remove(path);
+    }
+    const QString& add(const QString& path)
+    {
+        m_paths.append(path);
+        return m_paths.last();
+    }
+
+private:
+    QStringList m_paths;
+};
+
+QString uniqueName()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+}  // namespace
+
+std::expected<CompositionPlan, CompositorError> plan(const Request& request, const QList<ClipFacts>& facts)
+{
+    if (request.clips.isEmpty())
+        return std::unexpected(CompositorError::emptyTimeline());
+    if (facts.size() != request.clips.size())
+        return std::unexpected(CompositorError::exportFailed(QStringLiteral("the clips' files were not all read")));
+
+    QList<LaidClip> laid;
+    for (qsizetype i = 0; i < request.clips.size(); ++i) {
+        auto clip = layClip(request.clips[i], facts[i], int(i));
+        if (!clip)
+            return std::unexpected(clip.error());
+        clip->framing = ClipFraming::framing(request.clips[i], facts[i].naturalSize, facts[i].preferredTransform,
+                                             request.renderSize);
+        laid.append(std::move(*clip));
+    }
+
+    CompositionPlan result;
+    const qint64 requested = request.transitionStyle == TransitionStyle::cut
+                                 ? 0
+                                 : MediaTimeRange::ticks(std::max(request.crossfade, 0.0));
+    result.fade = fittedFade(request.clips, laid, requested);
+    MediaComposition& composition = result.composition;
+    composition.renderSize = request.renderSize;
+    composition.frameRate = kFrameRate;
+    composition.tracks.resize(kTracks);
+
+    qint64 cursor = 0;
+    for (qsizetype i = 0; i < laid.size(); ++i) {
+        const LaidClip& clip = laid[i];
+        const int track = int(i % kTracks);
+        QList<MediaCompositionSegment>& segments = composition.tracks[track].segments;
+        if (clip.freeze) {
+            FreezeRequest freeze = *clip.freeze;
+            freeze.track = track;
+            freeze.segment += segments.size();
+            result.freezes.append(freeze);
+        }
+        for (MediaCompositionSegment segment : clip.track.segments) {
+            segment.target.start += cursor;
+            segments.append(segment);
+        }
+        result.placed.append({track, {cursor, clip.length}, {cursor, clip.motion}, clip.framing.start, clip.framing.end});
+        cursor += clip.length - (i + 1 < laid.size() ? result.fade : 0);
+    }
+    composition.instructions = ClipInstructions::instructions(result.placed, result.fade, request.transitionStyle);
+
+    result.overlays = CompositorOverlays::overlayTool(request.clips, result.placed, MediaTimeRange::seconds(result.fade),
+                                                      request.overlays, result.totalSeconds(), request.renderSize);
+    result.sound = request.sound;
+    result.musicStart = request.musicStart;
+    return result;
+}
+
+std::expected<QList<ClipFacts>, CompositorError> readFacts(const QList<ClipSource>& clips)
+{
+    QList<ClipFacts> all;
+    for (const ClipSource& clip : clips) {
+        const auto info = Media::probe(clip.path);
+        if (!info)
+            return std::unexpected(CompositorError::fromMedia(info.error()));
+        ClipFacts facts;
+        const MediaStreamInfo* video = info->firstVideo();
+        facts.hasVideo = video != nullptr;
+        if (video) {
+            facts.seconds = info->durationSeconds > 0 ? info->durationSeconds : video->durationSeconds;
+            facts.naturalSize = video->naturalSize;
+            facts.preferredTransform = video->displayMatrix;
+        }
+        // A backward rendering without video is no error: the backward passes then play forward.
+        if (clip.extend == ClipExtendMode::pingPong && clip.pingPongReversePath) {
+            const auto reverse = Media::probe(*clip.pingPongReversePath);
+            if (!reverse)
+                return std::unexpected(CompositorError::fromMedia(reverse.error()));
+            if (const MediaStreamInfo* reverseVideo = reverse->firstVideo())
+                facts.reverse = ClipFacts::Reverse{
+                    *clip.pingPongReversePath,
+                    reverse->durationSeconds > 0 ? reverse->durationSeconds : reverseVideo->durationSeconds};
+        }
+        all.append(facts);
+    }
+    return all;
+}
+
+std::expected<void, CompositorError> compose(const Request& request, const QString& outputPath,
+                                             const Progress& progress, std::stop_token stop)
+{
+    if (request.clips.isEmpty())
+        return std::unexpected(CompositorError::emptyTimeline());
+    if (stop.stop_requested())
+        return std::unexpected(CompositorError::cancelled());
+    const auto facts = readFacts(request.clips);
+    if (!facts)
+        return std::unexpected(facts.error());
+    auto planned = plan(request, *facts);
+    if (!planned)
+        return std::unexpected(planned.error());
+
+    TemporaryFiles temporary;
+    for (const FreezeRequest& freeze : planned->freezes) {
+        const QString& path =
+            temporary.add(QDir(QDir::tempPath()).filePath(QStringLiteral("qn-freeze-%1.mp4").arg(uniqueName())));
+        if (auto written = FreezeFrameClip::write(freeze.sourcePath, freeze.frameSeconds, freeze.naturalSize,
+                                                  freeze.seconds, path, stop);
+            !written)
+            return std::unexpected(written.error());
+        planned->composition.tracks[freeze.track].segments[freeze.segment].path = path;
+    }
+
+    // The picture is written beside the film under a hidden name, then copied under the sound.
+    const QString& picture = temporary.add(
+        QFileInfo(outputPath).dir().filePath(QStringLiteral(".compose-picture-%1.mp4").arg(uniqueName())));
+    MediaCompositionRenderer renderer;
+    renderer.videoBitRate = KenBurnsVideoWriter::bitRate(request.renderSize);
+    if (planned->overlays)
+        renderer.drawOver = [&overlays = *planned->overlays](QImage& frame, double seconds) {
+            overlays.drawOver(frame, seconds);
+        };
+    if (auto written = renderer.write(planned->composition, picture, progress, stop); !written)
+        return std::unexpected(CompositorError::fromMedia(written.error()));
+
+    if (auto muxed = AudioMuxer::mux(picture, planned->sound, outputPath, stop, planned->musicStart); !muxed)
+        return std::unexpected(muxFailure(muxed.error()));
+    return {};
+}
+
+}  // namespace ClipCompositor

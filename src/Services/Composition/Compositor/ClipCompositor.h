@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Models/Listing/TransitionStyle.h"
+#include "Services/Composition/Audio/FilmSound.h"
+#include "Services/Composition/Compositor/ClipSource.h"
+#include "Services/Composition/Compositor/CompositionPlan.h"
+#include "Services/Composition/Compositor/CompositorError.h"
+#include "Services/Composition/Compositor/OverlayMaterial.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <expected>
+#include <functional>
+#include <stop_token>
+
+// Turns an ordered list of prepared clips into one finished film: the clips alternate between
+// two tracks, neighbours overlapping by the transition; each fills its slot (window, speed,
+// extension, freeze tail) and the render area (framing); captions, spoken phrases, the floating
+// intro and the seal are drawn over the picture; music and voice-over are mixed under it. The
+// clips' own sound is never used.
+namespace ClipCompositor {
+
+struct Request {
+    QList<ClipSource> clips;  // in play order
+    double crossfade = 0;     // seconds of overlap; ignored for cuts
+    TransitionStyle transitionStyle = TransitionStyle::crossfade;
+    QSize renderSize;
+    FilmSound sound;
+    double musicStart = 0;  // film seconds
+    OverlayMaterial overlays;
+};
+
+// The film's plan from the clips' facts (one per clip, in order), touching no file. Fails on the
+// first clip, in order, without video or without footage after its in-point. When a clip is too
+// short for the transitions on its sides, every transition is shortened so that no track ever
+// holds two clips at once, and a line says so.
+std::expected<CompositionPlan, CompositorError> plan(const Request& request, const QList<ClipFacts>& facts);
+
+// The facts of each clip's files, read in clip order.
+std::expected<QList<ClipFacts>, CompositorError> readFacts(const QList<ClipSource>& clips);
+
+// Told the share of the picture written, 0…1.
+using Progress = std::function<void(double)>;
+
+// Writes the film at `outputPath`, replacing any file there only on success: after a failure or
+// a stop nothing is left there, and the freeze clips written on the way are removed whatever
+// happens.
+std::expected<void, CompositorError> compose(const Request& request, const QString& outputPath,
+                                             const Progress& progress = {}, std::stop_token stop = {});
+
+}  // namespace ClipCompositor

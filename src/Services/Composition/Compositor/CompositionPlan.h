@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Platform/MediaComposition.h"
+#include "Services/Composition/Audio/FilmSound.h"
+#include "Services/Composition/Compositor/PlacedClip.h"
+#include "Services/Composition/Layers/LayerTree.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QTransform>
+
+#include <optional>
+
+// What the compositor needs to know of one clip's files, read from their headers.
+struct ClipFacts {
+    struct Reverse {
+        QString path;
+        double seconds = 0;
+
+        bool operator==(const Reverse&) const = default;
+    };
+
+    bool hasVideo = true;
+    double seconds = 0;             // the source's length
+    QSize naturalSize;              // its stored frame
+    QTransform preferredTransform;  // stored picture → upright picture
+    std::optional<Reverse> reverse; // a ping-pong clip's backward rendering, when it has video
+
+    bool operator==(const ClipFacts&) const = default;
+};
+
+// A held last frame the plan lays on a track, still to be written as a clip of its own; the
+// segment's path is filled in once it is.
+struct FreezeRequest {
+    int clip = 0;
+    QString sourcePath;
+    double frameSeconds = 0;  // source time of the held frame
+    QSize naturalSize;
+    double seconds = 0;       // the hold owed
+    int track = 0;
+    qsizetype segment = 0;    // index of its segment on that track
+
+    bool operator==(const FreezeRequest&) const = default;
+};
+
+// Everything a composed film is, worked out before any frame is read or written: where each
+// clip goes and how it is framed, the composition itself, the freeze clips to write, the layers
+// over the picture and the sound to lay under it.
+struct CompositionPlan {
+    MediaComposition composition;
+    QList<PlacedClip> placed;
+    qint64 fade = 0;  // ticks of each transition, after any shortening
+    QList<FreezeRequest> freezes;
+    std::optional<LayerTree> overlays;
+    FilmSound sound;
+    double musicStart = 0;
+
+    double totalSeconds() const { return MediaTimeRange::seconds(composition.durationTicks()); }
+};

@@ -1,0 +1,241 @@
+#include "Platform/MediaComposition.h"
+#include "Platform/MediaCompositionRenderer.h"
+#include "Platform/MediaFrameReader.h"
+#include "Platform/MediaProbe.h"
+#include "support/ColourClips.h"
+#include "support/FilmProbe.h"
+#include "support/MediaFixtures.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+
+namespace {
+
+using MediaCompositionTest = MediaFixtures::ClipFolderTest;
+
+bool near(const QColor& a, const QColor& b, int tolerance = 16)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+std::string name(const QColor& c)
+{
+    return c.name().toStdString();
+}
+
+QColor meanAt(const QString& film, double seconds, QRect area = {})
+{
+    return FilmProbe::meanColor(FilmProbe::frameAt(film, seconds), area);
+}
+
+MediaCompositionSegment segment(const QString& path, MediaTimeRange source, MediaTimeRange target, QSize frameSize)
+{
+    return {path, source, target, frameSize};
+}
+
+MediaLayerInstruction layer(int track, const QTransform& transform = {}, double opacity = 1)
+{
+    MediaLayerInstruction l;
+    l.track = track;
+    l.setTransform(transform, 0);
+    l.setOpacity(opacity, 0);
+    return l;
+}
+
+TEST(MediaCompositionModel, rampsHoldBeforeMoveWithinAndHoldAfter)
+{
+    MediaLayerInstruction l;
+    l.setOpacityRamp(0, 1, {150, 50});
+    l.setOpacity(0.25, 100);  // added later, still evaluated in time order
+    l.setTransformRamp(QTransform(), QTransform::fromTranslate(100, 0), {600, 600});
+    const struct {
+        qint64 tick;
+        double opacity;
+        double dx;
+    } cases[] = {
+        {0, 0.25, 0}, {120, 0.25, 0}, {175, 0.5, 0}, {200, 1, 0}, {900, 1, 50}, {5000, 1, 100},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(l.opacityAt(c.tick), c.opacity) << c.tick;
+        EXPECT_DOUBLE_EQ(l.transformAt(c.tick).dx(), c.dx) << c.tick;
+    }
+    EXPECT_EQ(MediaLayerInstruction().transformAt(50), QTransform());
+    EXPECT_DOUBLE_EQ(MediaLayerInstruction().opacityAt(50), 1);
+}
+
+TEST(MediaCompositionModel, segmentsMapFilmTimeToSourceTimeAndLengthRoundsToFrames)
+{
+    MediaCompositionTrack track;
+    track.segments = {segment("a", {600, 600}, {0, 1200}, {}), segment("b", {0, 300}, {1500, 300}, {})};
+    EXPECT_DOUBLE_EQ(track.segmentAt(600)->sourceSecondsAt(600), 1.5);  // slowed to half speed
+    EXPECT_EQ(track.segmentAt(1300), nullptr);                          // a gap
+    EXPECT_EQ(track.segmentAt(1600)->path, QStringLiteral("b"));
+
+    const struct {
+        qint64 ticks;
+        qint64 frames;
+    } lengths[] = {{4200, 210}, {4209, 210}, {4210, 211}, {1, 1}, {0, 0}};
+    for (const auto& c : lengths) {
+        MediaComposition composition;
+        composition.tracks = {MediaCompositionTrack{{segment("a", {0, c.ticks}, {0, c.ticks}, {})}}};
+        EXPECT_EQ(composition.frameCount(), c.frames) << c.ticks;
+    }
+}
+
+TEST_F(MediaCompositionTest, layersAreStackedFirstOnTopWithOpacityAndTransformOverBlack)
+{
+    const QString red = ColourClips::write(path("red.mp4"), Qt::red, {.seconds = 2});
+    const QString blue = ColourClips::write(path("blue.mp4"), Qt::blue, {.seconds = 2});
+    ASSERT_FALSE(red.isEmpty() || blue.isEmpty());
+    const QSize size(160, 90);
+
+    MediaComposition composition;
+    composition.renderSize = size;
+    composition.tracks = {MediaCompositionTrack{{segment(red, {0, 1200}, {0, 1200}, size)}},
+                          MediaCompositionTrack{{segment(blue, {0, 1200}, {0, 1200}, size)}}};
+    // 0…⅔ s blue squeezed into the left half over red; ⅔…1⅓ s blue half see-through over red;
+    // then nothing: black.
+    composition.instructions = {
+        {{0, 400}, {layer(1, QTransform::fromScale(0.5, 1)), layer(0)}},
+        {{400, 400}, {layer(1, {}, 0.5), layer(0)}},
+    };
+    const QString film = path("film.mp4");
+    ASSERT_TRUE(MediaCompositionRenderer().write(composition, film));
+
+    const FilmProbe::Facts facts = FilmProbe::read(film);
+    EXPECT_TRUE(facts.bt709);
+    EXPECT_EQ(facts.size, size);
+    EXPECT_EQ(facts.frames, 60);
+    EXPECT_NEAR(facts.frameRate, 30, 0.01);
+    const QColor left = meanAt(film, 0.3, QRect(10, 10, 50, 70));
+    const QColor right = meanAt(film, 0.3, QRect(100, 10, 50, 70));
+    EXPECT_TRUE(near(left, Qt::blue)) << name(left);
+    EXPECT_TRUE(near(right, Qt::red)) << name(right);
+    const QColor mixed = meanAt(film, 1.0);
+    EXPECT_TRUE(near(mixed, QColor(128, 0, 128), 24)) << name(mixed);
+    EXPECT_TRUE(near(meanAt(film, 1.7), Qt::black));
+}
+
+TEST_F(MediaCompositionTest, retimedAndRepeatedSegmentsShowTheirSourceTimes)
+{
+    MediaFixtures::ClipOptions options;
+    options.audioSampleRate = 0;
+    const QString greys = clip("greys.mp4", options);  // 10 frames at 10 fps, grey 20, 40, … 200
+    const QSize size(64, 48);
+    MediaComposition composition;
+    composition.renderSize = size;
+    // The whole second slowed to two, then its first half again: a jump back in the source.
+    composition.tracks = {MediaCompositionTrack{
+        {segment(greys, {0, 600}, {0, 1200}, size), segment(greys, {0, 300}, {1200, 300}, size)}}};
+    composition.instructions = {{{0, 1500}, {layer(0)}}};
+    const QString film = path("film.mp4");
+    ASSERT_TRUE(MediaCompositionRenderer().write(composition, film));
+
+    const QRect grey(40, 30, 20, 14);  // clear of the red quarter
+    const struct {
+        double film;
+        int sourceFrame;
+    } probes[] = {{0.0, 0}, {1.0, 5}, {1.9, 9}, {2.1, 1}, {2.4, 4}};
+    for (const auto& p : probes) {
+        const int expected = MediaFixtures::frameGrey(p.sourceFrame);
+        EXPECT_TRUE(near(meanAt(film, p.film, grey), QColor(expected, expected, expected), 8))
+            << p.film << " s shows " << name(meanAt(film, p.film, grey));
+    }
+}
+
+TEST_F(MediaCompositionTest, drawsOverEveryFrameReportsProgressAndStopsLeavingNothing)
+{
+    const QString red = ColourClips::write(path("red.mp4"), Qt::red);
+    const QSize size(160, 90);
+    MediaComposition composition;
+    composition.renderSize = size;
+    composition.tracks = {MediaCompositionTrack{{segment(red, {0, 600}, {0, 600}, size)}}};
+    composition.instructions = {{{0, 600}, {layer(0)}}};
+
+    MediaCompositionRenderer renderer;
+    std::mutex lock;
+    std::set<double> drawnAt;
+    renderer.drawOver = [&](QImage& frame, double seconds) {
+        QPainter(&frame).fillRect(QRect(0, 0, 80, 90), Qt::green);
+        std::lock_guard guard(lock);
+        drawnAt.insert(seconds);
+    };
+    double lastProgress = -1;
+    const QString film = path("film.mp4");
+    ASSERT_TRUE(renderer.write(composition, film, [&](double p) { lastProgress = p; }));
+    EXPECT_EQ(drawnAt.size(), 30u);
+    EXPECT_DOUBLE_EQ(*drawnAt.rbegin(), 29.0 / 30);
+    EXPECT_DOUBLE_EQ(lastProgress, 1.0);
+    EXPECT_TRUE(near(meanAt(film, 0.5, QRect(10, 10, 50, 70)), Qt::green));
+
+    std::stop_source stop;
+    std::atomic<int> drawn = 0;
+    renderer.drawOver = [&](QImage&, double) {
+        if (++drawn == 5)
+            stop.request_stop();
+    };
+    const QString stopped = path("stopped.mp4");
+    const auto result = renderer.write(composition, stopped, {}, stop.get_token());
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().isCancelled());
+    EXPECT_FALSE(files().contains(QStringLiteral("stopped.mp4")));
+    EXPECT_EQ(files().filter(QStringLiteral("stopped")), QStringList());
+}
+
+TEST_F(MediaCompositionTest, storedPicturesAndTheDisplayMatrixTurnAClipUpright)
+{
+    MediaFixtures::ClipOptions options;
+    options.rotation = 90;
+    options.audioSampleRate = 0;
+    const QString turned = clip("turned.mp4", options);  // stored 64 × 48, red top-left quarter
+
+    const auto info = Media::probe(turned);
+    ASSERT_TRUE(info);
+    const MediaStreamInfo* video = info->firstVideo();
+    EXPECT_EQ(video->naturalSize, QSize(64, 48));
+    EXPECT_EQ(video->displayMatrix.mapRect(QRectF(0, 0, 64, 48)).size(), QSizeF(48, 64));
+
+    MediaFrameRequest request;
+    request.storedOrientation = true;
+    const auto stored = Media::grabFrame(turned, request);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->size(), QSize(64, 48));
+    EXPECT_TRUE(near(QColor(stored->pixel(8, 8)), Qt::red));
+
+    // The display matrix as a layer transform, moved back to the origin, stands it upright: a
+    // quarter turn clockwise puts the red quarter top right.
+    const QRectF box = video->displayMatrix.mapRect(QRectF(0, 0, 64, 48));
+    MediaComposition composition;
+    composition.renderSize = QSize(48, 64);
+    composition.tracks = {MediaCompositionTrack{{segment(turned, {0, 600}, {0, 600}, QSize(64, 48))}}};
+    composition.instructions = {
+        {{0, 600}, {layer(0, video->displayMatrix * QTransform::fromTranslate(-box.x(), -box.y()))}}};
+    const QString film = path("upright.mp4");
+    ASSERT_TRUE(MediaCompositionRenderer().write(composition, film));
+    const QImage frame = FilmProbe::frameAt(film, 0.2);
+    EXPECT_TRUE(near(FilmProbe::meanColor(frame, QRect(30, 4, 14, 20)), Qt::red));
+    EXPECT_FALSE(near(FilmProbe::meanColor(frame, QRect(4, 4, 14, 20)), Qt::red));
+}
+
+TEST_F(MediaCompositionTest, notAfterTakesTheLatestFrameAtOrBeforeTheTime)
+{
+    MediaFixtures::ClipOptions options;
+    options.audioSampleRate = 0;
+    const QString greys = clip("greys.mp4", options);
+    MediaFrameRequest request;
+    request.seconds = 0.48;
+    const auto nearest = Media::grabFrame(greys, request);
+    request.notAfter = true;
+    const auto before = Media::grabFrame(greys, request);
+    ASSERT_TRUE(nearest && before);
+    EXPECT_NEAR(qRed(nearest->pixel(50, 40)), MediaFixtures::frameGrey(5), 6);
+    EXPECT_NEAR(qRed(before->pixel(50, 40)), MediaFixtures::frameGrey(4), 6);
+}
+
+}  // namespace

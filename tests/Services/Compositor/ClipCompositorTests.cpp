@@ -1,0 +1,209 @@
+#include "Services/Composition/Compositor/ClipCompositor.h"
+#include "Services/Composition/Compositor/FreezeFrameClip.h"
+
+#include "support/AudioFixtures.h"
+#include "support/ColourClips.h"
+#include "support/FilmProbe.h"
+#include "support/MediaFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QSize kSize(160, 90);
+
+bool near(const QColor& a, const QColor& b, int tolerance = 16)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+QColor meanAt(const QString& film, double seconds, QRect area = {})
+{
+    return FilmProbe::meanColor(FilmProbe::frameAt(film, seconds), area);
+}
+
+// Each test has a folder for its clips and films, and a temporary folder of its own, so that
+// the freeze clips written there can be seen to go.
+class ClipCompositorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(tempFolder()));
+        m_previousTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tempFolder()));
+    }
+    void TearDown() override
+    {
+        if (m_previousTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_previousTemp);
+    }
+
+    QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+    QString tempFolder() const { return path(QStringLiteral("temp")); }
+    QStringList filmFolder() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QStringList tempFiles() const { return QDir(tempFolder()).entryList(QDir::Files | QDir::Hidden); }
+
+    QString colourClip(const QString& name, QColor left, QColor right, ColourClips::Options options = {})
+    {
+        const QString made = ColourClips::write(path(name), left, right, options);
+        EXPECT_FALSE(made.isEmpty()) << name.toStdString();
+        return made;
+    }
+
+    static ClipCompositor::Request request(const QList<QString>& paths, double crossfade, TransitionStyle style,
+                                           QSize size = kSize)
+    {
+        ClipCompositor::Request r;
+        for (const QString& p : paths) {
+            ClipSource clip;
+            clip.path = p;
+            r.clips.append(clip);
+        }
+        r.crossfade = crossfade;
+        r.transitionStyle = style;
+        r.renderSize = size;
+        return r;
+    }
+
+    QTemporaryDir m_dir;
+    QByteArray m_previousTemp;
+};
+
+TEST_F(ClipCompositorTest, writesTheFilmWithItsTransitionAndTagsReplacingAnOldOne)
+{
+    const QString red = colourClip(QStringLiteral("red.mp4"), Qt::red, Qt::red);
+    const QString blue = colourClip(QStringLiteral("blue.mp4"), Qt::blue, Qt::blue);
+    const struct {
+        TransitionStyle style;
+        QColor middle;  // half-way through the transition, 0.5…1 s
+    } cases[] = {{TransitionStyle::crossfade, QColor(128, 0, 128)}, {TransitionStyle::dipToBlack, Qt::black}};
+    for (const auto& c : cases) {
+        const QString film = path(QStringLiteral("film.mp4"));
+        QFile old(film);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+        const auto composed = ClipCompositor::compose(request({red, blue}, 0.5, c.style), film);
+        ASSERT_TRUE(composed) << composed.error().description().toStdString();
+
+        const FilmProbe::Facts facts = FilmProbe::read(film);
+        EXPECT_TRUE(facts.h264High && facts.yuv420p && facts.bt709 && facts.indexFirst);
+        EXPECT_EQ(facts.size, kSize);
+        EXPECT_NEAR(facts.frameRate, 30, 0.01);
+        EXPECT_EQ(facts.frames, 45);
+        EXPECT_NEAR(facts.duration, 1.5, 0.05);
+        EXPECT_FALSE(facts.hasAudio);  // the clips' own sound is never used, and nothing else was asked
+        EXPECT_TRUE(near(meanAt(film, 0.2), Qt::red));
+        const QColor middle = meanAt(film, 0.75);
+        EXPECT_TRUE(near(middle, c.middle, 24)) << middle.name().toStdString();
+        EXPECT_TRUE(near(meanAt(film, 1.3), Qt::blue));
+        EXPECT_EQ(filmFolder(), (QStringList{QStringLiteral("blue.mp4"), QStringLiteral("film.mp4"), QStringLiteral("red.mp4")}));
+    }
+}
+
+TEST_F(ClipCompositorTest, aFreezeTailHoldsTheLastFrameWithTheClipsFramingAndItsFileGoes)
+{
+    // Stored 160 × 90, red left and blue right, shown a quarter turn clockwise: red on top.
+    const QString turned = colourClip(QStringLiteral("turned.mp4"), Qt::red, Qt::blue, {.rotation = 90});
+    ClipCompositor::Request r = request({turned}, 0, TransitionStyle::cut, QSize(90, 160));
+    r.clips[0].freezeSec = 0.5;
+    const QString film = path(QStringLiteral("film.mp4"));
+    ASSERT_TRUE(ClipCompositor::compose(r, film));
+
+    EXPECT_NEAR(FilmProbe::read(film).duration, 1.5, 0.05);
+    for (double at : {0.5, 1.3}) {
+        EXPECT_TRUE(near(meanAt(film, at, QRect(10, 10, 70, 60)), Qt::red)) << at;
+        EXPECT_TRUE(near(meanAt(film, at, QRect(10, 90, 70, 60)), Qt::blue)) << at;
+    }
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+}
+
+TEST_F(ClipCompositorTest, theMusicStartsWhenAskedAndTheClipsOwnSoundIsLeftOut)
+{
+    MediaFixtures::ClipOptions withSound;
+    withSound.size = kSize;
+    withSound.seconds = 3;
+    const QString clip = MediaFixtures::writeClip(path(QStringLiteral("loud.mp4")), withSound);
+    const QString music = AudioFixtures::writeWav(path(QStringLiteral("music.wav")), {.seconds = 5});
+    ASSERT_FALSE(clip.isEmpty() || music.isEmpty());
+    ClipCompositor::Request r = request({clip}, 0, TransitionStyle::cut);
+    r.sound.musicPath = music;
+    r.musicStart = 1;
+    const QString film = path(QStringLiteral("film.mp4"));
+    ASSERT_TRUE(ClipCompositor::compose(r, film));
+
+    EXPECT_TRUE(FilmProbe::read(film).hasAudio);
+    EXPECT_LT(AudioFixtures::rms(film, 0.1, 0.7), 0.01);
+    EXPECT_GT(AudioFixtures::rms(film, 1.5, 0.4), 0.05);
+}
+
+TEST_F(ClipCompositorTest, failuresAndStopsLeaveTheOldFilmAndNoTemporaryFiles)
+{
+    const QString red = colourClip(QStringLiteral("red.mp4"), Qt::red, Qt::red);
+    MediaFixtures::ClipOptions soundOnly;
+    soundOnly.size = QSize();
+    const QString voice = MediaFixtures::writeClip(path(QStringLiteral("voice.m4a")), soundOnly);
+    const QString film = path(QStringLiteral("film.mp4"));
+    QFile old(film);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+
+    ClipCompositor::Request held = request({red, red}, 0.2, TransitionStyle::crossfade);
+    held.clips[0].freezeSec = 1;
+    std::stop_source stopLater;
+    std::stop_source stopNow;
+    stopNow.request_stop();
+    const struct {
+        const char* name;
+        ClipCompositor::Request request;
+        std::stop_token stop;
+        QString description;
+    } cases[] = {
+        {"no video", request({red, voice}, 0.2, TransitionStyle::crossfade), {}, QStringLiteral("Clip voice.m4a has no video track.")},
+        {"stopped before", held, stopNow.get_token(), QStringLiteral("Cancelled")},
+        {"stopped while drawing", held, stopLater.get_token(), QStringLiteral("Cancelled")},
+    };
+    for (const auto& c : cases) {
+        const auto composed = ClipCompositor::compose(c.request, film, [&](double) { stopLater.request_stop(); }, c.stop);
+        ASSERT_FALSE(composed) << c.name;
+        EXPECT_EQ(composed.error().description(), c.description) << c.name;
+        EXPECT_EQ(composed.error().isCancelled(), c.description == QStringLiteral("Cancelled")) << c.name;
+        EXPECT_EQ(filmFolder(), (QStringList{QStringLiteral("film.mp4"), QStringLiteral("red.mp4"), QStringLiteral("voice.m4a")}))
+            << c.name;
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("old")) << c.name;
+        old.close();
+        EXPECT_TRUE(tempFiles().isEmpty()) << c.name;
+    }
+}
+
+TEST_F(ClipCompositorTest, aFreezeClipHoldsTheStoredPictureForWholeFrames)
+{
+    const QString turned = colourClip(QStringLiteral("turned.mp4"), Qt::red, Qt::blue, {.rotation = 90});
+    const QString still = path(QStringLiteral("still.mp4"));
+    ASSERT_TRUE(FreezeFrameClip::write(turned, 1.0, QSize(160, 90), 1.0, still));
+    const FilmProbe::Facts facts = FilmProbe::read(still);
+    EXPECT_EQ(facts.size, QSize(160, 90));  // as stored, not turned
+    EXPECT_EQ(facts.frames, 30);
+    EXPECT_NEAR(facts.frameRate, 30, 0.01);
+    EXPECT_TRUE(facts.bt709);
+
+    const struct {
+        double seconds;
+        int frames;
+    } holds[] = {{0.01, 1}, {0.05, 2}, {1, 30}, {0, 1}};
+    for (const auto& h : holds)
+        EXPECT_EQ(FreezeFrameClip::frameCount(h.seconds), h.frames) << h.seconds;
+
+    const auto missing = FreezeFrameClip::write(path(QStringLiteral("gone.mp4")), 0, kSize, 1, path(QStringLiteral("x.mp4")));
+    ASSERT_FALSE(missing);
+    EXPECT_TRUE(missing.error().description().startsWith(QStringLiteral("Export failed: could not grab the freeze frame: ")));
+}
+
+}  // namespace

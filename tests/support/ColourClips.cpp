@@ -1,0 +1,36 @@
+#include "ColourClips.h"
+
+#include "Platform/MediaWriter.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+
+namespace ColourClips {
+
+QString write(const QString& path, QColor left, QColor right, const Options& options)
+{
+    MediaWriterSettings settings;
+    settings.videoSize = options.size;
+    settings.frameRate = options.frameRate;
+    settings.rotation = options.rotation;
+    auto writer = MediaWriter::create(path, settings);
+    if (!writer)
+        return {};
+    QImage picture(options.size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(right);
+    QPainter(&picture).fillRect(QRect(0, 0, options.size.width() / 2, options.size.height()), left);
+    auto frame = MediaVideoFrame::fromImage(picture);
+    if (!frame)
+        return {};
+    const int frames = std::max(1, int(std::lround(options.seconds * options.frameRate)));
+    for (int i = 0; i < frames; ++i)
+        if (!(*writer)->addFrame(frame->sharedCopy()))
+            return {};
+    if (!(*writer)->finish())
+        return {};
+    return path;
+}
+
+}  // namespace ColourClips
