@@ -1,0 +1,74 @@
+#include "Features/Shared/ReframePreviewPlayer.h"
+
+#include "Features/Shared/MediaBackend.h"
+
+#include <QMediaPlayer>
+#include <QPainter>
+#include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+ReframePreviewPlayer* ReframePreviewPlayer::create(const QString& source, double centerA, double centerB,
+                                                   QSize renderSize, QWidget* parent)
+{
+    const std::optional<ReframeSource> facts = ReframePreview::load(source);
+    if (!facts || renderSize.isEmpty())
+        return nullptr;
+    MediaBackend::choose();
+    return new ReframePreviewPlayer(source, ReframePreview::plan(*facts, centerA, centerB, renderSize), parent);
+}
+
+ReframePreviewPlayer::ReframePreviewPlayer(const QString& source, const ReframePreview& plan, QWidget* parent)
+    : QWidget(parent)
+    , m_plan(plan)
+    , m_player(new QMediaPlayer(this))
+    , m_sink(new QVideoSink(this))
+{
+    setAccessibleName(QStringLiteral("Reframe preview"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_player->setVideoSink(m_sink);
+    connect(m_sink, &QVideoSink::videoFrameChanged, this, &ReframePreviewPlayer::frameArrived);
+    m_player->setSource(QUrl::fromLocalFile(source));
+}
+
+void ReframePreviewPlayer::play()
+{
+    m_player->play();
+}
+
+void ReframePreviewPlayer::pause()
+{
+    m_player->pause();
+}
+
+void ReframePreviewPlayer::frameArrived(const QVideoFrame& frame)
+{
+    if (!frame.isValid())
+        return;
+    // A frame without its own time is the one the player stands at.
+    const double seconds = frame.startTime() >= 0 ? frame.startTime() / 1e6 : m_player->position() / 1e3;
+    showPicture(frame.toImage(), seconds);
+}
+
+void ReframePreviewPlayer::showPicture(const QImage& picture, double seconds)
+{
+    m_frame = m_plan.frameAt(picture, seconds);
+    update();
+}
+
+QSize ReframePreviewPlayer::sizeHint() const
+{
+    return m_plan.renderSize().scaled(QSize(360, 360), Qt::KeepAspectRatio);
+}
+
+void ReframePreviewPlayer::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    if (m_frame.isNull())
+        return;
+    QRect target(QPoint(), m_frame.size().scaled(size(), Qt::KeepAspectRatio));
+    target.moveCenter(rect().center());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, m_frame);
+}
