@@ -8,27 +8,37 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+namespace {
+
+QMediaPlayer* makePlayer(QObject* parent)
+{
+    MediaBackend::choose();
+    return new QMediaPlayer(parent);
+}
+
+}  // namespace
+
 ReframePreviewPlayer* ReframePreviewPlayer::create(const QString& source, double centerA, double centerB,
                                                    QSize renderSize, QWidget* parent)
 {
     const std::optional<ReframeSource> facts = ReframePreview::load(source);
     if (!facts || renderSize.isEmpty())
         return nullptr;
-    MediaBackend::choose();
-    return new ReframePreviewPlayer(source, ReframePreview::plan(*facts, centerA, centerB, renderSize), parent);
+    auto* view = new ReframePreviewPlayer(ReframePreview::plan(*facts, centerA, centerB, renderSize), parent);
+    view->m_player->setSource(QUrl::fromLocalFile(source));
+    return view;
 }
 
-ReframePreviewPlayer::ReframePreviewPlayer(const QString& source, const ReframePreview& plan, QWidget* parent)
+ReframePreviewPlayer::ReframePreviewPlayer(const ReframePreview& plan, QWidget* parent)
     : QWidget(parent)
     , m_plan(plan)
-    , m_player(new QMediaPlayer(this))
+    , m_player(makePlayer(this))
     , m_sink(new QVideoSink(this))
 {
     setAccessibleName(QStringLiteral("Reframe preview"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_player->setVideoSink(m_sink);
     connect(m_sink, &QVideoSink::videoFrameChanged, this, &ReframePreviewPlayer::frameArrived);
-    m_player->setSource(QUrl::fromLocalFile(source));
 }
 
 void ReframePreviewPlayer::play()

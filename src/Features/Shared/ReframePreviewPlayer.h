@@ -18,6 +18,8 @@ public:
     // in a frame of `renderSize`; null when the file holds no video. The caller starts it.
     static ReframePreviewPlayer* create(const QString& source, double centerA, double centerB, QSize renderSize,
                                         QWidget* parent = nullptr);
+    // A player of that framing with nothing to play yet.
+    explicit ReframePreviewPlayer(const ReframePreview& plan, QWidget* parent = nullptr);
 
     void play();
     void pause();
@@ -36,8 +38,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ReframePreviewPlayer(const QString& source, const ReframePreview& plan, QWidget* parent);
-
     void frameArrived(const QVideoFrame& frame);
 
     ReframePreview m_plan;
