@@ -62,8 +62,14 @@ void ReframePreviewPlayer::frameArrived(const QVideoFrame& frame)
 
 void ReframePreviewPlayer::showPicture(const QImage& picture, double seconds)
 {
-    m_frame = m_plan.frameAt(picture, seconds);
+    m_picture = picture;
+    m_seconds = seconds;
     update();
+}
+
+QImage ReframePreviewPlayer::currentFrame() const
+{
+    return m_picture.isNull() ? QImage() : m_plan.frameAt(m_picture, m_seconds);
 }
 
 QSize ReframePreviewPlayer::sizeHint() const
@@ -75,10 +81,13 @@ void ReframePreviewPlayer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    if (m_frame.isNull())
+    const QSize frame = m_plan.renderSize();
+    if (m_picture.isNull() || frame.isEmpty())
         return;
-    QRect target(QPoint(), m_frame.size().scaled(size(), Qt::KeepAspectRatio));
-    target.moveCenter(rect().center());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, m_frame);
+    // Straight into the view at its scale: no frame-sized image per played frame.
+    QRectF target(QPointF(), QSizeF(frame).scaled(size(), Qt::KeepAspectRatio));
+    target.moveCenter(QRectF(rect()).center());
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / frame.width(), target.height() / frame.height());
+    m_plan.draw(painter, m_picture, m_seconds);
 }

@@ -27,7 +27,7 @@ public:
     QMediaPlayer* player() const { return m_player; }
     const ReframePreview& plan() const { return m_plan; }
     // The frame shown now, of the render size; null before the first.
-    QImage currentFrame() const { return m_frame; }
+    QImage currentFrame() const;
 
     // Shows the clip's picture as it is `seconds` into the clip, framed.
     void showPicture(const QImage& picture, double seconds);
@@ -43,5 +43,6 @@ private:
     ReframePreview m_plan;
     QMediaPlayer* m_player;
     QVideoSink* m_sink;
-    QImage m_frame;
+    QImage m_picture;  // the clip's latest frame, drawn through the framing when painted
+    double m_seconds = 0;
 };

@@ -281,6 +281,12 @@ TEST(CompositorOverlaysTest, spokenPhrasesSitLowAndCentredAndFadeFromTheFilmsFir
 
     const std::optional<LayerTree> tall = overlays({plain()}, placed, 0, material, portrait);
     EXPECT_EQ(tall->layers()[0].frame, QRectF(20, 47, 60, 8));
+
+    // Nothing begins before the film: a phrase timed from before zero fades in from its first frame.
+    material.spokenSpans = {{solidImage({60, 8}, Qt::white), -0.06, 2}};
+    const Layer early = overlays({plain()}, placed, 0, material)->layers()[0];
+    EXPECT_DOUBLE_EQ(animation(early, "spoken-in").beginTime, 0);
+    EXPECT_DOUBLE_EQ(opacityAt(early, 0), 0);
 }
 
 TEST(CompositorOverlaysTest, theIntroStartsOnItsClipOneFadeInUnlessItIsTheFirstAndOthersAreLeftOut)
@@ -294,7 +300,8 @@ TEST(CompositorOverlaysTest, theIntroStartsOnItsClipOneFadeInUnlessItIsTheFirstA
     };
     for (const Case& c : {Case{0, 0.0}, Case{1, 4.0}, Case{2, std::nullopt}, Case{-1, std::nullopt}}) {
         SCOPED_TRACE(c.clipIndex);
-        const std::optional<LayerTree> tree = overlays(clips, placed, fade, introMaterial(CardEntrance::fade, {}, c.clipIndex));
+        const std::optional<LayerTree> tree
+            = overlays(clips, placed, fade, introMaterial(CardEntrance::fade, {}, c.clipIndex));
         ASSERT_TRUE(tree);
         if (!c.start) {
             EXPECT_TRUE(tree->layers().isEmpty());
@@ -315,8 +322,10 @@ TEST(CompositorOverlaysTest, theIntroStartsOnItsClipOneFadeInUnlessItIsTheFirstA
 
 TEST(CompositorOverlaysTest, introLayersStackBlurScrimThenPiecesEachDrawnFullFrameWithItsShadow)
 {
-    OverlayMaterial material = introMaterial(
-        CardEntrance::fade, {piece("Hello", BrandedCards::TypeRole::display, 0), piece("World", BrandedCards::TypeRole::supporting, 1, 20, 15)}, 0);
+    OverlayMaterial material = introMaterial(CardEntrance::fade,
+                                             {piece("Hello", BrandedCards::TypeRole::display, 0),
+                                              piece("World", BrandedCards::TypeRole::supporting, 1, 20, 15)},
+                                             0);
     material.introOverlay->blurredSample = solidImage(landscape, Qt::darkGreen);
     const std::optional<LayerTree> tree = overlays({plain()}, laidOut({4}, 0), 0, material);
     ASSERT_TRUE(tree);

@@ -109,7 +109,8 @@ TEST(ReframePreviewTest, loadingReadsTheStoredSizeTurnAndLengthAndFindsNoVideoIn
     options.size = QSize(64, 48);
     options.seconds = 1.5;
     options.rotation = 90;
-    const std::optional<ReframeSource> phone = ReframePreview::load(MediaFixtures::writeClip(dir.filePath("phone.mp4"), options));
+    const std::optional<ReframeSource> phone
+        = ReframePreview::load(MediaFixtures::writeClip(dir.filePath("phone.mp4"), options));
     ASSERT_TRUE(phone);
     EXPECT_EQ(phone->naturalSize, QSizeF(64, 48));
     EXPECT_EQ(phone->preferredTransform.mapRect(QRectF(0, 0, 64, 48)).size(), QSizeF(48, 64));

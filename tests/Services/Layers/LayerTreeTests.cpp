@@ -1,5 +1,7 @@
 #include "Services/Composition/Layers/LayerTree.h"
 
+#include <QtConcurrent/QtConcurrentMap>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,6 +102,32 @@ TEST(LayerTreeTest, anImageIsStretchedOverItsFrameAndAFrameOfAnotherSizeIsDrawnO
     EXPECT_EQ(small.pixelColor(5, 37), QColor(Qt::red));
     EXPECT_EQ(small.pixelColor(45, 37), QColor(Qt::blue));
     EXPECT_EQ(small.pixelColor(5, 25), QColor(Qt::black));
+}
+
+TEST(LayerTreeTest, framesDrawnOnSeveralThreadsAtOnceMatchFramesDrawnOneByOne)
+{
+    QImage picture(40, 40, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(200, 120, 40));
+    Layer layer;
+    layer.frame = QRectF(20, 20, 40, 40);
+    layer.contents = picture;
+    layer.animations.add(LayerAnimation::fromTo("in", LayerKeyPath::opacity, 0, 1, 0, 1));
+    layer.animations.add(LayerAnimation::fromTo("pop", LayerKeyPath::scale, 0.5, 1, 0, 1, TimingCurve::easeOut));
+    LayerTree tree(filmSize);
+    tree.add({solid({0, 0, 100, 10}, Qt::blue), layer});
+
+    QList<double> times;
+    for (int i = 0; i < 32; ++i)
+        times.append(i / 24.0);
+    const auto draw = [&tree](double seconds) {
+        QImage frame = blackFrame();
+        tree.drawOver(frame, seconds);
+        return frame;
+    };
+    const QList<QImage> together = QtConcurrent::blockingMapped(times, draw);
+    ASSERT_EQ(together.size(), times.size());
+    for (qsizetype i = 0; i < times.size(); ++i)
+        EXPECT_EQ(together[i], draw(times[i])) << times[i];
 }
 
 }  // namespace

@@ -15,6 +15,14 @@ constexpr double captionHold = 3;      // seconds a caption stays at least, from
 constexpr double captionFadeOut = 0.3;
 constexpr double spokenFade = 0.12;
 
+// Layer animations start no earlier than the film does: a begin time before zero would show a
+// fade already part-way through on the first frame.
+void animate(LayerAnimations& animations, LayerAnimation animation)
+{
+    animation.beginTime = std::max(animation.beginTime, 0.0);
+    animations.add(animation);
+}
+
 struct Frame {
     double width;
     double height;
@@ -79,18 +87,18 @@ QList<Layer> captionLayers(const QList<ClipSource>& clips, const QList<PlacedCli
         layer.frame = QRectF(captionOrigin(material.captionStyle, frame, clip.overlay, lift), clip.overlay.size());
         layer.contents = clip.overlay;
         layer.opacity = 0;
-        layer.animations.add(LayerAnimation::fromTo("overlay-in", LayerKeyPath::opacity, 0, 1, inAt, fadeIn));
+        animate(layer.animations, LayerAnimation::fromTo("overlay-in", LayerKeyPath::opacity, 0, 1, inAt, fadeIn));
         if (scene)
-            layer.animations.add(LayerAnimation{"overlay-pop",
-                                                LayerKeyPath::scale,
-                                                {0.82, 1.06, 1.0},
-                                                {0, 0.65, 1},
-                                                {TimingCurve::easeOut, TimingCurve::easeInEaseOut},
-                                                inAt,
-                                                0.42});
-        layer.animations.add(LayerAnimation::fromTo("overlay-out", LayerKeyPath::opacity, 1, 0,
-                                                    fadeOutBegin(outEnd - captionFadeOut, inAt, fadeIn),
-                                                    captionFadeOut));
+            animate(layer.animations, LayerAnimation{"overlay-pop",
+                                                     LayerKeyPath::scale,
+                                                     {0.82, 1.06, 1.0},
+                                                     {0, 0.65, 1},
+                                                     {TimingCurve::easeOut, TimingCurve::easeInEaseOut},
+                                                     inAt,
+                                                     0.42});
+        animate(layer.animations, LayerAnimation::fromTo("overlay-out", LayerKeyPath::opacity, 1, 0,
+                                                         fadeOutBegin(outEnd - captionFadeOut, inAt, fadeIn),
+                                                         captionFadeOut));
         layers.append(layer);
         i = last;
     }
@@ -106,10 +114,11 @@ QList<Layer> spokenLayers(const QList<RenderedTextSpan>& spans, const Frame& fra
         layer.frame = QRectF(QPointF((frame.width - span.image.width()) / 2, y), span.image.size());
         layer.contents = span.image;
         layer.opacity = 0;
-        layer.animations.add(LayerAnimation::fromTo("spoken-in", LayerKeyPath::opacity, 0, 1, span.start, spokenFade));
-        layer.animations.add(LayerAnimation::fromTo("spoken-out", LayerKeyPath::opacity, 1, 0,
-                                                    fadeOutBegin(span.end - spokenFade, span.start, spokenFade),
-                                                    spokenFade));
+        animate(layer.animations,
+                LayerAnimation::fromTo("spoken-in", LayerKeyPath::opacity, 0, 1, span.start, spokenFade));
+        animate(layer.animations, LayerAnimation::fromTo("spoken-out", LayerKeyPath::opacity, 1, 0,
+                                                         fadeOutBegin(span.end - spokenFade, span.start, spokenFade),
+                                                         spokenFade));
         layers.append(layer);
     }
     return layers;
@@ -154,9 +163,9 @@ QList<Layer> introLayers(const BrandedCards::FloatingIntro& intro, const QList<P
         blur.frame = fullFrame;
         blur.contents = intro.blurredSample;
         blur.opacity = 0;
-        blur.animations.add(LayerAnimation::fromTo("fi-blur-on", LayerKeyPath::opacity, 1, 1, start, 0.01));
-        blur.animations.add(LayerAnimation::fromTo("fi-blur-off", LayerKeyPath::opacity, 1, 0, outAt, outDur,
-                                                   TimingCurve::easeOut));
+        animate(blur.animations, LayerAnimation::fromTo("fi-blur-on", LayerKeyPath::opacity, 1, 1, start, 0.01));
+        animate(blur.animations, LayerAnimation::fromTo("fi-blur-off", LayerKeyPath::opacity, 1, 0, outAt, outDur,
+                                                        TimingCurve::easeOut));
         layers.append(blur);
     }
 
@@ -164,8 +173,8 @@ QList<Layer> introLayers(const BrandedCards::FloatingIntro& intro, const QList<P
     scrim.frame = fullFrame;
     scrim.background = QColor::fromRgbF(0, 0, 0, std::clamp(intro.scrimAlpha, 0.0, 1.0));
     scrim.opacity = 0;
-    scrim.animations.add(fadeIn(start, inDur));
-    scrim.animations.add(fadeOut);
+    animate(scrim.animations, fadeIn(start, inDur));
+    animate(scrim.animations, fadeOut);
     layers.append(scrim);
 
     for (const BrandedCards::PlacedPiece& piece : intro.pieces) {
@@ -178,42 +187,43 @@ QList<Layer> introLayers(const BrandedCards::FloatingIntro& intro, const QList<P
         const bool display = piece.role == BrandedCards::TypeRole::display;
         switch (intro.entrance) {
         case CardEntrance::fade:
-            layer.animations.add(fadeIn(start, inDur));
+            animate(layer.animations, fadeIn(start, inDur));
             break;
         case CardEntrance::cascade: {
             const double at = start + k * (piece.index * 0.22 + 0.16);
-            layer.animations.add(fadeIn(at, k * 0.5));
-            layer.animations.add(LayerAnimation::fromTo("fi-rise", LayerKeyPath::translationY, -0.02 * frame.height, 0,
-                                                        at, k * 0.5, TimingCurve::easeOut));
+            animate(layer.animations, fadeIn(at, k * 0.5));
+            animate(layer.animations, LayerAnimation::fromTo("fi-rise", LayerKeyPath::translationY,
+                                                             -0.02 * frame.height, 0, at, k * 0.5,
+                                                             TimingCurve::easeOut));
             break;
         }
         case CardEntrance::trackIn:
             if (display) {
-                layer.animations.add(fadeIn(start, k * 0.9));
-                layer.animations.add(LayerAnimation::fromTo("fi-settle", LayerKeyPath::scale, 1.06, 1.0, start,
-                                                            k * 0.9, TimingCurve::easeOut));
+                animate(layer.animations, fadeIn(start, k * 0.9));
+                animate(layer.animations, LayerAnimation::fromTo("fi-settle", LayerKeyPath::scale, 1.06, 1.0,
+                                                                 start, k * 0.9, TimingCurve::easeOut));
             } else {
-                layer.animations.add(fadeIn(start + k * (piece.index * 0.2 + 0.3), k * 0.5));
+                animate(layer.animations, fadeIn(start + k * (piece.index * 0.2 + 0.3), k * 0.5));
             }
             break;
         case CardEntrance::writeOn:
             if (display) {
                 const double at = start + k * 0.1;
-                layer.animations.add(fadeIn(at, 0.01));
+                animate(layer.animations, fadeIn(at, 0.01));
                 // Revealed left to right, from 8 pixels before the line to 16 past its end.
                 const double from = std::max(piece.x - 8, 0.0);
                 LayerMask mask;
                 mask.frame = QRectF(0, 0, from, frame.height);
-                mask.animations.add(LayerAnimation::fromTo("fi-sweep", LayerKeyPath::boundsWidth, from,
-                                                           piece.x + piece.line.width + 16, at, k * 1.15,
-                                                           TimingCurve::easeOut));
+                animate(mask.animations, LayerAnimation::fromTo("fi-sweep", LayerKeyPath::boundsWidth, from,
+                                                                piece.x + piece.line.width + 16, at, k * 1.15,
+                                                                TimingCurve::easeOut));
                 layer.mask = mask;
             } else {
-                layer.animations.add(fadeIn(start + k * (piece.index * 0.18 + 1.05), k * 0.5));
+                animate(layer.animations, fadeIn(start + k * (piece.index * 0.18 + 1.05), k * 0.5));
             }
             break;
         }
-        layer.animations.add(fadeOut);
+        animate(layer.animations, fadeOut);
         layers.append(layer);
     }
     return layers;

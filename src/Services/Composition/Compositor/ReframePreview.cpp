@@ -96,21 +96,29 @@ QImage ReframePreview::frameAt(const QImage& picture, double seconds) const
     QImage frame(m_renderSize, QImage::Format_ARGB32_Premultiplied);
     if (frame.isNull())
         return frame;
-    frame.fill(Qt::black);
-    if (picture.isNull())
-        return frame;
-    QTransform transform = transformAt(seconds);
-    // A picture already turned upright skips the turn; a size that fits neither is taken as
-    // stored and stretched to the stored size.
-    const QRectF upright = orientedRect(m_naturalSize, m_preferred);
-    const bool turned = !m_preferred.isIdentity() && picture.size() != m_naturalSize.toSize()
-        && picture.size() == upright.size().toSize();
-    if (turned)
-        transform = QTransform::fromTranslate(upright.x(), upright.y()) * m_preferred.inverted() * transform;
-    const QSizeF drawn = turned ? upright.size() : m_naturalSize;
     QPainter painter(&frame);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setTransform(transform);
-    painter.drawImage(QRectF(QPointF(0, 0), drawn), picture);
+    draw(painter, picture, seconds);
     return frame;
+}
+
+void ReframePreview::draw(QPainter& painter, const QImage& picture, double seconds) const
+{
+    const QRect area(QPoint(0, 0), m_renderSize);
+    painter.save();
+    painter.fillRect(area, Qt::black);
+    if (!picture.isNull()) {
+        QTransform transform = transformAt(seconds);
+        // A picture already turned upright skips the turn; a size that fits neither is taken as
+        // stored and stretched to the stored size.
+        const QRectF upright = orientedRect(m_naturalSize, m_preferred);
+        const bool turned = !m_preferred.isIdentity() && picture.size() != m_naturalSize.toSize()
+            && picture.size() == upright.size().toSize();
+        if (turned)
+            transform = QTransform::fromTranslate(upright.x(), upright.y()) * m_preferred.inverted() * transform;
+        painter.setClipRect(area, Qt::IntersectClip);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setTransform(transform, true);
+        painter.drawImage(QRectF(QPointF(0, 0), turned ? upright.size() : m_naturalSize), picture);
+    }
+    painter.restore();
 }

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QPainter;
+
 // What the preview needs to know of a clip's picture.
 struct ReframeSource {
     QSizeF naturalSize{1920, 1080};  // as stored
@@ -45,6 +47,8 @@ public:
     // A frame of the preview: `picture` drawn through the framing at `seconds` over black.
     // `picture` is the clip's frame as stored, or already upright (a player may turn it first).
     QImage frameAt(const QImage& picture, double seconds) const;
+    // The same frame painted where `painter` maps the frame's rectangle (0, 0, W, H).
+    void draw(QPainter& painter, const QImage& picture, double seconds) const;
 
 private:
     QSize m_renderSize;
