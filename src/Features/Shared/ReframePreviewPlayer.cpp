@@ -1,0 +1,93 @@
+#include "Features/Shared/ReframePreviewPlayer.h"
+
+#include "Features/Shared/MediaBackend.h"
+
+#include <QMediaPlayer>
+#include <QPainter>
+#include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+namespace {
+
+QMediaPlayer* makePlayer(QObject* parent)
+{
+    MediaBackend::choose();
+    return new QMediaPlayer(parent);
+}
+
+}  // namespace
+
+ReframePreviewPlayer* ReframePreviewPlayer::create(const QString& source, double centerA, double centerB,
+                                                   QSize renderSize, QWidget* parent)
+{
+    const std::optional<ReframeSource> facts = ReframePreview::load(source);
+    if (!facts || renderSize.isEmpty())
+        return nullptr;
+    auto* view = new ReframePreviewPlayer(ReframePreview::plan(*facts, centerA, centerB, renderSize), parent);
+    view->m_player->setSource(QUrl::fromLocalFile(source));
+    return view;
+}
+
+ReframePreviewPlayer::ReframePreviewPlayer(const ReframePreview& plan, QWidget* parent)
+    : QWidget(parent)
+    , m_plan(plan)
+    , m_player(makePlayer(this))
+    , m_sink(new QVideoSink(this))
+{
+    setAccessibleName(QStringLiteral("Reframe preview"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_player->setVideoSink(m_sink);
+    connect(m_sink, &QVideoSink::videoFrameChanged, this, &ReframePreviewPlayer::frameArrived);
+}
+
+void ReframePreviewPlayer::play()
+{
+    m_player->play();
+}
+
+void ReframePreviewPlayer::pause()
+{
+    m_player->pause();
+}
+
+void ReframePreviewPlayer::frameArrived(const QVideoFrame& frame)
+{
+    if (!frame.isValid())
+        return;
+    // A frame without its own time is the one the player stands at.
+    const double seconds = frame.startTime() >= 0 ? frame.startTime() / 1e6 : m_player->position() / 1e3;
+    showPicture(frame.toImage(), seconds);
+}
+
+void ReframePreviewPlayer::showPicture(const QImage& picture, double seconds)
+{
+    m_picture = picture;
+    m_seconds = seconds;
+    update();
+}
+
+QImage ReframePreviewPlayer::currentFrame() const
+{
+    return m_picture.isNull() ? QImage() : m_plan.frameAt(m_picture, m_seconds);
+}
+
+QSize ReframePreviewPlayer::sizeHint() const
+{
+    return m_plan.renderSize().scaled(QSize(360, 360), Qt::KeepAspectRatio);
+}
+
+void ReframePreviewPlayer::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    const QSize frame = m_plan.renderSize();
+    if (m_picture.isNull() || frame.isEmpty())
+        return;
+    // Straight into the view at its scale: no frame-sized image per played frame.
+    QRectF target(QPointF(), QSizeF(frame).scaled(size(), Qt::KeepAspectRatio));
+    target.moveCenter(QRectF(rect()).center());
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / frame.width(), target.height() / frame.height());
+    m_plan.draw(painter, m_picture, m_seconds);
+}

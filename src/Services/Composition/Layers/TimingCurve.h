@@ -1,0 +1,13 @@
+#pragma once
+
+// How an animation segment moves from its start value to its end value: linear, or one of the
+// standard cubic curves (ease-in 0.42, 0, 1, 1; ease-out 0, 0, 0.58, 1; ease-in-ease-out 0.42,
+// 0, 0.58, 1).
+enum class TimingCurve { linear, easeIn, easeOut, easeInEaseOut };
+
+namespace TimingCurves {
+
+// The progress of a segment `fraction` (0…1) of the way through its time; clamped to 0…1.
+double progress(TimingCurve curve, double fraction);
+
+}  // namespace TimingCurves

@@ -1,0 +1,58 @@
+#include "Features/Shared/ReframePreviewPlayer.h"
+
+#include "support/MediaFixtures.h"
+
+#include <QMediaPlayer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class ReframePreviewPlayerTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_F(ReframePreviewPlayerTest, aFileWithoutVideoGivesNoPlayer)
+{
+    MediaFixtures::ClipOptions sound;
+    sound.size = QSize();
+    const QString soundOnly = MediaFixtures::writeClip(dir.filePath("sound.m4a"), sound);
+    EXPECT_EQ(ReframePreviewPlayer::create(soundOnly, 0.2, 0.8, QSize(90, 160)), nullptr);
+    EXPECT_EQ(ReframePreviewPlayer::create(dir.filePath("missing.mp4"), 0.2, 0.8, QSize(90, 160)), nullptr);
+}
+
+TEST_F(ReframePreviewPlayerTest, eachPictureIsShownThroughTheFramingOfItsMomentKeptToTheFramesAspect)
+{
+    // The clip is never opened: the test must not depend on playback.
+    const auto view = std::make_unique<ReframePreviewPlayer>(
+        ReframePreview::plan(ReframeSource{QSizeF(64, 36), QTransform(), 2}, 0, 1, QSize(90, 160)));
+    EXPECT_EQ(view->player()->source(), QUrl());
+    EXPECT_TRUE(view->plan().pans());
+    EXPECT_FALSE(view->accessibleName().isEmpty());
+    EXPECT_TRUE(view->currentFrame().isNull());
+
+    // A picture of the stored size: red left half, blue right half.
+    QImage picture(64, 36, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::blue);
+    for (int y = 0; y < 36; ++y)
+        for (int x = 0; x < 32; ++x)
+            picture.setPixelColor(x, y, Qt::red);
+    view->showPicture(picture, 0);
+    EXPECT_EQ(view->currentFrame().size(), QSize(90, 160));
+    EXPECT_EQ(view->currentFrame().pixelColor(80, 80), QColor(Qt::red));  // the left edge at the start
+    view->showPicture(picture, view->plan().durationSeconds());
+    EXPECT_EQ(view->currentFrame().pixelColor(10, 80), QColor(Qt::blue));  // the right edge at the end
+
+    // In a wide view the tall frame stands in the middle between black bars.
+    view->resize(400, 160);
+    const QImage shown = view->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(20, 80), QColor(Qt::black));
+    EXPECT_EQ(shown.pixelColor(200, 80), QColor(Qt::blue));
+    EXPECT_EQ(shown.pixelColor(380, 80), QColor(Qt::black));
+}
+
+}  // namespace
