@@ -1,0 +1,198 @@
+#include "Services/VoiceGenerator/ElevenLabsClient.h"
+
+#include "Platform/Defaults.h"
+#include "Services/Keychain/KeychainStore.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringDecoder>
+
+#include <cmath>
+
+namespace ElevenLabsClient {
+
+namespace {
+
+constexpr std::chrono::milliseconds accountTimeout{60'000};
+const QByteArray keyHeader = "xi-api-key";
+
+// Https everywhere; plain http only to this machine, which is where the test fakes listen.
+bool isPermittedBase(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    const QString host = url.host();
+    return url.scheme() == QLatin1String("http")
+        && (host == QLatin1String("127.0.0.1") || host == QLatin1String("::1") || host == QLatin1String("localhost"));
+}
+
+std::optional<QJsonObject> jsonObject(const QByteArray& bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return doc.object();
+}
+
+// A JSON number as a whole count, its fraction dropped; none when it is no number or too large.
+std::optional<qint64> wholeNumber(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = std::trunc(value.toDouble());
+    if (!std::isfinite(number) || std::abs(number) > 9.0e15)
+        return std::nullopt;
+    return static_cast<qint64>(number);
+}
+
+MusicGeneratorError unsendable()
+{
+    return VideoGeneratorError::localFailure(
+        QStringLiteral("The ElevenLabs address in the settings is not a secure (https) address."));
+}
+
+}  // namespace
+
+QUrl configuredBase(const Defaults& defaults)
+{
+    return QUrl(defaults.stringValue(apiBaseKey).value_or(QStringLiteral("https://api.elevenlabs.io/v1")));
+}
+
+KeySource keychainKeySource()
+{
+    return [] { return KeychainStore::elevenLabsAPIKey(); };
+}
+
+std::expected<QString, MusicGeneratorError> savedKey(const KeySource& source)
+{
+    const std::optional<QString> key = source ? source() : std::nullopt;
+    if (!key || key->trimmed().isEmpty())
+        return std::unexpected(MusicGeneratorError::of(MusicGeneratorError::Kind::missingAPIKey));
+    return *key;
+}
+
+bool isSendablePathComponent(const QString& component)
+{
+    if (component.isEmpty() || component == QLatin1String(".") || component == QLatin1String(".."))
+        return false;
+    for (const QChar c : component)
+        if (c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+std::optional<QUrl> endpoint(const QUrl& base, const QStringList& components)
+{
+    if (!isPermittedBase(base))
+        return std::nullopt;
+    QByteArray path = base.path(QUrl::FullyEncoded).toUtf8();
+    while (path.endsWith('/'))
+        path.chop(1);
+    for (const QString& component : components) {
+        if (!isSendablePathComponent(component))
+            return std::nullopt;
+        path += '/' + QUrl::toPercentEncoding(component);
+    }
+    QUrl url = base;
+    url.setPath(QString::fromLatin1(path), QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
+HttpRequest request(const QUrl& url, const QByteArray& method, const QString& key, std::chrono::milliseconds timeout)
+{
+    HttpRequest request;
+    request.method = method;
+    request.url = url;
+    request.timeout = timeout;
+    request.headers.append({keyHeader, key.trimmed().toUtf8()});
+    return request;
+}
+
+std::optional<QString> errorStatus(const QByteArray& body)
+{
+    const auto object = jsonObject(body);
+    if (!object)
+        return std::nullopt;
+    const QJsonValue detail = object->value(QLatin1String("detail"));
+    if (!detail.isObject())
+        return std::nullopt;
+    const QJsonValue status = detail.toObject().value(QLatin1String("status"));
+    if (!status.isString())
+        return std::nullopt;
+    return status.toString();
+}
+
+QString bodyText(const QByteArray& body, const QString& key)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(body);
+    if (decoder.hasError())
+        return {};
+    const QString trimmed = key.trimmed();
+    if (!trimmed.isEmpty())
+        text.replace(trimmed, QStringLiteral("[key]"));
+    text.replace(QString::fromLatin1(keyHeader), QStringLiteral("key header"), Qt::CaseInsensitive);
+    return text;
+}
+
+MusicGeneratorError replyError(const HttpResponse& reply, const QString& key)
+{
+    if (reply.status == 429)
+        return VideoGeneratorError::of(VideoGeneratorError::Kind::rateLimited);
+    if (reply.status == 401)
+        return MusicGeneratorError::of(errorStatus(reply.body) == QLatin1String("missing_permissions")
+                                           ? MusicGeneratorError::Kind::missingMusicPermission
+                                           : MusicGeneratorError::Kind::invalidAPIKey);
+    return MusicGeneratorError::requestFailed(reply.status, bodyText(reply.body, key));
+}
+
+MusicGeneratorError transportError(const HttpError& error)
+{
+    return VideoGeneratorError::fromHttp(error);
+}
+
+std::expected<void, MusicGeneratorError> validateKey(const QString& key, const QUrl& base, std::stop_token stop)
+{
+    const auto url = endpoint(base, {QStringLiteral("user")});
+    if (!url)
+        return std::unexpected(unsendable());
+    const auto reply = HttpClient().send(request(*url, "GET", key, accountTimeout), stop);
+    if (!reply)
+        return std::unexpected(transportError(reply.error()));
+    if (reply->status == 200)
+        return {};
+    if (reply->status == 401) {
+        if (errorStatus(reply->body) == QLatin1String("missing_permissions"))
+            return {};
+        return std::unexpected(MusicGeneratorError::of(MusicGeneratorError::Kind::invalidAPIKey));
+    }
+    return std::unexpected(MusicGeneratorError::requestFailed(reply->status, bodyText(reply->body, key)));
+}
+
+std::expected<std::optional<Usage>, MusicGeneratorError> usage(const QString& key, const QUrl& base,
+                                                               std::stop_token stop)
+{
+    const auto url = endpoint(base, {QStringLiteral("user"), QStringLiteral("subscription")});
+    if (!url)
+        return std::unexpected(unsendable());
+    const auto reply = HttpClient().send(request(*url, "GET", key, accountTimeout), stop);
+    if (!reply)
+        return std::unexpected(transportError(reply.error()));
+    if (reply->status != 200)
+        return std::optional<Usage>();
+    const auto object = jsonObject(reply->body);
+    if (!object)
+        return std::optional<Usage>();
+    const auto used = wholeNumber(object->value(QLatin1String("character_count")));
+    const auto limit = wholeNumber(object->value(QLatin1String("character_limit")));
+    if (!used || !limit || *limit <= 0)
+        return std::optional<Usage>();
+    return Usage{*used, *limit};
+}
+
+}  // namespace ElevenLabsClient
