@@ -1,5 +1,7 @@
 #include "Services/MusicLibrary/MusicReferenceAnalyzer.h"
 
+#include "Services/MusicGenerator/StubMusicGenerator.h"
+#include "Services/VoiceGenerator/MonoWav.h"
 #include "support/AudioFixtures.h"
 #include "support/ClickTrack.h"
 
@@ -9,6 +11,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using MusicReferenceAnalyzer::descriptors;
 
@@ -84,6 +88,41 @@ TEST_F(MusicReferenceAnalyzerTest, aClickTrackIsNamedByItsTempo)
     EXPECT_NEAR(*reference->bpm, 120, 8);
     EXPECT_EQ(reference->tempoWord, QStringLiteral("upbeat"));
     EXPECT_TRUE(reference->summary().startsWith(QStringLiteral("12")));
+}
+
+TEST_F(MusicReferenceAnalyzerTest, theOfflineMusicBedIsNamedByItsKickEveryHalfSecond)
+{
+    const auto bed = StubMusicGenerator().generate({QStringLiteral("bed"), 30'000, true});
+    ASSERT_TRUE(bed);
+    const QString path = dir.filePath(QStringLiteral("bed.wav"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(*bed);
+    file.close();
+    const auto reference = MusicReferenceAnalyzer::analyze(path);
+    ASSERT_TRUE(reference);
+    ASSERT_TRUE(reference->bpm);
+    EXPECT_NEAR(*reference->bpm, 120, 8);
+    EXPECT_FALSE(reference->summary().isEmpty());
+}
+
+TEST_F(MusicReferenceAnalyzerTest, onlyTheFirstNinetySecondsAreJudged)
+{
+    // A quiet hum for 90 s, then a loud one: the opening decides.
+    std::vector<qint16> samples(size_t(MonoWav::sampleRate) * 100);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double level = i < size_t(MonoWav::sampleRate) * 90 ? 0.02 : 0.9;
+        samples[i] = MonoWav::sample(level * std::sin(2 * M_PI * 110 * double(i) / MonoWav::sampleRate), 32000);
+    }
+    const QString path = dir.filePath(QStringLiteral("late.wav"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(MonoWav::encode(samples));
+    file.close();
+    const auto reference = MusicReferenceAnalyzer::analyze(path);
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(reference->energyWord, QStringLiteral("soft, understated"));
+    EXPECT_EQ(reference->dynamicsWord, QStringLiteral("steady, consistent"));
 }
 
 // Two seconds are too short for a tempo yet give four half-second windows to judge loudness by.
