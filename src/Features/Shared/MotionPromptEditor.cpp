@@ -140,6 +140,8 @@ MotionPromptEditor::MotionPromptEditor(ProjectStore& store, const QUuid& listing
     layout->addWidget(footer());
 
     connect(m_camera, &QPlainTextEdit::textChanged, this, &MotionPromptEditor::refresh);
+    // The locked block follows the still's living elements; the camera text stays as typed.
+    connect(&m_store, &ProjectStore::projectsChanged, this, &MotionPromptEditor::refresh);
     refresh();
 }
 

@@ -121,6 +121,14 @@ TEST_F(MotionPromptEditorTest, savingStoresTheTrimmedTextAsACustomMove)
     EXPECT_TRUE(editor->previewBlock()->text().contains(water));
     EXPECT_EQ(editor->cameraEditor()->toPlainText(), QStringLiteral("\n  Push toward the window  "));
 
+    // A change of the still made elsewhere shows in the locked base but leaves the typed text.
+    Project listing = store.projects().first();
+    listing.photos.first().livingElements = {LivingElement::fireplace};
+    listing.photos.first().customMotionPrompt = QStringLiteral("Elsewhere");
+    store.setProjects({listing});
+    EXPECT_EQ(editor->lockedBlock()->text(), MotionPromptBuilder::safeBase({LivingElement::fireplace}));
+    EXPECT_EQ(editor->cameraEditor()->toPlainText(), QStringLiteral("\n  Push toward the window  "));
+
     QSignalSpy changes(&store, &ProjectStore::projectsChanged);
     QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
     EXPECT_EQ(changes.count(), 2);
