@@ -26,7 +26,7 @@ class ElevenLabsMusicGenerator final : public MusicGenerator {
 public:
     using Options = ElevenLabsMusicOptions;
 
-    // The service clamps nothing itself; lengths outside this range are brought inside it.
+    // The lengths a request may ask for; one outside them is brought inside before it is sent.
     static constexpr int shortestMs = 3'000;
     static constexpr int longestMs = 600'000;
 
