@@ -1,5 +1,7 @@
 #include "Services/Composition/Compositor/ClipInstructions.h"
 
+#include "support/PlacedClipFixtures.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -7,22 +9,6 @@ namespace {
 qint64 ticks(double seconds)
 {
     return MediaTimeRange::ticks(seconds);
-}
-
-// Clips of the given lengths laid one after another, overlapping by `fade`.
-QList<PlacedClip> laidOut(const QList<double>& lengths, double fade)
-{
-    QList<PlacedClip> placed;
-    qint64 cursor = 0;
-    for (qsizetype i = 0; i < lengths.size(); ++i) {
-        PlacedClip clip;
-        clip.track = int(i % 2);
-        clip.timeRange = {cursor, ticks(lengths[i])};
-        clip.motionRange = clip.timeRange;
-        placed.append(clip);
-        cursor += ticks(lengths[i]) - ticks(fade);
-    }
-    return placed;
 }
 
 QList<std::pair<double, double>> spans(const QList<MediaCompositionInstruction>& list)
@@ -37,7 +23,7 @@ using Spans = QList<std::pair<double, double>>;
 
 TEST(ClipInstructions, soloAndTransitionRangesCoverTheFilmWithoutGaps)
 {
-    const auto crossfade = ClipInstructions::instructions(laidOut({4, 4, 4}, 1), ticks(1), TransitionStyle::crossfade);
+    const auto crossfade = ClipInstructions::instructions(laidOutClips({4, 4, 4}, 1), ticks(1), TransitionStyle::crossfade);
     EXPECT_EQ(spans(crossfade), (Spans{{0, 3}, {3, 4}, {4, 6}, {6, 7}, {7, 10}}));
     // A transition shows the outgoing clip on top, fading out over the incoming one at full opacity.
     const MediaCompositionInstruction& transition = crossfade[1];
@@ -47,19 +33,19 @@ TEST(ClipInstructions, soloAndTransitionRangesCoverTheFilmWithoutGaps)
     EXPECT_DOUBLE_EQ(transition.layers[0].opacityAt(ticks(3.5)), 0.5);
     EXPECT_DOUBLE_EQ(transition.layers[1].opacityAt(ticks(3.5)), 1);
 
-    const auto cut = ClipInstructions::instructions(laidOut({4, 4, 4}, 0), ticks(1), TransitionStyle::cut);
+    const auto cut = ClipInstructions::instructions(laidOutClips({4, 4, 4}, 0), ticks(1), TransitionStyle::cut);
     EXPECT_EQ(spans(cut), (Spans{{0, 4}, {4, 8}, {8, 12}}));
     for (const auto& instruction : cut)
         EXPECT_TRUE(instruction.layers.first().opacities.isEmpty());
 
     // A middle clip exactly two transitions long has no time of its own.
-    const auto tight = ClipInstructions::instructions(laidOut({4, 2, 4}, 1), ticks(1), TransitionStyle::flash);
+    const auto tight = ClipInstructions::instructions(laidOutClips({4, 2, 4}, 1), ticks(1), TransitionStyle::flash);
     EXPECT_EQ(spans(tight), (Spans{{0, 3}, {3, 4}, {4, 5}, {5, 8}}));
 }
 
 TEST(ClipInstructions, aDipToBlackIsBlackAtItsMiddle)
 {
-    const auto list = ClipInstructions::instructions(laidOut({4, 4}, 1), ticks(1), TransitionStyle::dipToBlack);
+    const auto list = ClipInstructions::instructions(laidOutClips({4, 4}, 1), ticks(1), TransitionStyle::dipToBlack);
     ASSERT_EQ(list.size(), 3);
     const MediaLayerInstruction& outgoing = list[1].layers[0];
     const MediaLayerInstruction& incoming = list[1].layers[1];
@@ -77,7 +63,7 @@ TEST(ClipInstructions, aDipToBlackIsBlackAtItsMiddle)
 TEST(ClipInstructions, aPanRunsOverTheMotionContinuouslyAcrossInstructionsAndHoldsThroughTheFreeze)
 {
     // The middle clip moves 4 s and then holds for 1 s; a second of transition on either side.
-    QList<PlacedClip> placed = laidOut({4, 5, 4}, 1);
+    QList<PlacedClip> placed = laidOutClips({4, 5, 4}, 1);
     PlacedClip& panning = placed[1];
     panning.motionRange.duration = ticks(4);
     panning.startTransform = QTransform::fromTranslate(0, 0);

@@ -4,6 +4,8 @@
 
 #include "Platform/Fonts.h"
 
+#include "support/PlacedClipFixtures.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,22 +34,6 @@ ClipSource plain()
     ClipSource clip;
     clip.path = QStringLiteral("clip.mp4");
     return clip;
-}
-
-// Clips laid one after another, each overlapping the one before by `fade` seconds.
-QList<PlacedClip> laidOut(const QList<double>& lengths, double fade)
-{
-    QList<PlacedClip> placed;
-    double start = 0;
-    for (double length : lengths) {
-        PlacedClip clip;
-        clip.track = int(placed.size() % 2);
-        clip.timeRange = {qRound64(start * 600), qRound64(length * 600)};
-        clip.motionRange = clip.timeRange;
-        placed.append(clip);
-        start += length - fade;
-    }
-    return placed;
 }
 
 double totalOf(const QList<PlacedClip>& placed)
@@ -103,7 +89,7 @@ std::optional<LayerTree> overlays(const QList<ClipSource>& clips, const QList<Pl
 
 TEST(CompositorOverlaysTest, nothingToDrawGivesNoLayerPassAndADisclaimerAloneGivesOnlyTheSeal)
 {
-    const QList<PlacedClip> placed = laidOut({3, 3}, 0.5);
+    const QList<PlacedClip> placed = laidOutClips({3, 3}, 0.5);
     const QList<ClipSource> clips{plain(), plain()};
     for (const std::optional<QString>& text : {std::optional<QString>(), std::optional<QString>(" \n\t ")}) {
         OverlayMaterial material;
@@ -123,7 +109,7 @@ TEST(CompositorOverlaysTest, nothingToDrawGivesNoLayerPassAndADisclaimerAloneGiv
 TEST(CompositorOverlaysTest, neighboursWithOneKeyShareOneCaptionThatHasFadedOutWhenTheirRunsOutgoingTransitionBegins)
 {
     const double fade = 0.5;
-    const QList<PlacedClip> placed = laidOut({4, 4, 4}, fade);  // 0–4, 3.5–7.5, 7–11
+    const QList<PlacedClip> placed = laidOutClips({4, 4, 4}, fade);  // 0–4, 3.5–7.5, 7–11
     const QList<ClipSource> clips{captioned("A"), captioned("A", Qt::green), captioned("B", Qt::blue)};
     const std::optional<LayerTree> tree = overlays(clips, placed, fade, {});
     ASSERT_TRUE(tree);
@@ -165,7 +151,7 @@ TEST(CompositorOverlaysTest, aCaptionOnAShortClipHoldsThreeSecondsUnlessTheLastC
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fadedOutAt);
-        const QList<PlacedClip> placed = laidOut(c.lengths, fade);
+        const QList<PlacedClip> placed = laidOutClips(c.lengths, fade);
         QList<ClipSource> clips(c.lengths.size(), plain());
         clips[0] = captioned("A");
         const std::optional<LayerTree> tree = overlays(clips, placed, fade, {});
@@ -182,7 +168,7 @@ TEST(CompositorOverlaysTest, aFadeOutNeverStartsBeforeItsFadeInHasEnded)
     // Captions on clips of 0.6 s with fades of 0.2 s: the next caption, less one fade, comes
     // 0.2 s after this one begins to fade in.
     const double fade = 0.2;
-    const QList<PlacedClip> placed = laidOut({0.6, 0.6, 2}, fade);
+    const QList<PlacedClip> placed = laidOutClips({0.6, 0.6, 2}, fade);
     const QList<ClipSource> clips{captioned("A"), captioned("B"), plain()};
     for (CaptionStyle style : {CaptionStyle::lowerThird, CaptionStyle::sceneCaption}) {
         SCOPED_TRACE(int(style));
@@ -201,7 +187,7 @@ TEST(CompositorOverlaysTest, aFadeOutNeverStartsBeforeItsFadeInHasEnded)
     // A spoken phrase shorter than its two fades shows nothing before it starts.
     OverlayMaterial material;
     material.spokenSpans = {{solidImage({50, 8}, Qt::white), 1.0, 1.1}};
-    const std::optional<LayerTree> tree = overlays({plain()}, laidOut({3}, 0), 0, material);
+    const std::optional<LayerTree> tree = overlays({plain()}, laidOutClips({3}, 0), 0, material);
     ASSERT_TRUE(tree);
     EXPECT_DOUBLE_EQ(opacityAt(tree->layers()[0], 0.99), 0);
     EXPECT_DOUBLE_EQ(opacityAt(tree->layers()[0], 1.12), 1);
@@ -234,7 +220,7 @@ TEST(CompositorOverlaysTest, captionsSitByStyleAndOrientationAndRiseOverSpokenPh
         material.captionStyle = c.style;
         if (c.spoken)
             material.spokenSpans = {{solidImage({50, 8}, Qt::white), 5, 6}};
-        const std::optional<LayerTree> tree = overlays({captioned("A")}, laidOut({4}, 0), 0, material, c.size);
+        const std::optional<LayerTree> tree = overlays({captioned("A")}, laidOutClips({4}, 0), 0, material, c.size);
         ASSERT_TRUE(tree);
         ASSERT_FALSE(tree->layers().isEmpty());
         EXPECT_EQ(tree->layers()[0].frame, QRectF(c.origin, QSizeF(40, 10)));
@@ -243,7 +229,7 @@ TEST(CompositorOverlaysTest, captionsSitByStyleAndOrientationAndRiseOverSpokenPh
 
 TEST(CompositorOverlaysTest, sceneCaptionsPopWhileLowerThirdsOnlyFade)
 {
-    const QList<PlacedClip> placed = laidOut({5, 5}, 0.5);
+    const QList<PlacedClip> placed = laidOutClips({5, 5}, 0.5);
     const QList<ClipSource> clips{plain(), captioned("A")};  // in at 4.5 + 0.5 = 5
 
     OverlayMaterial scene;
@@ -266,7 +252,7 @@ TEST(CompositorOverlaysTest, spokenPhrasesSitLowAndCentredAndFadeFromTheFilmsFir
 {
     OverlayMaterial material;
     material.spokenSpans = {{solidImage({60, 8}, Qt::white), 0, 2}, {solidImage({80, 8}, Qt::yellow), 2, 4}};
-    const QList<PlacedClip> placed = laidOut({4}, 0);
+    const QList<PlacedClip> placed = laidOutClips({4}, 0);
     const std::optional<LayerTree> wide = overlays({plain()}, placed, 0, material);
     ASSERT_TRUE(wide);
     ASSERT_EQ(wide->layers().size(), 2);
@@ -292,7 +278,7 @@ TEST(CompositorOverlaysTest, spokenPhrasesSitLowAndCentredAndFadeFromTheFilmsFir
 TEST(CompositorOverlaysTest, theIntroStartsOnItsClipOneFadeInUnlessItIsTheFirstAndOthersAreLeftOut)
 {
     const double fade = 0.5;
-    const QList<PlacedClip> placed = laidOut({4, 4}, fade);  // the second starts at 3.5
+    const QList<PlacedClip> placed = laidOutClips({4, 4}, fade);  // the second starts at 3.5
     const QList<ClipSource> clips{plain(), plain()};
     struct Case {
         int clipIndex;
@@ -327,7 +313,7 @@ TEST(CompositorOverlaysTest, introLayersStackBlurScrimThenPiecesEachDrawnFullFra
                                               piece("World", BrandedCards::TypeRole::supporting, 1, 20, 15)},
                                              0);
     material.introOverlay->blurredSample = solidImage(landscape, Qt::darkGreen);
-    const std::optional<LayerTree> tree = overlays({plain()}, laidOut({4}, 0), 0, material);
+    const std::optional<LayerTree> tree = overlays({plain()}, laidOutClips({4}, 0), 0, material);
     ASSERT_TRUE(tree);
     ASSERT_EQ(tree->layers().size(), 4);
 
@@ -371,7 +357,7 @@ TEST(CompositorOverlaysTest, anEntranceThatWouldOutlastNinetyPercentOfTheHoldRun
     const QList<BrandedCards::PlacedPiece> pieces{piece("Head", BrandedCards::TypeRole::display, 0),
                                                   piece("Line", BrandedCards::TypeRole::supporting, 16)};
     const std::optional<LayerTree> tree
-        = overlays({plain()}, laidOut({5}, 0), 0, introMaterial(CardEntrance::trackIn, pieces, 0, 3));
+        = overlays({plain()}, laidOutClips({5}, 0), 0, introMaterial(CardEntrance::trackIn, pieces, 0, 3));
     ASSERT_TRUE(tree);
     ASSERT_EQ(tree->layers().size(), 3);
     const Layer& headline = tree->layers()[1];
@@ -394,7 +380,7 @@ TEST(CompositorOverlaysTest, aCascadeRisesEachLineInTurn)
     const QList<BrandedCards::PlacedPiece> pieces{piece("Head", BrandedCards::TypeRole::display, 0),
                                                   piece("Line", BrandedCards::TypeRole::supporting, 2)};
     const std::optional<LayerTree> tree
-        = overlays({plain()}, laidOut({5}, 0), 0, introMaterial(CardEntrance::cascade, pieces, 0, 4));
+        = overlays({plain()}, laidOutClips({5}, 0), 0, introMaterial(CardEntrance::cascade, pieces, 0, 4));
     ASSERT_TRUE(tree);
     const Layer& line = tree->layers()[2];  // rest 1.1 s fits the hold: k = 1
     const double at = 2 * 0.22 + 0.16;
@@ -412,7 +398,7 @@ TEST(CompositorOverlaysTest, aWriteOnHeadlineIsRevealedLeftToRightFromAMaskThatN
         SCOPED_TRACE(x);
         const BrandedCards::PlacedPiece headline = piece("Headline", BrandedCards::TypeRole::display, 0, x);
         const std::optional<LayerTree> tree
-            = overlays({plain()}, laidOut({5}, 0), 0, introMaterial(CardEntrance::writeOn, {headline}, 0, 4));
+            = overlays({plain()}, laidOutClips({5}, 0), 0, introMaterial(CardEntrance::writeOn, {headline}, 0, 4));
         ASSERT_TRUE(tree);
         const Layer& layer = tree->layers()[1];
         ASSERT_TRUE(layer.mask);
@@ -431,7 +417,7 @@ TEST(CompositorOverlaysTest, aWriteOnHeadlineIsRevealedLeftToRightFromAMaskThatN
 
 TEST(CompositorOverlaysTest, theTreeDrawsTheCaptionOverTheFrameOnceItHasFadedIn)
 {
-    const std::optional<LayerTree> tree = overlays({captioned("A")}, laidOut({4}, 0), 0, {});
+    const std::optional<LayerTree> tree = overlays({captioned("A")}, laidOutClips({4}, 0), 0, {});
     ASSERT_TRUE(tree);
     QImage frame(landscape, QImage::Format_ARGB32_Premultiplied);
     frame.fill(Qt::black);
