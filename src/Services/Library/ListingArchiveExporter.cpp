@@ -66,7 +66,9 @@ public:
         , m_options(options)
         , m_staging(std::move(staging))
     {
-        m_total = snapshot.listing.photos.size() + snapshot.clipKeys.size() + 8;
+        // One step per media file and per clip, and one each for the audio, the branding and
+        // the films.
+        m_total = snapshot.listing.photos.size() + snapshot.clipKeys.size() + 3;
     }
 
     std::expected<Result, FileError> run(const QString& destination);
@@ -367,14 +369,16 @@ ListingArchiveExporter::Snapshot ListingArchiveExporter::snapshot(const Project&
 std::expected<ListingArchiveExporter::Result, FileError>
 ListingArchiveExporter::run(const Snapshot& snapshot, const QString& destination, const Options& options)
 {
-    const QString parent = QFileInfo(destination).absolutePath();
+    // "Main St.quintara/" names the bundle itself, not a place inside it.
+    const QString target = QFileInfo(QDir::cleanPath(destination)).absoluteFilePath();
+    const QString parent = QFileInfo(target).absolutePath();
     if (auto made = makeFolder(parent); !made)
         return std::unexpected(made.error());
     auto staging = ListingArchiveStaging::create(parent);
     if (!staging)
         return std::unexpected(staging.error());
     ExportRun run(snapshot, options, staging->path());
-    auto result = run.run(destination);
+    auto result = run.run(target);
     if (result)
         staging->release();
     return result;

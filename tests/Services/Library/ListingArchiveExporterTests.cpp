@@ -92,8 +92,11 @@ TEST_F(ListingArchiveExporterTest, missingMediaAreLeftOutNamedAndReportedOnce)
 
 TEST_F(ListingArchiveExporterTest, aListingWithoutMediaGivesEmptyFoldersAndNoNote)
 {
-    const auto result = exportListing(listing);
+    const auto result = ListingArchiveExporter::run(ListingArchiveExporter::snapshot(listing, home.store(), {}),
+                                                    destination() + u'/');
     ASSERT_TRUE(result);
+    EXPECT_EQ(QDir(m_out.filePath(QStringLiteral("Archive"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Main St.quintara")});
     EXPECT_EQ(filesBelow(destination()), (QStringList{QStringLiteral("manifest.json"), QStringLiteral("project.json")}));
     EXPECT_TRUE(reported.isEmpty());
     EXPECT_EQ(readObject(inBundle(QStringLiteral("manifest.json"))).value(QStringLiteral("photoCount")).toInt(), 0);
