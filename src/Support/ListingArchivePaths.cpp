@@ -1,0 +1,81 @@
+#include "Support/ListingArchivePaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace ListingArchivePaths {
+
+namespace {
+
+bool isInside(const QString& canonicalRoot, const QString& canonicalPath)
+{
+    if (canonicalRoot.isEmpty() || canonicalPath.isEmpty())
+        return false;
+    return canonicalPath == canonicalRoot || canonicalPath.startsWith(canonicalRoot + QLatin1Char('/'));
+}
+
+FileError refused(const QString& operation, const QString& path, const QString& reason)
+{
+    return FileError{operation, path, reason, EINVAL};
+}
+
+}  // namespace
+
+std::optional<QString> plainRelative(const QString& stored)
+{
+    if (stored.isEmpty() || stored.startsWith(QLatin1Char('/')) || stored.contains(QChar(u'\0')))
+        return std::nullopt;
+    const QStringList parts = stored.split(QLatin1Char('/'));
+    for (const QString& part : parts)
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return std::nullopt;
+    return stored;
+}
+
+bool exists(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+bool isRegularFile(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::expected<QString, FileError> fileInside(const QString& root, const QString& relative)
+{
+    const QString read = QStringLiteral("read");
+    const auto plain = plainRelative(relative);
+    if (!plain)
+        return std::unexpected(refused(read, relative, QStringLiteral("the path leaves its folder")));
+    const QString path = QDir(root).filePath(*plain);
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::unexpected(FileError::fromErrno(read, path, errno));
+    if (!S_ISREG(info.st_mode))
+        return std::unexpected(refused(read, path, QStringLiteral("not a regular file")));
+    if (!isInside(QFileInfo(root).canonicalFilePath(), QFileInfo(path).canonicalFilePath()))
+        return std::unexpected(refused(read, path, QStringLiteral("the path leaves its folder")));
+    return path;
+}
+
+std::expected<QString, FileError> destinationInside(const QString& root, const QString& relative)
+{
+    const QString write = QStringLiteral("write");
+    const auto plain = plainRelative(relative);
+    if (!plain)
+        return std::unexpected(refused(write, relative, QStringLiteral("the path leaves its folder")));
+    const QString path = QDir(root).filePath(*plain);
+    const QString parent = QFileInfo(path).path();
+    if (!QDir().mkpath(parent))
+        return std::unexpected(FileError::fromErrno(QStringLiteral("create folder"), parent, errno ? errno : EIO));
+    if (!isInside(QFileInfo(root).canonicalFilePath(), QFileInfo(parent).canonicalFilePath()))
+        return std::unexpected(refused(write, path, QStringLiteral("the path leaves its folder")));
+    return path;
+}
+
+}  // namespace ListingArchivePaths
