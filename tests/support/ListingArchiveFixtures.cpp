@@ -23,7 +23,7 @@ Home::~Home()
     Tasks::shared().waitForAll();
 }
 
-QString writeFile(const QString& path, const QByteArray& bytes)
+QString writeBundleFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -49,7 +49,7 @@ QStringList filesBelow(const QString& folder)
 
 QString BundleBuilder::file(const QString& relative, const QByteArray& bytes) const
 {
-    return writeFile(QDir(m_path).filePath(relative), bytes);
+    return writeBundleFile(QDir(m_path).filePath(relative), bytes);
 }
 
 void BundleBuilder::listing(const Project& project) const

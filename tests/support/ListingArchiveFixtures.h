@@ -35,7 +35,7 @@ private:
 };
 
 // Writes bytes at path, making its folders; answers the path.
-QString writeFile(const QString& path, const QByteArray& bytes = "bytes");
+QString writeBundleFile(const QString& path, const QByteArray& bytes = "bytes");
 QJsonObject readObject(const QString& path);
 // Every file below folder, as paths relative to it, sorted; hidden ones too.
 QStringList filesBelow(const QString& folder);

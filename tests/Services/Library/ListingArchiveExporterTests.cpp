@@ -13,7 +13,7 @@ using ListingArchiveFixtures::BundleBuilder;
 using ListingArchiveFixtures::filesBelow;
 using ListingArchiveFixtures::Home;
 using ListingArchiveFixtures::readObject;
-using ListingArchiveFixtures::writeFile;
+using ListingArchiveFixtures::writeBundleFile;
 using StoreFixtures::readFile;
 
 namespace {
@@ -22,7 +22,7 @@ class ListingArchiveExporterTest : public ::testing::Test {
 protected:
     QString source(const QString& relative, const QByteArray& bytes = "bytes")
     {
-        return writeFile(home.root().filePath(QStringLiteral("Shoot/") + relative), bytes);
+        return writeBundleFile(home.root().filePath(QStringLiteral("Shoot/") + relative), bytes);
     }
     QString destination() const { return m_out.filePath(QStringLiteral("Archive/Main St.quintara")); }
     QString inBundle(const QString& relative) const { return QDir(destination()).filePath(relative); }
@@ -169,10 +169,10 @@ TEST_F(ListingArchiveExporterTest, clipsThatCannotGoInAreReportedAndFilmsComeOnl
 {
     const QString cached = archiveClipKey("cached");
     const QString elsewhere = archiveClipKey("other tier");
-    writeFile(AppPaths::renderCache() + u'/' + cached + QStringLiteral(".mp4"), "clip");
+    writeBundleFile(AppPaths::renderCache() + u'/' + cached + QStringLiteral(".mp4"), "clip");
     const QString films = AppPaths::outputFolder(listing.address);
-    writeFile(films + QStringLiteral("/Main St 16x9.MP4"), "film");
-    writeFile(films + QStringLiteral("/cover.jpg"), "cover");
+    writeBundleFile(films + QStringLiteral("/Main St 16x9.MP4"), "film");
+    writeBundleFile(films + QStringLiteral("/cover.jpg"), "cover");
 
     const auto core = exportListing(listing, {cached, elsewhere});
     ASSERT_TRUE(core);

@@ -14,7 +14,7 @@ using ListingArchiveFixtures::BundleBuilder;
 using ListingArchiveFixtures::filesBelow;
 using ListingArchiveFixtures::Home;
 using ListingArchiveFixtures::readObject;
-using ListingArchiveFixtures::writeFile;
+using ListingArchiveFixtures::writeBundleFile;
 using StoreFixtures::readFile;
 
 namespace {
@@ -130,12 +130,12 @@ TEST_F(ListingArchiveImporterTest, clipsGoToTheCacheAndFilmsToTheOutputFolderWit
     bundle.file(QStringLiteral("clips/") + already, "bundle copy");
     bundle.file(QStringLiteral("clips/") + archiveClipName("capitals").replace(QStringLiteral(".mp4"), QStringLiteral(".MP4")));
     bundle.file(QStringLiteral("clips/not-a-key.mp4"));
-    writeFile(AppPaths::renderCache() + u'/' + already, "cached");
+    writeBundleFile(AppPaths::renderCache() + u'/' + already, "cached");
     bundle.file(QStringLiteral("outputs/Main 16x9.MP4"), "film");
     bundle.file(QStringLiteral("outputs/Main 9x16.mp4"), "bundle film");
     bundle.file(QStringLiteral("outputs/cover.jpg"));
     const QString films = AppPaths::outputFolder(listing.address);
-    writeFile(films + QStringLiteral("/Main 9x16.mp4"), "kept film");
+    writeBundleFile(films + QStringLiteral("/Main 9x16.mp4"), "kept film");
 
     const auto result = importIt();
     ASSERT_TRUE(result);
@@ -253,7 +253,7 @@ TEST_F(ListingArchiveImporterTest, aFailedImageCopyUndoesTheListingButKeepsEarli
     bundle.profile(QStringLiteral("brokerage.json"), brokerage);
     bundle.profile(QStringLiteral("team.json"), team);
     QDir(AppPaths::brandAssets()).removeRecursively();
-    writeFile(AppPaths::brandAssets(), "a file where the folder should be");
+    writeBundleFile(AppPaths::brandAssets(), "a file where the folder should be");
 
     const auto result = importIt();
     ASSERT_FALSE(result);
@@ -268,7 +268,7 @@ TEST_F(ListingArchiveImporterTest, aFailedImageCopyUndoesTheListingButKeepsEarli
 
 TEST_F(ListingArchiveImporterTest, mediaThatLeaveTheBundleOrAreNoRegularFileFailTheImportUnread)
 {
-    const QString secret = writeFile(m_dir.filePath(QStringLiteral("secret/passwd")), "secret");
+    const QString secret = writeBundleFile(m_dir.filePath(QStringLiteral("secret/passwd")), "secret");
     const struct {
         const char* name;
         std::function<QString(BundleBuilder&)> plant;  // answers the stored media path
@@ -333,7 +333,7 @@ TEST_F(ListingArchiveImporterTest, aPipeInTheBundleIsRefusedWithoutBeingOpened)
 
 TEST_F(ListingArchiveImporterTest, linkedAudioClipsAndImagesAreTreatedAsMissing)
 {
-    const QString secret = writeFile(m_dir.filePath(QStringLiteral("secret/key.png")), "secret");
+    const QString secret = writeBundleFile(m_dir.filePath(QStringLiteral("secret/key.png")), "secret");
     QDir().mkpath(bundle.path() + QStringLiteral("/audio"));
     QFile::link(secret, bundle.path() + QStringLiteral("/audio/music-horizontal.mp3"));
     QDir().mkpath(bundle.path() + QStringLiteral("/clips"));

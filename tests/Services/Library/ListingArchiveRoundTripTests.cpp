@@ -16,7 +16,7 @@ using ListingArchiveFixtures::BundleBuilder;
 using ListingArchiveFixtures::filesBelow;
 using ListingArchiveFixtures::Home;
 using ListingArchiveFixtures::readObject;
-using ListingArchiveFixtures::writeFile;
+using ListingArchiveFixtures::writeBundleFile;
 using StoreFixtures::readFile;
 
 // A listing with real media travels through a bundle into a fresh home and comes back whole.
@@ -72,8 +72,8 @@ TEST(ListingArchiveRoundTripTest, aListingExportedFromOneHomeIsImportedIntoAnoth
         for (const ProjectPhoto& photo : original.photos)
             mediaBytes.append(readFile(photo.path));
 
-        writeFile(AppPaths::renderCache() + u'/' + clipKey + QStringLiteral(".mp4"), "paid-for clip");
-        writeFile(AppPaths::outputFolder(original.address) + QStringLiteral("/Main St 16x9.mp4"), "film");
+        writeBundleFile(AppPaths::renderCache() + u'/' + clipKey + QStringLiteral(".mp4"), "paid-for clip");
+        writeBundleFile(AppPaths::outputFolder(original.address) + QStringLiteral("/Main St 16x9.mp4"), "film");
 
         ListingArchiveExporter::Options options;
         options.includeOutputs = true;

@@ -11,7 +11,7 @@
 #include <optional>
 
 using ListingArchiveFixtures::Home;
-using ListingArchiveFixtures::writeFile;
+using ListingArchiveFixtures::writeBundleFile;
 
 namespace {
 
@@ -21,7 +21,7 @@ protected:
     {
         for (int i = 0; i < 3; ++i)
             listing.photos.append(ProjectPhoto::make(
-                writeFile(home.root().filePath(QStringLiteral("Shoot/%1.jpg").arg(i)), QByteArray(64 * 1024, 'x'))));
+                writeBundleFile(home.root().filePath(QStringLiteral("Shoot/%1.jpg").arg(i)), QByteArray(64 * 1024, 'x'))));
         listing.photos.append(ProjectPhoto::make(home.root().filePath(QStringLiteral("Shoot/gone.jpg"))));
         home.store().setProjects({listing});
     }
