@@ -12,17 +12,6 @@ constexpr std::chrono::milliseconds keyCheckTimeout{60'000};
 // Replies are a few kilobytes of text; anything near this is not an answer.
 constexpr qint64 maxReplyBytes = 16LL * 1024 * 1024;
 
-bool isControl(QChar c)
-{
-    return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
-        || c.category() == QChar::Separator_Paragraph;
-}
-
-bool isSurrounding(QChar c)
-{
-    return c.isSpace() || isControl(c);
-}
-
 QUrl onBase(const QUrl& base, const QString& path)
 {
     QUrl url = base;
@@ -87,19 +76,12 @@ namespace ClaudeFrame {
 
 std::expected<QByteArray, ClaudeError> sendableKey(const QString& key)
 {
-    qsizetype first = 0;
-    qsizetype last = key.size();
-    while (first < last && isSurrounding(key.at(first)))
-        ++first;
-    while (last > first && isSurrounding(key.at(last - 1)))
-        --last;
-    const QStringView kept = QStringView(key).mid(first, last - first);
-    if (kept.isEmpty())
+    const auto sendable = ProviderWire::headerKey(key);
+    if (!sendable)
+        return std::unexpected(ClaudeError::of(ClaudeError::Kind::invalidKey));
+    if (sendable->isEmpty())
         return std::unexpected(ClaudeError::of(ClaudeError::Kind::missingKey));
-    for (QChar c : kept)
-        if (isControl(c))
-            return std::unexpected(ClaudeError::of(ClaudeError::Kind::invalidKey));
-    return kept.toUtf8();
+    return *sendable;
 }
 
 QByteArray body(const ClaudeRequest& request)

@@ -17,16 +17,26 @@ QString address(const ScriptInputs& inputs)
     return inputs.address.isEmpty() ? QStringLiteral("this property") : inputs.address;
 }
 
-// "offering 3 bedrooms, 2 bathrooms, 1800 square feet", or empty when none of them is known.
-QString offering(const ScriptInputs& inputs)
+// The known ones of "3 bedrooms", "2 bathrooms", the half baths when asked for, "1800 square feet".
+QStringList rooms(const ScriptInputs& inputs, bool withHalfBaths)
 {
     QStringList items;
     if (!inputs.beds.isEmpty())
         items.append(inputs.beds + QStringLiteral(" bedrooms"));
     if (!inputs.baths.isEmpty())
         items.append(inputs.baths + QStringLiteral(" bathrooms"));
+    if (withHalfBaths && !inputs.halfBaths.isEmpty())
+        items.append(inputs.halfBaths == QLatin1String("1") ? QStringLiteral("a half bath")
+                                                             : inputs.halfBaths + QStringLiteral(" half baths"));
     if (!inputs.sqft.isEmpty())
         items.append(inputs.sqft + QStringLiteral(" square feet"));
+    return items;
+}
+
+// "offering 3 bedrooms, 2 bathrooms, 1800 square feet", or empty when none of them is known.
+QString offering(const ScriptInputs& inputs)
+{
+    const QStringList items = rooms(inputs, false);
     return items.isEmpty() ? QString() : QStringLiteral("offering ") + items.join(QStringLiteral(", "));
 }
 
@@ -127,16 +137,7 @@ QString templatePart(const ScriptInputs& inputs, ScriptTone tone, VORole role)
     case VORole::opening:
         return templateScript(inputs, tone);
     case VORole::tour: {
-        QStringList items;
-        if (!inputs.beds.isEmpty())
-            items.append(inputs.beds + QStringLiteral(" bedrooms"));
-        if (!inputs.baths.isEmpty())
-            items.append(inputs.baths + QStringLiteral(" bathrooms"));
-        if (!inputs.halfBaths.isEmpty())
-            items.append(inputs.halfBaths == QLatin1String("1") ? QStringLiteral("a half bath")
-                                                                 : inputs.halfBaths + QStringLiteral(" half baths"));
-        if (!inputs.sqft.isEmpty())
-            items.append(inputs.sqft + QStringLiteral(" square feet"));
+        const QStringList items = rooms(inputs, true);
         const QString inside = items.isEmpty() ? QStringLiteral("Every space here has room to breathe.")
                                                : QStringLiteral("Inside: ") + items.join(QStringLiteral(", ")) + ".";
         return inside + piece(inputs.tagline, " ", ".");

@@ -58,8 +58,7 @@ std::expected<QByteArray, MusicGeneratorError> ElevenLabsMusicGenerator::generat
 {
     const auto url = ElevenLabsClient::endpoint(m_base, {QStringLiteral("music")});
     if (!url)
-        return std::unexpected(VideoGeneratorError::localFailure(
-            QStringLiteral("The ElevenLabs address in the settings is not a secure (https) address.")));
+        return std::unexpected(ElevenLabsClient::unsendableBase());
     const QByteArray body = requestBody(request);
     return withRetry(*m_options.clock, kAttempts, 0, stop, [&] { return attempt(*url, body, stop); });
 }
@@ -68,7 +67,10 @@ std::expected<QByteArray, MusicGeneratorError> ElevenLabsMusicGenerator::attempt
                                                                                  const QByteArray& body,
                                                                                  std::stop_token stop) const
 {
-    HttpRequest request = ElevenLabsClient::request(url, "POST", m_apiKey, m_options.timeout);
+    auto keyed = ElevenLabsClient::request(url, "POST", m_apiKey, m_options.timeout);
+    if (!keyed)
+        return std::unexpected(keyed.error());
+    HttpRequest request = std::move(*keyed);
     request.headers.append({QByteArray("Content-Type"), QByteArray("application/json")});
     request.body = body;
     request.maxBodyBytes = m_options.maxTrackBytes;

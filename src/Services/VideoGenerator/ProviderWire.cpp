@@ -2,6 +2,21 @@
 
 namespace ProviderWire {
 
+namespace {
+
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
+        || c.category() == QChar::Separator_Paragraph;
+}
+
+bool isSurrounding(QChar c)
+{
+    return c.isSpace() || isControl(c);
+}
+
+}  // namespace
+
 bool isPermitted(const QUrl& url)
 {
     if (!url.isValid() || url.host().isEmpty())
@@ -11,6 +26,26 @@ bool isPermitted(const QUrl& url)
     const QString host = url.host();
     return url.scheme() == QLatin1String("http")
         && (host == QLatin1String("127.0.0.1") || host == QLatin1String("::1") || host == QLatin1String("localhost"));
+}
+
+bool isPermittedBase(const QUrl& url)
+{
+    return isPermitted(url) && url.userInfo().isEmpty() && !url.hasQuery() && !url.hasFragment();
+}
+
+std::optional<QByteArray> headerKey(const QString& key)
+{
+    qsizetype first = 0;
+    qsizetype last = key.size();
+    while (first < last && isSurrounding(key.at(first)))
+        ++first;
+    while (last > first && isSurrounding(key.at(last - 1)))
+        --last;
+    const QStringView kept = QStringView(key).mid(first, last - first);
+    for (QChar c : kept)
+        if (isControl(c))
+            return std::nullopt;
+    return kept.toUtf8();
 }
 
 QString withoutKey(QString text, const QString& key)

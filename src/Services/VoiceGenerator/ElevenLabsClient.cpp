@@ -2,6 +2,7 @@
 
 #include "Platform/Defaults.h"
 #include "Services/Keychain/KeychainStore.h"
+#include "Services/VideoGenerator/ProviderWire.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,18 +16,6 @@ namespace {
 
 constexpr std::chrono::milliseconds accountTimeout{60'000};
 const QByteArray keyHeader = "xi-api-key";
-
-// Https everywhere; plain http only to this machine, which is where the test fakes listen.
-bool isPermittedBase(const QUrl& url)
-{
-    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
-        return false;
-    if (url.scheme() == QLatin1String("https"))
-        return true;
-    const QString host = url.host();
-    return url.scheme() == QLatin1String("http")
-        && (host == QLatin1String("127.0.0.1") || host == QLatin1String("::1") || host == QLatin1String("localhost"));
-}
 
 std::optional<QJsonObject> jsonObject(const QByteArray& bytes)
 {
@@ -48,13 +37,13 @@ std::optional<qint64> wholeNumber(const QJsonValue& value)
     return static_cast<qint64>(number);
 }
 
-MusicGeneratorError unsendable()
+}  // namespace
+
+MusicGeneratorError unsendableBase()
 {
     return VideoGeneratorError::localFailure(
         QStringLiteral("The ElevenLabs address in the settings is not a secure (https) address."));
 }
-
-}  // namespace
 
 QUrl configuredBase(const Defaults& defaults)
 {
@@ -86,7 +75,7 @@ bool isSendablePathComponent(const QString& component)
 
 std::optional<QUrl> endpoint(const QUrl& base, const QStringList& components)
 {
-    if (!isPermittedBase(base))
+    if (!ProviderWire::isPermittedBase(base))
         return std::nullopt;
     QByteArray path = base.path(QUrl::FullyEncoded).toUtf8();
     while (path.endsWith('/'))
@@ -103,13 +92,17 @@ std::optional<QUrl> endpoint(const QUrl& base, const QStringList& components)
     return url;
 }
 
-HttpRequest request(const QUrl& url, const QByteArray& method, const QString& key, std::chrono::milliseconds timeout)
+std::expected<HttpRequest, MusicGeneratorError> request(const QUrl& url, const QByteArray& method, const QString& key,
+                                                       std::chrono::milliseconds timeout)
 {
+    const auto sendable = ProviderWire::headerKey(key);
+    if (!sendable)
+        return std::unexpected(MusicGeneratorError::of(MusicGeneratorError::Kind::invalidAPIKey));
     HttpRequest request;
     request.method = method;
     request.url = url;
     request.timeout = timeout;
-    request.headers.append({keyHeader, key.trimmed().toUtf8()});
+    request.headers.append({keyHeader, *sendable});
     return request;
 }
 
@@ -133,9 +126,7 @@ QString bodyText(const QByteArray& body, const QString& key)
     QString text = decoder.decode(body);
     if (decoder.hasError())
         return {};
-    const QString trimmed = key.trimmed();
-    if (!trimmed.isEmpty())
-        text.replace(trimmed, QStringLiteral("[key]"));
+    text = ProviderWire::withoutKey(text, key);
     text.replace(QString::fromLatin1(keyHeader), QStringLiteral("key header"), Qt::CaseInsensitive);
     return text;
 }
@@ -156,14 +147,31 @@ MusicGeneratorError transportError(const HttpError& error)
     return VideoGeneratorError::fromHttp(error);
 }
 
-std::expected<void, MusicGeneratorError> validateKey(const QString& key, const QUrl& base, std::stop_token stop)
+namespace {
+
+// One GET of an account resource, sent once; only a reply that never came is an error.
+std::expected<HttpResponse, MusicGeneratorError> accountReply(const QString& key, const QUrl& base,
+                                                              const QStringList& components, std::stop_token stop)
 {
-    const auto url = endpoint(base, {QStringLiteral("user")});
+    const auto url = endpoint(base, components);
     if (!url)
-        return std::unexpected(unsendable());
-    const auto reply = HttpClient().send(request(*url, "GET", key, accountTimeout), stop);
+        return std::unexpected(unsendableBase());
+    const auto http = request(*url, "GET", key, accountTimeout);
+    if (!http)
+        return std::unexpected(http.error());
+    const auto reply = HttpClient().send(*http, stop);
     if (!reply)
         return std::unexpected(transportError(reply.error()));
+    return *reply;
+}
+
+}  // namespace
+
+std::expected<void, MusicGeneratorError> validateKey(const QString& key, const QUrl& base, std::stop_token stop)
+{
+    const auto reply = accountReply(key, base, {QStringLiteral("user")}, stop);
+    if (!reply)
+        return std::unexpected(reply.error());
     if (reply->status == 200)
         return {};
     if (reply->status == 401) {
@@ -177,12 +185,9 @@ std::expected<void, MusicGeneratorError> validateKey(const QString& key, const Q
 std::expected<std::optional<Usage>, MusicGeneratorError> usage(const QString& key, const QUrl& base,
                                                                std::stop_token stop)
 {
-    const auto url = endpoint(base, {QStringLiteral("user"), QStringLiteral("subscription")});
-    if (!url)
-        return std::unexpected(unsendable());
-    const auto reply = HttpClient().send(request(*url, "GET", key, accountTimeout), stop);
+    const auto reply = accountReply(key, base, {QStringLiteral("user"), QStringLiteral("subscription")}, stop);
     if (!reply)
-        return std::unexpected(transportError(reply.error()));
+        return std::unexpected(reply.error());
     if (reply->status != 200)
         return std::optional<Usage>();
     const auto object = jsonObject(reply->body);

@@ -47,8 +47,13 @@ bool isSendablePathComponent(const QString& component);
 // https (plain http is allowed to this machine alone) or a component cannot be sent.
 std::optional<QUrl> endpoint(const QUrl& base, const QStringList& components);
 
-// A request carrying the key, trimmed of white space and line breaks, as "xi-api-key".
-HttpRequest request(const QUrl& url, const QByteArray& method, const QString& key, std::chrono::milliseconds timeout);
+// The failure of a call whose configured base may not carry the key.
+MusicGeneratorError unsendableBase();
+
+// A request carrying the key, trimmed of white space and line breaks, as "xi-api-key";
+// invalidAPIKey, before any traffic, when a line break or other control character sits inside it.
+std::expected<HttpRequest, MusicGeneratorError> request(const QUrl& url, const QByteArray& method, const QString& key,
+                                                       std::chrono::milliseconds timeout);
 
 // The "status" of the object "detail" of an error body, as the service names a 401's reason.
 std::optional<QString> errorStatus(const QByteArray& body);

@@ -121,10 +121,12 @@ std::expected<VoiceTake, MusicGeneratorError> ElevenLabsVoiceGenerator::attempt(
     const auto url = ElevenLabsClient::endpoint(
         m_apiBase, {QStringLiteral("text-to-speech"), request.voiceID, QStringLiteral("with-timestamps")});
     if (!url)
-        return std::unexpected(VideoGeneratorError::localFailure(
-            QStringLiteral("The ElevenLabs address in the settings is not a secure (https) address.")));
+        return std::unexpected(ElevenLabsClient::unsendableBase());
 
-    HttpRequest http = ElevenLabsClient::request(*url, "POST", m_apiKey, m_timeout);
+    auto keyed = ElevenLabsClient::request(*url, "POST", m_apiKey, m_timeout);
+    if (!keyed)
+        return std::unexpected(keyed.error());
+    HttpRequest http = std::move(*keyed);
     http.headers.append({QByteArray("Content-Type"), QByteArray("application/json")});
     http.headers.append({QByteArray("Accept"), QByteArray("application/json")});
     http.body = requestBody(request);

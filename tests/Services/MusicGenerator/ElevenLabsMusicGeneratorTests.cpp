@@ -108,8 +108,9 @@ TEST_F(ElevenLabsMusicGeneratorTest, failuresAreReadFromTheReplyAndOnlyTransient
         EXPECT_EQ(service.musicRequests() - before, c.runs);
         EXPECT_EQ(clock->totalSlept() - sleptBefore, c.runs == 3 ? 10s : 0s);
         EXPECT_EQ(track.error().kind, c.kind);
-        if (c.general)
+        if (c.general) {
             EXPECT_EQ(track.error().general.kind, *c.general);
+        }
         EXPECT_EQ(track.error().statusCode, c.status);
     }
 }
@@ -159,6 +160,19 @@ TEST_F(ElevenLabsMusicGeneratorTest, noErrorTextCarriesTheKeyOrItsHeader)
     const QString text = track.error().description() + track.error().message;
     EXPECT_FALSE(text.contains(key));
     EXPECT_FALSE(text.contains(QStringLiteral("xi-api-key"), Qt::CaseInsensitive));
+}
+
+TEST_F(ElevenLabsMusicGeneratorTest, aKeyWithABreakInsideIsRefusedOnceBeforeAnyTraffic)
+{
+    const auto track = ElevenLabsMusicGenerator(QStringLiteral("xi-sec\r\nret"), QStringLiteral("elevenlabs"),
+                                                QStringLiteral("music_v1"), QStringLiteral("mp3"), service.base(),
+                                                {.clock = clock})
+                           .generate(request());
+    ASSERT_FALSE(track);
+    EXPECT_EQ(track.error().kind, Kind::invalidAPIKey);
+    EXPECT_FALSE(track.error().description().contains(QStringLiteral("xi-api-key"), Qt::CaseInsensitive));
+    EXPECT_EQ(service.musicRequests(), 0);
+    EXPECT_EQ(clock->totalSlept(), Clock::Duration::zero());
 }
 
 TEST_F(ElevenLabsMusicGeneratorTest, theLiveGeneratorTakesTheSavedKeyOrAsksForOne)

@@ -100,6 +100,23 @@ TEST_F(ElevenLabsClientTest, AnEchoedKeyNeverReachesTheErrorText)
     EXPECT_EQ(notText.error().message, "");
 }
 
+TEST_F(ElevenLabsClientTest, AKeyWithABreakInsideIsRefusedBeforeAnyTraffic)
+{
+    for (const QString& broken : {QStringLiteral("xi-sec\nret"), QStringLiteral(" xi-sec\rret\n"),
+                                  QStringLiteral("xi-sec\u2028ret"), QString::fromUtf8("xi-sec\0ret", 10)}) {
+        SCOPED_TRACE(broken.toStdString());
+        const auto check = ElevenLabsClient::validateKey(broken, service.base());
+        ASSERT_FALSE(check);
+        EXPECT_EQ(check.error().kind, Kind::invalidAPIKey);
+        EXPECT_FALSE(check.error().description().contains("xi-api-key", Qt::CaseInsensitive))
+            << check.error().description().toStdString();
+        const auto used = ElevenLabsClient::usage(broken, service.base());
+        ASSERT_FALSE(used);
+        EXPECT_EQ(used.error().kind, Kind::invalidAPIKey);
+    }
+    EXPECT_TRUE(service.server().requests().isEmpty());
+}
+
 TEST_F(ElevenLabsClientTest, UsageReadsTheSubscriptionOrNothing)
 {
     struct Case {

@@ -230,6 +230,16 @@ TEST_F(ElevenLabsVoiceGeneratorTest, NoErrorTextCarriesTheKey)
     EXPECT_FALSE(take.error().description().contains("xi-api-key", Qt::CaseInsensitive));
 }
 
+TEST_F(ElevenLabsVoiceGeneratorTest, AKeyWithABreakInsideIsRefusedOnceBeforeAnyTraffic)
+{
+    const auto take = generator("xi-sec\nret").generateWithTimings({"Hi", voice});
+    ASSERT_FALSE(take);
+    EXPECT_EQ(take.error().kind, Kind::invalidAPIKey);
+    EXPECT_FALSE(take.error().description().contains("xi-api-key", Qt::CaseInsensitive));
+    EXPECT_TRUE(service.server().requests().isEmpty());
+    EXPECT_EQ(clock->totalSlept(), Clock::Duration::zero());
+}
+
 TEST(ElevenLabsVoiceGeneratorSaved, TheSavedKeyBuildsTheApplicationsGenerator)
 {
     const auto defaults = Defaults::inMemory();
