@@ -4,7 +4,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QStringDecoder>
 
 namespace {
 
@@ -140,11 +139,7 @@ QString errorMessage(const QByteArray& body)
     const QJsonValue message = document.object().value("error").toObject().value("message");
     if (document.isObject() && message.isString())
         return message.toString();
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(body);
-    if (decoder.hasError())
-        return QStringLiteral("unknown error");
-    return text;
+    return ProviderWire::utf8Text(body).value_or(QStringLiteral("unknown error"));
 }
 
 std::expected<void, ClaudeError> ensureNotTruncated(const QJsonObject& reply)

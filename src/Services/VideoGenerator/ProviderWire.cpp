@@ -1,5 +1,7 @@
 #include "Services/VideoGenerator/ProviderWire.h"
 
+#include <QStringDecoder>
+
 namespace ProviderWire {
 
 namespace {
@@ -46,6 +48,16 @@ std::optional<QByteArray> headerKey(const QString& key)
         if (isControl(c))
             return std::nullopt;
     return kept.toUtf8();
+}
+
+std::optional<QString> utf8Text(const QByteArray& body)
+{
+    // Stateless, so bytes left over at the end count as an error rather than waiting for more.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(body);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
 }
 
 QString withoutKey(QString text, const QString& key)

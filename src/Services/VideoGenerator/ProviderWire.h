@@ -21,6 +21,9 @@ bool isPermittedBase(const QUrl& url);
 // refused header would name itself in the error text.
 std::optional<QByteArray> headerKey(const QString& key);
 
+// A reply body as text; none when it is not UTF-8, a sequence cut short at its end included.
+std::optional<QString> utf8Text(const QByteArray& body);
+
 // A provider may echo what it was sent; its text must never carry the key into a message.
 QString withoutKey(QString text, const QString& key);
 

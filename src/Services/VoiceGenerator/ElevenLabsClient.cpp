@@ -6,7 +6,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStringDecoder>
 
 #include <cmath>
 
@@ -122,11 +121,10 @@ std::optional<QString> errorStatus(const QByteArray& body)
 
 QString bodyText(const QByteArray& body, const QString& key)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(body);
-    if (decoder.hasError())
+    const auto decoded = ProviderWire::utf8Text(body);
+    if (!decoded)
         return {};
-    text = ProviderWire::withoutKey(text, key);
+    QString text = ProviderWire::withoutKey(*decoded, key);
     text.replace(QString::fromLatin1(keyHeader), QStringLiteral("key header"), Qt::CaseInsensitive);
     return text;
 }

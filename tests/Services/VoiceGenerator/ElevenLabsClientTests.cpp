@@ -94,10 +94,12 @@ TEST_F(ElevenLabsClientTest, AnEchoedKeyNeverReachesTheErrorText)
         EXPECT_FALSE(text.contains("xi-api-key", Qt::CaseInsensitive)) << text.toStdString();
     }
 
-    service.setUserReplies({FakeSpeechService::error(418, "\xff\xfe not text")});
-    const auto notText = ElevenLabsClient::validateKey(key, service.base());
-    ASSERT_FALSE(notText);
-    EXPECT_EQ(notText.error().message, "");
+    for (const QByteArray& body : {QByteArray("\xff\xfe not text"), QByteArray("cut short \xe2\x82")}) {
+        service.setUserReplies({FakeSpeechService::error(418, body)});
+        const auto notText = ElevenLabsClient::validateKey(key, service.base());
+        ASSERT_FALSE(notText);
+        EXPECT_EQ(notText.error().message, "") << body.toStdString();
+    }
 }
 
 TEST_F(ElevenLabsClientTest, AKeyWithABreakInsideIsRefusedBeforeAnyTraffic)
