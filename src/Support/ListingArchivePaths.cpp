@@ -71,8 +71,26 @@ std::expected<QString, FileError> destinationInside(const QString& root, const Q
         return std::unexpected(refused(write, relative, QStringLiteral("the path leaves its folder")));
     const QString path = QDir(root).filePath(*plain);
     const QString parent = QFileInfo(path).path();
-    if (!QDir().mkpath(parent))
-        return std::unexpected(FileError::fromErrno(QStringLiteral("create folder"), parent, errno ? errno : EIO));
+    const QString createFolder = QStringLiteral("create folder");
+    if (!QDir().mkpath(root))
+        return std::unexpected(FileError::fromErrno(createFolder, root, errno ? errno : EIO));
+    // One folder at a time, each looked at before the next is made: a link on the way would
+    // have the folders beyond it made wherever it points, before any check after the fact.
+    const QStringList folders = plain->split(QLatin1Char('/')).mid(0, plain->count(QLatin1Char('/')));
+    QString folder = QDir(root).path();
+    for (const QString& name : folders) {
+        folder += QLatin1Char('/') + name;
+        struct stat info {};
+        if (::lstat(QFile::encodeName(folder).constData(), &info) == 0) {
+            if (S_ISLNK(info.st_mode))
+                return std::unexpected(refused(write, path, QStringLiteral("the path leaves its folder")));
+            if (!S_ISDIR(info.st_mode))
+                return std::unexpected(FileError::fromErrno(createFolder, folder, ENOTDIR));
+            continue;
+        }
+        if (errno != ENOENT || ::mkdir(QFile::encodeName(folder).constData(), 0755) != 0)
+            return std::unexpected(FileError::fromErrno(createFolder, folder, errno));
+    }
     if (!isInside(QFileInfo(root).canonicalFilePath(), QFileInfo(parent).canonicalFilePath()))
         return std::unexpected(refused(write, path, QStringLiteral("the path leaves its folder")));
     return path;

@@ -28,8 +28,9 @@ bool isRegularFile(const QString& path);
 std::expected<QString, FileError> fileInside(const QString& root, const QString& relative);
 
 // Where the relative path lands below root, with its parent folders made. Fails with EINVAL
-// when the path is not plain or its parent resolves outside root, and with the system's error
-// when a folder cannot be made.
+// when the path is not plain, a folder on the way is a link, or its parent resolves outside
+// root, and with the system's error when a folder cannot be made; nothing is made past the
+// point of refusal.
 std::expected<QString, FileError> destinationInside(const QString& root, const QString& relative);
 
 }  // namespace ListingArchivePaths

@@ -87,8 +87,9 @@ TEST_F(ListingArchivePathsTest, aDestinationLandsInsideItsFolderWithItsParentsMa
     EXPECT_TRUE(QFileInfo(media + QStringLiteral("/3")).isDir());
 
     ASSERT_TRUE(QFile::link(outside(""), media + QStringLiteral("/out")));
-    for (const char* bad : {"../x.jpg", "/tmp/x.jpg", "out/x.jpg"})
+    for (const char* bad : {"../x.jpg", "/tmp/x.jpg", "out/x.jpg", "out/deep/er/x.jpg"})
         EXPECT_FALSE(ListingArchivePaths::destinationInside(media, QString::fromUtf8(bad))) << bad;
+    EXPECT_FALSE(QFileInfo::exists(outside("deep"))) << "no folder is made outside on the way to a refusal";
 }
 
 TEST_F(ListingArchivePathsTest, stagingGoesUnlessReleasedAndReplacesWhateverStoodAtTheDestination)

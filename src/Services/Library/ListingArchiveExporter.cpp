@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -265,9 +266,16 @@ void ExportRun::writeBranding()
 
 Outcome ExportRun::copyClips()
 {
+    // Two films may well share a clip; its key is one clip in the bundle, counted once.
+    QSet<QString> seen;
     for (const QString& key : m_snapshot.clipKeys) {
         if (stopped())
             return std::unexpected(cancelled(m_staging));
+        if (seen.contains(key)) {
+            advance();
+            continue;
+        }
+        seen.insert(key);
         const QString name = key + QStringLiteral(".mp4");
         const auto source = ListingArchivePaths::fileInside(m_snapshot.renderCache, name);
         if (source && copyOptional(*source, ListingArchive::kClipsFolder + u'/' + name))

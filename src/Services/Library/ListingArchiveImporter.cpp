@@ -313,6 +313,12 @@ Outcome<Staged> StageRun::run()
     listing.createdAt = QDateTime::currentDateTimeUtc();
     listing.migratePairAdjacency();
     listing.migrateCutLists();
+    // An older listing's own branding keys name pictures by the exporting machine's paths,
+    // which a bundle never carries.
+    if (listing.legacyBranding) {
+        listing.legacyBranding->logoRef.reset();
+        listing.legacyBranding->agentPhotoRef.reset();
+    }
 
     m_mediaFolder = AppPaths::libraryMedia(listing.id);
     staged.mediaFolder = m_mediaFolder;

@@ -215,3 +215,16 @@ TEST_F(ListingArchiveExporterTest, aStoppedExportLeavesTheEarlierBundleAndNoStag
               QStringList{QStringLiteral("Main St.quintara")});
     EXPECT_TRUE(std::is_sorted(seen.cbegin(), seen.cend()));
 }
+
+TEST_F(ListingArchiveExporterTest, aClipKeyNamedTwiceIsCopiedAndCountedOnce)
+{
+    const QString cached = archiveClipKey("shared by two films");
+    const QString elsewhere = archiveClipKey("not cached");
+    writeBundleFile(AppPaths::renderCache() + u'/' + cached + QStringLiteral(".mp4"), "clip");
+
+    const auto result = exportListing(listing, {cached, elsewhere, cached, elsewhere});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->clipCount, 1);
+    EXPECT_EQ(result->missingClips, QStringList{elsewhere});
+    EXPECT_EQ(readObject(inBundle(QStringLiteral("manifest.json"))).value(QStringLiteral("clipCount")).toInt(), 1);
+}

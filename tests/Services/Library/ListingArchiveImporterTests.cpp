@@ -266,6 +266,24 @@ TEST_F(ListingArchiveImporterTest, aFailedImageCopyUndoesTheListingButKeepsEarli
 
 // ---- Hostile bundles ----
 
+TEST_F(ListingArchiveImporterTest, olderBrandingKeysOfTheListingBringNoOutsidePicturesIn)
+{
+    // Flat branding keys of older listings name pictures by the exporting machine's paths.
+    QJsonObject older = toJson(listing);
+    older.insert(QStringLiteral("agentName"), QStringLiteral("Ann"));
+    older.insert(QStringLiteral("logoPath"), QStringLiteral("/home/exporter/logo.png"));
+    older.insert(QStringLiteral("agentPhotoRef"), toJson(FileRef{QStringLiteral("/home/exporter/ann.jpg"), {}, {}}));
+    bundle.file(QStringLiteral("project.json"), Json::serialize(older));
+
+    const auto result = ListingArchiveImporter::importBundle(bundle.path(), home.store());
+    ASSERT_TRUE(result) << result.error().description().toStdString();
+    ASSERT_TRUE(result->project.legacyBranding);
+    EXPECT_EQ(result->project.legacyBranding->agentName, QStringLiteral("Ann"));
+    EXPECT_FALSE(result->project.legacyBranding->logoRef);
+    EXPECT_FALSE(result->project.legacyBranding->agentPhotoRef);
+    EXPECT_EQ(home.store().projects().first(), result->project);
+}
+
 TEST_F(ListingArchiveImporterTest, mediaThatLeaveTheBundleOrAreNoRegularFileFailTheImportUnread)
 {
     const QString secret = writeBundleFile(m_dir.filePath(QStringLiteral("secret/passwd")), "secret");
