@@ -102,14 +102,6 @@ qint64 fittedFade(const QList<ClipSource>& clips, const QList<LaidClip>& laid, q
     return fitted;
 }
 
-// A clip's sound is never used, so its footage ends where its picture does: sound running on
-// past the picture would otherwise be shown as a stalled frame, and its freeze would be looked
-// for where there is no frame. The file's length serves when the picture's is not recorded.
-double pictureSeconds(const MediaInfo& info, const MediaStreamInfo& video)
-{
-    return video.durationSeconds > 0 ? video.durationSeconds : info.durationSeconds;
-}
-
 CompositorError muxFailure(const AudioMuxer::MuxError& error)
 {
     if (error.isCancelled())
@@ -212,7 +204,7 @@ std::expected<QList<ClipFacts>, CompositorError> readFacts(const QList<ClipSourc
         const MediaStreamInfo* video = info->firstVideo();
         facts.hasVideo = video != nullptr;
         if (video) {
-            facts.seconds = pictureSeconds(*info, *video);
+            facts.seconds = ClipFacts::pictureSeconds(*info, *video);
             facts.naturalSize = video->naturalSize;
             facts.preferredTransform = video->displayMatrix;
         }
@@ -223,7 +215,7 @@ std::expected<QList<ClipFacts>, CompositorError> readFacts(const QList<ClipSourc
                 return std::unexpected(CompositorError::fromMedia(reverse.error()));
             if (const MediaStreamInfo* reverseVideo = reverse->firstVideo())
                 facts.reverse = ClipFacts::Reverse{
-                    *clip.pingPongReversePath, pictureSeconds(*reverse, *reverseVideo)};
+                    *clip.pingPongReversePath, ClipFacts::pictureSeconds(*reverse, *reverseVideo)};
         }
         all.append(facts);
     }

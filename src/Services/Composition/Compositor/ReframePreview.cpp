@@ -1,6 +1,7 @@
 #include "Services/Composition/Compositor/ReframePreview.h"
 
 #include "Platform/MediaProbe.h"
+#include "Services/Composition/Compositor/CompositionPlan.h"
 
 #include <QPainter>
 
@@ -72,11 +73,12 @@ std::optional<ReframeSource> ReframePreview::load(const QString& path)
     const MediaStreamInfo* video = info->firstVideo();
     if (!video)
         return std::nullopt;
+    // The same facts the composed film is framed by, so the preview shows what will be rendered.
     ReframeSource source;
-    if (video->codedSize.width() > 0 && video->codedSize.height() > 0)
-        source.naturalSize = video->codedSize;
-    source.preferredTransform = QTransform().rotate(video->rotation);
-    const double duration = info->durationSeconds > 0 ? info->durationSeconds : video->durationSeconds;
+    if (!video->naturalSize.isEmpty())
+        source.naturalSize = video->naturalSize;
+    source.preferredTransform = video->displayMatrix;
+    const double duration = ClipFacts::pictureSeconds(*info, *video);
     if (duration > 0 && std::isfinite(duration))
         source.durationSeconds = duration;
     return source;
