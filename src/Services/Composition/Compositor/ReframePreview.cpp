@@ -1,5 +1,6 @@
 #include "Services/Composition/Compositor/ReframePreview.h"
 
+#include "Platform/MediaComposition.h"
 #include "Platform/MediaProbe.h"
 #include "Services/Composition/Compositor/CompositionPlan.h"
 
@@ -37,14 +38,6 @@ QTransform fill(const QRectF& oriented, QSize renderSize, double centre)
     const double ty = std::min(std::max(h / 2 - oriented.height() * k / 2, h - oriented.height() * k), 0.0);
     return QTransform::fromTranslate(-oriented.x(), -oriented.y()) * QTransform::fromScale(k, k)
         * QTransform::fromTranslate(tx, ty);
-}
-
-QTransform mix(const QTransform& a, const QTransform& b, double p)
-{
-    const auto at = [p](double x, double y) { return x + (y - x) * p; };
-    return QTransform(at(a.m11(), b.m11()), at(a.m12(), b.m12()), at(a.m13(), b.m13()), at(a.m21(), b.m21()),
-                      at(a.m22(), b.m22()), at(a.m23(), b.m23()), at(a.m31(), b.m31()), at(a.m32(), b.m32()),
-                      at(a.m33(), b.m33()));
 }
 
 }  // namespace
@@ -90,7 +83,7 @@ QTransform ReframePreview::transformAt(double seconds) const
         return m_start;
     if (m_duration <= 0)
         return seconds <= 0 ? m_start : m_end;
-    return mix(m_start, m_end, std::clamp(seconds / m_duration, 0.0, 1.0));
+    return Media::interpolate(m_start, m_end, std::clamp(seconds / m_duration, 0.0, 1.0));
 }
 
 QImage ReframePreview::frameAt(const QImage& picture, double seconds) const
