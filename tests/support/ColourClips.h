@@ -4,9 +4,9 @@
 #include <QSize>
 #include <QString>
 
-// Picture-only H.264 clips of flat colour, made at run time: every frame is `left` on its left
+// H.264 clips of flat colour, made at run time: every frame is `left` on its left
 // half and `right` on its right half, so a test can tell where a picture went and how it was
-// turned.
+// turned. They have no sound unless asked for.
 namespace ColourClips {
 
 struct Options {
@@ -14,6 +14,7 @@ struct Options {
     double seconds = 1;
     int frameRate = 30;
     int rotation = 0;  // clockwise quarter turns a player applies
+    double soundSeconds = 0;  // a quiet tone this long beside the picture; 0: picture only
 };
 
 // Empty when the clip could not be written.

@@ -124,6 +124,37 @@ TEST_F(ClipCompositorTest, aFreezeTailHoldsTheLastFrameWithTheClipsFramingAndIts
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
 }
 
+TEST_F(ClipCompositorTest, aClipLastsAsLongAsItsPictureAndItsLastFrameIsHeldHoweverSparseItsFrames)
+{
+    // One second of red picture with 1.6 s of sound beside it; one second of red at 2 frames a second.
+    const QString longSound = colourClip(QStringLiteral("long-sound.mp4"), Qt::red, Qt::red, {.soundSeconds = 1.6});
+    const QString sparse = colourClip(QStringLiteral("sparse.mp4"), Qt::red, Qt::red, {.frameRate = 2});
+    const QString blue = colourClip(QStringLiteral("blue.mp4"), Qt::blue, Qt::blue);
+    const struct {
+        const char* name;
+        QList<QString> paths;
+        double freeze;  // on the first clip
+        double duration;
+        double redAt;
+        double blueAt;
+    } cases[] = {
+        {"sound past the picture is no footage", {longSound, blue}, 0, 1.8, 0.5, 1.3},
+        {"held after a picture shorter than its sound", {longSound}, 0.5, 1.5, 1.3, -1},
+        {"held after frames half a second apart", {sparse}, 0.5, 1.5, 1.3, -1},
+    };
+    for (const auto& c : cases) {
+        ClipCompositor::Request r = request(c.paths, 0.2, TransitionStyle::crossfade);
+        r.clips[0].freezeSec = c.freeze;
+        const QString film = path(QStringLiteral("film.mp4"));
+        const auto composed = ClipCompositor::compose(r, film);
+        ASSERT_TRUE(composed) << c.name << ": " << composed.error().description().toStdString();
+        EXPECT_NEAR(FilmProbe::read(film).duration, c.duration, 0.05) << c.name;
+        EXPECT_TRUE(near(meanAt(film, c.redAt), Qt::red)) << c.name;
+        if (c.blueAt >= 0)
+            EXPECT_TRUE(near(meanAt(film, c.blueAt), Qt::blue)) << c.name;
+    }
+}
+
 TEST_F(ClipCompositorTest, theMusicStartsWhenAskedAndTheClipsOwnSoundIsLeftOut)
 {
     MediaFixtures::ClipOptions withSound;

@@ -1,5 +1,6 @@
 #include "Services/Composition/Compositor/ReframePreview.h"
 
+#include "support/ColourClips.h"
 #include "support/MediaFixtures.h"
 
 #include <QTemporaryDir>
@@ -115,6 +116,16 @@ TEST(ReframePreviewTest, loadingReadsTheStoredSizeTurnAndLengthAndFindsNoVideoIn
     EXPECT_EQ(phone->naturalSize, QSizeF(64, 48));
     EXPECT_EQ(phone->preferredTransform.mapRect(QRectF(0, 0, 64, 48)).size(), QSizeF(48, 64));
     EXPECT_NEAR(phone->durationSeconds, 1.5, 0.15);
+    // Framed by what was read, the stored left half (red) shows at the upright top.
+    const QImage upright = ReframePreview::plan(*phone, 0.5, 0.5, QSize(48, 64)).frameAt(halves(QSize(64, 48)), 0);
+    EXPECT_EQ(upright.pixelColor(24, 8), QColor(Qt::red));
+    EXPECT_EQ(upright.pixelColor(24, 56), QColor(Qt::blue));
+
+    // The pan runs over the picture, not over sound that goes on after it.
+    const std::optional<ReframeSource> longSound = ReframePreview::load(
+        ColourClips::write(dir.filePath("long-sound.mp4"), Qt::red, {.seconds = 1, .soundSeconds = 1.6}));
+    ASSERT_TRUE(longSound);
+    EXPECT_NEAR(longSound->durationSeconds, 1, 0.05);
 
     options.size = QSize();  // sound only
     EXPECT_EQ(ReframePreview::load(MediaFixtures::writeClip(dir.filePath("sound.m4a"), options)), std::nullopt);

@@ -204,7 +204,7 @@ std::expected<QList<ClipFacts>, CompositorError> readFacts(const QList<ClipSourc
         const MediaStreamInfo* video = info->firstVideo();
         facts.hasVideo = video != nullptr;
         if (video) {
-            facts.seconds = info->durationSeconds > 0 ? info->durationSeconds : video->durationSeconds;
+            facts.seconds = ClipFacts::pictureSeconds(*info, *video);
             facts.naturalSize = video->naturalSize;
             facts.preferredTransform = video->displayMatrix;
         }
@@ -215,8 +215,7 @@ std::expected<QList<ClipFacts>, CompositorError> readFacts(const QList<ClipSourc
                 return std::unexpected(CompositorError::fromMedia(reverse.error()));
             if (const MediaStreamInfo* reverseVideo = reverse->firstVideo())
                 facts.reverse = ClipFacts::Reverse{
-                    *clip.pingPongReversePath,
-                    reverse->durationSeconds > 0 ? reverse->durationSeconds : reverseVideo->durationSeconds};
+                    *clip.pingPongReversePath, ClipFacts::pictureSeconds(*reverse, *reverseVideo)};
         }
         all.append(facts);
     }

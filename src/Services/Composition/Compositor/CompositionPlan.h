@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/MediaComposition.h"
+#include "Platform/MediaProbe.h"
 #include "Services/Composition/Audio/FilmSound.h"
 #include "Services/Composition/Compositor/PlacedClip.h"
 #include "Services/Composition/Layers/LayerTree.h"
@@ -26,6 +27,15 @@ struct ClipFacts {
     QSize naturalSize;              // its stored frame
     QTransform preferredTransform;  // stored picture → upright picture
     std::optional<Reverse> reverse; // a ping-pong clip's backward rendering, when it has video
+
+    // A clip's sound is never used, so its footage ends where its picture does: sound running
+    // on past the picture would otherwise be shown as a stalled frame, and a held last frame
+    // would be looked for where there is none. The file's length serves when the picture's is
+    // not recorded.
+    static double pictureSeconds(const MediaInfo& info, const MediaStreamInfo& video)
+    {
+        return video.durationSeconds > 0 ? video.durationSeconds : info.durationSeconds;
+    }
 
     bool operator==(const ClipFacts&) const = default;
 };

@@ -31,8 +31,9 @@ std::expected<void, CompositorError> write(const QString& sourcePath, double atS
                                            double seconds, const QString& path, std::stop_token stop)
 {
     MediaFrameRequest request;
+    // The frame showing just before the window's end, however long ago it began: frames of a
+    // sparse clip (a slide, a time-lapse) lie far apart, and a bound would fail the whole film.
     request.seconds = std::max(atSeconds - 0.02, 0.0);
-    request.tolerance = 0.25;
     request.notAfter = true;
     request.storedOrientation = true;
     auto picture = Media::grabFrame(sourcePath, request);

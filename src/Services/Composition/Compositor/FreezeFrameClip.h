@@ -18,8 +18,8 @@ constexpr int kFrameRate = 30;
 int frameCount(double seconds);
 
 // Writes `path` as `frameCount(seconds)` frames of the source's frame at `atSeconds` (the last
-// frame at or before 0.02 s earlier, no further back than 0.25 s), at `naturalSize` rounded to
-// even pixels. An existing file is replaced on success only.
+// frame at or before 0.02 s earlier), at `naturalSize` rounded to even pixels. An existing file
+// is replaced on success only.
 std::expected<void, CompositorError> write(const QString& sourcePath, double atSeconds, QSize naturalSize,
                                            double seconds, const QString& path, std::stop_token stop = {});
 

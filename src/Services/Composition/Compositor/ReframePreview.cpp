@@ -1,6 +1,8 @@
 #include "Services/Composition/Compositor/ReframePreview.h"
 
+#include "Platform/MediaComposition.h"
 #include "Platform/MediaProbe.h"
+#include "Services/Composition/Compositor/CompositionPlan.h"
 
 #include <QPainter>
 
@@ -38,14 +40,6 @@ QTransform fill(const QRectF& oriented, QSize renderSize, double centre)
         * QTransform::fromTranslate(tx, ty);
 }
 
-QTransform mix(const QTransform& a, const QTransform& b, double p)
-{
-    const auto at = [p](double x, double y) { return x + (y - x) * p; };
-    return QTransform(at(a.m11(), b.m11()), at(a.m12(), b.m12()), at(a.m13(), b.m13()), at(a.m21(), b.m21()),
-                      at(a.m22(), b.m22()), at(a.m23(), b.m23()), at(a.m31(), b.m31()), at(a.m32(), b.m32()),
-                      at(a.m33(), b.m33()));
-}
-
 }  // namespace
 
 ReframePreview ReframePreview::plan(const ReframeSource& source, double centerA, double centerB, QSize renderSize)
@@ -72,11 +66,12 @@ std::optional<ReframeSource> ReframePreview::load(const QString& path)
     const MediaStreamInfo* video = info->firstVideo();
     if (!video)
         return std::nullopt;
+    // The same facts the composed film is framed by, so the preview shows what will be rendered.
     ReframeSource source;
-    if (video->codedSize.width() > 0 && video->codedSize.height() > 0)
-        source.naturalSize = video->codedSize;
-    source.preferredTransform = QTransform().rotate(video->rotation);
-    const double duration = info->durationSeconds > 0 ? info->durationSeconds : video->durationSeconds;
+    if (!video->naturalSize.isEmpty())
+        source.naturalSize = video->naturalSize;
+    source.preferredTransform = video->displayMatrix;
+    const double duration = ClipFacts::pictureSeconds(*info, *video);
     if (duration > 0 && std::isfinite(duration))
         source.durationSeconds = duration;
     return source;
@@ -88,7 +83,7 @@ QTransform ReframePreview::transformAt(double seconds) const
         return m_start;
     if (m_duration <= 0)
         return seconds <= 0 ? m_start : m_end;
-    return mix(m_start, m_end, std::clamp(seconds / m_duration, 0.0, 1.0));
+    return Media::interpolate(m_start, m_end, std::clamp(seconds / m_duration, 0.0, 1.0));
 }
 
 QImage ReframePreview::frameAt(const QImage& picture, double seconds) const
