@@ -8,6 +8,7 @@
 #include "Services/Branding/BrandResolver.h"
 #include "Services/Composition/SpokenCaptions.h"
 #include "Services/Library/LibraryCopier.h"
+#include "Services/Library/StepProgress.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
 #include "Support/ListingArchiveFormat.h"
@@ -66,10 +67,10 @@ public:
         : m_snapshot(snapshot)
         , m_options(options)
         , m_staging(std::move(staging))
-    {
         // One step per media file and per clip, and one each for the audio, the branding and
         // the films.
-        m_total = snapshot.listing.photos.size() + snapshot.clipKeys.size() + 3;
+        , m_progress(options.progress, snapshot.listing.photos.size() + snapshot.clipKeys.size() + 3)
+    {
     }
 
     std::expected<Result, FileError> run(const QString& destination);
@@ -77,7 +78,7 @@ public:
 private:
     QString staged(const QString& relative) const { return QDir(m_staging).filePath(relative); }
     bool stopped() const { return m_options.stop.stop_requested(); }
-    void advance();
+    void advance() { m_progress.advance(); }
 
     Outcome copyMedia(Project& exported);
     Outcome copyAudio(Project& exported);
@@ -97,16 +98,8 @@ private:
     const Options& m_options;
     QString m_staging;
     Result m_result;
-    qsizetype m_done = 0;
-    qsizetype m_total = 0;
+    StepProgress m_progress;
 };
-
-void ExportRun::advance()
-{
-    ++m_done;
-    if (m_options.progress)
-        m_options.progress(std::min(1.0, double(m_done) / double(std::max<qsizetype>(m_total, 1))));
-}
 
 bool ExportRun::copyOptional(const QString& source, const QString& relative)
 {
@@ -348,8 +341,7 @@ std::expected<Result, FileError> ExportRun::run(const QString& destination)
 
     if (auto placed = ListingArchiveStaging::replace(m_staging, destination); !placed)
         return std::unexpected(placed.error());
-    if (m_options.progress)
-        m_options.progress(1.0);
+    m_progress.finish();
     return m_result;
 }
 

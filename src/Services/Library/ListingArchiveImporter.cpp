@@ -6,6 +6,7 @@
 #include "Platform/TextForms.h"
 #include "Services/Composition/SpokenCaptions.h"
 #include "Services/Library/LibraryCopier.h"
+#include "Services/Library/StepProgress.h"
 #include "Services/VideoGenerator/ClipCache.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
@@ -114,7 +115,7 @@ public:
 
 private:
     bool stopped() const { return m_options.stop.stop_requested(); }
-    void advance();
+    void advance() { m_progress.advance(); }
     Outcome<void> restoreMedia(Project& listing);
     Outcome<std::optional<QString>> restoreAudio(const std::optional<QString>& stored);
     Outcome<void> restoreAllAudio(Project& listing);
@@ -125,16 +126,8 @@ private:
     QString m_bundle;
     const Options& m_options;
     QString m_mediaFolder;
-    qsizetype m_done = 0;
-    qsizetype m_total = 1;
+    StepProgress m_progress{m_options.progress};
 };
-
-void StageRun::advance()
-{
-    ++m_done;
-    if (m_options.progress)
-        m_options.progress(std::min(1.0, double(m_done) / double(std::max<qsizetype>(m_total, 1))));
-}
 
 QFileInfoList StageRun::entriesOf(const QString& folder) const
 {
@@ -324,8 +317,8 @@ Outcome<Staged> StageRun::run()
     staged.mediaFolder = m_mediaFolder;
     if (!QDir().mkpath(m_mediaFolder))
         return std::unexpected(failed(FileError::fromErrno(QStringLiteral("create folder"), m_mediaFolder, errno ? errno : EIO)));
-    m_total = listing.photos.size() + entriesOf(ListingArchive::kClipsFolder).size()
-              + entriesOf(ListingArchive::kOutputsFolder).size() + 1;
+    m_progress.setTotal(listing.photos.size() + entriesOf(ListingArchive::kClipsFolder).size()
+                        + entriesOf(ListingArchive::kOutputsFolder).size() + 1);
 
     const auto undo = [&](ListingArchiveError error) -> Outcome<Staged> {
         QDir(m_mediaFolder).removeRecursively();
@@ -346,8 +339,7 @@ Outcome<Staged> StageRun::run()
     restoreFilms(listing);
     if (stopped())
         return undo(failed(cancelled(m_bundle)));
-    if (m_options.progress)
-        m_options.progress(1.0);
+    m_progress.finish();
     return staged;
 }
 

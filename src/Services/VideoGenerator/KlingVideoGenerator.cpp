@@ -50,15 +50,6 @@ QUrl underBase(const QUrl& base, const QString& path, const QString& query = {})
     return url;
 }
 
-std::optional<QJsonObject> jsonObject(const QByteArray& bytes)
-{
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return std::nullopt;
-    return doc.object();
-}
-
 QString dataAddress(const QByteArray& jpeg)
 {
     return QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(jpeg.toBase64());
@@ -145,7 +136,7 @@ std::expected<KlingVideoGenerator::Job, VideoGeneratorError> KlingVideoGenerator
             return std::unexpected(failure(Kind::outOfCredits));
         return std::unexpected(error);
     }
-    const auto object = jsonObject(*reply);
+    const auto object = ProviderWire::jsonObject(*reply);
     if (!object)
         return std::unexpected(failure(Kind::badResponse, QStringLiteral("submission reply is not JSON")));
     const QJsonValue status = object->value("status_url");
@@ -176,7 +167,7 @@ std::expected<void, VideoGeneratorError> KlingVideoGenerator::waitUntilComplete(
                 return std::unexpected(error);
             continue;
         }
-        const auto object = jsonObject(*reply);
+        const auto object = ProviderWire::jsonObject(*reply);
         if (!object || !object->value("status").isString())
             continue;
         const QString state = object->value("status").toString();
@@ -194,7 +185,7 @@ std::expected<QUrl, VideoGeneratorError> KlingVideoGenerator::fetchVideoURL(cons
     auto reply = withRetry(*m_clock, attempts, 0, stop, [&] { return send(response, "GET", {}, stop); });
     if (!reply)
         return std::unexpected(reply.error());
-    const auto object = jsonObject(*reply);
+    const auto object = ProviderWire::jsonObject(*reply);
     if (!object)
         return std::unexpected(failure(Kind::badResponse, QStringLiteral("result reply is not JSON")));
     const QJsonValue url = object->value("video").toObject().value("url");
@@ -300,7 +291,7 @@ std::expected<std::optional<double>, VideoGeneratorError> KlingVideoGenerator::f
         return std::unexpected(VideoGeneratorError::fromHttp(reply.error()));
     if (reply->status != 200)
         return std::optional<double>();
-    const auto object = jsonObject(reply->body);
+    const auto object = ProviderWire::jsonObject(reply->body);
     const QJsonValue balance = object ? object->value("credits").toObject().value("current_balance") : QJsonValue();
     if (!balance.isDouble())
         return std::optional<double>();

@@ -1,5 +1,6 @@
 #include "Services/VideoGenerator/ProviderWire.h"
 
+#include <QJsonDocument>
 #include <QStringDecoder>
 
 namespace ProviderWire {
@@ -66,6 +67,15 @@ QString withoutKey(QString text, const QString& key)
     if (!trimmed.isEmpty())
         text.replace(trimmed, QStringLiteral("[key]"));
     return text;
+}
+
+std::optional<QJsonObject> jsonObject(const QByteArray& body)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
 }
 
 }  // namespace ProviderWire

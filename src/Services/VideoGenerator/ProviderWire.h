@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <QUrl>
 
@@ -23,6 +24,9 @@ std::optional<QByteArray> headerKey(const QString& key);
 
 // A reply body as text; none when it is not UTF-8, a sequence cut short at its end included.
 std::optional<QString> utf8Text(const QByteArray& body);
+
+// A reply body read as one JSON object; none when it is not JSON or not an object.
+std::optional<QJsonObject> jsonObject(const QByteArray& body);
 
 // A provider may echo what it was sent; its text must never carry the key into a message.
 QString withoutKey(QString text, const QString& key);

@@ -16,15 +16,6 @@ namespace {
 constexpr std::chrono::milliseconds accountTimeout{60'000};
 const QByteArray keyHeader = "xi-api-key";
 
-std::optional<QJsonObject> jsonObject(const QByteArray& bytes)
-{
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return std::nullopt;
-    return doc.object();
-}
-
 // A JSON number as a whole count, its fraction dropped; none when it is no number or too large.
 std::optional<qint64> wholeNumber(const QJsonValue& value)
 {
@@ -107,7 +98,7 @@ std::expected<HttpRequest, MusicGeneratorError> request(const QUrl& url, const Q
 
 std::optional<QString> errorStatus(const QByteArray& body)
 {
-    const auto object = jsonObject(body);
+    const auto object = ProviderWire::jsonObject(body);
     if (!object)
         return std::nullopt;
     const QJsonValue detail = object->value(QLatin1String("detail"));
@@ -188,7 +179,7 @@ std::expected<std::optional<Usage>, MusicGeneratorError> usage(const QString& ke
         return std::unexpected(reply.error());
     if (reply->status != 200)
         return std::optional<Usage>();
-    const auto object = jsonObject(reply->body);
+    const auto object = ProviderWire::jsonObject(reply->body);
     if (!object)
         return std::optional<Usage>();
     const auto used = wholeNumber(object->value(QLatin1String("character_count")));
