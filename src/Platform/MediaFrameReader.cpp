@@ -61,6 +61,21 @@ struct MediaFrameReader::State {
     double startSeconds = 0;
     double frameStep = 1.0 / 30;
 
+    // The scaler of the last picture handed back: a walk through a clip asks for one size after
+    // another from frames of one format, and building a scaler costs more than using it.
+    struct ScalerKey {
+        int width = 0;
+        int height = 0;
+        int format = AV_PIX_FMT_NONE;
+        QSize to;
+        int colorspace = 0;
+        bool fullRange = false;
+
+        bool operator==(const ScalerKey&) const = default;
+    };
+    SwsPtr scaler;
+    ScalerKey scalerKey;
+
     std::optional<Decoded> previous;  // the last decoded frame before `last`
     std::optional<Decoded> last;      // the most recently decoded frame
     bool ended = false;               // the decoder has given its last frame
@@ -129,7 +144,22 @@ struct MediaFrameReader::State {
         }
     }
 
-    std::expected<QImage, MediaError> toImage(const AVFrame* frame, const MediaFrameRequest& request) const
+    SwsContext* scalerFor(const AVFrame* frame, QSize to)
+    {
+        const ScalerKey key{frame->width, frame->height, frame->format, to, swsColorspace(frame), isFullRange(frame)};
+        if (scaler && key == scalerKey)
+            return scaler.get();
+        scaler.reset(sws_getContext(key.width, key.height, AVPixelFormat(key.format), to.width(), to.height(),
+                                    AV_PIX_FMT_BGRA, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+        if (!scaler)
+            return nullptr;
+        sws_setColorspaceDetails(scaler.get(), sws_getCoefficients(key.colorspace), key.fullRange ? 1 : 0,
+                                 sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+        scalerKey = key;
+        return scaler.get();
+    }
+
+    std::expected<QImage, MediaError> toImage(const AVFrame* frame, const MediaFrameRequest& request)
     {
         const int turn = request.storedOrientation ? 0 : rotation;
         const bool quarterTurn = turn == 90 || turn == 270;
@@ -141,20 +171,16 @@ struct MediaFrameReader::State {
         shown = Media::fitSize(shown, request.maxSize, request.allowUpscale);
         const QSize stored = quarterTurn ? shown.transposed() : shown;
 
-        SwsPtr sws(sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), stored.width(),
-                                  stored.height(), AV_PIX_FMT_BGRA, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr,
-                                  nullptr));
+        SwsContext* sws = scalerFor(frame, stored);
         if (!sws)
             return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("unsupported pixel format")});
-        sws_setColorspaceDetails(sws.get(), sws_getCoefficients(swsColorspace(frame)), isFullRange(frame) ? 1 : 0,
-                                 sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
         // BGRA in memory is ARGB32 on little-endian machines; every pixel is opaque.
         QImage image(stored, QImage::Format_ARGB32_Premultiplied);
         if (image.isNull())
             return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("out of memory")});
         uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
         int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
-        sws_scale(sws.get(), frame->data, frame->linesize, 0, frame->height, dst, dstStride);
+        sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride);
         if (turn != 0)
             image = image.transformed(QTransform().rotate(turn));
         return image;

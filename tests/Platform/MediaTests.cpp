@@ -232,6 +232,43 @@ TEST_F(MediaTest, framesComeBackUprightAndFitTheBox)
     EXPECT_EQ(Media::grabFrame(file, fitting(QSize(480, 480), true))->size(), QSize(360, 480));
 }
 
+TEST_F(MediaTest, oneReaderGivesEachRequestItsOwnSizeAndTurn)
+{
+    // A reader keeps its scaler between frames: a request of another size or turn must not get
+    // the picture shaped for the one before it.
+    MediaFixtures::ClipOptions options;
+    options.rotation = 90;
+    const QString file = clip(QStringLiteral("turned.mp4"), options);
+    auto reader = MediaFrameReader::open(file);
+    ASSERT_TRUE(reader);
+    const struct {
+        double seconds;
+        QSize box;
+        bool stored;
+        QSize size;
+        QPoint red;  // inside the red quarter
+        QPoint grey;
+    } cases[] = {
+        {0.0, {}, false, {48, 64}, {40, 8}, {8, 56}},
+        {0.1, {}, false, {48, 64}, {40, 8}, {8, 56}},
+        {0.2, {24, 24}, false, {18, 24}, {15, 3}, {3, 21}},
+        {0.3, {}, true, {64, 48}, {8, 8}, {56, 40}},
+        {0.4, {32, 32}, true, {32, 24}, {4, 4}, {28, 20}},
+        {0.5, {}, false, {48, 64}, {40, 8}, {8, 56}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        MediaFrameRequest request = at(c.seconds);
+        request.maxSize = c.box;
+        request.storedOrientation = c.stored;
+        const auto image = (*reader)->frame(request);
+        ASSERT_TRUE(image) << image.error().description().toStdString();
+        ASSERT_EQ(image->size(), c.size);
+        EXPECT_TRUE(isRedFrame(image->pixel(c.red)));
+        EXPECT_NEAR(greyAt(*image, c.grey.x(), c.grey.y()), MediaFixtures::frameGrey(int(std::lround(c.seconds * 10))), 8);
+    }
+}
+
 TEST_F(MediaTest, decodesAudioResampledAndRemixed)
 {
     const QString file = clip(QStringLiteral("tone.mp4"));
