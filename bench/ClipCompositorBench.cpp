@@ -1,0 +1,239 @@
+#include "Platform/MediaWriter.h"
+#include "Platform/ProcessMemory.h"
+#include "Services/Composition/Compositor/ClipCompositor.h"
+#include "Services/Composition/KenBurnsVideoWriter.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtConcurrent>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// A composed film should cost little more than encoding it: its sources are decoded, scaled,
+// drawn and converted on the worker pool while the one encoder takes the frames in order. Each
+// run composes six 4-second 1080p clips with crossfades (one panning across its zoomed picture,
+// one zoomed in) into a 1080p film, then has x264 alone encode the same number of ready frames
+// at the same preset and bitrate; the ratio is the film's time over x264's. The film's peak
+// memory is read from the kernel's high-water mark, reset just before the film.
+namespace {
+
+constexpr int kClips = 6;
+constexpr double kClipSeconds = 4;
+constexpr int kClipRate = 30;
+const QSize kFrame(1920, 1080);
+
+void ensureGui()
+{
+    static QGuiApplication* app = [] {
+        ProcessMemory::shareAllocatorArenas();
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "ClipCompositorBench";
+        static char* argv[] = {name, nullptr};
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)app;
+}
+
+// A scene larger than the frame, with shapes and fine grain, so that a camera moving over it
+// gives the decoder and the encoder the detail and motion of real footage.
+QImage scene(int seed)
+{
+    QImage image(2400, 1400, QImage::Format_RGB32);
+    QRandomGenerator random(quint32(seed + 7));
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, 0, image.height());
+    sky.setColorAt(0, QColor::fromHsv((190 + seed * 9) % 360, 90, 230));
+    sky.setColorAt(1, QColor::fromHsv((25 + seed * 7) % 360, 60, 110));
+    painter.fillRect(image.rect(), sky);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 140; ++i) {
+        const QRectF box(random.bounded(image.width()), random.bounded(image.height()), 40 + random.bounded(500),
+                         40 + random.bounded(400));
+        painter.setBrush(QColor::fromHsv(random.bounded(360), 40 + random.bounded(150), 60 + random.bounded(190)));
+        if (i % 2)
+            painter.drawRect(box);
+        else
+            painter.drawEllipse(box);
+    }
+    painter.end();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grain = int(random.bounded(13)) - 6;
+            const QRgb p = line[x];
+            line[x] = qRgb(std::clamp(qRed(p) + grain, 0, 255), std::clamp(qGreen(p) + grain, 0, 255),
+                           std::clamp(qBlue(p) + grain, 0, 255));
+        }
+    }
+    return image;
+}
+
+// Frame `i` of a camera drifting across `scene`.
+QImage shot(const QImage& scene, int i)
+{
+    QImage frame(kFrame, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(kFrame)), scene, QRectF(i * 3.0, i * 1.5, 2000, 1125));
+    return frame;
+}
+
+const QStringList& clips()
+{
+    static QTemporaryDir dir;
+    static QStringList paths = [] {
+        QStringList made(kClips);
+        QList<int> indices;
+        for (int i = 0; i < kClips; ++i)
+            indices.append(i);
+        QtConcurrent::blockingMap(indices, [&](int c) {
+            made[c] = dir.filePath(QStringLiteral("clip-%1.mp4").arg(c));
+            const QImage picture = scene(c);
+            MediaWriterSettings settings;
+            settings.videoSize = kFrame;
+            settings.frameRate = kClipRate;
+            settings.videoBitRate = 12'000'000;
+            auto writer = MediaWriter::create(made[c], settings);
+            if (!writer)
+                return;
+            for (int i = 0; i < int(kClipSeconds * kClipRate); ++i)
+                (void)(*writer)->addFrame(shot(picture, i));
+            (void)(*writer)->finish();
+        });
+        return made;
+    }();
+    return paths;
+}
+
+ClipCompositor::Request request()
+{
+    ClipCompositor::Request request;
+    for (const QString& path : clips()) {
+        ClipSource clip;
+        clip.path = path;
+        request.clips.append(clip);
+    }
+    request.clips[1].zoom = 1.3;
+    request.clips[1].cropCenterX = 0.3;
+    request.clips[1].cropCenterEndX = 0.7;
+    request.clips[3].zoom = 1.5;
+    request.crossfade = 0.6;
+    request.transitionStyle = TransitionStyle::crossfade;
+    request.renderSize = kFrame;
+    return request;
+}
+
+long highWaterKB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+void resetHighWater()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + 1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// The same number of frames, drawn and converted beforehand: a camera drifting back and forth,
+// so that x264 has motion to search as it does in the film.
+double encodeReadyFrames(qint64 frames, const QString& path)
+{
+    const QImage picture = scene(99);
+    std::vector<MediaVideoFrame> ready;
+    for (int i = 0; i < 60; ++i)
+        ready.push_back(std::move(*MediaVideoFrame::fromImage(shot(picture, i))));
+    MediaWriterSettings settings;
+    settings.videoSize = kFrame;
+    settings.videoBitRate = KenBurnsVideoWriter::bitRate(kFrame);
+    const auto started = std::chrono::steady_clock::now();
+    auto writer = MediaWriter::create(path, settings);
+    if (!writer)
+        return 0;
+    for (qint64 i = 0; i < frames; ++i) {
+        const qint64 phase = i % 118;
+        (void)(*writer)->addFrame(ready[size_t(phase < 60 ? phase : 118 - phase)].sharedCopy());
+    }
+    (void)(*writer)->finish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void composeVersusX264(benchmark::State& state)
+{
+    ensureGui();
+    (void)clips();
+    QTemporaryDir output;
+    const ClipCompositor::Request film = request();
+    const QString filmPath = QDir(output.path()).filePath(QStringLiteral("film.mp4"));
+    double ours = 0;
+    double x264 = 0;
+    double peakMB = 0;
+    for (auto _ : state) {
+        const auto facts = ClipCompositor::readFacts(film.clips);
+        if (!facts) {
+            state.SkipWithError(facts.error().description().toStdString().c_str());
+            return;
+        }
+        const auto planned = ClipCompositor::plan(film, *facts);
+        if (!planned) {
+            state.SkipWithError(planned.error().description().toStdString().c_str());
+            return;
+        }
+        const qint64 frames = planned->composition.frameCount();
+        resetHighWater();
+        const double cpuBefore = cpuSeconds();
+        const auto started = std::chrono::steady_clock::now();
+        const auto composed = ClipCompositor::compose(film, filmPath);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double tookCpu = cpuSeconds() - cpuBefore;
+        peakMB = std::max(peakMB, highWaterKB() / 1024.0);
+        if (!composed) {
+            state.SkipWithError(composed.error().description().toStdString().c_str());
+            return;
+        }
+        const double cpuMiddle = cpuSeconds();
+        const double alone = encodeReadyFrames(frames, QDir(output.path()).filePath(QStringLiteral("x264.mp4")));
+        const double aloneCpu = cpuSeconds() - cpuMiddle;
+        ours += took;
+        x264 += alone;
+        state.SetIterationTime(took);
+        std::printf("film %.2f s, x264 alone %.2f s for %lld frames, ratio %.3f; processor per frame %.1f ms "
+                    "against %.1f ms; film peak %.0f MB\n",
+                    took, alone, static_cast<long long>(frames), alone > 0 ? took / alone : 0.0,
+                    frames ? 1000 * tookCpu / double(frames) : 0.0, frames ? 1000 * aloneCpu / double(frames) : 0.0,
+                    peakMB);
+        std::fflush(stdout);
+    }
+    state.counters["ratio_to_x264"] = x264 > 0 ? ours / x264 : 0;
+    state.counters["film_peak_MB"] = peakMB;
+}
+
+}  // namespace
+
+BENCHMARK(composeVersusX264)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
