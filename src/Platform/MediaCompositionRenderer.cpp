@@ -24,6 +24,10 @@ int defaultFramesInFlight(QSize size)
     return OrderedFrames::defaultWindow(qint64(size.width()) * size.height() * 4 * 3);
 }
 
+// A source's frames are decoded one after another however many workers draw, and at most two
+// sources play at once: without threads of its own, its decoder would hold every frame up.
+constexpr int kDecodeThreads = 4;
+
 // One source as one track plays it. Frames ask for its pictures in film order, so its decoder
 // only walks forward; each frame waits for its turn (its ticket), which keeps that order although
 // frames are drawn on several workers. Tickets are handed out in frame order, so the earliest
@@ -111,32 +115,39 @@ struct Need {
     Layer layer;
 };
 
+// The picture a layer shows, picked in its lane's turn and converted after it, so that the next
+// frame's decoding need not wait for this one's scaling.
 std::expected<QImage, MediaError> decode(Lane& lane, const Need& need, qint64 tick, std::stop_token stop)
 {
-    Turn turn(lane, need.ticket);
-    const bool last = need.ticket == lane.tickets - 1;
-    if (stop.stop_requested())
-        return std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}});
-    if (lane.failed)
-        return std::unexpected(*lane.failed);
-    if (!lane.reader) {
-        auto opened = MediaFrameReader::open(lane.path);
-        if (!opened) {
-            lane.failed = opened.error();
-            return std::unexpected(opened.error());
+    std::expected<MediaFramePicture, MediaError> picked = [&]() -> std::expected<MediaFramePicture, MediaError> {
+        Turn turn(lane, need.ticket);
+        const bool last = need.ticket == lane.tickets - 1;
+        if (stop.stop_requested())
+            return std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}});
+        if (lane.failed)
+            return std::unexpected(*lane.failed);
+        if (!lane.reader) {
+            auto opened = MediaFrameReader::open(lane.path, kDecodeThreads);
+            if (!opened) {
+                lane.failed = opened.error();
+                return std::unexpected(opened.error());
+            }
+            lane.reader = std::move(*opened);
         }
-        lane.reader = std::move(*opened);
-    }
-    MediaFrameRequest request;
-    request.seconds = need.layer.segment->sourceSecondsAt(tick);
-    request.storedOrientation = true;
-    request.maxSize = decodeBox(need.layer.segment->frameSize, need.layer.transform);
-    auto picture = lane.reader->frame(request);
-    if (last)
-        lane.reader.reset();
-    if (!picture)
-        lane.failed = picture.error();
-    return picture;
+        MediaFrameRequest request;
+        request.seconds = need.layer.segment->sourceSecondsAt(tick);
+        request.storedOrientation = true;
+        request.maxSize = decodeBox(need.layer.segment->frameSize, need.layer.transform);
+        auto picture = lane.reader->pick(request);
+        if (last)
+            lane.reader.reset();
+        if (!picture)
+            lane.failed = picture.error();
+        return picture;
+    }();
+    if (!picked)
+        return std::unexpected(picked.error());
+    return picked->toImage();
 }
 
 }  // namespace
