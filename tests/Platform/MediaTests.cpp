@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <numbers>
 #include <stop_token>
 
@@ -267,6 +268,25 @@ TEST_F(MediaTest, oneReaderGivesEachRequestItsOwnSizeAndTurn)
         EXPECT_TRUE(isRedFrame(image->pixel(c.red)));
         EXPECT_NEAR(greyAt(*image, c.grey.x(), c.grey.y()), MediaFixtures::frameGrey(int(std::lround(c.seconds * 10))), 8);
     }
+}
+
+TEST_F(MediaTest, aPickedFrameKeepsItsPictureWhileTheReaderDecodesOn)
+{
+    const QString file = clip(QStringLiteral("grey.mp4"));
+    auto reader = MediaFrameReader::open(file, 2);
+    ASSERT_TRUE(reader);
+    MediaFrameRequest request = at(0.2);
+    request.maxSize = QSize(32, 32);
+    auto picked = (*reader)->pick(request);
+    ASSERT_TRUE(picked);
+    // The reader goes on, and past the end, before the earlier pick is converted on another thread.
+    ASSERT_TRUE((*reader)->frame(at(0.7)));
+    ASSERT_TRUE((*reader)->frame(at(5.0)));
+    reader->reset();
+    const auto image = std::async(std::launch::async, [&] { return picked->toImage(); }).get();
+    ASSERT_TRUE(image) << image.error().description().toStdString();
+    EXPECT_EQ(image->size(), QSize(32, 24));
+    EXPECT_NEAR(greyAt(*image, 24, 18), MediaFixtures::frameGrey(2), 8);
 }
 
 TEST_F(MediaTest, decodesAudioResampledAndRemixed)
