@@ -1,5 +1,6 @@
 #include "Platform/MediaCompositionRenderer.h"
 
+#include "Platform/ImageRecycler.h"
 #include "Platform/MediaFrameReader.h"
 #include "Platform/MediaWriter.h"
 #include "Platform/OrderedFrameQueue.h"
@@ -192,6 +193,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
         return std::unexpected(writer.error());
 
     std::map<Lane*, qint64> issued;
+    ImageRecycler canvases(size);
     const auto jobFor = [&](qint64 index) {
         const qint64 tick = frameTick(index, composition.frameRate);
         std::vector<Need> needs;
@@ -199,7 +201,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             Lane& lane = laneFor(layer);
             needs.push_back({&lane, issued[&lane]++, layer});
         }
-        return [this, &size, tick, needs = std::move(needs), stop]() -> DrawnFrame {
+        return [this, &canvases, tick, needs = std::move(needs), stop]() -> DrawnFrame {
             // Every turn is taken, whatever happens, so that later frames are not kept waiting.
             std::vector<QImage> pictures;
             std::optional<MediaError> failure;
@@ -212,7 +214,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             if (failure)
                 return std::unexpected(*failure);
 
-            QImage frame(size, QImage::Format_ARGB32_Premultiplied);
+            QImage frame = canvases.take();
             if (frame.isNull())
                 return std::unexpected(MediaError{MediaError::Code::encodeFailed, {}, QStringLiteral("out of memory")});
             frame.fill(Qt::black);
@@ -235,7 +237,9 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             pictures.clear();
             if (drawOver)
                 drawOver(frame, MediaTimeRange::seconds(tick));
-            return MediaVideoFrame::fromImage(frame);
+            auto converted = MediaVideoFrame::fromImage(frame);
+            canvases.give(std::move(frame));
+            return converted;
         };
     };
     // Declared after everything its frames refer to (the lanes, the tickets), so that it waits

@@ -1,6 +1,7 @@
 #include "Services/Composition/KenBurnsVideoWriter.h"
 
 #include "Platform/MediaWriter.h"
+#include "Platform/ImageRecycler.h"
 #include "Platform/OrderedFrameQueue.h"
 #include "Services/Composition/FrameDrawer.h"
 
@@ -9,44 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <vector>
 
 namespace {
 
 using WriterError = KenBurnsVideoWriter::WriterError;
 using DrawnFrame = std::expected<MediaVideoFrame, WriterError>;
-
-// Frame images handed back by workers once converted, so that a film does not map and fault in
-// a fresh frame-sized buffer for every frame.
-class ImageRecycler {
-public:
-    explicit ImageRecycler(QSize size)
-        : m_size(size)
-    {
-    }
-
-    QImage take()
-    {
-        std::lock_guard guard(m_lock);
-        if (m_idle.empty())
-            return QImage(m_size, QImage::Format_ARGB32_Premultiplied);
-        QImage image = std::move(m_idle.back());
-        m_idle.pop_back();
-        return image;
-    }
-
-    void give(QImage image)
-    {
-        std::lock_guard guard(m_lock);
-        m_idle.push_back(std::move(image));
-    }
-
-private:
-    QSize m_size;
-    std::mutex m_lock;
-    std::vector<QImage> m_idle;
-};
 
 // Frames come in time order, so a segment that ends before the next frame to be encoded is
 // never drawn again: its still or its card can go, once.
