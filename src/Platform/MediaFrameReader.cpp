@@ -56,7 +56,7 @@ public:
         if (m_context && key == m_key)
             return m_context.get();
         m_context.reset(sws_getContext(key.width, key.height, AVPixelFormat(key.format), to.width(), to.height(),
-                                       AV_PIX_FMT_BGRA, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+                                       AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr));
         if (!m_context)
             return nullptr;
         sws_setColorspaceDetails(m_context.get(), sws_getCoefficients(key.colorspace), key.fullRange ? 1 : 0,
