@@ -1,10 +1,9 @@
+#include "BenchProcess.h"
 #include "Platform/MediaWriter.h"
-#include "Platform/ProcessMemory.h"
 #include "Services/Composition/Compositor/ClipCompositor.h"
 #include "Services/Composition/KenBurnsVideoWriter.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -13,13 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <string>
 #include <vector>
 
 // A composed film should cost little more than encoding it: its sources are decoded, scaled,
@@ -34,19 +28,6 @@ constexpr int kClips = 6;
 constexpr double kClipSeconds = 4;
 constexpr int kClipRate = 30;
 const QSize kFrame(1920, 1080);
-
-void ensureGui()
-{
-    static QGuiApplication* app = [] {
-        ProcessMemory::shareAllocatorArenas();
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "ClipCompositorBench";
-        static char* argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
-}
 
 // A scene larger than the frame, with shapes and fine grain, so that a camera moving over it
 // gives the decoder and the encoder the detail and motion of real footage.
@@ -138,29 +119,6 @@ ClipCompositor::Request request()
     return request;
 }
 
-long highWaterKB()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return 0;
-}
-
-void resetHighWater()
-{
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + 1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-}
-
 // The same number of frames, drawn and converted beforehand: a camera drifting back and forth,
 // so that x264 has motion to search as it does in the film.
 double encodeReadyFrames(qint64 frames, const QString& path)
@@ -169,24 +127,12 @@ double encodeReadyFrames(qint64 frames, const QString& path)
     std::vector<MediaVideoFrame> ready;
     for (int i = 0; i < 60; ++i)
         ready.push_back(std::move(*MediaVideoFrame::fromImage(shot(picture, i))));
-    MediaWriterSettings settings;
-    settings.videoSize = kFrame;
-    settings.videoBitRate = KenBurnsVideoWriter::bitRate(kFrame);
-    const auto started = std::chrono::steady_clock::now();
-    auto writer = MediaWriter::create(path, settings);
-    if (!writer)
-        return 0;
-    for (qint64 i = 0; i < frames; ++i) {
-        const qint64 phase = i % 118;
-        (void)(*writer)->addFrame(ready[size_t(phase < 60 ? phase : 118 - phase)].sharedCopy());
-    }
-    (void)(*writer)->finish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return BenchProcess::encodeReadyFrames(ready, kFrame, frames, path);
 }
 
 void composeVersusX264(benchmark::State& state)
 {
-    ensureGui();
+    BenchProcess::ensureGui();
     (void)clips();
     QTemporaryDir output;
     const ClipCompositor::Request film = request();
@@ -206,20 +152,20 @@ void composeVersusX264(benchmark::State& state)
             return;
         }
         const qint64 frames = planned->composition.frameCount();
-        resetHighWater();
-        const double cpuBefore = cpuSeconds();
+        BenchProcess::resetHighWater();
+        const double cpuBefore = BenchProcess::cpuSeconds();
         const auto started = std::chrono::steady_clock::now();
         const auto composed = ClipCompositor::compose(film, filmPath);
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        const double tookCpu = cpuSeconds() - cpuBefore;
-        peakMB = std::max(peakMB, highWaterKB() / 1024.0);
+        const double tookCpu = BenchProcess::cpuSeconds() - cpuBefore;
+        peakMB = std::max(peakMB, BenchProcess::highWaterKB() / 1024.0);
         if (!composed) {
             state.SkipWithError(composed.error().description().toStdString().c_str());
             return;
         }
-        const double cpuMiddle = cpuSeconds();
+        const double cpuMiddle = BenchProcess::cpuSeconds();
         const double alone = encodeReadyFrames(frames, QDir(output.path()).filePath(QStringLiteral("x264.mp4")));
-        const double aloneCpu = cpuSeconds() - cpuMiddle;
+        const double aloneCpu = BenchProcess::cpuSeconds() - cpuMiddle;
         ours += took;
         x264 += alone;
         state.SetIterationTime(took);

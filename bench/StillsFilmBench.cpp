@@ -1,12 +1,11 @@
+#include "BenchProcess.h"
 #include "Platform/MediaWriter.h"
-#include "Platform/ProcessMemory.h"
 #include "Services/Composition/KenBurnsVideoWriter.h"
 #include "Services/Composition/RenderJob.h"
 #include "Services/Composition/StillsFilm.h"
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -15,13 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <string>
 #include <vector>
 
 // A stills film should cost little more than encoding it: its frames are drawn on the worker
@@ -35,20 +29,6 @@ namespace {
 constexpr int kStills = 20;
 const QSize kPhoto(4000, 3000);
 const QSize kFrame(1920, 1080);
-
-void ensureGui()
-{
-    static QGuiApplication* app = [] {
-        // As the application does.
-        ProcessMemory::shareAllocatorArenas();
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "StillsFilmBench";
-        static char* argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
-}
 
 // Sky, shapes and fine grain: after downscaling, about the detail of a real listing photo.
 QImage photo(int seed)
@@ -141,32 +121,6 @@ RenderJob cinemaJob(int shots, double seconds, const QString& output)
     return job;
 }
 
-// Kilobytes, from the kernel's record of this process.
-long highWaterKB()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return 0;
-}
-
-// What the previous turn freed goes back to the system first, so it is not counted again.
-void resetHighWater()
-{
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-// Processor seconds of every thread of this process.
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + 1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-}
-
 // The same number of frames, drawn and converted beforehand: a slow pan over one still, so that
 // x264 has motion to search as it does in the film.
 double encodeReadyFrames(qint64 frames, const QString& path)
@@ -181,25 +135,12 @@ double encodeReadyFrames(qint64 frames, const QString& path)
         painter.end();
         ready.push_back(std::move(*MediaVideoFrame::fromImage(frame)));
     }
-    MediaWriterSettings settings;
-    settings.videoSize = kFrame;
-    settings.videoBitRate = KenBurnsVideoWriter::bitRate(kFrame);
-    const auto started = std::chrono::steady_clock::now();
-    auto writer = MediaWriter::create(path, settings);
-    if (!writer)
-        return 0;
-    // Back and forth, so that the pan never jumps.
-    for (qint64 i = 0; i < frames; ++i) {
-        const qint64 phase = i % 118;
-        (void)(*writer)->addFrame(ready[size_t(phase < 60 ? phase : 118 - phase)].sharedCopy());
-    }
-    (void)(*writer)->finish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return BenchProcess::encodeReadyFrames(ready, kFrame, frames, path);
 }
 
 void filmVersusX264(benchmark::State& state, int shots, double seconds)
 {
-    ensureGui();
+    BenchProcess::ensureGui();
     (void)stills();
     QTemporaryDir output;
     const RenderJob job = cinemaJob(shots, seconds, output.path());
@@ -207,23 +148,23 @@ void filmVersusX264(benchmark::State& state, int shots, double seconds)
     double x264 = 0;
     double peakMB = 0;
     for (auto _ : state) {
-        resetHighWater();
-        const double cpuBefore = cpuSeconds();
+        BenchProcess::resetHighWater();
+        const double cpuBefore = BenchProcess::cpuSeconds();
         const auto started = std::chrono::steady_clock::now();
         qint64 frames = 0;
         const auto films = StillsFilm::render(job, RenderFormat::horizontal16x9, [&](const RenderStage&) {});
         const double film = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        const double filmCpu = cpuSeconds() - cpuBefore;
-        peakMB = std::max(peakMB, highWaterKB() / 1024.0);
+        const double filmCpu = BenchProcess::cpuSeconds() - cpuBefore;
+        peakMB = std::max(peakMB, BenchProcess::highWaterKB() / 1024.0);
         if (!films) {
             state.SkipWithError(films.error().description().toStdString().c_str());
             return;
         }
         const auto planned = StillsFilm::plan(job, RenderFormat::horizontal16x9);
         frames = planned ? KenBurnsVideoWriter::frameCount(planned->timeline, 30) : 0;
-        const double cpuMiddle = cpuSeconds();
+        const double cpuMiddle = BenchProcess::cpuSeconds();
         const double alone = encodeReadyFrames(frames, QDir(output.path()).filePath(QStringLiteral("x264.mp4")));
-        const double aloneCpu = cpuSeconds() - cpuMiddle;
+        const double aloneCpu = BenchProcess::cpuSeconds() - cpuMiddle;
         ours += film;
         x264 += alone;
         state.SetIterationTime(film);
