@@ -12,8 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
 #include <vector>
 
 // A composed film should cost little more than encoding it: its sources are decoded, scaled,
@@ -52,15 +50,7 @@ QImage scene(int seed)
             painter.drawEllipse(box);
     }
     painter.end();
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int grain = int(random.bounded(13)) - 6;
-            const QRgb p = line[x];
-            line[x] = qRgb(std::clamp(qRed(p) + grain, 0, 255), std::clamp(qGreen(p) + grain, 0, 255),
-                           std::clamp(qBlue(p) + grain, 0, 255));
-        }
-    }
+    BenchProcess::addGrain(image, random, 6);
     return image;
 }
 
@@ -137,9 +127,7 @@ void composeVersusX264(benchmark::State& state)
     QTemporaryDir output;
     const ClipCompositor::Request film = request();
     const QString filmPath = QDir(output.path()).filePath(QStringLiteral("film.mp4"));
-    double ours = 0;
-    double x264 = 0;
-    double peakMB = 0;
+    BenchProcess::FilmVersusX264 comparison;
     for (auto _ : state) {
         const auto facts = ClipCompositor::readFacts(film.clips);
         if (!facts) {
@@ -152,32 +140,19 @@ void composeVersusX264(benchmark::State& state)
             return;
         }
         const qint64 frames = planned->composition.frameCount();
-        BenchProcess::resetHighWater();
-        const double cpuBefore = BenchProcess::cpuSeconds();
-        const auto started = std::chrono::steady_clock::now();
-        const auto composed = ClipCompositor::compose(film, filmPath);
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        const double tookCpu = BenchProcess::cpuSeconds() - cpuBefore;
-        peakMB = std::max(peakMB, BenchProcess::highWaterKB() / 1024.0);
-        if (!composed) {
-            state.SkipWithError(composed.error().description().toStdString().c_str());
+        const bool made = comparison.turn(
+            state, frames,
+            [&]() -> std::optional<std::string> {
+                const auto composed = ClipCompositor::compose(film, filmPath);
+                if (!composed)
+                    return composed.error().description().toStdString();
+                return std::nullopt;
+            },
+            [&] { return encodeReadyFrames(frames, QDir(output.path()).filePath(QStringLiteral("x264.mp4"))); });
+        if (!made)
             return;
-        }
-        const double cpuMiddle = BenchProcess::cpuSeconds();
-        const double alone = encodeReadyFrames(frames, QDir(output.path()).filePath(QStringLiteral("x264.mp4")));
-        const double aloneCpu = BenchProcess::cpuSeconds() - cpuMiddle;
-        ours += took;
-        x264 += alone;
-        state.SetIterationTime(took);
-        std::printf("film %.2f s, x264 alone %.2f s for %lld frames, ratio %.3f; processor per frame %.1f ms "
-                    "against %.1f ms; film peak %.0f MB\n",
-                    took, alone, static_cast<long long>(frames), alone > 0 ? took / alone : 0.0,
-                    frames ? 1000 * tookCpu / double(frames) : 0.0, frames ? 1000 * aloneCpu / double(frames) : 0.0,
-                    peakMB);
-        std::fflush(stdout);
     }
-    state.counters["ratio_to_x264"] = x264 > 0 ? ours / x264 : 0;
-    state.counters["film_peak_MB"] = peakMB;
+    comparison.report(state);
 }
 
 }  // namespace

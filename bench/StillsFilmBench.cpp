@@ -14,8 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
 #include <vector>
 
 // A stills film should cost little more than encoding it: its frames are drawn on the worker
@@ -55,15 +53,7 @@ QImage photo(int seed)
             painter.drawEllipse(box);
     }
     painter.end();
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int grain = int(random.bounded(17)) - 8;
-            const QRgb p = line[x];
-            line[x] = qRgb(std::clamp(qRed(p) + grain, 0, 255), std::clamp(qGreen(p) + grain, 0, 255),
-                           std::clamp(qBlue(p) + grain, 0, 255));
-        }
-    }
+    BenchProcess::addGrain(image, random, 8);
     return image;
 }
 
@@ -144,40 +134,23 @@ void filmVersusX264(benchmark::State& state, int shots, double seconds)
     (void)stills();
     QTemporaryDir output;
     const RenderJob job = cinemaJob(shots, seconds, output.path());
-    double ours = 0;
-    double x264 = 0;
-    double peakMB = 0;
+    const auto planned = StillsFilm::plan(job, RenderFormat::horizontal16x9);
+    const qint64 frames = planned ? KenBurnsVideoWriter::frameCount(planned->timeline, 30) : 0;
+    BenchProcess::FilmVersusX264 comparison;
     for (auto _ : state) {
-        BenchProcess::resetHighWater();
-        const double cpuBefore = BenchProcess::cpuSeconds();
-        const auto started = std::chrono::steady_clock::now();
-        qint64 frames = 0;
-        const auto films = StillsFilm::render(job, RenderFormat::horizontal16x9, [&](const RenderStage&) {});
-        const double film = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        const double filmCpu = BenchProcess::cpuSeconds() - cpuBefore;
-        peakMB = std::max(peakMB, BenchProcess::highWaterKB() / 1024.0);
-        if (!films) {
-            state.SkipWithError(films.error().description().toStdString().c_str());
+        const bool made = comparison.turn(
+            state, frames,
+            [&]() -> std::optional<std::string> {
+                const auto films = StillsFilm::render(job, RenderFormat::horizontal16x9, [&](const RenderStage&) {});
+                if (!films)
+                    return films.error().description().toStdString();
+                return std::nullopt;
+            },
+            [&] { return encodeReadyFrames(frames, QDir(output.path()).filePath(QStringLiteral("x264.mp4"))); });
+        if (!made)
             return;
-        }
-        const auto planned = StillsFilm::plan(job, RenderFormat::horizontal16x9);
-        frames = planned ? KenBurnsVideoWriter::frameCount(planned->timeline, 30) : 0;
-        const double cpuMiddle = BenchProcess::cpuSeconds();
-        const double alone = encodeReadyFrames(frames, QDir(output.path()).filePath(QStringLiteral("x264.mp4")));
-        const double aloneCpu = BenchProcess::cpuSeconds() - cpuMiddle;
-        ours += film;
-        x264 += alone;
-        state.SetIterationTime(film);
-        // Processor time per frame tells where a machine with fewer cores will end up.
-        std::printf("film %.2f s, x264 alone %.2f s for %lld frames, ratio %.3f; processor per frame %.1f ms "
-                    "against %.1f ms; film peak %.0f MB\n",
-                    film, alone, static_cast<long long>(frames), alone > 0 ? film / alone : 0.0,
-                    frames ? 1000 * filmCpu / double(frames) : 0.0, frames ? 1000 * aloneCpu / double(frames) : 0.0,
-                    peakMB);
-        std::fflush(stdout);
     }
-    state.counters["ratio_to_x264"] = x264 > 0 ? ours / x264 : 0;
-    state.counters["film_peak_MB"] = peakMB;
+    comparison.report(state);
 }
 
 }  // namespace

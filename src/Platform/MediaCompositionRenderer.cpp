@@ -242,8 +242,8 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             return converted;
         };
     };
-    // Declared after everything its frames refer to (the lanes, the tickets), so that it waits
-    // for them before those go, however this call ends.
+    // Declared after everything its frames refer to (the lanes, the tickets, the canvases), so that
+    // it waits for them before those go, however this call ends.
     OrderedFrameQueue<DrawnFrame> drawn(frames, framesInFlight > 0 ? framesInFlight : defaultFramesInFlight(size), stop);
 
     for (qint64 i = 0; i < frames; ++i) {
