@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QStringList>
+#include <QtConcurrent>
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <optional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,18 @@ inline void addGrain(QImage& image, QRandomGenerator& random, int amount)
                            std::clamp(qBlue(p) + grain, 0, 255));
         }
     }
+}
+
+// The paths of `count` files made on every core at once: `make(index)` writes one and gives its
+// path.
+inline QStringList makeFiles(int count, const std::function<QString(int)>& make)
+{
+    QStringList made(count);
+    QList<int> indices;
+    for (int i = 0; i < count; ++i)
+        indices.append(i);
+    QtConcurrent::blockingMap(indices, [&](int i) { made[i] = make(i); });
+    return made;
 }
 
 // Kilobytes, from the kernel's record of this process.

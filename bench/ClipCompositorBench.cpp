@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QtConcurrent>
 
 #include <benchmark/benchmark.h>
 
@@ -67,27 +66,21 @@ QImage shot(const QImage& scene, int i)
 const QStringList& clips()
 {
     static QTemporaryDir dir;
-    static QStringList paths = [] {
-        QStringList made(kClips);
-        QList<int> indices;
-        for (int i = 0; i < kClips; ++i)
-            indices.append(i);
-        QtConcurrent::blockingMap(indices, [&](int c) {
-            made[c] = dir.filePath(QStringLiteral("clip-%1.mp4").arg(c));
-            const QImage picture = scene(c);
-            MediaWriterSettings settings;
-            settings.videoSize = kFrame;
-            settings.frameRate = kClipRate;
-            settings.videoBitRate = 12'000'000;
-            auto writer = MediaWriter::create(made[c], settings);
-            if (!writer)
-                return;
-            for (int i = 0; i < int(kClipSeconds * kClipRate); ++i)
-                (void)(*writer)->addFrame(shot(picture, i));
-            (void)(*writer)->finish();
-        });
-        return made;
-    }();
+    static const QStringList paths = BenchProcess::makeFiles(kClips, [](int c) {
+        const QString path = dir.filePath(QStringLiteral("clip-%1.mp4").arg(c));
+        const QImage picture = scene(c);
+        MediaWriterSettings settings;
+        settings.videoSize = kFrame;
+        settings.frameRate = kClipRate;
+        settings.videoBitRate = 12'000'000;
+        auto writer = MediaWriter::create(path, settings);
+        if (!writer)
+            return path;
+        for (int i = 0; i < int(kClipSeconds * kClipRate); ++i)
+            (void)(*writer)->addFrame(shot(picture, i));
+        (void)(*writer)->finish();
+        return path;
+    });
     return paths;
 }
 

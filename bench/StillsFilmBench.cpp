@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QtConcurrent>
 
 #include <benchmark/benchmark.h>
 
@@ -60,17 +59,11 @@ QImage photo(int seed)
 const QStringList& stills()
 {
     static QTemporaryDir dir;
-    static QStringList paths = [] {
-        QStringList made(kStills);
-        QList<int> indices;
-        for (int i = 0; i < kStills; ++i)
-            indices.append(i);
-        QtConcurrent::blockingMap(indices, [&](int i) {
-            made[i] = dir.filePath(QStringLiteral("photo-%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
-            photo(i).save(made[i], "JPEG", 88);
-        });
-        return made;
-    }();
+    static const QStringList paths = BenchProcess::makeFiles(kStills, [](int i) {
+        const QString path = dir.filePath(QStringLiteral("photo-%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+        photo(i).save(path, "JPEG", 88);
+        return path;
+    });
     return paths;
 }
 
