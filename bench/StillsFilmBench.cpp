@@ -1,27 +1,18 @@
+#include "BenchProcess.h"
 #include "Platform/MediaWriter.h"
-#include "Platform/ProcessMemory.h"
 #include "Services/Composition/KenBurnsVideoWriter.h"
 #include "Services/Composition/RenderJob.h"
 #include "Services/Composition/StillsFilm.h"
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QtConcurrent>
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-#include <sys/resource.h>
-
-#include <chrono>
-#include <cstdio>
-#include <fstream>
-#include <string>
 #include <vector>
 
 // A stills film should cost little more than encoding it: its frames are drawn on the worker
@@ -35,20 +26,6 @@ namespace {
 constexpr int kStills = 20;
 const QSize kPhoto(4000, 3000);
 const QSize kFrame(1920, 1080);
-
-void ensureGui()
-{
-    static QGuiApplication* app = [] {
-        // As the application does.
-        ProcessMemory::shareAllocatorArenas();
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "StillsFilmBench";
-        static char* argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
-}
 
 // Sky, shapes and fine grain: after downscaling, about the detail of a real listing photo.
 QImage photo(int seed)
@@ -75,32 +52,18 @@ QImage photo(int seed)
             painter.drawEllipse(box);
     }
     painter.end();
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int grain = int(random.bounded(17)) - 8;
-            const QRgb p = line[x];
-            line[x] = qRgb(std::clamp(qRed(p) + grain, 0, 255), std::clamp(qGreen(p) + grain, 0, 255),
-                           std::clamp(qBlue(p) + grain, 0, 255));
-        }
-    }
+    BenchProcess::addGrain(image, random, 8);
     return image;
 }
 
 const QStringList& stills()
 {
     static QTemporaryDir dir;
-    static QStringList paths = [] {
-        QStringList made(kStills);
-        QList<int> indices;
-        for (int i = 0; i < kStills; ++i)
-            indices.append(i);
-        QtConcurrent::blockingMap(indices, [&](int i) {
-            made[i] = dir.filePath(QStringLiteral("photo-%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
-            photo(i).save(made[i], "JPEG", 88);
-        });
-        return made;
-    }();
+    static const QStringList paths = BenchProcess::makeFiles(kStills, [](int i) {
+        const QString path = dir.filePath(QStringLiteral("photo-%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+        photo(i).save(path, "JPEG", 88);
+        return path;
+    });
     return paths;
 }
 
@@ -141,32 +104,6 @@ RenderJob cinemaJob(int shots, double seconds, const QString& output)
     return job;
 }
 
-// Kilobytes, from the kernel's record of this process.
-long highWaterKB()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return 0;
-}
-
-// What the previous turn freed goes back to the system first, so it is not counted again.
-void resetHighWater()
-{
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-// Processor seconds of every thread of this process.
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + 1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-}
-
 // The same number of frames, drawn and converted beforehand: a slow pan over one still, so that
 // x264 has motion to search as it does in the film.
 double encodeReadyFrames(qint64 frames, const QString& path)
@@ -181,62 +118,32 @@ double encodeReadyFrames(qint64 frames, const QString& path)
         painter.end();
         ready.push_back(std::move(*MediaVideoFrame::fromImage(frame)));
     }
-    MediaWriterSettings settings;
-    settings.videoSize = kFrame;
-    settings.videoBitRate = KenBurnsVideoWriter::bitRate(kFrame);
-    const auto started = std::chrono::steady_clock::now();
-    auto writer = MediaWriter::create(path, settings);
-    if (!writer)
-        return 0;
-    // Back and forth, so that the pan never jumps.
-    for (qint64 i = 0; i < frames; ++i) {
-        const qint64 phase = i % 118;
-        (void)(*writer)->addFrame(ready[size_t(phase < 60 ? phase : 118 - phase)].sharedCopy());
-    }
-    (void)(*writer)->finish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return BenchProcess::encodeReadyFrames(ready, kFrame, frames, path);
 }
 
 void filmVersusX264(benchmark::State& state, int shots, double seconds)
 {
-    ensureGui();
+    BenchProcess::ensureGui();
     (void)stills();
     QTemporaryDir output;
     const RenderJob job = cinemaJob(shots, seconds, output.path());
-    double ours = 0;
-    double x264 = 0;
-    double peakMB = 0;
+    const auto planned = StillsFilm::plan(job, RenderFormat::horizontal16x9);
+    const qint64 frames = planned ? KenBurnsVideoWriter::frameCount(planned->timeline, 30) : 0;
+    BenchProcess::FilmVersusX264 comparison;
     for (auto _ : state) {
-        resetHighWater();
-        const double cpuBefore = cpuSeconds();
-        const auto started = std::chrono::steady_clock::now();
-        qint64 frames = 0;
-        const auto films = StillsFilm::render(job, RenderFormat::horizontal16x9, [&](const RenderStage&) {});
-        const double film = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        const double filmCpu = cpuSeconds() - cpuBefore;
-        peakMB = std::max(peakMB, highWaterKB() / 1024.0);
-        if (!films) {
-            state.SkipWithError(films.error().description().toStdString().c_str());
+        const bool made = comparison.turn(
+            state, frames,
+            [&]() -> std::optional<std::string> {
+                const auto films = StillsFilm::render(job, RenderFormat::horizontal16x9, [&](const RenderStage&) {});
+                if (!films)
+                    return films.error().description().toStdString();
+                return std::nullopt;
+            },
+            [&] { return encodeReadyFrames(frames, QDir(output.path()).filePath(QStringLiteral("x264.mp4"))); });
+        if (!made)
             return;
-        }
-        const auto planned = StillsFilm::plan(job, RenderFormat::horizontal16x9);
-        frames = planned ? KenBurnsVideoWriter::frameCount(planned->timeline, 30) : 0;
-        const double cpuMiddle = cpuSeconds();
-        const double alone = encodeReadyFrames(frames, QDir(output.path()).filePath(QStringLiteral("x264.mp4")));
-        const double aloneCpu = cpuSeconds() - cpuMiddle;
-        ours += film;
-        x264 += alone;
-        state.SetIterationTime(film);
-        // Processor time per frame tells where a machine with fewer cores will end up.
-        std::printf("film %.2f s, x264 alone %.2f s for %lld frames, ratio %.3f; processor per frame %.1f ms "
-                    "against %.1f ms; film peak %.0f MB\n",
-                    film, alone, static_cast<long long>(frames), alone > 0 ? film / alone : 0.0,
-                    frames ? 1000 * filmCpu / double(frames) : 0.0, frames ? 1000 * aloneCpu / double(frames) : 0.0,
-                    peakMB);
-        std::fflush(stdout);
     }
-    state.counters["ratio_to_x264"] = x264 > 0 ? ours / x264 : 0;
-    state.counters["film_peak_MB"] = peakMB;
+    comparison.report(state);
 }
 
 }  // namespace

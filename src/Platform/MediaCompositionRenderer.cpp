@@ -1,17 +1,15 @@
 #include "Platform/MediaCompositionRenderer.h"
 
+#include "Platform/ImageRecycler.h"
 #include "Platform/MediaFrameReader.h"
 #include "Platform/MediaWriter.h"
+#include "Platform/OrderedFrameQueue.h"
 
 #include <QPainter>
-#include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
-#include <deque>
-#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -21,28 +19,15 @@ namespace {
 
 using DrawnFrame = std::expected<MediaVideoFrame, MediaError>;
 
-// Workers that decode and draw frames. A pool of its own: a render waits for its frames on a
-// worker of the shared pool, and renders that filled that pool would then wait for frames no
-// thread is left to draw.
-QThreadPool& drawingPool()
-{
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-        p->setExpiryTimeout(30'000);
-        return p;
-    }();
-    return *pool;
-}
-
 int defaultFramesInFlight(QSize size)
 {
-    // Every worker busy while the encoder takes frames in order, and at most a quarter of a
-    // gigabyte of pictures (each frame in flight may also hold two decoded sources).
-    const qint64 frameBytes = std::max<qint64>(1, qint64(size.width()) * size.height() * 4 * 3);
-    const int byMemory = int(std::max<qint64>(2, (qint64(256) << 20) / frameBytes));
-    return std::clamp(std::max(1, QThread::idealThreadCount()) + 2, 2, byMemory);
+    // Each frame in flight may also hold two decoded sources.
+    return OrderedFrames::defaultWindow(qint64(size.width()) * size.height() * 4 * 3);
 }
+
+// A source's frames are decoded one after another however many workers draw, and at most two
+// sources play at once: without threads of its own, its decoder would hold every frame up.
+constexpr int kDecodeThreads = 4;
 
 // One source as one track plays it. Frames ask for its pictures in film order, so its decoder
 // only walks forward; each frame waits for its turn (its ticket), which keeps that order although
@@ -131,32 +116,39 @@ struct Need {
     Layer layer;
 };
 
+// The picture a layer shows, picked in its lane's turn and converted after it, so that the next
+// frame's decoding need not wait for this one's scaling.
 std::expected<QImage, MediaError> decode(Lane& lane, const Need& need, qint64 tick, std::stop_token stop)
 {
-    Turn turn(lane, need.ticket);
-    const bool last = need.ticket == lane.tickets - 1;
-    if (stop.stop_requested())
-        return std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}});
-    if (lane.failed)
-        return std::unexpected(*lane.failed);
-    if (!lane.reader) {
-        auto opened = MediaFrameReader::open(lane.path);
-        if (!opened) {
-            lane.failed = opened.error();
-            return std::unexpected(opened.error());
+    std::expected<MediaFramePicture, MediaError> picked = [&]() -> std::expected<MediaFramePicture, MediaError> {
+        Turn turn(lane, need.ticket);
+        const bool last = need.ticket == lane.tickets - 1;
+        if (stop.stop_requested())
+            return std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}});
+        if (lane.failed)
+            return std::unexpected(*lane.failed);
+        if (!lane.reader) {
+            auto opened = MediaFrameReader::open(lane.path, kDecodeThreads);
+            if (!opened) {
+                lane.failed = opened.error();
+                return std::unexpected(opened.error());
+            }
+            lane.reader = std::move(*opened);
         }
-        lane.reader = std::move(*opened);
-    }
-    MediaFrameRequest request;
-    request.seconds = need.layer.segment->sourceSecondsAt(tick);
-    request.storedOrientation = true;
-    request.maxSize = decodeBox(need.layer.segment->frameSize, need.layer.transform);
-    auto picture = lane.reader->frame(request);
-    if (last)
-        lane.reader.reset();
-    if (!picture)
-        lane.failed = picture.error();
-    return picture;
+        MediaFrameRequest request;
+        request.seconds = need.layer.segment->sourceSecondsAt(tick);
+        request.storedOrientation = true;
+        request.maxSize = decodeBox(need.layer.segment->frameSize, need.layer.transform);
+        auto picture = lane.reader->pick(request);
+        if (last)
+            lane.reader.reset();
+        if (!picture)
+            lane.failed = picture.error();
+        return picture;
+    }();
+    if (!picked)
+        return std::unexpected(picked.error());
+    return picked->toImage();
 }
 
 }  // namespace
@@ -201,81 +193,66 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
         return std::unexpected(writer.error());
 
     std::map<Lane*, qint64> issued;
-    const int window = framesInFlight > 0 ? framesInFlight : defaultFramesInFlight(size);
-    std::deque<std::future<DrawnFrame>> inFlight;
-    // Every queued frame refers to this call's lanes and composition, so none may outlive it,
-    // however this call ends.
-    struct DrainOnExit {
-        std::deque<std::future<DrawnFrame>>& inFlight;
-        ~DrainOnExit()
-        {
-            for (auto& pending : inFlight)
-                pending.wait();
-        }
-    } const drainOnExit{inFlight};
-
-    qint64 submitted = 0;
-    const auto submit = [&] {
-        const qint64 tick = frameTick(submitted, composition.frameRate);
+    ImageRecycler canvases(size);
+    const auto jobFor = [&](qint64 index) {
+        const qint64 tick = frameTick(index, composition.frameRate);
         std::vector<Need> needs;
         for (const Layer& layer : layersAt(composition, tick)) {
             Lane& lane = laneFor(layer);
             needs.push_back({&lane, issued[&lane]++, layer});
         }
-        auto task = std::make_shared<std::packaged_task<DrawnFrame()>>(
-            [this, &size, tick, needs = std::move(needs), stop]() -> DrawnFrame {
-                // Every turn is taken, whatever happens, so that later frames are not kept waiting.
-                std::vector<QImage> pictures;
-                std::optional<MediaError> failure;
-                for (const Need& need : needs) {
-                    auto picture = decode(*need.lane, need, tick, stop);
-                    if (!picture && !failure)
-                        failure = picture.error();
-                    pictures.push_back(picture ? std::move(*picture) : QImage());
-                }
-                if (failure)
-                    return std::unexpected(*failure);
+        return [this, &canvases, tick, needs = std::move(needs), stop]() -> DrawnFrame {
+            // Every turn is taken, whatever happens, so that later frames are not kept waiting.
+            std::vector<QImage> pictures;
+            std::optional<MediaError> failure;
+            for (const Need& need : needs) {
+                auto picture = decode(*need.lane, need, tick, stop);
+                if (!picture && !failure)
+                    failure = picture.error();
+                pictures.push_back(picture ? std::move(*picture) : QImage());
+            }
+            if (failure)
+                return std::unexpected(*failure);
 
-                QImage frame(size, QImage::Format_ARGB32_Premultiplied);
-                if (frame.isNull())
-                    return std::unexpected(MediaError{MediaError::Code::encodeFailed, {}, QStringLiteral("out of memory")});
-                frame.fill(Qt::black);
-                {
-                    QPainter painter(&frame);
-                    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-                    for (size_t k = 0; k < needs.size(); ++k) {
-                        const QImage& picture = pictures[k];
-                        const Layer& layer = needs[k].layer;
-                        if (picture.isNull())
-                            continue;
-                        const QSize frameSize = layer.segment->frameSize.isEmpty() ? picture.size() : layer.segment->frameSize;
-                        const QTransform toFrame = QTransform::fromScale(double(frameSize.width()) / picture.width(),
-                                                                         double(frameSize.height()) / picture.height());
-                        painter.setTransform(toFrame * layer.transform);
-                        painter.setOpacity(layer.opacity);
-                        painter.drawImage(0, 0, picture);
-                    }
+            QImage frame = canvases.take();
+            if (frame.isNull())
+                return std::unexpected(MediaError{MediaError::Code::encodeFailed, {}, QStringLiteral("out of memory")});
+            frame.fill(Qt::black);
+            {
+                QPainter painter(&frame);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                for (size_t k = 0; k < needs.size(); ++k) {
+                    const QImage& picture = pictures[k];
+                    const Layer& layer = needs[k].layer;
+                    if (picture.isNull())
+                        continue;
+                    const QSize frameSize = layer.segment->frameSize.isEmpty() ? picture.size() : layer.segment->frameSize;
+                    const QTransform toFrame = QTransform::fromScale(double(frameSize.width()) / picture.width(),
+                                                                     double(frameSize.height()) / picture.height());
+                    painter.setTransform(toFrame * layer.transform);
+                    painter.setOpacity(layer.opacity);
+                    painter.drawImage(0, 0, picture);
                 }
-                pictures.clear();
-                if (drawOver)
-                    drawOver(frame, MediaTimeRange::seconds(tick));
-                return MediaVideoFrame::fromImage(frame);
-            });
-        inFlight.push_back(task->get_future());
-        drawingPool().start([task] { (*task)(); });
-        ++submitted;
+            }
+            pictures.clear();
+            if (drawOver)
+                drawOver(frame, MediaTimeRange::seconds(tick));
+            auto converted = MediaVideoFrame::fromImage(frame);
+            canvases.give(std::move(frame));
+            return converted;
+        };
     };
+    // Declared after everything its frames refer to (the lanes, the tickets, the canvases), so that
+    // it waits for them before those go, however this call ends.
+    OrderedFrameQueue<DrawnFrame> drawn(frames, framesInFlight > 0 ? framesInFlight : defaultFramesInFlight(size), stop);
 
     for (qint64 i = 0; i < frames; ++i) {
-        while (submitted < frames && qint64(inFlight.size()) < window)
-            submit();
-        if (stop.stop_requested())
-            return std::unexpected(MediaError{MediaError::Code::cancelled, path, {}});
-        DrawnFrame frame = inFlight.front().get();
-        inFlight.pop_front();
+        std::optional<DrawnFrame> frame = drawn.next(jobFor);
         if (!frame)
-            return std::unexpected(frame.error());
-        if (auto added = (*writer)->addFrame(std::move(*frame)); !added)
+            return std::unexpected(MediaError{MediaError::Code::cancelled, path, {}});
+        if (!*frame)
+            return std::unexpected(frame->error());
+        if (auto added = (*writer)->addFrame(std::move(**frame)); !added)
             return std::unexpected(added.error());
         if (progress && i % 30 == 0)
             progress(double(i) / double(frames));

@@ -46,6 +46,78 @@ bool isFullRange(const AVFrame* frame)
     }
 }
 
+// The scaler of the last picture converted: a walk through a clip asks for one size after
+// another from frames of one format, and building a scaler costs more than using it.
+class Scaler {
+public:
+    SwsContext* get(const AVFrame* frame, QSize to)
+    {
+        const Key key{frame->width, frame->height, frame->format, to, swsColorspace(frame), isFullRange(frame)};
+        if (m_context && key == m_key)
+            return m_context.get();
+        m_context.reset(sws_getContext(key.width, key.height, AVPixelFormat(key.format), to.width(), to.height(),
+                                       AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr));
+        if (!m_context)
+            return nullptr;
+        sws_setColorspaceDetails(m_context.get(), sws_getCoefficients(key.colorspace), key.fullRange ? 1 : 0,
+                                 sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+        m_key = key;
+        return m_context.get();
+    }
+
+private:
+    struct Key {
+        int width = 0;
+        int height = 0;
+        int format = AV_PIX_FMT_NONE;
+        QSize to;
+        int colorspace = 0;
+        bool fullRange = false;
+
+        bool operator==(const Key&) const = default;
+    };
+    SwsPtr m_context;
+    Key m_key;
+};
+
+// What turning a decoded frame into a picture needs to know of its clip.
+struct Shape {
+    QString path;
+    int rotation = 0;
+    QSize display;
+};
+
+std::expected<QImage, MediaError> toImage(const AVFrame* frame, const MediaFrameRequest& request, const Shape& shape,
+                                          Scaler& scaler)
+{
+    const QString& path = shape.path;
+    const int rotation = shape.rotation;
+    const QSize& display = shape.display;
+    const int turn = request.storedOrientation ? 0 : rotation;
+    const bool quarterTurn = turn == 90 || turn == 270;
+    QSize shown = (request.storedOrientation && (rotation == 90 || rotation == 270)) ? display.transposed() : display;
+    if (!request.maxSize.isValid() || request.maxSize.isEmpty()) {
+        if (shown.width() > kMaxFrameSide || shown.height() > kMaxFrameSide)
+            return std::unexpected(MediaError{MediaError::Code::invalidRequest, path, QStringLiteral("frame too large")});
+    }
+    shown = Media::fitSize(shown, request.maxSize, request.allowUpscale);
+    const QSize stored = quarterTurn ? shown.transposed() : shown;
+
+    SwsContext* sws = scaler.get(frame, stored);
+    if (!sws)
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("unsupported pixel format")});
+    // BGRA in memory is ARGB32 on little-endian machines; every pixel is opaque.
+    QImage image(stored, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("out of memory")});
+    uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
+    int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
+    sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride);
+    if (turn != 0)
+        image = image.transformed(QTransform().rotate(turn));
+    return image;
+}
+
 }  // namespace
 
 struct MediaFrameReader::State {
@@ -61,10 +133,13 @@ struct MediaFrameReader::State {
     double startSeconds = 0;
     double frameStep = 1.0 / 30;
 
+    Scaler scaler;  // for the pictures this reader converts itself
     std::optional<Decoded> previous;  // the last decoded frame before `last`
     std::optional<Decoded> last;      // the most recently decoded frame
     bool ended = false;               // the decoder has given its last frame
     bool draining = false;
+
+    Shape shape() const { return {path, rotation, display}; }
 
     void reset()
     {
@@ -128,37 +203,6 @@ struct MediaFrameReader::State {
             av_packet_unref(packet.get());
         }
     }
-
-    std::expected<QImage, MediaError> toImage(const AVFrame* frame, const MediaFrameRequest& request) const
-    {
-        const int turn = request.storedOrientation ? 0 : rotation;
-        const bool quarterTurn = turn == 90 || turn == 270;
-        QSize shown = (request.storedOrientation && (rotation == 90 || rotation == 270)) ? display.transposed() : display;
-        if (!request.maxSize.isValid() || request.maxSize.isEmpty()) {
-            if (shown.width() > kMaxFrameSide || shown.height() > kMaxFrameSide)
-                return std::unexpected(MediaError{MediaError::Code::invalidRequest, path, QStringLiteral("frame too large")});
-        }
-        shown = Media::fitSize(shown, request.maxSize, request.allowUpscale);
-        const QSize stored = quarterTurn ? shown.transposed() : shown;
-
-        SwsPtr sws(sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), stored.width(),
-                                  stored.height(), AV_PIX_FMT_BGRA, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr,
-                                  nullptr));
-        if (!sws)
-            return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("unsupported pixel format")});
-        sws_setColorspaceDetails(sws.get(), sws_getCoefficients(swsColorspace(frame)), isFullRange(frame) ? 1 : 0,
-                                 sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
-        // BGRA in memory is ARGB32 on little-endian machines; every pixel is opaque.
-        QImage image(stored, QImage::Format_ARGB32_Premultiplied);
-        if (image.isNull())
-            return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("out of memory")});
-        uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
-        int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
-        sws_scale(sws.get(), frame->data, frame->linesize, 0, frame->height, dst, dstStride);
-        if (turn != 0)
-            image = image.transformed(QTransform().rotate(turn));
-        return image;
-    }
 };
 
 MediaFrameReader::MediaFrameReader()
@@ -168,7 +212,7 @@ MediaFrameReader::MediaFrameReader()
 
 MediaFrameReader::~MediaFrameReader() = default;
 
-std::expected<std::unique_ptr<MediaFrameReader>, MediaError> MediaFrameReader::open(const QString& path)
+std::expected<std::unique_ptr<MediaFrameReader>, MediaError> MediaFrameReader::open(const QString& path, int decodeThreads)
 {
     auto input = openInput(path);
     if (!input)
@@ -177,7 +221,7 @@ std::expected<std::unique_ptr<MediaFrameReader>, MediaError> MediaFrameReader::o
     if (index < 0)
         return std::unexpected(MediaError{MediaError::Code::noVideoTrack, path, {}});
     AVStream* stream = (*input)->streams[index];
-    auto decoder = openDecoder(stream, path);
+    auto decoder = openDecoder(stream, path, std::max(1, decodeThreads));
     if (!decoder)
         return std::unexpected(decoder.error());
 
@@ -216,7 +260,9 @@ double MediaFrameReader::durationSeconds() const
     return m->duration;
 }
 
-std::expected<QImage, MediaError> MediaFrameReader::frame(const MediaFrameRequest& request)
+// The decoded frame that answers the request: decodes on from where the last request stopped, or
+// seeks first when the time is behind it or far ahead.
+std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFrameRequest& request)
 {
     State& s = *m;
     const double target = std::max(0.0, request.seconds);
@@ -252,7 +298,50 @@ std::expected<QImage, MediaError> MediaFrameReader::frame(const MediaFrameReques
     if (request.tolerance && std::abs(best->seconds - target) > *request.tolerance + 1e-9)
         return std::unexpected(MediaError{MediaError::Code::noFrame, s.path,
                                           QStringLiteral("the nearest frame is at %1 s").arg(best->seconds, 0, 'f', 3)});
-    return s.toImage(best->frame.get(), request);
+    return best->frame.get();
+}
+
+std::expected<QImage, MediaError> MediaFrameReader::frame(const MediaFrameRequest& request)
+{
+    auto selected = select(request);
+    if (!selected)
+        return std::unexpected(selected.error());
+    return toImage(*selected, request, m->shape(), m->scaler);
+}
+
+struct MediaFramePicture::Data {
+    FramePtr frame;
+    MediaFrameRequest request;
+    Shape shape;
+};
+
+MediaFramePicture::MediaFramePicture() = default;
+MediaFramePicture::~MediaFramePicture() = default;
+MediaFramePicture::MediaFramePicture(MediaFramePicture&&) noexcept = default;
+MediaFramePicture& MediaFramePicture::operator=(MediaFramePicture&&) noexcept = default;
+
+std::expected<MediaFramePicture, MediaError> MediaFrameReader::pick(const MediaFrameRequest& request)
+{
+    auto selected = select(request);
+    if (!selected)
+        return std::unexpected(selected.error());
+    // Another reference to the decoded picture, not a copy: the decoder may go on meanwhile.
+    FramePtr frame(av_frame_clone(*selected));
+    if (!frame)
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, m->path, QStringLiteral("out of memory")});
+    MediaFramePicture picture;
+    picture.d = std::make_unique<MediaFramePicture::Data>(MediaFramePicture::Data{std::move(frame), request, m->shape()});
+    return picture;
+}
+
+std::expected<QImage, MediaError> MediaFramePicture::toImage() const
+{
+    if (!d)
+        return std::unexpected(MediaError{MediaError::Code::noFrame, {}, QStringLiteral("no picture")});
+    // One scaler for each thread that converts: the workers of a film convert pictures of the
+    // same few shapes over and over.
+    thread_local Scaler scaler;
+    return ::toImage(d->frame.get(), d->request, d->shape, scaler);
 }
 
 namespace Media {

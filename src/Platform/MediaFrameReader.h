@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+struct AVFrame;
+
 // Which frame to grab and how to hand it back.
 struct MediaFrameRequest {
     double seconds = 0;                // from the start of the clip
@@ -25,19 +27,42 @@ struct MediaFrameRequest {
     bool operator==(const MediaFrameRequest&) const = default;
 };
 
+// A decoded frame taken from a reader and not yet converted, so that the reader can go on
+// decoding while another thread converts it.
+class MediaFramePicture {
+public:
+    MediaFramePicture();
+    ~MediaFramePicture();
+    MediaFramePicture(MediaFramePicture&&) noexcept;
+    MediaFramePicture& operator=(MediaFramePicture&&) noexcept;
+
+    // The picture as the request that picked it asks, as MediaFrameReader::frame gives it. Any
+    // thread, one at a time.
+    std::expected<QImage, MediaError> toImage() const;
+
+private:
+    friend class MediaFrameReader;
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
 // Decodes frames of one clip's first video track. Frames come back upright (the display
 // rotation applied, unless asked for as stored) as premultiplied ARGB32. Requests for later times in order continue
 // decoding where the last one stopped, so walking through a clip does not seek every frame.
 // One reader belongs to one thread at a time.
 class MediaFrameReader {
 public:
-    static std::expected<std::unique_ptr<MediaFrameReader>, MediaError> open(const QString& path);
+    // `decodeThreads` above 1 decodes several frames at once, for a reader that walks a whole clip
+    // while little else decodes.
+    static std::expected<std::unique_ptr<MediaFrameReader>, MediaError> open(const QString& path, int decodeThreads = 1);
     ~MediaFrameReader();
     MediaFrameReader(const MediaFrameReader&) = delete;
     MediaFrameReader& operator=(const MediaFrameReader&) = delete;
 
     // The frame nearest the requested time.
     std::expected<QImage, MediaError> frame(const MediaFrameRequest& request);
+    // The same frame, to be converted later, on any thread.
+    std::expected<MediaFramePicture, MediaError> pick(const MediaFrameRequest& request);
 
     // Shown size of a full frame (pixel aspect and rotation applied).
     QSize displaySize() const;
@@ -45,6 +70,7 @@ public:
 
 private:
     MediaFrameReader();
+    std::expected<const AVFrame*, MediaError> select(const MediaFrameRequest& request);
     struct State;
     std::unique_ptr<State> m;
 };

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <numbers>
 #include <stop_token>
 
@@ -230,6 +231,62 @@ TEST_F(MediaTest, framesComeBackUprightAndFitTheBox)
     EXPECT_EQ(Media::grabFrame(file, fitting(QSize(24, 24)))->size(), QSize(18, 24));
     EXPECT_EQ(Media::grabFrame(file, fitting(QSize(480, 480)))->size(), QSize(48, 64));
     EXPECT_EQ(Media::grabFrame(file, fitting(QSize(480, 480), true))->size(), QSize(360, 480));
+}
+
+TEST_F(MediaTest, oneReaderGivesEachRequestItsOwnSizeAndTurn)
+{
+    // A reader keeps its scaler between frames: a request of another size or turn must not get
+    // the picture shaped for the one before it.
+    MediaFixtures::ClipOptions options;
+    options.rotation = 90;
+    const QString file = clip(QStringLiteral("turned.mp4"), options);
+    auto reader = MediaFrameReader::open(file);
+    ASSERT_TRUE(reader);
+    const struct {
+        double seconds;
+        QSize box;
+        bool stored;
+        QSize size;
+        QPoint red;  // inside the red quarter
+        QPoint grey;
+    } cases[] = {
+        {0.0, {}, false, {48, 64}, {40, 8}, {8, 56}},
+        {0.1, {}, false, {48, 64}, {40, 8}, {8, 56}},
+        {0.2, {24, 24}, false, {18, 24}, {15, 3}, {3, 21}},
+        {0.3, {}, true, {64, 48}, {8, 8}, {56, 40}},
+        {0.4, {32, 32}, true, {32, 24}, {4, 4}, {28, 20}},
+        {0.5, {}, false, {48, 64}, {40, 8}, {8, 56}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        MediaFrameRequest request = at(c.seconds);
+        request.maxSize = c.box;
+        request.storedOrientation = c.stored;
+        const auto image = (*reader)->frame(request);
+        ASSERT_TRUE(image) << image.error().description().toStdString();
+        ASSERT_EQ(image->size(), c.size);
+        EXPECT_TRUE(isRedFrame(image->pixel(c.red)));
+        EXPECT_NEAR(greyAt(*image, c.grey.x(), c.grey.y()), MediaFixtures::frameGrey(int(std::lround(c.seconds * 10))), 8);
+    }
+}
+
+TEST_F(MediaTest, aPickedFrameKeepsItsPictureWhileTheReaderDecodesOn)
+{
+    const QString file = clip(QStringLiteral("grey.mp4"));
+    auto reader = MediaFrameReader::open(file, 2);
+    ASSERT_TRUE(reader);
+    MediaFrameRequest request = at(0.2);
+    request.maxSize = QSize(32, 32);
+    auto picked = (*reader)->pick(request);
+    ASSERT_TRUE(picked);
+    // The reader goes on, and past the end, before the earlier pick is converted on another thread.
+    ASSERT_TRUE((*reader)->frame(at(0.7)));
+    ASSERT_TRUE((*reader)->frame(at(5.0)));
+    reader->reset();
+    const auto image = std::async(std::launch::async, [&] { return picked->toImage(); }).get();
+    ASSERT_TRUE(image) << image.error().description().toStdString();
+    EXPECT_EQ(image->size(), QSize(32, 24));
+    EXPECT_NEAR(greyAt(*image, 24, 18), MediaFixtures::frameGrey(2), 8);
 }
 
 TEST_F(MediaTest, decodesAudioResampledAndRemixed)

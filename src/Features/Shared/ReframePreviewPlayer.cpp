@@ -4,6 +4,7 @@
 
 #include <QMediaPlayer>
 #include <QPainter>
+#include <QTransform>
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -57,7 +58,20 @@ void ReframePreviewPlayer::frameArrived(const QVideoFrame& frame)
         return;
     // A frame without its own time is the one the player stands at.
     const double seconds = frame.startTime() >= 0 ? frame.startTime() / 1e6 : m_player->position() / 1e3;
-    showPicture(frame.toImage(), seconds);
+    showPicture(storedPicture(frame), seconds);
+}
+
+QImage ReframePreviewPlayer::storedPicture(const QVideoFrame& frame)
+{
+    const QImage shown = frame.toImage();
+    const int angle = int(frame.rotationAngle());
+    if ((angle == 0 && !frame.mirrored()) || shown.isNull())
+        return shown;
+    // Qt turns the picture clockwise first, then mirrors it left to right.
+    QTransform toShown = QTransform().rotate(angle);
+    if (frame.mirrored())
+        toShown *= QTransform::fromScale(-1, 1);
+    return shown.transformed(toShown.inverted());
 }
 
 void ReframePreviewPlayer::showPicture(const QImage& picture, double seconds)

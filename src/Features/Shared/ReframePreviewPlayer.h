@@ -32,6 +32,12 @@ public:
     // Shows the clip's picture as it is `seconds` into the clip, framed.
     void showPicture(const QImage& picture, double seconds);
 
+    // A played frame's picture as the clip stores it. Some media back ends mark a frame with the
+    // clip's turn (and mirroring), which Qt applies when it makes the frame's image; the framing
+    // turns the stored picture itself, and a half-turned picture could not be told from a stored
+    // one, so that turn is undone here.
+    static QImage storedPicture(const QVideoFrame& frame);
+
     QSize sizeHint() const override;
 
 protected:

@@ -1,69 +1,21 @@
 #include "Services/Composition/KenBurnsVideoWriter.h"
 
 #include "Platform/MediaWriter.h"
+#include "Platform/ImageRecycler.h"
+#include "Platform/OrderedFrameQueue.h"
 #include "Services/Composition/FrameDrawer.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
-#include <future>
-#include <mutex>
 #include <vector>
 
 namespace {
 
 using WriterError = KenBurnsVideoWriter::WriterError;
 using DrawnFrame = std::expected<MediaVideoFrame, WriterError>;
-
-// Workers that draw frames. Its own pool, not the shared one: a render waits for its frames on a
-// worker of the shared pool, and renders that filled that pool would then wait for frames no
-// thread is left to draw.
-QThreadPool& drawingPool()
-{
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-        p->setExpiryTimeout(30'000);
-        return p;
-    }();
-    return *pool;
-}
-
-// Frame images handed back by workers once converted, so that a film does not map and fault in
-// a fresh frame-sized buffer for every frame.
-class ImageRecycler {
-public:
-    explicit ImageRecycler(QSize size)
-        : m_size(size)
-    {
-    }
-
-    QImage take()
-    {
-        std::lock_guard guard(m_lock);
-        if (m_idle.empty())
-            return QImage(m_size, QImage::Format_ARGB32_Premultiplied);
-        QImage image = std::move(m_idle.back());
-        m_idle.pop_back();
-        return image;
-    }
-
-    void give(QImage image)
-    {
-        std::lock_guard guard(m_lock);
-        m_idle.push_back(std::move(image));
-    }
-
-private:
-    QSize m_size;
-    std::mutex m_lock;
-    std::vector<QImage> m_idle;
-};
 
 // Frames come in time order, so a segment that ends before the next frame to be encoded is
 // never drawn again: its still or its card can go, once.
@@ -80,15 +32,6 @@ void releasePassedSegments(const RenderTimeline& timeline, double nextTime, std:
         if (segment.releaseFrameSource)
             segment.releaseFrameSource();
     }
-}
-
-int defaultFramesInFlight(QSize size)
-{
-    // Enough to keep every worker busy while the encoder takes frames in order, and no more
-    // than a quarter of a gigabyte of pictures however large the frame.
-    const qint64 frameBytes = std::max<qint64>(1, qint64(size.width()) * size.height() * 4);
-    const int byMemory = int(std::max<qint64>(2, (qint64(256) << 20) / frameBytes));
-    return std::clamp(std::max(1, QThread::idealThreadCount()) + 2, 2, byMemory);
 }
 
 }  // namespace
@@ -145,12 +88,8 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
 
     const FrameDrawer drawer(*this, timeline);
     ImageRecycler images(renderSize);
-    const int window = framesInFlight > 0 ? framesInFlight : defaultFramesInFlight(renderSize);
-    std::deque<std::future<DrawnFrame>> inFlight;
-    qint64 submitted = 0;
-
-    const auto submit = [&] {
-        auto task = std::make_shared<std::packaged_task<DrawnFrame()>>([&, index = submitted]() -> DrawnFrame {
+    const auto jobFor = [&](qint64 index) {
+        return [&, index]() -> DrawnFrame {
             if (stop.stop_requested())
                 return std::unexpected(WriterError::cancelled());
             const double time = double(index) / fps;
@@ -167,33 +106,22 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
             if (!converted)
                 return std::unexpected(WriterError::writeFailed(converted.error().description()));
             return std::move(*converted);
-        });
-        inFlight.push_back(task->get_future());
-        drawingPool().start([task] { (*task)(); });
-        ++submitted;
+        };
     };
-    // Every queued frame refers to this call's drawer and images, so none may outlive it, however
-    // this call ends (an allocation that throws included).
-    struct DrainOnExit {
-        std::deque<std::future<DrawnFrame>>& inFlight;
-        ~DrainOnExit()
-        {
-            for (auto& pending : inFlight)
-                pending.wait();
-        }
-    } const drainOnExit{inFlight};
+    // Declared after the drawer and the images its frames use, so that it waits for them before
+    // those go, however this call ends.
+    OrderedFrameQueue<DrawnFrame> drawn(
+        frames, framesInFlight > 0 ? framesInFlight : OrderedFrames::defaultWindow(qint64(renderSize.width()) * renderSize.height() * 4),
+        stop);
 
     std::vector<bool> released(size_t(timeline.segments().size()), false);
     for (qint64 i = 0; i < frames; ++i) {
-        while (submitted < frames && qint64(inFlight.size()) < window)
-            submit();
-        if (stop.stop_requested())
-            return std::unexpected(WriterError::cancelled());
-        DrawnFrame frame = inFlight.front().get();
-        inFlight.pop_front();
+        std::optional<DrawnFrame> frame = drawn.next(jobFor);
         if (!frame)
-            return std::unexpected(frame.error());
-        if (auto added = (*writer)->addFrame(std::move(*frame)); !added)
+            return std::unexpected(WriterError::cancelled());
+        if (!*frame)
+            return std::unexpected(frame->error());
+        if (auto added = (*writer)->addFrame(std::move(**frame)); !added)
             return std::unexpected(WriterError::writeFailed(added.error().description()));
         releasePassedSegments(timeline, double(i + 1) / fps, released);
         if (progress && i % 30 == 0)

@@ -4,6 +4,8 @@
 
 #include <QMediaPlayer>
 #include <QTemporaryDir>
+#include <QVideoFrame>
+#include <QVideoFrameFormat>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,37 @@ TEST_F(ReframePreviewPlayerTest, eachPictureIsShownThroughTheFramingOfItsMomentK
     EXPECT_EQ(shown.pixelColor(20, 80), QColor(Qt::black));
     EXPECT_EQ(shown.pixelColor(200, 80), QColor(Qt::blue));
     EXPECT_EQ(shown.pixelColor(380, 80), QColor(Qt::black));
+}
+
+TEST_F(ReframePreviewPlayerTest, aFrameMarkedWithATurnGivesItsPictureAsStored)
+{
+    // Stored 4 × 2, red at the top left only; whatever turn the frame is marked with, the
+    // framing must get those pixels, or a half-turned clip would be turned twice.
+    const struct {
+        QVideoFrame::RotationAngle angle;
+        bool mirrored;
+    } cases[] = {{QVideoFrame::Rotation0, false},  {QVideoFrame::Rotation0, true},  {QVideoFrame::Rotation90, false},
+                 {QVideoFrame::Rotation90, true},  {QVideoFrame::Rotation180, false}, {QVideoFrame::Rotation180, true},
+                 {QVideoFrame::Rotation270, false}, {QVideoFrame::Rotation270, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.angle) << (c.mirrored ? " mirrored" : ""));
+        QVideoFrame frame(QVideoFrameFormat(QSize(4, 2), QVideoFrameFormat::Format_BGRA8888));
+        ASSERT_TRUE(frame.map(QVideoFrame::WriteOnly));
+        for (int y = 0; y < 2; ++y) {
+            auto* line = reinterpret_cast<quint32*>(frame.bits(0) + y * frame.bytesPerLine(0));
+            for (int x = 0; x < 4; ++x)
+                line[x] = x == 0 && y == 0 ? 0xffff0000u : 0xff0000ffu;
+        }
+        frame.unmap();
+        frame.setRotationAngle(c.angle);
+        frame.setMirrored(c.mirrored);
+
+        const QImage stored = ReframePreviewPlayer::storedPicture(frame);
+        ASSERT_EQ(stored.size(), QSize(4, 2));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(stored.pixelColor(x, y), QColor(x == 0 && y == 0 ? Qt::red : Qt::blue)) << x << "," << y;
+    }
 }
 
 }  // namespace

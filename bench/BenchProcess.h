@@ -1,0 +1,168 @@
+#pragma once
+
+// What the film benchmarks share: the application's process setup, its memory high-water mark,
+// its processor time, and a film measured against x264 alone encoding ready frames.
+
+#include "Platform/MediaWriter.h"
+#include "Platform/ProcessMemory.h"
+#include "Services/Composition/KenBurnsVideoWriter.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <QtConcurrent>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace BenchProcess {
+
+inline void ensureGui()
+{
+    static QGuiApplication* app = [] {
+        // As the application does.
+        ProcessMemory::shareAllocatorArenas();
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "bench";
+        static char* argv[] = {name, nullptr};
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)app;
+}
+
+// Fine grain of up to `amount` levels either way over an RGB32 picture, as a camera or a photo
+// has: flat areas would make the encoder's work unrealistically light.
+inline void addGrain(QImage& image, QRandomGenerator& random, int amount)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grain = int(random.bounded(2 * amount + 1)) - amount;
+            const QRgb p = line[x];
+            line[x] = qRgb(std::clamp(qRed(p) + grain, 0, 255), std::clamp(qGreen(p) + grain, 0, 255),
+                           std::clamp(qBlue(p) + grain, 0, 255));
+        }
+    }
+}
+
+// The paths of `count` files made on every core at once: `make(index)` writes one and gives its
+// path.
+inline QStringList makeFiles(int count, const std::function<QString(int)>& make)
+{
+    QStringList made(count);
+    QList<int> indices;
+    for (int i = 0; i < count; ++i)
+        indices.append(i);
+    QtConcurrent::blockingMap(indices, [&](int i) { made[i] = make(i); });
+    return made;
+}
+
+// Kilobytes, from the kernel's record of this process.
+inline long highWaterKB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+// What the previous turn freed goes back to the system first, so it is not counted again.
+inline void resetHighWater()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Processor seconds of every thread of this process.
+inline double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + 1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// Seconds x264 alone takes for `frames` frames of `size` at the films' preset and bitrate, going
+// back and forth through `ready` so that the motion never jumps.
+inline double encodeReadyFrames(const std::vector<MediaVideoFrame>& ready, QSize size, qint64 frames, const QString& path)
+{
+    MediaWriterSettings settings;
+    settings.videoSize = size;
+    settings.videoBitRate = KenBurnsVideoWriter::bitRate(size);
+    const auto started = std::chrono::steady_clock::now();
+    auto writer = MediaWriter::create(path, settings);
+    if (!writer || ready.empty())
+        return 0;
+    const qint64 period = 2 * qint64(ready.size()) - 2;
+    for (qint64 i = 0; i < frames; ++i) {
+        const qint64 phase = period > 0 ? i % period : 0;
+        (void)(*writer)->addFrame(ready[size_t(phase < qint64(ready.size()) ? phase : period - phase)].sharedCopy());
+    }
+    (void)(*writer)->finish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+// A film measured against x264 alone, turn by turn: the film's wall time, its processor time and
+// its peak memory (the high-water mark reset just before it, so x264's ready frames do not
+// count), then x264's.
+class FilmVersusX264 {
+public:
+    // `film` makes the film and gives an error text when it fails; `alone` has x264 alone encode
+    // as many frames and gives its seconds. False when the film failed (the run is then skipped).
+    template <typename Film, typename Alone>
+    bool turn(benchmark::State& state, qint64 frames, Film&& film, Alone&& alone)
+    {
+        resetHighWater();
+        const double cpuBefore = cpuSeconds();
+        const auto started = std::chrono::steady_clock::now();
+        const std::optional<std::string> failed = film();
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double tookCpu = cpuSeconds() - cpuBefore;
+        m_peakMB = std::max(m_peakMB, highWaterKB() / 1024.0);
+        if (failed) {
+            state.SkipWithError(failed->c_str());
+            return false;
+        }
+        const double cpuMiddle = cpuSeconds();
+        const double x264 = alone();
+        const double x264Cpu = cpuSeconds() - cpuMiddle;
+        m_ours += took;
+        m_x264 += x264;
+        state.SetIterationTime(took);
+        // Processor time per frame tells where a machine with fewer cores will end up.
+        std::printf("film %.2f s, x264 alone %.2f s for %lld frames, ratio %.3f; processor per frame %.1f ms "
+                    "against %.1f ms; film peak %.0f MB\n",
+                    took, x264, static_cast<long long>(frames), x264 > 0 ? took / x264 : 0.0,
+                    frames ? 1000 * tookCpu / double(frames) : 0.0, frames ? 1000 * x264Cpu / double(frames) : 0.0,
+                    m_peakMB);
+        std::fflush(stdout);
+        return true;
+    }
+
+    void report(benchmark::State& state) const
+    {
+        state.counters["ratio_to_x264"] = m_x264 > 0 ? m_ours / m_x264 : 0;
+        state.counters["film_peak_MB"] = m_peakMB;
+    }
+
+private:
+    double m_ours = 0;
+    double m_x264 = 0;
+    double m_peakMB = 0;
+};
+
+}  // namespace BenchProcess

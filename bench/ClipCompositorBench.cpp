@@ -1,0 +1,153 @@
+#include "BenchProcess.h"
+#include "Platform/MediaWriter.h"
+#include "Services/Composition/Compositor/ClipCompositor.h"
+#include "Services/Composition/KenBurnsVideoWriter.h"
+
+#include <QDir>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+// A composed film should cost little more than encoding it: its sources are decoded, scaled,
+// drawn and converted on the worker pool while the one encoder takes the frames in order. Each
+// run composes six 4-second 1080p clips with crossfades (one panning across its zoomed picture,
+// one zoomed in) into a 1080p film, then has x264 alone encode the same number of ready frames
+// at the same preset and bitrate; the ratio is the film's time over x264's. The film's peak
+// memory is read from the kernel's high-water mark, reset just before the film.
+namespace {
+
+constexpr int kClips = 6;
+constexpr double kClipSeconds = 4;
+constexpr int kClipRate = 30;
+const QSize kFrame(1920, 1080);
+
+// A scene larger than the frame, with shapes and fine grain, so that a camera moving over it
+// gives the decoder and the encoder the detail and motion of real footage.
+QImage scene(int seed)
+{
+    QImage image(2400, 1400, QImage::Format_RGB32);
+    QRandomGenerator random(quint32(seed + 7));
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, 0, image.height());
+    sky.setColorAt(0, QColor::fromHsv((190 + seed * 9) % 360, 90, 230));
+    sky.setColorAt(1, QColor::fromHsv((25 + seed * 7) % 360, 60, 110));
+    painter.fillRect(image.rect(), sky);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 140; ++i) {
+        const QRectF box(random.bounded(image.width()), random.bounded(image.height()), 40 + random.bounded(500),
+                         40 + random.bounded(400));
+        painter.setBrush(QColor::fromHsv(random.bounded(360), 40 + random.bounded(150), 60 + random.bounded(190)));
+        if (i % 2)
+            painter.drawRect(box);
+        else
+            painter.drawEllipse(box);
+    }
+    painter.end();
+    BenchProcess::addGrain(image, random, 6);
+    return image;
+}
+
+// Frame `i` of a camera drifting across `scene`.
+QImage shot(const QImage& scene, int i)
+{
+    QImage frame(kFrame, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(kFrame)), scene, QRectF(i * 3.0, i * 1.5, 2000, 1125));
+    return frame;
+}
+
+const QStringList& clips()
+{
+    static QTemporaryDir dir;
+    static const QStringList paths = BenchProcess::makeFiles(kClips, [](int c) {
+        const QString path = dir.filePath(QStringLiteral("clip-%1.mp4").arg(c));
+        const QImage picture = scene(c);
+        MediaWriterSettings settings;
+        settings.videoSize = kFrame;
+        settings.frameRate = kClipRate;
+        settings.videoBitRate = 12'000'000;
+        auto writer = MediaWriter::create(path, settings);
+        if (!writer)
+            return path;
+        for (int i = 0; i < int(kClipSeconds * kClipRate); ++i)
+            (void)(*writer)->addFrame(shot(picture, i));
+        (void)(*writer)->finish();
+        return path;
+    });
+    return paths;
+}
+
+ClipCompositor::Request request()
+{
+    ClipCompositor::Request request;
+    for (const QString& path : clips()) {
+        ClipSource clip;
+        clip.path = path;
+        request.clips.append(clip);
+    }
+    request.clips[1].zoom = 1.3;
+    request.clips[1].cropCenterX = 0.3;
+    request.clips[1].cropCenterEndX = 0.7;
+    request.clips[3].zoom = 1.5;
+    request.crossfade = 0.6;
+    request.transitionStyle = TransitionStyle::crossfade;
+    request.renderSize = kFrame;
+    return request;
+}
+
+// The same number of frames, drawn and converted beforehand: a camera drifting back and forth,
+// so that x264 has motion to search as it does in the film.
+double encodeReadyFrames(qint64 frames, const QString& path)
+{
+    const QImage picture = scene(99);
+    std::vector<MediaVideoFrame> ready;
+    for (int i = 0; i < 60; ++i)
+        ready.push_back(std::move(*MediaVideoFrame::fromImage(shot(picture, i))));
+    return BenchProcess::encodeReadyFrames(ready, kFrame, frames, path);
+}
+
+void composeVersusX264(benchmark::State& state)
+{
+    BenchProcess::ensureGui();
+    (void)clips();
+    QTemporaryDir output;
+    const ClipCompositor::Request film = request();
+    const QString filmPath = QDir(output.path()).filePath(QStringLiteral("film.mp4"));
+    BenchProcess::FilmVersusX264 comparison;
+    for (auto _ : state) {
+        const auto facts = ClipCompositor::readFacts(film.clips);
+        if (!facts) {
+            state.SkipWithError(facts.error().description().toStdString().c_str());
+            return;
+        }
+        const auto planned = ClipCompositor::plan(film, *facts);
+        if (!planned) {
+            state.SkipWithError(planned.error().description().toStdString().c_str());
+            return;
+        }
+        const qint64 frames = planned->composition.frameCount();
+        const bool made = comparison.turn(
+            state, frames,
+            [&]() -> std::optional<std::string> {
+                const auto composed = ClipCompositor::compose(film, filmPath);
+                if (!composed)
+                    return composed.error().description().toStdString();
+                return std::nullopt;
+            },
+            [&] { return encodeReadyFrames(frames, QDir(output.path()).filePath(QStringLiteral("x264.mp4"))); });
+        if (!made)
+            return;
+    }
+    comparison.report(state);
+}
+
+}  // namespace
+
+BENCHMARK(composeVersusX264)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);

@@ -1,0 +1,92 @@
+#include "Platform/OrderedFrameQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
+#include <vector>
+
+namespace {
+
+// A gate a job waits at until another job opens it.
+struct Gate {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool open = false;
+
+    void pass()
+    {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return open; });
+    }
+    void openIt()
+    {
+        {
+            std::lock_guard guard(lock);
+            open = true;
+        }
+        changed.notify_all();
+    }
+};
+
+TEST(OrderedFrameQueueTest, framesComeBackInOrderWithNoMoreThanTheWindowAhead)
+{
+    constexpr qint64 kFrames = 40;
+    constexpr int kWindow = 4;
+    Gate firstWaitsForThird;
+    OrderedFrameQueue<qint64> queue(kFrames, kWindow, {});
+    qint64 taken = 0;
+    qint64 asked = 0;
+    const auto jobFor = [&](qint64 index) {
+        // Asked for on the taking thread, in order, never more than the window ahead.
+        EXPECT_EQ(index, asked++);
+        EXPECT_LT(index - taken, kWindow);
+        return [&, index] {
+            // The first frame finishes after a later one.
+            if (index == 0)
+                firstWaitsForThird.pass();
+            if (index == 2)
+                firstWaitsForThird.openIt();
+            return index * 10;
+        };
+    };
+    for (; taken < kFrames; ++taken) {
+        const std::optional<qint64> frame = queue.next(jobFor);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(*frame, taken * 10);
+    }
+    EXPECT_FALSE(queue.next(jobFor));
+    EXPECT_EQ(asked, kFrames);
+}
+
+TEST(OrderedFrameQueueTest, aStopEndsTheTakingAndNoJobOutlivesTheQueue)
+{
+    std::stop_source stop;
+    std::atomic<int> finished = 0;
+    qint64 asked = 0;
+    {
+        Gate held;  // before the queue: its jobs use it until the queue is gone
+        OrderedFrameQueue<int> queue(100, 3, stop.get_token());
+        const auto jobFor = [&](qint64 index) {
+            ++asked;
+            return [&, index] {
+                // Frames after the first wait until the stop is asked for.
+                if (index > 0)
+                    held.pass();
+                ++finished;
+                return int(index);
+            };
+        };
+        ASSERT_EQ(queue.next(jobFor), 0);
+        stop.request_stop();
+        held.openIt();
+        EXPECT_FALSE(queue.next(jobFor));
+    }
+    // Only the window was ever queued, and every queued job ran to its end before the queue went.
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(finished, 3);
+}
+
+}  // namespace
