@@ -2,7 +2,6 @@
 #include "Services/Keychain/KeychainStore.h"
 #include "Services/VideoGenerator/KlingBackend.h"
 
-#include <QEventLoop>
 
 #include <qt6keychain/keychain.h>
 
@@ -21,21 +20,6 @@ struct RawItem {
     QByteArray data;
 };
 
-template <typename Job>
-void finish(Job& job)
-{
-    job.setAutoDelete(false);
-    bool done = false;
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        done = true;
-        loop.quit();
-    });
-    job.start();
-    if (!done)
-        loop.exec();
-}
-
 // Raw jobs, like the store's, run on the keyring thread.
 RawItem rawRead(const char* service, const QString& account = kAccount)
 {
@@ -43,7 +27,7 @@ RawItem rawRead(const char* service, const QString& account = kAccount)
     KeychainStore::runOnKeyringThread([&] {
         QKeychain::ReadPasswordJob job(QString::fromLatin1(service));
         job.setKey(account);
-        finish(job);
+        KeychainStore::runToEnd(job);
         item = {job.error(), job.binaryData()};
     });
     return item;
@@ -57,7 +41,7 @@ void rawWrite(const char* service, const QByteArray& data, const QString& accoun
         QKeychain::WritePasswordJob job(QString::fromLatin1(service));
         job.setKey(account);
         job.setBinaryData(data);
-        finish(job);
+        KeychainStore::runToEnd(job);
         error = job.error();
         message = job.errorString();
     });
@@ -69,7 +53,7 @@ void rawDelete(const char* service, const QString& account)
     KeychainStore::runOnKeyringThread([&] {
         QKeychain::DeletePasswordJob job(QString::fromLatin1(service));
         job.setKey(account);
-        finish(job);
+        KeychainStore::runToEnd(job);
     });
 }
 

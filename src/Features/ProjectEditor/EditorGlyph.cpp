@@ -1,9 +1,10 @@
 #include "Features/ProjectEditor/EditorGlyph.h"
 
+#include "Features/Shared/GlyphIcon.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -200,13 +201,7 @@ void paint(QPainter& painter, const QRectF& box, const QString& symbol, QColor c
 
 QIcon icon(const QString& symbol, QColor color, int side)
 {
-    QPixmap pixmap(side * 2, side * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paint(painter, QRectF(0, 0, side, side), symbol, color);
-    painter.end();
-    return QIcon(pixmap);
+    return glyphIcon(side, [&](QPainter& painter, const QRectF& box) { paint(painter, box, symbol, color); });
 }
 
 }  // namespace EditorGlyph

@@ -1,8 +1,9 @@
 #include "Features/ProjectLibrary/LibraryGlyph.h"
 
+#include "Features/Shared/GlyphIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 #include <algorithm>
 
@@ -56,13 +57,7 @@ void LibraryGlyph::paintEvent(QPaintEvent*)
 
 QIcon LibraryGlyph::icon(Kind kind, QColor color, int side)
 {
-    QPixmap pixmap(side * 2, side * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paint(painter, QRectF(0, 0, side, side), kind, color);
-    painter.end();
-    return QIcon(pixmap);
+    return glyphIcon(side, [&](QPainter& painter, const QRectF& box) { paint(painter, box, kind, color); });
 }
 
 void LibraryGlyph::paint(QPainter& painter, const QRectF& box, Kind kind, QColor color)

@@ -56,21 +56,6 @@ auto onKeyringThread(Work work) -> std::invoke_result_t<Work&>
     }
 }
 
-// Starts the job and waits for it in a local loop; qtkeychain only answers through signals.
-void runToEnd(QKeychain::Job& job)
-{
-    job.setAutoDelete(false);
-    bool done = false;
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        done = true;
-        loop.quit();
-    });
-    job.start();
-    if (!done)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
 struct Lookup {
     QKeychain::Error error = QKeychain::OtherError;
     QByteArray data;
@@ -223,6 +208,20 @@ std::optional<QString> unavailableReason()
     if (activatable.isValid() && activatable.value().contains(kSecretServiceName))
         return std::nullopt;
     return QStringLiteral("No keyring (Secret Service) runs on the session bus.");
+}
+
+void runToEnd(QKeychain::Job& job)
+{
+    job.setAutoDelete(false);
+    bool done = false;
+    QEventLoop loop;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    job.start();
+    if (!done)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace KeychainStore

@@ -6,6 +6,10 @@
 #include <functional>
 #include <optional>
 
+namespace QKeychain {
+class Job;
+}
+
 // The users' own provider keys, kept as generic-password items in the Secret Service keyring,
 // and beside each key the provider's on/off switch in the settings. No state of its own: every
 // call goes to the keyring or the settings. Calls are synchronous (each waits for the keyring
@@ -25,6 +29,8 @@ inline constexpr const char* kLegacyService = "com.pellmarsh.quintara";
 // Runs `work` on the one thread where every keyring job of the process is made, run and ended
 // (the keyring library answers a job started on another thread after it is gone), and waits.
 void runOnKeyringThread(const std::function<void()>& work);
+// On the keyring thread: starts the job and waits for its answer, which comes only as a signal.
+void runToEnd(QKeychain::Job& job);
 
 QString rawValue(Provider provider);
 QString account(Provider provider);
