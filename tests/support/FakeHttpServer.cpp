@@ -13,6 +13,7 @@ struct FakeHttpServer::State {
     QMap<QByteArray, Reply> replies;  // by path
     QMap<QByteArray, QList<Reply>> turns;  // by path, taken in order, the last one kept
     QMap<QByteArray, int> counts;     // by path
+    Gate gate;
     bool closing = false;
 
     void handle(const httplib::Request& in, httplib::Response& out)
@@ -28,8 +29,10 @@ struct FakeHttpServer::State {
         ++counts[path];
         changed.notify_all();
         QList<Reply>& queue = turns[path];
-        const Reply now = queue.isEmpty() ? replies.value(path, reply)
-                                          : (queue.size() > 1 ? queue.takeFirst() : queue.first());
+        const std::optional<Reply> refused = gate ? gate(request) : std::nullopt;
+        const Reply now = refused ? *refused
+            : queue.isEmpty()     ? replies.value(path, reply)
+                                  : (queue.size() > 1 ? queue.takeFirst() : queue.first());
         switch (now.behaviour) {
         case Reply::Behaviour::answer:
             out.status = now.status;
@@ -122,6 +125,12 @@ void FakeHttpServer::setReplies(const QByteArray& path, const QList<Reply>& repl
 {
     std::lock_guard lock(m_state->mutex);
     m_state->turns.insert(path, replies);
+}
+
+void FakeHttpServer::setGate(Gate gate)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->gate = std::move(gate);
 }
 
 int FakeHttpServer::count(const QByteArray& path) const

@@ -7,8 +7,10 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace httplib {
@@ -61,6 +63,10 @@ public:
     void setReply(const QByteArray& path, const Reply& reply);
     // Answers later requests for this path with these replies in turn, the last one repeating.
     void setReplies(const QByteArray& path, const QList<Reply>& replies);
+    // Asked first about every later request: a reply it gives is sent instead of the usual one,
+    // and the usual replies are not used up. Called on the server's thread.
+    using Gate = std::function<std::optional<Reply>(const Request&)>;
+    void setGate(Gate gate);
     // Requests so far for this path, without the query.
     int count(const QByteArray& path) const;
 

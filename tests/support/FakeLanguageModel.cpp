@@ -70,6 +70,33 @@ FakeLanguageModel::Reply FakeLanguageModel::notUtf8(int status)
     return {status, QByteArray("\xff\xfe\x80 broken", 10), "application/octet-stream"};
 }
 
+void FakeLanguageModel::setImageLimit(int limit)
+{
+    m_server.setGate([limit](const FakeHttpServer::Request& request) -> std::optional<Reply> {
+        if (!request.path.startsWith(messagesPath) || imageCount(request.body) <= limit)
+            return std::nullopt;
+        return error(413, QStringLiteral("too many images in one request"), QStringLiteral("request_too_large"));
+    });
+}
+
+int FakeLanguageModel::imageCount(const QByteArray& body)
+{
+    int count = 0;
+    const QJsonArray messages = QJsonDocument::fromJson(body).object().value("messages").toArray();
+    for (const QJsonValue& message : messages)
+        for (const QJsonValue& block : message.toObject().value("content").toArray())
+            count += block.toObject().value("type").toString() == QStringLiteral("image") ? 1 : 0;
+    return count;
+}
+
+QList<int> FakeLanguageModel::imageCounts() const
+{
+    QList<int> counts;
+    for (const auto& request : messageRequests())
+        counts.append(imageCount(request.body));
+    return counts;
+}
+
 QList<FakeHttpServer::Request> FakeLanguageModel::messageRequests() const
 {
     QList<FakeHttpServer::Request> found;

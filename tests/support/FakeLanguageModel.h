@@ -32,6 +32,8 @@ public:
 
     void setMessageReply(const Reply& reply) { m_server.setReply(messagesPath, reply); }
     void setModelsReply(const Reply& reply) { m_server.setReply(modelsPath, reply); }
+    // Messages carrying more image blocks than this are refused with 413, as the provider does.
+    void setImageLimit(int limit);
 
     // A reply with one text block per text, stopped for the given reason.
     static Reply answer(const QStringList& texts, const QString& stopReason = QStringLiteral("end_turn"));
@@ -48,6 +50,9 @@ public:
     // The messages requests so far, their bodies read as JSON.
     QList<FakeHttpServer::Request> messageRequests() const;
     QJsonObject lastMessageBody() const;
+    // The image blocks of each messages request so far, in order.
+    QList<int> imageCounts() const;
+    static int imageCount(const QByteArray& body);
     int messageCount() const { return m_server.count(messagesPath); }
     int modelsCount() const { return m_server.count(modelsPath); }
 

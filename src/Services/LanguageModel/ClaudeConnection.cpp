@@ -3,14 +3,23 @@
 #include "Platform/Defaults.h"
 #include "Services/Keychain/KeychainStore.h"
 
+#include <limits>
+
 QUrl ClaudeConnection::configuredBase(const Defaults& defaults)
 {
     return QUrl(defaults.stringValue(baseKey).value_or(QStringLiteral("https://api.anthropic.com")));
 }
 
+int ClaudeConnection::configuredMaxImages(const Defaults& defaults)
+{
+    const qint64 stored = defaults.intValue(maxImagesKey).value_or(standardMaxImages);
+    return stored > 0 && stored <= std::numeric_limits<int>::max() ? static_cast<int>(stored) : standardMaxImages;
+}
+
 ClaudeConnection ClaudeConnection::saved(const Defaults& defaults)
 {
-    return {configuredBase(defaults), [] { return KeychainStore::anthropicAPIKey(); }, {}};
+    return {configuredBase(defaults), [] { return KeychainStore::anthropicAPIKey(); }, {},
+            configuredMaxImages(defaults)};
 }
 
 std::chrono::milliseconds ClaudeConnection::timeout(std::chrono::milliseconds wanted) const

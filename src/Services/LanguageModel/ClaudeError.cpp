@@ -31,6 +31,16 @@ ClaudeError ClaudeError::fromHttp(const HttpError& transport)
     return error;
 }
 
+ClaudeError ClaudeError::tooManyImages(qsizetype count, int limit)
+{
+    ClaudeError error = of(Kind::tooManyImages);
+    error.message = QStringLiteral("This needs %1 pictures in one request, more than the %2 Claude accepts at once. "
+                                   "Raise the limit in Settings or use fewer photos.")
+                        .arg(count)
+                        .arg(limit);
+    return error;
+}
+
 QString ClaudeError::description() const
 {
     switch (kind) {
@@ -53,6 +63,8 @@ QString ClaudeError::description() const
         return APIErrorHelp::networkMessage(AIService::claude, transportError).value_or(transportError.description());
     case Kind::cancelled:
         return QStringLiteral("Cancelled");
+    case Kind::tooManyImages:
+        return message;
     }
     return {};
 }

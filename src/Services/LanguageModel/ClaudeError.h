@@ -17,6 +17,7 @@ struct ClaudeError {
         unreadableReply,  // a success status whose body is not JSON; message is the reader's text
         transport,
         cancelled,
+        tooManyImages,    // more pictures than one request may carry; nothing was sent
     };
 
     Kind kind = Kind::emptyResponse;
@@ -28,6 +29,7 @@ struct ClaudeError {
     static ClaudeError http(int status, const QString& message);
     static ClaudeError unreadable(const QString& reason);
     static ClaudeError fromHttp(const HttpError& error);
+    static ClaudeError tooManyImages(qsizetype count, int limit);
 
     bool isCancelled() const { return kind == Kind::cancelled; }
     QString description() const;

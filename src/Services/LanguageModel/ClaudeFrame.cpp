@@ -118,6 +118,8 @@ std::expected<QJsonObject, ClaudeError> send(const ClaudeRequest& request, const
 {
     if (auto unfit = unfitBase(connection.base))
         return std::unexpected(*unfit);
+    if (request.images.size() > connection.maxImagesPerRequest)
+        return std::unexpected(ClaudeError::tooManyImages(request.images.size(), connection.maxImagesPerRequest));
     const auto reply = HttpClient().send(httpRequest(request, key, connection), stop);
     if (!reply)
         return std::unexpected(ClaudeError::fromHttp(reply.error()));

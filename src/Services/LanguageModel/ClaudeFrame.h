@@ -33,7 +33,8 @@ QByteArray body(const ClaudeRequest& request);
 HttpRequest httpRequest(const ClaudeRequest& request, const QByteArray& key, const ClaudeConnection& connection);
 
 // Sends one message and answers the reply's top-level object (empty when the reply is JSON of
-// another shape). A reply stopped at the token cap is truncated, whatever text it carries.
+// another shape). A reply stopped at the token cap is truncated, whatever text it carries. A
+// request with more pictures than the connection allows is refused before anything is sent.
 std::expected<QJsonObject, ClaudeError> send(const ClaudeRequest& request, const QByteArray& key,
                                              const ClaudeConnection& connection, std::stop_token stop = {});
 

@@ -1,5 +1,6 @@
 #include "Platform/Defaults.h"
 #include "Services/LanguageModel/ClaudeFrame.h"
+#include "Services/LanguageModel/ImageBatches.h"
 #include "support/FakeLanguageModel.h"
 
 #include <QJsonArray>
@@ -85,6 +86,35 @@ TEST_F(ClaudeFrameTest, TheRequestCarriesExactlyThreeHeadersAndItsClientsTimeOut
     EXPECT_EQ(http.maxRedirects, 0);
     EXPECT_EQ(ClaudeFrame::httpRequest(request(), "k", fake.connection({}, std::chrono::milliseconds(50))).timeout,
               std::chrono::milliseconds(50));
+}
+
+TEST_F(ClaudeFrameTest, PicturesBeyondTheConnectionsCapAreRefusedBeforeAnythingIsSent)
+{
+    fake.setImageLimit(3);
+    ClaudeConnection capped = fake.connection();
+    capped.maxImagesPerRequest = 3;
+    const QList<QByteArray> four(4, QByteArray("\xff\xd8", 2));
+
+    const auto refused = ClaudeFrame::send(request(four), FakeLanguageModel::testKey.toUtf8(), capped);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, Kind::tooManyImages);
+    EXPECT_TRUE(refused.error().description().contains("4 pictures")) << refused.error().description().toStdString();
+    EXPECT_EQ(fake.messageCount(), 0);
+
+    // Without the cap the provider itself refuses; within it the request goes through.
+    const auto tooLarge = send(request(four));
+    ASSERT_FALSE(tooLarge);
+    EXPECT_EQ(tooLarge.error().status, 413);
+    EXPECT_TRUE(ClaudeFrame::send(request(four.mid(1)), FakeLanguageModel::testKey.toUtf8(), capped));
+    EXPECT_EQ(fake.imageCounts(), (QList<int>{4, 3}));
+}
+
+TEST(ImageBatches, RunsKeepOrderAndStartAtMultiplesOfTheSize)
+{
+    const QList<int> items{0, 1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(imageBatches(items, 3), (QList<QList<int>>{{0, 1, 2}, {3, 4, 5}, {6}}));
+    EXPECT_EQ(imageBatches(items, 0).size(), 7);
+    EXPECT_TRUE(imageBatches(QList<int>{}, 3).isEmpty());
 }
 
 TEST_F(ClaudeFrameTest, AStructuredRequestAsksForItsSchema)
