@@ -2,6 +2,10 @@
 
 #include "Platform/EnumTable.h"
 
+#include <initializer_list>
+#include <optional>
+#include <span>
+
 // How far a published asset departs from what a camera saw at the property, from A (faithful:
 // exposure, white balance, HDR only) to D (content invented by generation). Levels compare in
 // that order; a stored text other than the four capitals names no level.
@@ -27,4 +31,20 @@ constexpr int severity(SealLevel level)
     case SealLevel::D: return 3;
     }
     return 0;
+}
+
+// The most severe of the levels that are present; A when none is (an empty list included), as
+// an asset nobody has touched is faithful.
+constexpr SealLevel max(std::span<const std::optional<SealLevel>> levels)
+{
+    SealLevel most = SealLevel::A;
+    for (const auto& level : levels)
+        if (level && severity(*level) > severity(most))
+            most = *level;
+    return most;
+}
+
+constexpr SealLevel max(std::initializer_list<std::optional<SealLevel>> levels)
+{
+    return max(std::span<const std::optional<SealLevel>>(levels.begin(), levels.size()));
 }
