@@ -150,8 +150,9 @@ TEST_F(ClipCompositorTest, aClipLastsAsLongAsItsPictureAndItsLastFrameIsHeldHowe
         ASSERT_TRUE(composed) << c.name << ": " << composed.error().description().toStdString();
         EXPECT_NEAR(FilmProbe::read(film).duration, c.duration, 0.05) << c.name;
         EXPECT_TRUE(near(meanAt(film, c.redAt), Qt::red)) << c.name;
-        if (c.blueAt >= 0)
+        if (c.blueAt >= 0) {
             EXPECT_TRUE(near(meanAt(film, c.blueAt), Qt::blue)) << c.name;
+        }
     }
 }
 
