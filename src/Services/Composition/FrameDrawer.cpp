@@ -1,6 +1,7 @@
 #include "Services/Composition/FrameDrawer.h"
 
 #include "Services/Composition/Cards/CardCanvas.h"
+#include "Services/Composition/DisclaimerRenderer.h"
 #include "Services/Composition/FrameBlend.h"
 
 #include <QPainter>
@@ -303,11 +304,6 @@ void FrameDrawer::drawPersistentCaption(QPainter& painter, QSizeF size) const
 {
     if (m_persistentCaption.isNull())
         return;
-    const double W = size.width();
-    const double H = size.height();
-    const double iw = m_persistentCaption.width();
-    const double ih = m_persistentCaption.height();
-    const double margin = std::min(W, H) * 0.03;
-    const QRectF caption = H > W ? QRectF(margin, H - margin - ih, iw, ih) : QRectF(W - iw - margin, H * 0.035, iw, ih);
-    drawImageAt(painter, m_persistentCaption, CardCanvas::toDevice(caption, H), 1);
+    const QRectF caption = DisclaimerRenderer::captionFrame(QSizeF(m_persistentCaption.size()), size);
+    drawImageAt(painter, m_persistentCaption, CardCanvas::toDevice(caption, size.height()), 1);
 }

@@ -376,8 +376,10 @@ RenderJob make(const Project& project, const ProjectStore& store, const Request&
     const std::optional<QString> customDefault = DisclaimerRenderer::isDefaultCustomized(defaults)
         ? std::optional<QString>(DisclaimerRenderer::configuredDefaultText(defaults))
         : std::nullopt;
-    job.disclaimerText = disclaimerText(project.showDisclaimer, brokerage ? brokerage->disclaimerText : QString(),
-                                        customDefault, containsAIMotion(walkthroughWish, media));
+    // A film that shows AI media discloses it even where the listing's disclaimer switch is off.
+    const bool aiMotion = containsAIMotion(walkthroughWish, media);
+    job.disclaimerText = disclaimerText(project.showDisclaimer || aiMotion,
+                                        brokerage ? brokerage->disclaimerText : QString(), customDefault, aiMotion);
     job.discloseAnimatedStills = project.discloseAnimatedStills.value_or(
         brokerage ? brokerage->disclosesAnimatedStills.value_or(false) : false);
 

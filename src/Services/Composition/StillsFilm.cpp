@@ -7,6 +7,7 @@
 #include "Services/Composition/Cards/CardAnimation.h"
 #include "Services/Composition/Cards/CardLayout.h"
 #include "Services/Composition/ClipAnalyzer.h"
+#include "Services/Composition/FilmDisclosure.h"
 #include "Services/Composition/StillSegments.h"
 #include "Services/Composition/TextSpans.h"
 
@@ -228,6 +229,7 @@ std::expected<Plan, RenderPipelineError> plan(const RenderJob& job, RenderFormat
     writer.renderSize = size;
     writer.fps = 30;
     writer.captionStyle = job.captionStyle;
+    writer.persistentCaption = FilmDisclosure::stillsCaption(job, size, false);
     writer.spokenSpans = TextSpans::writerTextSpans(job, QSizeF(size), plan.sound.voiceoverStart, sectionStarts,
                                                     plan.timeline.totalDuration());
     writer.floatingIntro = floatingIntro(job, layout, size, titleImage, int(placed.size()));

@@ -99,6 +99,7 @@ TEST(CompositorOverlaysTest, nothingToDrawGivesNoLayerPassAndADisclaimerAloneGiv
 
     OverlayMaterial material;
     material.disclaimerText = QStringLiteral("Made with AI");
+    material.showsAIMedia = true;
     const std::optional<LayerTree> tree = overlays(clips, placed, 0.5, material);
     ASSERT_TRUE(tree);
     EXPECT_EQ(tree->size(), landscape);

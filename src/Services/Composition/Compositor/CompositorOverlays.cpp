@@ -2,6 +2,7 @@
 
 #include "Services/Composition/Cards/CardCanvas.h"
 #include "Services/Composition/Cards/DisclosureBadge.h"
+#include "Services/Composition/DisclaimerRenderer.h"
 
 #include <QPainter>
 
@@ -95,7 +96,8 @@ QList<Layer> captionLayers(const QList<ClipSource>& clips, const QList<PlacedCli
                                                      {0, 0.65, 1},
                                                      {TimingCurve::easeOut, TimingCurve::easeInEaseOut},
                                                      inAt,
-                                                     0.42});
+                                                     0.42,
+                                                     false});
         animate(layer.animations, LayerAnimation::fromTo("overlay-out", LayerKeyPath::opacity, 1, 0,
                                                          fadeOutBegin(outEnd - captionFadeOut, inAt, fadeIn),
                                                          captionFadeOut));
@@ -234,6 +236,21 @@ bool present(const std::optional<QString>& text)
     return text && !text->trimmed().isEmpty();
 }
 
+// The disclosure: the animated seal over a film that shows AI media, else the corner caption
+// held for the whole film.
+QList<Layer> disclosureLayers(const OverlayMaterial& material, double totalDuration, QSize renderSize)
+{
+    if (material.showsAIMedia)
+        return DisclosureBadge::makeLayers(*material.disclaimerText, renderSize, totalDuration,
+                                           material.disclosureProminence, material.disclosureStatic);
+    Layer caption;
+    caption.contents = DisclaimerRenderer::caption(*material.disclaimerText, renderSize);
+    if (caption.contents.isNull())
+        return {};
+    caption.frame = DisclaimerRenderer::captionFrame(QSizeF(caption.contents.size()), QSizeF(renderSize));
+    return {caption};
+}
+
 }  // namespace
 
 std::optional<LayerTree> overlayTool(const QList<ClipSource>& clips, const QList<PlacedClip>& placed,
@@ -247,8 +264,7 @@ std::optional<LayerTree> overlayTool(const QList<ClipSource>& clips, const QList
     const Frame frame{double(renderSize.width()), double(renderSize.height())};
     LayerTree tree(renderSize);
     if (disclaimer)
-        tree.add(DisclosureBadge::makeLayers(*material.disclaimerText, renderSize, totalDuration,
-                                             material.disclosureProminence, material.disclosureStatic));
+        tree.add(disclosureLayers(material, totalDuration, renderSize));
     tree.add(captionLayers(clips, placed, fadeSeconds, material, totalDuration, frame));
     tree.add(spokenLayers(material.spokenSpans, frame));
     if (material.introOverlay)

@@ -33,11 +33,14 @@ struct LayerState {
 
 // One rectangle drawn over the film: an image stretched over its frame, or a solid colour, or
 // both (the image over the colour). Coordinates are the film's: origin at the bottom-left
-// corner, y upwards, one unit per output pixel.
+// corner, y upwards, one unit per output pixel. When its width animates, the point at
+// `widthAnchor` of the way across stays put: 0 grows from the left edge, 1 from the right.
 struct Layer {
     QRectF frame;
     QImage contents;    // null: none
     QColor background;  // invalid or transparent: none
+    double cornerRadius = 0;  // of the background; never more than half the width or height
+    double widthAnchor = 0;
     double opacity = 1;
     double scale = 1;
     double translationY = 0;

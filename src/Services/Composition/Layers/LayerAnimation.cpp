@@ -5,13 +5,22 @@
 LayerAnimation LayerAnimation::fromTo(const QString& key, LayerKeyPath keyPath, double from, double to,
                                       double beginTime, double duration, TimingCurve curve)
 {
-    return LayerAnimation{key, keyPath, {from, to}, {}, {curve}, beginTime, duration};
+    return LayerAnimation{key, keyPath, {from, to}, {}, {curve}, beginTime, duration, false};
+}
+
+LayerAnimation LayerAnimation::fillingBackwards() const
+{
+    LayerAnimation animation = *this;
+    animation.fillsBackwards = true;
+    return animation;
 }
 
 std::optional<double> LayerAnimation::valueAt(double seconds) const
 {
-    if (values.isEmpty() || seconds < beginTime)
+    if (values.isEmpty())
         return std::nullopt;
+    if (seconds < beginTime)
+        return fillsBackwards ? std::optional<double>(values.first()) : std::nullopt;
     if (values.size() == 1 || duration <= 0 || seconds >= endTime())
         return values.last();
     const double fraction = (seconds - beginTime) / duration;

@@ -11,7 +11,8 @@
 // One animation of one layer property over film time (seconds). It runs from `beginTime` for
 // `duration` through its values at their key times, then keeps its last value (it fills
 // forwards and is never removed); before it begins it gives nothing, so the layer's own value or
-// an earlier animation shows.
+// an earlier animation shows, unless it also fills backwards: then it holds its first value until
+// it begins.
 struct LayerAnimation {
     QString key;  // names the animation on its layer; a later one of the same key replaces it
     LayerKeyPath keyPath = LayerKeyPath::opacity;
@@ -20,13 +21,18 @@ struct LayerAnimation {
     QList<TimingCurve> curves;    // per segment; empty: linear; a single curve serves every segment
     double beginTime = 0;         // seconds on the film's clock
     double duration = 0;          // seconds; 0 or less jumps to the last value at the begin time
+    bool fillsBackwards = false;
 
     static LayerAnimation fromTo(const QString& key, LayerKeyPath keyPath, double from, double to, double beginTime,
                                  double duration, TimingCurve curve = TimingCurve::linear);
 
     double endTime() const { return beginTime + duration; }
 
-    // The value at `seconds`, or none before the animation begins (or without values).
+    // The same animation holding its first value before it begins.
+    LayerAnimation fillingBackwards() const;
+
+    // The value at `seconds`, or none before the animation begins (unless it fills backwards) or
+    // without values.
     std::optional<double> valueAt(double seconds) const;
 
     bool operator==(const LayerAnimation&) const = default;

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -28,8 +29,16 @@ void drawLayer(QPainter& painter, const Layer& layer, const LayerState& state, d
         const QRectF local = toDevice(*state.mask, state.frame.height());
         painter.setClipRect(local.translated(target.topLeft()), Qt::IntersectClip);
     }
-    if (layer.background.isValid() && layer.background.alpha() > 0)
-        painter.fillRect(target, layer.background);
+    if (layer.background.isValid() && layer.background.alpha() > 0) {
+        const double radius = std::min({layer.cornerRadius, target.width() / 2, target.height() / 2});
+        if (radius > 0) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(layer.background);
+            painter.drawRoundedRect(target, radius, radius);
+        } else {
+            painter.fillRect(target, layer.background);
+        }
+    }
     if (!layer.contents.isNull())
         painter.drawImage(target, layer.contents);
     painter.restore();

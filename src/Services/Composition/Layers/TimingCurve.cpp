@@ -61,6 +61,10 @@ double progress(TimingCurve curve, double fraction)
         return solve(0, 0, 0.58, 1, x);
     case TimingCurve::easeInEaseOut:
         return solve(0.42, 0, 0.58, 1, x);
+    case TimingCurve::sharpEaseOut:
+        return solve(0.16, 1, 0.3, 1, x);
+    case TimingCurve::sharpEaseIn:
+        return solve(0.5, 0, 0.84, 0, x);
     }
     return x;
 }
