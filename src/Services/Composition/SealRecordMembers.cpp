@@ -109,19 +109,3 @@ QJsonObject toJson(const SealProvenance& provenance)
     return o;
 }
 
-std::expected<SealResponsibleParty, JsonError> SealResponsibleParty::fromJson(const QJsonValue& value)
-{
-    JsonObjectReader r(value);
-    SealResponsibleParty out;
-    r.required(QStringLiteral("business_name"), out.businessName);
-    r.required(QStringLiteral("business_contact"), out.businessContact);
-    return r.finish(std::move(out));
-}
-
-QJsonObject toJson(const SealResponsibleParty& party)
-{
-    QJsonObject o;
-    Json::put(o, QStringLiteral("business_name"), party.businessName);
-    Json::put(o, QStringLiteral("business_contact"), party.businessContact);
-    return o;
-}

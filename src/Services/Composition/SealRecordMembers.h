@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/Branding/SealResponsibleParty.h"
 #include "Platform/Json.h"
 #include "Services/Composition/SealLevel.h"
 
@@ -72,12 +73,3 @@ struct SealProvenance {
 };
 QJsonObject toJson(const SealProvenance& provenance);
 
-// Who answers for the asset.
-struct SealResponsibleParty {
-    QString businessName;
-    QString businessContact;
-
-    bool operator==(const SealResponsibleParty&) const = default;
-    static std::expected<SealResponsibleParty, JsonError> fromJson(const QJsonValue& value);
-};
-QJsonObject toJson(const SealResponsibleParty& party);
