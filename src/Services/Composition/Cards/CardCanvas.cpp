@@ -1,6 +1,7 @@
 #include "Services/Composition/Cards/CardCanvas.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <limits>
@@ -41,6 +42,14 @@ double toDeviceY(double cardY, double cardHeight)
 void prepare(QPainter& painter)
 {
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+}
+
+void fillRoundedRect(QPainter& painter, const QRectF& cardRect, double radius, const QColor& color, double cardHeight)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.addRoundedRect(toDevice(cardRect, cardHeight), radius, radius);
+    painter.fillPath(path, color);
 }
 
 void drawImage(QPainter& painter, const QImage& image, const QRectF& cardRect, double cardHeight, double alpha)

@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+class QColor;
 class QPainter;
 
 // Card images and their coordinates. Layout works as the designs are written: origin at the
@@ -21,6 +22,9 @@ double toDeviceY(double cardY, double cardHeight);
 
 // A painter on a card image, antialiased, smooth images and text.
 void prepare(QPainter& painter);
+
+// Fills a rounded rectangle in card coordinates (non-zero winding).
+void fillRoundedRect(QPainter& painter, const QRectF& cardRect, double radius, const QColor& color, double cardHeight);
 
 // Draws an image into a rectangle in card coordinates at an opacity.
 void drawImage(QPainter& painter, const QImage& image, const QRectF& cardRect, double cardHeight, double alpha = 1);

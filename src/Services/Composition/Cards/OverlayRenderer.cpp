@@ -6,7 +6,6 @@
 #include "Services/Composition/Cards/TypesetLine.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QStringList>
 
 #include <algorithm>
@@ -52,13 +51,6 @@ std::optional<TypesetLine> subtitleLine(const std::optional<QString>& subtitle, 
     if (text.isEmpty())
         return std::nullopt;
     return face.line(text, size);
-}
-
-void fillRoundedRect(QPainter& painter, const QRectF& cardRect, double radius, const QColor& color, double height)
-{
-    QPainterPath path;
-    path.addRoundedRect(CardCanvas::toDevice(cardRect, height), radius, radius);
-    painter.fillPath(path, color);
 }
 
 // The usable colour of a hex text: saturated enough to read as a colour, made vivid.
@@ -108,8 +100,9 @@ QImage lowerThird(const QString& title, const std::optional<QString>& subtitle, 
     QPainter painter(&image);
     CardCanvas::prepare(painter);
     const double height = box.height();
-    fillRoundedRect(painter, QRectF(QPointF(0, 0), box), 0.01 * s, CardColor::withAlpha(Qt::black, 0.52), height);
-    fillRoundedRect(painter, QRectF(inset, pad, bar, blockHeight), bar / 2, accent, height);
+    CardCanvas::fillRoundedRect(painter, QRectF(QPointF(0, 0), box), 0.01 * s, CardColor::withAlpha(Qt::black, 0.52),
+                                height);
+    CardCanvas::fillRoundedRect(painter, QRectF(inset, pad, bar, blockHeight), bar / 2, accent, height);
 
     const double titleBaseline = height - pad - titleLine.ascent;
     titleLine.draw(painter, textX, titleBaseline, height);
@@ -149,7 +142,8 @@ QImage sceneCaption(const QString& title, const std::optional<QString>& subtitle
     QPainter painter(&image);
     CardCanvas::prepare(painter);
     const double height = box.height();
-    fillRoundedRect(painter, QRectF(QPointF(0, 0), box), 0.014 * s, CardColor::withAlpha(Qt::black, 0.46), height);
+    CardCanvas::fillRoundedRect(painter, QRectF(QPointF(0, 0), box), 0.014 * s, CardColor::withAlpha(Qt::black, 0.46),
+                                height);
 
     const double titleX = (box.width() - titleLine.width) / 2;
     const double titleBaseline = height - padY - titleLine.ascent;
@@ -165,7 +159,7 @@ QImage sceneCaption(const QString& title, const std::optional<QString>& subtitle
         const double width = std::max(0.18 * textWidth, 0.04 * s);
         bar = QRectF((box.width() - width) / 2, barY, width, barHeight);
     }
-    fillRoundedRect(painter, bar, barHeight / 2, underline, height);
+    CardCanvas::fillRoundedRect(painter, bar, barHeight / 2, underline, height);
 
     if (subtitleText)
         subtitleText->draw(painter, (box.width() - subtitleText->width) / 2, barY - gap - subtitleText->ascent,
@@ -189,7 +183,7 @@ QImage spokenCaption(const QString& text, const BrandingTheme& theme, const QSiz
         return {};
     QPainter painter(&image);
     CardCanvas::prepare(painter);
-    fillRoundedRect(painter, QRectF(QPointF(0, 0), box), 0.01 * s, CardColor::withAlpha(Qt::black, 0.42),
+    CardCanvas::fillRoundedRect(painter, QRectF(QPointF(0, 0), box), 0.01 * s, CardColor::withAlpha(Qt::black, 0.42),
                     box.height());
     line.draw(painter, (box.width() - line.width) / 2, padV + line.descent, box.height());
     return image;

@@ -8,12 +8,12 @@
 #include "Services/Composition/Cards/TypesetLine.h"
 
 #include <QPainter>
-#include <QStringList>
-
+#include <QPainterPath>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <numbers>
 
 namespace RirivHitText {
 
@@ -28,7 +28,17 @@ struct FontList {
     QFont::Weight fallbackWeight = QFont::Normal;
 };
 
+const FontList kSlamFonts{{QStringLiteral("HelveticaNeue-CondensedBlack"), QStringLiteral("AvenirNextCondensed-Heavy")},
+                          QFont::Black};
+const FontList kBlockFonts{{QStringLiteral("AvenirNext-Heavy"), QStringLiteral("HelveticaNeue-Bold")},
+                           QFont::ExtraBold};
 const FontList kEditorialFonts{{QStringLiteral("Didot"), QStringLiteral("TimesNewRomanPSMT")}, QFont::Normal};
+
+// The margins around a slam and an editorial text: kinetic captions overlap words by them.
+constexpr double kSlamMargin = 0.035;
+constexpr double kEditorialMargin = 0.03;
+
+const QColor kNearBlack = QColor::fromRgbF(0.08f, 0.08f, 0.08f);
 
 QFont font(const FontList& list, double size)
 {
@@ -36,6 +46,18 @@ QFont font(const FontList& list, double size)
         if (const std::optional<QFont> named = Fonts::named(name, size))
             return *named;
     return Fonts::system(size, list.fallbackWeight);
+}
+
+// A frame whose shorter side can scale a text; anything else draws nothing.
+bool drawable(const QSizeF& renderSize)
+{
+    return std::isfinite(renderSize.width()) && std::isfinite(renderSize.height()) && renderSize.width() > 0 &&
+           renderSize.height() > 0;
+}
+
+double shorterSide(const QSizeF& renderSize)
+{
+    return std::min(renderSize.width(), renderSize.height());
 }
 
 // One size for a text: shrunk in 6 % steps while wider than maxWidth, stopping at 10 points.
@@ -52,9 +74,28 @@ double fittedSize(const QString& text, const FontList& list, double nominal, dou
     return std::max(size, kSmallestSize);
 }
 
+// A title on one line, or, when one line would shrink below `splitBelow` of the nominal size and
+// there is a space to break at, on two balanced lines sharing the smaller of their fitted sizes.
+struct FittedTitle {
+    QStringList lines;
+    double size = 0;
+};
+
+FittedTitle fitTitle(const QString& title, const FontList& list, double nominal, double maxWidth, double kernRatio,
+                     double splitBelow)
+{
+    const double oneLine = fittedSize(title, list, nominal, maxWidth, kernRatio);
+    if (oneLine >= splitBelow * nominal || !title.contains(QLatin1Char(' ')))
+        return {{title}, oneLine};
+    FittedTitle fitted{balancedLines(title), nominal};
+    for (const QString& line : fitted.lines)
+        fitted.size = std::min(fitted.size, fittedSize(line, list, nominal, maxWidth, kernRatio));
+    return fitted;
+}
+
 QImage canvas(double width, double height)
 {
-    if (width < 1 || height < 1)
+    if (!(width >= 1 && height >= 1))
         return {};
     return CardCanvas::make(QSizeF(std::ceil(width), std::ceil(height)));
 }
@@ -71,14 +112,65 @@ void drawStacked(QPainter& painter, const QList<TypesetLine>& lines, double widt
     }
 }
 
+QString trimmedUpper(const QString& text)
+{
+    return text.trimmed().toUpper();
+}
+
+bool hasNumber(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isNumber(); });
+}
+
+// One slam line: filled white with its trimmed part in the trim colour, outlined in black over
+// the fill.
+struct SlamLine {
+    TypesetLine line;
+    std::optional<OverlayRenderer::TextRange> trimmed;
+    double strokeRatio = 0;  // of the font size
+
+    // Draws with the text position at (x, y), y up from the painter's origin.
+    void draw(QPainter& painter, double x, double y, const QColor& trim) const
+    {
+        const QPainterPath outline = line.outline(x, y, 0);
+        painter.fillPath(outline, Qt::white);
+        if (trimmed) {
+            const double from = x + line.offsetForIndex(int(trimmed->start));
+            const double to = x + line.offsetForIndex(int(trimmed->start + trimmed->length));
+            const QRectF bounds = outline.boundingRect();
+            painter.save();
+            painter.setClipRect(QRectF(from, bounds.top() - 1, to - from, bounds.height() + 2), Qt::IntersectClip);
+            painter.fillPath(outline, trim);
+            painter.restore();
+        }
+        QPen pen(Qt::black, strokeRatio * line.pointSize());
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.strokePath(outline, pen);
+    }
+};
+
+// What of a slam line takes the trim colour: all of it when emphasised, else its emphasised
+// word, else all of a single word with a figure in it (a price, a count).
+std::optional<OverlayRenderer::TextRange> slamTrim(const QString& line, bool emphasized)
+{
+    const OverlayRenderer::TextRange whole{0, line.size()};
+    if (emphasized)
+        return whole;
+    if (const auto word = OverlayRenderer::emphasisRange(line))
+        return word;
+    if (hasNumber(line))
+        return whole;
+    return std::nullopt;
+}
+
 }  // namespace
 
 QImage editorial(const QString& title, const std::optional<QString>& subtitle, const BrandingTheme& theme,
                  const QSizeF& renderSize, bool emphasized)
 {
-    if (title.isEmpty())
+    if (title.isEmpty() || !drawable(renderSize))
         return {};
-    const double s = std::min(renderSize.width(), renderSize.height());
+    const double s = shorterSide(renderSize);
     constexpr double kern = 0.16;
     const double titleSize = fittedSize(title, kEditorialFonts, 0.05 * s, 0.84 * renderSize.width(), kern);
     const QColor titleColor = emphasized ? OverlayRenderer::trimColor(theme) : QColor(Qt::white);
@@ -89,7 +181,7 @@ QImage editorial(const QString& title, const std::optional<QString>& subtitle, c
                                        kern * size));
     }
 
-    const double margin = 0.03 * s;
+    const double margin = kEditorialMargin * s;
     const double gap = 0.016 * s;
     double widest = 0;
     double textHeight = gap * double(lines.size() - 1);
@@ -111,6 +203,245 @@ QImage editorial(const QString& title, const std::optional<QString>& subtitle, c
     CardShadow{CardColor::withAlpha(Qt::black, 0.45), QPointF(0, -0.0015 * s), 0.003 * s}.draw(painter, height, whole,
                                                                                             text);
     return image;
+}
+
+QImage slam(const QString& title, const std::optional<QString>& subtitle, const BrandingTheme& theme,
+            const QSizeF& renderSize, double tiltDegrees, bool emphasized)
+{
+    if (title.isEmpty() || !drawable(renderSize) || !std::isfinite(tiltDegrees))
+        return {};
+    const double s = shorterSide(renderSize);
+    constexpr double kern = 0.005;
+    const FittedTitle fitted = fitTitle(title, kSlamFonts, 0.088 * s, 0.86 * renderSize.width(), kern, 0.62);
+    QList<SlamLine> lines;
+    for (const QString& text : fitted.lines)
+        lines.append({TypesetLine::make(text, font(kSlamFonts, fitted.size), Qt::white, kern * fitted.size),
+                      slamTrim(text, emphasized), 0.06});
+    if (subtitle && !subtitle->isEmpty()) {
+        const double size = 0.034 * s;
+        lines.append(
+            {TypesetLine::make(*subtitle, font(kSlamFonts, size), Qt::white, 0.04 * size), std::nullopt, 0.04});
+    }
+
+    const double margin = kSlamMargin * s;
+    const double gap = 0.01 * s;
+    double w = 0;
+    double h = gap * double(lines.size() - 1);
+    for (const SlamLine& line : lines) {
+        w = std::max(w, line.line.width);
+        h += line.line.height();
+    }
+    const double lean = std::abs(tiltDegrees) * std::numbers::pi / 180;
+    QImage image = canvas(2 * margin + w * std::cos(lean) + h * std::sin(lean),
+                          2 * margin + w * std::sin(lean) + h * std::cos(lean));
+    if (image.isNull())
+        return {};
+    QPainter painter(&image);
+    CardCanvas::prepare(painter);
+    // Drawn about the canvas centre, y up (a card of height 0), turned counter-clockwise by the tilt.
+    painter.translate(image.width() / 2.0, image.height() / 2.0);
+    painter.rotate(-tiltDegrees);
+    const QColor trim = OverlayRenderer::trimColor(theme);
+    const auto text = [&](QPainter& p) {
+        double baseline = h / 2;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const TypesetLine& line = lines[i].line;
+            baseline -= (i == 0 ? 0 : lines[i - 1].line.descent + gap) + line.ascent;
+            lines[i].draw(p, -line.width / 2 - line.opticalLeft, baseline, trim);
+        }
+    };
+    const QRectF reach(-image.width(), -image.height(), 2.0 * image.width(), 2.0 * image.height());
+    CardShadow{CardColor::withAlpha(Qt::black, 0.9), QPointF(0, -0.006 * s), 0.004 * s}.draw(painter, 0, reach, text);
+    return image;
+}
+
+QImage block(const QString& title, const std::optional<QString>& subtitle, const BrandingTheme& theme,
+             const QSizeF& renderSize, bool emphasized)
+{
+    if (title.isEmpty() || !drawable(renderSize))
+        return {};
+    const double s = shorterSide(renderSize);
+    const QColor trim = OverlayRenderer::trimColor(theme);
+    const QColor ink = trim.toRgb().valueF() > 0.72 ? kNearBlack : QColor(Qt::white);
+    const QColor boxColor = emphasized ? kNearBlack : trim;
+    const QColor textColor = emphasized ? trim : ink;
+
+    constexpr double kern = 0.01;
+    const FittedTitle fitted = fitTitle(title, kBlockFonts, 0.058 * s, 0.78 * renderSize.width(), kern, 0.66);
+    QList<TypesetLine> lines;
+    for (const QString& text : fitted.lines)
+        lines.append(TypesetLine::make(text, font(kBlockFonts, fitted.size), textColor, kern * fitted.size));
+    if (subtitle && !subtitle->isEmpty()) {
+        const double size = 0.03 * s;
+        lines.append(TypesetLine::make(*subtitle, font(kBlockFonts, size), textColor, 0.02 * size));
+    }
+
+    const double padX = 0.026 * s;
+    const double padY = 0.013 * s;
+    const double gap = 0.007 * s;
+    const double edge = 0.01 * s;
+    QList<QSizeF> boxes;
+    double widest = 0;
+    double stacked = gap * double(lines.size() - 1);
+    for (const TypesetLine& line : lines) {
+        boxes.append(QSizeF(line.width + 2 * padX, line.height() + 2 * padY));
+        widest = std::max(widest, boxes.back().width());
+        stacked += boxes.back().height();
+    }
+    QImage image = canvas(widest + 2 * edge, stacked + 2 * edge);
+    if (image.isNull())
+        return {};
+    const double width = image.width();
+    const double height = image.height();
+    QPainter painter(&image);
+    CardCanvas::prepare(painter);
+    const CardShadow shadow{CardColor::withAlpha(Qt::black, 0.35), QPointF(0, -0.003 * s), 0.003 * s};
+    double top = height - edge;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const double bottom = top - boxes[i].height();
+        const QRectF box(QPointF((width - boxes[i].width()) / 2, bottom), boxes[i]);  // card rectangle: y is its bottom
+        shadow.draw(painter, height, box, [&](QPainter& p) {
+            CardCanvas::fillRoundedRect(p, box, 0.012 * s, boxColor, height);
+        });
+        const TypesetLine& line = lines[i];
+        line.draw(painter, box.left() + padX - line.opticalLeft, bottom + padY + line.descent, height);
+        top = bottom - gap;
+    }
+    return image;
+}
+
+QImage render(const QString& title, const std::optional<QString>& subtitle, RirivHitTreatment treatment,
+              const BrandingTheme& theme, const QSizeF& renderSize, qint64 seed, double tiltDegrees,
+              bool emphasized)
+{
+    const QString text = trimmedUpper(title);
+    if (text.isEmpty())
+        return {};
+    const std::optional<QString> small = subtitle ? std::optional(trimmedUpper(*subtitle)) : std::nullopt;
+    switch (treatment) {
+    case RirivHitTreatment::slam: {
+        const double tilt = tiltDegrees == 0 ? 0 : (seed % 2 != 0 ? -tiltDegrees : tiltDegrees);
+        return slam(text, small, theme, renderSize, tilt, emphasized);
+    }
+    case RirivHitTreatment::block: return block(text, small, theme, renderSize, emphasized);
+    case RirivHitTreatment::editorial: break;
+    }
+    return editorial(text, small, theme, renderSize, emphasized);
+}
+
+std::optional<KineticCaption> kinetic(const QString& title, RirivHitTreatment treatment, const BrandingTheme& theme,
+                                      const QSizeF& renderSize, double beatInterval, qint64 seed)
+{
+    const QStringList words = trimmedUpper(title).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() < 2 || !drawable(renderSize))
+        return std::nullopt;
+    KineticCaption caption;
+    for (const QString& word : words) {
+        const bool emphasis = isTwistWord(word);
+        const QImage image = render(word, std::nullopt, treatment, theme, renderSize, seed, 0, emphasis);
+        if (!image.isNull())
+            caption.words.append({image, QRectF(QPointF(0, 0), image.size()), 0, emphasis});
+    }
+    if (caption.words.size() < 2)
+        return std::nullopt;
+
+    const double s = shorterSide(renderSize);
+    double across = 0.008 * s;
+    double down = 0.008 * s;
+    if (treatment != RirivHitTreatment::block) {
+        // Slam and editorial words carry wide transparent margins of their own: overlap them.
+        const double margin = (treatment == RirivHitTreatment::slam ? kSlamMargin : kEditorialMargin) * s;
+        across = 0.016 * s - 2 * margin;
+        down = -0.8 * margin;
+    }
+
+    // Rows of word indices, wrapped before a word that would take a row past the allowed width.
+    struct Row {
+        QList<qsizetype> words;
+        double width = 0;
+        double height = 0;
+    };
+    const double maxRow = 0.86 * renderSize.width();
+    QList<Row> rows;
+    for (qsizetype i = 0; i < caption.words.size(); ++i) {
+        const QSizeF size = caption.words[i].rect.size();
+        if (rows.isEmpty() || (!rows.back().words.isEmpty() && rows.back().width + across + size.width() > maxRow))
+            rows.append(Row{});
+        Row& row = rows.back();
+        row.width += (row.words.isEmpty() ? 0 : across) + size.width();
+        row.height = std::max(row.height, size.height());
+        row.words.append(i);
+    }
+    double widest = 0;
+    double tall = down * double(rows.size() - 1);
+    for (const Row& row : rows) {
+        widest = std::max(widest, row.width);
+        tall += row.height;
+    }
+    caption.size = QSizeF(std::max(widest, 1.0), std::max(tall, 1.0));
+
+    double y = 0;
+    for (const Row& row : rows) {
+        double x = (caption.size.width() - row.width) / 2;
+        for (qsizetype i : row.words) {
+            QRectF& rect = caption.words[i].rect;
+            rect.moveTopLeft(QPointF(x, y + (row.height - rect.height()) / 2));
+            x += rect.width() + across;
+        }
+        y += row.height + down;
+    }
+
+    // A beat's worth of words arrives within about 0.6 of it, never in a blur nor a crawl.
+    const double beat = std::isfinite(beatInterval) ? beatInterval : 0;
+    const double step = std::clamp(beat * 0.6 / double(caption.words.size()), 0.07, 0.16);
+    for (qsizetype k = 0; k < caption.words.size(); ++k)
+        caption.words[k].delay = double(k) * step;
+
+    caption.composed = canvas(caption.size.width(), caption.size.height());
+    if (caption.composed.isNull())
+        return std::nullopt;
+    QPainter painter(&caption.composed);
+    CardCanvas::prepare(painter);
+    for (const KineticCaption::Word& word : caption.words)
+        painter.drawImage(word.rect.topLeft(), word.image);
+    return caption;
+}
+
+bool isTwistWord(const QString& word)
+{
+    static const QSet<QString> twists{
+        QStringLiteral("POOL"),  QStringLiteral("VIEW"),  QStringLiteral("VIEWS"),     QStringLiteral("ACRE"),
+        QStringLiteral("ACRES"), QStringLiteral("BED"),   QStringLiteral("BEDS"),      QStringLiteral("BATH"),
+        QStringLiteral("BATHS"), QStringLiteral("SQFT"),  QStringLiteral("BARN"),      QStringLiteral("SHOP"),
+        QStringLiteral("POND"),  QStringLiteral("CREEK"), QStringLiteral("GATED"),     QStringLiteral("NEW"),
+        QStringLiteral("REMODELED"), QStringLiteral("UPDATED"), QStringLiteral("PRIMARY"),
+    };
+    if (word.contains(QLatin1Char('$')) || hasNumber(word))
+        return true;
+    QString letters;
+    for (QChar c : word.toUpper())
+        if (c.isLetter())
+            letters.append(c);
+    return twists.contains(letters);
+}
+
+QStringList balancedLines(const QString& text)
+{
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() < 2)
+        return {text};
+    QStringList best;
+    qsizetype bestDifference = -1;
+    for (qsizetype k = 1; k < words.size(); ++k) {
+        const QString first = words.first(k).join(QLatin1Char(' '));
+        const QString rest = words.sliced(k).join(QLatin1Char(' '));
+        const qsizetype difference = std::abs(first.size() - rest.size());
+        if (bestDifference < 0 || difference < bestDifference) {
+            best = {first, rest};
+            bestDifference = difference;
+        }
+    }
+    return best;
 }
 
 }  // namespace RirivHitText

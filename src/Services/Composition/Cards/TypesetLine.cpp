@@ -190,3 +190,22 @@ void TypesetLine::draw(QPainter& painter, double x, double y, double cardHeight,
         painter.drawGlyphRun(origin, run);
     painter.restore();
 }
+
+QPainterPath TypesetLine::outline(double x, double y, double cardHeight) const
+{
+    QPainterPath path;
+    // Glyphs that touch must not cut holes into each other.
+    path.setFillRule(Qt::WindingFill);
+    if (text.isEmpty())
+        return path;
+    const Shaper shaper(text, font, kern);
+    const QPointF origin(x, CardCanvas::toDeviceY(y, cardHeight));
+    for (const QGlyphRun& run : shaper.runs()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype g = 0; g < glyphs.size(); ++g)
+            path.addPath(raw.pathForGlyph(glyphs[g]).translated(origin + positions[g]));
+    }
+    return path;
+}

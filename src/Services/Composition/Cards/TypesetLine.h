@@ -5,6 +5,7 @@
 #include <QString>
 
 class QPainter;
+class QPainterPath;
 
 // One line of text set in one font, colour and letter spacing, measured once: what every card,
 // caption and title image lays out and draws. Lengths are pixels of a 72-dpi card image.
@@ -34,4 +35,8 @@ struct TypesetLine {
     // Draws with its text position (baseline origin) at (x, y) in card coordinates: origin at
     // the card's bottom-left corner, y upwards. `painter` paints on a card image of that height.
     void draw(QPainter& painter, double x, double y, double cardHeight, double alpha = 1) const;
+
+    // The glyph outlines as `draw` would place them, in painter coordinates: for text that is
+    // stroked or filled in parts.
+    QPainterPath outline(double x, double y, double cardHeight) const;
 };
