@@ -1,20 +1,45 @@
 #pragma once
 
 #include "Models/Listing/Project.h"
+#include "Services/LanguageModel/ClaudeConnection.h"
+#include "Services/LanguageModel/ClaudeError.h"
 #include "Services/LanguageModel/ClaudeImages.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
+#include <QString>
+#include <QUuid>
 
+#include <chrono>
+#include <expected>
 #include <stop_token>
 
 // Puts a listing's media in the order a viewer would tour the home, asking the hosted language
-// model with one small picture of every item.
+// model with one small picture of every item. Blocking: call it on a worker.
 namespace ClaudeOrderer {
 
 inline constexpr int candidatePixels = 768;
+inline constexpr int maxTokens = 2048;
+inline constexpr std::chrono::milliseconds timeout{180'000};
 
 // One upright JPEG of every media item of the listing, in stored order, at most 768 pixels on the
 // long side (a clip by one still); items that cannot be read are left out. Blocking.
 QList<ImageEntry> candidates(const Project& project, std::stop_token stop = {});
+
+// Every media id of the listing exactly once, in walkthrough order: the pictures the model saw
+// in its order, then the items that gave no picture in their current order. The model must see
+// the whole listing in one request, so a listing with more pictures than the connection allows
+// is refused before anything is sent; with fewer than two pictures nothing is asked.
+std::expected<QList<QUuid>, ClaudeError> suggestOrder(const Project& project, const ClaudeConnection& connection,
+                                                      std::stop_token stop = {});
+
+QString systemPrompt();
+QString userText(qsizetype count);
+QJsonObject schema();
+
+// The model's order made whole: each position below `count` once, first occurrence deciding its
+// place, and the positions it left out behind in ascending order.
+QList<qsizetype> repairedOrder(const QJsonArray& order, qsizetype count);
 
 }  // namespace ClaudeOrderer

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Platform/EnumTable.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+// One thing the pre-flight review found in a listing before a render: from the review's own
+// rules or from the hosted model's compliance read. Lives only while the review shows it; never
+// stored.
+struct PreflightFinding {
+    enum class Severity { error, warning, info };
+
+    QUuid id;  // fresh for every finding, so two runs never share one
+    Severity severity = Severity::info;
+    QString category;  // the chip beside the title
+    QString title;
+    QString detail;  // may be empty
+    std::optional<QString> suggestion;
+
+    static PreflightFinding make(Severity severity, const QString& category, const QString& title,
+                                 const QString& detail, const std::optional<QString>& suggestion = std::nullopt)
+    {
+        return {QUuid::createUuid(), severity, category, title, detail, suggestion};
+    }
+
+    bool operator==(const PreflightFinding&) const = default;
+};
+
+template <>
+struct EnumTraits<PreflightFinding::Severity> {
+    static constexpr EnumEntry<PreflightFinding::Severity> entries[] = {
+        {PreflightFinding::Severity::error, "error", "Error"},
+        {PreflightFinding::Severity::warning, "warning", "Warning"},
+        {PreflightFinding::Severity::info, "info", "Info"},
+    };
+};
