@@ -4,7 +4,7 @@
 
 namespace {
 
-const QSize kLandscape(1920, 1080);
+const QSize kBadgeFrame(1920, 1080);
 const QString kText = QStringLiteral("AI-generated motion");
 
 QStringList keysOf(const Layer& layer)
@@ -15,7 +15,7 @@ QStringList keysOf(const Layer& layer)
     return keys;
 }
 
-QList<Layer> layersFor(double seconds, DisclosureProminence prominence, bool isStatic = false, QSize size = kLandscape)
+QList<Layer> layersFor(double seconds, DisclosureProminence prominence, bool isStatic = false, QSize size = kBadgeFrame)
 {
     return DisclosureBadge::makeLayers(kText, size, seconds, prominence, isStatic);
 }
@@ -91,7 +91,7 @@ TEST(BadgeAnimationTest, eachAnimationStartsLastsAndFillsAsTheTableSays)
 
 TEST(BadgeAnimationTest, theSealOpensFromItsCornerAndSettlesBackToTheSealAlone)
 {
-    for (const QSize size : {kLandscape, QSize(1080, 1920)}) {
+    for (const QSize size : {kBadgeFrame, QSize(1080, 1920)}) {
         SCOPED_TRACE(size.width());
         const QList<Layer> layers = layersFor(10, DisclosureProminence::standard, false, size);
         const Layer& pill = layers[0];

@@ -12,7 +12,7 @@
 namespace {
 
 const QSize kSize(640, 360);
-const QString kWords = QStringLiteral("Animated from supplied photos · Quintara");
+const QString kMendWords = QStringLiteral("Animated from supplied photos · Quintara");
 
 RenderJob jobWith(bool generatedMedia, bool discloseStills, const QString& text)
 {
@@ -45,13 +45,13 @@ TEST(BadgeMendTest, aFilmDisclosesAIMediaAlwaysAndNeverSealsAFilmWithout)
         std::optional<QString> stills;
     };
     const Case cases[] = {
-        {"generated media", true, false, false, kWords, kWords, kWords},
-        {"AI clips made", false, true, false, kWords, kWords, std::nullopt},
-        {"AI clips made, stills disclosed", false, true, true, kWords, kWords, kWords},
+        {"generated media", true, false, false, kMendWords, kMendWords, kMendWords},
+        {"AI clips made", false, true, false, kMendWords, kMendWords, std::nullopt},
+        {"AI clips made, stills disclosed", false, true, true, kMendWords, kMendWords, kMendWords},
         {"generated media with the switch off", true, false, false, QString(), builtIn, builtIn},
         {"AI clips with blank wording", false, true, false, QStringLiteral(" \n"), builtIn, std::nullopt},
-        {"stills disclosed", false, false, true, kWords, kWords, kWords},
-        {"stills not disclosed", false, false, false, kWords, std::nullopt, std::nullopt},
+        {"stills disclosed", false, false, true, kMendWords, kMendWords, kMendWords},
+        {"stills not disclosed", false, false, false, kMendWords, std::nullopt, std::nullopt},
         {"stills disclosed without wording", false, false, true, QStringLiteral("  "), std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -74,7 +74,7 @@ TEST(BadgeMendTest, aFilmDisclosesAIMediaAlwaysAndNeverSealsAFilmWithout)
 TEST(BadgeMendTest, aComposedFilmWithoutAIMediaGetsTheCaptionInsteadOfTheSeal)
 {
     OverlayMaterial material;
-    material.disclaimerText = kWords;
+    material.disclaimerText = kMendWords;
     material.disclosureProminence = DisclosureProminence::prominent;
     for (const QSize size : {kSize, kSize.transposed()}) {
         SCOPED_TRACE(size.width());
@@ -83,14 +83,14 @@ TEST(BadgeMendTest, aComposedFilmWithoutAIMediaGetsTheCaptionInsteadOfTheSeal)
         ASSERT_TRUE(captioned);
         ASSERT_EQ(captioned->layers().size(), 1);
         const Layer& caption = captioned->layers().first();
-        EXPECT_EQ(caption.contents, DisclaimerRenderer::caption(kWords, size));
+        EXPECT_EQ(caption.contents, DisclaimerRenderer::caption(kMendWords, size));
         EXPECT_EQ(caption.frame, DisclaimerRenderer::captionFrame(QSizeF(caption.contents.size()), QSizeF(size)));
         EXPECT_TRUE(caption.animations.list().isEmpty());  // there from the first frame to the last
 
         material.showsAIMedia = true;
         const std::optional<LayerTree> sealed = CompositorOverlays::overlayTool({}, {}, 0, material, 6, size);
         ASSERT_TRUE(sealed);
-        EXPECT_EQ(sealed->layers(), DisclosureBadge::makeLayers(kWords, size, 6, DisclosureProminence::prominent, false));
+        EXPECT_EQ(sealed->layers(), DisclosureBadge::makeLayers(kMendWords, size, 6, DisclosureProminence::prominent, false));
     }
 }
 
