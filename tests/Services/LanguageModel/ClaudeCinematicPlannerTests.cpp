@@ -2,7 +2,7 @@
 #include "support/FakeLanguageModel.h"
 #include "support/MediaFixtures.h"
 
-#include "ClientFailureCases.h"
+#include "ClaudeClientFixtures.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
