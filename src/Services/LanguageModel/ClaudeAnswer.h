@@ -24,7 +24,7 @@
 namespace ClaudeAnswer {
 
 // The connection's saved key, ready for the header; missingKey when none is saved or it is
-// blank.
+// blank, invalidKey when it holds a character no header may carry.
 std::expected<QByteArray, ClaudeError> key(const ClaudeConnection& connection);
 
 // Sends one structured request and answers the JSON object in the reply's first text block;
