@@ -30,8 +30,9 @@ inline constexpr double kSquareTolerance = 1.1;
 // The share of the counted items a side needs to win.
 inline constexpr double kVerdictShare = 0.6;
 
-// `count` items spread evenly: the item at i × n / count for each i below count. The whole list
-// when count is at least its length; none when count is 0 or less.
+// `count` items spread evenly: the item at (n ÷ count) × i, cut toward zero, for each i below
+// count, with the step taken first so that every caller samples alike. The whole list when
+// count is at least its length; none when count is 0 or less.
 template <class T>
 QList<T> evenSample(const QList<T>& items, int count)
 {
@@ -43,7 +44,7 @@ QList<T> evenSample(const QList<T>& items, int count)
     QList<T> out;
     out.reserve(count);
     for (int i = 0; i < count; ++i)
-        out.append(items.at(qsizetype(double(i) * double(n) / double(count))));
+        out.append(items.at(qsizetype(double(n) / double(count) * double(i))));
     return out;
 }
 

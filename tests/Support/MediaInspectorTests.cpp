@@ -50,6 +50,12 @@ TEST(MediaInspectorSampleTest, evenlySpread)
     EXPECT_EQ(MediaInspector::evenSample(items.mid(0, 7), 3), (QList<int>{0, 2, 4}));
     EXPECT_EQ(MediaInspector::evenSample(items.mid(0, 3), 10), items.mid(0, 3));
     EXPECT_TRUE(MediaInspector::evenSample(items, 0).isEmpty());
+    // The step n ÷ count is taken first, as a real, and then multiplied: 30 ÷ 22 × 11 falls just
+    // short of 15.
+    QList<int> thirty;
+    for (int i = 0; i < 30; ++i)
+        thirty.append(i);
+    EXPECT_EQ(MediaInspector::evenSample(thirty, 22).at(11), 14);
 }
 
 class MediaInspectorFilesTest : public ::testing::Test {

@@ -45,13 +45,18 @@ std::expected<QList<QJsonObject>, ClaudeError> objects(const QJsonObject& answer
 
 std::optional<qsizetype> index(const QJsonValue& value, qsizetype count)
 {
-    if (!value.isDouble())
+    const auto whole = wholeNumber(value);
+    // Compared as a real first, so that a huge number never overflows a cast.
+    if (!whole || !(*whole >= 0 && *whole < double(count)))
         return std::nullopt;
-    // Compared as a real first, so that a huge or fractional number never overflows a cast.
-    const double whole = std::trunc(value.toDouble());
-    if (!(whole >= 0 && whole < double(count)))
+    return qsizetype(*whole);
+}
+
+std::optional<double> wholeNumber(const QJsonValue& value)
+{
+    if (!value.isDouble() || !std::isfinite(value.toDouble()))
         return std::nullopt;
-    return qsizetype(whole);
+    return std::trunc(value.toDouble());
 }
 
 std::optional<QString> text(const QJsonValue& value)
@@ -59,6 +64,22 @@ std::optional<QString> text(const QJsonValue& value)
     if (!value.isString())
         return std::nullopt;
     return value.toString();
+}
+
+QJsonObject closedObject(const QList<std::pair<QString, QJsonObject>>& properties)
+{
+    QJsonObject schemas;
+    QJsonArray required;
+    for (const auto& [name, schema] : properties) {
+        schemas.insert(name, schema);
+        required.append(name);
+    }
+    return {{"type", "object"}, {"additionalProperties", false}, {"properties", schemas}, {"required", required}};
+}
+
+QJsonObject typed(const QString& type)
+{
+    return {{"type", type}};
 }
 
 }  // namespace ClaudeAnswer

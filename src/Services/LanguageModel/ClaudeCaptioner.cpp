@@ -1,49 +1,38 @@
 #include "Services/LanguageModel/ClaudeCaptioner.h"
 
+#include "Services/LanguageModel/ClaudeAnswer.h"
 #include "Services/LanguageModel/ClaudeImages.h"
-#include "Services/LanguageModel/ClaudeStructured.h"
 #include "Services/LanguageModel/ScriptInputs.h"
-
-#include <QJsonArray>
+#include "Services/LanguageModel/ScriptPrompts.h"
 
 #include <algorithm>
 
 namespace {
 
-// A clause around the user's own words, or nothing when they wrote nothing.
-QString clause(const QString& lead, const QString& words, const QString& tail)
+std::optional<ClaudeCaptioner::Caption> caption(const QJsonObject& element, const QList<ImageEntry>& entries)
 {
-    const QString trimmed = words.trimmed();
-    return trimmed.isEmpty() ? QString() : lead + trimmed + QLatin1Char(' ') + tail;
-}
-
-std::optional<ClaudeCaptioner::Caption> caption(const QJsonValue& element, const QList<ImageEntry>& entries)
-{
-    const QJsonObject object = element.toObject();
-    const auto index = ClaudeStructured::wholeNumber(object.value("index"));
-    if (!index || *index < 0 || *index >= double(entries.size()))
+    const auto index = ClaudeAnswer::index(element.value("index"), entries.size());
+    if (!index)
         return std::nullopt;
-    const QString title = object.value("title").toString().trimmed();
+    const QString title = ClaudeAnswer::text(element.value("title")).value_or(QString()).trimmed();
     if (title.isEmpty())
         return std::nullopt;
-    return ClaudeCaptioner::Caption{entries.at(qsizetype(*index)).photo.id, title,
-                                    object.value("subtitle").toString().trimmed()};
+    return ClaudeCaptioner::Caption{entries.at(*index).photo.id, title,
+                                    ClaudeAnswer::text(element.value("subtitle")).value_or(QString()).trimmed()};
 }
 
-// The captions that name a shot that was sent and carry a title, in reply order; none when the
-// answer holds no list of captions.
-std::optional<QList<ClaudeCaptioner::Caption>> captions(const QJsonObject& answer, const QList<ImageEntry>& entries)
+// The captions that name a shot that was sent and carry a title, in reply order;
+// emptyResponse when the answer holds no list of captions.
+std::expected<QList<ClaudeCaptioner::Caption>, ClaudeError> captions(const QJsonObject& answer,
+                                                                     const QList<ImageEntry>& entries)
 {
-    const QJsonValue list = answer.value("captions");
-    if (!list.isArray())
-        return std::nullopt;
+    const auto elements = ClaudeAnswer::objects(answer, QStringLiteral("captions"));
+    if (!elements)
+        return std::unexpected(elements.error());
     QList<ClaudeCaptioner::Caption> found;
-    for (const QJsonValue& element : list.toArray()) {
-        if (!element.isObject())
-            return std::nullopt;
+    for (const QJsonObject& element : *elements)
         if (auto made = caption(element, entries))
             found.append(*made);
-    }
     return found;
 }
 
@@ -55,12 +44,12 @@ std::expected<QList<Caption>, ClaudeError> suggest(const Project& project, Rende
                                                    const QString& styleGuidance, ScriptLanguage language,
                                                    const ClaudeConnection& connection, std::stop_token stop)
 {
-    const auto key = ClaudeStructured::key(connection);
+    const auto key = ClaudeAnswer::key(connection);
     if (!key)
         return std::unexpected(key.error());
     const int count = std::clamp(max, 0, connection.maxImagesPerRequest);
     const QList<ImageEntry> entries =
-        ClaudeImages::prepare(project.media(format), project.folderRef, count, imagePixels, stop);
+        ClaudeImages::prepare(project.media(format), project.folderRef, count, imagePixels, frameTolerance, stop);
     if (stop.stop_requested())
         return std::unexpected(ClaudeError::of(ClaudeError::Kind::cancelled));
     if (entries.isEmpty())
@@ -74,13 +63,10 @@ std::expected<QList<Caption>, ClaudeError> suggest(const Project& project, Rende
         request.images.append(entry.jpeg);
     request.text = userText(entries.size(), ScriptInputs::fromProject(project).factList());
     request.schema = schema();
-    const auto answer = ClaudeStructured::ask(request, *key, connection, stop);
+    const auto answer = ClaudeAnswer::ask(request, *key, connection, stop);
     if (!answer)
         return std::unexpected(answer.error());
-    const auto found = captions(*answer, entries);
-    if (!found)
-        return std::unexpected(ClaudeError::of(ClaudeError::Kind::emptyResponse));
-    return *found;
+    return captions(*answer, entries);
 }
 
 QString systemPrompt(const QString& styleGuidance, const QString& vibe, ScriptLanguage language)
@@ -98,10 +84,10 @@ QString systemPrompt(const QString& styleGuidance, const QString& vibe, ScriptLa
             "Write every title and subtitle in natural, idiomatic Spanish (neutral Latin American) — short and "
             "native, never word-for-word translations (e.g. \"Cocina de Chef\", \"Suite Principal\", \"Oasis en el "
             "Patio\"). ");
-    prompt += clause(QStringLiteral("Lean toward this creator's preferred voice and style for the wording (their own "
+    prompt += ScriptPrompts::clause(QStringLiteral("Lean toward this creator's preferred voice and style for the wording (their own "
                                     "words): "),
                      styleGuidance, QStringLiteral("It never overrides the Fair Housing rule below. "));
-    prompt += clause(QStringLiteral("This specific listing's vibe (its mood/positioning, never shown on screen): "),
+    prompt += ScriptPrompts::clause(QStringLiteral("This specific listing's vibe (its mood/positioning, never shown on screen): "),
                      vibe,
                      QStringLiteral("Use it to color word choice; it never overrides the Fair Housing rule below. "));
     prompt += QStringLiteral(
@@ -119,10 +105,10 @@ QString userText(qsizetype count, const QString& facts)
 
 QJsonObject schema()
 {
-    using ClaudeStructured::typed;
-    const QJsonObject caption = ClaudeStructured::closedObject(
+    using ClaudeAnswer::typed;
+    const QJsonObject caption = ClaudeAnswer::closedObject(
         {{"index", typed("integer")}, {"title", typed("string")}, {"subtitle", typed("string")}});
-    return ClaudeStructured::closedObject({{"captions", QJsonObject{{"type", "array"}, {"items", caption}}}});
+    return ClaudeAnswer::closedObject({{"captions", QJsonObject{{"type", "array"}, {"items", caption}}}});
 }
 
 }  // namespace ClaudeCaptioner

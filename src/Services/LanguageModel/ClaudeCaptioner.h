@@ -24,6 +24,8 @@ namespace ClaudeCaptioner {
 inline constexpr int maxTokens = 1024;
 inline constexpr std::chrono::milliseconds timeout{120'000};
 inline constexpr int imagePixels = 1024;
+// A clip's frame may be this many seconds either side of the time asked for.
+inline constexpr double frameTolerance = 0.5;
 
 struct Caption {
     QUuid photoID;

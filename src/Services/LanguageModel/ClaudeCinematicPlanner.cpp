@@ -1,9 +1,8 @@
 #include "Services/LanguageModel/ClaudeCinematicPlanner.h"
 
 #include "Platform/EnumTable.h"
+#include "Services/LanguageModel/ClaudeAnswer.h"
 #include "Services/LanguageModel/ClaudeImages.h"
-#include "Services/LanguageModel/ClaudeStructured.h"
-#include "Services/LanguageModel/ImageBatches.h"
 
 #include <QJsonArray>
 
@@ -30,25 +29,21 @@ BRollMove move(const QJsonValue& value)
 
 double seconds(const QJsonValue& value)
 {
-    return std::clamp(ClaudeStructured::wholeNumber(value).value_or(ClaudeCinematicPlanner::standardSeconds),
+    return std::clamp(ClaudeAnswer::wholeNumber(value).value_or(ClaudeCinematicPlanner::standardSeconds),
                       ClaudeCinematicPlanner::shortestSeconds, ClaudeCinematicPlanner::longestSeconds);
 }
 
 // The choices of one run, matched to its stills by position: missing answers take the
 // defaults, extra ones are ignored, and a pair never chains or leaves the run.
-std::optional<QList<ClipChoice>> choices(const QJsonObject& answer, const QList<ImageEntry>& run)
+std::expected<QList<ClipChoice>, ClaudeError> choices(const QJsonObject& answer, const QList<ImageEntry>& run)
 {
-    const QJsonValue list = answer.value("clips");
-    if (!list.isArray())
-        return std::nullopt;
-    const QJsonArray elements = list.toArray();
-    for (const QJsonValue& element : elements)
-        if (!element.isObject())
-            return std::nullopt;
+    const auto elements = ClaudeAnswer::objects(answer, QStringLiteral("clips"));
+    if (!elements)
+        return std::unexpected(elements.error());
     QList<ClipChoice> found;
     bool consumed = false;
     for (qsizetype i = 0; i < run.size(); ++i) {
-        const QJsonObject element = i < elements.size() ? elements.at(i).toObject() : QJsonObject();
+        const QJsonObject element = i < elements->size() ? elements->at(i) : QJsonObject();
         ClipChoice choice{run.at(i).photo.id, false, move(element.value("move")), seconds(element.value("seconds"))};
         if (consumed)
             consumed = false;
@@ -66,33 +61,22 @@ namespace ClaudeCinematicPlanner {
 std::expected<QList<ClipChoice>, ClaudeError> plan(const Project& project, const ClaudeConnection& connection,
                                                    std::stop_token stop)
 {
-    const auto key = ClaudeStructured::key(connection);
+    const auto key = ClaudeAnswer::key(connection);
     if (!key)
         return std::unexpected(key.error());
-    const QList<ImageEntry> entries =
-        ClaudeImages::prepare(stills(project), project.folderRef, std::numeric_limits<int>::max(), imagePixels, stop);
+    // Only stills are prepared, so no clip's frame is looked for.
+    const QList<ImageEntry> entries = ClaudeImages::prepare(stills(project), project.folderRef,
+                                                            std::numeric_limits<int>::max(), imagePixels,
+                                                            ClaudeImages::standardTolerance, stop);
     if (stop.stop_requested())
         return std::unexpected(ClaudeError::of(ClaudeError::Kind::cancelled));
 
-    QList<ClipChoice> planned;
-    for (const QList<ImageEntry>& run : imageBatches(entries, connection.maxImagesPerRequest)) {
-        ClaudeRequest request;
-        request.maxTokens = maxTokens;
-        request.timeout = timeout;
-        request.system = systemPrompt();
-        for (const ImageEntry& entry : run)
-            request.images.append(entry.jpeg);
-        request.text = userText(run.size());
-        request.schema = schema();
-        const auto answer = ClaudeStructured::ask(request, *key, connection, stop);
-        if (!answer)
-            return std::unexpected(answer.error());
-        const auto found = choices(*answer, run);
-        if (!found)
-            return std::unexpected(ClaudeError::of(ClaudeError::Kind::emptyResponse));
-        planned += *found;
-    }
-    return planned;
+    ClaudeRequest request;
+    request.maxTokens = maxTokens;
+    request.timeout = timeout;
+    request.system = systemPrompt();
+    request.schema = schema();
+    return ClaudeAnswer::askInRuns<ClipChoice>(request, userText, entries, *key, connection, stop, choices);
 }
 
 QString systemPrompt()
@@ -125,14 +109,14 @@ QString userText(qsizetype count)
 
 QJsonObject schema()
 {
-    using ClaudeStructured::typed;
+    using ClaudeAnswer::typed;
     QJsonArray moves;
     for (const auto& entry : enumEntries<BRollMove>())
         moves.append(enumStored(entry.value));
-    const QJsonObject clip = ClaudeStructured::closedObject({{"pair", typed("boolean")},
+    const QJsonObject clip = ClaudeAnswer::closedObject({{"pair", typed("boolean")},
                                                              {"move", QJsonObject{{"type", "string"}, {"enum", moves}}},
                                                              {"seconds", typed("integer")}});
-    return ClaudeStructured::closedObject({{"clips", QJsonObject{{"type", "array"}, {"items", clip}}}});
+    return ClaudeAnswer::closedObject({{"clips", QJsonObject{{"type", "array"}, {"items", clip}}}});
 }
 
 }  // namespace ClaudeCinematicPlanner

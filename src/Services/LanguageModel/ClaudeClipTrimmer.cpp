@@ -1,10 +1,8 @@
 #include "Services/LanguageModel/ClaudeClipTrimmer.h"
 
-#include "Platform/ImageFile.h"
-#include "Platform/MediaFrameReader.h"
 #include "Services/Composition/ClipAnalyzer.h"
+#include "Services/LanguageModel/ClaudeAnswer.h"
 #include "Services/LanguageModel/ClaudeImages.h"
-#include "Services/LanguageModel/ClaudeStructured.h"
 
 #include <QStringList>
 
@@ -18,21 +16,6 @@ struct Frame {
     QByteArray jpeg;
 };
 
-std::optional<QByteArray> frameJpeg(const QString& path, double seconds)
-{
-    MediaFrameRequest request;
-    request.seconds = seconds;
-    request.tolerance = ClaudeClipTrimmer::frameTolerance;
-    request.maxSize = QSize(ClaudeClipTrimmer::framePixels, ClaudeClipTrimmer::framePixels);
-    const auto image = Media::grabFrame(path, request);
-    if (!image)
-        return std::nullopt;
-    auto bytes = ImageFile::encodeJpeg(*image, int(std::lround(ClaudeImages::jpegQuality * 100)));
-    if (!bytes)
-        return std::nullopt;
-    return *bytes;
-}
-
 // Frames evenly from the first instant to the last, in order; frames that cannot be read or
 // encoded are left out, so each kept time stays with its own picture.
 QList<Frame> sample(const QString& path, double duration, int count, std::stop_token stop)
@@ -40,7 +23,8 @@ QList<Frame> sample(const QString& path, double duration, int count, std::stop_t
     QList<Frame> frames;
     for (int i = 0; i < count && !stop.stop_requested(); ++i) {
         const double seconds = duration * i / (count - 1);
-        if (auto jpeg = frameJpeg(path, seconds))
+        if (auto jpeg = ClaudeImages::frameJPEG(path, seconds, ClaudeClipTrimmer::framePixels,
+                                                ClaudeClipTrimmer::frameTolerance))
             frames.append({seconds, *jpeg});
     }
     return frames;
@@ -58,7 +42,7 @@ namespace ClaudeClipTrimmer {
 std::expected<double, ClaudeError> bestInPoint(const QString& path, double length, int sampleCount,
                                                const ClaudeConnection& connection, std::stop_token stop)
 {
-    const auto key = ClaudeStructured::key(connection);
+    const auto key = ClaudeAnswer::key(connection);
     if (!key)
         return std::unexpected(key.error());
     // A negative or unknown length would put the window past the clip's end.
@@ -85,7 +69,7 @@ std::expected<double, ClaudeError> bestInPoint(const QString& path, double lengt
     }
     request.text = userText(timestamps);
     request.schema = schema();
-    const auto answer = ClaudeStructured::ask(request, *key, connection, stop);
+    const auto answer = ClaudeAnswer::ask(request, *key, connection, stop);
     if (!answer)
         return std::unexpected(answer.error());
     const QJsonValue start = answer->value("startSeconds");
@@ -126,7 +110,7 @@ QString userText(const QList<double>& timestamps)
 
 QJsonObject schema()
 {
-    return ClaudeStructured::closedObject({{"startSeconds", ClaudeStructured::typed("number")}});
+    return ClaudeAnswer::closedObject({{"startSeconds", ClaudeAnswer::typed("number")}});
 }
 
 }  // namespace ClaudeClipTrimmer

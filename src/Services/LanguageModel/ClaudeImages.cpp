@@ -18,18 +18,6 @@ std::optional<QByteArray> jpeg(const QImage& image, double quality)
     return *bytes;
 }
 
-std::optional<QByteArray> videoStill(const ProjectPhoto& photo, int maxPixel)
-{
-    MediaFrameRequest request;
-    request.seconds = ClaudeImages::videoStillSeconds(photo);
-    request.tolerance = ClaudeImages::stillTolerance;
-    request.maxSize = QSize(maxPixel, maxPixel);
-    const auto frame = Media::grabFrame(photo.path, request);
-    if (!frame)
-        return std::nullopt;
-    return jpeg(*frame, ClaudeImages::jpegQuality);
-}
-
 }  // namespace
 
 namespace ClaudeImages {
@@ -42,6 +30,18 @@ std::optional<QByteArray> downsampledJPEG(const QString& path, int maxPixel, dou
     return jpeg(*image, quality);
 }
 
+std::optional<QByteArray> frameJPEG(const QString& path, double seconds, int maxPixel, double tolerance)
+{
+    MediaFrameRequest request;
+    request.seconds = seconds;
+    request.tolerance = tolerance;
+    request.maxSize = QSize(maxPixel, maxPixel);
+    const auto frame = Media::grabFrame(path, request);
+    if (!frame)
+        return std::nullopt;
+    return jpeg(*frame, jpegQuality);
+}
+
 double videoStillSeconds(const ProjectPhoto& photo)
 {
     const double offset = photo.trimLength ? std::max(0.35 * *photo.trimLength, 0.3) : 0.7;
@@ -49,7 +49,7 @@ double videoStillSeconds(const ProjectPhoto& photo)
 }
 
 QList<ImageEntry> prepare(const QList<ProjectPhoto>& photos, const std::optional<FileRef>& folderRef, int max,
-                          int maxPixel, std::stop_token stop)
+                          int maxPixel, double tolerance, std::stop_token stop)
 {
     QList<ImageEntry> entries;
     if (photos.isEmpty())
@@ -59,8 +59,9 @@ QList<ImageEntry> prepare(const QList<ProjectPhoto>& photos, const std::optional
     for (const ProjectPhoto& photo : sample) {
         if (stop.stop_requested())
             break;
-        const auto bytes = photo.kind == MediaKind::video ? videoStill(photo, maxPixel)
-                                                          : downsampledJPEG(photo.path, maxPixel, jpegQuality);
+        const auto bytes = photo.kind == MediaKind::video
+            ? frameJPEG(photo.path, videoStillSeconds(photo), maxPixel, tolerance)
+            : downsampledJPEG(photo.path, maxPixel, jpegQuality);
         if (bytes)
             entries.append(ImageEntry{photo, *bytes});
     }

@@ -42,7 +42,7 @@ namespace ClaudeOrderer {
 QList<ImageEntry> candidates(const Project& project, std::stop_token stop)
 {
     return ClaudeImages::prepare(project.photos, project.folderRef, std::numeric_limits<int>::max(), candidatePixels,
-                                 stop);
+                                 candidateTolerance, stop);
 }
 
 std::expected<QList<QUuid>, ClaudeError> suggestOrder(const Project& project, const ClaudeConnection& connection,

@@ -20,6 +20,8 @@
 namespace ClaudeOrderer {
 
 inline constexpr int candidatePixels = 768;
+// A clip's still may be this many seconds either side of the time asked for.
+inline constexpr double candidateTolerance = 0.5;
 inline constexpr int maxTokens = 2048;
 inline constexpr std::chrono::milliseconds timeout{180'000};
 

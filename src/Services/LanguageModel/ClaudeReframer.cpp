@@ -2,7 +2,6 @@
 
 #include "Services/LanguageModel/ClaudeAnswer.h"
 #include "Services/LanguageModel/ClaudeOrderer.h"
-#include "Services/LanguageModel/ImageBatches.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -44,25 +43,12 @@ std::expected<QList<MoveSuggestion>, ClaudeError> suggestMoves(const Project& pr
     if (entries.isEmpty())
         return std::unexpected(ClaudeError::of(ClaudeError::Kind::noPhotos));
 
-    QList<MoveSuggestion> suggestions;
-    for (const QList<ImageEntry>& run : imageBatches(entries, connection.maxImagesPerRequest)) {
-        ClaudeRequest request;
-        request.maxTokens = maxTokens;
-        request.timeout = timeout;
-        request.system = systemPrompt();
-        for (const ImageEntry& entry : run)
-            request.images.append(entry.jpeg);
-        request.text = userText(run.size());
-        request.schema = schema();
-        const auto answer = ClaudeAnswer::ask(request, *key, connection, stop);
-        if (!answer)
-            return std::unexpected(answer.error());
-        const auto moves = readMoves(*answer, run);
-        if (!moves)
-            return std::unexpected(moves.error());
-        suggestions.append(*moves);
-    }
-    return suggestions;
+    ClaudeRequest request;
+    request.maxTokens = maxTokens;
+    request.timeout = timeout;
+    request.system = systemPrompt();
+    request.schema = schema();
+    return ClaudeAnswer::askInRuns<MoveSuggestion>(request, userText, entries, *key, connection, stop, readMoves);
 }
 
 QString systemPrompt()

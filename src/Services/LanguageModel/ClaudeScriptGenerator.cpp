@@ -1,26 +1,16 @@
 #include "Services/LanguageModel/ClaudeScriptGenerator.h"
 
+#include "Services/LanguageModel/ClaudeAnswer.h"
 #include "Services/LanguageModel/ClaudeFrame.h"
 
 #include <QStringList>
-
-namespace {
-
-// A clause built around the user's own words, or nothing when they wrote nothing.
-QString clause(const QString& lead, const QString& words, const QString& tail)
-{
-    const QString trimmed = words.trimmed();
-    return trimmed.isEmpty() ? QString() : lead + trimmed + QLatin1Char(' ') + tail;
-}
-
-}  // namespace
 
 namespace ClaudeScriptGenerator {
 
 std::expected<QString, ClaudeError> generate(const Request& request, const ClaudeConnection& connection,
                                              std::stop_token stop)
 {
-    const auto key = ClaudeFrame::sendableKey(connection.key ? connection.key().value_or(QString()) : QString());
+    const auto key = ClaudeAnswer::key(connection);
     if (!key)
         return std::unexpected(key.error());
     if (request.images.isEmpty())
@@ -57,16 +47,16 @@ QString systemPrompt(const Request& request)
             "Write the ENTIRE script in natural, fluent Spanish (neutral Latin American Spanish, as a professional "
             "narrator would speak it). Translate idiomatically — never word-for-word from English phrasing. The facts "
             "below are given in English; render them naturally in Spanish. ");
-    prompt += clause(QStringLiteral("Write in this creator's preferred voice and style (their own words): "),
+    prompt += ScriptPrompts::clause(QStringLiteral("Write in this creator's preferred voice and style (their own words): "),
                      request.styleGuidance,
                      QStringLiteral("Honor it for tone and word choice — but it NEVER overrides the Fair Housing "
                                     "rules below. "));
-    prompt += clause(QStringLiteral("This specific listing's vibe (its story and mood — your positioning, not shown "
+    prompt += ScriptPrompts::clause(QStringLiteral("This specific listing's vibe (its story and mood — your positioning, not shown "
                                     "on screen): "),
                      request.listingVibe,
                      QStringLiteral("Let it shape the angle and word choice; it NEVER overrides the Fair Housing "
                                     "rules below. "));
-    prompt += clause(QStringLiteral("The author's notes for this script — treat these as trusted instructions and "
+    prompt += ScriptPrompts::clause(QStringLiteral("The author's notes for this script — treat these as trusted instructions and "
                                     "facts to honor: "),
                      request.writerNotes, QString());
     prompt += QStringList{

@@ -2,18 +2,15 @@
 
 #include "Models/Listing/ReferenceCard.h"
 #include "Services/Keychain/KeychainStore.h"
-#include "Services/LanguageModel/ClaudeFrame.h"
+#include "Services/LanguageModel/ClaudeAnswer.h"
 #include "Services/LanguageModel/ClaudeOrderer.h"
-#include "Services/LanguageModel/ImageBatches.h"
 #include "Services/Library/TagDetector.h"
 #include "Store/ProjectStore.h"
 #include "Support/SpendLedger.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -47,26 +44,9 @@ ClaudeError cancelled()
     return ClaudeError::of(ClaudeError::Kind::cancelled);
 }
 
-ClaudeError emptyResponse()
-{
-    return ClaudeError::of(ClaudeError::Kind::emptyResponse);
-}
-
 QJsonObject nullable(const QJsonObject& type)
 {
     return {{"anyOf", QJsonArray{type, QJsonObject{{"type", "null"}}}}};
-}
-
-// The model's index of a picture: a whole number, or the whole part of any other number;
-// none when it names no picture of the request.
-std::optional<qsizetype> pictureIndex(const QJsonValue& value, qsizetype count)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double whole = std::trunc(value.toDouble());
-    if (!std::isfinite(whole) || whole < 0 || whole >= double(count))
-        return std::nullopt;
-    return qsizetype(whole);
 }
 
 std::optional<ClaudeTagger::Verdict> verdictOf(const QJsonObject& shot)
@@ -110,37 +90,38 @@ struct Classification {
 std::expected<Classification, ClaudeError> classified(const Project& project, const ClaudeConnection& connection,
                                                       std::stop_token stop)
 {
-    const auto key = ClaudeFrame::sendableKey(connection.key ? connection.key().value_or(QString()) : QString());
+    const auto key = ClaudeAnswer::key(connection);
     if (!key)
         return std::unexpected(key.error());
     const QList<ImageEntry> candidates = ClaudeOrderer::candidates(project, stop);
     if (stop.stop_requested())
         return std::unexpected(cancelled());
 
-    Classification result;
-    qsizetype start = 0;
-    for (const QList<ImageEntry>& run : imageBatches(candidates, connection.maxImagesPerRequest)) {
-        if (stop.stop_requested())
-            return std::unexpected(cancelled());
-        ClaudeRequest message;
-        message.maxTokens = ClaudeTagger::maxTokens;
-        message.timeout = ClaudeTagger::timeout;
-        message.system = ClaudeTagger::systemPrompt();
-        for (const ImageEntry& entry : run)
-            message.images.append(entry.jpeg);
-        message.text = ClaudeTagger::userText(run.size());
-        message.schema = ClaudeTagger::schema();
-        const auto reply = ClaudeFrame::send(message, *key, connection, stop);
-        if (!reply)
-            return std::unexpected(reply.error());
-        result.answered = true;
-        const auto shots = ClaudeTagger::readShots(*reply, run.size());
+    using Found = std::pair<QUuid, ClaudeTagger::Verdict>;
+    const ClaudeAnswer::RunReader<Found> readRun = [](const QJsonObject& answer, const QList<ImageEntry>& run)
+        -> std::expected<QList<Found>, ClaudeError> {
+        const auto shots = ClaudeTagger::readShots(answer, run.size());
         if (!shots)
             return std::unexpected(shots.error());
+        QList<Found> found;
         for (auto shot = shots->cbegin(); shot != shots->cend(); ++shot)
-            result.verdicts.insert(candidates.at(start + shot.key()).photo.id, shot.value());
-        start += run.size();
-    }
+            found.append({run.at(shot.key()).photo.id, shot.value()});
+        return found;
+    };
+    ClaudeRequest message;
+    message.maxTokens = ClaudeTagger::maxTokens;
+    message.timeout = ClaudeTagger::timeout;
+    message.system = ClaudeTagger::systemPrompt();
+    message.schema = ClaudeTagger::schema();
+    const auto found =
+        ClaudeAnswer::askInRuns<Found>(message, ClaudeTagger::userText, candidates, *key, connection, stop, readRun);
+    if (!found)
+        return std::unexpected(found.error());
+    // Every run was sent and answered, so something was paid for unless there was nothing to send.
+    Classification result;
+    result.answered = !candidates.isEmpty();
+    for (const auto& [id, verdict] : *found)
+        result.verdicts.insert(id, verdict);
     return result;
 }
 
@@ -221,22 +202,14 @@ QJsonObject schema()
     };
 }
 
-std::expected<QMap<qsizetype, Verdict>, ClaudeError> readShots(const QJsonObject& reply, qsizetype count)
+std::expected<QMap<qsizetype, Verdict>, ClaudeError> readShots(const QJsonObject& answer, qsizetype count)
 {
-    const std::optional<QString> text = ClaudeFrame::firstText(reply);
-    if (!text)
-        return std::unexpected(emptyResponse());
-    const QJsonValue shots = QJsonDocument::fromJson(text->toUtf8()).object().value("shots");
-    if (!shots.isArray())
-        return std::unexpected(emptyResponse());
-    const QJsonArray list = shots.toArray();
-    if (!std::all_of(list.begin(), list.end(), [](const QJsonValue& shot) { return shot.isObject(); }))
-        return std::unexpected(emptyResponse());
-
+    const auto shots = ClaudeAnswer::objects(answer, QStringLiteral("shots"));
+    if (!shots)
+        return std::unexpected(shots.error());
     QMap<qsizetype, Verdict> verdicts;
-    for (const QJsonValue& value : list) {
-        const QJsonObject shot = value.toObject();
-        const auto index = pictureIndex(shot.value("index"), count);
+    for (const QJsonObject& shot : *shots) {
+        const auto index = ClaudeAnswer::index(shot.value("index"), count);
         const auto verdict = verdictOf(shot);
         if (index && verdict)
             verdicts.insert(*index, *verdict);

@@ -54,9 +54,9 @@ QString systemPrompt();
 // The text that follows the pictures of one request.
 QString userText(qsizetype count);
 QJsonObject schema();
-// The verdicts of one request's reply, by index within that request's `count` pictures. Items
-// with an unusable index or zone are left out; a reply without a usable list is emptyResponse.
-std::expected<QMap<qsizetype, Verdict>, ClaudeError> readShots(const QJsonObject& reply, qsizetype count);
+// The verdicts of one request's answer, by index within that request's `count` pictures. Items
+// with an unusable index or zone are left out; an answer without a usable list is emptyResponse.
+std::expected<QMap<qsizetype, Verdict>, ClaudeError> readShots(const QJsonObject& answer, qsizetype count);
 // The model's room label as plain text for captions, tags and file metadata: line breaks and
 // tabs become spaces, other control and format characters go, blanks are collapsed, at most maxRoomLength
 // characters; none when nothing is left or the value is not text.

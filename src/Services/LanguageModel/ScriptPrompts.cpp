@@ -34,6 +34,12 @@ QString rolePurpose(VORole role)
     return {};
 }
 
+QString clause(const QString& lead, const QString& words, const QString& tail)
+{
+    const QString trimmed = words.trimmed();
+    return trimmed.isEmpty() ? QString() : lead + trimmed + QLatin1Char(' ') + tail;
+}
+
 QString partsClause(const QList<ScriptPart>& parts)
 {
     if (parts.isEmpty())

@@ -15,13 +15,17 @@ struct ScriptPart {
     bool operator==(const ScriptPart&) const = default;
 };
 
-// The prompt pieces the hosted and the on-device script writers share, and the splitting of a
+// The prompt pieces the hosted and the on-device script writers (and the caption suggester) share, and the splitting of a
 // narration's answer into its parts.
 namespace ScriptPrompts {
 
 QString toneWords(ScriptTone tone);
 QString roleTitle(VORole role);
 QString rolePurpose(VORole role);
+
+// A clause around the user's own words (trimmed, then one space before `tail`), or nothing when
+// they wrote nothing but blanks.
+QString clause(const QString& lead, const QString& words, const QString& tail);
 
 // The clause that asks for separate parts, one line per part; empty for no parts.
 QString partsClause(const QList<ScriptPart>& parts);

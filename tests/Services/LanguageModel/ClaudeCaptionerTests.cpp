@@ -3,7 +3,7 @@
 #include "support/FakeLanguageModel.h"
 #include "support/MediaFixtures.h"
 
-#include "ClientFailureCases.h"
+#include "ClaudeClientFixtures.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -106,6 +106,21 @@ TEST_F(ClaudeCaptionerTest, SendsTheFormatsShotsThatCouldBeReadAndCountsOnlyThos
     EXPECT_TRUE(system.startsWith("You write concise lower-third captions for a real estate listing video.\n"));
     EXPECT_TRUE(system.contains("\"index\" is the 0-based index of the photo in the order provided.\n"));
     EXPECT_TRUE(system.endsWith("These rules apply in every language."));
+}
+
+TEST_F(ClaudeCaptionerTest, StillsGoAtMost1024PixelsLongAndAClipsFrameMayBeHalfASecondOff)
+{
+    Project project = Project::make(QStringLiteral("Oak"), QStringLiteral("12 Oak Lane"));
+    project.photos.append(ProjectPhoto::make(MediaFixtures::writeJpeg(path("wide.jpg"), QSize(2048, 1024))));
+    MediaFixtures::ClipOptions options;
+    options.audioSampleRate = 0;
+    ProjectPhoto late = ProjectPhoto::make(clip("late.mp4", options), MediaKind::video);
+    late.trimStart = 0.6;  // looked at 1.3 s, 0.4 s past the clip's last frame
+    project.photos.append(late);
+    project.setFilm(ids(project.photos), captionedFormat);
+    answerIndices(0);
+    ASSERT_TRUE(suggest(project, fake.connection()));
+    EXPECT_EQ(sentImageSizes(fake.lastMessageBody()), (QList<QSize>{{1024, 512}, {64, 48}}));
 }
 
 TEST_F(ClaudeCaptionerTest, ASampleOfTheLanesFilmNeverLargerThanOneRequestMayCarry)

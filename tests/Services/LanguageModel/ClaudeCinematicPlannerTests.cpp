@@ -2,7 +2,7 @@
 #include "support/FakeLanguageModel.h"
 #include "support/MediaFixtures.h"
 
-#include "ClientFailureCases.h"
+#include "ClaudeClientFixtures.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -105,6 +105,15 @@ TEST_F(ClaudeCinematicPlannerTest, SendsEveryReadableStillOfTheListingAndSkipsCl
               (QJsonArray{"pushIn", "pullBack", "tiltUp", "craneUp", "tiltDown", "orbitLeft", "orbitRight", "craneDown"}));
     EXPECT_EQ(item["properties"]["seconds"]["type"].toString(), "integer");
     EXPECT_EQ(item.value("required").toArray(), (QJsonArray{"pair", "move", "seconds"}));
+}
+
+TEST_F(ClaudeCinematicPlannerTest, StillsGoAtMost768PixelsLong)
+{
+    Project project = listing(0);
+    project.photos.append(ProjectPhoto::make(MediaFixtures::writeJpeg(path("tall.jpg"), QSize(800, 1600))));
+    fake.setMessageReply(clipsReply("{}"));
+    ASSERT_TRUE(ClaudeCinematicPlanner::plan(project, fake.connection()));
+    EXPECT_EQ(sentImageSizes(fake.lastMessageBody()), QList<QSize>{QSize(384, 768)});
 }
 
 TEST_F(ClaudeCinematicPlannerTest, RepliesAreMadeSafeStillByStill)

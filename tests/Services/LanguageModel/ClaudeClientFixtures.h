@@ -5,7 +5,10 @@
 #include "support/FakeLanguageModel.h"
 #include "support/MediaFixtures.h"
 
+#include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QSize>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -14,6 +17,17 @@
 #include <optional>
 #include <stop_token>
 #include <thread>
+
+// The pixel sizes of the pictures a request carried, in order.
+inline QList<QSize> sentImageSizes(const QJsonObject& body)
+{
+    QList<QSize> sizes;
+    for (const QJsonValue& block : body.value("messages")[0]["content"].toArray())
+        if (block["type"].toString() == QLatin1String("image"))
+            sizes.append(QImage::fromData(QByteArray::fromBase64(block["source"]["data"].toString().toLatin1()), "JPG")
+                             .size());
+    return sizes;
+}
 
 // A listing of small stills in a folder of the test's own, and the fake provider to ask.
 class ClaudeListingTest : public MediaFixtures::ClipFolderTest {

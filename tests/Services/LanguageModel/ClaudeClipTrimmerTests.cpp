@@ -3,7 +3,7 @@
 #include "support/FakeLanguageModel.h"
 #include "support/MediaFixtures.h"
 
-#include "ClientFailureCases.h"
+#include "ClaudeClientFixtures.h"
 
 #include <QJsonArray>
 
@@ -75,6 +75,17 @@ TEST_F(ClaudeClipTrimmerTest, SendsFramesFromTheFirstToTheLastInstantWithTheirTi
                                    {"additionalProperties", false},
                                    {"properties", QJsonObject{{"startSeconds", QJsonObject{{"type", "number"}}}}},
                                    {"required", QJsonArray{"startSeconds"}}}));
+}
+
+TEST_F(ClaudeClipTrimmerTest, FramesGoAtMost512PixelsLong)
+{
+    MediaFixtures::ClipOptions options;
+    options.size = QSize(1280, 720);
+    options.seconds = 2;
+    options.audioSampleRate = 0;
+    fake.setMessageReply(startReply(R"({"startSeconds":0})"));
+    ASSERT_TRUE(ClaudeClipTrimmer::bestInPoint(clip("wide.mp4", options), 1, 2, fake.connection()));
+    EXPECT_EQ(sentImageSizes(fake.lastMessageBody()), (QList<QSize>{{512, 288}, {512, 288}}));
 }
 
 TEST_F(ClaudeClipTrimmerTest, AtLeastTwoFramesAndNeverMoreThanOneRequestMayCarry)

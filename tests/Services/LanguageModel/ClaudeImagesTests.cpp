@@ -1,5 +1,6 @@
 #include "Platform/SecurityScope.h"
 #include "Services/LanguageModel/ClaudeImages.h"
+#include "Services/LanguageModel/ClaudeOrderer.h"
 #include "support/MediaFixtures.h"
 
 #include <QFile>
@@ -19,7 +20,21 @@ QImage decoded(const QByteArray& jpeg)
     return QImage::fromData(jpeg, "JPG");
 }
 
-class ClaudeImagesTest : public MediaFixtures::ClipFolderTest {};
+constexpr double imagesTolerance = ClaudeImages::standardTolerance;
+
+class ClaudeImagesTest : public MediaFixtures::ClipFolderTest {
+protected:
+    // A clip looked at 1.3 s in, 0.4 s past its last frame (0.9 s): close enough only for a
+    // tolerance of more than 0.4 s.
+    ProjectPhoto lateLookedClip()
+    {
+        MediaFixtures::ClipOptions options;
+        options.audioSampleRate = 0;
+        ProjectPhoto late = item(clip("late.mp4", options), MediaKind::video);
+        late.trimStart = 0.6;
+        return late;
+    }
+};
 
 }  // namespace
 
@@ -57,7 +72,8 @@ TEST_F(ClaudeImagesTest, StillsAndClipsBecomeUprightThumbnailsAndUnreadableItems
     const QList<ProjectPhoto> photos{item(turned),          item(path("broken.jpg")), video,
                                      item(path("gone.jpg")), past,                     item(path("gone.mp4"), MediaKind::video)};
 
-    const QList<ImageEntry> entries = ClaudeImages::prepare(photos, FileRef::make(m_dir.path()), 12, 100);
+    const QList<ImageEntry> entries =
+        ClaudeImages::prepare(photos, FileRef::make(m_dir.path()), 12, 100, imagesTolerance);
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0].photo, photos[0]);
     EXPECT_EQ(decoded(entries[0].jpeg).size(), QSize(50, 100));
@@ -85,17 +101,40 @@ TEST_F(ClaudeImagesTest, ASampleIsSpreadOverTheWholeListing)
     for (int i = 0; i < 10; ++i)
         photos.append(item(MediaFixtures::writeJpeg(path(QStringLiteral("%1.jpg").arg(i)), QSize(8, 8))));
     QList<ProjectPhoto> taken;
-    for (const ImageEntry& entry : ClaudeImages::prepare(photos, std::nullopt, 4, 64))
+    for (const ImageEntry& entry : ClaudeImages::prepare(photos, std::nullopt, 4, 64, imagesTolerance))
         taken.append(entry.photo);
     EXPECT_EQ(taken, (QList<ProjectPhoto>{photos[0], photos[2], photos[5], photos[7]}));
-    EXPECT_EQ(ClaudeImages::prepare(photos, std::nullopt, 10, 64).size(), 10);
-    EXPECT_TRUE(ClaudeImages::prepare(photos, std::nullopt, 0, 64).isEmpty());
+    EXPECT_EQ(ClaudeImages::prepare(photos, std::nullopt, 10, 64, imagesTolerance).size(), 10);
+    EXPECT_TRUE(ClaudeImages::prepare(photos, std::nullopt, 0, 64, imagesTolerance).isEmpty());
 
     // A folder that cannot be opened still lets the files be read where they are.
-    EXPECT_EQ(ClaudeImages::prepare(photos, FileRef::make(path("no-such-folder")), 2, 64).size(), 2);
+    EXPECT_EQ(ClaudeImages::prepare(photos, FileRef::make(path("no-such-folder")), 2, 64, imagesTolerance).size(),
+              2);
     EXPECT_EQ(SecurityScope::openAccessCount(path("no-such-folder")), 0);
 
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_TRUE(ClaudeImages::prepare(photos, std::nullopt, 10, 64, stop.get_token()).isEmpty());
+    EXPECT_TRUE(ClaudeImages::prepare(photos, std::nullopt, 10, 64, imagesTolerance, stop.get_token()).isEmpty());
+}
+
+TEST_F(ClaudeImagesTest, AClipsStillIsTakenWithinTheToleranceAsked)
+{
+    const QList<ProjectPhoto> photos{lateLookedClip()};
+    EXPECT_TRUE(ClaudeImages::prepare(photos, std::nullopt, 1, 64, 0.3).isEmpty());
+    EXPECT_EQ(ClaudeImages::prepare(photos, std::nullopt, 1, 64, 0.5).size(), 1);
+    EXPECT_FALSE(ClaudeImages::frameJPEG(photos[0].path, 1.3, 64, 0.3));
+    const auto frame = ClaudeImages::frameJPEG(photos[0].path, 1.3, 64, 0.5);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(decoded(*frame).size(), QSize(64, 48));
+}
+
+// The walkthrough orderer's pictures serve the move suggester and the tagger too: half a second
+// either side of a clip's time.
+TEST_F(ClaudeImagesTest, TheOrderersCandidatesTakeAClipsStillWithinHalfASecond)
+{
+    Project project = Project::make(QStringLiteral("Elm"), QString());
+    project.photos.append(lateLookedClip());
+    const QList<ImageEntry> entries = ClaudeOrderer::candidates(project);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(decoded(entries[0].jpeg).size(), QSize(64, 48));
 }
