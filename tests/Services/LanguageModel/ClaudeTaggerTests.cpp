@@ -1,4 +1,5 @@
 #include "Services/LanguageModel/ClaudeTagger.h"
+#include "ClaudeClientFixtures.h"
 #include "Services/Keychain/KeychainStore.h"
 #include "Support/ListingTagReader.h"
 #include "Support/ListingTagWriter.h"
@@ -207,33 +208,9 @@ TEST_F(ClaudeTaggerTest, ReadsEachShotOfTheReply)
 TEST_F(ClaudeTaggerTest, TheFramesErrorsComeBackAsTheyAre)
 {
     const Project project = listing(2);
-    const struct {
-        const char* name;
-        FakeHttpServer::Reply reply;
-        std::chrono::milliseconds timeoutCap;
-        Kind kind;
-        int status;
-    } cases[] = {
-        {"provider error", FakeLanguageModel::error(500, "Internal error"), {}, Kind::http, 500},
-        {"rate limit", FakeLanguageModel::rateLimited(), {}, Kind::http, 429},
-        {"time-out", FakeLanguageModel::slow(), std::chrono::milliseconds(200), Kind::transport, 0},
-    };
-    for (const auto& c : cases) {
-        fake.setMessageReply(c.reply);
-        const auto verdicts = ClaudeTagger::classify(project, fake.connection(FakeLanguageModel::testKey, c.timeoutCap));
-        ASSERT_FALSE(verdicts) << c.name;
-        EXPECT_EQ(verdicts.error().kind, c.kind) << c.name;
-        EXPECT_EQ(verdicts.error().status, c.status) << c.name;
-    }
-
-    std::stop_source stop;
-    std::jthread stopper([&] {
-        if (fake.server().waitForRequests(int(std::size(cases)) + 1))
-            stop.request_stop();
+    expectFrameFailures(fake, [&](const ClaudeConnection& connection, std::stop_token stop) {
+        return ClaudeTagger::classify(project, connection, stop);
     });
-    const auto stopped = ClaudeTagger::classify(project, fake.connection(), stop.get_token());
-    ASSERT_FALSE(stopped);
-    EXPECT_TRUE(stopped.error().isCancelled());
 
     const int sent = fake.messageCount();
     EXPECT_EQ(ClaudeTagger::classify(project, fake.connection(" \t")).error().kind, Kind::missingKey);
