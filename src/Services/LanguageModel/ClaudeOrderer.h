@@ -28,9 +28,9 @@ inline constexpr std::chrono::milliseconds timeout{180'000};
 QList<ImageEntry> candidates(const Project& project, std::stop_token stop = {});
 
 // Every media id of the listing exactly once, in walkthrough order: the pictures the model placed
-// in its order, then every other item, left out or never sent, in its current order. The model must see
-// the whole listing in one request, so a listing with more pictures than the connection allows
-// is refused before anything is sent; with fewer than two pictures nothing is asked.
+// in its order, then every other item, left out or never sent, in its current order. The model
+// must see the whole listing in one request, so a listing with more pictures than the connection
+// allows is refused before anything is sent; with fewer than two pictures nothing is asked.
 std::expected<QList<QUuid>, ClaudeError> suggestOrder(const Project& project, const ClaudeConnection& connection,
                                                       std::stop_token stop = {});
 
