@@ -9,7 +9,8 @@
 
 namespace {
 
-// The listing's ids in the order of the sent pictures, then every item that gave none.
+// The listing's ids: the pictures the model placed, in its order, then every other item (left out
+// by the model or never sent) in the listing's own order.
 QList<QUuid> completedOrder(const Project& project, const QList<ImageEntry>& entries, const QList<qsizetype>& order)
 {
     QList<QUuid> ids;
@@ -25,14 +26,6 @@ QList<QUuid> completedOrder(const Project& project, const QList<ImageEntry>& ent
         }
     }
     return ids;
-}
-
-QList<qsizetype> currentOrder(qsizetype count)
-{
-    QList<qsizetype> order;
-    for (qsizetype position = 0; position < count; ++position)
-        order.append(position);
-    return order;
 }
 
 }  // namespace
@@ -58,8 +51,9 @@ std::expected<QList<QUuid>, ClaudeError> suggestOrder(const Project& project, co
     const qsizetype count = entries.size();
     if (count > connection.maxImagesPerRequest)
         return std::unexpected(ClaudeError::tooManyImages(count, connection.maxImagesPerRequest));
+    // A lone picture needs no asking: it leads, as the model would have put it.
     if (count < 2)
-        return completedOrder(project, entries, currentOrder(count));
+        return completedOrder(project, entries, count == 1 ? QList<qsizetype>{0} : QList<qsizetype>());
 
     ClaudeRequest request;
     request.maxTokens = maxTokens;
@@ -75,7 +69,7 @@ std::expected<QList<QUuid>, ClaudeError> suggestOrder(const Project& project, co
     const QJsonValue order = answer->value("order");
     if (!order.isArray())
         return std::unexpected(ClaudeError::of(ClaudeError::Kind::emptyResponse));
-    return completedOrder(project, entries, repairedOrder(order.toArray(), count));
+    return completedOrder(project, entries, answeredOrder(order.toArray(), count));
 }
 
 QString systemPrompt()
@@ -112,7 +106,7 @@ QJsonObject schema()
     };
 }
 
-QList<qsizetype> repairedOrder(const QJsonArray& order, qsizetype count)
+QList<qsizetype> answeredOrder(const QJsonArray& order, qsizetype count)
 {
     QList<qsizetype> kept;
     QList<bool> seen(count, false);
@@ -123,9 +117,6 @@ QList<qsizetype> repairedOrder(const QJsonArray& order, qsizetype count)
         seen[*position] = true;
         kept.append(*position);
     }
-    for (qsizetype position = 0; position < count; ++position)
-        if (!seen[position])
-            kept.append(position);
     return kept;
 }
 

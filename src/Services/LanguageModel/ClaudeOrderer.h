@@ -29,10 +29,10 @@ inline constexpr std::chrono::milliseconds timeout{180'000};
 // long side (a clip by one still); items that cannot be read are left out. Blocking.
 QList<ImageEntry> candidates(const Project& project, std::stop_token stop = {});
 
-// Every media id of the listing exactly once, in walkthrough order: the pictures the model saw
-// in its order, then the items that gave no picture in their current order. The model must see
-// the whole listing in one request, so a listing with more pictures than the connection allows
-// is refused before anything is sent; with fewer than two pictures nothing is asked.
+// Every media id of the listing exactly once, in walkthrough order: the pictures the model placed
+// in its order, then every other item, left out or never sent, in its current order. The model
+// must see the whole listing in one request, so a listing with more pictures than the connection
+// allows is refused before anything is sent; with fewer than two pictures nothing is asked.
 std::expected<QList<QUuid>, ClaudeError> suggestOrder(const Project& project, const ClaudeConnection& connection,
                                                       std::stop_token stop = {});
 
@@ -40,8 +40,8 @@ QString systemPrompt();
 QString userText(qsizetype count);
 QJsonObject schema();
 
-// The model's order made whole: each position below `count` once, first occurrence deciding its
-// place, and the positions it left out behind in ascending order.
-QList<qsizetype> repairedOrder(const QJsonArray& order, qsizetype count);
+// The positions below `count` the model placed, each once, its first occurrence deciding the
+// place; strays, repeats and non-numbers are skipped.
+QList<qsizetype> answeredOrder(const QJsonArray& order, qsizetype count);
 
 }  // namespace ClaudeOrderer

@@ -48,6 +48,11 @@ TEST_F(ClaudeOrdererTest, SendsEveryPictureOnceAndPutsItemsWithoutOneBehind)
     EXPECT_EQ(schema.value("required").toArray(), QJsonArray{"order"});
     EXPECT_EQ(schema.value("additionalProperties"), QJsonValue(false));
     EXPECT_EQ(schema["properties"]["order"]["items"]["type"].toString(), "integer");
+
+    // What the model did not place and what it never saw keep the listing's order between them.
+    const Project unreadableFirst = listing({"gone", "a", "b", "c"});
+    fake.setMessageReply(answering({{"order", QJsonArray{2}}}));
+    EXPECT_EQ(ClaudeOrderer::suggestOrder(unreadableFirst, fake.connection()), ids(unreadableFirst, {3, 0, 1, 2}));
 }
 
 TEST_F(ClaudeOrdererTest, AnyOrderTheModelGivesIsMadeWhole)

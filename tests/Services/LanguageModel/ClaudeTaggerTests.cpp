@@ -1,4 +1,5 @@
 #include "Services/LanguageModel/ClaudeTagger.h"
+#include "ClaudeClientFixtures.h"
 #include "Services/Keychain/KeychainStore.h"
 #include "Support/ListingTagReader.h"
 #include "Support/ListingTagWriter.h"
