@@ -49,11 +49,15 @@ private:
             AVStream* from = in->streams[i];
             const AVMediaType type = from->codecpar->codec_type;
             const bool picture = type == AVMEDIA_TYPE_VIDEO && !(from->disposition & AV_DISPOSITION_ATTACHED_PIC);
-            if ((!picture && type != AVMEDIA_TYPE_AUDIO)
-                || avformat_query_codec(m_output->oformat, from->codecpar->codec_id, FF_COMPLIANCE_NORMAL) != 1) {
+            if (!picture && type != AVMEDIA_TYPE_AUDIO) {
                 from->discard = AVDISCARD_ALL;
                 continue;
             }
+            // Left out, the picture or the sound would be lost with the old file.
+            if (avformat_query_codec(m_output->oformat, from->codecpar->codec_id, FF_COMPLIANCE_NORMAL) != 1)
+                return std::unexpected(MediaError{MediaError::Code::invalidRequest, m_source,
+                                                  QStringLiteral("the container cannot hold %1")
+                                                      .arg(QString::fromLatin1(avcodec_get_name(from->codecpar->codec_id)))});
             // All side data: the display matrix above all.
             AVStream* to = addCopiedStream(m_output.get(), from, CopiedSideData::all);
             if (!to)
