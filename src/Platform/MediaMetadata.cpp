@@ -1,6 +1,6 @@
 #include "Platform/MediaMetadata.h"
 
-#include "Platform/MediaFFmpeg.h"
+#include "Platform/MediaStreamCopy.h"
 
 #include <QFile>
 
@@ -9,19 +9,6 @@
 using namespace MediaFFmpeg;
 
 namespace {
-
-// Stream side data (the display matrix above all) travels with the copied packets' stream.
-bool copySideData(const AVStream* from, AVStream* to)
-{
-    for (int i = 0; i < from->nb_side_data; ++i) {
-        const AVPacketSideData& side = from->side_data[i];
-        uint8_t* copy = av_stream_new_side_data(to, side.type, side.size);
-        if (!copy)
-            return false;
-        std::copy(side.data, side.data + side.size, copy);
-    }
-    return true;
-}
 
 class TagCopier {
 public:
@@ -37,10 +24,8 @@ public:
             return opened;
         if (auto copied = copyPackets(in, stop); !copied)
             return copied;
-        if (const int rc = av_write_trailer(m_output.get()); rc < 0)
-            return std::unexpected(error(errorText(rc)));
-        if (const int rc = avio_closep(&m_output->pb); rc < 0)
-            return std::unexpected(error(errorText(rc)));
+        if (auto finished = finishOutput(m_output.get()); !finished)
+            return std::unexpected(error(finished.error()));
         return {};
     }
 
@@ -52,13 +37,11 @@ private:
         auto url = localUrl(m_destination);
         if (!url)
             return std::unexpected(url.error());
-        AVFormatContext* raw = nullptr;
         // The iPod flavour of the MPEG-4 muxer marks the file as Apple M4V.
-        int rc = avformat_alloc_output_context2(&raw, nullptr, "ipod", url->constData());
-        if (rc < 0 || !raw)
-            return std::unexpected(error(errorText(rc)));
-        m_output.reset(raw);
-        m_output->protocol_whitelist = av_strdup(kProtocolWhitelist);  // also for the faststart rewrite
+        auto output = allocateOutput("ipod", *url);
+        if (!output)
+            return std::unexpected(error(output.error()));
+        m_output = std::move(*output);
 
         bool hasVideo = false;
         m_map.assign(in->nb_streams, -1);
@@ -66,18 +49,19 @@ private:
             AVStream* from = in->streams[i];
             const AVMediaType type = from->codecpar->codec_type;
             const bool picture = type == AVMEDIA_TYPE_VIDEO && !(from->disposition & AV_DISPOSITION_ATTACHED_PIC);
-            if ((!picture && type != AVMEDIA_TYPE_AUDIO)
-                || avformat_query_codec(m_output->oformat, from->codecpar->codec_id, FF_COMPLIANCE_NORMAL) != 1) {
+            if (!picture && type != AVMEDIA_TYPE_AUDIO) {
                 from->discard = AVDISCARD_ALL;
                 continue;
             }
-            AVStream* to = avformat_new_stream(m_output.get(), nullptr);
-            if (!to || avcodec_parameters_copy(to->codecpar, from->codecpar) < 0 || !copySideData(from, to))
+            // Left out, the picture or the sound would be lost with the old file.
+            if (avformat_query_codec(m_output->oformat, from->codecpar->codec_id, FF_COMPLIANCE_NORMAL) != 1)
+                return std::unexpected(MediaError{MediaError::Code::invalidRequest, m_source,
+                                                  QStringLiteral("the container cannot hold %1")
+                                                      .arg(QString::fromLatin1(avcodec_get_name(from->codecpar->codec_id)))});
+            // All side data: the display matrix above all.
+            AVStream* to = addCopiedStream(m_output.get(), from, CopiedSideData::all);
+            if (!to)
                 return std::unexpected(error(QStringLiteral("out of memory")));
-            to->codecpar->codec_tag = 0;  // the muxer picks its own
-            to->time_base = from->time_base;
-            to->avg_frame_rate = from->avg_frame_rate;
-            to->r_frame_rate = from->r_frame_rate;
             to->disposition = from->disposition;
             if (const AVDictionaryEntry* language = av_dict_get(from->metadata, "language", nullptr, 0))
                 av_dict_set(&to->metadata, "language", language->value, 0);
@@ -99,19 +83,10 @@ private:
         if (!namesTool)
             m_output->flags |= AVFMT_FLAG_BITEXACT;
 
-        AVDictionary* ioOptions = nullptr;
-        av_dict_set(&ioOptions, "protocol_whitelist", kProtocolWhitelist, 0);
-        rc = avio_open2(&m_output->pb, url->constData(), AVIO_FLAG_WRITE, nullptr, &ioOptions);
-        av_dict_free(&ioOptions);
-        if (rc < 0)
-            return std::unexpected(error(errorText(rc)));
-        m_created = true;
-        AVDictionary* muxOptions = nullptr;
-        av_dict_set(&muxOptions, "movflags", "+faststart", 0);
-        rc = avformat_write_header(m_output.get(), &muxOptions);
-        av_dict_free(&muxOptions);
-        if (rc < 0)
-            return std::unexpected(error(errorText(rc)));
+        auto opened = openWithIndexFirst(m_output.get(), *url);
+        m_created = m_output->pb != nullptr;
+        if (!opened)
+            return std::unexpected(error(opened.error()));
         return {};
     }
 
@@ -131,11 +106,8 @@ private:
                 av_packet_unref(packet.get());
                 continue;
             }
-            AVStream* to = m_output->streams[target];
-            av_packet_rescale_ts(packet.get(), in->streams[packet->stream_index]->time_base, to->time_base);
-            packet->stream_index = target;
-            packet->pos = -1;
-            rc = av_interleaved_write_frame(m_output.get(), packet.get());  // takes the packet's data
+            rc = writeCopiedPacket(m_output.get(), packet.get(), in->streams[packet->stream_index]->time_base,
+                                   m_output->streams[target]);
             if (rc < 0)
                 return std::unexpected(error(errorText(rc)));
         }

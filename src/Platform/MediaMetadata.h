@@ -19,8 +19,9 @@ namespace Media {
 // Writes `destination` as an Apple M4V (MPEG-4) copy of the film at `source`: its video and
 // audio streams copied packet for packet, never decoded, with their display matrices and
 // languages, and `tags` as its only container tags. The index goes at the front. A source
-// without a video stream the container can hold is refused. On any error or a stop (a
-// cancelled error) `destination` is removed, so nothing half written stays behind.
+// without a video stream, or with a picture or sound the container cannot hold, is refused
+// rather than copied without it. On any error or a stop (a cancelled error) `destination` is
+// removed, so nothing half written stays behind.
 std::expected<void, MediaError> copyWithTags(const QString& source, const QString& destination,
                                              const QList<MediaTag>& tags, std::stop_token stop = {});
 

@@ -1,26 +1,12 @@
 #include "Platform/MediaRemuxer.h"
 
 #include "Platform/MediaAacEncoder.h"
-#include "Platform/MediaFFmpeg.h"
+#include "Platform/MediaStreamCopy.h"
 #include "Platform/StagedFile.h"
 
 using namespace MediaFFmpeg;
 
 namespace {
-
-// Copies the display matrix: of the stream side data, the only kind a player acts on.
-bool copyDisplayMatrix(const AVStream* from, AVStream* to)
-{
-    size_t size = 0;
-    const uint8_t* data = av_stream_get_side_data(from, AV_PKT_DATA_DISPLAYMATRIX, &size);
-    if (!data || size == 0)
-        return true;
-    uint8_t* copy = av_stream_new_side_data(to, AV_PKT_DATA_DISPLAYMATRIX, size);
-    if (!copy)
-        return false;
-    std::copy(data, data + size, copy);
-    return true;
-}
 
 class Remuxer {
 public:
@@ -56,10 +42,8 @@ public:
             if (auto flushed = m_encoder->finish(); !flushed)
                 return flushed;
         }
-        if (const int rc = av_write_trailer(m_output.get()); rc < 0)
-            return std::unexpected(error(errorText(rc)));
-        if (const int rc = avio_closep(&m_output->pb); rc < 0)
-            return std::unexpected(error(errorText(rc)));
+        if (auto finished = finishOutput(m_output.get()); !finished)
+            return std::unexpected(error(finished.error()));
         if (auto committed = staged->commit(); !committed)
             return std::unexpected(error(committed.error().reason));
         return {};
@@ -76,21 +60,14 @@ private:
         auto url = localUrl(path);
         if (!url)
             return std::unexpected(url.error());
-        AVFormatContext* raw = nullptr;
-        int rc = avformat_alloc_output_context2(&raw, nullptr, "mp4", url->constData());
-        if (rc < 0 || !raw)
-            return std::unexpected(error(errorText(rc)));
-        m_output.reset(raw);
-        m_output->protocol_whitelist = av_strdup(kProtocolWhitelist);  // also for the faststart rewrite
+        auto output = allocateOutput("mp4", *url);
+        if (!output)
+            return std::unexpected(error(output.error()));
+        m_output = std::move(*output);
 
-        m_video = avformat_new_stream(m_output.get(), nullptr);
-        if (!m_video || avcodec_parameters_copy(m_video->codecpar, picture->codecpar) < 0 ||
-            !copyDisplayMatrix(picture, m_video))
+        m_video = addCopiedStream(m_output.get(), picture, CopiedSideData::displayMatrix);
+        if (!m_video)
             return std::unexpected(error(QStringLiteral("out of memory")));
-        m_video->codecpar->codec_tag = 0;  // the MP4 muxer picks its own
-        m_video->time_base = picture->time_base;
-        m_video->avg_frame_rate = picture->avg_frame_rate;
-        m_video->r_frame_rate = picture->r_frame_rate;
         m_video->disposition = AV_DISPOSITION_DEFAULT;
         m_inputTimeBase = picture->time_base;
         m_inputStart = picture->start_time != AV_NOPTS_VALUE ? picture->start_time : 0;
@@ -103,18 +80,8 @@ private:
             m_encoder = std::move(*encoder);
         }
 
-        AVDictionary* ioOptions = nullptr;
-        av_dict_set(&ioOptions, "protocol_whitelist", kProtocolWhitelist, 0);
-        rc = avio_open2(&m_output->pb, url->constData(), AVIO_FLAG_WRITE, nullptr, &ioOptions);
-        av_dict_free(&ioOptions);
-        if (rc < 0)
-            return std::unexpected(error(errorText(rc)));
-        AVDictionary* muxOptions = nullptr;
-        av_dict_set(&muxOptions, "movflags", "+faststart", 0);
-        rc = avformat_write_header(m_output.get(), &muxOptions);
-        av_dict_free(&muxOptions);
-        if (rc < 0)
-            return std::unexpected(error(errorText(rc)));
+        if (auto opened = openWithIndexFirst(m_output.get(), *url); !opened)
+            return std::unexpected(error(opened.error()));
         return {};
     }
 
@@ -141,10 +108,7 @@ private:
                     return pulled;
                 }
             }
-            av_packet_rescale_ts(packet.get(), m_inputTimeBase, m_video->time_base);
-            packet->stream_index = m_video->index;
-            packet->pos = -1;
-            rc = av_interleaved_write_frame(m_output.get(), packet.get());  // takes the packet's data
+            rc = writeCopiedPacket(m_output.get(), packet.get(), m_inputTimeBase, m_video);
             if (rc < 0)
                 return std::unexpected(error(errorText(rc)));
         }

@@ -2,6 +2,9 @@
 #include "Platform/MediaProbe.h"
 #include "support/MediaFixtures.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,4 +58,30 @@ TEST_F(MediaMetadataTest, nothingIsLeftWhenTheCopyCannotBeMadeOrIsStopped)
         EXPECT_EQ(made.error().code, c.code) << c.name;
         EXPECT_FALSE(QFile::exists(copy)) << c.name;
     }
+}
+
+// An MP4 may carry sound an Apple M4V cannot (Opus): copying it without the sound would lose it
+// with the old file, so the copy is refused.
+TEST_F(MediaMetadataTest, aSoundTheContainerCannotHoldRefusesTheCopy)
+{
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    const QString source = path(QStringLiteral("opus.mp4"));
+    QProcess make;
+    make.start(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                        QStringLiteral("-i"), QStringLiteral("testsrc=size=64x48:rate=10:d=1"), QStringLiteral("-f"),
+                        QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=d=1"), QStringLiteral("-c:v"),
+                        QStringLiteral("libx264"), QStringLiteral("-c:a"), QStringLiteral("libopus"), source});
+    ASSERT_TRUE(make.waitForFinished(20000));
+    if (make.exitCode() != 0)
+        GTEST_SKIP() << "this ffmpeg cannot write Opus: " << make.readAllStandardError().toStdString();
+    const auto probed = Media::probe(source);
+    ASSERT_TRUE(probed && probed->firstAudio());
+
+    const QString copy = path(QStringLiteral("copy.mp4"));
+    const auto made = Media::copyWithTags(source, copy, {{QStringLiteral("title"), QStringLiteral("x")}});
+    ASSERT_FALSE(made);
+    EXPECT_EQ(made.error().code, MediaError::Code::invalidRequest);
+    EXPECT_FALSE(QFile::exists(copy));
 }

@@ -14,6 +14,10 @@
 
 #include <functional>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace MetadataStamper {
@@ -204,4 +208,50 @@ TEST_F(MetadataStampTest, aFileThatCannotBeStampedStaysAsItWasWithNoTemporaryLef
     EXPECT_EQ(bytesOf(text), QByteArray("not a film at all\n"));
     EXPECT_EQ(bytesOf(film), filmBytes);
     EXPECT_EQ(files(), (QStringList{QStringLiteral("Notes.mp4"), QStringLiteral("Tour.mp4")}));
+}
+
+TEST_F(MetadataStampTest, lineBreaksAndTextBeyondASCIISurviveTheStamp)
+{
+    const QString film = clip(QStringLiteral("Tour.mp4"));
+    const QList<Item> items = {
+        {Field::title, QStringLiteral("Villa “Sœur” – 12 Rue de l’Église\nSecond line")},
+        {Field::comment, QStringLiteral("Keywords: 東京, Zürich, Ελλάδα, café\r\n🏠")},
+        {Field::copyright, QStringLiteral("© 2027 Ångström & Søn")},
+    };
+    MetadataStamper::stamp(film, items);
+    const auto info = Media::probe(film);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->metadata.value(QStringLiteral("title")), items[0].value);
+    EXPECT_EQ(info->metadata.value(QStringLiteral("comment")), items[1].value);
+    EXPECT_EQ(info->metadata.value(QStringLiteral("copyright")), items[2].value);
+}
+
+// A folder that refuses the temporary, and a disk that fills up halfway through the copy: the
+// film stays byte for byte as it was and nothing else is left beside it.
+TEST_F(MetadataStampTest, aFolderThatCannotTakeTheCopyLeavesTheFilmWhole)
+{
+    const QString film = clip(QStringLiteral("Tour.mp4"));
+    const QByteArray filmBytes = bytesOf(film);
+
+    if (::geteuid() != 0) {
+        const auto writable = QFile::permissions(m_dir.path());
+        QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        MetadataStamper::stamp(film, m_items);
+        QFile::setPermissions(m_dir.path(), writable);
+        EXPECT_EQ(bytesOf(film), filmBytes);
+        EXPECT_EQ(files(), QStringList{QStringLiteral("Tour.mp4")});
+    }
+
+    // Writing past the limit fails as on a full disk (and binds the superuser too).
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit full = before;
+    full.rlim_cur = rlim_t(filmBytes.size() / 2);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    MetadataStamper::stamp(film, m_items);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(bytesOf(film), filmBytes);
+    EXPECT_EQ(files(), QStringList{QStringLiteral("Tour.mp4")});
 }
