@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace RirivHitText {
@@ -93,11 +94,29 @@ FittedTitle fitTitle(const QString& title, const FontList& list, double nominal,
     return fitted;
 }
 
-QImage canvas(double width, double height)
+// A transparent canvas of the size rounded up to whole pixels, painted by `paint` with the
+// canvas's width and height; null when it cannot be made.
+QImage painted(double width, double height, const std::function<void(QPainter&, double, double)>& paint)
 {
     if (!(width >= 1 && height >= 1))
         return {};
-    return CardCanvas::make(QSizeF(std::ceil(width), std::ceil(height)));
+    QImage image = CardCanvas::make(QSizeF(std::ceil(width), std::ceil(height)));
+    if (image.isNull())
+        return {};
+    QPainter painter(&image);
+    CardCanvas::prepare(painter);
+    paint(painter, image.width(), image.height());
+    painter.end();
+    return image;
+}
+
+// The widest line's width and the height of the lines stacked with a gap between them.
+QSizeF stackSize(const QList<const TypesetLine*>& lines, double gap)
+{
+    QSizeF size(0, gap * double(lines.size() - 1));
+    for (const TypesetLine* line : lines)
+        size = QSizeF(std::max(size.width(), line->width), size.height() + line->height());
+    return size;
 }
 
 // Lines centred on their ink, stacked from the top with a gap.
@@ -183,26 +202,18 @@ QImage editorial(const QString& title, const std::optional<QString>& subtitle, c
 
     const double margin = kEditorialMargin * s;
     const double gap = 0.016 * s;
-    double widest = 0;
-    double textHeight = gap * double(lines.size() - 1);
-    for (const TypesetLine& line : lines) {
-        widest = std::max(widest, line.width);
-        textHeight += line.height();
-    }
-    QImage image = canvas(widest + 2 * margin, textHeight + 2 * margin);
-    if (image.isNull())
-        return {};
-    const double width = image.width();
-    const double height = image.height();
-    QPainter painter(&image);
-    CardCanvas::prepare(painter);
-    const auto text = [&](QPainter& p) { drawStacked(p, lines, width, height, margin, gap); };
-    // A wide soft shadow lifts the thin serifs off any picture; a tight one keeps their edges crisp.
-    const QRectF whole(0, 0, width, height);
-    CardShadow{CardColor::withAlpha(Qt::black, 0.95), QPointF(0, 0), 0.014 * s}.draw(painter, height, whole, text);
-    CardShadow{CardColor::withAlpha(Qt::black, 0.45), QPointF(0, -0.0015 * s), 0.003 * s}.draw(painter, height, whole,
-                                                                                            text);
-    return image;
+    QList<const TypesetLine*> stacked;
+    for (const TypesetLine& line : lines)
+        stacked.append(&line);
+    const QSizeF text = stackSize(stacked, gap);
+    return painted(text.width() + 2 * margin, text.height() + 2 * margin, [&](QPainter& painter, double width, double height) {
+        const auto text = [&](QPainter& p) { drawStacked(p, lines, width, height, margin, gap); };
+        // A wide soft shadow lifts the thin serifs off any picture; a tight one keeps their edges crisp.
+        const QRectF whole(0, 0, width, height);
+        CardShadow{CardColor::withAlpha(Qt::black, 0.95), QPointF(0, 0), 0.014 * s}.draw(painter, height, whole, text);
+        CardShadow{CardColor::withAlpha(Qt::black, 0.45), QPointF(0, -0.0015 * s), 0.003 * s}.draw(painter, height,
+                                                                                                whole, text);
+    });
 }
 
 QImage slam(const QString& title, const std::optional<QString>& subtitle, const BrandingTheme& theme,
@@ -225,34 +236,33 @@ QImage slam(const QString& title, const std::optional<QString>& subtitle, const 
 
     const double margin = kSlamMargin * s;
     const double gap = 0.01 * s;
-    double w = 0;
-    double h = gap * double(lines.size() - 1);
-    for (const SlamLine& line : lines) {
-        w = std::max(w, line.line.width);
-        h += line.line.height();
-    }
+    QList<const TypesetLine*> stacked;
+    for (const SlamLine& line : lines)
+        stacked.append(&line.line);
+    const QSizeF block = stackSize(stacked, gap);
+    const double w = block.width();
+    const double h = block.height();
     const double lean = std::abs(tiltDegrees) * std::numbers::pi / 180;
-    QImage image = canvas(2 * margin + w * std::cos(lean) + h * std::sin(lean),
-                          2 * margin + w * std::sin(lean) + h * std::cos(lean));
-    if (image.isNull())
-        return {};
-    QPainter painter(&image);
-    CardCanvas::prepare(painter);
-    // Drawn about the canvas centre, y up (a card of height 0), turned counter-clockwise by the tilt.
-    painter.translate(image.width() / 2.0, image.height() / 2.0);
-    painter.rotate(-tiltDegrees);
     const QColor trim = OverlayRenderer::trimColor(theme);
-    const auto text = [&](QPainter& p) {
-        double baseline = h / 2;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const TypesetLine& line = lines[i].line;
-            baseline -= (i == 0 ? 0 : lines[i - 1].line.descent + gap) + line.ascent;
-            lines[i].draw(p, -line.width / 2 - line.opticalLeft, baseline, trim);
-        }
-    };
-    const QRectF reach(-image.width(), -image.height(), 2.0 * image.width(), 2.0 * image.height());
-    CardShadow{CardColor::withAlpha(Qt::black, 0.9), QPointF(0, -0.006 * s), 0.004 * s}.draw(painter, 0, reach, text);
-    return image;
+    return painted(2 * margin + w * std::cos(lean) + h * std::sin(lean),
+                   2 * margin + w * std::sin(lean) + h * std::cos(lean),
+                   [&](QPainter& painter, double width, double height) {
+                       // Drawn about the canvas centre, y up (a card of height 0), turned
+                       // counter-clockwise by the tilt.
+                       painter.translate(width / 2, height / 2);
+                       painter.rotate(-tiltDegrees);
+                       const auto text = [&](QPainter& p) {
+                           double baseline = h / 2;
+                           for (qsizetype i = 0; i < lines.size(); ++i) {
+                               const TypesetLine& line = lines[i].line;
+                               baseline -= (i == 0 ? 0 : lines[i - 1].line.descent + gap) + line.ascent;
+                               lines[i].draw(p, -line.width / 2 - line.opticalLeft, baseline, trim);
+                           }
+                       };
+                       const QRectF reach(-width, -height, 2 * width, 2 * height);
+                       CardShadow{CardColor::withAlpha(Qt::black, 0.9), QPointF(0, -0.006 * s), 0.004 * s}.draw(
+                           painter, 0, reach, text);
+                   });
 }
 
 QImage block(const QString& title, const std::optional<QString>& subtitle, const BrandingTheme& theme,
@@ -288,26 +298,21 @@ QImage block(const QString& title, const std::optional<QString>& subtitle, const
         widest = std::max(widest, boxes.back().width());
         stacked += boxes.back().height();
     }
-    QImage image = canvas(widest + 2 * edge, stacked + 2 * edge);
-    if (image.isNull())
-        return {};
-    const double width = image.width();
-    const double height = image.height();
-    QPainter painter(&image);
-    CardCanvas::prepare(painter);
-    const CardShadow shadow{CardColor::withAlpha(Qt::black, 0.35), QPointF(0, -0.003 * s), 0.003 * s};
-    double top = height - edge;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const double bottom = top - boxes[i].height();
-        const QRectF box(QPointF((width - boxes[i].width()) / 2, bottom), boxes[i]);  // card rectangle: y is its bottom
-        shadow.draw(painter, height, box, [&](QPainter& p) {
-            CardCanvas::fillRoundedRect(p, box, 0.012 * s, boxColor, height);
-        });
-        const TypesetLine& line = lines[i];
-        line.draw(painter, box.left() + padX - line.opticalLeft, bottom + padY + line.descent, height);
-        top = bottom - gap;
-    }
-    return image;
+    return painted(widest + 2 * edge, stacked + 2 * edge, [&](QPainter& painter, double width, double height) {
+        const CardShadow shadow{CardColor::withAlpha(Qt::black, 0.35), QPointF(0, -0.003 * s), 0.003 * s};
+        double top = height - edge;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const double bottom = top - boxes[i].height();
+            // A card rectangle: its y is its bottom.
+            const QRectF box(QPointF((width - boxes[i].width()) / 2, bottom), boxes[i]);
+            shadow.draw(painter, height, box, [&](QPainter& p) {
+                CardCanvas::fillRoundedRect(p, box, 0.012 * s, boxColor, height);
+            });
+            const TypesetLine& line = lines[i];
+            line.draw(painter, box.left() + padX - line.opticalLeft, bottom + padY + line.descent, height);
+            top = bottom - gap;
+        }
+    });
 }
 
 QImage render(const QString& title, const std::optional<QString>& subtitle, RirivHitTreatment treatment,
@@ -397,13 +402,12 @@ std::optional<KineticCaption> kinetic(const QString& title, RirivHitTreatment tr
     for (qsizetype k = 0; k < caption.words.size(); ++k)
         caption.words[k].delay = double(k) * step;
 
-    caption.composed = canvas(caption.size.width(), caption.size.height());
+    caption.composed = painted(caption.size.width(), caption.size.height(), [&](QPainter& painter, double, double) {
+        for (const KineticCaption::Word& word : caption.words)
+            painter.drawImage(word.rect.topLeft(), word.image);
+    });
     if (caption.composed.isNull())
         return std::nullopt;
-    QPainter painter(&caption.composed);
-    CardCanvas::prepare(painter);
-    for (const KineticCaption::Word& word : caption.words)
-        painter.drawImage(word.rect.topLeft(), word.image);
     return caption;
 }
 

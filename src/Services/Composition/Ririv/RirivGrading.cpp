@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace RirivGrading {
 
@@ -85,42 +88,194 @@ double encode(double linear)
     return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
 }
 
-// sRGB coding by table: every 8-bit level decoded, and encoding sampled finely enough that no
-// 8-bit result differs from the exact curve's.
-struct Coding {
-    static constexpr int kSteps = 8192;
-    std::array<float, 256> decoded{};
-    std::array<float, kSteps + 1> encoded{};
+// The grade runs in fixed point: floating-point rounding and clamping per channel would cost
+// more than everything else a pixel needs.
+using Fixed = std::int64_t;
+constexpr int kFraction = 12;                     // fractional bits of a level
+constexpr double kLevelOne = 1 << kFraction;      // one 8-bit level
+constexpr int kIndexFraction = 8;                 // fractional bits of a linear-light index
+constexpr int kStepsPerUnit = 16384;              // linear-light table steps from black to white
+constexpr int kControlFraction = 16;              // fractional bits of the controls after a shift
 
-    Coding()
+// Contrast and saturation are held to this: far beyond any grade a film uses (a contrast of 1000
+// already drives every 8-bit level to black or white), and it keeps the fixed-point sums in range.
+constexpr double kLargestControl = 1000;
+
+Fixed fixed(double value)
+{
+    return Fixed(std::llround(value));
+}
+
+using Curve = std::array<double, 256>;
+
+// A 3 × 3 matrix applied to 8-bit inputs through a curve: each output is the sum of one table
+// entry per input channel, so a pixel costs nine look-ups and additions.
+struct LevelMatrix {
+    std::array<std::array<std::array<Fixed, 256>, 3>, 3> weights{};
+
+    LevelMatrix(const Mat3& matrix, const Curve& curve, double scale)
     {
-        for (int i = 0; i < 256; ++i)
-            decoded[i] = float(decode(i / 255.0));
-        for (int i = 0; i <= kSteps; ++i)
-            encoded[i] = float(encode(double(i) / kSteps));
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                for (int level = 0; level < 256; ++level)
+                    weights[r][c][level] = fixed(matrix[r][c] * curve[level] * scale);
     }
 
-    double encodeLinear(double linear) const
+    Fixed row(int r, QRgb pixel) const
     {
-        if (linear <= 0 || linear >= 1)
-            return encode(linear);  // beyond white the curve continues; the result is clamped later
-        const double at = linear * kSteps;
-        const int i = int(at);
-        const double f = at - i;
-        return encoded[i] + f * (encoded[std::min(i + 1, kSteps)] - encoded[i]);
+        return weights[r][0][qRed(pixel)] + weights[r][1][qGreen(pixel)] + weights[r][2][qBlue(pixel)];
     }
 };
 
-const Coding& coding()
+Curve levelsCurve()
 {
-    static const Coding tables;
-    return tables;
+    Curve curve{};
+    for (int i = 0; i < 256; ++i)
+        curve[i] = i;
+    return curve;
 }
 
-int toLevel(double value)
+Curve decodedCurve()
 {
-    return int(std::lround(std::clamp(value, 0.0, 1.0) * 255));
+    Curve curve{};
+    for (int i = 0; i < 256; ++i)
+        curve[i] = decode(i / 255.0);
+    return curve;
 }
+
+// The sum of a matrix row's entries of one sign: how far inputs from 0 to 1 can take it.
+double reach(const Mat3& matrix, bool positive)
+{
+    double extreme = 0;
+    for (const Vec3& row : matrix) {
+        double sum = 0;
+        for (double v : row)
+            sum += positive ? std::max(v, 0.0) : std::min(v, 0.0);
+        extreme = positive ? std::max(extreme, sum) : std::min(extreme, sum);
+    }
+    return extreme;
+}
+
+// sRGB encoding of the linear-light values a matrix can make, as levels, by a table fine enough
+// that no 8-bit result differs from the exact curve's by more than rounding. Below 0 the curve is the
+// straight line it starts with.
+class Encoder {
+public:
+    explicit Encoder(const Mat3& matrix)
+        : m_lowest(int(std::floor(reach(matrix, false) * kStepsPerUnit))),
+          m_highest(int(std::ceil(reach(matrix, true) * kStepsPerUnit)))
+    {
+        m_table.resize(m_highest - m_lowest + 1);
+        for (int i = m_lowest; i <= m_highest; ++i)
+            m_table[i - m_lowest] = std::int32_t(fixed(encode(double(i) / kStepsPerUnit) * 255 * kLevelOne));
+    }
+
+    // From a linear-light index with its fractional bits, between the table's steps by a straight
+    // line.
+    Fixed operator()(Fixed index) const
+    {
+        const Fixed clamped = std::clamp<Fixed>(index, Fixed(m_lowest) << kIndexFraction,
+                                                Fixed(m_highest) << kIndexFraction);
+        const Fixed step = (clamped >> kIndexFraction) - m_lowest;
+        const Fixed part = clamped & ((Fixed(1) << kIndexFraction) - 1);
+        const Fixed below = m_table[step];
+        const Fixed above = m_table[std::min<Fixed>(step + 1, Fixed(m_table.size()) - 1)];
+        return below + (((above - below) * part) >> kIndexFraction);
+    }
+
+private:
+    int m_lowest = 0;
+    int m_highest = 0;
+    std::vector<std::int32_t> m_table;  // levels with their fractional bits: small enough to stay in cache
+};
+
+// The colour controls as one affine map of encoded values: saturation pulls each channel towards
+// the Rec. 709 luma, contrast pushes the result away from mid-grey.
+Mat3 controlsMatrix(const Filters::ColorControls& controls)
+{
+    constexpr Vec3 luma{0.2125, 0.7154, 0.0721};
+    const double contrast = std::clamp(controls.contrast, -kLargestControl, kLargestControl);
+    const double saturation = std::clamp(controls.saturation, -kLargestControl, kLargestControl);
+    Mat3 m{};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            m[r][c] = contrast * ((r == c ? saturation : 0) + (1 - saturation) * luma[c]);
+    return m;
+}
+
+// A level with `bits` fractional bits, rounded and held to 0 … 255.
+template <int Bits>
+int toLevel(Fixed value)
+{
+    return int(std::clamp<Fixed>((value + (Fixed(1) << (Bits - 1))) >> Bits, 0, 255));
+}
+
+// A grade as tables, applied in one pass. With a white shift: the decoded levels through its
+// matrix, sRGB encoding, then the controls' matrix; without one, the controls' matrix reads the
+// levels directly.
+class Kernel {
+public:
+    Kernel(const std::optional<Mat3>& shift, const std::optional<Filters::ColorControls>& controls)
+        : m_controls(controls ? controlsMatrix(*controls) : kIdentity),
+          m_first(shift ? LevelMatrix(*shift, decodedCurve(), kStepsPerUnit * double(1 << kIndexFraction))
+                        : LevelMatrix(m_controls, levelsCurve(), kLevelOne))
+    {
+        const double contrast = controls ? std::clamp(controls->contrast, -kLargestControl, kLargestControl) : 1;
+        m_offset = 0.5 * (1 - contrast) * 255;  // levels
+        if (shift)
+            m_encoder.emplace(*shift);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                m_after[r][c] = fixed(m_controls[r][c] * double(1 << kControlFraction));
+    }
+
+    void run(const QImage& from, QImage& to) const
+    {
+        if (!m_encoder)
+            rows<false, false>(from, to);
+        else if (m_controls != kIdentity)
+            rows<true, true>(from, to);
+        else
+            rows<true, false>(from, to);
+    }
+
+private:
+    static constexpr Mat3 kIdentity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+
+    // Rows of 32-bit pixels into rows of the same format; alpha is copied.
+    template <bool Shifted, bool ControlsAfter>
+    void rows(const QImage& from, QImage& to) const
+    {
+        constexpr int bits = ControlsAfter ? kFraction + kControlFraction : kFraction;
+        const Fixed offset = fixed(m_offset * double(Fixed(1) << bits));
+        const int width = from.width();
+        for (int y = 0; y < from.height(); ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(y));
+            auto* out = reinterpret_cast<QRgb*>(to.scanLine(y));
+            for (int x = 0; x < width; ++x) {
+                const QRgb pixel = in[x];
+                Fixed c[3] = {m_first.row(0, pixel), m_first.row(1, pixel), m_first.row(2, pixel)};
+                if constexpr (Shifted) {
+                    for (Fixed& v : c)
+                        v = (*m_encoder)(v);
+                }
+                if constexpr (ControlsAfter) {
+                    const Fixed r = c[0], g = c[1], b = c[2];
+                    for (int i = 0; i < 3; ++i)
+                        c[i] = m_after[i][0] * r + m_after[i][1] * g + m_after[i][2] * b;
+                }
+                out[x] = qRgba(toLevel<bits>(c[0] + offset), toLevel<bits>(c[1] + offset),
+                               toLevel<bits>(c[2] + offset), qAlpha(pixel));
+            }
+        }
+    }
+
+    Mat3 m_controls;
+    LevelMatrix m_first;
+    std::optional<Encoder> m_encoder;
+    std::array<std::array<Fixed, 3>, 3> m_after{};  // the controls after a shift
+    double m_offset = 0;
+};
 
 }  // namespace
 
@@ -152,32 +307,13 @@ QImage graded(const QImage& image, const RirivGrade& grade)
     if (work.isNull())
         return image;
 
-    const Coding& tables = coding();
     const std::optional<Mat3> shift =
         plan.targetNeutralKelvin ? std::optional(whiteShift(kNeutralKelvin, *plan.targetNeutralKelvin)) : std::nullopt;
-    for (int y = 0; y < work.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(work.scanLine(y));
-        for (int x = 0; x < work.width(); ++x) {
-            const QRgb pixel = row[x];
-            Vec3 c{qRed(pixel) / 255.0, qGreen(pixel) / 255.0, qBlue(pixel) / 255.0};
-            if (shift) {
-                const Vec3 moved = transformed(*shift, {tables.decoded[qRed(pixel)], tables.decoded[qGreen(pixel)],
-                                                  tables.decoded[qBlue(pixel)]});
-                for (int i = 0; i < 3; ++i)
-                    c[i] = tables.encodeLinear(moved[i]);
-            }
-            if (plan.colorControls) {
-                // Rec. 709 luma is the grey a colour fades to.
-                const double grey = 0.2125 * c[0] + 0.7154 * c[1] + 0.0721 * c[2];
-                for (double& v : c) {
-                    v = grey + plan.colorControls->saturation * (v - grey);
-                    v = (v - 0.5) * plan.colorControls->contrast + 0.5;
-                }
-            }
-            row[x] = qRgba(toLevel(c[0]), toLevel(c[1]), toLevel(c[2]), qAlpha(pixel));
-        }
-    }
-    QImage result = work.convertToFormat(kept);
+    QImage out(work.size(), work.format());
+    if (out.isNull())
+        return image;
+    Kernel(shift, controls).run(work, out);
+    QImage result = out.convertToFormat(kept);
     return result.isNull() ? image : result;
 }
 

@@ -145,3 +145,38 @@ TEST(RirivGradingTest, grainTilesAreFixedGreyNoise)
     EXPECT_TRUE(RirivGrading::grainTiles(QSizeF(0, 60), 2).isEmpty());
     EXPECT_TRUE(RirivGrading::grainTiles(QSizeF(std::nan(""), 60), 2).isEmpty());
 }
+
+TEST(RirivGradingTest, aFullGradeIsTheWarmthFollowedByTheControls)
+{
+    // Mid-range colours, so the warmth alone clips none of them.
+    QImage image(6, 1, QImage::Format_RGB32);
+    const QColor colours[] = {QColor(60, 70, 80), QColor(128, 128, 128), QColor(180, 90, 40),
+                              QColor(40, 120, 170), QColor(200, 190, 120), QColor(20, 30, 25)};
+    for (int x = 0; x < 6; ++x)
+        image.setPixelColor(x, 0, colours[x]);
+    for (const RirivGrade& grade : {gradeOf(0.5, -0.3, 0.4), gradeOf(-0.6, 0.8, -0.7), gradeOf(1, 1, 1)}) {
+        SCOPED_TRACE(grade.warmth);
+        const QImage full = RirivGrading::graded(image, grade);
+        const QImage stepwise =
+            RirivGrading::graded(RirivGrading::graded(image, gradeOf(0, 0, grade.warmth)),
+                                 gradeOf(grade.contrast, grade.saturation, 0));
+        for (int x = 0; x < 6; ++x) {
+            const QColor a = full.pixelColor(x, 0);
+            const QColor b = stepwise.pixelColor(x, 0);
+            // The stepwise result rounds to whole levels in between; the full grade does not.
+            EXPECT_NEAR(a.red(), b.red(), 2) << x;
+            EXPECT_NEAR(a.green(), b.green(), 2) << x;
+            EXPECT_NEAR(a.blue(), b.blue(), 2) << x;
+        }
+    }
+
+    // A warmed white's red goes beyond white before the controls: a lower contrast then brings back
+    // more of it than it would of a red clipped in between.
+    QImage white(1, 1, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const QColor soft = RirivGrading::graded(white, gradeOf(-1, 0, 0.6)).pixelColor(0, 0);
+    const QColor clipped =
+        RirivGrading::graded(RirivGrading::graded(white, gradeOf(0, 0, 0.6)), gradeOf(-1, 0, 0)).pixelColor(0, 0);
+    EXPECT_EQ(clipped.red(), 204);  // 255 at contrast 0.6
+    EXPECT_GT(soft.red(), clipped.red() + 5);
+}
