@@ -64,7 +64,13 @@ QString escaped(const QString& text)
         case u'<': out += QStringLiteral("&lt;"); break;
         case u'>': out += QStringLiteral("&gt;"); break;
         case u'"': out += QStringLiteral("&quot;"); break;
-        default: out += c;
+        // XML cannot carry these even as references; one typed into a label would leave a file
+        // no reader accepts.
+        case 0xFFFE:
+        case 0xFFFF: break;
+        default:
+            if (c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r')
+                out += c;
         }
     }
     return out;

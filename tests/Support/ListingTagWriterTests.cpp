@@ -102,6 +102,18 @@ TEST(ListingTagWriterTest, sidecarIsWrittenBesideTheFileAndReadsBack)
     EXPECT_TRUE(log.contains(QStringLiteral("couldn't write the tag sidecar")));
 }
 
+TEST(ListingTagWriterTest, charactersXmlCannotCarryAreLeftOutSoTheSidecarStillReads)
+{
+    QTemporaryDir dir;
+    MediaTag tag = makeTag("K", 2);
+    tag.label = QStringLiteral("Den") + QChar(0x01) + QChar(0x1B) + QStringLiteral(" & bar") + QChar(0xFFFF);
+    const QString delivered = dir.filePath(QStringLiteral("IMG_0001.jpg"));
+    ASSERT_TRUE(ListingTagWriter::writeSidecar(tag, delivered));
+    MediaTag expected = tag;
+    expected.label = QStringLiteral("Den & bar");
+    EXPECT_EQ(ListingTagReader::sidecarTag(delivered), asRead(expected));
+}
+
 TEST(ListingTagWriterTest, deliveryNamesCarrySequenceCodeAndBase)
 {
     struct Case {
