@@ -12,6 +12,7 @@ QString RenderPipelineError::description() const
     case Kind::cancelled:
         return QStringLiteral("The render was cancelled.");
     case Kind::failed:
+    case Kind::outOfCredits:
         return underlying;
     }
     return underlying;

@@ -5,11 +5,11 @@
 // Why a render produced no film. The three cases the renderers name themselves, cancellation
 // (never shown as a failure), and every other failure with its own description passed through.
 struct RenderPipelineError {
-    enum class Kind { imageLoadFailed, clipGenerationFailed, noPhotos, cancelled, failed };
+    enum class Kind { imageLoadFailed, clipGenerationFailed, noPhotos, cancelled, failed, outOfCredits };
 
     Kind kind = Kind::failed;
     QString name;        // imageLoadFailed: the file name; clipGenerationFailed: the shot's name
-    QString underlying;  // clipGenerationFailed and failed: the reason, as its own description
+    QString underlying;  // clipGenerationFailed, failed and outOfCredits: the reason, as its own description
 
     static RenderPipelineError imageLoadFailed(const QString& fileName) { return {Kind::imageLoadFailed, fileName, {}}; }
     static RenderPipelineError clipGenerationFailed(const QString& photo, const QString& underlying)
@@ -19,6 +19,8 @@ struct RenderPipelineError {
     static RenderPipelineError noPhotos() { return {Kind::noPhotos, {}, {}}; }
     static RenderPipelineError cancelled() { return {Kind::cancelled, {}, {}}; }
     static RenderPipelineError failed(const QString& description) { return {Kind::failed, {}, description}; }
+    // The AI back end's account has run dry; a clip queue pauses on it rather than failing.
+    static RenderPipelineError outOfCredits(const QString& description) { return {Kind::outOfCredits, {}, description}; }
 
     bool isCancelled() const { return kind == Kind::cancelled; }
     QString description() const;
