@@ -14,7 +14,8 @@ std::expected<ClipPlan, RenderPipelineError> clipPlan(const RenderJob::Photo&, d
     return std::unexpected(notYet());
 }
 
-Result provideClip(const ClipPlan&, const VideoGenerator&, const ClipCache&, std::stop_token, ClipGenerationRegistry&)
+Result provideClip(const ClipPlan&, const VideoGenerator&, const ClipCache&, const Meter&, std::stop_token,
+                   ClipGenerationRegistry&)
 {
     return std::unexpected(notYet());
 }

@@ -30,9 +30,11 @@ using Result = std::expected<QString, RenderPipelineError>;
 std::expected<ClipPlan, RenderPipelineError> clipPlan(const RenderJob::Photo& photo, double clipDuration,
                                                       RenderFormat format, const VideoGenerator& generator);
 
-// The planned clip's file. Reports no reuse and meters nothing.
+// The planned clip's file. Reports no reuse; a clip made here (not one taken from the cache or
+// from another render's generation) is metered once, so a render can book what it paid for.
 Result provideClip(const ClipPlan& plan, const VideoGenerator& generator, const ClipCache& cache,
-                   std::stop_token stop = {}, ClipGenerationRegistry& registry = ClipGenerationRegistry::shared());
+                   const Meter& meter = {}, std::stop_token stop = {},
+                   ClipGenerationRegistry& registry = ClipGenerationRegistry::shared());
 
 // A b-roll clip of one still; a reuse is noted, a fresh clip metered. Out of credits comes back
 // as its own error kind so that a clip queue can pause on it.

@@ -4,10 +4,10 @@
 
 namespace ClipProvisioning {
 
-Provide cachedProvider(const VideoGenerator& generator, const ClipCache& cache)
+Provide cachedProvider(const VideoGenerator& generator, const ClipCache& cache, std::function<void(double)> meter)
 {
-    return [&generator, &cache](const ClipPlan& plan, std::stop_token stop) {
-        return ClipProvision::provideClip(plan, generator, cache, stop);
+    return [&generator, &cache, meter = std::move(meter)](const ClipPlan& plan, std::stop_token stop) {
+        return ClipProvision::provideClip(plan, generator, cache, meter, stop);
     };
 }
 

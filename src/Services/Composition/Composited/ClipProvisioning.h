@@ -20,8 +20,10 @@ inline constexpr int maxInFlight = 6;
 
 using Provide = std::function<std::expected<QString, RenderPipelineError>(const ClipPlan&, std::stop_token)>;
 
-// The provider used by films: the clip cache, else the generation registry and the generator.
-Provide cachedProvider(const VideoGenerator& generator, const ClipCache& cache);
+// The provider used by films: the clip cache, else the generation registry and the generator;
+// `meter` is told the price of each clip this render made (the job's meterAIClip).
+Provide cachedProvider(const VideoGenerator& generator, const ClipCache& cache,
+                       std::function<void(double)> meter);
 
 // The first failure stops the clips still running and is returned; clips already made stay in
 // the cache.
