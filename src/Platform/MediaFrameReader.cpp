@@ -166,42 +166,19 @@ struct MediaFrameReader::State {
     std::expected<std::optional<Decoded>, MediaError> decodeNext()
     {
         FramePtr frame = makeFrame();
-        for (;;) {
-            int rc = avcodec_receive_frame(decoder.get(), frame.get());
-            if (rc == 0) {
-                Decoded d;
-                const int64_t pts = frame->best_effort_timestamp;
-                if (pts != AV_NOPTS_VALUE)
-                    d.seconds = seconds(pts, stream->time_base) - startSeconds;
-                else
-                    d.seconds = last ? last->seconds + frameStep : 0;
-                d.frame = std::move(frame);
-                return std::optional<Decoded>(std::move(d));
-            }
-            if (rc == AVERROR_EOF)
-                return std::optional<Decoded>();
-            if (rc != AVERROR(EAGAIN))
-                return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
-            if (draining)
-                return std::optional<Decoded>();
-            rc = av_read_frame(input.get(), packet.get());
-            if (rc == AVERROR_EOF) {
-                draining = true;
-                avcodec_send_packet(decoder.get(), nullptr);
-                continue;
-            }
-            if (rc < 0)
-                return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
-            if (packet->stream_index == streamIndex) {
-                rc = avcodec_send_packet(decoder.get(), packet.get());
-                // A damaged packet is skipped rather than ending the clip.
-                if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_INVALIDDATA) {
-                    av_packet_unref(packet.get());
-                    return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
-                }
-            }
-            av_packet_unref(packet.get());
-        }
+        auto decoded = decodeNextFrame(input.get(), decoder.get(), packet.get(), streamIndex, draining, frame.get(), path);
+        if (!decoded)
+            return std::unexpected(decoded.error());
+        if (!*decoded)
+            return std::optional<Decoded>();
+        Decoded d;
+        const int64_t pts = frame->best_effort_timestamp;
+        if (pts != AV_NOPTS_VALUE)
+            d.seconds = seconds(pts, stream->time_base) - startSeconds;
+        else
+            d.seconds = last ? last->seconds + frameStep : 0;
+        d.frame = std::move(frame);
+        return std::optional<Decoded>(std::move(d));
     }
 };
 

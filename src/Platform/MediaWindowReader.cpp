@@ -73,44 +73,21 @@ struct MediaWindowReader::State {
     std::expected<std::optional<MediaDecodedFrame>, MediaError> decodeNext()
     {
         FramePtr frame = makeFrame();
-        for (;;) {
-            int rc = avcodec_receive_frame(decoder.get(), frame.get());
-            if (rc == 0) {
-                MediaDecodedFrame decoded;
-                decoded.d = std::make_unique<MediaDecodedFrame::Data>();
-                const int64_t pts = frame->best_effort_timestamp;
-                if (pts != AV_NOPTS_VALUE)
-                    decoded.d->seconds = seconds(pts, stream->time_base) - startSeconds;
-                else
-                    decoded.d->seconds = lastSeconds ? *lastSeconds + frameStep() : 0;
-                lastSeconds = decoded.d->seconds;
-                decoded.d->frame = std::move(frame);
-                return std::optional<MediaDecodedFrame>(std::move(decoded));
-            }
-            if (rc == AVERROR_EOF)
-                return std::optional<MediaDecodedFrame>();
-            if (rc != AVERROR(EAGAIN))
-                return std::unexpected(failed(MediaError::Code::decodeFailed, errorText(rc)));
-            if (draining)
-                return std::optional<MediaDecodedFrame>();
-            rc = av_read_frame(input.get(), packet.get());
-            if (rc == AVERROR_EOF) {
-                draining = true;
-                avcodec_send_packet(decoder.get(), nullptr);
-                continue;
-            }
-            if (rc < 0)
-                return std::unexpected(failed(MediaError::Code::decodeFailed, errorText(rc)));
-            if (packet->stream_index == streamIndex) {
-                rc = avcodec_send_packet(decoder.get(), packet.get());
-                // A damaged packet is skipped rather than ending the clip.
-                if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_INVALIDDATA) {
-                    av_packet_unref(packet.get());
-                    return std::unexpected(failed(MediaError::Code::decodeFailed, errorText(rc)));
-                }
-            }
-            av_packet_unref(packet.get());
-        }
+        auto decoded = decodeNextFrame(input.get(), decoder.get(), packet.get(), streamIndex, draining, frame.get(), path);
+        if (!decoded)
+            return std::unexpected(decoded.error());
+        if (!*decoded)
+            return std::optional<MediaDecodedFrame>();
+        MediaDecodedFrame next;
+        next.d = std::make_unique<MediaDecodedFrame::Data>();
+        const int64_t pts = frame->best_effort_timestamp;
+        if (pts != AV_NOPTS_VALUE)
+            next.d->seconds = seconds(pts, stream->time_base) - startSeconds;
+        else
+            next.d->seconds = lastSeconds ? *lastSeconds + frameStep() : 0;
+        lastSeconds = next.d->seconds;
+        next.d->frame = std::move(frame);
+        return std::optional<MediaDecodedFrame>(std::move(next));
     }
 };
 
