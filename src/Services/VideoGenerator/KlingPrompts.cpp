@@ -8,16 +8,16 @@ const QString& defaultPairPrompt()
 {
     static const QString text = QStringLiteral(
         "Smoothly blend from the first image into the second as a single continuous camera move. "
-        "Keep the room and every object (furniture, chairs, tables, dishes, light fixtures, décor) "
+        "Keep the room and every object — furniture, chairs, tables, dishes, light fixtures, décor — "
         "completely stable, consistent, and unchanged throughout; do NOT add, remove, move, recolor, "
         "or transform any object. Every mechanism is frozen: ceiling fans never rotate, recliners and "
-        "adjustable furniture never shift or unfold, and doors, drawers and cabinets stay exactly as shown. "
+        "adjustable furniture never shift or unfold, doors, drawers, and cabinets stay exactly as shown. "
         "Render ONLY what is in the source frames — invent nothing: no extra furniture, no ceiling fans, "
-        "no fixtures; outdoors nothing new enters the scene: no added plants, trees, vehicles, animals or "
-        "structures. Reflections in mirrors, windows and glass show only the empty room, never a person or "
-        "a camera. Locked-off, tripod-steady camera gliding at a perfectly CONSTANT HEIGHT, as if on a "
-        "motorized slider on rails, with no vertical bob, no rise-and-fall, no breathing or floating "
-        "motion, and no handheld shake or bounce. Slow, smooth, cinematic, seamless transition. "
+        "no fixtures; outdoors, nothing new enters the scene — no added plants, trees, vehicles, animals, "
+        "or structures. Reflections in mirrors, windows, and glass show only the empty room — never a "
+        "person or a camera. Locked-off, tripod-steady camera gliding at a perfectly CONSTANT HEIGHT, as "
+        "if on a motorized slider on rails — absolutely no vertical bob, no rise-and-fall, no breathing or "
+        "floating motion, no handheld shake or bounce. Slow, smooth, cinematic, seamless transition. "
         "No people, no text.");
     return text;
 }

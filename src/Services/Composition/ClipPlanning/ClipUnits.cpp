@@ -1,9 +1,190 @@
 #include "Services/Composition/ClipPlanning/ClipUnits.h"
 
+#include "Models/Listing/Project.h"
+#include "Platform/Defaults.h"
+#include "Platform/RegularFile.h"
+#include "Services/Composition/ClipPlanning/ClipKeys.h"
+#include "Services/Composition/ClipPlanning/SceneUnit.h"
+#include "Services/Composition/RenderJobFactory.h"
+#include "Services/VideoGenerator/ClipCache.h"
+#include "Services/VideoGenerator/KlingQualities.h"
+#include "Services/VideoGenerator/KlingVideoGenerator.h"
+#include "Support/AppPaths.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString unitFileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+QString studioKey(RenderFormat format, const QString& path, const QString& mark, qsizetype index)
+{
+    return QStringLiteral("studio:") + enumStored(format) + u':' + path + mark + QString::number(index);
+}
+
+double studioSeconds(const RenderJob& job, const RenderJob::Photo& shot)
+{
+    return shot.clipSeconds.value_or(job.clipDuration);
+}
+
+// Every shot drawn locally: the list of a cut that is no walkthrough.
+QList<ClipUnit> plainUnits(const RenderJob& job, RenderFormat format)
+{
+    QList<ClipUnit> units;
+    for (qsizetype i = 0; i < job.photos.size(); ++i) {
+        const RenderJob::Photo& shot = job.photos[i];
+        units.append(ClipUnit{
+            .label = unitFileName(shot.path),
+            .thumbnailPath = shot.path,
+            .cacheKey = studioKey(format, shot.path, QStringLiteral("#"), i),
+            .onScreenSeconds = studioSeconds(job, shot),
+            .format = format,
+            .kind = ClipUnit::Studio{shot.path, shot.kind == MediaKind::video},
+            .reframeEligible = false,
+            .photoID = shot.id,
+            .partnerPhotoID = std::nullopt,
+        });
+    }
+    return units;
+}
+
+// The unit of one AI scene, generated or cut from its cached horizontal clip; none when a still
+// cannot be read.
+std::optional<ClipUnit> sceneUnit(const SceneUnit& scene, int n, const RenderJob& job, RenderFormat format,
+                                  const VideoGenerator& generator, const std::optional<ClipCache>& cache)
+{
+    const bool portrait = format != RenderFormat::horizontal16x9;
+    const RenderJob::Photo& lead = scene.lead();
+    const auto* pair = std::get_if<SceneUnit::Pair>(&scene.kind);
+
+    auto bytes = RegularFile::readAll(lead.path);
+    if (!bytes)
+        return std::nullopt;
+    if (pair) {
+        const auto partnerBytes = RegularFile::readAll(pair->partner.path);
+        if (!partnerBytes)
+            return std::nullopt;
+        bytes->append(*partnerBytes);
+    }
+
+    const double seconds = scene.seconds(job);
+    const int duration = SceneUnit::clipLength(seconds);
+    const QList<double> centers = scene.centers();
+    const std::optional<QString> bRollPrompt =
+        pair ? std::nullopt : std::optional<QString>(BRollMoves::prompt(lead.bRollMove));
+    const QString ownKey =
+        ClipKeys::klingClipKey(*bytes, pair != nullptr, bRollPrompt, portrait, centers, duration, generator);
+
+    // The horizontal clip of the same scene, which a portrait cut may reframe instead of paying
+    // for a clip of its own.
+    QString horizontalKey;
+    bool hasSource = false;
+    if (portrait) {
+        horizontalKey = ClipKeys::klingClipKey(*bytes, pair != nullptr, bRollPrompt, false, centers,
+                                               SceneUnit::clipLength(scene.companionSeconds(job)), generator);
+        hasSource = cache && cache->cachedClipPath(horizontalKey).has_value();
+    }
+    const bool ownMissing = !(cache && cache->cachedClipPath(ownKey).has_value());
+    const std::optional<bool> wantsReframe = lead.reframeFromHorizontal;
+    const bool reframe = hasSource && (wantsReframe ? *wantsReframe : ownMissing);
+
+    const QString title = (pair ? QStringLiteral("Hero pair ") : QStringLiteral("B-roll ")) + QString::number(n);
+    QString label;
+    QString cacheKey;
+    ClipUnit::Kind kind = ClipUnit::Studio{};
+    if (reframe) {
+        label = title + QStringLiteral(" · reused");
+        cacheKey = horizontalKey;
+        kind = ClipUnit::Reframe{
+            .sourceKey = horizontalKey,
+            .secondaryPath = pair ? std::optional<QString>(pair->partner.path) : std::nullopt,
+            .centerA = centers[0],
+            .centerB = lead.verticalCropEndX.value_or(centers[0]),
+        };
+    } else if (pair) {
+        label = title;
+        cacheKey = ownKey;
+        kind = ClipUnit::KlingPair{lead.path, pair->partner.path, duration, portrait, centers[0], centers[1]};
+    } else {
+        label = title + QStringLiteral(" · ") + enumLabel(lead.bRollMove);
+        cacheKey = ownKey;
+        kind = ClipUnit::KlingBRoll{lead.path, lead.bRollMove, duration, portrait, centers[0]};
+    }
+    return ClipUnit{
+        .label = label,
+        .thumbnailPath = lead.path,
+        .cacheKey = cacheKey,
+        .onScreenSeconds = seconds,
+        .format = format,
+        .kind = kind,
+        .reframeEligible = hasSource,
+        .photoID = lead.id,
+        .partnerPhotoID = pair ? std::optional<QUuid>(pair->partner.id) : std::nullopt,
+    };
+}
+
+}  // namespace
+
 namespace ClipUnits {
 
-QList<ClipUnit> units(const RenderJob&, RenderFormat, const VideoGenerator&, const QString&) { return {}; }
+QList<ClipUnit> units(const RenderJob& job, RenderFormat format, const VideoGenerator& generator,
+                      const QString& cacheDirectory)
+{
+    QList<RenderJob::Photo> stills;
+    for (const RenderJob::Photo& shot : job.photos)
+        if (shot.kind == MediaKind::still && !shot.studioLocal)
+            stills.append(shot);
+    if (!job.walkthrough || stills.isEmpty())
+        return plainUnits(job, format);
 
-QSet<QString> cacheKeys(const Project&, const ProjectStore&) { return {}; }
+    // A cache folder that cannot be made holds nothing.
+    std::optional<ClipCache> cache;
+    if (auto opened = ClipCache::open(cacheDirectory))
+        cache = std::move(*opened);
+
+    QList<ClipUnit> result;
+    const SceneUnit::Split scenes = SceneUnit::sceneUnits(stills);
+    for (qsizetype k = 0; k < scenes.units.size(); ++k)
+        if (auto unit = sceneUnit(scenes.units[k], int(k + 1), job, format, generator, cache))
+            result.append(std::move(*unit));
+
+    for (qsizetype i = 0; i < job.photos.size(); ++i) {
+        const RenderJob::Photo& shot = job.photos[i];
+        if (shot.kind != MediaKind::still || !shot.studioLocal)
+            continue;
+        result.append(ClipUnit{
+            .label = unitFileName(shot.path) + QStringLiteral(" · Studio"),
+            .thumbnailPath = shot.path,
+            .cacheKey = studioKey(format, shot.path, QStringLiteral("#mix"), i),
+            .onScreenSeconds = studioSeconds(job, shot),
+            .format = format,
+            .kind = ClipUnit::Studio{shot.path, false},
+            .reframeEligible = false,
+            .photoID = shot.id,
+            .partnerPhotoID = std::nullopt,
+        });
+    }
+    return result;
+}
+
+QSet<QString> cacheKeys(const Project& listing, const ProjectStore& store)
+{
+    // Only the back end's identity enters the keys: nothing is sent, so no key is needed.
+    const Defaults& defaults = Defaults::standard();
+    const KlingVideoGenerator generator(QString(), KlingQualities::current(defaults), QStringLiteral("kling"),
+                                        KlingVideoGenerator::configuredHosts(defaults));
+    QSet<QString> keys;
+    for (const RenderFormat format : listing.renderFormats) {
+        RenderJobFactory::Request request;
+        request.variant = RenderVariant::branded;
+        request.format = format;
+        request.includeMusic = true;
+        request.factoryPool = false;
+        const RenderJob job = RenderJobFactory::make(listing, store, request);
+        for (const ClipUnit& unit : units(job, format, generator, AppPaths::renderCache()))
+            keys.insert(unit.cacheKey);
+    }
+    return keys;
+}
 
 }  // namespace ClipUnits

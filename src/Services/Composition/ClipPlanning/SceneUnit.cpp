@@ -1,0 +1,69 @@
+#include "Services/Composition/ClipPlanning/SceneUnit.h"
+
+#include "Models/Listing/PairMath.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+SceneUnit::Split SceneUnit::sceneUnits(const QList<RenderJob::Photo>& stills)
+{
+    const PairMath::Resolution resolution = PairMath::resolve(stills);
+    // A damaged list may hold one id twice: the first still with the id stands for it.
+    QHash<QUuid, qsizetype> byID;
+    for (qsizetype i = 0; i < stills.size(); ++i)
+        if (!byID.contains(stills[i].id))
+            byID.insert(stills[i].id, i);
+
+    Split split;
+    for (qsizetype i = 0; i < stills.size(); ++i) {
+        const RenderJob::Photo& still = stills[i];
+        if (resolution.consumed.contains(still.id))
+            continue;
+        const auto partnerID = resolution.pairs.constFind(still.id);
+        const auto partner = partnerID == resolution.pairs.cend() ? byID.cend() : byID.constFind(partnerID.value());
+        if (partner != byID.cend())
+            split.units.append(SceneUnit{Pair{still, stills[partner.value()]}});
+        else
+            split.units.append(SceneUnit{BRoll{still}});
+        split.leadIndex.append(int(i));
+    }
+    return split;
+}
+
+const RenderJob::Photo& SceneUnit::lead() const
+{
+    if (const auto* pair = std::get_if<Pair>(&kind))
+        return pair->lead;
+    return std::get<BRoll>(kind).still;
+}
+
+double SceneUnit::seconds(const RenderJob& job) const
+{
+    return lead().clipSeconds.value_or(isPair() ? job.pairSeconds : job.clipDuration);
+}
+
+double SceneUnit::companionSeconds(const RenderJob& job) const
+{
+    if (lead().clipSeconds)
+        return *lead().clipSeconds;
+    return isPair() ? job.horizontalPairSeconds.value_or(job.pairSeconds)
+                    : job.horizontalClipDuration.value_or(job.clipDuration);
+}
+
+QList<double> SceneUnit::centers() const
+{
+    QList<double> result{lead().verticalCropCenterX.value_or(0.5)};
+    if (const auto* pair = std::get_if<Pair>(&kind))
+        result.append(pair->partner.verticalCropCenterX.value_or(0.5));
+    return result;
+}
+
+int SceneUnit::clipLength(double seconds)
+{
+    // A length that is no number at all asks for the shortest clip rather than an undefined one.
+    if (std::isnan(seconds))
+        return 3;
+    return int(std::clamp(std::round(seconds), 3.0, 15.0));
+}

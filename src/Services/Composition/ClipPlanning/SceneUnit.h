@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Services/Composition/RenderJob.h"
+
+#include <QList>
+
+#include <variant>
+
+// One scene of a walkthrough: an AI clip travelling from a lead still to its hero partner, or an
+// AI b-roll move over a single still. Scenes are derived afresh from the stills of a cut, so the
+// film, its estimate and the clip setup list agree on which clips a walkthrough needs.
+struct SceneUnit {
+    struct Pair {
+        RenderJob::Photo lead;
+        RenderJob::Photo partner;
+        bool operator==(const Pair&) const = default;
+    };
+    struct BRoll {
+        RenderJob::Photo still;
+        bool operator==(const BRoll&) const = default;
+    };
+
+    std::variant<Pair, BRoll> kind;
+
+    // The scenes of the walkthrough stills of a cut (its stills that are not studio-local, in
+    // film order), and for each the position of its lead still in that list.
+    struct Split {
+        QList<SceneUnit> units;
+        QList<int> leadIndex;  // rises strictly
+        bool operator==(const Split&) const = default;
+    };
+
+    // A still that starts a hero pair opens a pair scene, a partner opens none, every other still
+    // a b-roll scene; each scene stands at its lead's position.
+    static Split sceneUnits(const QList<RenderJob::Photo>& stills);
+
+    const RenderJob::Photo& lead() const;
+    bool isPair() const { return std::holds_alternative<Pair>(kind); }
+
+    // The seconds the scene is on screen: the lead's own clip length, else the job's pair
+    // seconds (pairs) or clip duration (b-roll).
+    double seconds(const RenderJob& job) const;
+    // The seconds of the same scene's 16:9 clip, which a portrait cut may reuse: as `seconds`,
+    // but preferring the Cinema lane's pair seconds or clip duration that the job carries.
+    double companionSeconds(const RenderJob& job) const;
+    // The horizontal crop centres of the scene's stills, in order; 0.5 where a still has none.
+    QList<double> centers() const;
+
+    // The whole seconds generated for a scene on screen this long: rounded (halves away from
+    // zero), then held to 3…15.
+    static int clipLength(double seconds);
+
+    bool operator==(const SceneUnit&) const = default;
+};
