@@ -145,7 +145,8 @@ TEST_F(ClipProvisionTest, planFollowsTheShotsLengthFormatCropAndSeed)
         EXPECT_EQ(made->seed, c.seed) << c.name;
         EXPECT_EQ(made->applyVerticalCrop, c.crops) << c.name;
         EXPECT_EQ(made->verticalCropCenterX, c.crops ? c.center : std::nullopt) << c.name;
-        EXPECT_EQ(made->cacheKey, ClipCache::key(bytes, c.descriptor, "fake", "fake-v1", c.duration, c.ratio)) << c.name;
+        EXPECT_EQ(made->cacheKey, ClipCache::key(bytes, c.descriptor, "fake", "fake-v1", c.duration, c.ratio))
+            << c.name;
     }
 }
 
@@ -240,6 +241,23 @@ TEST_F(ClipProvisionTest, plannedClipFailuresNameTheStillAndLeaveNoClip)
         EXPECT_FALSE(cache->cachedClipPath(planned.cacheKey)) << c.name;
         EXPECT_TRUE(log.taken().isEmpty()) << c.name;
     }
+}
+
+TEST_F(ClipProvisionTest, aRequestStoppedWhileItsClipIsMadeEndsCancelledAndBooksNothing)
+{
+    const ClipPlan planned = plan(shot(still(QStringLiteral("room.jpg"))));
+    generator.closeGate();
+    std::stop_source stop;
+    ClipProvision::Result made;
+    std::jthread request([&] {
+        made = ClipProvision::provideClip(planned, generator, *cache, meterLog.meter(), stop.get_token(), registry);
+    });
+    ASSERT_TRUE(generator.waitForCalls(1));
+    stop.request_stop();
+    request.join();
+    EXPECT_EQ(made, std::unexpected(RenderPipelineError::cancelled()));
+    EXPECT_FALSE(cache->cachedClipPath(planned.cacheKey));
+    EXPECT_TRUE(meterLog.taken().isEmpty());
 }
 
 TEST_F(ClipProvisionTest, aClipThatCannotBeKeptFailsButIsStillBooked)
