@@ -243,6 +243,33 @@ TEST_F(ClipProvisionTest, plannedClipFailuresNameTheStillAndLeaveNoClip)
     }
 }
 
+TEST_F(ClipProvisionTest, twoRequestsForOneClipShareOneGenerationAndOneBooking)
+{
+    const ClipPlan planned = plan(shot(still(QStringLiteral("room.jpg"))));
+    generator.closeGate();
+    ClipProvision::Result first;
+    ClipProvision::Result second;
+    {
+        auto request = [&](ClipProvision::Result& into) {
+            return std::jthread([&] {
+                into = ClipProvision::provideClip(planned, generator, *cache, meterLog.meter(), {}, registry);
+            });
+        };
+        std::jthread a = request(first);
+        ASSERT_TRUE(generator.waitForCalls(1));
+        std::jthread b = request(second);
+        // The second request joins the generation that waits at the gate.
+        for (int tries = 0; registry.waiters(planned.cacheKey) != 2 && tries < 500; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(registry.waiters(planned.cacheKey), 2);
+        generator.openGate();
+    }
+    ASSERT_TRUE(first) << first.error().description().toStdString();
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(generator.calls(), 1);
+    EXPECT_EQ(meterLog.taken().size(), 1);
+}
+
 TEST_F(ClipProvisionTest, aRequestStoppedWhileItsClipIsMadeEndsCancelledAndBooksNothing)
 {
     const ClipPlan planned = plan(shot(still(QStringLiteral("room.jpg"))));
