@@ -86,6 +86,8 @@ TEST_F(CompositedShotsTest, timingGivesEachShotItsSecondsStretchAndWindow)
          [](auto& s) { s.extendMode = ClipExtendMode::loop; s.clipSeconds = 8; s.trimLength = 1; }, true, 8, 8.75, 1},
         {"double speed", [](auto& s) { s.playbackSpeed = 2; s.trimLength = 4; }, true, 2, 2.75, 4},
         {"freeze", [](auto& s) { s.freezeSec = 1; s.trimLength = 2; }, true, 3, 3.75, 2},
+        {"ramp measured from 0 under a negative trim start",
+         [](auto& s) { s.trimStart = -2; s.trimLength = 3; s.speedRamp = SpeedRamp{0, 2, 2, 0}; }, true, 2, 2.75, 3},
         {"unreadable video", [](auto& s) { s.path = "/nowhere/gone.mp4"; }, true, 0.1, 0.1, {}},
         {"still with its own seconds", [](auto& s) { s.clipSeconds = 3; s.useGenerator = true; }, false, 3, 9, {}},
         {"still at the job's duration", [](auto&) {}, false, 4.5, 10.5, {}},
