@@ -12,53 +12,55 @@ FakeVideoGenerator::FakeVideoGenerator(QString modelVersion) : m_modelVersion(st
 std::expected<QByteArray, VideoGeneratorError> FakeVideoGenerator::generate(const ClipRequest& request,
                                                                             std::stop_token stop) const
 {
-    std::unique_lock lock(m_mutex);
-    m_requests.append(request);
-    m_changed.notify_all();
-    if (!m_changed.wait(lock, stop, [this] { return m_gateOpen; }))
+    State& state = *m_state;
+    std::unique_lock lock(state.mutex);
+    state.requests.append(request);
+    state.changed.notify_all();
+    if (!state.changed.wait(lock, stop, [&state] { return state.gateOpen; }))
         return std::unexpected(VideoGeneratorError::of(VideoGeneratorError::Kind::cancelled));
-    if (m_error)
-        return std::unexpected(*m_error);
+    if (state.error)
+        return std::unexpected(*state.error);
     return clipBytes();
 }
 
 void FakeVideoGenerator::failWith(const VideoGeneratorError& error)
 {
-    const std::scoped_lock lock(m_mutex);
-    m_error = error;
+    const std::scoped_lock lock(m_state->mutex);
+    m_state->error = error;
 }
 
 void FakeVideoGenerator::closeGate()
 {
-    const std::scoped_lock lock(m_mutex);
-    m_gateOpen = false;
+    const std::scoped_lock lock(m_state->mutex);
+    m_state->gateOpen = false;
 }
 
 void FakeVideoGenerator::openGate()
 {
     {
-        const std::scoped_lock lock(m_mutex);
-        m_gateOpen = true;
+        const std::scoped_lock lock(m_state->mutex);
+        m_state->gateOpen = true;
     }
-    m_changed.notify_all();
+    m_state->changed.notify_all();
 }
 
 int FakeVideoGenerator::calls() const
 {
-    const std::scoped_lock lock(m_mutex);
-    return int(m_requests.size());
+    const std::scoped_lock lock(m_state->mutex);
+    return int(m_state->requests.size());
 }
 
 QList<ClipRequest> FakeVideoGenerator::requests() const
 {
-    const std::scoped_lock lock(m_mutex);
-    return m_requests;
+    const std::scoped_lock lock(m_state->mutex);
+    return m_state->requests;
 }
 
 bool FakeVideoGenerator::waitForCalls(int count) const
 {
-    std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return m_requests.size() >= count; });
+    std::unique_lock lock(m_state->mutex);
+    return m_state->changed.wait_for(lock, std::chrono::seconds(5),
+                                     [&] { return m_state->requests.size() >= count; });
 }
 
 QByteArray FakeVideoGenerator::clipBytes()

@@ -5,16 +5,19 @@
 #include <QList>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 
 // An image-to-video back end that answers at once from memory: the bytes of a tiny real clip,
 // or a chosen error. It records every request and, when gated, holds each call until the gate
 // opens (or the call is stopped, which answers cancelled). Safe to call from several threads.
+// Its clones share its record, gate and error, so a test sees what a generation's copy did.
 class FakeVideoGenerator final : public VideoGenerator {
 public:
     explicit FakeVideoGenerator(QString modelVersion = QStringLiteral("fake-v1"));
 
+    std::unique_ptr<VideoGenerator> clone() const override { return std::make_unique<FakeVideoGenerator>(*this); }
     QString providerID() const override { return QStringLiteral("fake"); }
     QString modelVersion() const override { return m_modelVersion; }
 
@@ -36,10 +39,14 @@ public:
     static QByteArray clipBytes();
 
 private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable_any changed;
+        QList<ClipRequest> requests;
+        std::optional<VideoGeneratorError> error;
+        bool gateOpen = true;
+    };
+
     QString m_modelVersion;
-    mutable std::mutex m_mutex;
-    mutable std::condition_variable_any m_changed;
-    mutable QList<ClipRequest> m_requests;
-    std::optional<VideoGeneratorError> m_error;
-    bool m_gateOpen = true;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };

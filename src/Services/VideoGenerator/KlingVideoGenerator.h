@@ -36,6 +36,7 @@ public:
     KlingVideoGenerator(QString apiKey, KlingQuality quality, QString providerID, Hosts hosts,
                         std::shared_ptr<Clock> clock = Clock::system(), qint64 maxClipBytes = defaultMaxClipBytes);
 
+    std::unique_ptr<VideoGenerator> clone() const override { return std::make_unique<KlingVideoGenerator>(*this); }
     QString providerID() const override { return m_providerID; }
     QString modelVersion() const override { return KlingQualities::modelVersion(m_quality); }
     KlingQuality quality() const { return m_quality; }

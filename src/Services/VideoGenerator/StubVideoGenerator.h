@@ -11,6 +11,7 @@ public:
     {
     }
 
+    std::unique_ptr<VideoGenerator> clone() const override { return std::make_unique<StubVideoGenerator>(*this); }
     QString providerID() const override { return m_providerID; }
     QString modelVersion() const override { return m_modelVersion; }
 

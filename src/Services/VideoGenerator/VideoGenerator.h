@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <expected>
+#include <memory>
 #include <stop_token>
 
 // An image-to-video back end. Its provider and model version are part of every AI clip's cache
@@ -15,6 +16,10 @@
 class VideoGenerator {
 public:
     virtual ~VideoGenerator() = default;
+
+    // A generator of the same configuration. A clip's generation can outlive the render that
+    // asked for it (others may be waiting for the same clip), so it works on its own copy.
+    virtual std::unique_ptr<VideoGenerator> clone() const = 0;
 
     virtual QString providerID() const = 0;
     virtual QString modelVersion() const = 0;

@@ -18,6 +18,7 @@ using Route = RenderPipeline::Route;
 
 class StubGenerator : public VideoGenerator {
 public:
+    std::unique_ptr<VideoGenerator> clone() const override { return std::make_unique<StubGenerator>(*this); }
     QString providerID() const override { return QStringLiteral("kling"); }
     QString modelVersion() const override { return QStringLiteral("test"); }
     std::expected<QByteArray, VideoGeneratorError> generate(const ClipRequest&, std::stop_token) const override

@@ -69,16 +69,16 @@ std::expected<QByteArray, RenderPipelineError> klingJpeg(const QString& path, bo
 
 // What the registry runs, once per key whoever asks: it looks into the cache again (another
 // generation may have finished the clip meanwhile), has the clip made, books its price and
-// keeps it. Everything is held by value, since a generation can outlive a request that
-// stopped waiting for it; the generator is the caller's to keep alive.
+// keeps it. Everything is held by value, the generator too, since a generation can outlive a
+// request that stopped waiting for it.
 ClipGenerationRegistry::Generate generationStep(const ClipCache& cache, const QString& key, ClipRequest request,
                                                 const VideoGenerator& generator, Meter meter)
 {
-    return [cache, key, request = std::move(request), &generator,
+    return [cache, key, request = std::move(request), generator = std::shared_ptr<const VideoGenerator>(generator.clone()),
             meter = std::move(meter)](std::stop_token stop) -> ClipGenerationRegistry::Outcome {
         if (auto cached = cache.cachedClipPath(key))
             return *cached;
-        auto bytes = generator.generate(request, stop);
+        auto bytes = generator->generate(request, stop);
         if (!bytes)
             return std::unexpected(bytes.error());
         // Booked before it is written: the clip is paid for even when it cannot be kept.

@@ -21,8 +21,8 @@ class VideoGenerator;
 // once through the generation registry and kept in the cache. Every operation may run on any
 // worker, several at once.
 // A generation can go on after the request that started it has stopped waiting (another render
-// may still want the clip), and it calls the generator and the meter it was started with: both
-// must stay valid as long as the registry runs generations.
+// may still want the clip): it works on its own copy of the generator, and calls the meter it
+// was started with, which must therefore be safe to call after the render has ended.
 namespace ClipProvision {
 
 // Told the price in US dollars of a clip just made; any thread.

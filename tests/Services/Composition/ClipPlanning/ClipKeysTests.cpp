@@ -24,6 +24,7 @@ namespace {
 class KeysGenerator final : public VideoGenerator {
 public:
     explicit KeysGenerator(QString model) : m_model(std::move(model)) {}
+    std::unique_ptr<VideoGenerator> clone() const override { return std::make_unique<KeysGenerator>(*this); }
     QString providerID() const override { return QStringLiteral("kling"); }
     QString modelVersion() const override { return m_model; }
     std::expected<QByteArray, VideoGeneratorError> generate(const ClipRequest&, std::stop_token) const override

@@ -4,6 +4,7 @@
 #include "Services/Composition/RenderPipeline.h"
 #include "Services/VideoGenerator/ClipCache.h"
 #include "Services/VideoGenerator/KlingQualities.h"
+#include "support/FakeClock.h"
 #include "support/FakeVideoGenerator.h"
 #include "support/StillFixtures.h"
 #include "support/TempAppRoot.h"
@@ -285,6 +286,37 @@ TEST_F(ClipProvisionTest, aRequestStoppedWhileItsClipIsMadeEndsCancelledAndBooks
     EXPECT_EQ(made, std::unexpected(RenderPipelineError::cancelled()));
     EXPECT_FALSE(cache->cachedClipPath(planned.cacheKey));
     EXPECT_TRUE(meterLog.taken().isEmpty());
+}
+
+TEST_F(ClipProvisionTest, aGenerationPastItsCancelWindowOutlivesTheRequestAndTheGeneratorItWasGiven)
+{
+    auto clock = std::make_shared<FakeClock>();
+    ClipGenerationRegistry ownRegistry(clock);
+    auto given = std::make_unique<FakeVideoGenerator>();
+    const std::unique_ptr<VideoGenerator> sharesTheGate = given->clone();
+    const ClipPlan planned = ClipProvision::clipPlan(shot(still(QStringLiteral("late.jpg"))), 4,
+                                                     RenderFormat::vertical9x16, *given)
+                                 .value();
+    given->closeGate();
+    std::stop_source stop;
+    ClipProvision::Result made;
+    std::jthread request([&] {
+        made = ClipProvision::provideClip(planned, *given, *cache, meterLog.meter(), stop.get_token(), ownRegistry);
+    });
+    ASSERT_TRUE(given->waitForCalls(1));
+    clock->advance(ClipGenerationRegistry::cancelWindow + std::chrono::seconds(2));
+    stop.request_stop();
+    request.join();
+    EXPECT_EQ(made, std::unexpected(RenderPipelineError::cancelled()));
+
+    // The render that asked is gone, and so is its generator; the paid generation goes on.
+    given.reset();
+    dynamic_cast<FakeVideoGenerator&>(*sharesTheGate).openGate();
+    const ClipProvision::Result later =
+        ClipProvision::provideClip(planned, *sharesTheGate, *cache, meterLog.meter(), {}, ownRegistry);
+    ASSERT_TRUE(later.has_value());
+    EXPECT_TRUE(QFile::exists(*later));
+    EXPECT_EQ(meterLog.taken().size(), 1);
 }
 
 TEST_F(ClipProvisionTest, aClipThatCannotBeKeptFailsButIsStillBooked)

@@ -24,6 +24,7 @@ namespace {
 class UnitsGenerator final : public VideoGenerator {
 public:
     explicit UnitsGenerator(QString model = QStringLiteral("kling-v3-std-cfg085")) : m_model(std::move(model)) {}
+    std::unique_ptr<VideoGenerator> clone() const override { return std::make_unique<UnitsGenerator>(*this); }
     QString providerID() const override { return QStringLiteral("kling"); }
     QString modelVersion() const override { return m_model; }
     std::expected<QByteArray, VideoGeneratorError> generate(const ClipRequest&, std::stop_token) const override
