@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QSize>
 
+#include <algorithm>
 #include <cmath>
 
 std::expected<QByteArray, VideoGeneratorError> StubVideoGenerator::generate(const ClipRequest& request,
@@ -57,5 +58,12 @@ QSize StubVideoGenerator::frameSize(const QString& ratio)
     }
     if (numbers.size() != 2)
         return QSize(1280, 720);
+    // Walkthrough and b-roll requests name an aspect ("9:16") rather than pixels: such a clip
+    // gets the size a service would make, 1280 on its long side.
+    const double longer = std::max(numbers[0], numbers[1]);
+    if (numbers[0] > 0 && numbers[1] > 0 && longer < 100) {
+        const auto side = [longer](double n) { return 2 * int(std::lround(640 * n / longer)); };
+        return QSize(side(numbers[0]), side(numbers[1]));
+    }
     return QSize(int(numbers[0]), int(numbers[1]));
 }

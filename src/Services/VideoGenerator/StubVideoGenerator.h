@@ -19,7 +19,8 @@ public:
     std::expected<QByteArray, VideoGeneratorError> generate(const ClipRequest& request,
                                                             std::stop_token stop) const override;
 
-    // "width:height" as two numbers, else 1280 × 720.
+    // "width:height" as two numbers of pixels, or of an aspect (both below 100: 1280 on the long
+    // side), else 1280 × 720.
     static QSize frameSize(const QString& ratio);
 
 private:

@@ -66,6 +66,8 @@ TEST(StubVideoGenerator, RatiosOtherThanTwoNumbersGiveTheWideFrame)
         QSize size;
     } cases[] = {
         {QStringLiteral("720:1280"), QSize(720, 1280)},
+        {QStringLiteral("9:16"), QSize(720, 1280)},
+        {QStringLiteral("16:9"), QSize(1280, 720)},
         {QStringLiteral("::640::480:"), QSize(640, 480)},
         {QStringLiteral("640:x:480"), QSize(640, 480)},
         {QString(), QSize(1280, 720)},
