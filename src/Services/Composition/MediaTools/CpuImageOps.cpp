@@ -11,45 +11,12 @@
 
 namespace {
 
-constexpr int kEncodeSteps = 16384;
 constexpr int kMostZoomSamples = 16;
 constexpr double kLongestStreak = 512;  // pixels either way; far beyond any speed blur
-
-struct Curves {
-    std::array<float, 256> decode{};
-    std::vector<uchar> encode;  // linear light in kEncodeSteps steps to 8-bit sRGB
-
-    Curves()
-    {
-        for (int i = 0; i < 256; ++i) {
-            const double v = i / 255.0;
-            decode[size_t(i)] = float(v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
-        }
-        encode.resize(kEncodeSteps + 1);
-        for (int i = 0; i <= kEncodeSteps; ++i) {
-            const double l = double(i) / kEncodeSteps;
-            const double e = l <= 0.0031308 ? 12.92 * l : 1.055 * std::pow(l, 1 / 2.4) - 0.055;
-            encode[size_t(i)] = uchar(std::clamp(std::lround(e * 255), 0L, 255L));
-        }
-    }
-};
-
-const Curves& curves()
-{
-    static const Curves shared;
-    return shared;
-}
-
-uchar level(float encoded)
-{
-    return uchar(std::clamp(std::lround(encoded * 255.0f), 0L, 255L));
-}
-
-uchar encodedLevel(float linear)
-{
-    const long step = std::clamp(std::lround(linear * float(kEncodeSteps)), 0L, long(kEncodeSteps));
-    return curves().encode[size_t(step)];
-}
+// Rec. 709 luma weights in the order pixels lie in memory: blue, green, red, alpha.
+constexpr float kLumaB = 0.0722f;
+constexpr float kLumaG = 0.7152f;
+constexpr float kLumaR = 0.2126f;
 
 // A writable copy in the one format every operation hands back.
 QImage working(const QImage& image)
@@ -64,37 +31,89 @@ cv::Mat wrap(QImage& image)
     return cv::Mat(image.height(), image.width(), CV_8UC4, image.bits(), size_t(image.bytesPerLine()));
 }
 
-// `pixel(x, y, rgb)` changes each pixel's colour, given as 0 … 1 per channel: in linear light when
-// `Linear`, else as encoded.
-template <bool Linear, class Pixel>
-QImage perPixel(const QImage& image, Pixel pixel)
+// The per-pixel arithmetic runs as whole-picture OpenCV operations: a loop of our own per pixel
+// costs many times more.
+
+// Encoded values as 0 … 1 floats, four channels as stored (blue, green, red, alpha).
+cv::Mat encodedFloats(QImage& pixels)
 {
-    if (image.isNull())
-        return {};
-    QImage result = working(image);
-    const Curves& c = curves();
-    for (int y = 0; y < result.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x) {
-            const QRgb p = row[x];
-            std::array<float, 3> rgb{};
-            if constexpr (Linear)
-                rgb = {c.decode[size_t(qRed(p))], c.decode[size_t(qGreen(p))], c.decode[size_t(qBlue(p))]};
-            else
-                rgb = {qRed(p) / 255.0f, qGreen(p) / 255.0f, qBlue(p) / 255.0f};
-            pixel(x, y, rgb);
-            if constexpr (Linear)
-                row[x] = qRgba(encodedLevel(rgb[0]), encodedLevel(rgb[1]), encodedLevel(rgb[2]), qAlpha(p));
-            else
-                row[x] = qRgba(level(rgb[0]), level(rgb[1]), level(rgb[2]), qAlpha(p));
+    cv::Mat values;
+    wrap(pixels).convertTo(values, CV_32FC4, 1 / 255.0);
+    return values;
+}
+
+// The sRGB curve undone: linear light of blue, green and red; alpha as 0 … 1.
+cv::Mat linearFloats(QImage& pixels)
+{
+    static const cv::Mat table = [] {
+        cv::Mat lut(1, 256, CV_32FC4);
+        for (int i = 0; i < 256; ++i) {
+            const double v = i / 255.0;
+            const float l = float(v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+            lut.at<cv::Vec4f>(0, i) = cv::Vec4f(l, l, l, float(v));
         }
-    }
+        return lut;
+    }();
+    cv::Mat values;
+    cv::LUT(wrap(pixels), table, values);
+    return values;
+}
+
+// Back to a picture; the alpha of `original` is kept as it was.
+QImage picture(const cv::Mat& values, QImage& original)
+{
+    QImage result(original.size(), QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
+        return {};
+    cv::Mat out = wrap(result);
+    values.convertTo(out, CV_8UC4, 255);
+    const int alpha[] = {3, 3};
+    const cv::Mat source = wrap(original);
+    cv::mixChannels(&source, 1, &out, 1, alpha, 1);
     return result;
 }
 
-float luma(const std::array<float, 3>& rgb)
+// Linear light encoded by the sRGB curve, back to a picture.
+QImage encodedPicture(const cv::Mat& linear, QImage& original)
 {
-    return 0.2126f * rgb[0] + 0.7152f * rgb[1] + 0.0722f * rgb[2];
+    cv::Mat flat = linear.reshape(1).clone();
+    cv::max(flat, 0, flat);
+    cv::min(flat, 1, flat);
+    cv::Mat curved;
+    cv::pow(flat, 1 / 2.4, curved);
+    curved = curved * 1.055 - 0.055;
+    const cv::Mat straight = flat * 12.92;
+    straight.copyTo(curved, flat <= 0.0031308);
+    return picture(curved.reshape(4), original);
+}
+
+// Each colour channel scaled by the one-channel `gain`; alpha untouched.
+void scaleColour(cv::Mat& values, const cv::Mat& gain)
+{
+    cv::Mat ones = cv::Mat::ones(gain.size(), CV_32F);
+    cv::Mat gains;
+    cv::merge(std::vector<cv::Mat>{gain, gain, gain, ones}, gains);
+    cv::multiply(values, gains, values);
+}
+
+// The Rec. 709 luma of encoded values, one channel.
+cv::Mat lumaOf(const cv::Mat& values)
+{
+    cv::Mat luma;
+    cv::transform(values, luma, cv::Matx14f(kLumaB, kLumaG, kLumaR, 0));
+    return luma;
+}
+
+// The squared distance of each pixel's centre from `centre`, over `reach` squared.
+cv::Mat distanceSquared(QSize size, QPointF centre, double reach)
+{
+    cv::Mat xs(1, size.width(), CV_32F);
+    cv::Mat ys(size.height(), 1, CV_32F);
+    for (int x = 0; x < size.width(); ++x)
+        xs.at<float>(0, x) = float(std::pow((x + 0.5 - centre.x()) / reach, 2));
+    for (int y = 0; y < size.height(); ++y)
+        ys.at<float>(y, 0) = float(std::pow((y + 0.5 - centre.y()) / reach, 2));
+    return cv::repeat(xs, size.height(), 1) + cv::repeat(ys, 1, size.width());
 }
 
 // The warp that fetches each output pixel from `source`, edge pixels standing in beyond the frame.
@@ -124,40 +143,46 @@ double halfDiagonal(const QImage& image)
 
 QImage CpuImageOps::whitePoint(const QImage& image, std::array<double, 3> gains) const
 {
+    if (image.isNull())
+        return {};
     // On the encoded values, so the sampled colour itself comes out exactly grey.
-    const std::array<float, 3> g{float(gains[0]), float(gains[1]), float(gains[2])};
-    return perPixel<false>(image, [&](int, int, std::array<float, 3>& rgb) {
-        for (int i = 0; i < 3; ++i)
-            rgb[size_t(i)] *= g[size_t(i)];
-    });
+    QImage pixels = working(image);
+    cv::Mat values = encodedFloats(pixels);
+    cv::multiply(values, cv::Scalar(gains[2], gains[1], gains[0], 1), values);
+    return picture(values, pixels);
 }
 
 QImage CpuImageOps::temperatureAndTint(const QImage& image, QPointF neutral, QPointF targetNeutral) const
 {
+    if (image.isNull())
+        return {};
     // What is white under the target light is shown as the white of the neutral one.
     const WhiteShift::Mat3 m = WhiteShift::matrix({targetNeutral.x(), targetNeutral.y()}, {neutral.x(), neutral.y()});
-    std::array<std::array<float, 3>, 3> f{};
-    for (size_t r = 0; r < 3; ++r)
-        for (size_t c = 0; c < 3; ++c)
-            f[r][c] = float(m[r][c]);
-    if (!std::all_of(f.begin(), f.end(), [](const auto& row) {
-            return std::all_of(row.begin(), row.end(), [](float v) { return std::isfinite(v); });
-        }))
-        return {};
-    return perPixel<true>(image, [&](int, int, std::array<float, 3>& rgb) {
-        const std::array<float, 3> in = rgb;
-        for (size_t r = 0; r < 3; ++r)
-            rgb[r] = f[r][0] * in[0] + f[r][1] * in[1] + f[r][2] * in[2];
-    });
+    // Rows and columns in stored order: blue, green, red, alpha.
+    cv::Matx44f stored = cv::Matx44f::zeros();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const double v = m[size_t(r)][size_t(c)];
+            if (!std::isfinite(v))
+                return {};
+            stored(2 - r, 2 - c) = float(v);
+        }
+    stored(3, 3) = 1;
+    QImage pixels = working(image);
+    cv::Mat shifted;
+    cv::transform(linearFloats(pixels), shifted, stored);
+    return encodedPicture(shifted, pixels);
 }
 
 QImage CpuImageOps::exposure(const QImage& image, double stops) const
 {
-    const float gain = float(std::exp2(std::clamp(stops, -20.0, 20.0)));
-    return perPixel<true>(image, [&](int, int, std::array<float, 3>& rgb) {
-        for (float& v : rgb)
-            v *= gain;
-    });
+    if (image.isNull())
+        return {};
+    const double gain = std::exp2(std::clamp(stops, -20.0, 20.0));
+    QImage pixels = working(image);
+    cv::Mat values = linearFloats(pixels);
+    cv::multiply(values, cv::Scalar(gain, gain, gain, 1), values);
+    return encodedPicture(values, pixels);
 }
 
 QImage CpuImageOps::highlightShadow(const QImage& image, double shadowAmount, double highlightAmount,
@@ -167,48 +192,62 @@ QImage CpuImageOps::highlightShadow(const QImage& image, double shadowAmount, do
         return {};
     // The brightness around each pixel decides how much it is lifted or held back, so fine
     // texture keeps its contrast.
-    const QImage source = working(image);
-    cv::Mat brightness(source.height(), source.width(), CV_32F);
-    for (int y = 0; y < source.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        auto* out = brightness.ptr<float>(y);
-        for (int x = 0; x < source.width(); ++x)
-            out[x] = luma({qRed(row[x]) / 255.0f, qGreen(row[x]) / 255.0f, qBlue(row[x]) / 255.0f});
-    }
+    QImage pixels = working(image);
+    cv::Mat values = encodedFloats(pixels);
+    cv::Mat around = lumaOf(values);
     if (radius > 0)
-        cv::GaussianBlur(brightness, brightness, cv::Size(0, 0), radius, radius, cv::BORDER_REPLICATE);
-    const float lift = float(std::max(shadowAmount, 0.0)) * 2;
-    const float holdBack = float(std::clamp(1 - highlightAmount, 0.0, 1.0)) * 0.6f;
-    return perPixel<false>(source, [&](int x, int y, std::array<float, 3>& rgb) {
-        const float l = std::clamp(brightness.at<float>(y, x), 0.0f, 1.0f);
-        const float gain = (1 + lift * (1 - l) * (1 - l)) * (1 - holdBack * l * l);
-        for (float& v : rgb)
-            v *= gain;
-    });
+        cv::GaussianBlur(around, around, cv::Size(0, 0), radius, radius, cv::BORDER_REPLICATE);
+    cv::max(around, 0, around);
+    cv::min(around, 1, around);
+    const double lift = std::max(shadowAmount, 0.0) * 2;
+    const double holdBack = std::clamp(1 - highlightAmount, 0.0, 1.0) * 0.6;
+    cv::Mat dark = 1 - around;
+    cv::Mat gain = 1 + lift * dark.mul(dark);
+    cv::Mat kept = 1 - holdBack * around.mul(around);
+    scaleColour(values, gain.mul(kept));
+    return picture(values, pixels);
 }
 
 QImage CpuImageOps::colorControls(const QImage& image, double contrast, double saturation, double brightness) const
 {
+    if (image.isNull())
+        return {};
+    // Saturation pulls each channel towards the luma, brightness adds, contrast pushes away from
+    // mid-grey: one affine map of the encoded values.
     const float c = float(contrast);
     const float s = float(saturation);
-    const float b = float(brightness);
-    return perPixel<false>(image, [&](int, int, std::array<float, 3>& rgb) {
-        const float y = luma(rgb);
-        for (float& v : rgb)
-            v = ((y + (v - y) * s + b) - 0.5f) * c + 0.5f;
-    });
+    const float luma[3] = {kLumaB, kLumaG, kLumaR};
+    cv::Matx<float, 4, 5> m = cv::Matx<float, 4, 5>::zeros();
+    for (int r = 0; r < 3; ++r) {
+        for (int k = 0; k < 3; ++k)
+            m(r, k) = c * ((r == k ? s : 0) + (1 - s) * luma[k]);
+        m(r, 4) = c * float(brightness) - 0.5f * c + 0.5f;
+    }
+    m(3, 3) = 1;
+    QImage pixels = working(image);
+    cv::Mat controlled;
+    cv::transform(encodedFloats(pixels), controlled, m);
+    return picture(controlled, pixels);
 }
 
 QImage CpuImageOps::vibrance(const QImage& image, double amount) const
 {
-    const float a = float(amount);
-    return perPixel<false>(image, [&](int, int, std::array<float, 3>& rgb) {
-        const float spread = *std::max_element(rgb.begin(), rgb.end()) - *std::min_element(rgb.begin(), rgb.end());
-        const float factor = std::max(0.0f, 1 + a * (1 - spread));
-        const float y = luma(rgb);
-        for (float& v : rgb)
-            v = y + (v - y) * factor;
-    });
+    if (image.isNull())
+        return {};
+    QImage pixels = working(image);
+    cv::Mat values = encodedFloats(pixels);
+    std::vector<cv::Mat> planes;
+    cv::split(values, planes);
+    cv::Mat most = cv::max(cv::max(planes[0], planes[1]), planes[2]);
+    cv::Mat least = cv::min(cv::min(planes[0], planes[1]), planes[2]);
+    // Muted colours (a small spread between their channels) gain the most.
+    cv::Mat factor = 1 + amount * (1 - (most - least));
+    cv::max(factor, 0, factor);
+    const cv::Mat luma = lumaOf(values);
+    for (int i = 0; i < 3; ++i)
+        planes[size_t(i)] = luma + (planes[size_t(i)] - luma).mul(factor);
+    cv::merge(planes, values);
+    return picture(values, pixels);
 }
 
 QImage CpuImageOps::bump(const QImage& image, QPointF centre, double radius, double scale) const
@@ -243,16 +282,14 @@ QImage CpuImageOps::vignette(const QImage& image, double intensity, double radiu
 {
     if (image.isNull())
         return {};
-    const double cx = image.width() / 2.0;
-    const double cy = image.height() / 2.0;
-    const double reach = halfDiagonal(image);
-    const float strength = float(intensity * radius / 2);
-    return perPixel<true>(image, [&](int x, int y, std::array<float, 3>& rgb) {
-        const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / reach;
-        const float gain = std::max(0.0f, 1 - strength * float(d * d));
-        for (float& v : rgb)
-            v *= gain;
-    });
+    QImage pixels = working(image);
+    cv::Mat values = linearFloats(pixels);
+    const cv::Mat d2 = distanceSquared(pixels.size(), QPointF(pixels.width() / 2.0, pixels.height() / 2.0),
+                                       halfDiagonal(pixels));
+    cv::Mat gain = 1 - (intensity * radius / 2) * d2;
+    cv::max(gain, 0, gain);
+    scaleColour(values, gain);
+    return encodedPicture(values, pixels);
 }
 
 QImage CpuImageOps::rotateScale(const QImage& image, double radians, double scale) const
@@ -289,8 +326,8 @@ QImage CpuImageOps::zoomBlur(const QImage& image, QPointF centre, double amount)
 {
     if (image.isNull() || !(amount > 0))
         return {};
-    // Each sample is the picture scaled down about the centre a little more: a pixel's samples
-    // lie on its line to the centre, spread over `amount` pixels at the corners.
+    // Each sample fetches from a little nearer the centre than the last: a pixel's samples lie on
+    // its line to the centre, spread over `amount` pixels at the corners.
     QImage source = working(image);
     const double reach = std::min(amount, kLongestStreak) / std::max(halfDiagonal(image), 1.0);
     const int samples = std::clamp(int(std::ceil(amount)), 2, kMostZoomSamples);

@@ -50,7 +50,7 @@ public:
     // The picture's corners moved to `corners`, the frame itself kept.
     virtual QImage perspective(const QImage& image, const Quad& corners) const = 0;
 
-    // Speed: streaks towards `centre` up to `amount` pixels long at the frame's corners.
+    // Speed: streaks along the lines from `centre`, `amount` pixels long at the frame's corners.
     virtual QImage zoomBlur(const QImage& image, QPointF centre, double amount) const = 0;
     // Streaks `radius` pixels either way along `radians` (0 is to the right, positive downwards).
     virtual QImage motionBlur(const QImage& image, double radius, double radians) const = 0;
