@@ -3,6 +3,7 @@
 #include "Platform/MediaFrameReader.h"
 #include "Platform/MediaProbe.h"
 #include "Platform/MediaWriter.h"
+#include "Platform/OrderedFrameQueue.h"
 #include "Services/Composition/MediaTools/ClipEffects.h"
 #include "Services/Composition/MediaTools/ImageOps.h"
 
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 namespace ClipEffectsBaker {
 
@@ -32,6 +35,16 @@ constexpr int kDecodeThreads = 2;
 // The look chain's own speed blur is off: the shutter blends real frames instead.
 constexpr double kNoChainBlur = 0;
 constexpr double kShutterShoulder = 3;
+// A frame in flight holds its picture and a few full-size float copies while its look is made.
+constexpr qint64 kBytesPerLookedPixel = 4 * 20;
+
+// One frame on its way to the encoder: its picture and source time, or the error that ends the
+// bake, or neither at the end of the window.
+struct Looked {
+    std::optional<MediaVideoFrame> frame;
+    double at = 0;
+    std::optional<BakeError> error;
+};
 
 BakeError failure(BakeError::Kind kind, const QString& detail = {})
 {
@@ -168,43 +181,60 @@ std::expected<void, BakeError> bake(const QString& source, double start, double 
     const bool history = keepsHistory(blurAmount, ramp, sections);
     const int cap = std::max(video->naturalSize.width(), video->naturalSize.height()) > kLargeSide ? kLargeHistory
                                                                                                  : kHistory;
+    // Frames are decoded here in order and looked at on several workers at once; the looked
+    // frames come back in order for the encoder.
     QList<QImage> held;
+    bool ended = false;
     MediaFrameRequest request;
     request.storedOrientation = true;  // the rotation stays a tag, as in the source
     request.notBefore = true;
     request.seconds = from;
-    for (;;) {
-        if (stop.stop_requested())
-            return std::unexpected(failure(Kind::cancelled));
+    const auto jobFor = [&](qint64) -> std::function<Looked()> {
+        if (ended)
+            return [] { return Looked{}; };
         auto decoded = (*reader)->frame(request);
-        if (!decoded) {
-            if (decoded.error().code == MediaError::Code::noFrame)
-                break;
-            return std::unexpected(failure(Kind::readFailed, decoded.error().description()));
+        if (!decoded || (*reader)->pickedSeconds() >= to) {
+            ended = true;
+            if (decoded || decoded.error().code == MediaError::Code::noFrame)
+                return [] { return Looked{}; };
+            return [error = failure(Kind::readFailed, decoded.error().description())] { return Looked{{}, 0, error}; };
         }
         const double t = (*reader)->pickedSeconds();
-        if (t >= to)
-            break;
         request.seconds = t + kPastFrame;
-
         QImage frame = decoded->size() == size ? *decoded : decoded->copy(QRect(QPoint(0, 0), size));
-        if (frame.size() != size)
-            return std::unexpected(failure(Kind::readFailed, QStringLiteral("frame size differs from the track's")));
-        QImage picture = frame;
+        QList<QImage> recent;
+        double rate = 1;
         if (history) {
             held.append(frame);
             while (held.size() > cap)
                 held.removeFirst();
-            const double rate = ClipEffects::localRate(t, ramp, sections, window, kShutterShoulder);
-            picture = shuttered(frame, held, rate, blurAmount, fps, ops);
+            rate = ClipEffects::localRate(t, ramp, sections, window, kShutterShoulder);
+            recent = held;  // shared pictures, not copies
         }
-        const QImage looked = ClipEffects::apply(picture, t, whiteBalance, light, lens, kNoChainBlur, ramp, sections,
-                                                 window, ClipEffects::Motion::zoom(), ops);
-        auto converted = MediaVideoFrame::fromImage(looked);
-        if (!converted || converted->size() != size)
-            return std::unexpected(failure(Kind::writeFailed, converted ? QStringLiteral("frame size changed")
-                                                                        : converted.error().description()));
-        if (auto written = (*writer)->addFrame(std::move(*converted), std::max(t - from, 0.0)); !written)
+        return [&, frame = std::move(frame), recent = std::move(recent), rate, t]() -> Looked {
+            const QImage picture = history ? shuttered(frame, recent, rate, blurAmount, fps, ops) : frame;
+            const QImage looked = ClipEffects::apply(picture, t, whiteBalance, light, lens, kNoChainBlur, ramp,
+                                                     sections, window, ClipEffects::Motion::zoom(), ops);
+            if (looked.size() != size)
+                return Looked{{}, t, failure(Kind::writeFailed, QStringLiteral("frame size changed"))};
+            auto converted = MediaVideoFrame::fromImage(looked);
+            if (!converted)
+                return Looked{{}, t, failure(Kind::writeFailed, converted.error().description())};
+            return Looked{std::move(*converted), t, {}};
+        };
+    };
+    const qint64 frameBytes = qint64(size.width()) * size.height() * kBytesPerLookedPixel;
+    OrderedFrameQueue<Looked> queue(std::numeric_limits<qint64>::max(), OrderedFrames::defaultWindow(frameBytes),
+                                    stop);
+    for (;;) {
+        std::optional<Looked> next = queue.next(jobFor);
+        if (!next || stop.stop_requested())
+            return std::unexpected(failure(Kind::cancelled));
+        if (next->error)
+            return std::unexpected(*next->error);
+        if (!next->frame)
+            break;
+        if (auto written = (*writer)->addFrame(std::move(*next->frame), std::max(next->at - from, 0.0)); !written)
             return std::unexpected(failure(Kind::writeFailed, written.error().description()));
     }
     if ((*writer)->framesWritten() == 0)

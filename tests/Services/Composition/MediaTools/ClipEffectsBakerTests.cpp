@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <stop_token>
 
 namespace {
@@ -50,12 +52,14 @@ protected:
                                       std::move(stop));
     }
 
-    // The frame counts the shutter averaged, one per averaged frame, in order.
+    // The frame counts the shutter averaged, one per averaged frame, smallest first (frames are
+    // looked at on several threads, so the steps come in any order).
     static QList<int> averagedCounts(const RecordingImageOps& ops)
     {
         QList<int> counts;
         for (const auto& step : ops.stepsNamed("average"))
             counts.append(int(step.values.value(0)));
+        std::sort(counts.begin(), counts.end());
         return counts;
     }
 };
@@ -112,10 +116,17 @@ TEST_F(ClipEffectsBakerTest, RefusesWhatItCannotBakeAndLeavesNothing)
         auto result = ClipEffectsBaker::bake(c.source, c.start, c.length, {}, {}, {}, 0, {}, {}, path("baked.mp4"));
         ASSERT_FALSE(result) << c.name;
         EXPECT_EQ(result.error().kind, c.kind) << c.name;
-        if (!c.text.isEmpty())
+        if (!c.text.isEmpty()) {
             EXPECT_EQ(result.error().description(), c.text) << c.name;
+        }
         EXPECT_FALSE(QFile::exists(path("baked.mp4"))) << c.name;
     }
+
+    // Baking a clip onto itself would delete it first.
+    auto onto = ClipEffectsBaker::bake(source, 0, 1, {}, ClipLight{1, 0, 0, 0, 0}, {}, 0, {}, {}, source);
+    ASSERT_FALSE(onto);
+    EXPECT_EQ(onto.error().kind, Kind::writeFailed);
+    EXPECT_TRUE(FilmProbe::read(source).opened);
 }
 
 TEST_F(ClipEffectsBakerTest, ShutterAveragesAsManyFramesAsRateAndFrameRateAsk)
@@ -202,6 +213,8 @@ TEST_F(ClipEffectsBakerTest, AStopEndsTheBakeWithinAFrameAndLeavesNothing)
     MediaFixtures::ClipOptions options;
     options.audioSampleRate = 0;
     const QString source = clip("source.mp4", options);
+    options.seconds = 10;
+    const QString longer = clip("long.mp4", options);
 
     std::stop_source early;
     early.request_stop();
@@ -210,20 +223,21 @@ TEST_F(ClipEffectsBakerTest, AStopEndsTheBakeWithinAFrameAndLeavesNothing)
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind, Kind::cancelled);
 
-    // Stopped while the third frame is being looked at: no further frame is looked at.
+    // Stopped while the third frame is being looked at: only frames already on their way are
+    // finished, none is decoded after the stop.
     std::stop_source midway;
     RecordingImageOps counting;
-    int looked = 0;
+    std::atomic<int> looked = 0;
     counting.onStep = [&](const RecordingImageOps::Step&) {
         if (++looked == 3)
             midway.request_stop();
     };
-    result = ClipEffectsBaker::bake(source, 0, 1, {}, ClipLight{1, 0, 0, 0, 0}, {}, 0, {}, {}, path("baked.mp4"),
+    result = ClipEffectsBaker::bake(longer, 0, 10, {}, ClipLight{1, 0, 0, 0, 0}, {}, 0, {}, {}, path("baked.mp4"),
                                     counting, midway.get_token());
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind, Kind::cancelled);
-    EXPECT_EQ(looked, 3);
-    EXPECT_EQ(files(), QStringList{"source.mp4"});
+    EXPECT_LT(looked.load(), 100);
+    EXPECT_EQ(files(), (QStringList{"long.mp4", "source.mp4"}));
 }
 
 }  // namespace
