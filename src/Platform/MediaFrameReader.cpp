@@ -12,6 +12,8 @@ namespace {
 
 // Beyond this many seconds ahead of what is decoded, seeking is cheaper than decoding on.
 constexpr double kDecodeAheadLimit = 2.0;
+// Times this close apart name the same frame.
+constexpr double kSameFrame = 1e-7;
 // The largest frame handed back without a box.
 constexpr int kMaxFrameSide = 16384;
 
@@ -138,6 +140,7 @@ struct MediaFrameReader::State {
     std::optional<Decoded> last;      // the most recently decoded frame
     bool ended = false;               // the decoder has given its last frame
     bool draining = false;
+    double picked = 0;                // the time of the frame the last request answered
 
     Shape shape() const { return {path, rotation, display}; }
 
@@ -237,6 +240,11 @@ double MediaFrameReader::durationSeconds() const
     return m->duration;
 }
 
+double MediaFrameReader::pickedSeconds() const
+{
+    return m->picked;
+}
+
 // The decoded frame that answers the request: decodes on from where the last request stopped, or
 // seeks first when the time is behind it or far ahead.
 std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFrameRequest& request)
@@ -251,7 +259,8 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
             return std::unexpected(sought.error());
     }
 
-    while (!s.ended && (!s.last || s.last->seconds < target)) {
+    const double wanted = request.notBefore ? target - kSameFrame : target;
+    while (!s.ended && (!s.last || s.last->seconds < wanted)) {
         auto next = s.decodeNext();
         if (!next)
             return std::unexpected(next.error());
@@ -266,7 +275,10 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
         return std::unexpected(MediaError{MediaError::Code::noFrame, s.path, QStringLiteral("the clip has no frames")});
 
     const Decoded* best = &*s.last;
-    if (request.notAfter) {
+    if (request.notBefore) {
+        if (s.last->seconds < target - kSameFrame)
+            return std::unexpected(MediaError{MediaError::Code::noFrame, s.path, QStringLiteral("no frame that late")});
+    } else if (request.notAfter) {
         if (s.previous && s.last->seconds > target + 1e-9)
             best = &*s.previous;
     } else if (s.previous && std::abs(s.previous->seconds - target) <= std::abs(s.last->seconds - target)) {
@@ -275,6 +287,7 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
     if (request.tolerance && std::abs(best->seconds - target) > *request.tolerance + 1e-9)
         return std::unexpected(MediaError{MediaError::Code::noFrame, s.path,
                                           QStringLiteral("the nearest frame is at %1 s").arg(best->seconds, 0, 'f', 3)});
+    s.picked = best->seconds;
     return best->frame.get();
 }
 

@@ -23,6 +23,9 @@ struct MediaFrameRequest {
     // The latest frame at or before the time instead of the nearest one (the first frame when
     // none is that early).
     bool notAfter = false;
+    // The earliest frame at or after the time; past the last frame, a noFrame error. Asking for
+    // just after the time of the frame before walks a clip frame by frame.
+    bool notBefore = false;
 
     bool operator==(const MediaFrameRequest&) const = default;
 };
@@ -67,6 +70,8 @@ public:
     // Shown size of a full frame (pixel aspect and rotation applied).
     QSize displaySize() const;
     double durationSeconds() const;
+    // The time of the frame that the last answered request picked, from the start of the clip.
+    double pickedSeconds() const;
 
 private:
     MediaFrameReader();

@@ -71,6 +71,15 @@ struct MediaWriter::State {
         }
     }
 
+    // The frame-rate grid's step nearest `seconds`, never before the next free one.
+    int64_t ptsAt(double seconds) const
+    {
+        const double steps = seconds / av_q2d(video->time_base);
+        if (!std::isfinite(steps) || steps < double(nextVideoPts))
+            return nextVideoPts;
+        return std::max(nextVideoPts, int64_t(std::llround(std::min(steps, 1e15))));
+    }
+
     std::expected<void, MediaError> canAddVideo() const
     {
         if (finished || failed || !video)
@@ -315,6 +324,16 @@ std::expected<void, MediaError> MediaWriter::addFrame(MediaVideoFrame frame)
     return s.sendVideo(s.nextVideoPts, frame.d->frame.get());
 }
 
+std::expected<void, MediaError> MediaWriter::addFrame(MediaVideoFrame frame, double seconds)
+{
+    State& s = *m;
+    if (auto open = s.canAddVideo(); !open)
+        return open;
+    if (!frame.d || frame.size() != s.settings.videoSize)
+        return std::unexpected(failure(MediaError::Code::invalidRequest, s.path, QStringLiteral("frame size differs from the video size")));
+    return s.sendVideo(s.ptsAt(seconds), frame.d->frame.get());
+}
+
 std::expected<void, MediaError> MediaWriter::addFrame(const AVFrame& picture, double seconds)
 {
     State& s = *m;
@@ -330,8 +349,7 @@ std::expected<void, MediaError> MediaWriter::addFrame(const AVFrame& picture, do
         return std::unexpected(s.error(QStringLiteral("out of memory")));
     sws_scale(s.pictureSws.get(), picture.data, picture.linesize, 0, picture.height, s.videoFrame->data,
               s.videoFrame->linesize);
-    const int64_t onGrid = std::llround(seconds / av_q2d(s.video->time_base));
-    return s.sendVideo(std::max(s.nextVideoPts, onGrid));
+    return s.sendVideo(s.ptsAt(seconds));
 }
 
 std::expected<void, MediaError> MediaWriter::addAudio(std::span<const float> samples)

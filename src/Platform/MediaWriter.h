@@ -70,6 +70,9 @@ public:
     std::expected<void, MediaError> addFrame(const QImage& frame);
     // The next video frame, converted beforehand; its size must be the video size.
     std::expected<void, MediaError> addFrame(MediaVideoFrame frame);
+    // The next video frame, converted beforehand, shown at `seconds` from the start: on the
+    // frame-rate grid and always after the frame before it.
+    std::expected<void, MediaError> addFrame(MediaVideoFrame frame, double seconds);
     // Media layer only: a decoded picture of any size and pixel format, scaled to the video size
     // and shown at `seconds` from the start, on the frame-rate grid and always after the frame
     // before it.

@@ -205,6 +205,35 @@ TEST_F(MediaTest, grabsTheNearestFrame)
     }
 }
 
+TEST_F(MediaTest, notBeforeWalksEveryFrameOnceFromATime)
+{
+    // Three seconds, so that starting late seeks rather than decoding from the start.
+    MediaFixtures::ClipOptions options;
+    options.seconds = 3;
+    const QString file = clip(QStringLiteral("walk.mp4"), options);
+    auto reader = MediaFrameReader::open(file);
+    ASSERT_TRUE(reader);
+    MediaFrameRequest request = at(2.45);
+    request.notBefore = true;
+    QList<double> times;
+    for (;;) {
+        const auto image = (*reader)->frame(request);
+        if (!image) {
+            EXPECT_EQ(image.error().code, MediaError::Code::noFrame);
+            break;
+        }
+        times.append((*reader)->pickedSeconds());
+        request.seconds = times.last() + 1e-4;
+    }
+    ASSERT_EQ(times.size(), 5);
+    for (qsizetype i = 0; i < times.size(); ++i)
+        EXPECT_NEAR(times[i], 2.5 + 0.1 * double(i), 1e-6);
+    // A time that is exactly a frame's picks that frame.
+    request.seconds = 2.6;
+    ASSERT_TRUE((*reader)->frame(request));
+    EXPECT_NEAR((*reader)->pickedSeconds(), 2.6, 1e-6);
+}
+
 TEST_F(MediaTest, frameOutsideTheToleranceIsAnError)
 {
     const QString file = clip(QStringLiteral("grey.mp4"));

@@ -13,6 +13,8 @@
 #include <optional>
 #include <stop_token>
 
+class ImageOps;
+
 // Bakes a video window's look (lens, white balance, light) and, where it plays fast, a shutter
 // blur of real neighbouring frames into a new file, frame for frame: timing never changes.
 namespace ClipEffectsBaker {
@@ -35,5 +37,13 @@ std::expected<void, BakeError> bake(const QString& source, double start, double 
                                     double blurAmount, const std::optional<SpeedRamp>& ramp,
                                     const std::optional<QList<SpeedSection>>& sections, const QString& destination,
                                     std::stop_token stop = {});
+
+// The same, with every picture step (the look, the shutter's averages and blends) made by `ops`.
+std::expected<void, BakeError> bake(const QString& source, double start, double length,
+                                    const std::optional<WhiteBalance>& whiteBalance,
+                                    const std::optional<ClipLight>& light, const std::optional<ClipLens>& lens,
+                                    double blurAmount, const std::optional<SpeedRamp>& ramp,
+                                    const std::optional<QList<SpeedSection>>& sections, const QString& destination,
+                                    const ImageOps& ops, std::stop_token stop = {});
 
 }  // namespace ClipEffectsBaker

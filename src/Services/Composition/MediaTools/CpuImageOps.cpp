@@ -1,0 +1,420 @@
+#include "Services/Composition/MediaTools/CpuImageOps.h"
+
+#include "Services/Composition/MediaTools/WhiteShift.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr int kMostZoomSamples = 16;
+constexpr double kLongestStreak = 512;  // pixels either way; far beyond any speed blur
+// Rec. 709 luma weights in the order pixels lie in memory: blue, green, red, alpha.
+constexpr float kLumaB = 0.0722f;
+constexpr float kLumaG = 0.7152f;
+constexpr float kLumaR = 0.2126f;
+
+// A writable copy in the one format every operation hands back.
+QImage working(const QImage& image)
+{
+    QImage copy = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    copy.detach();
+    return copy;
+}
+
+cv::Mat wrap(QImage& image)
+{
+    return cv::Mat(image.height(), image.width(), CV_8UC4, image.bits(), size_t(image.bytesPerLine()));
+}
+
+// The per-pixel arithmetic runs as whole-picture OpenCV operations: a loop of our own per pixel
+// costs many times more.
+
+// Encoded values as 0 … 1 floats, four channels as stored (blue, green, red, alpha).
+cv::Mat encodedFloats(QImage& pixels)
+{
+    cv::Mat values;
+    wrap(pixels).convertTo(values, CV_32FC4, 1 / 255.0);
+    return values;
+}
+
+// The sRGB curve undone: linear light of blue, green and red; alpha as 0 … 1.
+cv::Mat linearFloats(QImage& pixels)
+{
+    static const cv::Mat table = [] {
+        cv::Mat lut(1, 256, CV_32FC4);
+        for (int i = 0; i < 256; ++i) {
+            const double v = i / 255.0;
+            const float l = float(v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+            lut.at<cv::Vec4f>(0, i) = cv::Vec4f(l, l, l, float(v));
+        }
+        return lut;
+    }();
+    cv::Mat values;
+    cv::LUT(wrap(pixels), table, values);
+    return values;
+}
+
+// Back to a picture; the alpha of `original` is kept as it was.
+QImage picture(const cv::Mat& values, QImage& original)
+{
+    QImage result(original.size(), QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
+        return {};
+    cv::Mat out = wrap(result);
+    values.convertTo(out, CV_8UC4, 255);
+    const int alpha[] = {3, 3};
+    const cv::Mat source = wrap(original);
+    cv::mixChannels(&source, 1, &out, 1, alpha, 1);
+    return result;
+}
+
+// Linear light encoded by the sRGB curve, back to a picture.
+QImage encodedPicture(const cv::Mat& linear, QImage& original)
+{
+    cv::Mat flat = linear.reshape(1).clone();
+    cv::max(flat, 0, flat);
+    cv::min(flat, 1, flat);
+    cv::Mat curved;
+    cv::pow(flat, 1 / 2.4, curved);
+    curved = curved * 1.055 - 0.055;
+    const cv::Mat straight = flat * 12.92;
+    straight.copyTo(curved, flat <= 0.0031308);
+    return picture(curved.reshape(4), original);
+}
+
+// Each colour channel scaled by the one-channel `gain`; alpha untouched.
+void scaleColour(cv::Mat& values, const cv::Mat& gain)
+{
+    cv::Mat ones = cv::Mat::ones(gain.size(), CV_32F);
+    cv::Mat gains;
+    cv::merge(std::vector<cv::Mat>{gain, gain, gain, ones}, gains);
+    cv::multiply(values, gains, values);
+}
+
+// The Rec. 709 luma of encoded values, one channel.
+cv::Mat lumaOf(const cv::Mat& values)
+{
+    cv::Mat luma;
+    cv::transform(values, luma, cv::Matx14f(kLumaB, kLumaG, kLumaR, 0));
+    return luma;
+}
+
+// The squared distance of each pixel's centre from `centre`, over `reach` squared.
+cv::Mat distanceSquared(QSize size, QPointF centre, double reach)
+{
+    cv::Mat xs(1, size.width(), CV_32F);
+    cv::Mat ys(size.height(), 1, CV_32F);
+    for (int x = 0; x < size.width(); ++x)
+        xs.at<float>(0, x) = float(std::pow((x + 0.5 - centre.x()) / reach, 2));
+    for (int y = 0; y < size.height(); ++y)
+        ys.at<float>(y, 0) = float(std::pow((y + 0.5 - centre.y()) / reach, 2));
+    return cv::repeat(xs, size.height(), 1) + cv::repeat(ys, 1, size.width());
+}
+
+// The warp that fetches each output pixel from `source`, edge pixels standing in beyond the frame.
+QImage warped(const QImage& image, const cv::Mat& matrix, bool perspective)
+{
+    if (image.isNull())
+        return {};
+    QImage source = working(image);
+    QImage result(source.size(), QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
+        return {};
+    cv::Mat out = wrap(result);
+    const cv::Size size(source.width(), source.height());
+    if (perspective)
+        cv::warpPerspective(wrap(source), out, matrix, size, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    else
+        cv::warpAffine(wrap(source), out, matrix, size, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+    return result;
+}
+
+double halfDiagonal(const QImage& image)
+{
+    return 0.5 * std::hypot(double(image.width()), double(image.height()));
+}
+
+}  // namespace
+
+QImage CpuImageOps::whitePoint(const QImage& image, std::array<double, 3> gains) const
+{
+    if (image.isNull())
+        return {};
+    // On the encoded values, so the sampled colour itself comes out exactly grey.
+    QImage pixels = working(image);
+    cv::Mat values = encodedFloats(pixels);
+    cv::multiply(values, cv::Scalar(gains[2], gains[1], gains[0], 1), values);
+    return picture(values, pixels);
+}
+
+QImage CpuImageOps::temperatureAndTint(const QImage& image, QPointF neutral, QPointF targetNeutral) const
+{
+    if (image.isNull())
+        return {};
+    // What is white under the target light is shown as the white of the neutral one.
+    const WhiteShift::Mat3 m = WhiteShift::matrix({targetNeutral.x(), targetNeutral.y()}, {neutral.x(), neutral.y()});
+    // Rows and columns in stored order: blue, green, red, alpha.
+    cv::Matx44f stored = cv::Matx44f::zeros();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const double v = m[size_t(r)][size_t(c)];
+            if (!std::isfinite(v))
+                return {};
+            stored(2 - r, 2 - c) = float(v);
+        }
+    stored(3, 3) = 1;
+    QImage pixels = working(image);
+    cv::Mat shifted;
+    cv::transform(linearFloats(pixels), shifted, stored);
+    return encodedPicture(shifted, pixels);
+}
+
+QImage CpuImageOps::exposure(const QImage& image, double stops) const
+{
+    if (image.isNull())
+        return {};
+    const double gain = std::exp2(std::clamp(stops, -20.0, 20.0));
+    QImage pixels = working(image);
+    cv::Mat values = linearFloats(pixels);
+    cv::multiply(values, cv::Scalar(gain, gain, gain, 1), values);
+    return encodedPicture(values, pixels);
+}
+
+QImage CpuImageOps::highlightShadow(const QImage& image, double shadowAmount, double highlightAmount,
+                                    double radius) const
+{
+    if (image.isNull())
+        return {};
+    // The brightness around each pixel decides how much it is lifted or held back, so fine
+    // texture keeps its contrast.
+    QImage pixels = working(image);
+    cv::Mat values = encodedFloats(pixels);
+    cv::Mat around = lumaOf(values);
+    if (radius > 0)
+        cv::GaussianBlur(around, around, cv::Size(0, 0), radius, radius, cv::BORDER_REPLICATE);
+    cv::max(around, 0, around);
+    cv::min(around, 1, around);
+    const double lift = std::max(shadowAmount, 0.0) * 2;
+    const double holdBack = std::clamp(1 - highlightAmount, 0.0, 1.0) * 0.6;
+    cv::Mat dark = 1 - around;
+    cv::Mat gain = 1 + lift * dark.mul(dark);
+    cv::Mat kept = 1 - holdBack * around.mul(around);
+    scaleColour(values, gain.mul(kept));
+    return picture(values, pixels);
+}
+
+QImage CpuImageOps::colorControls(const QImage& image, double contrast, double saturation, double brightness) const
+{
+    if (image.isNull())
+        return {};
+    // Saturation pulls each channel towards the luma, brightness adds, contrast pushes away from
+    // mid-grey: one affine map of the encoded values.
+    const float c = float(contrast);
+    const float s = float(saturation);
+    const float luma[3] = {kLumaB, kLumaG, kLumaR};
+    cv::Matx<float, 4, 5> m = cv::Matx<float, 4, 5>::zeros();
+    for (int r = 0; r < 3; ++r) {
+        for (int k = 0; k < 3; ++k)
+            m(r, k) = c * ((r == k ? s : 0) + (1 - s) * luma[k]);
+        m(r, 4) = c * float(brightness) - 0.5f * c + 0.5f;
+    }
+    m(3, 3) = 1;
+    QImage pixels = working(image);
+    cv::Mat controlled;
+    cv::transform(encodedFloats(pixels), controlled, m);
+    return picture(controlled, pixels);
+}
+
+QImage CpuImageOps::vibrance(const QImage& image, double amount) const
+{
+    if (image.isNull())
+        return {};
+    QImage pixels = working(image);
+    cv::Mat values = encodedFloats(pixels);
+    std::vector<cv::Mat> planes;
+    cv::split(values, planes);
+    cv::Mat most = cv::max(cv::max(planes[0], planes[1]), planes[2]);
+    cv::Mat least = cv::min(cv::min(planes[0], planes[1]), planes[2]);
+    // Muted colours (a small spread between their channels) gain the most.
+    cv::Mat factor = 1 + amount * (1 - (most - least));
+    cv::max(factor, 0, factor);
+    const cv::Mat luma = lumaOf(values);
+    for (int i = 0; i < 3; ++i)
+        planes[size_t(i)] = luma + (planes[size_t(i)] - luma).mul(factor);
+    cv::merge(planes, values);
+    return picture(values, pixels);
+}
+
+QImage CpuImageOps::bump(const QImage& image, QPointF centre, double radius, double scale) const
+{
+    if (image.isNull() || !(radius > 0))
+        return {};
+    QImage source = working(image);
+    QImage result(source.size(), QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
+        return {};
+    cv::Mat mapX(source.height(), source.width(), CV_32F);
+    cv::Mat mapY(source.height(), source.width(), CV_32F);
+    for (int y = 0; y < source.height(); ++y) {
+        auto* mx = mapX.ptr<float>(y);
+        auto* my = mapY.ptr<float>(y);
+        for (int x = 0; x < source.width(); ++x) {
+            const double dx = x + 0.5 - centre.x();
+            const double dy = y + 0.5 - centre.y();
+            const double t = std::hypot(dx, dy) / radius;
+            // Strongest at the centre, fading smoothly to nothing at the radius.
+            const double k = t < 1 ? 1 - scale * (1 - t) * (1 - t) : 1;
+            mx[x] = float(centre.x() + dx * k - 0.5);
+            my[x] = float(centre.y() + dy * k - 0.5);
+        }
+    }
+    cv::Mat out = wrap(result);
+    cv::remap(wrap(source), out, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    return result;
+}
+
+QImage CpuImageOps::vignette(const QImage& image, double intensity, double radius) const
+{
+    if (image.isNull())
+        return {};
+    QImage pixels = working(image);
+    cv::Mat values = linearFloats(pixels);
+    const cv::Mat d2 = distanceSquared(pixels.size(), QPointF(pixels.width() / 2.0, pixels.height() / 2.0),
+                                       halfDiagonal(pixels));
+    cv::Mat gain = 1 - (intensity * radius / 2) * d2;
+    cv::max(gain, 0, gain);
+    scaleColour(values, gain);
+    return encodedPicture(values, pixels);
+}
+
+QImage CpuImageOps::rotateScale(const QImage& image, double radians, double scale) const
+{
+    if (image.isNull() || !(scale > 0) || !std::isfinite(radians))
+        return {};
+    // OpenCV turns counter-clockwise on screen for a positive angle. The matrix maps the output
+    // back into the source, so it is inverted first.
+    const cv::Point2f centre(float(image.width() / 2.0 - 0.5), float(image.height() / 2.0 - 0.5));
+    cv::Mat forward = cv::getRotationMatrix2D(centre, radians * 180 / std::numbers::pi, scale);
+    cv::Mat inverse;
+    cv::invertAffineTransform(forward, inverse);
+    return warped(image, inverse, false);
+}
+
+QImage CpuImageOps::perspective(const QImage& image, const Quad& corners) const
+{
+    if (image.isNull())
+        return {};
+    const float w = float(image.width());
+    const float h = float(image.height());
+    const cv::Point2f from[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    const cv::Point2f to[4] = {{float(corners.topLeft.x()), float(corners.topLeft.y())},
+                               {float(corners.topRight.x()), float(corners.topRight.y())},
+                               {float(corners.bottomRight.x()), float(corners.bottomRight.y())},
+                               {float(corners.bottomLeft.x()), float(corners.bottomLeft.y())}};
+    const cv::Mat matrix = cv::getPerspectiveTransform(from, to);
+    if (matrix.empty() || cv::determinant(matrix) == 0)
+        return {};
+    return warped(image, matrix, true);
+}
+
+QImage CpuImageOps::zoomBlur(const QImage& image, QPointF centre, double amount) const
+{
+    if (image.isNull() || !(amount > 0))
+        return {};
+    // Each sample fetches from a little nearer the centre than the last: a pixel's samples lie on
+    // its line to the centre, spread over `amount` pixels at the corners.
+    QImage source = working(image);
+    const double reach = std::min(amount, kLongestStreak) / std::max(halfDiagonal(image), 1.0);
+    const int samples = std::clamp(int(std::ceil(amount)), 2, kMostZoomSamples);
+    cv::Mat sum = cv::Mat::zeros(source.height(), source.width(), CV_32FC4);
+    cv::Mat sample;
+    for (int i = 0; i < samples; ++i) {
+        const double s = 1 - reach * i / (samples - 1);
+        const cv::Mat m = (cv::Mat_<double>(2, 3) << s, 0, centre.x() * (1 - s), 0, s, centre.y() * (1 - s));
+        cv::warpAffine(wrap(source), sample, m, sum.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+        cv::accumulate(sample, sum);
+    }
+    QImage result(source.size(), QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
+        return {};
+    cv::Mat out = wrap(result);
+    sum.convertTo(out, CV_8UC4, 1.0 / samples);
+    return result;
+}
+
+QImage CpuImageOps::motionBlur(const QImage& image, double radius, double radians) const
+{
+    if (image.isNull() || !(radius > 0) || !std::isfinite(radians))
+        return {};
+    const double r = std::min(radius, kLongestStreak);
+    const int half = int(std::ceil(r));
+    const int size = 2 * half + 1;
+    // A line of equal weights through the kernel's centre, laid down between pixels.
+    cv::Mat kernel = cv::Mat::zeros(size, size, CV_32F);
+    const int steps = 4 * half + 1;
+    for (int i = 0; i < steps; ++i) {
+        const double along = -r + 2 * r * i / (steps - 1);
+        const double x = half + std::cos(radians) * along;
+        const double y = half + std::sin(radians) * along;
+        const int x0 = std::clamp(int(std::floor(x)), 0, size - 1);
+        const int y0 = std::clamp(int(std::floor(y)), 0, size - 1);
+        const int x1 = std::min(x0 + 1, size - 1);
+        const int y1 = std::min(y0 + 1, size - 1);
+        const float fx = float(x - std::floor(x));
+        const float fy = float(y - std::floor(y));
+        kernel.at<float>(y0, x0) += (1 - fx) * (1 - fy);
+        kernel.at<float>(y0, x1) += fx * (1 - fy);
+        kernel.at<float>(y1, x0) += (1 - fx) * fy;
+        kernel.at<float>(y1, x1) += fx * fy;
+    }
+    kernel /= cv::sum(kernel)[0];
+    QImage source = working(image);
+    QImage result(source.size(), QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
+        return {};
+    cv::Mat out = wrap(result);
+    cv::filter2D(wrap(source), out, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+    return result;
+}
+
+QImage CpuImageOps::average(const QList<QImage>& frames) const
+{
+    if (frames.isEmpty())
+        return {};
+    if (frames.size() == 1)
+        return frames.first();
+    const QSize size = frames.first().size();
+    cv::Mat sum = cv::Mat::zeros(size.height(), size.width(), CV_32FC4);
+    for (const QImage& frame : frames) {
+        if (frame.size() != size)
+            return {};
+        QImage pixels = working(frame);
+        cv::accumulate(wrap(pixels), sum);
+    }
+    QImage result(size, QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
+        return {};
+    cv::Mat out = wrap(result);
+    sum.convertTo(out, CV_8UC4, 1.0 / double(frames.size()));
+    return result;
+}
+
+QImage CpuImageOps::dissolve(const QImage& from, const QImage& to, double amount) const
+{
+    if (from.isNull() || to.isNull() || from.size() != to.size())
+        return {};
+    QImage a = working(from);
+    QImage b = working(to);
+    QImage result(a.size(), QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
+        return {};
+    cv::Mat out = wrap(result);
+    const double t = std::clamp(amount, 0.0, 1.0);
+    cv::addWeighted(wrap(a), 1 - t, wrap(b), t, 0, out);
+    return result;
+}
