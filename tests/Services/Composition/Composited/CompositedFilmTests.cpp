@@ -1,0 +1,162 @@
+#include "Services/Composition/Composited/CompositedFilm.h"
+
+#include "Services/Composition/RenderPipeline.h"
+#include "Services/VideoGenerator/StubVideoGenerator.h"
+#include "Support/AppPaths.h"
+#include "support/AudioFixtures.h"
+#include "support/ColourClips.h"
+#include "support/FilmProbe.h"
+#include "support/MediaFixtures.h"
+#include "support/TempAppRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+#include <mutex>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What a render told its progress callback, in order; callable from any thread.
+struct FilmStages {
+    std::mutex lock;
+    QList<RenderStage> stages;
+
+    RenderPipeline::Progress callback()
+    {
+        return [this](const RenderStage& stage) {
+            const std::lock_guard guard(lock);
+            stages.append(stage);
+        };
+    }
+    QList<RenderStage::Kind> kinds()
+    {
+        const std::lock_guard guard(lock);
+        QList<RenderStage::Kind> list;
+        for (const RenderStage& stage : stages)
+            list.append(stage.kind);
+        return list;
+    }
+};
+
+class CompositedFilmTest : public ::testing::Test {
+protected:
+    CompositedFilmTest()
+    {
+        for (int i = 0; i < 2; ++i)
+            m_stills.append(MediaFixtures::writeJpeg(m_root.filePath(QStringLiteral("media/shot-%1.jpg").arg(i)),
+                                                     QSize(160, 120)));
+    }
+
+    // Two stills of 1.5 s, a 1 s intro card first, crossfades of 0.3 s, drawn at a tenth of
+    // 1920 × 1080.
+    RenderJob job() const
+    {
+        RenderJob job;
+        for (const QString& still : m_stills) {
+            RenderJob::Photo photo = RenderJob::Photo::make(QUuid::createUuid(), still, MediaKind::still, {});
+            photo.useGenerator = false;
+            job.photos.append(photo);
+        }
+        job.address = QStringLiteral("4 Film Row");
+        job.fileTag = QStringLiteral("youtube");
+        job.clipDuration = 1.5;
+        job.cardDuration = 1;
+        job.transitionDuration = 0.3;
+        job.transitionStyle = TransitionStyle::crossfade;
+        job.outputFolder = m_root.filePath(QStringLiteral("out"));
+        job.renderScale = 0.1;
+        job.disclaimerText = QStringLiteral("Animated from supplied photos · Quintara");
+        return job;
+    }
+
+    QStringList workFolders() const
+    {
+        return QDir(AppPaths::temporaryFolder()).entryList({QStringLiteral("QuintaraRender-*")}, QDir::Dirs);
+    }
+
+    QString outputPath(const RenderJob& job, bool clean) const
+    {
+        return QDir(job.outputFolder).filePath(RenderPipeline::outputFileName(job, RenderFormat::horizontal16x9, clean));
+    }
+
+    TempAppRoot m_root;
+    QStringList m_stills;
+};
+
+TEST_F(CompositedFilmTest, aFilmIsComposedAtItsScaledSizeReportedAndLeavesNoWorkFolder)
+{
+    RenderJob film = job();
+    film.alsoCleanCopy = true;  // nothing to disclose: no clean copy
+    FilmStages stages;
+    const auto result = CompositedFilm::render(film, RenderFormat::horizontal16x9, nullptr, stages.callback());
+    ASSERT_TRUE(result) << result.error().description().toStdString();
+    EXPECT_EQ(*result, QList<QString>{outputPath(film, false)});
+    EXPECT_EQ(stages.kinds(), (QList<RenderStage::Kind>{RenderStage::Kind::preparingImages,
+                                                        RenderStage::Kind::compositing, RenderStage::Kind::done}));
+    EXPECT_EQ(stages.stages.last().outputPath, outputPath(film, false));
+
+    const FilmProbe::Facts facts = FilmProbe::read(result->first());
+    ASSERT_TRUE(facts.opened);
+    EXPECT_EQ(facts.size, QSize(192, 108));
+    EXPECT_GT(facts.duration, 0.5);
+    EXPECT_TRUE(workFolders().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(outputPath(film, true)));
+}
+
+TEST_F(CompositedFilmTest, aFilmThatDisclosesAIGetsACleanCopyAndOneThatCannotBeMadeLeavesTheFilm)
+{
+    RenderJob film = job();
+    film.discloseAnimatedStills = true;
+    film.alsoCleanCopy = true;
+    const auto both = CompositedFilm::render(film, RenderFormat::horizontal16x9, nullptr, {});
+    ASSERT_TRUE(both) << both.error().description().toStdString();
+    ASSERT_EQ(*both, (QList<QString>{outputPath(film, false), outputPath(film, true)}));
+    EXPECT_TRUE(both->last().contains(QStringLiteral("(No Disclosure)")));
+    EXPECT_NEAR(FilmProbe::read(both->last()).duration, FilmProbe::read(both->first()).duration, 0.05);
+
+    // Something in the clean copy's place: the film is still delivered, the copy's failure told
+    // on its own after the film was reported done.
+    ASSERT_TRUE(QFile::remove(outputPath(film, true)));
+    ASSERT_TRUE(QDir().mkpath(QDir(outputPath(film, true)).filePath(QStringLiteral("blocker"))));
+    FilmStages stages;
+    const auto filmOnly = CompositedFilm::render(film, RenderFormat::horizontal16x9, nullptr, stages.callback());
+    ASSERT_TRUE(filmOnly) << filmOnly.error().description().toStdString();
+    EXPECT_EQ(*filmOnly, QList<QString>{outputPath(film, false)});
+    const QList<RenderStage::Kind> kinds = stages.kinds();
+    ASSERT_GE(kinds.size(), 2);
+    EXPECT_EQ(kinds[kinds.size() - 2], RenderStage::Kind::done);
+    const RenderStage failed = stages.stages.last();
+    ASSERT_EQ(failed.kind, RenderStage::Kind::cleanCopyFailed);
+    EXPECT_FALSE(failed.failure.isEmpty());
+    EXPECT_EQ(failed.coordinatorText(), QStringLiteral("Done, but the clean copy failed: ") + failed.failure);
+    EXPECT_EQ(failed.draftText(), QStringLiteral("Draft done, but the clean copy failed: ") + failed.failure);
+    EXPECT_DOUBLE_EQ(failed.coordinatorFraction(), 1.0);
+    EXPECT_TRUE(workFolders().isEmpty());
+}
+
+TEST_F(CompositedFilmTest, aFailedOrCancelledRenderRemovesItsWorkFolder)
+{
+    RenderJob blocked = job();
+    const QString file = m_root.writeFile(QStringLiteral("plain-file"), "x");
+    blocked.outputFolder = QDir(file).filePath(QStringLiteral("out"));
+    const auto failed = CompositedFilm::render(blocked, RenderFormat::horizontal16x9, nullptr, {});
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().kind, RenderPipelineError::Kind::failed);
+    EXPECT_TRUE(workFolders().isEmpty());
+
+    std::stop_source stop;
+    stop.request_stop();
+    FilmStages stages;
+    const auto cancelled =
+        CompositedFilm::render(job(), RenderFormat::horizontal16x9, nullptr, stages.callback(), stop.get_token());
+    ASSERT_FALSE(cancelled);
+    EXPECT_TRUE(cancelled.error().isCancelled());
+    EXPECT_FALSE(stages.kinds().contains(RenderStage::Kind::compositing));
+    EXPECT_TRUE(workFolders().isEmpty());
+}
+
+}  // namespace
