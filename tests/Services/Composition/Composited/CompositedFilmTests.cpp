@@ -159,4 +159,79 @@ TEST_F(CompositedFilmTest, aFailedOrCancelledRenderRemovesItsWorkFolder)
     EXPECT_TRUE(workFolders().isEmpty());
 }
 
+// The whole way through the render entry: a Cinema film of a still animated by the offline
+// generator, a trimmed colour clip and a plain still, with the intro card after the first shot,
+// the outro card, a shot caption, spoken captions, music and voice-over, and its clean copy.
+TEST_F(CompositedFilmTest, aCinemaFilmWithAnAIClipAVideoAndItsSoundIsDeliveredWithItsCleanCopy)
+{
+    RenderJob film = job();
+    film.renderScale = 0.25;
+    film.clipDuration = 2;
+    film.cardDuration = 1.5;
+    film.transitionDuration = 0.5;
+    film.introAfterShot = 1;
+    film.photos[0].useGenerator = true;
+    film.photos[0].prompt = QStringLiteral("A slow push-in across the kitchen.");
+    film.photos[0].overlayText = QStringLiteral("Kitchen");
+    const QString hall = ColourClips::write(m_root.filePath(QStringLiteral("media/hall.mp4")), Qt::darkCyan,
+                                            {.size = QSize(160, 90), .seconds = 2});
+    ASSERT_FALSE(hall.isEmpty());
+    RenderJob::Photo video = RenderJob::Photo::make(QUuid::createUuid(), hall, MediaKind::video, {});
+    video.useGenerator = false;
+    video.trimStart = 0.25;
+    video.trimLength = 1.5;
+    film.photos.insert(1, video);
+    film.musicPath = AudioFixtures::writeAac(m_root.filePath(QStringLiteral("media/music.m4a")),
+                                             {.seconds = 10, .shape = AudioFixtures::Tone::Shape::sine, .amplitude = 0.2});
+    film.voiceoverPath = AudioFixtures::writeAac(m_root.filePath(QStringLiteral("media/voice.m4a")),
+                                                 {.seconds = 3, .shape = AudioFixtures::Tone::Shape::sine, .amplitude = 0.3});
+    film.voiceWords = QList<WordTiming>{{QStringLiteral("Welcome"), 0.2, 0.8}, {QStringLiteral("home."), 0.8, 1.4}};
+    film.alsoCleanCopy = true;
+    std::mutex meterLock;
+    QList<double> metered;
+    film.meterAIClip = [&](double dollars) {
+        const std::lock_guard guard(meterLock);
+        metered.append(dollars);
+    };
+
+    StubVideoGenerator generator(QStringLiteral("kling"), QStringLiteral("stub-film"));
+    FilmStages stages;
+    const auto result = RenderPipeline().render(film, RenderFormat::horizontal16x9, &generator, stages.callback());
+    ASSERT_TRUE(result) << result.error().description().toStdString();
+    ASSERT_EQ(*result, (QList<QString>{outputPath(film, false), outputPath(film, true)}));
+    EXPECT_TRUE(result->last().endsWith(QStringLiteral("youtube (No Disclosure) – 4 Film Row.mp4")));
+
+    const QList<RenderStage> expectedStages = {RenderStage::preparingImages(), RenderStage::generatingClips(0, 1),
+                                               RenderStage::generatingClips(1, 1), RenderStage::compositing(),
+                                               RenderStage::done(outputPath(film, false))};
+    EXPECT_EQ(stages.stages, expectedStages);
+
+    // Shots of 2, 1.5 and 2 s, the 1.5 s intro card and one 1.5 s outro card, joined by four
+    // crossfades of 0.5 s.
+    const double expected = 2 + 1.5 + 1.5 + 2 + 1.5 - 4 * 0.5;
+    for (const QString& path : *result) {
+        SCOPED_TRACE(path.toStdString());
+        const FilmProbe::Facts facts = FilmProbe::read(path);
+        ASSERT_TRUE(facts.opened);
+        EXPECT_TRUE(facts.h264High);
+        EXPECT_EQ(facts.size, QSize(480, 270));
+        EXPECT_NEAR(facts.duration, expected, 0.15);
+        EXPECT_TRUE(facts.hasAudio);
+        EXPECT_EQ(facts.audioCodec, QStringLiteral("aac"));
+    }
+    // The same picture in both: the seal is the only difference.
+    const QRect middle(160, 90, 160, 90);
+    const QColor filmMiddle = FilmProbe::meanColor(FilmProbe::frameAt(result->first(), 4.5), middle);
+    const QColor cleanMiddle = FilmProbe::meanColor(FilmProbe::frameAt(result->last(), 4.5), middle);
+    EXPECT_NEAR(filmMiddle.red(), cleanMiddle.red(), 4);
+    EXPECT_NEAR(filmMiddle.green(), cleanMiddle.green(), 4);
+    EXPECT_NEAR(filmMiddle.blue(), cleanMiddle.blue(), 4);
+
+    // The clip was paid for once and stays in the render cache for the next render.
+    EXPECT_EQ(metered.size(), 1);
+    EXPECT_GT(metered.value(0), 0.0);
+    EXPECT_EQ(QDir(AppPaths::renderCache()).entryList({QStringLiteral("*.mp4")}, QDir::Files).size(), 1);
+    EXPECT_TRUE(workFolders().isEmpty());
+}
+
 }  // namespace
