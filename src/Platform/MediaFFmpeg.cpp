@@ -136,6 +136,17 @@ QTransform displayMatrix(const AVStream* stream)
     return transform;
 }
 
+AVRational frameRate(const AVStream* stream)
+{
+    for (const AVRational rate : {stream->avg_frame_rate, stream->r_frame_rate}) {
+        int num = 0;
+        int den = 0;
+        if (rate.num > 0 && rate.den > 0 && av_reduce(&num, &den, rate.num, rate.den, 1 << 20))
+            return AVRational{num, den};
+    }
+    return AVRational{30, 1};
+}
+
 std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QString& path, int threads)
 {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);

@@ -85,6 +85,10 @@ int displayRotation(const AVStream* stream);
 // mirror and translation kept; identity when the stream has none.
 QTransform displayMatrix(const AVStream* stream);
 
+// The stream's frame rate as a fraction a writer can take: its average rate, else its base
+// rate, else 30 per second.
+AVRational frameRate(const AVStream* stream);
+
 // threads 0 lets the decoder use every core: for a whole film read in one pass. Single frames
 // grabbed here and there keep one thread, since many readers run at once on the worker pool.
 std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QString& path, int threads = 1);

@@ -9,19 +9,6 @@ using namespace MediaFFmpeg;
 
 namespace {
 
-constexpr int kFallbackFrameRate = 30;
-
-AVRational frameRateOf(const AVStream* stream)
-{
-    for (const AVRational rate : {stream->avg_frame_rate, stream->r_frame_rate}) {
-        int num = 0;
-        int den = 0;
-        if (rate.num > 0 && rate.den > 0 && av_reduce(&num, &den, rate.num, rate.den, 1 << 20))
-            return AVRational{num, den};
-    }
-    return AVRational{kFallbackFrameRate, 1};
-}
-
 // One decoded track of the source.
 struct Track {
     int index = -1;
@@ -180,7 +167,7 @@ std::expected<void, MediaError> transcode(const QString& source, const QString& 
 
     MediaWriterSettings out;
     out.videoSize = settings.videoSize;
-    const AVRational rate = frameRateOf(video->stream);
+    const AVRational rate = frameRate(video->stream);
     out.frameRate = rate.num;
     out.frameRateDenominator = rate.den;
     out.videoBitRate = settings.videoBitRate;

@@ -20,6 +20,9 @@ class VideoGenerator;
 // AI clips planned and handed out: from the clip cache when any render has made them, else made
 // once through the generation registry and kept in the cache. Every operation may run on any
 // worker, several at once.
+// A generation can go on after the request that started it has stopped waiting (another render
+// may still want the clip), and it calls the generator and the meter it was started with: both
+// must stay valid as long as the registry runs generations.
 namespace ClipProvision {
 
 // Told the price in US dollars of a clip just made; any thread.

@@ -2,6 +2,85 @@
 
 #include "Services/Composition/ClipPlanning/ClipProvision.h"
 
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The clips in flight hand their results to the calling thread, which alone touches the cut and
+// reports progress, so the callback sees one caller in completion order.
+class ProvisionRun {
+public:
+    using Outcome = std::expected<QString, RenderPipelineError>;
+
+    ProvisionRun(const ClipProvisioning::Provide& provide, std::stop_token outer)
+        : provide_(provide), outerStop_(std::move(outer), [this] { cancelAll(); })
+    {
+    }
+
+    ~ProvisionRun()
+    {
+        cancelAll();
+        for (std::thread& worker : workers_)
+            worker.join();
+    }
+
+    void start(int shot, const ClipPlan& plan)
+    {
+        ++running_;
+        workers_.emplace_back([this, shot, plan, token = group_.get_token()] {
+            Outcome outcome = run(plan, token);
+            {
+                std::lock_guard lock(mutex_);
+                finished_.push_back({shot, std::move(outcome)});
+            }
+            ready_.notify_one();
+        });
+    }
+
+    // The next clip to finish, in the order they finish; call only while one is running.
+    std::pair<int, Outcome> next()
+    {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [this] { return !finished_.empty(); });
+        auto result = std::move(finished_.front());
+        finished_.erase(finished_.begin());
+        --running_;
+        return result;
+    }
+
+    int running() const { return running_; }
+    bool cancelled() const { return group_.stop_requested(); }
+
+    void cancelAll() { group_.request_stop(); }
+
+private:
+    Outcome run(const ClipPlan& plan, std::stop_token token) const
+    {
+        try {
+            return provide_(plan, token);
+        } catch (const std::exception& error) {
+            return std::unexpected(RenderPipelineError::failed(QString::fromUtf8(error.what())));
+        } catch (...) {
+            return std::unexpected(RenderPipelineError::failed(QStringLiteral("The AI clip could not be made.")));
+        }
+    }
+
+    const ClipProvisioning::Provide& provide_;
+    std::stop_source group_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::vector<std::pair<int, Outcome>> finished_;
+    std::vector<std::thread> workers_;
+    int running_ = 0;
+    std::stop_callback<std::function<void()>> outerStop_;
+};
+
+}  // namespace
+
 namespace ClipProvisioning {
 
 Provide cachedProvider(const VideoGenerator& generator, const ClipCache& cache, std::function<void(double)> meter)
@@ -11,9 +90,44 @@ Provide cachedProvider(const VideoGenerator& generator, const ClipCache& cache, 
     };
 }
 
-std::expected<void, RenderPipelineError> provision(CompositedCut&, const Provide&,
-                                                   const std::function<void(const RenderStage&)>&, std::stop_token)
+std::expected<void, RenderPipelineError> provision(CompositedCut& cut, const Provide& provide,
+                                                   const std::function<void(const RenderStage&)>& progress,
+                                                   std::stop_token stop)
 {
+    const QList<int> planned = cut.aiPlans.keys();
+    const int total = int(planned.size());
+    auto report = [&progress](const RenderStage& stage) {
+        if (progress)
+            progress(stage);
+    };
+    report(RenderStage::generatingClips(0, total));
+    if (total == 0)
+        return {};
+
+    ProvisionRun run(provide, stop);
+    int nextPosition = 0;
+    int completed = 0;
+    auto enqueueNext = [&] {
+        if (nextPosition < total && !run.cancelled()) {
+            const int shot = planned[nextPosition++];
+            run.start(shot, cut.aiPlans[shot]);
+        }
+    };
+    for (int i = 0; i < maxInFlight; ++i)
+        enqueueNext();
+
+    while (run.running() > 0) {
+        auto [shot, outcome] = run.next();
+        if (!outcome) {
+            run.cancelAll();
+            return std::unexpected(stop.stop_requested() ? RenderPipelineError::cancelled() : outcome.error());
+        }
+        cut.clipFiles.insert(shot, *outcome);
+        report(RenderStage::generatingClips(++completed, total));
+        enqueueNext();
+    }
+    if (completed < total)
+        return std::unexpected(RenderPipelineError::cancelled());
     return {};
 }
 

@@ -16,6 +16,7 @@ class VideoGenerator;
 // clip source per shot assembled. Files go into the cut's work folder.
 namespace CompositedShots {
 
+// Starts the cut's working shots from the job's photos and bakes the looked ones.
 std::expected<void, RenderPipelineError> effectsPass(CompositedCut& cut, const RenderJob& job,
                                                      std::stop_token stop = {});
 
@@ -26,5 +27,9 @@ std::expected<void, RenderPipelineError> stillClipPass(CompositedCut& cut, const
                                                        std::stop_token stop = {});
 
 void assemblyPass(CompositedCut& cut, const RenderJob& job, RenderFormat format);
+
+// The shot made to play `bakedPath`, which holds its source from `start` for `length` seconds:
+// trimmed from 0, its ramp and sections moved by the same amount so they fall on the same frames.
+RenderJob::Photo bakedShot(const RenderJob::Photo& shot, const QString& bakedPath, double start, double length);
 
 }  // namespace CompositedShots

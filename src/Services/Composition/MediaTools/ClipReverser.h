@@ -19,8 +19,10 @@ struct ReverseError {
 };
 
 // The window start … start + length of `source` (held inside the clip), video only, last frame
-// first, as an MPEG-4 file at `destination` whose first frame lies at 0. Nothing is left at the
-// destination after a failure or a stop.
+// first, as an MPEG-4 file at `destination` whose first frame lies at 0, with the frames' spacing
+// and the clip's rotation kept. Any file at the destination is replaced; nothing is left there
+// after a failure or a stop (checked between frames). At most half a second of decoded frames
+// is held at a time.
 std::expected<void, ReverseError> reverse(const QString& source, double start, double length,
                                           const QString& destination, std::stop_token stop = {});
 

@@ -1,0 +1,368 @@
+#include "Services/Composition/Composited/CompositedShots.h"
+
+#include "Services/Composition/ClipAnalyzer.h"
+#include "support/ColourClips.h"
+#include "support/FilmProbe.h"
+#include "support/StillFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+RenderJob::Photo shotsVideo(const QString& path)
+{
+    return RenderJob::Photo::make(QUuid::createUuid(), path, MediaKind::video, {});
+}
+
+RenderJob::Photo shotsStill(const QString& path)
+{
+    RenderJob::Photo still = RenderJob::Photo::make(QUuid::createUuid(), path, MediaKind::still, {});
+    still.useGenerator = false;
+    return still;
+}
+
+RenderJob shotsJob(const QList<RenderJob::Photo>& photos)
+{
+    RenderJob job;
+    job.photos = photos;
+    job.clipDuration = 4.5;
+    job.variant = RenderVariant::unbranded;
+    return job;
+}
+
+class CompositedShotsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_cut.workDir = m_dir.path();
+        m_cut.renderSize = QSize(96, 54);
+    }
+
+    // A five-second clip, written once per test that asks for it.
+    QString fiveSeconds()
+    {
+        if (m_clip.isEmpty()) {
+            ColourClips::Options options;
+            options.size = QSize(64, 36);
+            options.seconds = 5;
+            options.frameRate = 10;
+            m_clip = ColourClips::write(path("five.mp4"), Qt::red, options);
+        }
+        return m_clip;
+    }
+
+    QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+
+    QTemporaryDir m_dir;
+    CompositedCut m_cut;
+    QString m_clip;
+};
+
+TEST_F(CompositedShotsTest, timingGivesEachShotItsSecondsStretchAndWindow)
+{
+    struct Case {
+        const char* name;
+        std::function<void(RenderJob::Photo&)> edit;
+        bool video;
+        double seconds;
+        std::optional<double> stretch;
+        std::optional<double> window;
+    };
+    const Case cases[] = {
+        {"trim 2 + 4 of 5 s", [](auto& s) { s.trimStart = 2; s.trimLength = 4; }, true, 3, 3, {}},
+        {"clipSeconds within the trim", [](auto& s) { s.trimStart = 2; s.clipSeconds = 2; }, true, 2, 3, {}},
+        {"job's clip duration", [](auto&) {}, true, 4.5, 5, {}},
+        {"negative trim start counts as 0", [](auto& s) { s.trimStart = -1; s.trimLength = 1; }, true, 1, 5, {}},
+        {"loop raised to 0.5 s", [](auto& s) { s.extendMode = ClipExtendMode::loop; s.clipSeconds = 0.2; s.trimLength = 1; },
+         true, 0.5, 1.25, 1},
+        {"loop longer than its window",
+         [](auto& s) { s.extendMode = ClipExtendMode::loop; s.clipSeconds = 8; s.trimLength = 1; }, true, 8, 8.75, 1},
+        {"double speed", [](auto& s) { s.playbackSpeed = 2; s.trimLength = 4; }, true, 2, 2.75, 4},
+        {"freeze", [](auto& s) { s.freezeSec = 1; s.trimLength = 2; }, true, 3, 3.75, 2},
+        {"unreadable video", [](auto& s) { s.path = "/nowhere/gone.mp4"; }, true, 0.1, 0.1, {}},
+        {"still with its own seconds", [](auto& s) { s.clipSeconds = 3; s.useGenerator = true; }, false, 3, 9, {}},
+        {"still at the job's duration", [](auto&) {}, false, 4.5, 10.5, {}},
+    };
+    const QString clip = fiveSeconds();
+    ASSERT_FALSE(clip.isEmpty());
+    ASSERT_NEAR(ClipAnalyzer::duration(clip), 5, 0.05);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderJob::Photo shot = c.video ? shotsVideo(clip) : shotsStill(path("still.jpg"));
+        c.edit(shot);
+        const RenderJob job = shotsJob({shot});
+        CompositedCut cut = m_cut;
+        ASSERT_TRUE(CompositedShots::effectsPass(cut, job).has_value());
+        // No generator: a still that asks for AI still gets a still clip.
+        ASSERT_TRUE(CompositedShots::timingPass(cut, job, RenderFormat::horizontal16x9, nullptr).has_value());
+        EXPECT_NEAR(cut.seconds.value(0), c.seconds, 0.05);
+        ASSERT_EQ(cut.stretchLimits.value(0).has_value(), c.stretch.has_value());
+        if (c.stretch) {
+            EXPECT_NEAR(*cut.stretchLimits[0], *c.stretch, 0.05);
+        }
+        ASSERT_EQ(cut.sourceWindows.value(0).has_value(), c.window.has_value());
+        if (c.window) {
+            EXPECT_NEAR(*cut.sourceWindows[0], *c.window, 0.05);
+        }
+        EXPECT_TRUE(cut.aiPlans.isEmpty());
+        EXPECT_TRUE(cut.reversedCopies.isEmpty());
+    }
+}
+
+TEST_F(CompositedShotsTest, aReversalThatFailsEndsTheTimingPassButAnExtendedShotNeedsNone)
+{
+    RenderJob::Photo reversed = shotsVideo(path("missing.mp4"));
+    reversed.reversed = true;
+    CompositedCut cut = m_cut;
+    auto timed = CompositedShots::timingPass(cut, shotsJob({reversed}), RenderFormat::horizontal16x9, nullptr);
+    ASSERT_FALSE(timed.has_value());
+    EXPECT_EQ(timed.error().kind, RenderPipelineError::Kind::failed);
+    EXPECT_FALSE(timed.error().underlying.isEmpty());
+    EXPECT_TRUE(cut.reversedCopies.isEmpty());
+
+    reversed.extendMode = ClipExtendMode::loop;
+    cut = m_cut;
+    ASSERT_TRUE(CompositedShots::timingPass(cut, shotsJob({reversed}), RenderFormat::horizontal16x9, nullptr));
+    EXPECT_TRUE(cut.reversedCopies.isEmpty());
+    EXPECT_TRUE(cut.pingPongCopies.isEmpty());
+}
+
+TEST_F(CompositedShotsTest, aFailedBakeEndsTheEffectsPassAndLeavesTheShot)
+{
+    RenderJob::Photo plain = shotsVideo(path("plain.mp4"));
+    RenderJob::Photo looked = shotsVideo(path("missing.mp4"));
+    looked.light = ClipLight{.exposureEV = 1};
+    const RenderJob job = shotsJob({plain, looked});
+    CompositedCut cut = m_cut;
+    auto baked = CompositedShots::effectsPass(cut, job);
+    ASSERT_FALSE(baked.has_value());
+    EXPECT_EQ(baked.error().kind, RenderPipelineError::Kind::failed);
+    EXPECT_EQ(cut.shots, job.photos);
+    EXPECT_FALSE(QFile::exists(path("effects-1.mp4")));
+}
+
+TEST(CompositedShotsBake, aBakedShotPlaysItsFileFromZeroWithItsTimingMoved)
+{
+    RenderJob::Photo shot = shotsVideo("/clips/source.mov");
+    shot.trimStart = 2;
+    shot.trimLength = 6;
+    shot.speedRamp = SpeedRamp{3, 5, 2, 0.5};
+    shot.speedSections = QList<SpeedSection>{{2, 1}, {3.5, 3}};
+    shot.light = ClipLight{.exposureEV = 1};
+
+    const RenderJob::Photo baked = CompositedShots::bakedShot(shot, "/work/effects-4.mp4", 2, 3);
+    EXPECT_EQ(baked.path, "/work/effects-4.mp4");
+    EXPECT_EQ(baked.trimStart, 0);
+    EXPECT_EQ(baked.trimLength, 3);
+    EXPECT_EQ(baked.speedRamp, (SpeedRamp{1, 3, 2, 0.5}));
+    EXPECT_EQ(baked.speedSections, (QList<SpeedSection>{{0, 1}, {1.5, 3}}));
+    EXPECT_EQ(baked.light, shot.light) << "the baker's file carries the look; the shot keeps what it asked";
+}
+
+TEST_F(CompositedShotsTest, stillClipsAreWrittenForUnplannedStillsAtTheirSize)
+{
+    const QString still = path("room.png");
+    ASSERT_TRUE(StillFixtures::writeStill(still, "PNG", 64, 48));
+    RenderJob::Photo panned = shotsStill(still);
+    panned.verticalCropEndX = 0.8;
+    RenderJob::Photo planned = shotsStill(still);
+    RenderJob job = shotsJob({panned, planned, shotsStill(still)});
+    job.renderScale = 0.1;
+    job.motionEnergy = MotionEnergy::calm;
+
+    struct Case {
+        RenderFormat format;
+        QSize pannedSize;
+    };
+    for (const Case& c : {Case{RenderFormat::vertical9x16, QSize(192, 108)},
+                          Case{RenderFormat::horizontal16x9, QSize(96, 54)}}) {
+        SCOPED_TRACE(int(c.format));
+        CompositedCut cut = m_cut;
+        cut.shots = job.photos;
+        cut.seconds = {0.4, 0.4, 0.3};
+        cut.aiPlans.insert(1, ClipPlan{});
+        ASSERT_TRUE(CompositedShots::stillClipPass(cut, job, c.format).has_value());
+        EXPECT_EQ(cut.clipFiles.keys(), (QList<int>{0, 2}));
+        EXPECT_EQ(cut.clipFiles.value(0), path("kb-0.mp4"));
+        EXPECT_EQ(FilmProbe::read(cut.clipFiles.value(0)).size, c.pannedSize);
+        const FilmProbe::Facts other = FilmProbe::read(cut.clipFiles.value(2));
+        EXPECT_EQ(other.size, QSize(96, 54));
+        EXPECT_NEAR(other.duration, 0.3, 0.05);
+    }
+}
+
+TEST_F(CompositedShotsTest, aStillClipThatCannotBeWrittenEndsThePass)
+{
+    CompositedCut cut = m_cut;
+    const RenderJob job = shotsJob({shotsStill(path("absent.jpg"))});
+    cut.shots = job.photos;
+    cut.seconds = {0.5};
+    auto written = CompositedShots::stillClipPass(cut, job, RenderFormat::horizontal16x9);
+    ASSERT_FALSE(written.has_value());
+    EXPECT_TRUE(cut.clipFiles.isEmpty());
+}
+
+// Assembly reads only the tables, so its cases are built by hand.
+struct AssemblyCase {
+    const char* name;
+    RenderFormat format;
+    std::function<void(RenderJob::Photo&, CompositedCut&)> edit;
+    std::function<void(ClipSource&)> expect;  // from the neutral source of the shot's own file
+    CompositedCut::IntroSample sample;
+};
+
+TEST(CompositedShotsAssembly, buildsOneSourcePerVideoShot)
+{
+    const QString file = "/clips/hall.mp4";
+    const QString reversedCopy = "/work/reversed-0.mp4";
+    auto reversedWith = [&](RenderJob::Photo& s, CompositedCut& c) {
+        s.reversed = true;
+        s.trimStart = 1;
+        c.reversedCopies.insert(0, reversedCopy);
+        c.sourceWindows[0] = 4;
+    };
+    const AssemblyCase cases[] = {
+        {"plain trimmed video", RenderFormat::horizontal16x9, [](auto& s, auto&) { s.trimStart = 2; },
+         [](ClipSource& e) { e.inPoint = 2; }, {file, true, 2.2}},
+        {"punch-in held at 2x", RenderFormat::horizontal16x9,
+         [](auto& s, auto&) { s.punchScale = 3; s.punchCenterX = 0.3; s.punchCenterY = 0.7; },
+         [](ClipSource& e) { e.zoom = 2; e.cropCenterX = 0.3; e.cropCenterY = 0.7; }, {file, true, 0.2}},
+        {"punch-in below the threshold", RenderFormat::horizontal16x9,
+         [](auto& s, auto&) { s.punchScale = 1.0005; s.punchCenterX = 0.3; }, [](ClipSource&) {}, {file, true, 0.2}},
+        {"vertical film crops and ignores punch-in", RenderFormat::vertical9x16,
+         [](auto& s, auto&) { s.punchScale = 1.5; s.punchCenterX = 0.3; s.verticalCropCenterX = 0.4; s.verticalCropEndX = 0.6; },
+         [](ClipSource& e) { e.cropCenterX = 0.4; e.cropCenterEndX = 0.6; }, {file, true, 0.2}},
+        {"turned and mirrored", RenderFormat::horizontal16x9,
+         [](auto& s, auto&) { s.rotationQuarterTurns = 3; s.mirrored = true; },
+         [](ClipSource& e) { e.quarterTurns = 3; e.mirrored = true; }, {file, true, 0.2}},
+        {"speed held to 4x, negative freeze", RenderFormat::horizontal16x9,
+         [](auto& s, auto& c) { s.playbackSpeed = 10; s.freezeSec = -1; c.sourceWindows[0] = 4; },
+         [](ClipSource& e) { e.speed = 4; e.maxDuration = 4; e.targetOnScreen = 3; }, {file, true, 0.2}},
+        {"speed held to 0.25x, freeze kept", RenderFormat::horizontal16x9,
+         [](auto& s, auto& c) { s.playbackSpeed = 0.1; s.freezeSec = 0.5; c.sourceWindows[0] = 4; },
+         [](ClipSource& e) { e.speed = 0.25; e.freezeSec = 0.5; e.maxDuration = 4; e.targetOnScreen = 3; },
+         {file, true, 0.2}},
+        {"reversed at double speed plays its copy from 0", RenderFormat::horizontal16x9,
+         [&](auto& s, auto& c) { reversedWith(s, c); s.playbackSpeed = 2; },
+         [&](ClipSource& e) { e.path = reversedCopy; e.inPoint = 0; e.speed = 2; e.maxDuration = 4; e.targetOnScreen = 3; },
+         {file, true, 1.2}},
+        {"reversed ramp mirrored into the copy", RenderFormat::horizontal16x9,
+         [&](auto& s, auto& c) { reversedWith(s, c); s.speedRamp = SpeedRamp{1.5, 2, 2, 0}; },
+         [&](ClipSource& e) {
+             e.path = reversedCopy; e.inPoint = 0; e.maxDuration = 4; e.targetOnScreen = 3;
+             e.speedRamp = SpeedRamp{3, 3.5, 2, 0};  // window 1…5 backwards: source 2 is the copy's 3
+         },
+         {file, true, 1.2}},
+        {"forward ramp as it is", RenderFormat::horizontal16x9,
+         [](auto& s, auto& c) { s.speedRamp = SpeedRamp{1, 2, 3, 0.1}; c.sourceWindows[0] = 4; },
+         [](ClipSource& e) { e.speedRamp = SpeedRamp{1, 2, 3, 0.1}; e.maxDuration = 4; e.targetOnScreen = 3; },
+         {file, true, 0.2}},
+        {"reversed sections mirrored and moved to the copy's time", RenderFormat::horizontal16x9,
+         [&](auto& s, auto& c) { reversedWith(s, c); s.speedSections = QList<SpeedSection>{{1, 1}, {2, 2}}; },
+         [&](ClipSource& e) {
+             e.path = reversedCopy; e.inPoint = 0; e.maxDuration = 4; e.targetOnScreen = 3;
+             e.speedSections = QList<SpeedSection>{{0, 2}, {3, 1}};
+         },
+         {file, true, 1.2}},
+        {"sections win over speed", RenderFormat::horizontal16x9,
+         [](auto& s, auto& c) { s.playbackSpeed = 2; s.speedSections = QList<SpeedSection>{{0, 3}}; c.sourceWindows[0] = 4; },
+         [](ClipSource& e) { e.speedSections = QList<SpeedSection>{{0, 3}}; e.maxDuration = 4; e.targetOnScreen = 3; },
+         {file, true, 0.2}},
+        {"reversed loop plays forward", RenderFormat::horizontal16x9,
+         [&](auto& s, auto& c) { reversedWith(s, c); s.extendMode = ClipExtendMode::loop; s.playbackSpeed = 2; },
+         [](ClipSource& e) { e.inPoint = 1; e.extend = ClipExtendMode::loop; e.maxDuration = 4; e.targetOnScreen = 3; },
+         {file, true, 1.2}},
+        {"ping-pong with its copy", RenderFormat::horizontal16x9,
+         [](auto& s, auto& c) {
+             s.extendMode = ClipExtendMode::pingPong;
+             c.sourceWindows[0] = 2;
+             c.pingPongCopies.insert(0, "/work/pingpong-0.mp4");
+         },
+         [](ClipSource& e) {
+             e.extend = ClipExtendMode::pingPong; e.pingPongReversePath = "/work/pingpong-0.mp4";
+             e.maxDuration = 2; e.targetOnScreen = 3;
+         },
+         {file, true, 0.2}},
+    };
+    for (const AssemblyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderJob::Photo shot = shotsVideo(file);
+        CompositedCut cut;
+        cut.renderSize = QSize(96, 54);
+        cut.seconds = {3};
+        cut.stretchLimits = {3.75};
+        cut.sourceWindows = {std::nullopt};
+        c.edit(shot, cut);
+        cut.shots = {shot};
+        CompositedShots::assemblyPass(cut, shotsJob({shot}), c.format);
+
+        ClipSource expected;
+        expected.path = file;
+        expected.maxDuration = 3;
+        c.expect(expected);
+        ASSERT_EQ(cut.clipSources.size(), 1);
+        EXPECT_EQ(cut.clipSources[0], expected);
+        EXPECT_EQ(cut.timelineDurations, QList<double>{3});
+        EXPECT_EQ(cut.introSamples, QList<CompositedCut::IntroSample>{c.sample});
+    }
+}
+
+TEST(CompositedShotsAssembly, stillsPlayTheirClipsAndPanOnlyInVerticalFilms)
+{
+    RenderJob::Photo panned = shotsStill("/stills/a.jpg");
+    panned.verticalCropEndX = 0.8;
+    RenderJob::Photo generated = shotsStill("/stills/b.jpg");
+    RenderJob::Photo lost = shotsStill("/stills/c.jpg");
+    const RenderJob job = shotsJob({panned, generated, lost});
+
+    for (RenderFormat format : {RenderFormat::vertical9x16, RenderFormat::horizontal16x9}) {
+        SCOPED_TRACE(int(format));
+        CompositedCut cut;
+        cut.renderSize = QSize(54, 96);
+        cut.shots = job.photos;
+        cut.seconds = {4, 5, 6};
+        cut.clipFiles = {{0, "/work/kb-0.mp4"}, {1, "/cache/b.mp4"}};
+        cut.aiPlans.insert(1, ClipPlan{});
+        CompositedShots::assemblyPass(cut, job, format);
+
+        ClipSource first;
+        first.path = "/work/kb-0.mp4";
+        if (format == RenderFormat::vertical9x16) {
+            first.cropCenterX = 0.5;
+            first.cropCenterEndX = 0.8;
+        }
+        ClipSource second;
+        second.path = "/cache/b.mp4";
+        second.maxDuration = 5;  // the generated clip is cut to the shot
+        EXPECT_EQ(cut.clipSources, (QList<ClipSource>{first, second})) << "a still without a clip is left out";
+        EXPECT_EQ(cut.timelineDurations, (QList<double>{4, 5}));
+        EXPECT_EQ(cut.introSamples, (QList<CompositedCut::IntroSample>{{"/stills/a.jpg", false, 0},
+                                                                        {"/stills/b.jpg", false, 0}}));
+    }
+}
+
+TEST(CompositedShotsAssembly, overlaysAreKeyedOnlyInBrandedFilms)
+{
+    RenderJob::Photo shot = shotsVideo("/clips/hall.mp4");
+    shot.overlayText = QStringLiteral("Great Room");
+    RenderJob job = shotsJob({shot});
+    for (RenderVariant variant : {RenderVariant::branded, RenderVariant::unbranded}) {
+        job.variant = variant;
+        CompositedCut cut;
+        cut.renderSize = QSize(320, 180);
+        cut.shots = job.photos;
+        cut.seconds = {3};
+        CompositedShots::assemblyPass(cut, job, RenderFormat::horizontal16x9);
+        ASSERT_EQ(cut.clipSources.size(), 1);
+        const bool branded = variant == RenderVariant::branded;
+        EXPECT_EQ(cut.clipSources[0].overlayKey.has_value(), branded);
+        EXPECT_EQ(cut.clipSources[0].overlay.isNull(), !branded);
+    }
+}
+
+}  // namespace
