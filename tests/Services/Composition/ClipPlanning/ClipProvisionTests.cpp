@@ -95,8 +95,9 @@ protected:
     TempAppRoot root;
     std::optional<ClipCache> cache;
     FakeVideoGenerator generator;
-    ClipGenerationRegistry registry;
     ProvisionMeterLog meterLog;
+    // Last, so it is gone (its generations stopped and joined) before what they use.
+    ClipGenerationRegistry registry;
 };
 
 }  // namespace
