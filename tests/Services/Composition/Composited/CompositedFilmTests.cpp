@@ -13,7 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <atomic>
+#include <cstdlib>
 #include <mutex>
 
 #include <gtest/gtest.h>
@@ -219,19 +219,28 @@ TEST_F(CompositedFilmTest, aCinemaFilmWithAnAIClipAVideoAndItsSoundIsDeliveredWi
         EXPECT_TRUE(facts.hasAudio);
         EXPECT_EQ(facts.audioCodec, QStringLiteral("aac"));
     }
-    // The same picture in both: the seal is the only difference.
-    const QRect middle(160, 90, 160, 90);
-    const QColor filmMiddle = FilmProbe::meanColor(FilmProbe::frameAt(result->first(), 4.5), middle);
-    const QColor cleanMiddle = FilmProbe::meanColor(FilmProbe::frameAt(result->last(), 4.5), middle);
-    EXPECT_NEAR(filmMiddle.red(), cleanMiddle.red(), 4);
-    EXPECT_NEAR(filmMiddle.green(), cleanMiddle.green(), 4);
-    EXPECT_NEAR(filmMiddle.blue(), cleanMiddle.blue(), 4);
+    // The same picture in both: the seal in the bottom right corner is the only difference.
+    const QImage sealed = FilmProbe::frameAt(result->first(), 2.5);
+    const QImage clean = FilmProbe::frameAt(result->last(), 2.5);
+    const auto difference = [&](const QRect& area) {
+        const QColor a = FilmProbe::meanColor(sealed, area);
+        const QColor b = FilmProbe::meanColor(clean, area);
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    EXPECT_LE(difference(QRect(120, 60, 160, 90)), 6);
+    EXPECT_GE(difference(QRect(400, 220, 80, 50)), 10);
 
     // The clip was paid for once and stays in the render cache for the next render.
     EXPECT_EQ(metered.size(), 1);
     EXPECT_GT(metered.value(0), 0.0);
     EXPECT_EQ(QDir(AppPaths::renderCache()).entryList({QStringLiteral("*.mp4")}, QDir::Files).size(), 1);
     EXPECT_TRUE(workFolders().isEmpty());
+
+    // Rendered again, the clip comes from the cache and is not booked a second time.
+    film.alsoCleanCopy = false;
+    const auto again = CompositedFilm::render(film, RenderFormat::horizontal16x9, &generator, {});
+    ASSERT_TRUE(again) << again.error().description().toStdString();
+    EXPECT_EQ(metered.size(), 1);
 }
 
 }  // namespace
