@@ -1,9 +1,13 @@
 #include "Services/Composition/Composited/CompositedFilm.h"
 
 #include "Services/Composition/RenderPipeline.h"
+#include "Services/Composition/Audio/BeatAnalyzer.h"
+#include "Services/Composition/ClipAnalyzer.h"
+#include "Services/Composition/Composited/CompositedTimeline.h"
 #include "Services/VideoGenerator/StubVideoGenerator.h"
 #include "Support/AppPaths.h"
 #include "support/AudioFixtures.h"
+#include "support/ClickTrack.h"
 #include "support/ColourClips.h"
 #include "support/FilmProbe.h"
 #include "support/MediaFixtures.h"
@@ -14,6 +18,7 @@
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 
 #include <gtest/gtest.h>
@@ -157,6 +162,57 @@ TEST_F(CompositedFilmTest, aFailedOrCancelledRenderRemovesItsWorkFolder)
     EXPECT_TRUE(cancelled.error().isCancelled());
     EXPECT_FALSE(stages.kinds().contains(RenderStage::Kind::compositing));
     EXPECT_TRUE(workFolders().isEmpty());
+}
+
+// Where the cards fall decides the film's length: the intro card fitted to the beat and the cuts
+// snapped, no card at all for an intro laid over the first shot, and the last outro card held
+// until the last voice part has finished.
+TEST_F(CompositedFilmTest, theFilmsLengthFollowsItsIntroTheBeatAndTheLastVoicePart)
+{
+    const QString clicks = ClickTrack::write(m_root.filePath(QStringLiteral("media/clicks.wav")),
+                                             {.bpm = 100, .seconds = 20, .firstClick = 0.1});
+    const auto analysis = BeatAnalyzer::analyze(clicks);
+    ASSERT_TRUE(analysis);
+    const QString voice = AudioFixtures::writeAac(m_root.filePath(QStringLiteral("media/part.m4a")),
+                                                  {.seconds = 6, .shape = AudioFixtures::Tone::Shape::sine, .amplitude = 0.2});
+    const double part = ClipAnalyzer::duration(voice);
+    ASSERT_GT(part, 5.9);
+
+    struct Case {
+        const char* name;
+        std::function<void(RenderJob&)> setUp;
+        double expected;
+    };
+    // Plain: the intro card, shots of 1.5 s, the outro card, three crossfades of 0.3 s.
+    const double card = 1.1;
+    const double plain = card + 1.5 + 1.5 + card - 3 * 0.3;
+    const double fittedIntro = CompositedTimeline::fittedIntroLength(card, TransitionStyle::crossfade, 0.3, *analysis);
+    const QList<double> snapped = CompositedTimeline::beatSnapped({1.5, 1.5}, {7.5, 7.5}, 0.3, *analysis);
+    const Case cases[] = {
+        {"plain", [](RenderJob&) {}, plain},
+        {"on the beat",
+         [&](RenderJob& job) {
+             job.cutOnBeats = true;
+             job.musicPath = clicks;
+         },
+         fittedIntro + snapped[0] + snapped[1] + card - 3 * 0.3},
+        {"intro over the first shot", [](RenderJob& job) { job.introPresentation = IntroPresentation::overTitle; },
+         1.5 + 1.5 + card - 2 * 0.3},
+        // The part starts with the second shot, after the card and the first shot.
+        {"a long last voice part",
+         [&](RenderJob& job) { job.voSections = {{voice, std::nullopt, 1}}; },
+         card + 1.5 - 2 * 0.3 + part + 0.4},
+    };
+    ASSERT_GT(std::abs(cases[1].expected - plain), 0.2) << analysis->bpm << " " << analysis->firstBeatOffset << " " << fittedIntro << " " << snapped[0] << " " << snapped[1];  // the beat must make a difference
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderJob film = job();
+        film.cardDuration = card;
+        c.setUp(film);
+        const auto result = CompositedFilm::render(film, RenderFormat::horizontal16x9, nullptr, {});
+        ASSERT_TRUE(result) << result.error().description().toStdString();
+        EXPECT_NEAR(FilmProbe::read(result->first()).duration, c.expected, 0.08);
+    }
 }
 
 // The whole way through the render entry: a Cinema film of a still animated by the offline
