@@ -203,7 +203,9 @@ TEST_F(CompositedFilmTest, theFilmsLengthFollowsItsIntroTheBeatAndTheLastVoicePa
          [&](RenderJob& job) { job.voSections = {{voice, std::nullopt, 1}}; },
          card + 1.5 - 2 * 0.3 + part + 0.4},
     };
-    ASSERT_GT(std::abs(cases[1].expected - plain), 0.2) << analysis->bpm << " " << analysis->firstBeatOffset << " " << fittedIntro << " " << snapped[0] << " " << snapped[1];  // the beat must make a difference
+    // The beat must make a difference for the case to show anything.
+    ASSERT_GT(std::abs(cases[1].expected - plain), 0.2)
+        << "bpm " << analysis->bpm << ", intro " << fittedIntro << ", first shot " << snapped[0];
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RenderJob film = job();
