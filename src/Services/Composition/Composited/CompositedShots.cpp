@@ -197,7 +197,10 @@ std::expected<void, RenderPipelineError> timingPass(CompositedCut& cut, const Re
             }
         } else if (shot.isTimeRemapped()) {
             cut.sourceWindows[i] = w.window;
-            cut.seconds[i] = shot.onScreenSeconds(w.window);
+            // Measured over the window that plays: a negative trim start plays from 0.
+            RenderJob::Photo played = shot;
+            played.trimStart = w.start;
+            cut.seconds[i] = played.onScreenSeconds(w.window);
             cut.stretchLimits[i] = cut.seconds[i] + videoStretchHeadroom;
         } else {
             cut.seconds[i] = w.window;

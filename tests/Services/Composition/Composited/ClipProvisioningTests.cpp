@@ -1,5 +1,13 @@
 #include "Services/Composition/Composited/ClipProvisioning.h"
 
+#include "Services/Composition/ClipPlanning/ClipProvision.h"
+#include "Services/VideoGenerator/ClipCache.h"
+#include "support/FakeVideoGenerator.h"
+#include "support/TempAppRoot.h"
+
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -207,6 +215,49 @@ TEST(ClipProvisioning, aRenderStoppedBeforeItStartsProvidesNothing)
     ASSERT_FALSE(done.has_value());
     EXPECT_TRUE(done.error().isCancelled());
     EXPECT_TRUE(gate.started().isEmpty());
+}
+
+TEST(ClipProvisioning, cachedProviderMakesEachClipOnceBooksItAndServesItAgainFromTheCache)
+{
+    TempAppRoot root;
+    const ClipCache cache = ClipCache::open(root.filePath(QStringLiteral("cache"))).value();
+    FakeVideoGenerator generator;
+    CompositedCut cut;
+    for (int shot : {1, 4, 6}) {
+        // Stills of their own, so that no other test's clip is in the way.
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(QColor::fromRgb(QRandomGenerator::global()->generate()));
+        const QString still = root.filePath(QStringLiteral("still-%1.jpg").arg(shot));
+        ASSERT_TRUE(image.save(still, "JPG"));
+        auto photo = RenderJob::Photo::make(QUuid::createUuid(), still, MediaKind::still, QStringLiteral("drift"));
+        cut.aiPlans.insert(shot, ClipProvision::clipPlan(photo, 4, RenderFormat::horizontal16x9, generator).value());
+    }
+    std::mutex meterMutex;
+    QList<double> booked;
+    const auto provide = ClipProvisioning::cachedProvider(generator, cache, [&](double dollars) {
+        std::lock_guard lock(meterMutex);
+        booked.append(dollars);
+    });
+
+    ProvisionProgress first;
+    ASSERT_TRUE(ClipProvisioning::provision(cut, provide, first.callback()).has_value());
+    EXPECT_EQ(generator.calls(), 3);
+    EXPECT_EQ(booked.size(), 3);
+    EXPECT_TRUE(std::ranges::all_of(booked, [](double d) { return d > 0; }));
+    EXPECT_EQ(first.stages, countedStages(3, 3));
+    for (int shot : {1, 4, 6}) {
+        EXPECT_EQ(cut.clipFiles.value(shot), cache.clipPath(cut.aiPlans[shot].cacheKey));
+        EXPECT_TRUE(QFile::exists(cut.clipFiles.value(shot)));
+    }
+
+    CompositedCut again;
+    again.aiPlans = cut.aiPlans;
+    ProvisionProgress second;
+    ASSERT_TRUE(ClipProvisioning::provision(again, provide, second.callback()).has_value());
+    EXPECT_EQ(generator.calls(), 3) << "cached clips are not made again";
+    EXPECT_EQ(booked.size(), 3) << "nor booked again";
+    EXPECT_EQ(again.clipFiles, cut.clipFiles);
+    EXPECT_EQ(second.stages, countedStages(3, 3));
 }
 
 }  // namespace

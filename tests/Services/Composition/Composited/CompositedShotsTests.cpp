@@ -1,6 +1,8 @@
 #include "Services/Composition/Composited/CompositedShots.h"
 
 #include "Services/Composition/ClipAnalyzer.h"
+#include "Services/Composition/ClipPlanning/ClipProvision.h"
+#include "support/FakeVideoGenerator.h"
 #include "support/ColourClips.h"
 #include "support/FilmProbe.h"
 #include "support/StillFixtures.h"
@@ -84,6 +86,8 @@ TEST_F(CompositedShotsTest, timingGivesEachShotItsSecondsStretchAndWindow)
          [](auto& s) { s.extendMode = ClipExtendMode::loop; s.clipSeconds = 8; s.trimLength = 1; }, true, 8, 8.75, 1},
         {"double speed", [](auto& s) { s.playbackSpeed = 2; s.trimLength = 4; }, true, 2, 2.75, 4},
         {"freeze", [](auto& s) { s.freezeSec = 1; s.trimLength = 2; }, true, 3, 3.75, 2},
+        {"ramp measured from 0 under a negative trim start",
+         [](auto& s) { s.trimStart = -2; s.trimLength = 3; s.speedRamp = SpeedRamp{0, 2, 2, 0}; }, true, 2, 2.75, 3},
         {"unreadable video", [](auto& s) { s.path = "/nowhere/gone.mp4"; }, true, 0.1, 0.1, {}},
         {"still with its own seconds", [](auto& s) { s.clipSeconds = 3; s.useGenerator = true; }, false, 3, 9, {}},
         {"still at the job's duration", [](auto&) {}, false, 4.5, 10.5, {}},
@@ -144,6 +148,70 @@ TEST_F(CompositedShotsTest, aFailedBakeEndsTheEffectsPassAndLeavesTheShot)
     EXPECT_EQ(baked.error().kind, RenderPipelineError::Kind::failed);
     EXPECT_EQ(cut.shots, job.photos);
     EXPECT_FALSE(QFile::exists(path("effects-1.mp4")));
+}
+
+TEST_F(CompositedShotsTest, stillsThatAskForAIArePlannedWhenAGeneratorIsGiven)
+{
+    const QString stillPath = path("kitchen.jpg");
+    ASSERT_TRUE(StillFixtures::writeStill(stillPath, "JPG", 64, 48));
+    RenderJob::Photo shortAsk = shotsStill(stillPath);
+    shortAsk.useGenerator = true;
+    RenderJob::Photo longAsk = shortAsk;
+    longAsk.clipSeconds = 6;
+    RenderJob::Photo declines = shotsStill(stillPath);
+    const QString clip = fiveSeconds();
+    const RenderJob job = shotsJob({shortAsk, longAsk, declines, shotsVideo(clip)});
+    FakeVideoGenerator generator;
+
+    CompositedCut cut = m_cut;
+    ASSERT_TRUE(CompositedShots::timingPass(cut, job, RenderFormat::vertical9x16, &generator).has_value());
+    ASSERT_EQ(cut.aiPlans.keys(), (QList<int>{0, 1}));
+    EXPECT_EQ(cut.aiPlans[0], ClipProvision::clipPlan(shortAsk, 4.5, RenderFormat::vertical9x16, generator).value());
+    EXPECT_EQ(cut.aiPlans[1].requestDuration, 10);
+    EXPECT_EQ(cut.stretchLimits, (QList<std::optional<double>>{5, 10, 10.5, 5}));
+    EXPECT_EQ(cut.seconds.mid(0, 3), (QList<double>{4.5, 6, 4.5}));
+    EXPECT_EQ(generator.calls(), 0) << "planning generates nothing";
+
+    RenderJob::Photo unreadable = shortAsk;
+    unreadable.path = path("gone.jpg");
+    cut = m_cut;
+    auto timed = CompositedShots::timingPass(cut, shotsJob({unreadable}), RenderFormat::vertical9x16, &generator);
+    ASSERT_FALSE(timed.has_value()) << "the render ends before any clip is made";
+    EXPECT_FALSE(timed.error().isCancelled());
+    EXPECT_TRUE(cut.aiPlans.isEmpty());
+}
+
+TEST_F(CompositedShotsTest, reversedAndPingPongShotsGetCopiesOfTheirWindowThatAssemblyPlays)
+{
+    const QString clip = fiveSeconds();
+    RenderJob::Photo reversed = shotsVideo(clip);
+    reversed.reversed = true;
+    reversed.trimStart = 1;
+    reversed.trimLength = 2;
+    RenderJob::Photo pingPong = shotsVideo(clip);
+    pingPong.extendMode = ClipExtendMode::pingPong;
+    pingPong.trimLength = 1.5;
+    pingPong.clipSeconds = 4;
+    const RenderJob job = shotsJob({reversed, pingPong});
+
+    CompositedCut cut = m_cut;
+    ASSERT_TRUE(CompositedShots::effectsPass(cut, job).has_value());
+    ASSERT_TRUE(CompositedShots::timingPass(cut, job, RenderFormat::horizontal16x9, nullptr).has_value());
+    EXPECT_EQ(cut.reversedCopies, (QMap<int, QString>{{0, path("reversed-0.mp4")}}));
+    EXPECT_EQ(cut.pingPongCopies, (QMap<int, QString>{{1, path("pingpong-1.mp4")}}));
+    EXPECT_NEAR(ClipAnalyzer::duration(path("reversed-0.mp4")), 2, 0.15);
+    EXPECT_NEAR(ClipAnalyzer::duration(path("pingpong-1.mp4")), 1.5, 0.15);
+    EXPECT_NEAR(cut.seconds[0], 2, 0.05);
+    EXPECT_NEAR(cut.seconds[1], 4, 0.05);
+
+    ASSERT_TRUE(CompositedShots::stillClipPass(cut, job, RenderFormat::horizontal16x9).has_value());
+    CompositedShots::assemblyPass(cut, job, RenderFormat::horizontal16x9);
+    ASSERT_EQ(cut.clipSources.size(), 2);
+    EXPECT_EQ(cut.clipSources[0].path, path("reversed-0.mp4"));
+    EXPECT_EQ(cut.clipSources[0].inPoint, 0);
+    EXPECT_EQ(cut.clipSources[1].path, clip);
+    EXPECT_EQ(cut.clipSources[1].pingPongReversePath, path("pingpong-1.mp4"));
+    EXPECT_EQ(cut.introSamples[0], (CompositedCut::IntroSample{clip, true, 1.2}));
 }
 
 TEST(CompositedShotsBake, aBakedShotPlaysItsFileFromZeroWithItsTimingMoved)
