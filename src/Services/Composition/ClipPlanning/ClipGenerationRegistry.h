@@ -9,6 +9,7 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 
 // At most one generation of an AI clip per cache key in the whole process. The first request
@@ -21,7 +22,9 @@ class ClipGenerationRegistry {
 public:
     // The clip's file, or why it could not be made.
     using Outcome = std::expected<QString, VideoGeneratorError>;
-    // Makes the clip; runs on the generation's own thread with the generation's stop token.
+    // Makes the clip; runs on the generation's own thread with the generation's stop token. It
+    // may outlive the request that passed it (a stopped request returns while its generation
+    // runs on), so it owns what it uses and refers to nothing on the requester's stack.
     using Generate = std::function<Outcome(std::stop_token)>;
 
     static constexpr std::chrono::seconds cancelWindow{10};
@@ -38,6 +41,10 @@ public:
     // `generate` runs only when no generation of the key is in flight; otherwise it is dropped.
     // A request already stopped on entry starts and joins nothing.
     Outcome url(const QString& key, Generate generate, std::stop_token stop = {});
+
+    // How many requests wait for the key's generation now (0 once all have gone, while it still
+    // runs); none when no generation of the key is in flight.
+    std::optional<int> waiters(const QString& key) const;
 
 private:
     struct State;

@@ -176,7 +176,8 @@ Result provideClip(const ClipPlan& plan, const VideoGenerator& generator, const 
     const QString name = fileNameOf(plan.photoPath);
     // A key the cache cannot name a file by would only be found out after the clip was paid for.
     if (cache.clipPath(plan.cacheKey).isEmpty())
-        return std::unexpected(RenderPipelineError::clipGenerationFailed(name, QStringLiteral("The clip plan has no cache key.")));
+        return std::unexpected(
+            RenderPipelineError::clipGenerationFailed(name, QStringLiteral("The clip plan has no cache key.")));
     if (stop.stop_requested())
         return std::unexpected(RenderPipelineError::cancelled());
     auto still = loadStill(plan.photoPath, kPlannedStillPixels);
@@ -197,8 +198,8 @@ Result provideClip(const ClipPlan& plan, const VideoGenerator& generator, const 
     request.duration = plan.requestDuration;
     request.ratio = plan.ratio;
     request.seed = plan.seed;
-    auto outcome = registry.url(plan.cacheKey, generationStep(cache, plan.cacheKey, std::move(request), generator, meter),
-                                stop);
+    auto step = generationStep(cache, plan.cacheKey, std::move(request), generator, meter);
+    auto outcome = registry.url(plan.cacheKey, std::move(step), stop);
     if (!outcome)
         return std::unexpected(generationError(outcome.error(), name, Credits::asFailure));
     return *outcome;

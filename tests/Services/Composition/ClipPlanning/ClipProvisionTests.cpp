@@ -145,7 +145,8 @@ TEST_F(ClipProvisionTest, planFollowsTheShotsLengthFormatCropAndSeed)
         EXPECT_EQ(made->seed, c.seed) << c.name;
         EXPECT_EQ(made->applyVerticalCrop, c.crops) << c.name;
         EXPECT_EQ(made->verticalCropCenterX, c.crops ? c.center : std::nullopt) << c.name;
-        EXPECT_EQ(made->cacheKey, ClipCache::key(bytes, c.descriptor, "fake", "fake-v1", c.duration, c.ratio)) << c.name;
+        EXPECT_EQ(made->cacheKey, ClipCache::key(bytes, c.descriptor, "fake", "fake-v1", c.duration, c.ratio))
+            << c.name;
     }
 }
 
@@ -240,6 +241,50 @@ TEST_F(ClipProvisionTest, plannedClipFailuresNameTheStillAndLeaveNoClip)
         EXPECT_FALSE(cache->cachedClipPath(planned.cacheKey)) << c.name;
         EXPECT_TRUE(log.taken().isEmpty()) << c.name;
     }
+}
+
+TEST_F(ClipProvisionTest, twoRequestsForOneClipShareOneGenerationAndOneBooking)
+{
+    const ClipPlan planned = plan(shot(still(QStringLiteral("room.jpg"))));
+    generator.closeGate();
+    ClipProvision::Result first;
+    ClipProvision::Result second;
+    {
+        auto request = [&](ClipProvision::Result& into) {
+            return std::jthread([&] {
+                into = ClipProvision::provideClip(planned, generator, *cache, meterLog.meter(), {}, registry);
+            });
+        };
+        std::jthread a = request(first);
+        ASSERT_TRUE(generator.waitForCalls(1));
+        std::jthread b = request(second);
+        // The second request joins the generation that waits at the gate.
+        for (int tries = 0; registry.waiters(planned.cacheKey) != 2 && tries < 500; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(registry.waiters(planned.cacheKey), 2);
+        generator.openGate();
+    }
+    ASSERT_TRUE(first) << first.error().description().toStdString();
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(generator.calls(), 1);
+    EXPECT_EQ(meterLog.taken().size(), 1);
+}
+
+TEST_F(ClipProvisionTest, aRequestStoppedWhileItsClipIsMadeEndsCancelledAndBooksNothing)
+{
+    const ClipPlan planned = plan(shot(still(QStringLiteral("room.jpg"))));
+    generator.closeGate();
+    std::stop_source stop;
+    ClipProvision::Result made;
+    std::jthread request([&] {
+        made = ClipProvision::provideClip(planned, generator, *cache, meterLog.meter(), stop.get_token(), registry);
+    });
+    ASSERT_TRUE(generator.waitForCalls(1));
+    stop.request_stop();
+    request.join();
+    EXPECT_EQ(made, std::unexpected(RenderPipelineError::cancelled()));
+    EXPECT_FALSE(cache->cachedClipPath(planned.cacheKey));
+    EXPECT_TRUE(meterLog.taken().isEmpty());
 }
 
 TEST_F(ClipProvisionTest, aClipThatCannotBeKeptFailsButIsStillBooked)
