@@ -2,6 +2,7 @@
 
 #include "Models/Presets/RirivStyle.h"
 #include "Platform/AccessSession.h"
+#include "Services/Composition/Composited/CompositedFilm.h"
 #include "Services/Composition/FileSizeCap.h"
 #include "Services/Composition/StillClips.h"
 #include "Services/Composition/StillsFilm.h"
@@ -55,6 +56,10 @@ RenderPipeline::Renderers RenderPipeline::Renderers::builtIn()
     Renderers renderers;
     renderers.capFileSize = [](const QString& path, double capMB, std::stop_token stop) {
         FileSizeCap::apply(path, capMB, stop);
+    };
+    renderers.composited = [](const RenderJob& job, RenderFormat format, VideoGenerator* generator,
+                              const Progress& progress, std::stop_token stop) {
+        return CompositedFilm::render(job, format, generator, progress, stop);
     };
     renderers.kenBurns = [](const RenderJob& job, RenderFormat format, const Progress& progress, std::stop_token stop) {
         return StillsFilm::render(job, format, progress, stop);

@@ -18,6 +18,8 @@ QString RenderStage::coordinatorText() const
         return QStringLiteral("Rendering video…");
     case Kind::done:
         return QStringLiteral("Done");
+    case Kind::cleanCopyFailed:
+        return QStringLiteral("Done, but the clean copy failed: %1").arg(failure);
     }
     return QString();
 }
@@ -36,6 +38,7 @@ double RenderStage::coordinatorFraction() const
     case Kind::renderingVideo:
         return 0.9 * fraction;
     case Kind::done:
+    case Kind::cleanCopyFailed:
         return 1.0;
     }
     return 0;
@@ -57,6 +60,8 @@ QString RenderStage::draftText() const
         return QStringLiteral("Rendering draft… %1%").arg(std::isfinite(fraction) ? static_cast<int>(std::trunc(fraction * 100)) : 0);
     case Kind::done:
         return QStringLiteral("Finishing…");
+    case Kind::cleanCopyFailed:
+        return QStringLiteral("Draft done, but the clean copy failed: %1").arg(failure);
     }
     return QString();
 }
