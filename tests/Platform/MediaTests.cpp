@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -74,7 +75,8 @@ TEST_F(MediaTest, probeReadsStreamsDurationAndCreationTime)
 {
     MediaFixtures::ClipOptions options;
     options.metadata.insert(QStringLiteral("creation_time"), QStringLiteral("2024-03-05T14:14:00Z"));
-    const auto info = Media::probe(clip(QStringLiteral("a.mp4"), options));
+    const QString file = clip(QStringLiteral("a.mp4"), options);
+    const auto info = Media::probe(file);
     ASSERT_TRUE(info) << info.error().description().toStdString();
 
     EXPECT_TRUE(info->hasVideo());
@@ -89,6 +91,9 @@ TEST_F(MediaTest, probeReadsStreamsDurationAndCreationTime)
     EXPECT_EQ(video->rotation, 0);
     EXPECT_DOUBLE_EQ(video->frameRate, 10.0);
     EXPECT_EQ(video->frameCount, 10);
+    // The picture's own data rate, well below the whole file's, which the sound dominates.
+    EXPECT_GT(video->bitRate, 0);
+    EXPECT_LT(double(video->bitRate), double(QFileInfo(file).size()) * 8 / info->durationSeconds / 2);
     const MediaStreamInfo* audio = info->firstAudio();
     EXPECT_EQ(audio->codec, QStringLiteral("aac"));
     EXPECT_EQ(audio->sampleRate, 48000);
