@@ -46,8 +46,9 @@ std::expected<MediaVideoDecoder, MediaError> MediaVideoDecoder::open(const QStri
 
 std::expected<void, MediaError> MediaVideoDecoder::seekTo(double target)
 {
-    const int64_t ts = target <= 0 ? (m_stream->start_time != AV_NOPTS_VALUE ? m_stream->start_time : 0)
-                                   : int64_t(std::floor((target + m_startSeconds) / av_q2d(m_stream->time_base)));
+    // A time that is not a number counts as the start.
+    const int64_t ts = !(target > 0) ? (m_stream->start_time != AV_NOPTS_VALUE ? m_stream->start_time : 0)
+                                      : int64_t(std::floor((target + m_startSeconds) / av_q2d(m_stream->time_base)));
     int rc = av_seek_frame(m_input.get(), m_streamIndex, ts, AVSEEK_FLAG_BACKWARD);
     // Some files only seek from the start, some only to any frame there.
     if (rc < 0)
