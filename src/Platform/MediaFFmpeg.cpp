@@ -166,39 +166,6 @@ std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QS
     return context;
 }
 
-std::expected<bool, MediaError> decodeNextFrame(AVFormatContext* input, AVCodecContext* decoder, AVPacket* packet,
-                                                int streamIndex, bool& draining, AVFrame* frame, const QString& path)
-{
-    const auto failed = [&](int rc) { return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)}); };
-    for (;;) {
-        int rc = avcodec_receive_frame(decoder, frame);
-        if (rc == 0)
-            return true;
-        if (rc == AVERROR_EOF)
-            return false;
-        if (rc != AVERROR(EAGAIN))
-            return failed(rc);
-        if (draining)
-            return false;
-        rc = av_read_frame(input, packet);
-        if (rc == AVERROR_EOF) {
-            draining = true;
-            avcodec_send_packet(decoder, nullptr);
-            continue;
-        }
-        if (rc < 0)
-            return failed(rc);
-        if (packet->stream_index == streamIndex) {
-            rc = avcodec_send_packet(decoder, packet);
-            if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_INVALIDDATA) {
-                av_packet_unref(packet);
-                return failed(rc);
-            }
-        }
-        av_packet_unref(packet);
-    }
-}
-
 std::expected<SwrPtr, MediaError> openResampler(const AVCodecContext* decoder, int sampleRate, int channels,
                                                 const QString& path)
 {

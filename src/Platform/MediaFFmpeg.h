@@ -93,13 +93,6 @@ AVRational frameRate(const AVStream* stream);
 // grabbed here and there keep one thread, since many readers run at once on the worker pool.
 std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QString& path, int threads = 1);
 
-// Decodes the next frame of stream `streamIndex` into `frame`, in presentation order, reading
-// packets as it needs them; false at the end of the stream. A damaged packet is skipped rather
-// than ending the stream. `draining` carries the end of the file from call to call: clear it
-// after a seek.
-std::expected<bool, MediaError> decodeNextFrame(AVFormatContext* input, AVCodecContext* decoder, AVPacket* packet,
-                                                int streamIndex, bool& draining, AVFrame* frame, const QString& path);
-
 // Converts what `decoder` gives to interleaved float samples at `sampleRate` with `channels`.
 std::expected<SwrPtr, MediaError> openResampler(const AVCodecContext* decoder, int sampleRate, int channels,
                                                 const QString& path);

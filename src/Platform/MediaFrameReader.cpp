@@ -1,6 +1,6 @@
 #include "Platform/MediaFrameReader.h"
 
-#include "Platform/MediaFFmpeg.h"
+#include "Platform/MediaVideoDecoder.h"
 
 #include <QTransform>
 
@@ -16,11 +16,6 @@ constexpr double kDecodeAheadLimit = 2.0;
 constexpr double kSameFrame = 1e-7;
 // The largest frame handed back without a box.
 constexpr int kMaxFrameSide = 16384;
-
-struct Decoded {
-    FramePtr frame;
-    double seconds = 0;
-};
 
 int swsColorspace(const AVFrame* frame)
 {
@@ -123,93 +118,49 @@ std::expected<QImage, MediaError> toImage(const AVFrame* frame, const MediaFrame
 }  // namespace
 
 struct MediaFrameReader::State {
-    QString path;
-    InputPtr input;
-    CodecPtr decoder;
-    PacketPtr packet;
-    AVStream* stream = nullptr;
-    int streamIndex = -1;
+    explicit State(MediaVideoDecoder opened)
+        : decoder(std::move(opened))
+    {
+    }
+
+    MediaVideoDecoder decoder;
     int rotation = 0;
     QSize display;
     double duration = 0;
-    double startSeconds = 0;
-    double frameStep = 1.0 / 30;
 
     Scaler scaler;  // for the pictures this reader converts itself
-    std::optional<Decoded> previous;  // the last decoded frame before `last`
-    std::optional<Decoded> last;      // the most recently decoded frame
-    bool ended = false;               // the decoder has given its last frame
-    bool draining = false;
-    double picked = 0;                // the time of the frame the last request answered
+    std::optional<MediaTimedFrame> previous;  // the last decoded frame before `last`
+    std::optional<MediaTimedFrame> last;      // the most recently decoded frame
+    bool ended = false;                       // the decoder has given its last frame
+    double picked = 0;                        // the time of the frame the last request answered
 
-    Shape shape() const { return {path, rotation, display}; }
-
-    void reset()
-    {
-        previous.reset();
-        last.reset();
-        ended = false;
-        draining = false;
-    }
+    const QString& path() const { return decoder.path(); }
+    Shape shape() const { return {decoder.path(), rotation, display}; }
 
     std::expected<void, MediaError> seekTo(double target)
     {
-        const int64_t ts = int64_t(std::floor((target + startSeconds) / av_q2d(stream->time_base)));
-        int rc = av_seek_frame(input.get(), streamIndex, ts, AVSEEK_FLAG_BACKWARD);
-        if (rc < 0)  // some files only seek by bytes or from the start
-            rc = av_seek_frame(input.get(), streamIndex, 0, AVSEEK_FLAG_BACKWARD);
-        if (rc < 0)
-            return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
-        avcodec_flush_buffers(decoder.get());
-        reset();
+        if (auto sought = decoder.seek(target); !sought)
+            return sought;
+        previous.reset();
+        last.reset();
+        ended = false;
         return {};
-    }
-
-    // The next frame in presentation order, or none at the end.
-    std::expected<std::optional<Decoded>, MediaError> decodeNext()
-    {
-        FramePtr frame = makeFrame();
-        auto decoded = decodeNextFrame(input.get(), decoder.get(), packet.get(), streamIndex, draining, frame.get(), path);
-        if (!decoded)
-            return std::unexpected(decoded.error());
-        if (!*decoded)
-            return std::optional<Decoded>();
-        Decoded d;
-        const int64_t pts = frame->best_effort_timestamp;
-        if (pts != AV_NOPTS_VALUE)
-            d.seconds = seconds(pts, stream->time_base) - startSeconds;
-        else
-            d.seconds = last ? last->seconds + frameStep : 0;
-        d.frame = std::move(frame);
-        return std::optional<Decoded>(std::move(d));
     }
 };
 
-MediaFrameReader::MediaFrameReader()
-    : m(std::make_unique<State>())
-{
-}
+MediaFrameReader::MediaFrameReader() = default;
 
 MediaFrameReader::~MediaFrameReader() = default;
 
 std::expected<std::unique_ptr<MediaFrameReader>, MediaError> MediaFrameReader::open(const QString& path, int decodeThreads)
 {
-    auto input = openInput(path);
-    if (!input)
-        return std::unexpected(input.error());
-    const int index = firstVideoStream(input->get());
-    if (index < 0)
-        return std::unexpected(MediaError{MediaError::Code::noVideoTrack, path, {}});
-    AVStream* stream = (*input)->streams[index];
-    auto decoder = openDecoder(stream, path, std::max(1, decodeThreads));
+    auto decoder = MediaVideoDecoder::open(path, std::max(1, decodeThreads));
     if (!decoder)
         return std::unexpected(decoder.error());
-
+    const AVStream* stream = decoder->stream();
     std::unique_ptr<MediaFrameReader> reader(new MediaFrameReader());
+    reader->m = std::make_unique<State>(std::move(*decoder));
     State& s = *reader->m;
-    s.path = path;
-    s.stream = stream;
-    s.streamIndex = index;
     s.rotation = displayRotation(stream);
     int width = stream->codecpar->width;
     const AVRational sar = stream->codecpar->sample_aspect_ratio;
@@ -218,15 +169,8 @@ std::expected<std::unique_ptr<MediaFrameReader>, MediaError> MediaFrameReader::o
     s.display = QSize(width, stream->codecpar->height);
     if (s.rotation == 90 || s.rotation == 270)
         s.display.transpose();
-    if (stream->start_time != AV_NOPTS_VALUE)
-        s.startSeconds = seconds(stream->start_time, stream->time_base);
-    if ((*input)->duration != AV_NOPTS_VALUE)
-        s.duration = double((*input)->duration) / AV_TIME_BASE;
-    if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
-        s.frameStep = 1.0 / av_q2d(stream->avg_frame_rate);
-    s.packet = makePacket();
-    s.input = std::move(*input);
-    s.decoder = std::move(*decoder);
+    if (s.decoder.input()->duration != AV_NOPTS_VALUE)
+        s.duration = double(s.decoder.input()->duration) / AV_TIME_BASE;
     return reader;
 }
 
@@ -261,7 +205,7 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
 
     const double wanted = request.notBefore ? target - kSameFrame : target;
     while (!s.ended && (!s.last || s.last->seconds < wanted)) {
-        auto next = s.decodeNext();
+        auto next = s.decoder.next();
         if (!next)
             return std::unexpected(next.error());
         if (!*next) {
@@ -272,12 +216,12 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
         s.last = std::move(**next);
     }
     if (!s.last)
-        return std::unexpected(MediaError{MediaError::Code::noFrame, s.path, QStringLiteral("the clip has no frames")});
+        return std::unexpected(MediaError{MediaError::Code::noFrame, s.path(), QStringLiteral("the clip has no frames")});
 
-    const Decoded* best = &*s.last;
+    const MediaTimedFrame* best = &*s.last;
     if (request.notBefore) {
         if (s.last->seconds < target - kSameFrame)
-            return std::unexpected(MediaError{MediaError::Code::noFrame, s.path, QStringLiteral("no frame that late")});
+            return std::unexpected(MediaError{MediaError::Code::noFrame, s.path(), QStringLiteral("no frame that late")});
     } else if (request.notAfter) {
         if (s.previous && s.last->seconds > target + 1e-9)
             best = &*s.previous;
@@ -285,7 +229,7 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
         best = &*s.previous;
     }
     if (request.tolerance && std::abs(best->seconds - target) > *request.tolerance + 1e-9)
-        return std::unexpected(MediaError{MediaError::Code::noFrame, s.path,
+        return std::unexpected(MediaError{MediaError::Code::noFrame, s.path(),
                                           QStringLiteral("the nearest frame is at %1 s").arg(best->seconds, 0, 'f', 3)});
     s.picked = best->seconds;
     return best->frame.get();
@@ -318,7 +262,7 @@ std::expected<MediaFramePicture, MediaError> MediaFrameReader::pick(const MediaF
     // Another reference to the decoded picture, not a copy: the decoder may go on meanwhile.
     FramePtr frame(av_frame_clone(*selected));
     if (!frame)
-        return std::unexpected(MediaError{MediaError::Code::decodeFailed, m->path, QStringLiteral("out of memory")});
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, m->path(), QStringLiteral("out of memory")});
     MediaFramePicture picture;
     picture.d = std::make_unique<MediaFramePicture::Data>(MediaFramePicture::Data{std::move(frame), request, m->shape()});
     return picture;

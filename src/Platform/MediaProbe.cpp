@@ -30,6 +30,7 @@ MediaStreamInfo streamInfo(const AVStream* stream)
     info.codec = QString::fromLatin1(avcodec_get_name(par->codec_id));
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
         info.durationSeconds = seconds(stream->duration, stream->time_base);
+    info.bitRate = std::max<int64_t>(par->bit_rate, 0);
     switch (par->codec_type) {
     case AVMEDIA_TYPE_VIDEO:
         info.codedSize = QSize(par->width, par->height);

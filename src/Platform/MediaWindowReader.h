@@ -43,12 +43,6 @@ public:
     // at an edge never both return the frame on it. Stops with a cancelled error between frames.
     std::expected<std::vector<MediaDecodedFrame>, MediaError> read(double from, double to, std::stop_token stop = {});
 
-    // The track's frame rate as a fraction (30000 / 1001); 30 / 1 when the file does not say.
-    int frameRate() const;
-    int frameRateDenominator() const;
-    // The track's average data rate in bits per second; 0 when the file does not say.
-    qint64 bitRate() const;
-
 private:
     MediaWindowReader();
     struct State;

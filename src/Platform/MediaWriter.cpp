@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 extern "C" {
@@ -85,6 +86,16 @@ struct MediaWriter::State {
         if (finished || failed || !video)
             return std::unexpected(failure(MediaError::Code::invalidRequest, path, QStringLiteral("no video track open")));
         return {};
+    }
+
+    // A converted picture at `seconds` on the grid, or right after the frame before without one.
+    std::expected<void, MediaError> sendConverted(AVFrame* picture, std::optional<double> seconds)
+    {
+        if (auto open = canAddVideo(); !open)
+            return open;
+        if (!picture || QSize(picture->width, picture->height) != settings.videoSize)
+            return std::unexpected(failure(MediaError::Code::invalidRequest, path, QStringLiteral("frame size differs from the video size")));
+        return sendVideo(seconds ? ptsAt(*seconds) : nextVideoPts, picture);
     }
 
     // Encodes `picture` (videoFrame unless given) at `pts`.
@@ -316,22 +327,12 @@ std::expected<void, MediaError> MediaWriter::addFrame(const QImage& frame)
 
 std::expected<void, MediaError> MediaWriter::addFrame(MediaVideoFrame frame)
 {
-    State& s = *m;
-    if (auto open = s.canAddVideo(); !open)
-        return open;
-    if (!frame.d || frame.size() != s.settings.videoSize)
-        return std::unexpected(failure(MediaError::Code::invalidRequest, s.path, QStringLiteral("frame size differs from the video size")));
-    return s.sendVideo(s.nextVideoPts, frame.d->frame.get());
+    return m->sendConverted(frame.d ? frame.d->frame.get() : nullptr, std::nullopt);
 }
 
 std::expected<void, MediaError> MediaWriter::addFrame(MediaVideoFrame frame, double seconds)
 {
-    State& s = *m;
-    if (auto open = s.canAddVideo(); !open)
-        return open;
-    if (!frame.d || frame.size() != s.settings.videoSize)
-        return std::unexpected(failure(MediaError::Code::invalidRequest, s.path, QStringLiteral("frame size differs from the video size")));
-    return s.sendVideo(s.ptsAt(seconds), frame.d->frame.get());
+    return m->sendConverted(frame.d ? frame.d->frame.get() : nullptr, seconds);
 }
 
 std::expected<void, MediaError> MediaWriter::addFrame(const AVFrame& picture, double seconds)

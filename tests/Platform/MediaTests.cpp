@@ -1,11 +1,14 @@
 #include "Platform/MediaAudio.h"
 #include "Platform/MediaFrameReader.h"
 #include "Platform/MediaProbe.h"
+#include "Platform/MediaWindowReader.h"
 #include "Platform/MediaWriter.h"
 #include "support/MediaFixtures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -72,7 +75,8 @@ TEST_F(MediaTest, probeReadsStreamsDurationAndCreationTime)
 {
     MediaFixtures::ClipOptions options;
     options.metadata.insert(QStringLiteral("creation_time"), QStringLiteral("2024-03-05T14:14:00Z"));
-    const auto info = Media::probe(clip(QStringLiteral("a.mp4"), options));
+    const QString file = clip(QStringLiteral("a.mp4"), options);
+    const auto info = Media::probe(file);
     ASSERT_TRUE(info) << info.error().description().toStdString();
 
     EXPECT_TRUE(info->hasVideo());
@@ -87,6 +91,9 @@ TEST_F(MediaTest, probeReadsStreamsDurationAndCreationTime)
     EXPECT_EQ(video->rotation, 0);
     EXPECT_DOUBLE_EQ(video->frameRate, 10.0);
     EXPECT_EQ(video->frameCount, 10);
+    // The picture's own data rate, well below the whole file's, which the sound dominates.
+    EXPECT_GT(video->bitRate, 0);
+    EXPECT_LT(double(video->bitRate), double(QFileInfo(file).size()) * 8 / info->durationSeconds / 2);
     const MediaStreamInfo* audio = info->firstAudio();
     EXPECT_EQ(audio->codec, QStringLiteral("aac"));
     EXPECT_EQ(audio->sampleRate, 48000);
@@ -232,6 +239,50 @@ TEST_F(MediaTest, notBeforeWalksEveryFrameOnceFromATime)
     request.seconds = 2.6;
     ASSERT_TRUE((*reader)->frame(request));
     EXPECT_NEAR((*reader)->pickedSeconds(), 2.6, 1e-6);
+}
+
+TEST_F(MediaTest, aSeekJustBeforeAKeyFrameStillFindsTheFramesBeforeIt)
+{
+    // A cut at 3 s starts a key frame there, with frames stored out of order around it: both
+    // readers, starting just before the cut, must still give the last frame before it.
+    const QString file = path(QStringLiteral("cut.mp4"));
+    {
+        MediaWriterSettings settings;
+        settings.videoSize = QSize(64, 48);
+        auto writer = MediaWriter::create(file, settings);
+        ASSERT_TRUE(writer);
+        QImage frame(64, 48, QImage::Format_ARGB32_Premultiplied);
+        QRandomGenerator noise(7);
+        for (int i = 0; i < 120; ++i) {
+            if (i < 90) {
+                frame.fill(QColor(40, 40, 40));
+            } else {
+                for (int y = 0; y < frame.height(); ++y)
+                    for (int x = 0; x < frame.width(); ++x)
+                        frame.setPixel(x, y, qRgb(int(noise.bounded(256)), 200, int(noise.bounded(256))));
+            }
+            ASSERT_TRUE((*writer)->addFrame(frame));
+        }
+        ASSERT_TRUE((*writer)->finish());
+    }
+    const double lastBeforeCut = 89.0 / 30;
+    for (const double target : {2.94, 2.95, 2.96}) {
+        SCOPED_TRACE(target);
+        auto reader = MediaFrameReader::open(file);
+        ASSERT_TRUE(reader);
+        MediaFrameRequest request = at(target);
+        request.notBefore = true;
+        const auto image = (*reader)->frame(request);
+        ASSERT_TRUE(image);
+        EXPECT_NEAR((*reader)->pickedSeconds(), lastBeforeCut, 1e-6);
+        EXPECT_NEAR(greyAt(*image, 32, 24), 40, 8);
+    }
+    auto window = MediaWindowReader::open(file);
+    ASSERT_TRUE(window);
+    const auto frames = (*window)->read(2.95, 3.05);
+    ASSERT_TRUE(frames);
+    ASSERT_EQ(frames->size(), 3u);
+    EXPECT_NEAR(frames->front().seconds(), lastBeforeCut, 1e-6);
 }
 
 TEST_F(MediaTest, frameOutsideTheToleranceIsAnError)

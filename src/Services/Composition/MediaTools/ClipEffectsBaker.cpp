@@ -1,14 +1,11 @@
 #include "Services/Composition/MediaTools/ClipEffectsBaker.h"
 
 #include "Platform/MediaFrameReader.h"
-#include "Platform/MediaProbe.h"
 #include "Platform/MediaWriter.h"
 #include "Platform/OrderedFrameQueue.h"
 #include "Services/Composition/MediaTools/ClipEffects.h"
+#include "Services/Composition/MediaTools/ClipWindow.h"
 #include "Services/Composition/MediaTools/ImageOps.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -19,10 +16,6 @@ namespace ClipEffectsBaker {
 
 namespace {
 
-constexpr double kShortestWindow = 0.05;
-constexpr qint64 kLeastBitRate = 10'000'000;
-constexpr double kFallbackFrameRate = 30;
-constexpr double kMostFrameRate = 240;
 constexpr int kHistory = 15;
 constexpr int kLargeHistory = 8;  // frames larger than kLargeSide on their longer side
 constexpr int kLargeSide = 2200;
@@ -61,23 +54,6 @@ bool keepsHistory(double blurAmount, const std::optional<SpeedRamp>& ramp,
         return true;
     return sections && std::any_of(sections->begin(), sections->end(),
                                    [](const SpeedSection& s) { return s.rate > kFastSection; });
-}
-
-// The encoder takes even sizes (4:2:0); an odd last row or column is left off rather than the
-// picture scaled.
-QSize evenSize(QSize size)
-{
-    return QSize(std::max(2, size.width() - size.width() % 2), std::max(2, size.height() - size.height() % 2));
-}
-
-// The source's data rate over its whole file: picture and sound together, which only ever errs
-// towards a better picture.
-qint64 bitRateFor(const QString& source, double duration)
-{
-    const qint64 bytes = QFileInfo(source).size();
-    if (!(duration > 0) || bytes <= 0)
-        return kLeastBitRate;
-    return std::max(kLeastBitRate, qint64(std::min(double(bytes) * 8 / duration, 1e9)));
 }
 
 // The shutter's blend for a frame at `rate`: the mean of the last frames held, mixed in as the
@@ -142,45 +118,27 @@ std::expected<void, BakeError> bake(const QString& source, double start, double 
                                     const ImageOps& ops, std::stop_token stop)
 {
     using Kind = BakeError::Kind;
-    if (QFileInfo(destination).absoluteFilePath() == QFileInfo(source).absoluteFilePath() ||
-        (QFileInfo::exists(source) && QFileInfo(destination).canonicalFilePath() == QFileInfo(source).canonicalFilePath()))
-        return std::unexpected(failure(Kind::writeFailed, QStringLiteral("the destination is the clip itself")));
-    // Nothing from an earlier bake may stand in for this one, whichever way it ends.
-    QFile::remove(destination);
-    const auto info = Media::probe(source);
-    if (!info)
-        return std::unexpected(failure(Kind::readFailed, info.error().description()));
-    const MediaStreamInfo* video = info->firstVideo();
-    if (!video)
-        return std::unexpected(failure(Kind::noVideoTrack, QFileInfo(source).fileName()));
-
-    const double from = std::isnan(start) ? 0 : std::max(start, 0.0);
-    const double to = std::min(from + (std::isnan(length) ? 0 : std::max(length, 0.0)), info->durationSeconds);
-    if (!(to - from > kShortestWindow))
-        return std::unexpected(failure(Kind::emptyWindow));
+    const auto clipWindow = ClipWindow::open(source, start, length, destination);
+    if (!clipWindow)
+        return std::unexpected(ClipWindow::errorFor<BakeError>(clipWindow.error()));
+    const double from = clipWindow->start;
+    const double to = clipWindow->end;
     // The look and the rates see the window as the clip sets it, not as held inside the file.
     const ClipEffects::Window window{start, start + length};
 
     auto reader = MediaFrameReader::open(source, kDecodeThreads);
     if (!reader)
         return std::unexpected(failure(Kind::readFailed, reader.error().description()));
-
-    const double fps = video->frameRate > 1 ? std::min(video->frameRate, kMostFrameRate) : kFallbackFrameRate;
-    const QSize size = evenSize(video->naturalSize);
-    MediaWriterSettings settings;
-    settings.videoSize = size;
-    // Whole and NTSC rates (30, 30000/1001) both come out exact over 1001.
-    settings.frameRate = int(std::lround(fps * 1001));
-    settings.frameRateDenominator = 1001;
-    settings.videoBitRate = bitRateFor(source, info->durationSeconds);
-    settings.rotation = video->rotation;
+    const MediaWriterSettings& settings = clipWindow->writerSettings;
+    const QSize size = settings.videoSize;
+    const double fps = double(settings.frameRate) / settings.frameRateDenominator;
     auto writer = MediaWriter::create(destination, settings);
     if (!writer)
         return std::unexpected(failure(Kind::writeFailed, writer.error().description()));
 
     const bool history = keepsHistory(blurAmount, ramp, sections);
-    const int cap = std::max(video->naturalSize.width(), video->naturalSize.height()) > kLargeSide ? kLargeHistory
-                                                                                                 : kHistory;
+    const QSize natural = clipWindow->video.naturalSize;
+    const int cap = std::max(natural.width(), natural.height()) > kLargeSide ? kLargeHistory : kHistory;
     // Frames are decoded here in order and looked at on several workers at once; the looked
     // frames come back in order for the encoder.
     QList<QImage> held;

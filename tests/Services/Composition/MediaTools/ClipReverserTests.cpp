@@ -140,9 +140,12 @@ TEST_F(ClipReverserTest, WritesTheWindowLastFrameFirstAtTheSourceSpacing)
         {"held inside the clip", thirty, 3.0, 10.0, 90, 104},
         {"29.97 frames a second", ntsc, 0.0, 2.0, 0, 59},
     };
+    // Each fixture clip is written once and shared by the cases that read it.
+    const QString thirtyClip = source(thirty, QStringLiteral("thirty.mp4"));
+    const QString ntscClip = source(ntsc, QStringLiteral("ntsc.mp4"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString clip = source(c.clip);
+        const QString clip = c.clip.frameRateDenominator == 1 ? thirtyClip : ntscClip;
         const QString out = path(QStringLiteral("reversed.mp4"));
         const auto reversed = ClipReverser::reverse(clip, c.start, c.length, out);
         ASSERT_TRUE(reversed) << reversed.error().description().toStdString();
@@ -158,7 +161,8 @@ TEST_F(ClipReverserTest, WritesTheWindowLastFrameFirstAtTheSourceSpacing)
         EXPECT_TRUE(facts.h264High);
         EXPECT_FALSE(facts.hasAudio);
         EXPECT_NEAR(facts.duration, double(frames.size()) * step, 0.01);
-        EXPECT_EQ(files(), QStringList{QStringLiteral("reversed.mp4")} << QStringLiteral("source.mp4"));
+        EXPECT_EQ(files(), (QStringList{QStringLiteral("ntsc.mp4"), QStringLiteral("reversed.mp4"),
+                                         QStringLiteral("thirty.mp4")}));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "Services/Composition/MediaTools/WhiteShift.h"
+#include "Services/Composition/WhiteShift.h"
 
 #include <algorithm>
 #include <cmath>
