@@ -475,6 +475,24 @@ TEST_F(ClipProvisionTest, walkthroughClipTravelsFromTheFirstStillToTheSecond)
     EXPECT_EQ(meterLog.taken(), (QList<double>{ClipMetering::price(7), ClipMetering::price(7)}));
 }
 
+// Planned shots are sent with more detail than walkthrough and b-roll stills; a portrait clip's
+// still is cut after it is downsized.
+TEST_F(ClipProvisionTest, stillsAreSentDownsizedBeforeTheyAreCut)
+{
+    const QString large = still(QStringLiteral("large.jpg"), {2400, 1800});
+    ASSERT_TRUE(ClipProvision::provideClip(plan(shot(large), RenderFormat::horizontal16x9), generator, *cache,
+                                           meterLog.meter(), {}, registry));
+    ASSERT_TRUE(ClipProvision::provideBRollClip(large, BRollMove::pushIn, 5, false, 0.5, generator, *cache,
+                                                meterLog.meter(), {}, registry));
+    ASSERT_TRUE(ClipProvision::provideBRollClip(large, BRollMove::pushIn, 5, true, 0.5, generator, *cache,
+                                                meterLog.meter(), {}, registry));
+    const QList<ClipRequest> sent = generator.requests();
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(provisionJpegSize(sent[0].imageJPEGData), QSize(1920, 1440));
+    EXPECT_EQ(provisionJpegSize(sent[1].imageJPEGData), QSize(1280, 960));
+    EXPECT_EQ(provisionJpegSize(sent[2].imageJPEGData), QSize(540, 960));
+}
+
 TEST_F(ClipProvisionTest, forcedUnitIsMadeAndMeteredAgain)
 {
     ClipUnit unit = provisionUnit(QStringLiteral("Hall → Kitchen"),
