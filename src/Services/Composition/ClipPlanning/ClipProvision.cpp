@@ -91,6 +91,8 @@ ClipGenerationRegistry::Generate generationStep(const ClipCache& cache, const QS
     };
 }
 
+// Out of credits stays its own error for b-roll and pair clips, on which a clip queue pauses; a
+// planned clip's render just fails with it like with any other failure.
 enum class Credits { asFailure, asOwnKind };
 
 RenderPipelineError generationError(const VideoGeneratorError& error, const QString& photoName, Credits credits)
