@@ -7,7 +7,10 @@
 
 #include <chrono>
 
-FakeVideoGenerator::FakeVideoGenerator(QString modelVersion) : m_modelVersion(std::move(modelVersion)) {}
+FakeVideoGenerator::FakeVideoGenerator(QString modelVersion, QString providerID)
+    : m_modelVersion(std::move(modelVersion)), m_providerID(std::move(providerID))
+{
+}
 
 std::expected<QByteArray, VideoGeneratorError> FakeVideoGenerator::generate(const ClipRequest& request,
                                                                             std::stop_token stop) const
@@ -16,8 +19,11 @@ std::expected<QByteArray, VideoGeneratorError> FakeVideoGenerator::generate(cons
     std::unique_lock lock(state.mutex);
     state.requests.append(request);
     state.changed.notify_all();
-    if (!state.changed.wait(lock, stop, [&state] { return state.gateOpen; }))
+    if (!state.changed.wait(lock, stop, [&state] { return state.gateOpen; })) {
+        if (state.holdAfterStop)
+            state.changed.wait(lock, [&state] { return state.gateOpen; });
         return std::unexpected(VideoGeneratorError::of(VideoGeneratorError::Kind::cancelled));
+    }
     if (state.error)
         return std::unexpected(*state.error);
     return clipBytes();
@@ -33,6 +39,12 @@ void FakeVideoGenerator::closeGate()
 {
     const std::scoped_lock lock(m_state->mutex);
     m_state->gateOpen = false;
+}
+
+void FakeVideoGenerator::holdAfterStop()
+{
+    const std::scoped_lock lock(m_state->mutex);
+    m_state->holdAfterStop = true;
 }
 
 void FakeVideoGenerator::openGate()

@@ -6,6 +6,7 @@
 
 #include <QSet>
 
+#include <functional>
 #include <mutex>
 
 namespace ClipMetering {
@@ -27,9 +28,13 @@ void noteCacheReuse(const QString& key, int seconds)
             isNew = true;
         }
     }
-    // The hook hops to the main thread itself; it is called outside the lock.
-    if (isNew && RenderPipeline::meterCacheReuse())
-        RenderPipeline::meterCacheReuse()(price(seconds));
+    if (!isNew)
+        return;
+    // Read once: a hook taken away between a test and a call would be called empty. It hops to
+    // the main thread itself and is called outside the lock.
+    const std::function<void(double)> hook = RenderPipeline::meterCacheReuse();
+    if (hook)
+        hook(price(seconds));
 }
 
 }  // namespace ClipMetering

@@ -71,11 +71,11 @@ std::expected<QByteArray, RenderPipelineError> klingJpeg(const QString& path, bo
 // generation may have finished the clip meanwhile), has the clip made, books its price and
 // keeps it. Everything is held by value, the generator too, since a generation can outlive a
 // request that stopped waiting for it.
-ClipGenerationRegistry::Generate generationStep(const ClipCache& cache, const QString& key, ClipRequest request,
-                                                const VideoGenerator& generator, Meter meter)
+ClipGenerationRegistry::Generate generationStep(const ClipCache& cache, const QString& key, const ClipRequest& request,
+                                                const VideoGenerator& generator, const Meter& meter)
 {
-    return [cache, key, request = std::move(request), generator = std::shared_ptr<const VideoGenerator>(generator.clone()),
-            meter = std::move(meter)](std::stop_token stop) -> ClipGenerationRegistry::Outcome {
+    return [cache, key, request, generator = std::shared_ptr<const VideoGenerator>(generator.clone()),
+            meter](std::stop_token stop) -> ClipGenerationRegistry::Outcome {
         if (auto cached = cache.cachedClipPath(key))
             return *cached;
         auto bytes = generator->generate(request, stop);
@@ -91,6 +91,8 @@ ClipGenerationRegistry::Generate generationStep(const ClipCache& cache, const QS
     };
 }
 
+// Out of credits stays its own error for b-roll and pair clips, on which a clip queue pauses; a
+// planned clip's render just fails with it like with any other failure.
 enum class Credits { asFailure, asOwnKind };
 
 RenderPipelineError generationError(const VideoGeneratorError& error, const QString& photoName, Credits credits)
@@ -100,6 +102,23 @@ RenderPipelineError generationError(const VideoGeneratorError& error, const QStr
     if (credits == Credits::asOwnKind && error.kind == VideoGeneratorError::Kind::outOfCredits)
         return RenderPipelineError::outOfCredits(error.description());
     return RenderPipelineError::clipGenerationFailed(photoName, error.description());
+}
+
+// Has the clip made through the registry, once per key in the whole process whoever asks, and
+// says what went wrong in the caller's terms.
+Result makeClip(const QString& key, const ClipRequest& request, const QString& photoName, Credits credits,
+                const VideoGenerator& generator, const ClipCache& cache, const Meter& meter, std::stop_token stop,
+                ClipGenerationRegistry& registry)
+{
+    auto outcome = registry.url(key, generationStep(cache, key, request, generator, meter), stop);
+    // A request nobody stopped still hears "cancelled" when it joined a generation that the
+    // requests before it had stopped and left. That generation has ended by now, so asking once
+    // more starts a fresh one rather than failing a render as if its user had cancelled it.
+    if (!outcome && outcome.error().isCancelled() && !stop.stop_requested())
+        outcome = registry.url(key, generationStep(cache, key, request, generator, meter), stop);
+    if (!outcome)
+        return std::unexpected(generationError(outcome.error(), photoName, credits));
+    return *outcome;
 }
 
 struct KlingStill {
@@ -133,10 +152,8 @@ Result provideKlingClip(const QString& key, const QList<KlingStill>& stills, con
     request.ratio = portrait ? QStringLiteral("9:16") : QStringLiteral("16:9");
     if (jpegs.size() > 1)
         request.endImageJPEGData = jpegs[1];
-    auto outcome = registry.url(key, generationStep(cache, key, std::move(request), generator, meter), stop);
-    if (!outcome)
-        return std::unexpected(generationError(outcome.error(), fileNameOf(stills.value(0).path), Credits::asOwnKind));
-    return *outcome;
+    return makeClip(key, request, fileNameOf(stills.value(0).path), Credits::asOwnKind, generator, cache, meter, stop,
+                    registry);
 }
 
 }  // namespace
@@ -198,11 +215,7 @@ Result provideClip(const ClipPlan& plan, const VideoGenerator& generator, const 
     request.duration = plan.requestDuration;
     request.ratio = plan.ratio;
     request.seed = plan.seed;
-    auto step = generationStep(cache, plan.cacheKey, std::move(request), generator, meter);
-    auto outcome = registry.url(plan.cacheKey, std::move(step), stop);
-    if (!outcome)
-        return std::unexpected(generationError(outcome.error(), name, Credits::asFailure));
-    return *outcome;
+    return makeClip(plan.cacheKey, request, name, Credits::asFailure, generator, cache, meter, stop, registry);
 }
 
 Result provideBRollClip(const QString& photoPath, BRollMove move, int duration, bool portrait, double centerX,

@@ -17,34 +17,32 @@ namespace {
 
 QString unitFileName(const QString& path) { return QFileInfo(path).fileName(); }
 
-QString studioKey(RenderFormat format, const QString& path, const QString& mark, qsizetype index)
+// A shot drawn locally, never by the AI back end. Its key carries the shot's place in the job,
+// so the same file twice makes two units.
+ClipUnit studioUnit(const RenderJob& job, RenderFormat format, qsizetype index, const QString& label,
+                    const QString& keyMark)
 {
-    return QStringLiteral("studio:") + enumStored(format) + u':' + path + mark + QString::number(index);
-}
-
-double studioSeconds(const RenderJob& job, const RenderJob::Photo& shot)
-{
-    return shot.clipSeconds.value_or(job.clipDuration);
+    const RenderJob::Photo& shot = job.photos[index];
+    return ClipUnit{
+        .label = label,
+        .thumbnailPath = shot.path,
+        .cacheKey =
+            QStringLiteral("studio:") + enumStored(format) + u':' + shot.path + keyMark + QString::number(index),
+        .onScreenSeconds = shot.clipSeconds.value_or(job.clipDuration),
+        .format = format,
+        .kind = ClipUnit::Studio{shot.path, shot.kind == MediaKind::video},
+        .reframeEligible = false,
+        .photoID = shot.id,
+        .partnerPhotoID = std::nullopt,
+    };
 }
 
 // Every shot drawn locally: the list of a cut that is no walkthrough.
 QList<ClipUnit> plainUnits(const RenderJob& job, RenderFormat format)
 {
     QList<ClipUnit> units;
-    for (qsizetype i = 0; i < job.photos.size(); ++i) {
-        const RenderJob::Photo& shot = job.photos[i];
-        units.append(ClipUnit{
-            .label = unitFileName(shot.path),
-            .thumbnailPath = shot.path,
-            .cacheKey = studioKey(format, shot.path, QStringLiteral("#"), i),
-            .onScreenSeconds = studioSeconds(job, shot),
-            .format = format,
-            .kind = ClipUnit::Studio{shot.path, shot.kind == MediaKind::video},
-            .reframeEligible = false,
-            .photoID = shot.id,
-            .partnerPhotoID = std::nullopt,
-        });
-    }
+    for (qsizetype i = 0; i < job.photos.size(); ++i)
+        units.append(studioUnit(job, format, i, unitFileName(job.photos[i].path), QStringLiteral("#")));
     return units;
 }
 
@@ -150,19 +148,9 @@ QList<ClipUnit> units(const RenderJob& job, RenderFormat format, const VideoGene
 
     for (qsizetype i = 0; i < job.photos.size(); ++i) {
         const RenderJob::Photo& shot = job.photos[i];
-        if (shot.kind != MediaKind::still || !shot.studioLocal)
-            continue;
-        result.append(ClipUnit{
-            .label = unitFileName(shot.path) + QStringLiteral(" · Studio"),
-            .thumbnailPath = shot.path,
-            .cacheKey = studioKey(format, shot.path, QStringLiteral("#mix"), i),
-            .onScreenSeconds = studioSeconds(job, shot),
-            .format = format,
-            .kind = ClipUnit::Studio{shot.path, false},
-            .reframeEligible = false,
-            .photoID = shot.id,
-            .partnerPhotoID = std::nullopt,
-        });
+        if (shot.kind == MediaKind::still && shot.studioLocal)
+            result.append(studioUnit(job, format, i, unitFileName(shot.path) + QStringLiteral(" · Studio"),
+                                     QStringLiteral("#mix")));
     }
     return result;
 }

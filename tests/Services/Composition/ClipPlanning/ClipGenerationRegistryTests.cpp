@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -326,6 +327,41 @@ TEST_F(ClipGenerationRegistryTest, AGenerationThatThrowsFailsItsWaitersInsteadOf
     EXPECT_EQ(outcome.error().kind, VideoGeneratorError::Kind::localFailure);
     EXPECT_EQ(outcome.error().message, QStringLiteral("disk on fire"));
     EXPECT_TRUE(waitUntilEnded(key));
+}
+
+// Requests coming and going over a few keys at once, half of them stopped at whatever moment:
+// every one returns (no wake-up is lost, no stop deadlocks a waiter), those nobody stopped get
+// the clip, and every generation leaves the table when it ends.
+TEST_F(ClipGenerationRegistryTest, ManyRequestsComingAndGoingAllReturn)
+{
+    const QStringList keys{QStringLiteral("1").repeated(64), QStringLiteral("2").repeated(64),
+                           QStringLiteral("3").repeated(64)};
+    // Takes a moment, so later requests join it, and runs to its end whoever stops waiting.
+    const auto generate = [](std::stop_token) -> RegistryOutcome {
+        std::this_thread::sleep_for(200us);
+        return QStringLiteral("/cache/clip.mp4");
+    };
+    constexpr int requestCount = 48;
+    std::vector<std::optional<RegistryOutcome>> results(requestCount);
+    std::vector<std::stop_source> stops(requestCount);
+    {
+        std::vector<std::jthread> requests;
+        for (int i = 0; i < requestCount; ++i)
+            requests.emplace_back(
+                [&, i] { results[i] = registry->url(keys[i % keys.size()], generate, stops[i].get_token()); });
+        for (int i = 1; i < requestCount; i += 2)
+            stops[i].request_stop();
+    }
+    for (int i = 0; i < requestCount; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(results[i].has_value());
+        if (i % 2 == 0)
+            EXPECT_EQ(registryPath(*results[i]), QStringLiteral("/cache/clip.mp4"));
+        else
+            EXPECT_TRUE(*results[i] || registryCancelled(*results[i]));
+    }
+    for (const QString& each : keys)
+        EXPECT_TRUE(waitUntilEnded(each));
 }
 
 // A registry going away stops what still runs, whether or not anyone waits, and waits for it;

@@ -4,7 +4,7 @@
 #include "Services/Composition/RenderPipeline.h"
 #include "Services/VideoGenerator/KlingPrompts.h"
 #include "Services/VideoGenerator/KlingQualities.h"
-#include "Services/VideoGenerator/VideoGenerator.h"
+#include "support/FakeVideoGenerator.h"
 #include "support/TempAppRoot.h"
 
 #include <QCryptographicHash>
@@ -21,23 +21,9 @@
 
 namespace {
 
-class KeysGenerator final : public VideoGenerator {
-public:
-    explicit KeysGenerator(QString model) : m_model(std::move(model)) {}
-    std::unique_ptr<VideoGenerator> clone() const override { return std::make_unique<KeysGenerator>(*this); }
-    QString providerID() const override { return QStringLiteral("kling"); }
-    QString modelVersion() const override { return m_model; }
-    std::expected<QByteArray, VideoGeneratorError> generate(const ClipRequest&, std::stop_token) const override
-    {
-        return std::unexpected(VideoGeneratorError::badResponse(QStringLiteral("not here")));
-    }
-
-private:
-    QString m_model;
-};
-
-const KeysGenerator keysStandard(QStringLiteral("kling-v3-std-cfg085"));
-const KeysGenerator keysPro(QStringLiteral("kling-v3-pro-cfg085"));
+// Kling's identity at two tiers; only the identity enters keys.
+const FakeVideoGenerator keysStandard(QStringLiteral("kling-v3-std-cfg085"), QStringLiteral("kling"));
+const FakeVideoGenerator keysPro(QStringLiteral("kling-v3-pro-cfg085"), QStringLiteral("kling"));
 
 // The walkthrough prompt as the provider is sent it, character for character: a clip paid for
 // under one wording is found only under that wording.

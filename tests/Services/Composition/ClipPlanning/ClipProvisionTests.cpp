@@ -43,6 +43,33 @@ struct ProvisionMeterLog {
     }
 };
 
+// Counts what the reuse hook is told while it lives, and puts the previous hook back even when
+// a test stops early, so no later test calls into a finished one.
+class ProvisionReuseHook {
+public:
+    ProvisionReuseHook() : m_previous(RenderPipeline::meterCacheReuse())
+    {
+        RenderPipeline::setMeterCacheReuse([this](double dollars) {
+            const std::scoped_lock lock(m_mutex);
+            m_values.append(dollars);
+        });
+    }
+    ~ProvisionReuseHook() { RenderPipeline::setMeterCacheReuse(m_previous); }
+    ProvisionReuseHook(const ProvisionReuseHook&) = delete;
+    ProvisionReuseHook& operator=(const ProvisionReuseHook&) = delete;
+
+    QList<double> values()
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_values;
+    }
+
+private:
+    std::function<void(double)> m_previous;
+    std::mutex m_mutex;
+    QList<double> m_values;
+};
+
 ClipUnit provisionUnit(const QString& label, ClipUnit::Kind kind, const QString& cacheKey = {})
 {
     return ClipUnit{.label = label,
@@ -86,6 +113,14 @@ protected:
     RenderJob::Photo shot(const QString& path)
     {
         return RenderJob::Photo::make(QUuid::createUuid(), path, MediaKind::still, QStringLiteral("slow push"));
+    }
+
+    // Blocks (briefly, in real time) until the key's generation has this many waiters.
+    static bool waitForWaiters(const ClipGenerationRegistry& on, const QString& key, int count)
+    {
+        for (int tries = 0; on.waiters(key) != count && tries < 500; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return on.waiters(key) == count;
     }
 
     ClipPlan plan(const RenderJob::Photo& photo, RenderFormat format = RenderFormat::vertical9x16)
@@ -260,9 +295,7 @@ TEST_F(ClipProvisionTest, twoRequestsForOneClipShareOneGenerationAndOneBooking)
         ASSERT_TRUE(generator.waitForCalls(1));
         std::jthread b = request(second);
         // The second request joins the generation that waits at the gate.
-        for (int tries = 0; registry.waiters(planned.cacheKey) != 2 && tries < 500; ++tries)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_EQ(registry.waiters(planned.cacheKey), 2);
+        EXPECT_TRUE(waitForWaiters(registry, planned.cacheKey, 2));
         generator.openGate();
     }
     ASSERT_TRUE(first) << first.error().description().toStdString();
@@ -286,6 +319,42 @@ TEST_F(ClipProvisionTest, aRequestStoppedWhileItsClipIsMadeEndsCancelledAndBooks
     EXPECT_EQ(made, std::unexpected(RenderPipelineError::cancelled()));
     EXPECT_FALSE(cache->cachedClipPath(planned.cacheKey));
     EXPECT_TRUE(meterLog.taken().isEmpty());
+}
+
+// A render nobody stopped must not end as cancelled because the generation it joined had been
+// given up by the requests before it; it has its clip made afresh, and pays only for that one.
+TEST_F(ClipProvisionTest, aRequestThatJoinedAGenerationOthersStoppedHasItsClipMadeAfresh)
+{
+    ClipGenerationRegistry ownRegistry(std::make_shared<FakeClock>());
+    const ClipPlan planned = plan(shot(still(QStringLiteral("given-up.jpg"))));
+    generator.closeGate();
+    generator.holdAfterStop();
+
+    std::stop_source leaving;
+    ClipProvision::Result left;
+    std::jthread first([&] {
+        left = ClipProvision::provideClip(planned, generator, *cache, meterLog.meter(), leaving.get_token(),
+                                          ownRegistry);
+    });
+    // Checks only until the gate opens: a held generation must be let go for the registry to end.
+    EXPECT_TRUE(generator.waitForCalls(1));
+    // The only waiter leaves at once: the generation is told to stop, but has not ended yet.
+    leaving.request_stop();
+    first.join();
+    EXPECT_EQ(left, std::unexpected(RenderPipelineError::cancelled()));
+    EXPECT_EQ(ownRegistry.waiters(planned.cacheKey), 0);
+
+    ClipProvision::Result joined;
+    std::jthread second([&] {
+        joined = ClipProvision::provideClip(planned, generator, *cache, meterLog.meter(), {}, ownRegistry);
+    });
+    EXPECT_TRUE(waitForWaiters(ownRegistry, planned.cacheKey, 1));
+    generator.openGate();
+    second.join();
+    ASSERT_TRUE(joined) << joined.error().description().toStdString();
+    EXPECT_EQ(*joined, cache->clipPath(planned.cacheKey));
+    EXPECT_EQ(generator.calls(), 2);
+    EXPECT_EQ(meterLog.taken(), QList<double>{ClipMetering::price(5)});
 }
 
 TEST_F(ClipProvisionTest, aGenerationPastItsCancelWindowOutlivesTheRequestAndTheGeneratorItWasGiven)
@@ -333,9 +402,7 @@ TEST_F(ClipProvisionTest, aClipThatCannotBeKeptFailsButIsStillBooked)
 
 TEST_F(ClipProvisionTest, bRollClipIsCutPortraitMeteredAndItsReuseNotedOncePerProcess)
 {
-    QList<double> reused;
-    const auto previousHook = RenderPipeline::meterCacheReuse();
-    RenderPipeline::setMeterCacheReuse([&](double dollars) { reused.append(dollars); });
+    ProvisionReuseHook reused;
     const QString path = still(QStringLiteral("porch.jpg"));
 
     const auto made = ClipProvision::provideBRollClip(path, BRollMove::pushIn, 5, true, 0.5, generator, *cache,
@@ -351,7 +418,7 @@ TEST_F(ClipProvisionTest, bRollClipIsCutPortraitMeteredAndItsReuseNotedOncePerPr
     // A portrait clip at the centre has no crop in its key, yet its still is cut.
     EXPECT_EQ(provisionJpegSize(sent.imageJPEGData), QSize(169, 300));
     EXPECT_EQ(meterLog.taken(), QList<double>{ClipMetering::price(5)});
-    EXPECT_TRUE(reused.isEmpty());
+    EXPECT_TRUE(reused.values().isEmpty());
 
     for (int film = 0; film < 2; ++film)
         EXPECT_EQ(ClipProvision::provideBRollClip(path, BRollMove::pushIn, 5, true, 0.5, generator, *cache,
@@ -359,8 +426,7 @@ TEST_F(ClipProvisionTest, bRollClipIsCutPortraitMeteredAndItsReuseNotedOncePerPr
                   made);
     EXPECT_EQ(generator.calls(), 1);
     EXPECT_EQ(meterLog.taken().size(), 1);
-    EXPECT_EQ(reused, QList<double>{ClipMetering::price(5)});
-    RenderPipeline::setMeterCacheReuse(previousHook);
+    EXPECT_EQ(reused.values(), QList<double>{ClipMetering::price(5)});
 }
 
 TEST_F(ClipProvisionTest, outOfCreditsReachesBRollAndPairCallersAsItsOwnKind)
@@ -407,6 +473,24 @@ TEST_F(ClipProvisionTest, walkthroughClipTravelsFromTheFirstStillToTheSecond)
     ASSERT_TRUE(sent.endImageJPEGData);
     EXPECT_EQ(provisionJpegSize(*sent.endImageJPEGData), QSize(300, 400));
     EXPECT_EQ(meterLog.taken(), (QList<double>{ClipMetering::price(7), ClipMetering::price(7)}));
+}
+
+// Planned shots are sent with more detail than walkthrough and b-roll stills; a portrait clip's
+// still is cut after it is downsized.
+TEST_F(ClipProvisionTest, stillsAreSentDownsizedBeforeTheyAreCut)
+{
+    const QString large = still(QStringLiteral("large.jpg"), {2400, 1800});
+    ASSERT_TRUE(ClipProvision::provideClip(plan(shot(large), RenderFormat::horizontal16x9), generator, *cache,
+                                           meterLog.meter(), {}, registry));
+    ASSERT_TRUE(ClipProvision::provideBRollClip(large, BRollMove::pushIn, 5, false, 0.5, generator, *cache,
+                                                meterLog.meter(), {}, registry));
+    ASSERT_TRUE(ClipProvision::provideBRollClip(large, BRollMove::pushIn, 5, true, 0.5, generator, *cache,
+                                                meterLog.meter(), {}, registry));
+    const QList<ClipRequest> sent = generator.requests();
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(provisionJpegSize(sent[0].imageJPEGData), QSize(1920, 1440));
+    EXPECT_EQ(provisionJpegSize(sent[1].imageJPEGData), QSize(1280, 960));
+    EXPECT_EQ(provisionJpegSize(sent[2].imageJPEGData), QSize(540, 960));
 }
 
 TEST_F(ClipProvisionTest, forcedUnitIsMadeAndMeteredAgain)

@@ -3,8 +3,8 @@
 #include "Services/Composition/ClipPlanning/ClipKeys.h"
 #include "Services/Composition/ClipPlanning/SceneUnit.h"
 #include "Services/VideoGenerator/KlingQualities.h"
-#include "Services/VideoGenerator/VideoGenerator.h"
 #include "Store/ProjectStore.h"
+#include "support/FakeVideoGenerator.h"
 #include "support/LaneFixtures.h"
 #include "support/TempAppRoot.h"
 
@@ -17,24 +17,18 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 namespace {
 
-// Only its identity enters keys; it is never asked for a clip here.
-class UnitsGenerator final : public VideoGenerator {
-public:
-    explicit UnitsGenerator(QString model = QStringLiteral("kling-v3-std-cfg085")) : m_model(std::move(model)) {}
-    std::unique_ptr<VideoGenerator> clone() const override { return std::make_unique<UnitsGenerator>(*this); }
-    QString providerID() const override { return QStringLiteral("kling"); }
-    QString modelVersion() const override { return m_model; }
-    std::expected<QByteArray, VideoGeneratorError> generate(const ClipRequest&, std::stop_token) const override
-    {
-        return std::unexpected(VideoGeneratorError::badResponse(QStringLiteral("not here")));
-    }
+// Lists and queues hold units by value and default-make them.
+static_assert(std::is_default_constructible_v<ClipUnit>);
 
-private:
-    QString m_model;
-};
+// Kling's identity at a tier; only the identity enters keys, no clip is asked for here.
+FakeVideoGenerator unitsKling(const QString& model = QStringLiteral("kling-v3-std-cfg085"))
+{
+    return FakeVideoGenerator(model, QStringLiteral("kling"));
+}
 
 // "a>b" is still a paired with b; scenes read "pair(a,b)@0 broll(c)@2".
 std::string unitsSplitText(const QStringList& stills)
@@ -150,7 +144,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    UnitsGenerator generator;
+    FakeVideoGenerator generator = unitsKling();
 };
 
 TEST_F(ClipUnitsTest, AWalkthroughListsItsScenesThenItsStudioStills)
@@ -342,7 +336,7 @@ TEST(ClipUnitsCacheKeysTest, TheKeysOfAListingFollowItsFormatsAndTheChosenTier)
     listing.photos[0].pairedWithID = listing.photos[1].id;
 
     const auto pairKey = [&](const QString& model) {
-        return ClipKeys::klingClipKey(stills, true, std::nullopt, false, {0.5, 0.5}, 5, UnitsGenerator(model));
+        return ClipKeys::klingClipKey(stills, true, std::nullopt, false, {0.5, 0.5}, 5, unitsKling(model));
     };
     EXPECT_EQ(ClipUnits::cacheKeys(listing, store), QSet<QString>{pairKey(QStringLiteral("kling-v3-std-cfg085"))});
 
