@@ -1,6 +1,7 @@
 #include "Services/Composition/CardSpecs.h"
 
 #include "Models/Branding/CardTypography.h"
+#include "Services/Composition/Cards/CardLayout.h"
 #include "Platform/MediaFrameReader.h"
 #include "Services/Reframer/Reframer.h"
 #include "Support/ImageLoader.h"
@@ -118,6 +119,24 @@ QImage introSampleFrame(const QString& path, bool isVideo, double at)
     MediaFrameRequest request;
     request.seconds = std::max(at, 0.0);
     return Media::grabFrame(path, request).value_or(QImage());
+}
+
+BrandedCards::FloatingIntro floatingIntro(const RenderJob& job, QSize renderSize, const QImage& sample, int clipIndex)
+{
+    const BrandedCards::Spec spec = introSpec(job);
+    BrandedCards::FloatingIntro intro;
+    intro.pieces = BrandedCards::layoutIntro(spec, QSizeF(renderSize), Qt::white).pieces;
+    intro.scrimAlpha = BrandedCards::adaptiveScrimAlpha(sample);
+    if (job.introBackdrop == IntroBackdrop::blur && !sample.isNull()) {
+        intro.blurredSample = BrandedCards::blurredFill(sample, QSizeF(renderSize));
+        // The blurred picture already quiets the shot, so the scrim needs only half its darkness.
+        if (!intro.blurredSample.isNull())
+            intro.scrimAlpha *= 0.5;
+    }
+    intro.entrance = spec.entrance;
+    intro.hold = spec.hold;
+    intro.clipIndex = clipIndex;
+    return intro;
 }
 
 QRect headshotCrop(QSize size, std::optional<QPointF> interest)

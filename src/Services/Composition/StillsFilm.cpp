@@ -128,19 +128,7 @@ std::optional<BrandedCards::FloatingIntro> floatingIntro(const RenderJob& job, c
 {
     if (!layout.introOverTitle || layout.titleIndex < 0 || layout.titleIndex >= segmentCount)
         return std::nullopt;
-    const BrandedCards::Spec spec = CardSpecs::introSpec(job);
-    BrandedCards::FloatingIntro intro;
-    intro.pieces = BrandedCards::layoutIntro(spec, QSizeF(size), Qt::white).pieces;
-    intro.scrimAlpha = BrandedCards::adaptiveScrimAlpha(titleImage);
-    if (job.introBackdrop == IntroBackdrop::blur && !titleImage.isNull()) {
-        intro.blurredSample = BrandedCards::blurredFill(titleImage, QSizeF(size));
-        if (!intro.blurredSample.isNull())
-            intro.scrimAlpha *= 0.5;
-    }
-    intro.entrance = spec.entrance;
-    intro.hold = spec.hold;
-    intro.clipIndex = layout.titleIndex;
-    return intro;
+    return CardSpecs::floatingIntro(job, size, titleImage, layout.titleIndex);
 }
 
 }  // namespace

@@ -178,3 +178,31 @@ TEST_F(CardSpecsTest, theSampleFrameOfAClipIsReadAtZeroForEarlierTimes)
     EXPECT_EQ(CardSpecs::introSampleFrame(still, false, 0).size(), QSize(800, 500));
     EXPECT_TRUE(CardSpecs::introSampleFrame(path(QStringLiteral("none.jpg")), false, 0).isNull());
 }
+
+// The same intro floats over a composed shot and a stills film: its pieces in white, held for
+// the card's own length, and under a blurred backdrop only when there is a picture to blur.
+TEST_F(CardSpecsTest, aFloatingIntroHalvesItsScrimOnlyOverABlurredSample)
+{
+    const QSize size(320, 180);
+    QImage sample(160, 90, QImage::Format_RGB32);
+    sample.fill(QColor(240, 240, 230));
+    job.address = QStringLiteral("12 Harbor Lane");
+
+    job.introBackdrop = IntroBackdrop::blur;
+    const BrandedCards::FloatingIntro blurred = CardSpecs::floatingIntro(job, size, sample, 2);
+    EXPECT_EQ(blurred.clipIndex, 2);
+    EXPECT_DOUBLE_EQ(blurred.hold, job.cardDuration);
+    EXPECT_EQ(blurred.entrance, CardSpecs::introSpec(job).entrance);
+    EXPECT_FALSE(blurred.pieces.isEmpty());
+    EXPECT_FALSE(blurred.blurredSample.isNull());
+    EXPECT_DOUBLE_EQ(blurred.scrimAlpha, BrandedCards::adaptiveScrimAlpha(sample) / 2);
+
+    const BrandedCards::FloatingIntro noPicture = CardSpecs::floatingIntro(job, size, QImage(), 0);
+    EXPECT_TRUE(noPicture.blurredSample.isNull());
+    EXPECT_DOUBLE_EQ(noPicture.scrimAlpha, BrandedCards::adaptiveScrimAlpha(QImage()));
+
+    job.introBackdrop = IntroBackdrop::scrim;
+    const BrandedCards::FloatingIntro plain = CardSpecs::floatingIntro(job, size, sample, 0);
+    EXPECT_TRUE(plain.blurredSample.isNull());
+    EXPECT_DOUBLE_EQ(plain.scrimAlpha, BrandedCards::adaptiveScrimAlpha(sample));
+}

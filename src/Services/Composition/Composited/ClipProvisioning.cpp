@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -28,17 +29,24 @@ public:
             worker.join();
     }
 
-    void start(int shot, const ClipPlan& plan)
+    // False when the system has no thread to spare; what already runs goes on.
+    bool start(int shot, const ClipPlan& plan)
     {
+        try {
+            workers_.reserve(workers_.size() + 1);
+            workers_.emplace_back([this, shot, plan, token = group_.get_token()] {
+                Outcome outcome = run(plan, token);
+                {
+                    std::lock_guard lock(mutex_);
+                    finished_.push_back({shot, std::move(outcome)});
+                }
+                ready_.notify_one();
+            });
+        } catch (const std::system_error&) {
+            return false;
+        }
         ++running_;
-        workers_.emplace_back([this, shot, plan, token = group_.get_token()] {
-            Outcome outcome = run(plan, token);
-            {
-                std::lock_guard lock(mutex_);
-                finished_.push_back({shot, std::move(outcome)});
-            }
-            ready_.notify_one();
-        });
+        return true;
     }
 
     // The next clip to finish, in the order they finish; call only while one is running.
@@ -108,13 +116,19 @@ std::expected<void, RenderPipelineError> provision(CompositedCut& cut, const Pro
     int nextPosition = 0;
     int completed = 0;
     auto enqueueNext = [&] {
-        if (nextPosition < total && !run.cancelled()) {
-            const int shot = planned[nextPosition++];
-            run.start(shot, cut.aiPlans[shot]);
-        }
+        if (nextPosition >= total || run.cancelled())
+            return true;
+        const int shot = planned[nextPosition++];
+        return run.start(shot, cut.aiPlans[shot]);
     };
-    for (int i = 0; i < maxInFlight; ++i)
-        enqueueNext();
+    const auto noThread = [&] {
+        run.cancelAll();
+        return std::unexpected(RenderPipelineError::failed(QStringLiteral("The AI clips could not be started.")));
+    };
+    for (int i = 0; i < maxInFlight; ++i) {
+        if (!enqueueNext())
+            return noThread();
+    }
 
     while (run.running() > 0) {
         auto [shot, outcome] = run.next();
@@ -124,7 +138,8 @@ std::expected<void, RenderPipelineError> provision(CompositedCut& cut, const Pro
         }
         cut.clipFiles.insert(shot, *outcome);
         report(RenderStage::generatingClips(++completed, total));
-        enqueueNext();
+        if (!enqueueNext())
+            return noThread();
     }
     if (completed < total)
         return std::unexpected(RenderPipelineError::cancelled());

@@ -3,7 +3,6 @@
 #include "Services/Composition/Audio/BeatAnalyzer.h"
 #include "Services/Composition/CardSpecs.h"
 #include "Services/Composition/Cards/CardAnimation.h"
-#include "Services/Composition/Cards/CardLayout.h"
 #include "Services/Composition/ClipAnalyzer.h"
 #include "Services/Composition/Composited/ClipProvisioning.h"
 #include "Services/Composition/Composited/CompositedShots.h"
@@ -81,25 +80,15 @@ double fitToBeats(CompositedCut& cut, const RenderJob& job)
                                                  *analysis);
 }
 
-std::optional<BrandedCards::FloatingIntro> floatingIntro(const CompositedCut& cut, const RenderJob& job, int clipIndex)
+BrandedCards::FloatingIntro floatingIntro(const CompositedCut& cut, const RenderJob& job, int clipIndex)
 {
-    if (clipIndex < 0 || clipIndex >= cut.introSamples.size())
-        return std::nullopt;
-    const CompositedCut::IntroSample& sample = cut.introSamples[clipIndex];
-    const QImage frame = CardSpecs::introSampleFrame(sample.path, sample.isVideo, sample.at);
-    const BrandedCards::Spec spec = CardSpecs::introSpec(job);
-    BrandedCards::FloatingIntro intro;
-    intro.pieces = BrandedCards::layoutIntro(spec, QSizeF(cut.renderSize), Qt::white).pieces;
-    intro.scrimAlpha = BrandedCards::adaptiveScrimAlpha(frame);
-    if (job.introBackdrop == IntroBackdrop::blur && !frame.isNull()) {
-        intro.blurredSample = BrandedCards::blurredFill(frame, QSizeF(cut.renderSize));
-        if (!intro.blurredSample.isNull())
-            intro.scrimAlpha *= 0.5;
+    // A shot without a sample still carries the intro, over the scrim of no picture.
+    QImage frame;
+    if (clipIndex >= 0 && clipIndex < cut.introSamples.size()) {
+        const CompositedCut::IntroSample& sample = cut.introSamples[clipIndex];
+        frame = CardSpecs::introSampleFrame(sample.path, sample.isVideo, sample.at);
     }
-    intro.entrance = spec.entrance;
-    intro.hold = spec.hold;  // the card's own length: a floating intro is not fitted to the beat
-    intro.clipIndex = clipIndex;
-    return intro;
+    return CardSpecs::floatingIntro(job, cut.renderSize, frame, clipIndex);
 }
 
 // Seconds the outro cards hold before any extension.
@@ -196,7 +185,10 @@ RenderPipeline::Result render(const RenderJob& job, RenderFormat format, VideoGe
         return Failure(folderFailure(job.outputFolder));
 
     const bool makesAIClips = !cut.aiPlans.isEmpty();
-    const bool disclosesAI = makesAIClips || job.discloseAnimatedStills || FilmDisclosure::showsGeneratedMedia(job);
+    const OverlayMaterial disclosure = FilmDisclosure::composedOverlays(job, makesAIClips, false);
+    // Only a film with something to disclose has a copy without it; stills the listing asks to
+    // disclose as animated count even when their film shows no AI media.
+    const bool makesCleanCopy = job.alsoCleanCopy && (disclosure.showsAIMedia || job.discloseAnimatedStills);
 
     const CompositedTimeline::VoicePlacement voices =
         CompositedTimeline::voicePlacement(job, layout, cut.timelineDurations);
@@ -226,7 +218,7 @@ RenderPipeline::Result render(const RenderJob& job, RenderFormat format, VideoGe
     for (qsizetype i = 0; i < voices.sectionStarts.size() && i < job.voSections.size(); ++i)
         request.sound.extraVoiceovers.append(ExtraVoiceover{job.voSections[i].path, voices.sectionStarts[i]});
     request.musicStart = 0;
-    request.overlays = FilmDisclosure::composedOverlays(job, makesAIClips, false);
+    request.overlays = disclosure;
     request.overlays.captionStyle = job.captionStyle;
     request.overlays.spokenSpans =
         TextSpans::writerTextSpans(job, QSizeF(cut.renderSize), voices.voiceoverStart, voices.sectionStarts,
@@ -240,13 +232,14 @@ RenderPipeline::Result render(const RenderJob& job, RenderFormat format, VideoGe
     report(RenderStage::done(film));
 
     QList<QString> films{film};
-    if (!job.alsoCleanCopy || !disclosesAI)
+    if (!makesCleanCopy)
         return films;
     // The film is written and reported: a clean copy that cannot be made leaves it standing.
     // Everything else stays as it was: the same picture, cards, captions, intro and sound.
     request.overlays.disclaimerText = FilmDisclosure::composedOverlays(job, makesAIClips, true).disclaimerText;
     const QString clean = output.filePath(RenderPipeline::outputFileName(job, format, true));
     auto copied = ClipCompositor::compose(request, clean, {}, stop);
+    // A stop during the copy keeps the finished film too; only a real failure is worth telling.
     if (copied)
         films.append(clean);
     else if (!copied.error().isCancelled())
