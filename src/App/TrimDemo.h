@@ -15,8 +15,8 @@ namespace TrimDemo {
 // "<temporary folder>/trimdemo/clip.mp4"; empty when the private temporary folder cannot be made.
 QString sampleClipPath();
 
-// Writes a synthetic clip of `seconds` to `path`: a disc crossing the frame and the running
-// second in large type, so trims and speed changes show at a glance.
+// Writes the self-tests' sample clip of `seconds` to `path`: a square moving across a colour
+// ramp, so trims, reversal and speed changes show at a glance.
 std::expected<void, MediaError> writeSampleClip(const QString& path, double seconds, std::stop_token stop = {});
 
 }  // namespace TrimDemo
