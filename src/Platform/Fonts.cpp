@@ -41,6 +41,9 @@ constexpr StandIn kStandIns[] = {
 
 constexpr const char* kSystemFamily = "Inter";
 constexpr const char* kSerifFamily = "Noto Serif";
+// Named outright: fontconfig's "monospace" alias follows whichever fonts happen to be installed,
+// and codes drawn in it would change their size from one machine to the next.
+constexpr const char* kMonospacedFamily = "DejaVu Sans Mono";
 // No rounded face ships with the application: the rounded design falls back to the standard one.
 constexpr const char* kRoundedFamily = nullptr;
 
@@ -169,6 +172,7 @@ const char* designFamily(Fonts::Design design)
     switch (design) {
     case Fonts::Design::serif: return kSerifFamily;
     case Fonts::Design::rounded: return kRoundedFamily;
+    case Fonts::Design::monospaced: return kMonospacedFamily;
     case Fonts::Design::standard: break;
     }
     return kSystemFamily;

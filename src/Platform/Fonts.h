@@ -10,7 +10,7 @@
 // application. Sizes are pixels: drawing happens on 72-dpi images, where a point is a pixel.
 namespace Fonts {
 
-enum class Design { standard, serif, rounded };
+enum class Design { standard, serif, rounded, monospaced };
 
 // The installed family that stands for a font name, or the name itself when it is an installed
 // family; none when neither.

@@ -16,10 +16,14 @@
         return ::testing::AssertionSuccess();
     }
     const QImage expected = QImage(referencePath).convertToFormat(QImage::Format_ARGB32);
-    if (expected.size() != actual.size())
+    const QString failed =
+        QDir::temp().filePath(QFileInfo(referencePath).completeBaseName() + QStringLiteral(".actual.png"));
+    if (expected.size() != actual.size()) {
+        actual.save(failed, "PNG");
         return ::testing::AssertionFailure() << "size " << actual.width() << "x" << actual.height()
                                              << " differs from the reference's " << expected.width() << "x"
-                                             << expected.height();
+                                             << expected.height() << "; see " << failed.toStdString();
+    }
     // A few stray pixels are glyph edges; a real change of look moves many more.
     const qsizetype allowed = actual.width() * actual.height() / 200;
     qsizetype differing = 0;
@@ -35,8 +39,6 @@
         }
     }
     if (differing > allowed) {
-        const QString failed =
-            QDir::temp().filePath(QFileInfo(referencePath).completeBaseName() + QStringLiteral(".actual.png"));
         actual.save(failed, "PNG");
         return ::testing::AssertionFailure() << differing << " pixels differ by more than " << tolerance
                                              << ", the first at (" << first.x() << ", " << first.y() << "), from "

@@ -3,6 +3,7 @@
 #include "App/AppStyle.h"
 #include "Features/Shared/TextTone.h"
 #include "Features/Shared/ZoneKeyView.h"
+#include "Platform/Fonts.h"
 
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -101,10 +102,7 @@ void CardTile::paintEvent(QPaintEvent*)
     }
 
     if (m_code) {
-        QFont font(QStringLiteral("monospace"));
-        font.setStyleHint(QFont::Monospace);
-        font.setPixelSize(8);
-        font.setBold(true);
+        const QFont font = Fonts::system(8, QFont::Bold, Fonts::Design::monospaced);
         const QFontMetricsF metrics(font);
         const QRectF badge(3, 3, metrics.horizontalAdvance(*m_code) + 8, metrics.height() + 4);
         QColor fill = ZoneKeyView::zoneTint();

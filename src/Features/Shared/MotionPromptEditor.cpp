@@ -3,6 +3,7 @@
 #include "App/AppStyle.h"
 #include "Features/ProjectEditor/EditorGlyph.h"
 #include "Features/Shared/TextTone.h"
+#include "Platform/Fonts.h"
 #include "Services/Library/ListingEdits.h"
 #include "Services/VideoGenerator/MotionPromptBuilder.h"
 #include "Store/ProjectStore.h"
@@ -31,10 +32,7 @@ QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
 
 QFont monospaced(int pixels)
 {
-    QFont font(QStringLiteral("monospace"));
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(pixels);
-    return font;
+    return Fonts::system(pixels, QFont::Normal, Fonts::Design::monospaced);
 }
 
 QString rgba(QColor color, double opacity)

@@ -2,6 +2,7 @@
 
 #include "App/AppStyle.h"
 #include "Features/Shared/TextTone.h"
+#include "Platform/Fonts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -19,11 +20,7 @@ constexpr qreal chipPadY = 2;
 
 QFont codeFont()
 {
-    QFont font(QStringLiteral("monospace"));
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(10);
-    font.setBold(true);
-    return font;
+    return Fonts::system(10, QFont::Bold, Fonts::Design::monospaced);
 }
 
 QFont nameFont()

@@ -1,5 +1,7 @@
 #include "Features/Shared/PlayerView.h"
 
+#include "support/QtOwnedAllocations.h"
+
 #include <QApplication>
 #include <QMediaPlayer>
 #include <QTest>
@@ -37,6 +39,8 @@ protected:
         view.videoWidget()->installEventFilter(&counter);
     }
 
+    // Declared first, so it outlives the view and what the view's window leaves behind.
+    QtOwnedAllocations qtOwned;
     PlayerView view;
     ResizeCounter counter;
 };
