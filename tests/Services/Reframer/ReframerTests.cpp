@@ -89,8 +89,10 @@ TEST(ReframerTest, facesComeFirstThenAttention)
     EXPECT_NEAR(centre->y(), 1 - 0.35, 1e-9);  // y up
     expectRect(Reframer::salientRegion(portrait).value(), QRectF(0.1, 0.2, 0.7, 0.3), "box around both faces");
     const QList<QRectF> regions = Reframer::salientRegions(portrait, 3);
-    ASSERT_EQ(regions.size(), 2);
+    ASSERT_EQ(regions.size(), 3);
     expectRect(regions[0], QRectF(0.6, 0.3, 0.2, 0.2), "larger face first");
+    expectRect(regions[1], QRectF(0.1, 0.2, 0.1, 0.1), "smaller face");
+    expectRect(regions[2], QRectF(0.0, 0.0, 0.05, 0.05), "attention box last");
 
     Detections room;
     room.attention = {fromTop(0.2, 0.2, 0.2, 0.2), fromTop(0.5, 0.5, 0.2, 0.2)};

@@ -88,7 +88,8 @@ std::optional<DepthMap> read(const QString& key)
         return std::nullopt;
     DepthMap map{QList<float>(qsizetype(width) * height), width, height};
     // The file's time is its last use, for pruning.
-    QFile(filePath(key)).setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    if (QFile entry(filePath(key)); entry.open(QIODevice::ReadOnly))
+        entry.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
     const char* data = bytes->constData() + kHeaderBytes;
     for (qsizetype i = 0; i < map.values.size(); ++i)
         map.values[i] = std::bit_cast<float>(qFromLittleEndian<quint32>(data + 4 * i));
