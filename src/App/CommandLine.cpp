@@ -1,5 +1,6 @@
 #include "App/CommandLine.h"
 
+#include "SelfTest/DepthSpike.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
 
 #include <QDir>
@@ -25,6 +26,14 @@ const QList<Row>& table()
     // New rows keep their place in this order: an earlier row wins when several are present.
     static const QList<Row> rows{
         {"--analyze-beats", 1, analyzeBeats},
+        {"--selftest-depth", 0, DepthSpike::runRow},
+        {"--selftest-parallaxclip", 0, DepthSpike::runParallaxClipRow},
+        {"--selftest-parallaxcompare", 0, DepthSpike::runParallaxCompareRow},
+        {"--selftest-transition", 0, DepthSpike::runTransitionRow},
+        {"--selftest-zoomramp", 0, DepthSpike::runZoomRampRow},
+        {"--selftest-kling", 0, DepthSpike::runKlingRow},
+        {"--selftest-kling-broll", 0, DepthSpike::runKlingBRollRow},
+        {"--selftest-parallax", 0, DepthSpike::runParallaxRow},
     };
     return rows;
 }

@@ -141,16 +141,7 @@ BrandedCards::FloatingIntro floatingIntro(const RenderJob& job, QSize renderSize
 
 QRect headshotCrop(QSize size, std::optional<QPointF> interest)
 {
-    const double w = size.width();
-    const double h = size.height();
-    const double side = std::min(w, h);
-    const QPointF centre = interest.value_or(QPointF(0.5, 0.5));
-    double x = centre.x() * w - side / 2;
-    double y = (1 - centre.y()) * h - side / 2 + 0.12 * side;
-    x = std::max(std::min(x, w - side), 0.0);
-    y = std::max(std::min(y, h - side), 0.0);
-    const int s = int(std::round(side));
-    return {int(std::round(x)), int(std::round(y)), s, s};
+    return Reframer::subjectRect(size, 1, interest.value_or(QPointF(0.5, 0.5)), 0.12);
 }
 
 }  // namespace CardSpecs

@@ -4,6 +4,8 @@
 #include "Platform/RegularFile.h"
 #include "Support/AppPaths.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +23,7 @@ namespace {
 constexpr qint64 kHeaderBytes = 8;
 // Far beyond any model's grid; a larger file is no map of ours and is not read into memory.
 constexpr qint64 kMaxFileBytes = qint64(512) << 20;
+constexpr int kHashDigits = 12;
 
 }  // namespace
 
@@ -29,7 +32,7 @@ QString folder()
     return QFileInfo(AppPaths::renderCache()).dir().filePath(QStringLiteral("DepthCache"));
 }
 
-std::expected<QString, FileError> key(const QString& imagePath)
+std::expected<QString, FileError> baseKey(const QString& imagePath)
 {
     struct stat info {};
     if (imagePath.isEmpty())
@@ -47,6 +50,28 @@ std::expected<QString, FileError> key(const QString& imagePath)
     return QString(assembled).replace(QLatin1Char('/'), QLatin1Char('_'));
 }
 
+std::expected<QString, FileError> key(const QString& imagePath, const QString& modelID)
+{
+    auto base = baseKey(imagePath);
+    if (!base)
+        return base;
+    const QByteArray folder = QFile::encodeName(QFileInfo(imagePath).absoluteDir().canonicalPath());
+    const QString folderHash =
+        QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(kHashDigits));
+    return QStringLiteral("%1-%2-%3").arg(*base, modelID, folderHash).replace(QLatin1Char('/'), QLatin1Char('_'));
+}
+
+QString modelID(const QString& modelPath)
+{
+    const QFileInfo info(modelPath);
+    const QString identity = QStringLiteral("%1\n%2\n%3")
+                                 .arg(info.absoluteFilePath())
+                                 .arg(info.size())
+                                 .arg(info.lastModified().toMSecsSinceEpoch());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Sha256).toHex().left(kHashDigits));
+}
+
 QString filePath(const QString& key)
 {
     return QDir(folder()).filePath(key + QStringLiteral(".depth"));
@@ -62,13 +87,16 @@ std::optional<DepthMap> read(const QString& key)
     if (width < 1 || height < 1 || bytes->size() != kHeaderBytes + 4 * qint64(width) * height)
         return std::nullopt;
     DepthMap map{QList<float>(qsizetype(width) * height), width, height};
+    // The file's time is its last use, for pruning.
+    if (QFile entry(filePath(key)); entry.open(QIODevice::ReadOnly))
+        entry.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
     const char* data = bytes->constData() + kHeaderBytes;
     for (qsizetype i = 0; i < map.values.size(); ++i)
         map.values[i] = std::bit_cast<float>(qFromLittleEndian<quint32>(data + 4 * i));
     return map;
 }
 
-void write(const QString& key, const DepthMap& map)
+void write(const QString& key, const DepthMap& map, qint64 capBytes)
 {
     if (map.width < 1 || map.height < 1 || map.values.size() != qsizetype(map.width) * map.height)
         return;
@@ -79,7 +107,25 @@ void write(const QString& key, const DepthMap& map)
     char* data = bytes.data() + kHeaderBytes;
     for (qsizetype i = 0; i < map.values.size(); ++i)
         qToLittleEndian<quint32>(std::bit_cast<quint32>(map.values[i]), data + 4 * i);
-    (void)AtomicFile::write(filePath(key), bytes);
+    if (AtomicFile::write(filePath(key), bytes))
+        prune(capBytes, key);
+}
+
+void prune(qint64 capBytes, const QString& keep)
+{
+    QFileInfoList entries = QDir(folder()).entryInfoList({QStringLiteral("*.depth")}, QDir::Files, QDir::Time);
+    qint64 total = 0;
+    for (const QFileInfo& entry : std::as_const(entries))
+        total += entry.size();
+    const QString kept = keep.isEmpty() ? QString() : keep + QStringLiteral(".depth");
+    // Newest first: the oldest are taken from the back.
+    while (total > capBytes && !entries.isEmpty()) {
+        const QFileInfo oldest = entries.takeLast();
+        if (oldest.fileName() == kept)
+            continue;
+        if (QFile::remove(oldest.absoluteFilePath()))
+            total -= oldest.size();
+    }
 }
 
 }  // namespace DepthCache

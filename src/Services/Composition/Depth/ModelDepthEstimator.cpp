@@ -16,15 +16,21 @@ constexpr int kDecodeSide = 1036;
 
 }  // namespace
 
-ModelDepthEstimator::ModelDepthEstimator(DepthModelLoader loader)
-    : m_loader(loader ? std::move(loader) : DepthModelLoader(&OnnxDepthModel::load))
+ModelDepthEstimator::ModelDepthEstimator(DepthModelLoader loader, qint64 cacheCapBytes)
+    : m_loader(loader ? std::move(loader) : DepthModelLoader(&OnnxDepthModel::load)), m_cacheCapBytes(cacheCapBytes)
 {
 }
 
 std::expected<DepthMap, DepthError> ModelDepthEstimator::cachedDepth(const QString& path,
                                                                      const std::optional<QString>& modelOverride)
 {
-    const auto key = DepthCache::key(path);
+    if (const auto attributes = DepthCache::baseKey(path); !attributes)
+        return std::unexpected(DepthError::fileFailed(attributes.error()));
+    // The entry belongs to the model that would compute it, so the model must be known first.
+    const std::optional<QString> modelPath = modelOverride ? modelOverride : configuredModelPath();
+    if (!modelPath)
+        return std::unexpected(DepthError::modelMissing());
+    const auto key = DepthCache::key(path, DepthCache::modelID(*modelPath));
     if (!key)
         return std::unexpected(DepthError::fileFailed(key.error()));
     if (auto cached = DepthCache::read(*key))
@@ -34,7 +40,7 @@ std::expected<DepthMap, DepthError> ModelDepthEstimator::cachedDepth(const QStri
         return std::unexpected(DepthError::noDepth());
     auto map = depth(*image, modelOverride);
     if (map)
-        DepthCache::write(*key, *map);
+        DepthCache::write(*key, *map, m_cacheCapBytes);
     return map;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Defaults.h"
+#include "Services/Composition/Depth/DepthCache.h"
 #include "Services/Composition/Depth/DepthEstimator.h"
 #include "Services/Composition/Depth/DepthModel.h"
 
@@ -16,12 +17,13 @@ public:
     // The setting that names the application's model file.
     static inline const QString modelPathKey = QStringLiteral("depth.modelPath");
 
-    // `loader` reads a model file; none: ONNX files through OpenCV.
-    explicit ModelDepthEstimator(DepthModelLoader loader = {});
+    // `loader` reads a model file; none: ONNX files through OpenCV. The depth cache is held to
+    // `cacheCapBytes`.
+    explicit ModelDepthEstimator(DepthModelLoader loader = {}, qint64 cacheCapBytes = DepthCache::kDefaultCapBytes);
 
-    // The cache is asked first and answers for any model; a miss decodes the file (its
-    // orientation applied, so the map lines up with the still the renderers draw), estimates
-    // and stores the map.
+    // The cache is asked first for this image and model (the override, else the configured
+    // one); a miss decodes the file (its orientation applied, so the map lines up with the
+    // still the renderers draw, turned or mirrored), estimates and stores the map.
     std::expected<DepthMap, DepthError> cachedDepth(const QString& path,
                                                     const std::optional<QString>& modelOverride = std::nullopt) override;
 
@@ -40,6 +42,7 @@ private:
     std::expected<std::shared_ptr<const DepthModel>, DepthError> model(const std::optional<QString>& modelOverride);
 
     DepthModelLoader m_loader;
+    qint64 m_cacheCapBytes;
     // Held for the whole of a load, so concurrent first calls load the model once.
     std::mutex m_lock;
     std::shared_ptr<const DepthModel> m_cached;

@@ -16,17 +16,7 @@ bool animatesByDepth(const RenderJob::Photo& photo)
 
 ParallaxRenderer rendererOf(const QImage& still, DepthMap depth, QSize renderSize)
 {
-    const QSize working = ParallaxRenderer::workingSize(still.size());
-    return ParallaxRenderer{
-        .work = ParallaxRenderer::workingImage(still, working),
-        .workW = working.width(),
-        .workH = working.height(),
-        .depth = std::move(depth),
-        .renderSize = QSizeF(renderSize),
-        .pushAmp = kPushAmp,
-        .parallaxAmp = kParallaxAmp,
-        .overscan = kOverscan,
-    };
+    return ParallaxRenderer::prepare(still, std::move(depth), QSizeF(renderSize), kPushAmp, kParallaxAmp, kOverscan);
 }
 
 // Seconds since the segment's start as the share of the push.

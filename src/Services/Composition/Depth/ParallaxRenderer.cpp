@@ -141,6 +141,22 @@ QImage ParallaxRenderer::frame(double t, QThreadPool* pool) const
     return image;
 }
 
+ParallaxRenderer ParallaxRenderer::prepare(const QImage& still, DepthMap depth, QSizeF renderSize, double pushAmp,
+                                           double parallaxAmp, double overscan)
+{
+    const QSize working = workingSize(still.size());
+    return ParallaxRenderer{
+        .work = workingImage(still, working),
+        .workW = working.width(),
+        .workH = working.height(),
+        .depth = std::move(depth),
+        .renderSize = renderSize,
+        .pushAmp = pushAmp,
+        .parallaxAmp = parallaxAmp,
+        .overscan = overscan,
+    };
+}
+
 QSize ParallaxRenderer::workingSize(QSize imageSize)
 {
     const int longer = std::max(imageSize.width(), imageSize.height());

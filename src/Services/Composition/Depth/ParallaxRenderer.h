@@ -32,6 +32,10 @@ struct ParallaxRenderer {
     // the same whatever the number of workers.
     QImage frame(double t, QThreadPool* pool = nullptr) const;
 
+    // A renderer of `still` as every caller prepares one: the working image at workingSize.
+    static ParallaxRenderer prepare(const QImage& still, DepthMap depth, QSizeF renderSize, double pushAmp,
+                                    double parallaxAmp, double overscan);
+
     // The size a still of `imageSize` is worked at: the longer side at most kMaxWorkingSide,
     // never enlarged, each side truncated and at least 1.
     static QSize workingSize(QSize imageSize);

@@ -46,21 +46,52 @@ TEST(DepthCacheTest, theKeyIsTheFilesNameSizeAndModificationSecond)
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(setDepthCacheTestTime(kitchen, c.seconds, c.nanoseconds));
-        EXPECT_EQ(DepthCache::key(kitchen).value_or(QString()), c.key) << c.seconds;
+        EXPECT_EQ(DepthCache::baseKey(kitchen).value_or(QString()), c.key) << c.seconds;
     }
 
-    // The folder is not part of it: the same name, size and second elsewhere share an entry.
+    // The folder is not part of the base key, but an entry's key tells the folders apart, and
+    // the models.
     const QString twin = root.writeFile(QStringLiteral("b/kitchen.jpg"), QByteArray(2345678, 'y'));
     ASSERT_TRUE(setDepthCacheTestTime(kitchen, 1700000000, 100));
     ASSERT_TRUE(setDepthCacheTestTime(twin, 1700000000, 900000000));
-    EXPECT_EQ(DepthCache::key(twin).value_or(QString()), DepthCache::key(kitchen).value_or(QStringLiteral("?")));
+    EXPECT_EQ(DepthCache::baseKey(twin).value_or(QString()), DepthCache::baseKey(kitchen).value_or(QStringLiteral("?")));
+    const QString model = DepthCache::modelID(root.writeFile(QStringLiteral("m/near.onnx"), "near"));
+    const QString other = DepthCache::modelID(root.writeFile(QStringLiteral("m/far.onnx"), "far"));
+    EXPECT_EQ(model.size(), 12);
+    EXPECT_NE(model, other);
+    const QString entry = DepthCache::key(kitchen, model).value_or(QString());
+    EXPECT_TRUE(entry.startsWith(QStringLiteral("kitchen.jpg-2345678-1700000000-") + model + QLatin1Char('-')))
+        << entry.toStdString();
+    EXPECT_EQ(entry, DepthCache::key(kitchen, model).value_or(QString()));
+    EXPECT_NE(entry, DepthCache::key(twin, model).value_or(QString()));
+    EXPECT_NE(entry, DepthCache::key(kitchen, other).value_or(QString()));
+    EXPECT_FALSE(DepthCache::key(root.filePath(QStringLiteral("gone.jpg")), model));
+}
+
+TEST(DepthCacheTest, theFolderIsHeldToItsCapUsedLongestAgoFirst)
+{
+    TempAppRoot root;
+    const DepthMap map{QList<float>(6, 0.5f), 3, 2};  // 32 bytes an entry
+    for (const char* key : {"a", "b", "c"}) {
+        DepthCache::write(QString::fromLatin1(key), map, 1000);
+        ASSERT_TRUE(setDepthCacheTestTime(DepthCache::filePath(QString::fromLatin1(key)),
+                                          1700000000 + (key[0] - 'a') * 10, 0));
+    }
+    // Reading "a" makes it the latest used; "b" is then the oldest.
+    ASSERT_TRUE(DepthCache::read(QStringLiteral("a")));
+    DepthCache::write(QStringLiteral("d"), map, 3 * 32);
+    EXPECT_EQ(QDir(DepthCache::folder()).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("a.depth"), QStringLiteral("c.depth"), QStringLiteral("d.depth")}));
+    // The entry just written stays even when it alone is over the cap.
+    DepthCache::write(QStringLiteral("e"), map, 10);
+    EXPECT_EQ(QDir(DepthCache::folder()).entryList(QDir::Files, QDir::Name), QStringList{QStringLiteral("e.depth")});
 }
 
 TEST(DepthCacheTest, aFileWhoseAttributesCannotBeReadHasNoKey)
 {
     TempAppRoot root;
     for (const QString& path : {root.filePath(QStringLiteral("missing.jpg")), QString()}) {
-        const auto key = DepthCache::key(path);
+        const auto key = DepthCache::baseKey(path);
         ASSERT_FALSE(key) << path.toStdString();
         EXPECT_EQ(key.error().code, ENOENT);
         EXPECT_EQ(key.error().path, path);

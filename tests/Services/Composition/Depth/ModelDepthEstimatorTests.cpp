@@ -1,6 +1,7 @@
 #include "Services/Composition/Depth/ModelDepthEstimator.h"
 
 #include "Services/Composition/Depth/DepthCache.h"
+#include "support/MediaFixtures.h"
 #include "support/StillFixtures.h"
 #include "support/TempAppRoot.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -74,6 +76,13 @@ QString writeDepthTestStill(TempAppRoot& root, const QString& name)
     const QString path = root.filePath(name);
     QDir().mkpath(QFileInfo(path).absolutePath());
     return StillFixtures::writeStill(path, "PNG", 40, 30) ? path : QString();
+}
+
+// The cache entry of a still for the configured model.
+QString depthTestKey(const QString& still)
+{
+    return DepthCache::key(still, DepthCache::modelID(ModelDepthEstimator::configuredModelPath().value_or(QString())))
+        .value_or(QString());
 }
 
 QImage depthTestImage()
@@ -190,22 +199,69 @@ TEST(ModelDepthEstimatorTest, aStillIsAnalysedOnceAndThenReadFromTheCache)
     const auto first = estimator.cachedDepth(still);
     ASSERT_TRUE(first);
     EXPECT_EQ(models.runs, 1);
-    const QString key = DepthCache::key(still).value();
+    const QString key = depthTestKey(still);
     EXPECT_EQ(DepthCache::read(key), *first);
 
-    // A hit runs nothing, whatever model is asked for, even when none is configured any more.
-    root.defaults().remove(ModelDepthEstimator::modelPathKey);
+    // A hit runs nothing: a second estimator (a new launch) reads the same entry.
+    ModelDepthEstimator relaunched(models.loader());
     EXPECT_EQ(estimator.cachedDepth(still), *first);
-    EXPECT_EQ(estimator.cachedDepth(still, root.writeFile(QStringLiteral("far.onnx"), "m")), *first);
+    EXPECT_EQ(relaunched.cachedDepth(still), *first);
     EXPECT_EQ(models.runs, 1);
+
+    // Another model's map is its own entry, and so is a same-named photo in another folder.
+    const QString far = root.writeFile(QStringLiteral("far.onnx"), "m");
+    EXPECT_EQ(estimator.cachedDepth(still, far), (DepthMap{{0.0f, 0.25f, 0.5f, 1.0f}, 2, 2}));
+    EXPECT_EQ(models.runs, 2);
+    EXPECT_EQ(estimator.cachedDepth(still), *first);
+    const QString twin = writeDepthTestStill(root, QStringLiteral("elsewhere/kitchen.png"));
+    EXPECT_TRUE(estimator.cachedDepth(twin));
+    EXPECT_EQ(models.runs, 3);
+
+    // Without a model no entry can be named.
+    root.defaults().remove(ModelDepthEstimator::modelPathKey);
+    EXPECT_EQ(estimator.cachedDepth(still).error().kind, DepthError::Kind::modelMissing);
+    configureDepthModel(root, QStringLiteral("near.onnx"));
 
     // A new modification second is a new entry; the old one stays.
     const timespec later[2] = {{1800000000, 0}, {1800000000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(still).constData(), later, 0), 0);
-    EXPECT_TRUE(estimator.cachedDepth(still, root.filePath(QStringLiteral("far.onnx"))));
-    EXPECT_EQ(models.runs, 2);
+    EXPECT_TRUE(estimator.cachedDepth(still));
+    EXPECT_EQ(models.runs, 4);
     EXPECT_TRUE(QFile::exists(DepthCache::filePath(key)));
-    EXPECT_EQ(DepthCache::read(DepthCache::key(still).value()), (DepthMap{{0.0f, 0.25f, 0.5f, 1.0f}, 2, 2}));
+    EXPECT_NE(depthTestKey(still), key);
+}
+
+TEST(ModelDepthEstimatorTest, aTurnedPhotosMapFollowsItsOrientation)
+{
+    TempAppRoot root;
+    configureDepthModel(root, QStringLiteral("near.onnx"));
+    std::atomic<int> runs = 0;
+    QSize seen;
+    std::mutex mutex;
+    // A model that reports the size of the picture it was given as its map's grid.
+    class SizeModel final : public DepthModel {
+    public:
+        SizeModel(QSize& seen, std::mutex& mutex) : m_seen(seen), m_mutex(mutex) {}
+        std::expected<DepthMap, DepthError> estimate(const QImage& image) const override
+        {
+            std::lock_guard lock(m_mutex);
+            m_seen = image.size();
+            return DepthMap{{0, 1}, 1, 2};
+        }
+
+    private:
+        QSize& m_seen;
+        std::mutex& m_mutex;
+    };
+    ModelDepthEstimator estimator([&](const QString&) -> std::expected<std::shared_ptr<const DepthModel>, DepthError> {
+        ++runs;
+        return std::make_shared<SizeModel>(seen, mutex);
+    });
+    // Stored 60 × 40 with orientation 6: shown 40 wide and 60 high.
+    const QString turned = MediaFixtures::writeJpeg(root.filePath(QStringLiteral("turned.jpg")), QSize(60, 40), 6);
+    ASSERT_FALSE(turned.isEmpty());
+    ASSERT_TRUE(estimator.cachedDepth(turned));
+    EXPECT_EQ(seen, QSize(40, 60));
 }
 
 TEST(ModelDepthEstimatorTest, aBadCacheEntryIsComputedAgainAndOverwritten)
@@ -215,7 +271,7 @@ TEST(ModelDepthEstimatorTest, aBadCacheEntryIsComputedAgainAndOverwritten)
     ScriptedDepthModels models;
     ModelDepthEstimator estimator(models.loader());
     const QString still = writeDepthTestStill(root, QStringLiteral("den.png"));
-    const QString key = DepthCache::key(still).value();
+    const QString key = depthTestKey(still);
     root.writeFile(QDir(root.path()).relativeFilePath(DepthCache::filePath(key)), QByteArray::fromHex("0000000001000000"));
 
     const auto map = estimator.cachedDepth(still);
