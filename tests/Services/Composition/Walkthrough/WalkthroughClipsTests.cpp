@@ -3,41 +3,18 @@
 #include "Services/Composition/RenderPipeline.h"
 #include "Services/VideoGenerator/ClipCache.h"
 #include "support/FakeVideoGenerator.h"
+#include "support/FilmStages.h"
 #include "support/MediaFixtures.h"
 #include "support/TempAppRoot.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 
-#include <atomic>
-#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// What provisioning told its progress callback and the job's meter; filled on several threads.
-struct ProvisionLog {
-    std::mutex lock;
-    QList<RenderStage> stages;
-    QList<double> metered;
-
-    std::function<void(const RenderStage&)> progress()
-    {
-        return [this](const RenderStage& stage) {
-            const std::lock_guard guard(lock);
-            stages.append(stage);
-        };
-    }
-    std::function<void(double)> meter()
-    {
-        return [this](double dollars) {
-            const std::lock_guard guard(lock);
-            metered.append(dollars);
-        };
-    }
-};
 
 class WalkthroughClipsTest : public ::testing::Test {
 protected:
@@ -122,7 +99,7 @@ TEST_F(WalkthroughClipsTest, atMostSixClipsAreMadeAtOnceAndEachIsCountedAsItArri
     for (const int units : {3, 8}) {
         SCOPED_TRACE(units);
         RenderJob film = job(units);
-        ProvisionLog log;
+        FilmStages log;
         film.meterAIClip = log.meter();
         WalkthroughCut cut = WalkthroughCut::of(film, RenderFormat::horizontal16x9);
         FakeVideoGenerator gated;
@@ -130,7 +107,7 @@ TEST_F(WalkthroughClipsTest, atMostSixClipsAreMadeAtOnceAndEachIsCountedAsItArri
 
         std::expected<void, RenderPipelineError> result;
         std::thread provisioning([&] {
-            result = WalkthroughClips::provision(cut, film, gated, cache, log.progress());
+            result = WalkthroughClips::provision(cut, film, gated, cache, log.callback());
         });
         ASSERT_TRUE(gated.waitForCalls(std::min(units, 6)));
         EXPECT_EQ(gated.calls(), std::min(units, 6));
@@ -159,14 +136,14 @@ TEST_F(WalkthroughClipsTest, aPairTravelsBetweenItsStillsAndAReusedUnitCostsNoth
 {
     RenderJob film = job(3);
     film.photos[0].pairedWithID = film.photos[1].id;
-    ProvisionLog log;
+    FilmStages log;
     film.meterAIClip = log.meter();
     WalkthroughCut cut = WalkthroughCut::of(film, RenderFormat::vertical9x16);
     ASSERT_EQ(cut.unitCount(), 2);
     const QString horizontal = root.writeFile(QStringLiteral("cache/wide.mp4"), "clip");
     cut.reuse.insert(1, {horizontal, 0.5, 0.5});
 
-    ASSERT_TRUE(WalkthroughClips::provision(cut, film, generator, cache, log.progress()));
+    ASSERT_TRUE(WalkthroughClips::provision(cut, film, generator, cache, log.callback()));
     EXPECT_EQ(cut.clips.value(1), horizontal);
     ASSERT_EQ(generator.calls(), 1);
     const ClipRequest request = generator.requests().first();

@@ -5,30 +5,15 @@
 #include "Support/AppPaths.h"
 #include "support/FakeVideoGenerator.h"
 #include "support/FilmProbe.h"
+#include "support/FilmStages.h"
 #include "support/MediaFixtures.h"
 #include "support/TempAppRoot.h"
 
 #include <QDir>
 
-#include <mutex>
-
 #include <gtest/gtest.h>
 
 namespace {
-
-// What a render told its progress callback, in order; callable from any thread.
-struct WalkStages {
-    std::mutex lock;
-    QList<RenderStage> stages;
-
-    RenderPipeline::Progress callback()
-    {
-        return [this](const RenderStage& stage) {
-            const std::lock_guard guard(lock);
-            stages.append(stage);
-        };
-    }
-};
 
 class WalkthroughFilmTest : public ::testing::Test {
 protected:
@@ -84,14 +69,9 @@ TEST_F(WalkthroughFilmTest, aWalkthroughOfAPairAndABRollIsDeliveredWithItsCleanC
 {
     RenderJob film = job();
     film.alsoCleanCopy = true;
-    std::mutex meterLock;
-    QList<double> metered;
-    film.meterAIClip = [&](double dollars) {
-        const std::lock_guard guard(meterLock);
-        metered.append(dollars);
-    };
+    FilmStages stages;
+    film.meterAIClip = stages.meter();
     StubVideoGenerator generator(QStringLiteral("kling"), QStringLiteral("stub-walk"));
-    WalkStages stages;
     const auto result = RenderPipeline().render(film, RenderFormat::horizontal16x9, &generator, stages.callback());
     ASSERT_TRUE(result) << result.error().description().toStdString();
     ASSERT_EQ(*result, (QList<QString>{outputPath(film, false), outputPath(film, true)}));
@@ -116,7 +96,7 @@ TEST_F(WalkthroughFilmTest, aWalkthroughOfAPairAndABRollIsDeliveredWithItsCleanC
     EXPECT_GT(pair.red(), pair.blue() + 40);
     EXPECT_GT(bRoll.blue(), bRoll.red() + 40);
 
-    EXPECT_EQ(metered.size(), 2);
+    EXPECT_EQ(stages.metered.size(), 2);
     EXPECT_EQ(QDir(AppPaths::renderCache()).entryList({QStringLiteral("*.mp4")}, QDir::Files).size(), 2);
     EXPECT_TRUE(workFolders().isEmpty());
 
@@ -127,7 +107,7 @@ TEST_F(WalkthroughFilmTest, aWalkthroughOfAPairAndABRollIsDeliveredWithItsCleanC
     ASSERT_TRUE(again) << again.error().description().toStdString();
     EXPECT_EQ(again->size(), 1);
     EXPECT_NEAR(FilmProbe::read(again->first()).duration, 3 + 3, 0.15);
-    EXPECT_EQ(metered.size(), 2);
+    EXPECT_EQ(stages.metered.size(), 2);
 }
 
 TEST_F(WalkthroughFilmTest, aCutWithAVideoIsHandedBackOnceItsClipsExist)
@@ -143,7 +123,7 @@ TEST_F(WalkthroughFilmTest, aCutWithAVideoIsHandedBackOnceItsClipsExist)
         EXPECT_EQ(workFolders().size(), 1);  // the clips' work folder lives through the hand-off
         return QList<QString>{QStringLiteral("composited.mp4")};
     };
-    WalkStages stages;
+    FilmStages stages;
     const auto result =
         WalkthroughFilm::render(film, RenderFormat::horizontal16x9, generator, stages.callback(), {}, handOff);
     ASSERT_TRUE(result) << result.error().description().toStdString();
@@ -174,7 +154,7 @@ TEST_F(WalkthroughFilmTest, aFilmThatCannotBeMadeLeavesNoWorkFolder)
 
     std::stop_source stop;
     stop.request_stop();
-    WalkStages stages;
+    FilmStages stages;
     const auto cancelled =
         WalkthroughFilm::render(job(), RenderFormat::horizontal16x9, generator, stages.callback(), stop.get_token());
     ASSERT_FALSE(cancelled);
