@@ -127,7 +127,9 @@ TEST_F(RenderEstimateTest, thePlanEstimateBillsEachClipNotYetMadeOnce)
     }
 
     // Every clip made already: nothing to bill.
-    for (const ClipPlan& plan : *ClipProvision::clipPlans(twoShots, v, kling))
+    const auto plans = ClipProvision::clipPlans(twoShots, v, kling);
+    ASSERT_TRUE(plans);
+    for (const ClipPlan& plan : *plans)
         cacheClip(plan.cacheKey);
     EXPECT_EQ(*estimate({v, p}, twoShots), (RenderEstimate{4, 4, 0, 0}));
 
