@@ -6,6 +6,7 @@
 #include "Services/Composition/FileSizeCap.h"
 #include "Services/Composition/StillClips.h"
 #include "Services/Composition/StillsFilm.h"
+#include "Services/Composition/Walkthrough/WalkthroughFilm.h"
 #include "Support/AppPaths.h"
 
 #include <QFile>
@@ -60,6 +61,13 @@ RenderPipeline::Renderers RenderPipeline::Renderers::builtIn()
     renderers.composited = [](const RenderJob& job, RenderFormat format, VideoGenerator* generator,
                               const Progress& progress, std::stop_token stop) {
         return CompositedFilm::render(job, format, generator, progress, stop);
+    };
+    renderers.walkthrough = [](const RenderJob& job, RenderFormat format, VideoGenerator* generator,
+                               const Progress& progress, std::stop_token stop) -> Result {
+        // The route sends a walkthrough here only with a generator.
+        if (!generator)
+            return std::unexpected(notAvailable());
+        return WalkthroughFilm::render(job, format, *generator, progress, stop);
     };
     renderers.kenBurns = [](const RenderJob& job, RenderFormat format, const Progress& progress, std::stop_token stop) {
         return StillsFilm::render(job, format, progress, stop);

@@ -185,6 +185,21 @@ std::expected<ClipPlan, RenderPipelineError> clipPlan(const RenderJob::Photo& ph
     return plan;
 }
 
+std::expected<QList<ClipPlan>, RenderPipelineError> clipPlans(const RenderJob& job, RenderFormat format,
+                                                              const VideoGenerator& generator)
+{
+    QList<ClipPlan> plans;
+    for (const RenderJob::Photo& photo : job.photos) {
+        if (photo.kind != MediaKind::still || !photo.useGenerator)
+            continue;
+        auto plan = clipPlan(photo, job.clipDuration, format, generator);
+        if (!plan)
+            return std::unexpected(plan.error());
+        plans.append(std::move(*plan));
+    }
+    return plans;
+}
+
 Result provideClip(const ClipPlan& plan, const VideoGenerator& generator, const ClipCache& cache, const Meter& meter,
                    std::stop_token stop, ClipGenerationRegistry& registry)
 {

@@ -33,6 +33,12 @@ using Result = std::expected<QString, RenderPipelineError>;
 std::expected<ClipPlan, RenderPipelineError> clipPlan(const RenderJob::Photo& photo, double clipDuration,
                                                       RenderFormat format, const VideoGenerator& generator);
 
+// The plans of every AI shot of a job (its stills that ask for the generator), in shot order,
+// all asking for the length the job's clip duration calls for. Fails as the first still that
+// cannot be read.
+std::expected<QList<ClipPlan>, RenderPipelineError> clipPlans(const RenderJob& job, RenderFormat format,
+                                                              const VideoGenerator& generator);
+
 // The planned clip's file. Reports no reuse; a clip made here (not one taken from the cache or
 // from another render's generation) is metered once, so a render can book what it paid for.
 Result provideClip(const ClipPlan& plan, const VideoGenerator& generator, const ClipCache& cache,

@@ -2,8 +2,6 @@
 
 #include "Models/Listing/Project.h"
 #include "Platform/Defaults.h"
-#include "Platform/RegularFile.h"
-#include "Services/Composition/ClipPlanning/ClipKeys.h"
 #include "Services/Composition/ClipPlanning/SceneUnit.h"
 #include "Services/Composition/RenderJobFactory.h"
 #include "Services/VideoGenerator/ClipCache.h"
@@ -55,31 +53,21 @@ std::optional<ClipUnit> sceneUnit(const SceneUnit& scene, int n, const RenderJob
     const RenderJob::Photo& lead = scene.lead();
     const auto* pair = std::get_if<SceneUnit::Pair>(&scene.kind);
 
-    auto bytes = RegularFile::readAll(lead.path);
+    const auto bytes = scene.imageBytes();
     if (!bytes)
         return std::nullopt;
-    if (pair) {
-        const auto partnerBytes = RegularFile::readAll(pair->partner.path);
-        if (!partnerBytes)
-            return std::nullopt;
-        bytes->append(*partnerBytes);
-    }
 
     const double seconds = scene.seconds(job);
     const int duration = SceneUnit::clipLength(seconds);
     const QList<double> centers = scene.centers();
-    const std::optional<QString> bRollPrompt =
-        pair ? std::nullopt : std::optional<QString>(BRollMoves::prompt(lead.bRollMove));
-    const QString ownKey =
-        ClipKeys::klingClipKey(*bytes, pair != nullptr, bRollPrompt, portrait, centers, duration, generator);
+    const QString ownKey = scene.clipKey(*bytes, portrait, duration, generator);
 
     // The horizontal clip of the same scene, which a portrait cut may reframe instead of paying
     // for a clip of its own.
     QString horizontalKey;
     bool hasSource = false;
     if (portrait) {
-        horizontalKey = ClipKeys::klingClipKey(*bytes, pair != nullptr, bRollPrompt, false, centers,
-                                               SceneUnit::clipLength(scene.companionSeconds(job)), generator);
+        horizontalKey = scene.clipKey(*bytes, false, SceneUnit::clipLength(scene.companionSeconds(job)), generator);
         hasSource = cache && cache->cachedClipPath(horizontalKey).has_value();
     }
     const bool ownMissing = !(cache && cache->cachedClipPath(ownKey).has_value());
@@ -128,10 +116,7 @@ namespace ClipUnits {
 QList<ClipUnit> units(const RenderJob& job, RenderFormat format, const VideoGenerator& generator,
                       const QString& cacheDirectory)
 {
-    QList<RenderJob::Photo> stills;
-    for (const RenderJob::Photo& shot : job.photos)
-        if (shot.kind == MediaKind::still && !shot.studioLocal)
-            stills.append(shot);
+    const QList<RenderJob::Photo> stills = SceneUnit::walkthroughStills(job.photos);
     if (!job.walkthrough || stills.isEmpty())
         return plainUnits(job, format);
 

@@ -1,11 +1,22 @@
 #include "Services/Composition/ClipPlanning/SceneUnit.h"
 
 #include "Models/Listing/PairMath.h"
+#include "Platform/RegularFile.h"
+#include "Services/Composition/ClipPlanning/ClipKeys.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <cmath>
+
+QList<RenderJob::Photo> SceneUnit::walkthroughStills(const QList<RenderJob::Photo>& photos)
+{
+    QList<RenderJob::Photo> stills;
+    for (const RenderJob::Photo& photo : photos)
+        if (photo.kind == MediaKind::still && !photo.studioLocal)
+            stills.append(photo);
+    return stills;
+}
 
 SceneUnit::Split SceneUnit::sceneUnits(const QList<RenderJob::Photo>& stills)
 {
@@ -37,6 +48,39 @@ const RenderJob::Photo& SceneUnit::lead() const
     if (const auto* pair = std::get_if<Pair>(&kind))
         return pair->lead;
     return std::get<BRoll>(kind).still;
+}
+
+const RenderJob::Photo* SceneUnit::partner() const
+{
+    const auto* pair = std::get_if<Pair>(&kind);
+    return pair ? &pair->partner : nullptr;
+}
+
+std::optional<QString> SceneUnit::bRollPrompt() const
+{
+    if (isPair())
+        return std::nullopt;
+    return BRollMoves::prompt(lead().bRollMove);
+}
+
+std::expected<QByteArray, FileError> SceneUnit::imageBytes() const
+{
+    auto bytes = RegularFile::readAll(lead().path);
+    if (!bytes)
+        return bytes;
+    if (const RenderJob::Photo* second = partner()) {
+        const auto partnerBytes = RegularFile::readAll(second->path);
+        if (!partnerBytes)
+            return partnerBytes;
+        bytes->append(*partnerBytes);
+    }
+    return bytes;
+}
+
+QString SceneUnit::clipKey(const QByteArray& imageBytes, bool portrait, int length,
+                           const VideoGenerator& generator) const
+{
+    return ClipKeys::klingClipKey(imageBytes, isPair(), bRollPrompt(), portrait, centers(), length, generator);
 }
 
 double SceneUnit::seconds(const RenderJob& job) const

@@ -17,8 +17,8 @@ class ProvisionRun {
 public:
     using Outcome = std::expected<QString, RenderPipelineError>;
 
-    ProvisionRun(const ClipProvisioning::Provide& provide, std::stop_token outer)
-        : provide_(provide), outerStop_(std::move(outer), [this] { cancelAll(); })
+    ProvisionRun(const ClipProvisioning::Task& task, std::stop_token outer)
+        : task_(task), outerStop_(std::move(outer), [this] { cancelAll(); })
     {
     }
 
@@ -30,15 +30,15 @@ public:
     }
 
     // False when the system has no thread to spare; what already runs goes on.
-    bool start(int shot, const ClipPlan& plan)
+    bool start(int index)
     {
         try {
             workers_.reserve(workers_.size() + 1);
-            workers_.emplace_back([this, shot, plan, token = group_.get_token()] {
-                Outcome outcome = run(plan, token);
+            workers_.emplace_back([this, index, token = group_.get_token()] {
+                Outcome outcome = run(index, token);
                 {
                     std::lock_guard lock(mutex_);
-                    finished_.push_back({shot, std::move(outcome)});
+                    finished_.push_back({index, std::move(outcome)});
                 }
                 ready_.notify_one();
             });
@@ -66,10 +66,10 @@ public:
     void cancelAll() { group_.request_stop(); }
 
 private:
-    Outcome run(const ClipPlan& plan, std::stop_token token) const
+    Outcome run(int index, std::stop_token token) const
     {
         try {
-            return provide_(plan, token);
+            return task_(index, token);
         } catch (const std::exception& error) {
             return std::unexpected(RenderPipelineError::failed(QString::fromUtf8(error.what())));
         } catch (...) {
@@ -77,7 +77,7 @@ private:
         }
     }
 
-    const ClipProvisioning::Provide& provide_;
+    const ClipProvisioning::Task& task_;
     std::stop_source group_;
     std::mutex mutex_;
     std::condition_variable ready_;
@@ -98,28 +98,26 @@ Provide cachedProvider(const VideoGenerator& generator, const ClipCache& cache, 
     };
 }
 
-std::expected<void, RenderPipelineError> provision(CompositedCut& cut, const Provide& provide,
-                                                   const std::function<void(const RenderStage&)>& progress,
-                                                   std::stop_token stop)
+std::expected<void, RenderPipelineError> provisionEach(int total, const Task& task,
+                                                       const std::function<void(int index, const QString&)>& finished,
+                                                       const std::function<void(const RenderStage&)>& progress,
+                                                       std::stop_token stop)
 {
-    const QList<int> planned = cut.aiPlans.keys();
-    const int total = int(planned.size());
     auto report = [&progress](const RenderStage& stage) {
         if (progress)
             progress(stage);
     };
     report(RenderStage::generatingClips(0, total));
-    if (total == 0)
+    if (total <= 0)
         return {};
 
-    ProvisionRun run(provide, stop);
-    int nextPosition = 0;
+    ProvisionRun run(task, stop);
+    int nextIndex = 0;
     int completed = 0;
     auto enqueueNext = [&] {
-        if (nextPosition >= total || run.cancelled())
+        if (nextIndex >= total || run.cancelled())
             return true;
-        const int shot = planned[nextPosition++];
-        return run.start(shot, cut.aiPlans[shot]);
+        return run.start(nextIndex++);
     };
     const auto noThread = [&] {
         run.cancelAll();
@@ -131,12 +129,12 @@ std::expected<void, RenderPipelineError> provision(CompositedCut& cut, const Pro
     }
 
     while (run.running() > 0) {
-        auto [shot, outcome] = run.next();
+        auto [index, outcome] = run.next();
         if (!outcome) {
             run.cancelAll();
             return std::unexpected(stop.stop_requested() ? RenderPipelineError::cancelled() : outcome.error());
         }
-        cut.clipFiles.insert(shot, *outcome);
+        finished(index, *outcome);
         report(RenderStage::generatingClips(++completed, total));
         if (!enqueueNext())
             return noThread();
@@ -144,6 +142,19 @@ std::expected<void, RenderPipelineError> provision(CompositedCut& cut, const Pro
     if (completed < total)
         return std::unexpected(RenderPipelineError::cancelled());
     return {};
+}
+
+std::expected<void, RenderPipelineError> provision(CompositedCut& cut, const Provide& provide,
+                                                   const std::function<void(const RenderStage&)>& progress,
+                                                   std::stop_token stop)
+{
+    // Copied once here: the workers read their plans while this thread fills the clip files.
+    const QList<int> planned = cut.aiPlans.keys();
+    const QList<ClipPlan> plans = cut.aiPlans.values();
+    const Task task = [&](int index, std::stop_token token) { return provide(plans.at(index), token); };
+    return provisionEach(
+        int(planned.size()), task, [&](int index, const QString& path) { cut.clipFiles.insert(planned.at(index), path); },
+        progress, stop);
 }
 
 }  // namespace ClipProvisioning

@@ -25,8 +25,19 @@ using Provide = std::function<std::expected<QString, RenderPipelineError>(const 
 Provide cachedProvider(const VideoGenerator& generator, const ClipCache& cache,
                        std::function<void(double)> meter);
 
-// The first failure stops the clips still running and is returned; clips already made stay in
-// the cache.
+// One clip of a list, made on a worker thread and answered with its file.
+using Task = std::function<std::expected<QString, RenderPipelineError>(int index, std::stop_token)>;
+
+// Makes clips 0 … total - 1, at most six at a time. Reports `generatingClips(0, total)` first;
+// then, on the calling thread and in the order they finish, hands each clip to `finished` and
+// reports the count so far. The first failure stops the clips still running and is returned;
+// clips already made stay in the cache.
+std::expected<void, RenderPipelineError> provisionEach(int total, const Task& task,
+                                                       const std::function<void(int index, const QString&)>& finished,
+                                                       const std::function<void(const RenderStage&)>& progress,
+                                                       std::stop_token stop = {});
+
+// The cut's planned clips, made as provisionEach makes them, filling its clip files.
 std::expected<void, RenderPipelineError> provision(CompositedCut& cut, const Provide& provide,
                                                    const std::function<void(const RenderStage&)>& progress,
                                                    std::stop_token stop = {});

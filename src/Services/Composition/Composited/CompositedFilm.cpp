@@ -3,20 +3,12 @@
 #include "Services/Composition/Audio/BeatAnalyzer.h"
 #include "Services/Composition/CardSpecs.h"
 #include "Services/Composition/Cards/CardAnimation.h"
-#include "Services/Composition/ClipAnalyzer.h"
 #include "Services/Composition/Composited/ClipProvisioning.h"
 #include "Services/Composition/Composited/CompositedShots.h"
 #include "Services/Composition/Composited/CompositedTimeline.h"
-#include "Services/Composition/Compositor/ClipCompositor.h"
-#include "Services/Composition/FilmDisclosure.h"
-#include "Services/Composition/StillClips.h"
-#include "Services/Composition/StillSegments.h"
-#include "Services/Composition/TextSpans.h"
+#include "Services/Composition/Composited/FilmFinishing.h"
 #include "Services/VideoGenerator/ClipCache.h"
 #include "Support/AppPaths.h"
-
-#include <QDir>
-#include <QUuid>
 
 #include <optional>
 
@@ -25,44 +17,6 @@ namespace CompositedFilm {
 namespace {
 
 using Failure = std::unexpected<RenderPipelineError>;
-
-// Removes the work folder with everything in it when the render leaves, however it leaves.
-class WorkFolder {
-public:
-    explicit WorkFolder(QString path) : m_path(std::move(path)) {}
-    ~WorkFolder() { QDir(m_path).removeRecursively(); }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-
-    const QString& path() const { return m_path; }
-    QString file(const QString& name) const { return QDir(m_path).filePath(name); }
-
-private:
-    QString m_path;
-};
-
-RenderPipelineError folderFailure(const QString& path)
-{
-    return RenderPipelineError::failed(
-        QStringLiteral("The folder “%1” could not be created.").arg(QDir::toNativeSeparators(path)));
-}
-
-RenderPipelineError composeFailure(const CompositorError& error)
-{
-    return error.isCancelled() ? RenderPipelineError::cancelled() : RenderPipelineError::failed(error.description());
-}
-
-std::expected<QString, RenderPipelineError> makeWorkFolder()
-{
-    const QString temporary = AppPaths::temporaryFolder();
-    if (temporary.isEmpty())
-        return Failure(RenderPipelineError::failed(QStringLiteral("No folder for temporary files could be made.")));
-    const QString path = QDir(temporary).filePath(
-        QStringLiteral("QuintaraRender-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-    if (!QDir().mkpath(path))
-        return Failure(folderFailure(path));
-    return path;
-}
 
 // Beat-fits the shots and the intro card when the job cuts on the music's beats; answers the
 // intro card's length.
@@ -91,29 +45,6 @@ BrandedCards::FloatingIntro floatingIntro(const CompositedCut& cut, const Render
     return CardSpecs::floatingIntro(job, cut.renderSize, frame, clipIndex);
 }
 
-// Seconds the outro cards hold before any extension.
-double outroSeconds(const RenderJob& job, RenderFormat format)
-{
-    double total = 0;
-    for (const BrandedCards::Spec& spec : CardSpecs::outroSpecs(job, format != RenderFormat::horizontal16x9))
-        total += StillSegments::outroHold(spec, job.cardDuration);
-    return total;
-}
-
-double outroHoldExtension(const CompositedCut& cut, const RenderJob& job, RenderFormat format,
-                          const CompositedTimeline::Layout& layout,
-                          const CompositedTimeline::VoicePlacement& placement)
-{
-    const std::optional<qsizetype> last = CompositedTimeline::lastSection(job.voSections);
-    if (!last || *last >= placement.sectionStarts.size())
-        return 0;
-    const double seconds = ClipAnalyzer::duration(job.voSections[*last].path);
-    if (!(seconds > CompositedTimeline::shortestVoiceSection))
-        return 0;
-    return CompositedTimeline::holdExtension(placement.sectionStarts[*last], seconds, outroSeconds(job, format),
-                                             CompositedTimeline::contentEnd(cut.timelineDurations, layout.overlap));
-}
-
 }  // namespace
 
 RenderPipeline::Result render(const RenderJob& job, RenderFormat format, VideoGenerator* generator,
@@ -135,10 +66,10 @@ RenderPipeline::Result render(const RenderJob& job, RenderFormat format, VideoGe
         cache = std::move(*opened);
     }
 
-    auto folder = makeWorkFolder();
+    auto folder = FilmFinishing::WorkFolder::make(QStringLiteral("QuintaraRender"));
     if (!folder)
         return Failure(folder.error());
-    const WorkFolder work(*folder);
+    const FilmFinishing::WorkFolder work = std::move(*folder);
     cut.workDir = work.path();
     cut.shots = job.photos;
 
@@ -160,9 +91,7 @@ RenderPipeline::Result render(const RenderJob& job, RenderFormat format, VideoGe
     const bool introCard = introFormats && job.introPresentation == IntroPresentation::card;
     const QString introPath = work.file(QStringLiteral("intro.mp4"));
     if (introCard) {
-        BrandedCards::Spec spec = CardSpecs::introSpec(job);
-        spec.hold = introLength;
-        if (auto written = StillClips::writeTitleCardClip(spec, introLength, cut.renderSize, introPath, stop); !written)
+        if (auto written = FilmFinishing::writeIntroCard(job, introLength, cut.renderSize, introPath, stop); !written)
             return Failure(written.error());
     }
 
@@ -181,70 +110,16 @@ RenderPipeline::Result render(const RenderJob& job, RenderFormat format, VideoGe
         introOverlay = floatingIntro(cut, job, layout.introClipIndex);
     }
 
-    if (!QDir().mkpath(job.outputFolder))
-        return Failure(folderFailure(job.outputFolder));
-
-    const bool makesAIClips = !cut.aiPlans.isEmpty();
-    const OverlayMaterial disclosure = FilmDisclosure::composedOverlays(job, makesAIClips, false);
-    // Only a film with something to disclose has a copy without it; stills the listing asks to
-    // disclose as animated count even when their film shows no AI media.
-    const bool makesCleanCopy = job.alsoCleanCopy && (disclosure.showsAIMedia || job.discloseAnimatedStills);
-
-    const CompositedTimeline::VoicePlacement voices =
-        CompositedTimeline::voicePlacement(job, layout, cut.timelineDurations);
-    if (layout.introFormats) {
-        const double extension = outroHoldExtension(cut, job, format, layout, voices);
-        auto outros = StillClips::writeOutroCards(job, format, cut.renderSize, extension, work.path(), stop);
-        if (!outros)
-            return Failure(outros.error());
-        for (const QString& path : *outros) {
-            ClipSource card;
-            card.path = path;
-            cut.clipSources.append(card);
-        }
-    }
-
-    ClipCompositor::Request request;
-    request.clips = cut.clipSources;
-    request.crossfade = job.transitionDuration;
-    request.transitionStyle = job.transitionStyle;
-    request.renderSize = cut.renderSize;
-    request.sound.musicPath = job.musicPath;
-    request.sound.voiceoverPath = job.voiceoverPath;
-    request.sound.duckMusic = job.duckMusic;
-    request.sound.musicVolume = job.musicVolume;
-    request.sound.voiceoverVolume = job.voiceoverVolume;
-    request.sound.voiceoverStart = voices.voiceoverStart;
-    for (qsizetype i = 0; i < voices.sectionStarts.size() && i < job.voSections.size(); ++i)
-        request.sound.extraVoiceovers.append(ExtraVoiceover{job.voSections[i].path, voices.sectionStarts[i]});
-    request.musicStart = 0;
-    request.overlays = disclosure;
-    request.overlays.captionStyle = job.captionStyle;
-    request.overlays.spokenSpans =
-        TextSpans::writerTextSpans(job, QSizeF(cut.renderSize), voices.voiceoverStart, voices.sectionStarts,
-                                   CompositedTimeline::contentEnd(cut.timelineDurations, layout.overlap));
-    request.overlays.introOverlay = introOverlay;
-
-    const QDir output(job.outputFolder);
-    const QString film = output.filePath(RenderPipeline::outputFileName(job, format, false));
-    if (auto composed = ClipCompositor::compose(request, film, {}, stop); !composed)
-        return Failure(composeFailure(composed.error()));
-    report(RenderStage::done(film));
-
-    QList<QString> films{film};
-    if (!makesCleanCopy)
-        return films;
-    // The film is written and reported: a clean copy that cannot be made leaves it standing.
-    // Everything else stays as it was: the same picture, cards, captions, intro and sound.
-    request.overlays.disclaimerText = FilmDisclosure::composedOverlays(job, makesAIClips, true).disclaimerText;
-    const QString clean = output.filePath(RenderPipeline::outputFileName(job, format, true));
-    auto copied = ClipCompositor::compose(request, clean, {}, stop);
-    // A stop during the copy keeps the finished film too; only a real failure is worth telling.
-    if (copied)
-        films.append(clean);
-    else if (!copied.error().isCancelled())
-        report(RenderStage::cleanCopyFailed(copied.error().description()));
-    return films;
+    FilmFinishing::Assembly assembly;
+    assembly.voices = CompositedTimeline::voicePlacement(job, layout, cut.timelineDurations);
+    assembly.clips = std::move(cut.clipSources);
+    assembly.timelineDurations = std::move(cut.timelineDurations);
+    assembly.layout = layout;
+    assembly.introOverlay = std::move(introOverlay);
+    assembly.crossfade = job.transitionDuration;
+    assembly.makesAIClips = !cut.aiPlans.isEmpty();
+    assembly.renderSize = cut.renderSize;
+    return FilmFinishing::finish(std::move(assembly), job, format, work.path(), progress, stop);
 }
 
 }  // namespace CompositedFilm

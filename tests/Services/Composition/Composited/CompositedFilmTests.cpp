@@ -10,6 +10,7 @@
 #include "support/ClickTrack.h"
 #include "support/ColourClips.h"
 #include "support/FilmProbe.h"
+#include "support/FilmStages.h"
 #include "support/MediaFixtures.h"
 #include "support/TempAppRoot.h"
 
@@ -24,28 +25,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// What a render told its progress callback, in order; callable from any thread.
-struct FilmStages {
-    std::mutex lock;
-    QList<RenderStage> stages;
-
-    RenderPipeline::Progress callback()
-    {
-        return [this](const RenderStage& stage) {
-            const std::lock_guard guard(lock);
-            stages.append(stage);
-        };
-    }
-    QList<RenderStage::Kind> kinds()
-    {
-        const std::lock_guard guard(lock);
-        QList<RenderStage::Kind> list;
-        for (const RenderStage& stage : stages)
-            list.append(stage.kind);
-        return list;
-    }
-};
 
 class CompositedFilmTest : public ::testing::Test {
 protected:

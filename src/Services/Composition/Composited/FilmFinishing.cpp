@@ -1,0 +1,156 @@
+#include "Services/Composition/Composited/FilmFinishing.h"
+
+#include "Services/Composition/CardSpecs.h"
+#include "Services/Composition/ClipAnalyzer.h"
+#include "Services/Composition/Compositor/ClipCompositor.h"
+#include "Services/Composition/FilmDisclosure.h"
+#include "Services/Composition/StillClips.h"
+#include "Services/Composition/StillSegments.h"
+#include "Services/Composition/TextSpans.h"
+#include "Support/AppPaths.h"
+
+#include <QDir>
+#include <QUuid>
+
+namespace FilmFinishing {
+
+namespace {
+
+using Failure = std::unexpected<RenderPipelineError>;
+
+RenderPipelineError composeFailure(const CompositorError& error)
+{
+    return error.isCancelled() ? RenderPipelineError::cancelled() : RenderPipelineError::failed(error.description());
+}
+
+// Seconds the outro cards hold before any extension.
+double outroSeconds(const RenderJob& job, RenderFormat format)
+{
+    double total = 0;
+    for (const BrandedCards::Spec& spec : CardSpecs::outroSpecs(job, format != RenderFormat::horizontal16x9))
+        total += StillSegments::outroHold(spec, job.cardDuration);
+    return total;
+}
+
+double outroHoldExtension(const Assembly& assembly, const RenderJob& job, RenderFormat format)
+{
+    const std::optional<qsizetype> last = CompositedTimeline::lastSection(job.voSections);
+    if (!last || *last >= assembly.voices.sectionStarts.size())
+        return 0;
+    const double seconds = ClipAnalyzer::duration(job.voSections[*last].path);
+    if (!(seconds > CompositedTimeline::shortestVoiceSection))
+        return 0;
+    return CompositedTimeline::holdExtension(
+        assembly.voices.sectionStarts[*last], seconds, outroSeconds(job, format),
+        CompositedTimeline::contentEnd(assembly.timelineDurations, assembly.layout.overlap));
+}
+
+}  // namespace
+
+std::expected<WorkFolder, RenderPipelineError> WorkFolder::make(const QString& prefix)
+{
+    const QString temporary = AppPaths::temporaryFolder();
+    if (temporary.isEmpty())
+        return Failure(RenderPipelineError::failed(QStringLiteral("No folder for temporary files could be made.")));
+    const QString path =
+        QDir(temporary).filePath(prefix + u'-' + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    if (!QDir().mkpath(path))
+        return Failure(folderFailure(path));
+    return WorkFolder(path);
+}
+
+WorkFolder::~WorkFolder()
+{
+    if (!m_path.isEmpty())
+        QDir(m_path).removeRecursively();
+}
+
+QString WorkFolder::file(const QString& name) const { return QDir(m_path).filePath(name); }
+
+RenderPipelineError folderFailure(const QString& path)
+{
+    return RenderPipelineError::failed(
+        QStringLiteral("The folder “%1” could not be created.").arg(QDir::toNativeSeparators(path)));
+}
+
+std::expected<void, RenderPipelineError> writeIntroCard(const RenderJob& job, double length, QSize renderSize,
+                                                        const QString& path, std::stop_token stop)
+{
+    BrandedCards::Spec spec = CardSpecs::introSpec(job);
+    spec.hold = length;
+    return StillClips::writeTitleCardClip(spec, length, renderSize, path, stop);
+}
+
+RenderPipeline::Result finish(Assembly assembly, const RenderJob& job, RenderFormat format, const QString& workDir,
+                              const RenderPipeline::Progress& progress, std::stop_token stop)
+{
+    const auto report = [&progress](const RenderStage& stage) {
+        if (progress)
+            progress(stage);
+    };
+    if (!QDir().mkpath(job.outputFolder))
+        return Failure(folderFailure(job.outputFolder));
+
+    const OverlayMaterial disclosure = FilmDisclosure::composedOverlays(job, assembly.makesAIClips, false);
+    // Only a film with something to disclose has a copy without it; stills the listing asks to
+    // disclose as animated count even when their film shows no AI media.
+    const bool makesCleanCopy = job.alsoCleanCopy && (disclosure.showsAIMedia || job.discloseAnimatedStills);
+
+    if (assembly.layout.introFormats) {
+        const double extension = outroHoldExtension(assembly, job, format);
+        auto outros = StillClips::writeOutroCards(job, format, assembly.renderSize, extension, workDir, stop);
+        if (!outros)
+            return Failure(outros.error());
+        for (const QString& path : *outros) {
+            ClipSource card;
+            card.path = path;
+            assembly.clips.append(card);
+        }
+    }
+
+    ClipCompositor::Request request;
+    request.clips = assembly.clips;
+    request.crossfade = assembly.crossfade;
+    request.transitionStyle = job.transitionStyle;
+    request.renderSize = assembly.renderSize;
+    request.sound.musicPath = job.musicPath;
+    request.sound.voiceoverPath = job.voiceoverPath;
+    request.sound.duckMusic = job.duckMusic;
+    request.sound.musicVolume = job.musicVolume;
+    request.sound.voiceoverVolume = job.voiceoverVolume;
+    request.sound.voiceoverStart = assembly.voices.voiceoverStart;
+    const QList<double>& sectionStarts = assembly.voices.sectionStarts;
+    for (qsizetype i = 0; i < sectionStarts.size() && i < job.voSections.size(); ++i)
+        request.sound.extraVoiceovers.append(ExtraVoiceover{job.voSections[i].path, sectionStarts[i]});
+    request.musicStart = 0;
+    request.overlays = disclosure;
+    request.overlays.captionStyle = job.captionStyle;
+    request.overlays.spokenSpans = TextSpans::writerTextSpans(
+        job, QSizeF(assembly.renderSize), assembly.voices.voiceoverStart, sectionStarts,
+        CompositedTimeline::contentEnd(assembly.timelineDurations, assembly.layout.overlap));
+    request.overlays.introOverlay = assembly.introOverlay;
+
+    const QDir output(job.outputFolder);
+    const QString film = output.filePath(RenderPipeline::outputFileName(job, format, false));
+    if (auto composed = ClipCompositor::compose(request, film, {}, stop); !composed)
+        return Failure(composeFailure(composed.error()));
+    report(RenderStage::done(film));
+
+    QList<QString> films{film};
+    if (!makesCleanCopy)
+        return films;
+    // The film is written and reported: a clean copy that cannot be made leaves it standing.
+    // Everything else stays as it was: the same picture, cards, captions, intro and sound.
+    request.overlays.disclaimerText =
+        FilmDisclosure::composedOverlays(job, assembly.makesAIClips, true).disclaimerText;
+    const QString clean = output.filePath(RenderPipeline::outputFileName(job, format, true));
+    auto copied = ClipCompositor::compose(request, clean, {}, stop);
+    // A stop during the copy keeps the finished film too; only a real failure is worth telling.
+    if (copied)
+        films.append(clean);
+    else if (!copied.error().isCancelled())
+        report(RenderStage::cleanCopyFailed(copied.error().description()));
+    return films;
+}
+
+}  // namespace FilmFinishing
