@@ -118,6 +118,15 @@ Plan plan(const RenderJob& job, RenderFormat format, const QList<double>& clipSe
     return plan;
 }
 
+OverlayMaterial overlays(const RenderJob& job, const Plan& plan)
+{
+    const QList<RenderJob::Photo> clips = videoClips(job);
+    const bool generated = std::ranges::any_of(plan.clips, [&](int i) { return clips[i].aiGenerated; });
+    OverlayMaterial material = generated ? FilmDisclosure::composedOverlays(job, true, false) : OverlayMaterial{};
+    material.captionStyle = CaptionStyle::sceneCaption;
+    return material;
+}
+
 QString stingClipName(RenderFormat format)
 {
     // The id keeps two renders of the same format from writing one file.
@@ -181,11 +190,7 @@ RenderPipeline::Result render(const RenderJob& job, RenderFormat format, const R
     request.sound.musicVolume = job.musicVolume;
     request.sound.voiceoverVolume = 1;
     request.musicStart = 0;
-    // Clips a generator made are disclosed as in every film; the listing's own footage is not.
-    const bool generated = std::ranges::any_of(planned.clips, [&](int i) { return clips[i].aiGenerated; });
-    if (generated)
-        request.overlays = FilmDisclosure::composedOverlays(job, true, false);
-    request.overlays.captionStyle = CaptionStyle::sceneCaption;
+    request.overlays = overlays(job, planned);
 
     const QString film = folder.filePath(RenderPipeline::outputFileName(job, format, false));
     report(RenderStage::renderingVideo(kComposingFraction));

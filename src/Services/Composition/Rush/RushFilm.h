@@ -4,6 +4,7 @@
 #include "Models/Presets/RirivStyle.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
 #include "Services/Composition/Compositor/ClipSource.h"
+#include "Services/Composition/Compositor/OverlayMaterial.h"
 #include "Services/Composition/RenderJob.h"
 #include "Services/Composition/RenderPipeline.h"
 #include "Services/Composition/Rush/RushMath.h"
@@ -36,6 +37,10 @@ struct Plan {
 // the music's analysis. No plan at all when nothing can be planned.
 Plan plan(const RenderJob& job, RenderFormat format, const QList<double>& clipSeconds,
           const std::optional<BeatAnalyzer::Analysis>& analysis);
+
+// What the film draws over its clips: nothing but its scene-caption style, unless a clip it
+// shows was made by a generator; such a film discloses that, as every film does.
+OverlayMaterial overlays(const RenderJob& job, const Plan& plan);
 
 // The hidden sting clip: ".rush-sting-<16x9|4x5|9x16>-branded-<UUID>.mp4".
 QString stingClipName(RenderFormat format);

@@ -94,6 +94,20 @@ TEST(RushFilmTest, theLeadInGoesToTheHookOrTheFirstClip)
     EXPECT_NEAR(*plain.sources[1].targetOnScreen, 1.0, 1e-9);
 }
 
+TEST(RushFilmTest, onlyClipsAGeneratorMadeAreDisclosed)
+{
+    RenderJob job = rushJob({rushClip(QStringLiteral("a.mp4")), rushClip(QStringLiteral("b.mp4"))}, {2}, {});
+    job.disclaimerText = QStringLiteral("Shot on location");
+    const auto material = [&] {
+        return RushFilm::overlays(job, RushFilm::plan(job, RenderFormat::ririv9x16, {10, 10}, std::nullopt));
+    };
+    EXPECT_FALSE(material().disclaimerText);
+    EXPECT_EQ(material().captionStyle, CaptionStyle::sceneCaption);
+    job.photos[1].aiGenerated = true;
+    EXPECT_EQ(material().disclaimerText, QStringLiteral("Shot on location"));
+    EXPECT_TRUE(material().showsAIMedia);
+}
+
 TEST(RushFilmTest, rendersTheClipsAndTheStingOrTheRirivFilmWithoutClips)
 {
     QTemporaryDir dir;
