@@ -4,6 +4,8 @@
 #include "Platform/AccessSession.h"
 #include "Services/Composition/Composited/CompositedFilm.h"
 #include "Services/Composition/FileSizeCap.h"
+#include "Services/Composition/Ririv/RirivFilm.h"
+#include "Services/Composition/Rush/RushFilm.h"
 #include "Services/Composition/StillClips.h"
 #include "Services/Composition/StillsFilm.h"
 #include "Services/Composition/Walkthrough/WalkthroughFilm.h"
@@ -71,6 +73,12 @@ RenderPipeline::Renderers RenderPipeline::Renderers::builtIn()
     };
     renderers.kenBurns = [](const RenderJob& job, RenderFormat format, const Progress& progress, std::stop_token stop) {
         return StillsFilm::render(job, format, progress, stop);
+    };
+    renderers.ririv = [](const RenderJob& job, RenderFormat format, const Progress& progress, std::stop_token stop) {
+        return RirivFilm::render(job, format, progress, stop);
+    };
+    renderers.rush = [](const RenderJob& job, RenderFormat format, const Progress& progress, std::stop_token stop) {
+        return RushFilm::render(job, format, progress, stop);
     };
     renderers.studioClip = [](const StudioClip& clip, const QString& path, std::stop_token stop) {
         return StillClips::writeStudioClip(clip, path, stop);

@@ -13,11 +13,23 @@ StillPicture::StillPicture(QImage image)
 {
 }
 
+StillPicture::StillPicture(QString name, std::function<QImage()> make)
+    : m_path(std::move(name))
+    , m_make(std::move(make))
+{
+}
+
 QImage StillPicture::image() const
 {
     std::lock_guard guard(m_lock);
     if (m_image.isNull() && !m_failed && !m_path.isEmpty()) {
-        auto decoded = ImageFile::load(m_path, m_maxPixelSize);
+        std::optional<QImage> decoded;
+        if (m_make) {
+            if (QImage made = m_make(); !made.isNull())
+                decoded = std::move(made);
+        } else if (auto loaded = ImageFile::load(m_path, m_maxPixelSize)) {
+            decoded = std::move(*loaded);
+        }
         // In a format frames blend straight from memory, converted once rather than per frame.
         if (decoded && !decoded->isNull())
             m_image = decoded->hasAlphaChannel() ? decoded->convertToFormat(QImage::Format_ARGB32_Premultiplied)

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -14,6 +15,9 @@ public:
     StillPicture(QString path, int maxPixelSize);
     // Already decoded: released pictures are gone for good.
     explicit StillPicture(QImage image);
+    // Made by `make` (null: it cannot be) whenever it is wanted again; `name` names the still
+    // in a failure.
+    StillPicture(QString name, std::function<QImage()> make);
 
     // Null when the file cannot be decoded.
     QImage image() const;
@@ -25,6 +29,7 @@ public:
 private:
     QString m_path;
     int m_maxPixelSize = 0;
+    std::function<QImage()> m_make;
     mutable std::mutex m_lock;
     mutable QImage m_image;
     mutable bool m_failed = false;

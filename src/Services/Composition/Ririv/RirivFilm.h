@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Models/Listing/RenderFormat.h"
+#include "Models/Presets/RirivStyle.h"
+#include "Services/Composition/Audio/FilmSound.h"
+#include "Services/Composition/KenBurnsVideoWriter.h"
+#include "Services/Composition/RenderJob.h"
+#include "Services/Composition/RenderPipeline.h"
+#include "Services/Composition/RenderTimeline.h"
+#include "Services/Composition/Ririv/RirivStills.h"
+#include "Services/Composition/Ririv/RirivTiming.h"
+
+#include <QDir>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <expected>
+#include <optional>
+#include <stop_token>
+
+// The beat-cut vertical film of the Ririv lane: several frames of every still cut to the beat of
+// the music, the listing's hits slammed over chosen frames, an intro card or a one-beat teaser of
+// the last frame first, the branded sting card last, all graded, grained and drawn in one pass;
+// the music is then laid under it. Its only disclosure is the corner caption.
+namespace RirivFilm {
+
+// Everything decided before the first frame is drawn.
+struct Plan {
+    QSize renderSize;
+    RirivStyle style;  // as used: its values held to their ranges
+    RirivTiming::Lengths lengths;
+    int frames = 0;
+    QList<int> hitFrames;  // the frame each hit shown lies on, in hit order
+    std::optional<QString> callToAction;
+    bool intro = false;
+    bool hook = false;
+    bool sting = false;
+    RenderTimeline timeline;
+    KenBurnsVideoWriter writer;  // disclaimer, grain and bars set
+    FilmSound sound;
+};
+
+// Reads the stills' headers, finds their regions and lays the film out; no crop is cut yet.
+// `regions` stands in for the salient-region finder (tests); empty: the finder.
+std::expected<Plan, RenderPipelineError> plan(const RenderJob& job, RenderFormat format, std::stop_token stop = {},
+                                              const RirivStills::RegionFinder& regions = {});
+
+// The hidden picture-only file: ".render-pulse-[clean-]<16x9|4x5|9x16>-<branded|unbranded>-<UUID>.mp4".
+QString pictureOnlyName(const RenderJob& job, RenderFormat format, bool clean);
+
+// The job's output folder, made with its parents when missing; a failure names the folder.
+std::expected<QDir, RenderPipelineError> outputFolder(const RenderJob& job);
+
+// The film, then its clean copy when it carries the disclaimer and the job asks for one.
+RenderPipeline::Result render(const RenderJob& job, RenderFormat format, const RenderPipeline::Progress& progress,
+                              std::stop_token stop = {});
+
+}  // namespace RirivFilm
