@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace RenderBudgetCheckTesting {
 
 class NoGenerator : public VideoGenerator {
 public:
@@ -144,4 +144,4 @@ TEST_F(EditorRenderControlTest, theRenderControlIsOffWhileTheCoordinatorRenders)
     EXPECT_FALSE(view.actions()->isRendering());
 }
 
-}  // namespace
+}  // namespace RenderBudgetCheckTesting

@@ -12,7 +12,8 @@
 #include "support/StoreFixtures.h"
 #include "support/TempAppRoot.h"
 
-#include <QSignalSpy>
+#include <QCoreApplication>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,19 @@
 #include <mutex>
 #include <thread>
 
-namespace {
+namespace RenderCoordinatorTesting {
 
 using Status = RenderCoordinator::Status;
 using Line = RenderCoordinator::TargetProgress;
+
+// Counts a signal's emissions from now on.
+template <class Sender, class Signal>
+std::shared_ptr<int> counter(Sender* sender, Signal signal)
+{
+    auto count = std::make_shared<int>(0);
+    QObject::connect(sender, signal, [count] { ++*count; });
+    return count;
+}
 
 class NoGenerator : public VideoGenerator {
 public:
@@ -136,7 +146,7 @@ TEST_F(RenderCoordinatorTest, rendersSixteenByNinePresetsInTurnBesideTheOthersAn
 {
     for (const SharePreset& each : {wideB, wideA, tall})
         films.script(each.fileTag, {.stages = {RenderStage::renderingVideo(0.5), RenderStage::done(QString())}, .held = true});
-    QSignalSpy changed(coordinator.get(), &RenderCoordinator::changed);
+    const auto changed = counter(coordinator.get(), &RenderCoordinator::changed);
 
     coordinator->start(request({wideB, wideA, tall}));
 
@@ -148,7 +158,7 @@ TEST_F(RenderCoordinatorTest, rendersSixteenByNinePresetsInTurnBesideTheOthersAn
     ASSERT_EQ(coordinator->progressByTarget().size(), 3);
     for (const Line& line : coordinator->progressByTarget())
         EXPECT_EQ(line, (Line{QStringLiteral("Waiting…"), 0}));
-    EXPECT_GE(changed.count(), 1);
+    EXPECT_GE(*changed, 1);
 
     // A second start while rendering changes nothing.
     coordinator->start(request({tall}));
@@ -376,10 +386,10 @@ TEST_F(RenderCoordinatorTest, aProgressReportAfterTheRenderEndedChangesNoLine)
     const RenderPipeline::Progress progress = films.progressOf(tall.fileTag);
     ASSERT_TRUE(progress);
     std::thread([&] { progress(RenderStage::compositing()); }).join();
-    QSignalSpy changed(coordinator.get(), &RenderCoordinator::changed);
+    const auto changed = counter(coordinator.get(), &RenderCoordinator::changed);
     QCoreApplication::processEvents();
     EXPECT_TRUE(coordinator->progressByTarget().isEmpty());
-    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(*changed, 0);
 }
 
 TEST_F(RenderCoordinatorTest, destroyingTheCoordinatorMidRenderStopsTheRender)
@@ -481,7 +491,7 @@ protected:
 TEST_F(RenderLaunchTest, theRequestIsBuiltWithThePriceAndStarted)
 {
     std::optional<double> priced;
-    QSignalSpy launched(&launch, &RenderLaunch::launched);
+    const auto launched = counter(&launch, &RenderLaunch::launched);
     launch.begin([](std::stop_token) { return std::optional<double>(1.68); },
                  [&](std::optional<double> cost) {
                      priced = cost;
@@ -490,7 +500,7 @@ TEST_F(RenderLaunchTest, theRequestIsBuiltWithThePriceAndStarted)
                      return std::optional<RenderRequest>(built);
                  });
     EXPECT_TRUE(launch.isPricing());
-    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return launched.count() == 1; }));
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return *launched == 1; }));
     EXPECT_EQ(priced, 1.68);
     EXPECT_FALSE(launch.isPricing());
     EXPECT_EQ(coordinator->lastRequest()->estimatedCost, 1.68);
@@ -501,7 +511,7 @@ TEST_F(RenderLaunchTest, theRequestIsBuiltWithThePriceAndStarted)
 TEST_F(RenderLaunchTest, cancellingWhilePricingStartsNothing)
 {
     bool built = false;
-    QSignalSpy launched(&launch, &RenderLaunch::launched);
+    const auto launched = counter(&launch, &RenderLaunch::launched);
     launch.begin(endless(), [&](std::optional<double>) {
         built = true;
         return std::optional<RenderRequest>(request({tall}));
@@ -512,7 +522,7 @@ TEST_F(RenderLaunchTest, cancellingWhilePricingStartsNothing)
     Tasks::shared().waitForAll();
     QCoreApplication::processEvents();
     EXPECT_FALSE(built);
-    EXPECT_EQ(launched.count(), 0);
+    EXPECT_EQ(*launched, 0);
     EXPECT_EQ(coordinator->status(), Status::idle());
 }
 
@@ -649,4 +659,4 @@ TEST_F(RenderCoordinatorCoversTest, aCoverFailureKeepsTheFilmsAndIsLoggedUnlessI
     }
 }
 
-}  // namespace
+}  // namespace RenderCoordinatorTesting
