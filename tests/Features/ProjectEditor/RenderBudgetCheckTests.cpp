@@ -3,10 +3,10 @@
 #include "Features/ProjectEditor/EditorActions.h"
 #include "Features/ProjectEditor/EditorViewFixture.h"
 #include "Features/ProjectEditor/EditorToolbar.h"
-#include "Services/VideoGenerator/VideoGenerator.h"
 #include "Support/SpendLedger.h"
 #include "support/FakeClock.h"
 #include "support/FakeFilmRenderer.h"
+#include "support/FakeVideoGenerator.h"
 #include "support/StoreFixtures.h"
 #include "support/TempAppRoot.h"
 
@@ -18,17 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace RenderBudgetCheckTesting {
-
-class NoGenerator : public VideoGenerator {
-public:
-    std::unique_ptr<VideoGenerator> clone() const override { return std::make_unique<NoGenerator>(); }
-    QString providerID() const override { return QStringLiteral("kling"); }
-    QString modelVersion() const override { return QStringLiteral("test"); }
-    std::expected<QByteArray, VideoGeneratorError> generate(const ClipRequest&, std::stop_token) const override
-    {
-        return std::unexpected(VideoGeneratorError::of(VideoGeneratorError::Kind::missingAPIKey));
-    }
-};
 
 QMessageBox* openAlert(QWidget& window)
 {
@@ -57,7 +46,7 @@ protected:
         paid.project.photos = {still};
         paid.project.horizontalCut = QList<QUuid>{still.id};
         paid.presets = {SharePreset::all().first()};
-        paid.klingGenerator = std::make_shared<NoGenerator>();
+        paid.klingGenerator = std::make_shared<FakeVideoGenerator>();
         SpendEntry spent{QUuid::createUuid(), paid.project.id, SpendProvider::fal, QStringLiteral("AI Cinematic clip"),
                          20.0, QDateTime::currentDateTime(), false, std::nullopt};
         ledger.append(spent);

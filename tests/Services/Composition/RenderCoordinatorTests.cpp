@@ -4,11 +4,11 @@
 
 #include "Models/Presets/SharePreset.h"
 #include "Platform/Defaults.h"
-#include "Services/VideoGenerator/VideoGenerator.h"
 #include "Support/SpendLedger.h"
 #include "Support/StyleMemory.h"
 #include "support/FakeClock.h"
 #include "support/FakeFilmRenderer.h"
+#include "support/FakeVideoGenerator.h"
 #include "support/StoreFixtures.h"
 #include "support/TempAppRoot.h"
 
@@ -35,17 +35,6 @@ std::shared_ptr<int> counter(Sender* sender, Signal signal)
     QObject::connect(sender, signal, [count] { ++*count; });
     return count;
 }
-
-class NoGenerator : public VideoGenerator {
-public:
-    std::unique_ptr<VideoGenerator> clone() const override { return std::make_unique<NoGenerator>(); }
-    QString providerID() const override { return QStringLiteral("kling"); }
-    QString modelVersion() const override { return QStringLiteral("test"); }
-    std::expected<QByteArray, VideoGeneratorError> generate(const ClipRequest&, std::stop_token) const override
-    {
-        return std::unexpected(VideoGeneratorError::of(VideoGeneratorError::Kind::missingAPIKey));
-    }
-};
 
 SharePreset preset(const QString& tag, RenderFormat format)
 {
@@ -333,7 +322,7 @@ TEST_F(RenderCoordinatorTest, onlyFormatsWhoseCutUsesAIGetTheGenerator)
     ASSERT_FALSE(listing.cutUsesAI(RenderFormat::vertical9x16));
 
     RenderRequest both = request({wideA, tall});
-    both.klingGenerator = std::make_shared<NoGenerator>();
+    both.klingGenerator = std::make_shared<FakeVideoGenerator>();
     EXPECT_TRUE(both.mayGenerateAI());
     coordinator->start(both);
     ASSERT_TRUE(settles());
@@ -421,7 +410,7 @@ protected:
     RenderRequest paid(const QList<SharePreset>& presets)
     {
         RenderRequest asked = request(presets);
-        asked.klingGenerator = std::make_shared<NoGenerator>();
+        asked.klingGenerator = std::make_shared<FakeVideoGenerator>();
         return asked;
     }
 
