@@ -2,8 +2,10 @@
 
 #include "App/AppStyle.h"
 #include "App/MainWindow.h"
+#include "Features/ProjectEditor/RenderBudgetCheck.h"
 #include "Features/Shared/MediaBackend.h"
 #include "Services/Composition/ClipRenderQueues.h"
+#include "Services/Composition/RenderCoordinator.h"
 #include "Services/Composition/RenderPipeline.h"
 #include "Services/Library/ListingLibrary.h"
 #include "Store/ProjectStore.h"
@@ -55,9 +57,12 @@ void Application::start(LaunchOptions launch)
             },
             Qt::QueuedConnection);
     });
+    m_coordinator = std::make_unique<RenderCoordinator>(*m_ledger);
     m_mainWindow = std::make_unique<MainWindow>(*m_store, std::move(launch));
+    m_coordinator->setBudgetCheck(RenderBudgetCheck::make(*m_ledger, m_mainWindow.get()));
     m_mainWindow->showListingLibrary(*m_library);
     m_mainWindow->watchSpendLedger(*m_ledger);
+    m_mainWindow->setRenderCoordinator(*m_coordinator);
     m_mainWindow->show();
     Telemetry::send(QStringLiteral("App.launched"));
 }

@@ -9,6 +9,7 @@
 #include "Features/ProjectLibrary/ProjectLibraryView.h"
 #include "Features/Shared/PlainAlert.h"
 #include "Platform/Defaults.h"
+#include "Services/Composition/RenderCoordinator.h"
 #include "Store/ProjectStore.h"
 #include "Support/SpendLedger.h"
 
@@ -108,6 +109,18 @@ void MainWindow::watchSpendLedger(SpendLedger& ledger)
     presentSpendNotice();
 }
 
+void MainWindow::setRenderCoordinator(RenderCoordinator& coordinator)
+{
+    m_coordinator = &coordinator;
+    if (ProjectEditorView* open = editor())
+        open->setRenderCoordinator(&coordinator);
+}
+
+RenderCoordinator* MainWindow::renderCoordinator() const
+{
+    return m_coordinator;
+}
+
 ProjectLibraryView* MainWindow::showListingLibrary(ListingLibrary& library)
 {
     m_library = &library;
@@ -144,6 +157,7 @@ void MainWindow::openEditor(const QUuid& id)
     auto* editor = new ProjectEditorView(m_store, *host, id, m_undo);
     editor->actions()->setLibrary(m_library);
     editor->actions()->setLedger(m_ledger);
+    editor->setRenderCoordinator(m_coordinator);
     host->editorSlot()->layout()->addWidget(editor);
     const auto showTitle = [this, host, editor](const QString& name) {
         if (host->listingId() == editor->listingID())

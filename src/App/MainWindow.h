@@ -17,6 +17,7 @@ class ProjectEditorView;
 class ProjectLibraryView;
 class ProjectStore;
 class QMessageBox;
+class RenderCoordinator;
 class SpendLedger;
 class UndoManager;
 
@@ -49,6 +50,9 @@ public:
     QStringList menuTitles() const;
     // Tells the user, once, when the spending history could not be read as it was.
     void watchSpendLedger(SpendLedger& ledger);
+    // The application's render queue, handed to every editor and to the render sheet.
+    void setRenderCoordinator(RenderCoordinator& coordinator);
+    RenderCoordinator* renderCoordinator() const;
     // Fills the sidebar's listings section with the library of listings, which works on the
     // store through these services; the window's selection and the list's stay one.
     ProjectLibraryView* showListingLibrary(ListingLibrary& library);
@@ -87,6 +91,7 @@ private:
     ProjectLibraryView* m_listingLibrary = nullptr;  // a child of the sidebar
     QPointer<QMessageBox> m_recoveryNotice;
     QPointer<SpendLedger> m_ledger;
+    QPointer<RenderCoordinator> m_coordinator;
     QPointer<ListingLibrary> m_library;
     QPointer<QMessageBox> m_spendNotice;
 };

@@ -13,6 +13,7 @@
 #include "Features/ProjectEditor/GridTabBar.h"
 #include "Features/ProjectEditor/InspectorColumn.h"
 #include "Features/ProjectEditor/LaneNudge.h"
+#include "Services/Composition/RenderCoordinator.h"
 #include "Features/Shared/TextTone.h"
 #include "Store/ProjectStore.h"
 
@@ -225,6 +226,28 @@ void ProjectEditorView::setRenderingAvailable(bool available)
     refresh();
 }
 
+void ProjectEditorView::setRenderCoordinator(RenderCoordinator* coordinator)
+{
+    if (m_coordinator == coordinator)
+        return;
+    if (m_coordinator)
+        disconnect(m_coordinator, nullptr, this, nullptr);
+    m_coordinator = coordinator;
+    m_actions->setRenderingProbe([coordinator = m_coordinator] { return coordinator && coordinator->isRendering(); });
+    // Progress changes often; only a render starting or ending concerns the editor.
+    if (coordinator)
+        connect(coordinator, &RenderCoordinator::changed, this, [this] {
+            if (m_coordinator && m_coordinator->isRendering() != m_rendering)
+                refresh();
+        });
+    refresh();
+}
+
+RenderCoordinator* ProjectEditorView::renderCoordinator() const
+{
+    return m_coordinator;
+}
+
 void ProjectEditorView::refresh()
 {
     const Project* project = listing();
@@ -240,7 +263,8 @@ void ProjectEditorView::refresh()
 
     m_tabBar->refresh(*project);
     m_inspector->refresh(*project);
-    m_toolbar->refresh(*project, m_state.gridTab, false, m_renderingAvailable);
+    m_rendering = m_coordinator && m_coordinator->isRendering();
+    m_toolbar->refresh(*project, m_state.gridTab, m_rendering, m_renderingAvailable);
     m_tabArea->setWash(GridTabs::wash(m_state.gridTab, Holidays::current(), false));
     if (m_contentTab != m_state.gridTab)
         rebuildTabContent();

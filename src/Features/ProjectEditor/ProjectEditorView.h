@@ -20,6 +20,7 @@ class ProjectStore;
 class QLabel;
 class QSplitter;
 class QVBoxLayout;
+class RenderCoordinator;
 class UndoManager;
 struct Project;
 
@@ -78,6 +79,10 @@ public:
     EditorActions* actions() const { return m_actions; }
     // Whether films can be rendered in this build; the render control stays off until then.
     void setRenderingAvailable(bool available);
+    // The application's render queue: while it renders, the render control and "Render Current
+    // Cut…" do nothing. Without one, nothing ever renders.
+    void setRenderCoordinator(RenderCoordinator* coordinator);
+    RenderCoordinator* renderCoordinator() const;
 
 signals:
     void titleChanged(const QString& title);
@@ -103,6 +108,8 @@ private:
     QUuid m_undoOwner = QUuid::createUuid();
     EditorState m_state;
     bool m_renderingAvailable = false;
+    QPointer<RenderCoordinator> m_coordinator;
+    bool m_rendering = false;
     bool m_showing = false;
     QString m_title;
 

@@ -2,6 +2,8 @@
 
 #include "Platform/EnumTable.h"
 
+#include <QString>
+
 // The cover layouts. Cover settings keep the raw text, and the cover renderer decides what an
 // unknown text means.
 enum class CoverPattern { classic, priceBanner, detailPunch, minimal, clean };
@@ -16,3 +18,9 @@ struct EnumTraits<CoverPattern> {
         {CoverPattern::clean, "clean", "Clean"},
     };
 };
+
+// The layout for covers whose settings name none: a price banner when the listing has a price.
+inline CoverPattern autoCoverPattern(const QString& price)
+{
+    return price.trimmed().isEmpty() ? CoverPattern::detailPunch : CoverPattern::priceBanner;
+}
