@@ -1,6 +1,14 @@
 #include "App/CommandLine.h"
 
+#include "SelfTest/DiagRender.h"
+#include "SelfTest/EndToEndRender.h"
+#include "SelfTest/LedgerBoardPins.h"
+#include "SelfTest/VisionWriterPins.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
+#include "Services/VideoGenerator/StubVideoGenerator.h"
+#include "Support/ImageLoader.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,9 +32,60 @@ const QList<Row>& table()
 {
     // New rows keep their place in this order: an earlier row wins when several are present.
     static const QList<Row> rows{
+        {"--selftest", 0, selfTest},
         {"--analyze-beats", 1, analyzeBeats},
+        {"--diag-render", 1, diagRender},
+        {"--selftest-ai", 0, selfTestAI},
+        {"--diag-scan", 1, diagScan},
     };
     return rows;
+}
+
+namespace {
+
+const QList<RenderFormat> kSelfTestFormats{RenderFormat::horizontal16x9, RenderFormat::vertical9x16};
+
+QString quoted(const QString& text)
+{
+    return u'"' + text + u'"';
+}
+
+}  // namespace
+
+int selfTest(const QStringList&)
+{
+    if (const int status = SelfTest::runLedgerBoardPins())
+        return status;
+    if (const int status = SelfTest::runVisionT2Pins())
+        return status;
+    return SelfTest::run({nullptr, std::nullopt, 6, kSelfTestFormats, TransitionStyle::crossfade});
+}
+
+int selfTestAI(const QStringList&)
+{
+    StubVideoGenerator generator(QStringLiteral("stub"), QStringLiteral("local-zoom-1"));
+    return SelfTest::run({&generator, QStringLiteral("AI"), 6, kSelfTestFormats, TransitionStyle::dipToBlack});
+}
+
+int diagRender(const QStringList& values)
+{
+    return SelfTest::runDiagRender(values.value(0), QCoreApplication::arguments());
+}
+
+int diagScan(const QStringList& values)
+{
+    const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(values.value(0)));
+    const ImageLoader::ScanResult scan = ImageLoader::scanFolder(folder);
+    QStringList accepted;
+    for (const QString& path : scan.urls)
+        accepted.append(quoted(QFileInfo(path).fileName()));
+    QStringList skipped;
+    for (auto it = scan.skipped.begin(); it != scan.skipped.end(); ++it)
+        skipped.append(quoted(it.key()) + QStringLiteral(": ") + QString::number(it.value()));
+    std::printf("accepted: [%s]\n", accepted.join(QStringLiteral(", ")).toUtf8().constData());
+    std::printf("skipped: [%s]\n", skipped.isEmpty() ? ":" : skipped.join(QStringLiteral(", ")).toUtf8().constData());
+    std::fflush(stdout);
+    return 0;
 }
 
 int analyzeBeats(const QStringList& values)
