@@ -1,5 +1,6 @@
 #include "App/CommandLine.h"
 
+#include "SelfTest/CoordinatorSelfTest.h"
 #include "SelfTest/DiagRender.h"
 #include "SelfTest/EndToEndRender.h"
 #include "SelfTest/LedgerBoardPins.h"
@@ -36,6 +37,7 @@ const QList<Row>& table()
         {"--analyze-beats", 1, analyzeBeats},
         {"--diag-render", 1, diagRender},
         {"--selftest-ai", 0, selfTestAI},
+        {"--selftest-coordinator", 0, selfTestCoordinator},
         {"--diag-scan", 1, diagScan},
     };
     return rows;
@@ -70,6 +72,11 @@ int selfTestAI(const QStringList&)
 int diagRender(const QStringList& values)
 {
     return SelfTest::runDiagRender(values.value(0), QCoreApplication::arguments());
+}
+
+int selfTestCoordinator(const QStringList&)
+{
+    return SelfTest::runCoordinator();
 }
 
 int diagScan(const QStringList& values)

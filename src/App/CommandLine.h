@@ -41,6 +41,8 @@ int selfTest(const QStringList& values);
 int selfTestAI(const QStringList& values);
 // The render diagnostic on the listing named by the value; reads the process's other arguments.
 int diagRender(const QStringList& values);
+// The render coordinator's life cycle over one real request, run on the main thread's event loop.
+int selfTestCoordinator(const QStringList& values);
 // Lists the media a scan of the folder accepts and the files it skips, by reason.
 int diagScan(const QStringList& values);
 
