@@ -1,6 +1,7 @@
 #include "SelfTest/DiagRender.h"
 
 #include "Platform/Defaults.h"
+#include "SelfTest/CachedClipsOnly.h"
 #include "SelfTest/SelfTestFrame.h"
 #include "Services/Composition/Cards/CardAnimation.h"
 #include "Services/Composition/Cards/RirivHitText.h"
@@ -207,9 +208,11 @@ int runDiagRender(const QString& listingText, const QStringList& arguments, cons
     if (arguments.contains(QStringLiteral("--spec-only")))
         return 0;
 
+    // Without a key the film takes the AI clips already made and none new: the listing's stills
+    // are never sent to a provider without the user's key.
     const Defaults& defaults = Defaults::standard();
-    KlingVideoGenerator generator(QString(), KlingQualities::current(defaults), QStringLiteral("kling"),
-                                        KlingVideoGenerator::configuredHosts(defaults));
+    CachedClipsOnly generator(KlingVideoGenerator(QString(), KlingQualities::current(defaults), QStringLiteral("kling"),
+                                                  KlingVideoGenerator::configuredHosts(defaults)));
     const RenderPipeline::Result films = awaitValue(
         [&] { return RenderPipeline().render(job, RenderFormat::horizontal16x9, &generator, {}); });
     // A failed render is a finding like any other: the diagnostic still ends normally.

@@ -1,9 +1,11 @@
+#include "SelfTest/CachedClipsOnly.h"
 #include "SelfTest/DiagRender.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
 #include "Support/RunningInstance.h"
 
 #include "support/FakeClock.h"
+#include "support/FakeVideoGenerator.h"
 #include "support/FilmProbe.h"
 #include "support/MediaFixtures.h"
 #include "support/TempAppRoot.h"
@@ -147,4 +149,16 @@ TEST_F(DiagRenderTest, withoutFurtherFlagsTheListingsFilmIsRendered)
     const QString film = rendered.lines.last().mid(4);
     EXPECT_TRUE(film.startsWith(AppPaths::outputFolder(QStringLiteral("12 Harbor Lane")))) << film.toStdString();
     EXPECT_TRUE(FilmProbe::read(film).opened);
+}
+
+TEST(CachedClipsOnlyTest, keepsTheBackEndsIdentityAndMakesNoNewClip)
+{
+    const FakeVideoGenerator kling(QStringLiteral("kling-v2"), QStringLiteral("kling"));
+    const CachedClipsOnly offline(kling);
+    EXPECT_EQ(offline.providerID(), QStringLiteral("kling"));
+    EXPECT_EQ(offline.modelVersion(), QStringLiteral("kling-v2"));
+    const auto clip = offline.clone()->generate(ClipRequest{QByteArray("jpeg"), {}, 5, QStringLiteral("1280:720"), {}, {}}, {});
+    ASSERT_FALSE(clip);
+    EXPECT_EQ(clip.error().kind, VideoGeneratorError::Kind::missingAPIKey);
+    EXPECT_EQ(kling.calls(), 0);
 }
