@@ -10,15 +10,15 @@
 
 namespace {
 
-struct Captured {
+struct CoordinatorOutput {
     int status = -1;
     QStringList lines;
 };
 
-Captured capture(const SelfTest::CoordinatorRun& options)
+CoordinatorOutput captureCoordinator(const SelfTest::CoordinatorRun& options)
 {
     testing::internal::CaptureStdout();
-    Captured run;
+    CoordinatorOutput run;
     run.status = SelfTest::runCoordinator(options);
     run.lines = QString::fromStdString(testing::internal::GetCapturedStdout()).split('\n', Qt::SkipEmptyParts);
     return run;
@@ -32,7 +32,7 @@ TEST(CoordinatorSelfTestTest, oneRequestGoesFromIdleThroughOneFilmBackToIdle)
 {
     TempAppRoot root;
     TempDirScope temp;
-    const Captured run = capture({0.1, 600});
+    const CoordinatorOutput run = captureCoordinator({0.1, 600});
     EXPECT_EQ(run.status, 0) << run.lines.join('\n').toStdString();
     EXPECT_EQ(run.lines, (QStringList{
                              "OK: coordinator starts idle",
@@ -53,7 +53,7 @@ TEST(CoordinatorSelfTestTest, aRenderThatDoesNotFinishInTimeEndsWithItsStatus)
 {
     TempAppRoot root;
     TempDirScope temp;
-    const Captured run = capture({1.0, 1});
+    const CoordinatorOutput run = captureCoordinator({1.0, 1});
     EXPECT_EQ(run.status, 1);
     ASSERT_FALSE(run.lines.isEmpty());
     EXPECT_EQ(run.lines.last(), QStringLiteral("FAILED: coordinator did not finish (status=rendering)"));

@@ -19,7 +19,7 @@
 
 namespace {
 
-struct Captured {
+struct DiagOutput {
     int status = -1;
     QStringList lines;
 };
@@ -49,15 +49,22 @@ protected:
         Project second = Project::make(QStringLiteral("Harbor Loft"), QStringLiteral("14 Harbor Lane"));
         Project filmed = Project::make(QStringLiteral("Filmed Place"), QStringLiteral("3 Reel Road"));
         filmed.photos = {ProjectPhoto::make(still), ProjectPhoto::make(clip)};
+        // The 16:9 film of each listing is every item, as the user has picked them.
+        for (Project* listing : {&harbor, &filmed}) {
+            QList<QUuid> cut;
+            for (const ProjectPhoto& item : listing->photos)
+                cut.append(item.id);
+            listing->horizontalCut = cut;
+        }
         ids = {harbor.id, second.id, filmed.id};
         store.setProjects({harbor, second, filmed});
         store.saveNow();
     }
 
-    Captured run(const QString& listing, const QStringList& flags = {})
+    DiagOutput run(const QString& listing, const QStringList& flags = {})
     {
         testing::internal::CaptureStdout();
-        Captured captured;
+        DiagOutput captured;
         captured.status = SelfTest::runDiagRender(
             listing, QStringList{"quintara", "--diag-render", listing} + flags, kSmall);
         captured.lines =
@@ -71,7 +78,7 @@ protected:
     QList<QUuid> ids;
 };
 
-std::string shown(const Captured& run)
+std::string shownDiag(const DiagOutput& run)
 {
     return run.lines.join('\n').toStdString();
 }
@@ -80,14 +87,14 @@ std::string shown(const Captured& run)
 
 TEST_F(DiagRenderTest, theFirstListingMatchingByNameOrUpperCaseIdIsDiagnosedWithItsCardProofs)
 {
-    const Captured byName = run(QStringLiteral("harbor"), {QStringLiteral("--spec-only")});
-    ASSERT_EQ(byName.status, 0) << shown(byName);
-    ASSERT_GE(byName.lines.size(), 4) << shown(byName);
+    const DiagOutput byName = run(QStringLiteral("harbor"), {QStringLiteral("--spec-only")});
+    ASSERT_EQ(byName.status, 0) << shownDiag(byName);
+    ASSERT_GE(byName.lines.size(), 4) << shownDiag(byName);
     EXPECT_TRUE(byName.lines[0].startsWith(QStringLiteral("job: address=\"12 Harbor Lane\" eyebrow=\"")))
-        << shown(byName);
-    EXPECT_TRUE(byName.lines[1].startsWith(QStringLiteral("     theme primary="))) << shown(byName);
-    EXPECT_TRUE(byName.lines[2].startsWith(QStringLiteral("spec: lines=[{text: "))) << shown(byName);
-    EXPECT_TRUE(byName.lines[2].contains(QStringLiteral(" hold=3.5 style="))) << shown(byName);
+        << shownDiag(byName);
+    EXPECT_TRUE(byName.lines[1].startsWith(QStringLiteral("     theme primary="))) << shownDiag(byName);
+    EXPECT_TRUE(byName.lines[2].startsWith(QStringLiteral("spec: lines=[{text: "))) << shownDiag(byName);
+    EXPECT_TRUE(byName.lines[2].contains(QStringLiteral(" hold=3.5 style="))) << shownDiag(byName);
     const QString png = temp.filePath(QStringLiteral("diag-intro-direct.png"));
     const QString card = temp.filePath(QStringLiteral("diag-intro-card.mp4"));
     EXPECT_EQ(byName.lines.mid(3), (QStringList{"frame: " + png, "cardclip: " + card}));
@@ -96,36 +103,36 @@ TEST_F(DiagRenderTest, theFirstListingMatchingByNameOrUpperCaseIdIsDiagnosedWith
     EXPECT_EQ(facts.size, QSize(320, 180));
     EXPECT_NEAR(facts.duration, 3.5, 0.1);
 
-    const Captured byId = run(ids[1].toString(QUuid::WithoutBraces).toUpper(), {QStringLiteral("--spec-only")});
+    const DiagOutput byId = run(ids[1].toString(QUuid::WithoutBraces).toUpper(), {QStringLiteral("--spec-only")});
     ASSERT_FALSE(byId.lines.isEmpty());
-    EXPECT_TRUE(byId.lines[0].startsWith(QStringLiteral("job: address=\"14 Harbor Lane\""))) << shown(byId);
-    const Captured lowerId = run(ids[1].toString(QUuid::WithoutBraces).toLower(), {QStringLiteral("--spec-only")});
+    EXPECT_TRUE(byId.lines[0].startsWith(QStringLiteral("job: address=\"14 Harbor Lane\""))) << shownDiag(byId);
+    const DiagOutput lowerId = run(ids[1].toString(QUuid::WithoutBraces).toLower(), {QStringLiteral("--spec-only")});
     EXPECT_EQ(lowerId.status, 1) << "an id matches only in its upper-case form";
 }
 
 TEST_F(DiagRenderTest, itRefusesWithoutAMatchAndWhileTheApplicationRuns)
 {
-    const Captured missing = run(QStringLiteral("Nowhere"));
+    const DiagOutput missing = run(QStringLiteral("Nowhere"));
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.lines, QStringList{"FAILED: no listing matching \"Nowhere\""});
 
     const auto running = RunningInstance::claim();
     ASSERT_TRUE(running);
-    const Captured refused = run(QStringLiteral("Harbor"));
+    const DiagOutput refused = run(QStringLiteral("Harbor"));
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.lines, QStringList{"FAILED: quit Quintara first."});
 }
 
 TEST_F(DiagRenderTest, theSpliceMatrixJoinsTheCardToTheListingsFirstFilmClip)
 {
-    const Captured none = run(QStringLiteral("Harbor House"), {QStringLiteral("--splice"), QStringLiteral("--spec-only")});
+    const DiagOutput none = run(QStringLiteral("Harbor House"), {QStringLiteral("--splice"), QStringLiteral("--spec-only")});
     EXPECT_EQ(none.status, 0);
-    EXPECT_EQ(none.lines.last(), QStringLiteral("splice: no film clip found")) << shown(none);
+    EXPECT_EQ(none.lines.last(), QStringLiteral("splice: no film clip found")) << shownDiag(none);
 
-    const Captured spliced = run(QStringLiteral("Filmed"), {QStringLiteral("--spec-only"), QStringLiteral("--splice")});
+    const DiagOutput spliced = run(QStringLiteral("Filmed"), {QStringLiteral("--spec-only"), QStringLiteral("--splice")});
     EXPECT_EQ(spliced.status, 0);
     const QStringList splices = spliced.lines.filter(QRegularExpression(QStringLiteral("^splice ")));
-    ASSERT_EQ(splices.size(), 7) << shown(spliced);
+    ASSERT_EQ(splices.size(), 7) << shownDiag(spliced);
     const QStringList names{"fade", "disc", "span", "full", "ffre", "zoom", "solo"};
     for (int i = 0; i < names.size(); ++i) {
         const QString output = temp.filePath(QStringLiteral("diag-mx-%1.mp4").arg(names[i]));
@@ -142,10 +149,10 @@ TEST_F(DiagRenderTest, theSpliceMatrixJoinsTheCardToTheListingsFirstFilmClip)
 
 TEST_F(DiagRenderTest, withoutFurtherFlagsTheListingsFilmIsRendered)
 {
-    const Captured rendered = run(QStringLiteral("Harbor House"));
-    EXPECT_EQ(rendered.status, 0) << shown(rendered);
+    const DiagOutput rendered = run(QStringLiteral("Harbor House"));
+    EXPECT_EQ(rendered.status, 0) << shownDiag(rendered);
     ASSERT_FALSE(rendered.lines.isEmpty());
-    ASSERT_TRUE(rendered.lines.last().startsWith(QStringLiteral("OK: "))) << shown(rendered);
+    ASSERT_TRUE(rendered.lines.last().startsWith(QStringLiteral("OK: "))) << shownDiag(rendered);
     const QString film = rendered.lines.last().mid(4);
     EXPECT_TRUE(film.startsWith(AppPaths::outputFolder(QStringLiteral("12 Harbor Lane")))) << film.toStdString();
     EXPECT_TRUE(FilmProbe::read(film).opened);

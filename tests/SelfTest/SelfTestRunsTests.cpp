@@ -19,22 +19,22 @@
 
 namespace {
 
-struct Captured {
+struct RoutineOutput {
     int status = -1;
     QStringList lines;
 };
 
 template <class Routine>
-Captured capture(Routine routine)
+RoutineOutput captureRoutine(Routine routine)
 {
     testing::internal::CaptureStdout();
-    Captured run;
+    RoutineOutput run;
     run.status = routine();
     run.lines = QString::fromStdString(testing::internal::GetCapturedStdout()).split('\n', Qt::SkipEmptyParts);
     return run;
 }
 
-std::string shown(const Captured& run)
+std::string shownRoutine(const RoutineOutput& run)
 {
     return run.lines.join('\n').toStdString();
 }
@@ -47,7 +47,7 @@ constexpr double kTinyScale = 0.1;
 
 TEST(SelfTestFrameTest, checksPrintTheirVerdictAndTheWaitHandsBackTheWorkersAnswer)
 {
-    const Captured run = capture([] {
+    const RoutineOutput run = captureRoutine([] {
         const bool passed = SelfTest::check(true, QStringLiteral("one holds"));
         const bool failed = SelfTest::check(false, QStringLiteral("two does not"));
         return (passed && !failed) ? SelfTest::fail(QStringLiteral("the end")) : 0;
@@ -78,10 +78,10 @@ TEST(SelfTestPinsTest, theLedgerBoardAndVisionWriterPinsPass)
 {
     TempAppRoot root;
     const QStringList before = QDir(root.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
-    const Captured ledger = capture(SelfTest::runLedgerBoardPins);
+    const RoutineOutput ledger = captureRoutine(SelfTest::runLedgerBoardPins);
     EXPECT_EQ(ledger.status, 0);
     EXPECT_EQ(ledger.lines, QStringList{QString::fromUtf8("OK: Ledger Board — rollup, name ladder, economics math pinned")});
-    const Captured vision = capture(SelfTest::runVisionT2Pins);
+    const RoutineOutput vision = captureRoutine(SelfTest::runVisionT2Pins);
     EXPECT_EQ(vision.status, 0);
     EXPECT_EQ(vision.lines,
               QStringList{QString::fromUtf8("OK: Vision Writer T2 — smart-pick order + authored-tag protection pinned")});
@@ -129,13 +129,13 @@ TEST(EndToEndRenderTest, theLocalRoadWritesTheSampleMediaAndEachFilm)
 {
     TempAppRoot root;
     TempDirScope temp;
-    const Captured run = capture([] {
+    const RoutineOutput run = captureRoutine([] {
         return SelfTest::run({nullptr, std::nullopt, 1, {RenderFormat::horizontal16x9}, TransitionStyle::crossfade,
                               kTinyScale});
     });
-    ASSERT_EQ(run.status, 0) << shown(run);
+    ASSERT_EQ(run.status, 0) << shownRoutine(run);
     const QStringList head = run.lines.first(std::min<qsizetype>(5, run.lines.size()));
-    ASSERT_EQ(head.size(), 5) << shown(run);
+    ASSERT_EQ(head.size(), 5) << shownRoutine(run);
     EXPECT_EQ(head[0], QString::fromUtf8("Generating sample photos…"));
     EXPECT_EQ(head[1], QString::fromUtf8("Generating sample music bed (stub generator)…"));
     const QRegularExpression beat(QStringLiteral(R"(^Beat analysis: (\d+\.\d) BPM, first beat \d+\.\d\ds \(expected 120 BPM\)$)"));
@@ -150,9 +150,9 @@ TEST(EndToEndRenderTest, theLocalRoadWritesTheSampleMediaAndEachFilm)
     EXPECT_EQ(renders, (QStringList{QString::fromUtf8("Rendering 16x9-branded…"),
                                     QString::fromUtf8("Rendering 16x9-unbranded…")}));
     const QStringList films = run.lines.filter(QRegularExpression(QStringLiteral("^OK: ")));
-    ASSERT_EQ(films.size(), 2) << shown(run);
+    ASSERT_EQ(films.size(), 2) << shownRoutine(run);
     EXPECT_TRUE(run.lines.last().startsWith(QStringLiteral("OK: "))) << "no closing line";
-    EXPECT_TRUE(run.lines.contains(QStringLiteral("  video 100%"))) << shown(run);
+    EXPECT_TRUE(run.lines.contains(QStringLiteral("  video 100%"))) << shownRoutine(run);
     const QRegularExpression filmLine(QStringLiteral(R"(^OK: (.+\.mp4) \((\d+) KB\)$)"));
     for (const QString& line : films) {
         const auto film = filmLine.match(line);
@@ -171,26 +171,26 @@ TEST(EndToEndRenderTest, theAIRoadReportsItsClipsAndAFailedClipEndsTheRun)
     TempAppRoot root;
     TempDirScope temp;
     FakeVideoGenerator generator;
-    const Captured run = capture([&] {
+    const RoutineOutput run = captureRoutine([&] {
         return SelfTest::run({&generator, QStringLiteral("AI"), 1, {RenderFormat::horizontal16x9},
                               TransitionStyle::dipToBlack, kTinyScale});
     });
-    ASSERT_EQ(run.status, 0) << shown(run);
-    EXPECT_TRUE(run.lines.contains(QStringLiteral("  clips 1/1"))) << shown(run);
+    ASSERT_EQ(run.status, 0) << shownRoutine(run);
+    EXPECT_TRUE(run.lines.contains(QStringLiteral("  clips 1/1"))) << shownRoutine(run);
     EXPECT_GE(generator.calls(), 1);
     EXPECT_EQ(run.lines.filter(QRegularExpression(QStringLiteral("^OK: .*123 Sample Street AI"))).size(), 2)
-        << shown(run);
+        << shownRoutine(run);
 
     FakeVideoGenerator failing(QStringLiteral("failing-v1"));
     failing.failWith(VideoGeneratorError::generationFailed(QStringLiteral("the queue said no")));
-    const Captured failed = capture([&] {
+    const RoutineOutput failed = captureRoutine([&] {
         return SelfTest::run({&failing, QStringLiteral("AI"), 1, {RenderFormat::horizontal16x9},
                               TransitionStyle::dipToBlack, kTinyScale});
     });
     EXPECT_EQ(failed.status, 1);
     ASSERT_FALSE(failed.lines.isEmpty());
-    EXPECT_TRUE(failed.lines.last().startsWith(QStringLiteral("FAILED: "))) << shown(failed);
-    EXPECT_TRUE(failed.lines.last().contains(QStringLiteral("the queue said no"))) << shown(failed);
+    EXPECT_TRUE(failed.lines.last().startsWith(QStringLiteral("FAILED: "))) << shownRoutine(failed);
+    EXPECT_TRUE(failed.lines.last().contains(QStringLiteral("the queue said no"))) << shownRoutine(failed);
     EXPECT_EQ(failed.lines.filter(QStringLiteral("Rendering ")).size(), 1) << "nothing runs after the failure";
 }
 
@@ -198,8 +198,8 @@ TEST(EndToEndRenderTest, anEmptyFormatListMakesTheSampleMediaAndRendersNothing)
 {
     TempAppRoot root;
     TempDirScope temp;
-    const Captured run = capture([] { return SelfTest::run({nullptr, std::nullopt, 2, {}}); });
+    const RoutineOutput run = captureRoutine([] { return SelfTest::run({nullptr, std::nullopt, 2, {}}); });
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.lines.size(), 5) << shown(run);
+    EXPECT_EQ(run.lines.size(), 5) << shownRoutine(run);
     EXPECT_FALSE(QDir(AppPaths::outputFolder(QStringLiteral("123 Sample Street"))).exists());
 }
