@@ -1,10 +1,10 @@
 #include "SelfTest/CoordinatorSelfTest.h"
 
 #include "Platform/Defaults.h"
+#include "SelfTest/EndToEndRender.h"
 #include "SelfTest/SampleMedia.h"
 #include "SelfTest/SelfTestFrame.h"
 #include "Services/Composition/RenderCoordinator.h"
-#include "Services/VideoGenerator/MotionPromptBuilder.h"
 #include "Support/SpendLedger.h"
 
 #include <QDir>
@@ -36,13 +36,8 @@ QString statusText(const RenderCoordinator::Status& status)
 RenderJob coordinatorJob(const QStringList& stills, const QString& folder, double renderScale)
 {
     RenderJob job;
-    for (const QString& still : stills) {
-        const QString prompt = MotionPromptBuilder::cameraClauseForFileName(QFileInfo(still).fileName()) + u' '
-                               + MotionPromptBuilder::safeBase({});
-        RenderJob::Photo photo = RenderJob::Photo::make(QUuid::createUuid(), still, MediaKind::still, prompt);
-        photo.useGenerator = true;
-        job.photos.append(photo);
-    }
+    for (const QString& still : stills)
+        job.photos.append(sampleShot(still));
     job.address = QStringLiteral("1 Coord St");
     job.eyebrow = QStringLiteral("Just Listed");
     job.clipDuration = 2.0;

@@ -116,14 +116,22 @@ QStringList samplePhotoLabels(int count)
     return labels.first(std::clamp<qsizetype>(count, 0, labels.size()));
 }
 
+RenderJob::Photo sampleShot(const QString& path)
+{
+    const QString prompt = MotionPromptBuilder::cameraClauseForFileName(QFileInfo(path).fileName()) + u' '
+                           + MotionPromptBuilder::safeBase({});
+    RenderJob::Photo photo = RenderJob::Photo::make(QUuid::createUuid(), path, MediaKind::still, prompt);
+    photo.useGenerator = true;
+    photo.bRollMove = BRollMove::pushIn;
+    return photo;
+}
+
 RenderJob sampleJob(const SampleInputs& inputs, const RenderRun& run)
 {
     RenderJob job;
     for (qsizetype i = 0; i < inputs.photoPaths.size(); ++i) {
         const QString& path = inputs.photoPaths[i];
-        const QString prompt = MotionPromptBuilder::cameraClauseForFileName(QFileInfo(path).fileName())
-                               + u' ' + MotionPromptBuilder::safeBase({});
-        RenderJob::Photo photo = RenderJob::Photo::make(QUuid::createUuid(), path, MediaKind::still, prompt);
+        RenderJob::Photo photo = sampleShot(path);
         if (i == 0)
             photo.overlayText = QStringLiteral("Just Listed");
         if (i == 1) {
@@ -132,8 +140,6 @@ RenderJob sampleJob(const SampleInputs& inputs, const RenderRun& run)
         }
         if (i == 2)
             photo.overlayText = kPrice;
-        photo.useGenerator = true;
-        photo.bRollMove = BRollMove::pushIn;
         job.photos.append(photo);
     }
     job.address = run.suffix ? kAddress + u' ' + *run.suffix : kAddress;

@@ -41,6 +41,9 @@ struct SampleInputs {
 // The first `count` of the six sample rooms, in order.
 QStringList samplePhotoLabels(int count);
 
+// A sample still as a shot that asks for an AI clip, with the motion prompt of its file name.
+RenderJob::Photo sampleShot(const QString& path);
+
 // The sample listing's job, every field set.
 RenderJob sampleJob(const SampleInputs& inputs, const RenderRun& run);
 
