@@ -1,7 +1,16 @@
 #include "App/CommandLine.h"
 
+#include "SelfTest/CoordinatorSelfTest.h"
 #include "SelfTest/DepthSpike.h"
+#include "SelfTest/DiagRender.h"
+#include "SelfTest/EndToEndRender.h"
+#include "SelfTest/LedgerBoardPins.h"
+#include "SelfTest/VisionWriterPins.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
+#include "Services/VideoGenerator/StubVideoGenerator.h"
+#include "Support/ImageLoader.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +34,11 @@ const QList<Row>& table()
 {
     // New rows keep their place in this order: an earlier row wins when several are present.
     static const QList<Row> rows{
+        {"--selftest", 0, selfTest},
         {"--analyze-beats", 1, analyzeBeats},
+        {"--diag-render", 1, diagRender},
+        {"--selftest-ai", 0, selfTestAI},
+        {"--selftest-coordinator", 0, selfTestCoordinator},
         {"--selftest-depth", 0, DepthSpike::runRow},
         {"--selftest-parallaxclip", 0, DepthSpike::runParallaxClipRow},
         {"--selftest-parallaxcompare", 0, DepthSpike::runParallaxCompareRow},
@@ -34,8 +47,61 @@ const QList<Row>& table()
         {"--selftest-kling", 0, DepthSpike::runKlingRow},
         {"--selftest-kling-broll", 0, DepthSpike::runKlingBRollRow},
         {"--selftest-parallax", 0, DepthSpike::runParallaxRow},
+        {"--diag-scan", 1, diagScan},
     };
     return rows;
+}
+
+namespace {
+
+const QList<RenderFormat> kSelfTestFormats{RenderFormat::horizontal16x9, RenderFormat::vertical9x16};
+
+QString quoted(const QString& text)
+{
+    return u'"' + text + u'"';
+}
+
+}  // namespace
+
+int selfTest(const QStringList&)
+{
+    if (const int status = SelfTest::runLedgerBoardPins())
+        return status;
+    if (const int status = SelfTest::runVisionT2Pins())
+        return status;
+    return SelfTest::run({nullptr, std::nullopt, 6, kSelfTestFormats, TransitionStyle::crossfade});
+}
+
+int selfTestAI(const QStringList&)
+{
+    StubVideoGenerator generator(QStringLiteral("stub"), QStringLiteral("local-zoom-1"));
+    return SelfTest::run({&generator, QStringLiteral("AI"), 6, kSelfTestFormats, TransitionStyle::dipToBlack});
+}
+
+int diagRender(const QStringList& values)
+{
+    return SelfTest::runDiagRender(values.value(0), QCoreApplication::arguments());
+}
+
+int selfTestCoordinator(const QStringList&)
+{
+    return SelfTest::runCoordinator();
+}
+
+int diagScan(const QStringList& values)
+{
+    const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(values.value(0)));
+    const ImageLoader::ScanResult scan = ImageLoader::scanFolder(folder);
+    QStringList accepted;
+    for (const QString& path : scan.urls)
+        accepted.append(quoted(QFileInfo(path).fileName()));
+    QStringList skipped;
+    for (auto it = scan.skipped.begin(); it != scan.skipped.end(); ++it)
+        skipped.append(quoted(it.key()) + QStringLiteral(": ") + QString::number(it.value()));
+    std::printf("accepted: [%s]\n", accepted.join(QStringLiteral(", ")).toUtf8().constData());
+    std::printf("skipped: [%s]\n", skipped.isEmpty() ? ":" : skipped.join(QStringLiteral(", ")).toUtf8().constData());
+    std::fflush(stdout);
+    return 0;
 }
 
 int analyzeBeats(const QStringList& values)

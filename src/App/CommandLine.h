@@ -34,6 +34,18 @@ std::optional<Command> find(const QList<Row>& table, const QStringList& argument
 // The process's rows, in the order they are tried.
 const QList<Row>& table();
 
+// The full self-test: the ledger board and vision writer pins, then the end-to-end render of the
+// sample listing on the local road, 16:9 and 9:16.
+int selfTest(const QStringList& values);
+// The end-to-end render on the AI-clip road, with the offline clip generator.
+int selfTestAI(const QStringList& values);
+// The render diagnostic on the listing named by the value; reads the process's other arguments.
+int diagRender(const QStringList& values);
+// The render coordinator's life cycle over one real request, run on the main thread's event loop.
+int selfTestCoordinator(const QStringList& values);
+// Lists the media a scan of the folder accepts and the files it skips, by reason.
+int diagScan(const QStringList& values);
+
 // Analyses the tempo of an audio or video file, listing the strongest beat lengths, then prints
 // its grid or that it failed. The outcome is only in the printed line: the status is 0 either way.
 int analyzeBeats(const QStringList& values);

@@ -10,6 +10,7 @@
 #include "Features/ProjectLibrary/ListingRow.h"
 #include "Features/ProjectLibrary/ProjectLibraryView.h"
 #include "Services/Library/ListingLibrary.h"
+#include "Support/RunningInstance.h"
 #include "Version.h"
 
 #include <QApplication>
@@ -103,6 +104,8 @@ int run(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    // Diagnostics that open the same store refuse to run while this lock is held.
+    const auto instanceLock = RunningInstance::claim();
     const LaunchOptions launch = LaunchOptions::parse(QCoreApplication::arguments().mid(1));
     Application application;
     application.start(launch);

@@ -1,11 +1,16 @@
 #include "App/CommandLine.h"
 
 #include "support/ClickTrack.h"
+#include "support/MediaFixtures.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -124,4 +129,64 @@ TEST(CommandLineTest, aFailedBeatAnalysisNamesTheFileAndStillSucceeds)
         EXPECT_EQ(run.status, 0) << c.line;
         EXPECT_EQ(run.lines, QStringList{QString::fromUtf8(c.line)});
     }
+}
+
+TEST(CommandLineTest, theProcessRowsKeepTheFixedOrderAndTheirValueCounts)
+{
+    // Every flag the command line will ever have, in the order rows are tried, with its values.
+    const QList<std::pair<const char*, int>> order{
+        {"--selftest", 0}, {"--analyze-beats", 1}, {"--diag-render", 1}, {"--card-proof", 4}, {"--diag-voice", 1},
+        {"--diag-refine", 1}, {"--selftest-ai", 0}, {"--selftest-migrate", 0}, {"--selftest-speech", 0},
+        {"--selftest-ledger", 0}, {"--selftest-overlays", 0}, {"--selftest-feed", 0}, {"--selftest-pulse", 0},
+        {"--ping-sample", 1}, {"--selftest-icon", 0}, {"--selftest-holidays", 0}, {"--selftest-coordinator", 0},
+        {"--selftest-select", 0}, {"--selftest-roster", 0}, {"--selftest-glyphs", 0}, {"--selftest-branding", 0},
+        {"--selftest-userprofile", 0}, {"--selftest-agentchat", 0}, {"--selftest-sweep", 0},
+        {"--selftest-shotplan", 0}, {"--selftest-depth", 0}, {"--selftest-depthmodel", 0},
+        {"--selftest-parallaxwire", 0}, {"--selftest-parallaxclip", 0}, {"--selftest-parallaxcompare", 0},
+        {"--selftest-transition", 0}, {"--selftest-zoomramp", 0}, {"--selftest-kling", 0},
+        {"--selftest-kling-broll", 0}, {"--selftest-parallax", 0}, {"--selftest-badge", 0}, {"--selftest-lookup", 0},
+        {"--selftest-trimpreview", 0}, {"--selftest-clipeffects", 0}, {"--selftest-promote", 0},
+        {"--selftest-trimland", 0}, {"--selftest-autopick", 0}, {"--selftest-speedmath", 0},
+        {"--selftest-backup", 0}, {"--selftest-heal", 0}, {"--selftest-seal", 0}, {"--selftest-seal-record", 0},
+        {"--selftest-errors", 0}, {"--selftest-motionprompt", 0}, {"--selftest-motion", 0}, {"--selftest-cards", 0},
+        {"--selftest-outro", 0}, {"--selftest-thumb", 0}, {"--diag-scan", 1}, {"--diag-thumb-video", 1},
+        {"--diag-clip", 1}, {"--selftest-video", 0}, {"--selftest-speedramp", 0}, {"--selftest-cliptools", 0},
+    };
+    qsizetype next = 0;
+    for (const CommandLine::Row& row : CommandLine::table()) {
+        const auto at = std::find_if(order.begin() + next, order.end(),
+                                     [&](const auto& known) { return std::strcmp(known.first, row.flag) == 0; });
+        ASSERT_NE(at, order.end()) << row.flag << " is unknown or out of order";
+        EXPECT_EQ(row.valueCount, at->second) << row.flag;
+        next = at - order.begin() + 1;
+    }
+    const QStringList program{"quintara"};
+    // With both present, only the full self-test runs; a value flag without its value gives way.
+    EXPECT_STREQ(CommandLine::find(CommandLine::table(), program + QStringList{"--selftest-ai", "--selftest"})->row->flag,
+                 "--selftest");
+    EXPECT_STREQ(CommandLine::find(CommandLine::table(), program + QStringList{"--selftest-ai", "--diag-render"})->row->flag,
+                 "--selftest-ai");
+    EXPECT_FALSE(CommandLine::find(CommandLine::table(), program + QStringList{"--diag-render=Harbor", "--demo-trim"}));
+}
+
+TEST(CommandLineTest, theScanReportListsAcceptedFilesInOrderAndSkippedOnesByReason)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    ASSERT_FALSE(MediaFixtures::writeJpeg(dir.filePath(QStringLiteral("shot 10.jpg")), QSize(8, 8)).isEmpty());
+    ASSERT_FALSE(MediaFixtures::writeJpeg(dir.filePath(QStringLiteral("shot 9.jpg")), QSize(8, 8)).isEmpty());
+    write("notes.txt", "words");
+    write("more.txt", "words");
+
+    const CapturedRun run = dispatchCaptured({"quintara", "--diag-scan", dir.path()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.lines, (QStringList{R"(accepted: ["shot 9.jpg", "shot 10.jpg"])", R"(skipped: ["txt": 2])"}));
+
+    QTemporaryDir empty;
+    EXPECT_EQ(dispatchCaptured({"quintara", "--diag-scan", empty.path()}).lines,
+              (QStringList{"accepted: []", "skipped: [:]"}));
 }

@@ -129,3 +129,18 @@ TEST(ProcessEntryCommandLineTest, aCommandLineRunNeedsNoDisplayAndOpensNoWindow)
     EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{})
         << "nothing of the application was made";
 }
+
+TEST(ProcessEntryCommandLineTest, aRoutinesFailureIsTheProcessesExitStatus)
+{
+    QTemporaryDir home;
+    QProcessEnvironment environment = environmentIn(home);
+    environment.insert(QStringLiteral("TMPDIR"), home.path());
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(programPath(), {QStringLiteral("--diag-render"), QStringLiteral("Nowhere")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.readAllStandardOutput(), QByteArray("FAILED: no listing matching \"Nowhere\"\n"));
+}

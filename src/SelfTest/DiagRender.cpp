@@ -1,0 +1,226 @@
+#include "SelfTest/DiagRender.h"
+
+#include "Platform/Defaults.h"
+#include "SelfTest/CachedClipsOnly.h"
+#include "SelfTest/SelfTestFrame.h"
+#include "Services/Composition/Cards/CardAnimation.h"
+#include "Services/Composition/Cards/RirivHitText.h"
+#include "Services/Composition/CardSpecs.h"
+#include "Services/Composition/Compositor/ClipCompositor.h"
+#include "Services/Composition/KenBurnsVideoWriter.h"
+#include "Services/Composition/RenderJobFactory.h"
+#include "Services/Composition/RenderPipeline.h"
+#include "Services/VideoGenerator/KlingQualities.h"
+#include "Services/VideoGenerator/KlingVideoGenerator.h"
+#include "Store/ProjectStore.h"
+#include "Support/RunningInstance.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace SelfTest {
+
+namespace {
+
+const QString kAIMedia = QStringLiteral("AI-enhanced media");
+
+QString tempFile(const QString& name)
+{
+    return QDir(QDir::tempPath()).filePath(name);
+}
+
+const Project* matchingListing(const QList<Project>& listings, const QString& text)
+{
+    for (const Project& listing : listings) {
+        if (listing.id.toString(QUuid::WithoutBraces).toUpper() == text
+            || listing.name.contains(text, Qt::CaseInsensitive))
+            return &listing;
+    }
+    return nullptr;
+}
+
+QString roleName(BrandedCards::TypeRole role)
+{
+    switch (role) {
+    case BrandedCards::TypeRole::eyebrow:
+        return QStringLiteral("eyebrow");
+    case BrandedCards::TypeRole::display:
+        return QStringLiteral("display");
+    case BrandedCards::TypeRole::price:
+        return QStringLiteral("price");
+    default:
+        return QStringLiteral("supporting");
+    }
+}
+
+QString linesText(const QList<BrandedCards::TextLine>& lines)
+{
+    QStringList parts;
+    for (const BrandedCards::TextLine& line : lines) {
+        parts.append(QStringLiteral("{text: \"%1\", scale: %2, headline: %3, role: %4}")
+                         .arg(line.text, QString::number(line.scale), line.isHeadline ? "true" : "false",
+                              roleName(line.role)));
+    }
+    return u'[' + parts.join(QStringLiteral(", ")) + u']';
+}
+
+void printJob(const RenderJob& job, const BrandedCards::Spec& spec)
+{
+    print(QStringLiteral("job: address=\"%1\" eyebrow=\"%2\" stats=\"%3\" price=\"%4\"")
+              .arg(job.address, job.eyebrow, job.statsLine, job.price));
+    print(QStringLiteral("     theme primary=%1 mode=%2 bg=%3 agents=%4")
+              .arg(job.theme.primaryColorHex, enumStored(job.theme.backgroundMode), enumStored(job.theme.background))
+              .arg(job.agents.size()));
+    print(QStringLiteral("spec: lines=%1 entrance=%2 hold=3.5 style=%3 typography=%4 agents=%5")
+              .arg(linesText(spec.lines), enumStored(spec.entrance), enumStored(spec.cardStyle),
+                   spec.typography ? spec.typography->id : QStringLiteral("nil"))
+              .arg(spec.agents.size()));
+}
+
+// The intro card at 1.6 s as a still, and as a clip of its whole hold.
+QString writeCardProofs(const BrandedCards::Spec& spec, QSize size)
+{
+    const QImage frame = BrandedCards::FrameSource(spec, QSizeF(size)).frame(1.6);
+    if (frame.isNull()) {
+        print(QStringLiteral("frame: frameSource returned NIL"));
+    } else {
+        const QString png = tempFile(QStringLiteral("diag-intro-direct.png"));
+        if (frame.save(png, "PNG"))
+            print(QStringLiteral("frame: ") + png);
+    }
+
+    const QString clip = tempFile(QStringLiteral("diag-intro-card.mp4"));
+    const auto source = std::make_shared<const BrandedCards::FrameSource>(spec, QSizeF(size));
+    RenderSegment segment;
+    segment.duration = 3.5;
+    segment.frameSource = [source](double time) { return source->frame(time); };
+    const RenderTimeline timeline({segment}, 0, TransitionStyle::crossfade);
+    KenBurnsVideoWriter writer;
+    writer.renderSize = size;
+    writer.fps = 30;
+    writer.captionStyle = CaptionStyle::lowerThird;
+    const auto written = awaitValue([&] { return writer.write(timeline, clip); });
+    if (!written)
+        print(QStringLiteral("cardclip FAILED: ") + written.error().description());
+    else
+        print(QStringLiteral("cardclip: ") + clip);
+    return clip;
+}
+
+ClipSource spliceSource(const QString& path, double maxDuration, double zoom)
+{
+    ClipSource source;
+    source.path = path;
+    source.maxDuration = maxDuration;
+    source.zoom = zoom;
+    return source;
+}
+
+void runSplices(const Project& listing, const RenderJob& job, const QString& cardClip, QSize size)
+{
+    QString film;
+    for (const ProjectPhoto& item : listing.media(RenderFormat::horizontal16x9)) {
+        if (item.kind == MediaKind::video && QFileInfo::exists(item.path)) {
+            film = item.path;
+            break;
+        }
+    }
+    if (film.isEmpty()) {
+        print(QStringLiteral("splice: no film clip found"));
+        return;
+    }
+    QList<RenderedTextSpan> spans;
+    const QImage caption = RirivHitText::editorial(QStringLiteral("A caption span").trimmed().toUpper(), std::nullopt,
+                                                   job.theme, QSizeF(size), false);
+    if (!caption.isNull())
+        spans.append(RenderedTextSpan{caption, 4.0, 5.5});
+
+    struct Variant {
+        const char* name;
+        bool jobTransition;
+        bool disclaimer;
+        bool spans;
+        QString card;
+        double zoom;
+        bool withFilm;
+    };
+    const QString ffCard = tempFile(QStringLiteral("diag-intro-card-ff.mp4"));
+    const Variant variants[] = {
+        {"fade", true, false, false, cardClip, 1, true}, {"disc", false, true, false, cardClip, 1, true},
+        {"span", false, false, true, cardClip, 1, true}, {"full", true, true, true, cardClip, 1, true},
+        {"ffre", false, true, false, ffCard, 1, true},   {"zoom", false, true, false, cardClip, 1.01, true},
+        {"solo", false, true, false, cardClip, 1, false},
+    };
+    for (const Variant& variant : variants) {
+        const QString output = tempFile(QStringLiteral("diag-mx-%1.mp4").arg(QString::fromLatin1(variant.name)));
+        ClipCompositor::Request request;
+        request.clips = {spliceSource(variant.card, 3.5, variant.zoom)};
+        if (variant.withFilm)
+            request.clips.append(spliceSource(film, 3.0, 1));
+        request.crossfade = variant.jobTransition ? job.transitionDuration : 0;
+        request.transitionStyle = variant.jobTransition ? job.transitionStyle : TransitionStyle::cut;
+        request.renderSize = size;
+        if (variant.disclaimer)
+            request.overlays.disclaimerText = kAIMedia;
+        if (variant.spans)
+            request.overlays.spokenSpans = spans;
+        const auto composed = awaitValue([&] { return ClipCompositor::compose(request, output); });
+        if (!composed)
+            print(QStringLiteral("splice %1 FAILED: %2").arg(QString::fromLatin1(variant.name), composed.error().description()));
+        else
+            print(QStringLiteral("splice %1: %2").arg(QString::fromLatin1(variant.name), output));
+    }
+}
+
+}  // namespace
+
+int runDiagRender(const QString& listingText, const QStringList& arguments, const DiagRenderOptions& options)
+{
+    if (RunningInstance::heldElsewhere())
+        return fail(QStringLiteral("quit Quintara first."));
+
+    const ProjectStore store;
+    const Project* listing = matchingListing(store.projects(), listingText);
+    if (!listing)
+        return fail(QStringLiteral("no listing matching \"%1\"").arg(listingText));
+
+    std::optional<Output> deliverable;
+    for (const Output& output : listing->outputs) {
+        if (output.format == RenderFormat::horizontal16x9) {
+            deliverable = output;
+            break;
+        }
+    }
+    RenderJob job = RenderJobFactory::make(
+        *listing, store, {RenderVariant::branded, RenderFormat::horizontal16x9, true, QString(), deliverable, false});
+    if (options.renderScale)
+        job.renderScale = *options.renderScale;
+
+    BrandedCards::Spec spec = CardSpecs::introSpec(job);
+    spec.hold = 3.5;
+    printJob(job, spec);
+    const QString cardClip = writeCardProofs(spec, options.cardSize);
+
+    if (arguments.contains(QStringLiteral("--splice"))) {
+        runSplices(*listing, job, cardClip, options.cardSize);
+        return 0;
+    }
+    if (arguments.contains(QStringLiteral("--spec-only")))
+        return 0;
+
+    // Without a key the film takes the AI clips already made and none new: the listing's stills
+    // are never sent to a provider without the user's key.
+    const Defaults& defaults = Defaults::standard();
+    CachedClipsOnly generator(KlingVideoGenerator(QString(), KlingQualities::current(defaults), QStringLiteral("kling"),
+                                                  KlingVideoGenerator::configuredHosts(defaults)));
+    const RenderPipeline::Result films = awaitValue(
+        [&] { return RenderPipeline().render(job, RenderFormat::horizontal16x9, &generator, {}); });
+    // A failed render is a finding like any other: the diagnostic still ends normally.
+    if (!films)
+        fail(films.error().description());
+    else
+        print(QStringLiteral("OK: ") + films->value(0));
+    return 0;
+}
+
+}  // namespace SelfTest
