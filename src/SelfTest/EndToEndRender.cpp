@@ -4,6 +4,7 @@
 #include "SelfTest/SampleMedia.h"
 #include "SelfTest/SelfTestFrame.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
+#include "Services/Composition/RenderEstimate.h"
 #include "Services/Composition/RenderPipeline.h"
 #include "Services/MusicGenerator/StubMusicGenerator.h"
 #include "Services/VideoGenerator/MotionPromptBuilder.h"
@@ -20,6 +21,9 @@
 namespace SelfTest {
 
 namespace {
+
+// What the estimate prices a generated second at; only the clip and second counts are printed.
+constexpr double kCostPerSecond = 0.05;
 
 const QString kAddress = QStringLiteral("123 Sample Street");
 const QString kPrice = QStringLiteral("$1,250,000");
@@ -219,6 +223,19 @@ int run(const RenderRun& run)
         return fail(voiced.error());
 
     const RenderJob job = sampleJob(*inputs, run);
+
+    if (run.generator) {
+        const auto estimate = awaitValue([&] {
+            return RenderEstimate::estimate(run.formats, *run.generator, kCostPerSecond,
+                                            [&](RenderFormat) { return job; });
+        });
+        if (!estimate)
+            return fail(estimate.error().description());
+        print(QStringLiteral("Estimate: %1 clips, %2 cached, would bill %3s")
+                  .arg(estimate->totalClips)
+                  .arg(estimate->cachedClips)
+                  .arg(estimate->billedSeconds));
+    }
 
     if (run.formats.isEmpty())
         return 0;

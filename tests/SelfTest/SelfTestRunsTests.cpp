@@ -176,6 +176,10 @@ TEST(EndToEndRenderTest, theAIRoadReportsItsClipsAndAFailedClipEndsTheRun)
                               TransitionStyle::dipToBlack, kTinyScale});
     });
     ASSERT_EQ(run.status, 0) << shownRoutine(run);
+    // One photo, one format, nothing cached: one clip of the shortest request length.
+    EXPECT_EQ(run.lines.filter(QStringLiteral("Estimate: ")),
+              QStringList{QStringLiteral("Estimate: 1 clips, 0 cached, would bill 5s")})
+        << shownRoutine(run);
     EXPECT_TRUE(run.lines.contains(QStringLiteral("  clips 1/1"))) << shownRoutine(run);
     EXPECT_GE(generator.calls(), 1);
     EXPECT_EQ(run.lines.filter(QRegularExpression(QStringLiteral("^OK: .*123 Sample Street AI"))).size(), 2)
