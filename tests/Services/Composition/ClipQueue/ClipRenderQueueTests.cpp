@@ -177,7 +177,7 @@ TEST_F(ClipRenderQueueTest, neverMoreThanSixClipsAreGeneratedAtOnce)
         queue.enqueue(u);
     EXPECT_EQ(queue.inFlightCount(), 10);
 
-    ASSERT_TRUE(generator->waitForCalls(6));
+    ASSERT_TRUE(settle([&] { return generator->calls() >= 6; }));
     ASSERT_TRUE(settle([&] { return count(Status::rendering) == 6; }));
     drainEvents();
     EXPECT_EQ(generator->calls(), 6);
@@ -387,7 +387,7 @@ TEST_F(ClipRenderQueueTest, aGenerationOlderThanTenSecondsOutlivesCancelAllAndIs
     generator->closeGate();
     const ClipUnit a = unit("a");
     queue.enqueue(a);
-    ASSERT_TRUE(generator->waitForCalls(1));
+    ASSERT_TRUE(settle([&] { return generator->calls() >= 1; }));
     clock->advance(std::chrono::seconds(10));
     queue.cancelAll();
     EXPECT_EQ(queue.status(a.cacheKey), Status::pending);
@@ -406,7 +406,7 @@ TEST_F(ClipRenderQueueTest, aLateRunNeverOverwritesTheNewerRunOfItsKey)
     generator->holdAfterStop();
     const ClipUnit a = unit("a");
     queue.enqueue(a);
-    ASSERT_TRUE(generator->waitForCalls(1));
+    ASSERT_TRUE(settle([&] { return generator->calls() >= 1; }));
     ASSERT_TRUE(settled({a}, Status::rendering));
     queue.cancelAll();
     queue.enqueue(a);

@@ -5,6 +5,7 @@
 #include "support/TempAppRoot.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
 
@@ -80,8 +81,8 @@ TEST_F(ClipRenderQueuesTest, clipsInFlightAddUpOverListingsAndLeaveWithTheirQueu
     EXPECT_TRUE(fresh.statuses().isEmpty());
 
     // Taken, local units fail: nothing is in flight any more.
-    runQueuedCalls();
-    for (int round = 0; round < 500 && queues.totalInFlight() > 0; ++round)
+    QDeadlineTimer deadline(10'000);
+    while (queues.totalInFlight() > 0 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(queues.totalInFlight(), 0);
     EXPECT_EQ(second.status(QStringLiteral("b1")), ClipRenderQueue::Status::failed);
