@@ -368,8 +368,8 @@ TEST_F(ClipRenderQueueTest, cancelAllWithdrawsWorkKeepsFinishedKeysAndEndsThePau
     EXPECT_EQ(queue.startDate(running[0].cacheKey), std::nullopt);
     // Stopped within their first ten seconds, with nobody else waiting: nothing was made.
     generator->openGate();
+    EXPECT_TRUE(settle([&] { return !registry.waiters(running[0].cacheKey).has_value(); }));
     drainEvents();
-    EXPECT_EQ(registry.waiters(running[0].cacheKey), std::nullopt);
     EXPECT_FALSE(cached(running[0]));
     EXPECT_EQ(count(Status::pending), 8);
 
