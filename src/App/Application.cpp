@@ -2,6 +2,7 @@
 
 #include "App/AppStyle.h"
 #include "App/MainWindow.h"
+#include "App/QuitCheck.h"
 #include "Features/ProjectEditor/RenderBudgetCheck.h"
 #include "Features/Shared/MediaBackend.h"
 #include "Services/Composition/ClipRenderQueues.h"
@@ -16,7 +17,9 @@
 #include "Version.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QPointer>
+#include <QSessionManager>
 
 Application::Application()
 {
@@ -41,7 +44,7 @@ void Application::start(LaunchOptions launch)
     m_store = std::make_unique<ProjectStore>();
     // Queued: a listing's clip jobs stop once the change that removed it has settled.
     connect(m_store.get(), &ProjectStore::projectRemoved, m_store.get(),
-            [](const QUuid& id) { ClipRenderQueues::cancelAndRemove(id); }, Qt::QueuedConnection);
+            [](const QUuid& id) { ClipRenderQueues::shared().cancelAndRemove(id); }, Qt::QueuedConnection);
     m_library = std::make_unique<ListingLibrary>(*m_store);
     m_library->launch();
     // Whatever is still waiting for its debounced save is written before the process ends.
@@ -63,6 +66,30 @@ void Application::start(LaunchOptions launch)
     m_mainWindow->showListingLibrary(*m_library);
     m_mainWindow->watchSpendLedger(*m_ledger);
     m_mainWindow->setRenderCoordinator(*m_coordinator);
+    m_mainWindow->installEventFilter(this);
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
+        if (session.allowsInteraction() && !mayQuit())
+            session.cancel();
+    });
     m_mainWindow->show();
     Telemetry::send(QStringLiteral("App.launched"));
+}
+
+bool Application::mayQuit()
+{
+    if (!m_quitAgreed)
+        m_quitAgreed = QuitCheck::mayTerminate(ClipRenderQueues::shared(), m_mainWindow.get());
+    return m_quitAgreed;
+}
+
+bool Application::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool closing = watched == m_mainWindow.get() && event->type() == QEvent::Close;
+    const bool quitting = watched == qApp && event->type() == QEvent::Quit;
+    if ((closing || quitting) && !mayQuit()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }

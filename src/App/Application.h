@@ -28,7 +28,16 @@ public:
     SpendLedger* ledger() const { return m_ledger.get(); }
     RenderCoordinator* coordinator() const { return m_coordinator.get(); }
 
+    // The quit check: asks while AI clips render, and answers whether the application may end.
+    // Once the user has agreed, later asks of the same quit pass.
+    bool mayQuit();
+
+protected:
+    // Closing the main window, Quit and the session's end all pass the quit check.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    bool m_quitAgreed = false;
     std::unique_ptr<ProjectStore> m_store;
     std::unique_ptr<ListingLibrary> m_library;  // after the store: it goes first
     std::unique_ptr<SpendLedger> m_ledger;

@@ -89,6 +89,11 @@ KlingVideoGenerator::KlingVideoGenerator(QString apiKey, KlingQuality quality, Q
 std::expected<QByteArray, VideoGeneratorError> KlingVideoGenerator::generate(const ClipRequest& request,
                                                                              std::stop_token stop) const
 {
+    // Every failure once a job has been accepted says so: its caller books what the provider bills.
+    const auto afterSubmission = [](VideoGeneratorError error) {
+        error.submitted = true;
+        return std::unexpected(std::move(error));
+    };
     Job job;
     for (bool resubmitted = false;; resubmitted = true) {
         auto submitted = withRetry(*m_clock, attempts, 0, stop, [&] { return submit(request, stop); });
@@ -103,12 +108,15 @@ std::expected<QByteArray, VideoGeneratorError> KlingVideoGenerator::generate(con
             break;
         }
         if (waited.error().kind != Kind::generationFailed || resubmitted)
-            return std::unexpected(waited.error());
+            return afterSubmission(waited.error());
     }
     auto clip = withRetry(*m_clock, attempts, 0, stop, [&] { return fetchVideoURL(job.response, stop); });
     if (!clip)
-        return std::unexpected(clip.error());
-    return withRetry(*m_clock, attempts, 0, stop, [&] { return download(*clip, stop); });
+        return afterSubmission(clip.error());
+    auto bytes = withRetry(*m_clock, attempts, 0, stop, [&] { return download(*clip, stop); });
+    if (!bytes)
+        return afterSubmission(bytes.error());
+    return bytes;
 }
 
 QByteArray KlingVideoGenerator::jobBody(const ClipRequest& request) const

@@ -26,6 +26,9 @@ struct VideoGeneratorError {
     int statusCode = 0;  // requestFailed
     QString message;     // requestFailed: the response body; otherwise a short phrase or a local error's text
     HttpError transport; // network
+    // The provider had accepted the job when this went wrong: a job given up after that (stopped
+    // or timed out) is billed all the same.
+    bool submitted = false;
 
     static VideoGeneratorError requestFailed(int statusCode, const QString& message);
     static VideoGeneratorError generationFailed(const QString& message);
@@ -35,5 +38,7 @@ struct VideoGeneratorError {
     static VideoGeneratorError fromHttp(const HttpError& error);
 
     bool isCancelled() const { return kind == Kind::cancelled; }
+    // Stopped or timed out after the provider accepted the job, so it is paid for without a clip.
+    bool isAbandonedSubmission() const { return submitted && (kind == Kind::cancelled || kind == Kind::timedOut); }
     QString description() const;
 };

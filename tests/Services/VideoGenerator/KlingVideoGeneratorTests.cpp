@@ -162,6 +162,7 @@ TEST_F(KlingVideoGeneratorTest, SubmissionFailuresAreSortedAsTheProviderMeantThe
         EXPECT_EQ(clip.error().kind, c.kind);
         EXPECT_EQ(clip.error().statusCode, c.status);
         EXPECT_EQ(fresh.server().count(path), c.requests);
+        EXPECT_FALSE(clip.error().submitted);
     }
     queue.setSubmitReplies({Reply{200, R"({"status_url":"x"})"}});
     EXPECT_EQ(generator().generate(request()).error().message, "missing status_url/response_url");
@@ -254,6 +255,7 @@ TEST_F(KlingVideoGeneratorTest, AJobThatNeverLeavesTheQueueTimesOut)
     const auto clip = generator().generate(request());
     ASSERT_FALSE(clip);
     EXPECT_EQ(clip.error().kind, Kind::timedOut);
+    EXPECT_TRUE(clip.error().isAbandonedSubmission());
     EXPECT_EQ(requests(FakeVideoQueue::statusPath), 240);
     EXPECT_EQ(requests(FakeVideoQueue::resultPath), 0);
 }
@@ -305,6 +307,8 @@ TEST_F(KlingVideoGeneratorTest, ResultAndDownloadProblems)
         EXPECT_EQ(clip.error().kind, c.kind);
         EXPECT_EQ(clip.error().statusCode, c.status);
         EXPECT_EQ(clip.error().message, c.message);
+        EXPECT_TRUE(clip.error().submitted);
+        EXPECT_FALSE(clip.error().isAbandonedSubmission());
         EXPECT_EQ(fresh.server().count(FakeVideoQueue::clipPath), c.downloads);
     }
 }
@@ -330,6 +334,8 @@ TEST_F(KlingVideoGeneratorTest, StoppingEndsASlowRequest)
     worker.join();
     ASSERT_TRUE(clip && !*clip);
     EXPECT_EQ(clip->error().kind, Kind::cancelled);
+    // The job had been accepted: the provider bills it although nobody waits for it any more.
+    EXPECT_TRUE(clip->error().isAbandonedSubmission());
 }
 
 TEST_F(KlingVideoGeneratorTest, KeyCheckAndBalance)
