@@ -7,7 +7,6 @@
 #include "Services/Composition/ClipPromotion/FileClaim.h"
 #include "Services/Composition/ClipPromotion/Promotion.h"
 #include "Services/Composition/Depth/ParallaxFrameSource.h"
-#include "Services/Composition/RenderJobFactory.h"
 #include "Services/Composition/StillSegments.h"
 #include "Services/VideoGenerator/ClipCache.h"
 #include "Services/VideoGenerator/KlingQualities.h"
@@ -19,28 +18,13 @@
 
 namespace ClipPromoter {
 
-namespace {
-
-RenderJob conformJob(const Project& project, const ProjectStore& store, RenderFormat format)
-{
-    RenderJobFactory::Request request;
-    request.variant = RenderVariant::branded;
-    request.format = format;
-    request.includeMusic = true;
-    request.output = deliverableFor(project, format);
-    request.factoryPool = true;
-    return RenderJobFactory::make(project, store, request);
-}
-
-}  // namespace
-
 ConformPlan planConform(const Project& project, const ProjectStore& store)
 {
     ConformPlan plan;
     plan.project = project;
     plan.quality = KlingQualities::current(Defaults::standard());
-    plan.verticalJob = conformJob(project, store, RenderFormat::vertical9x16);
-    plan.horizontalJob = conformJob(project, store, RenderFormat::horizontal16x9);
+    plan.verticalJob = brandedJob(project, store, RenderFormat::vertical9x16, true);
+    plan.horizontalJob = brandedJob(project, store, RenderFormat::horizontal16x9, true);
     plan.energy = project.horizontalStyle.motionEnergy;
     plan.cacheDirectory = AppPaths::renderCache();
     return plan;

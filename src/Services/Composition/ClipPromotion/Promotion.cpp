@@ -76,6 +76,17 @@ std::optional<Output> deliverableFor(const Project& project, RenderFormat format
     return std::nullopt;
 }
 
+RenderJob brandedJob(const Project& project, const ProjectStore& store, RenderFormat format, bool factoryPool)
+{
+    RenderJobFactory::Request request;
+    request.variant = RenderVariant::branded;
+    request.format = format;
+    request.includeMusic = true;
+    request.output = deliverableFor(project, format);
+    request.factoryPool = factoryPool;
+    return RenderJobFactory::make(project, store, request);
+}
+
 QString derivedName(const QString& name)
 {
     if (name.trimmed().isEmpty())
@@ -202,13 +213,7 @@ Outcome promote(const Project& project, RenderFormat format, ProjectStore& store
 {
     const Defaults& defaults = Defaults::standard();
     const KlingQuality quality = KlingQualities::current(defaults);
-    RenderJobFactory::Request request;
-    request.variant = RenderVariant::branded;
-    request.format = format;
-    request.includeMusic = true;
-    request.output = deliverableFor(project, format);
-    request.factoryPool = false;
-    const RenderJob job = RenderJobFactory::make(project, store, request);
+    const RenderJob job = brandedJob(project, store, format, false);
     // Only the back end's identity enters the keys, so they name clips of the current tier;
     // nothing is sent.
     const KlingVideoGenerator generator(QString(), quality, QStringLiteral("kling"),

@@ -6,6 +6,7 @@
 #include "Services/Composition/ClipPlanning/ClipUnit.h"
 #include "Services/Composition/ClipPromotion/ClipExport.h"
 #include "Services/Composition/ClipPromotion/PromotionOutcome.h"
+#include "Services/Composition/RenderJob.h"
 
 #include <QList>
 #include <QSet>
@@ -24,6 +25,9 @@ namespace ClipPromoter {
 
 // The first deliverable of the format, else the first of its lane (9:16 and 4:5 share one).
 std::optional<Output> deliverableFor(const Project& project, RenderFormat format);
+
+// The branded job of the format's cut, with music and the deliverable above.
+RenderJob brandedJob(const Project& project, const ProjectStore& store, RenderFormat format, bool factoryPool);
 
 // "<name> — AI Edit", the name kept untrimmed; "AI Edit" for a blank name.
 QString derivedName(const QString& name);

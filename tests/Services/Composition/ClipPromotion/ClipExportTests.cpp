@@ -17,7 +17,7 @@ namespace {
 using ClipPromoter::Outcome;
 using Cache = RenderCacheFixture;
 
-QString readText(const QString& path)
+QString exportedFileText(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<unreadable>");
@@ -27,7 +27,7 @@ class ClipExportTest : public ::testing::Test {
 protected:
     ClipExportTest() { QDir().mkpath(out); }
     QStringList exported() const { return QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
-    QString note() const { return readText(QDir(out).filePath(QStringLiteral("AI Disclosure.txt"))); }
+    QString note() const { return exportedFileText(QDir(out).filePath(QStringLiteral("AI Disclosure.txt"))); }
 
     TempAppRoot root;
     Cache cache{root.filePath(QStringLiteral("RenderCache"))};
@@ -82,7 +82,7 @@ TEST_F(ClipExportTest, aListingNamedToClimbOutStaysInTheFolderAndReplacesOnlyIts
                                        QStringLiteral("keep.txt")}));
     EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("x — 01.mp4"))));
     EXPECT_TRUE(note().endsWith(QStringLiteral("requires.")));
-    EXPECT_EQ(readText(QDir(out).filePath(QStringLiteral("keep.txt"))), QStringLiteral("mine"));
+    EXPECT_EQ(exportedFileText(QDir(out).filePath(QStringLiteral("keep.txt"))), QStringLiteral("mine"));
 }
 
 TEST_F(ClipExportTest, aNoteThatCannotBeWrittenIsReported)

@@ -18,7 +18,24 @@
 
 namespace {
 
-using namespace ClipPromoter;
+using ClipPromoter::applyConform;
+using ClipPromoter::applyResolvedMoves;
+using ClipPromoter::backToStill;
+using ClipPromoter::bakeItems;
+using ClipPromoter::BakeFunction;
+using ClipPromoter::BakeItem;
+using ClipPromoter::buildConformSwaps;
+using ClipPromoter::ClaimFunction;
+using ClipPromoter::ConformOutcome;
+using ClipPromoter::ConformPlan;
+using ClipPromoter::ConformSwap;
+using ClipPromoter::discardConform;
+using ClipPromoter::planConform;
+using ClipPromoter::prepareConform;
+using ClipPromoter::PreparedConform;
+using ClipPromoter::restoreStill;
+using ClipPromoter::SwapBuild;
+using ClipPromoter::VerticalCrops;
 using Cache = RenderCacheFixture;
 
 class ConformTest : public ListingStoreFixture {
@@ -32,9 +49,15 @@ protected:
                 MediaKind::still));
         listing.photos.append(ProjectPhoto::make(root.filePath(QStringLiteral("user/E-gone.jpg")), MediaKind::still));
         listing.seedCutsFromPhotos();
+        stills = listing.photos;
     }
-    const ProjectPhoto& photo(int i) const { return listing.photos[i]; }
-    QUuid id(int i) const { return listing.photos[i].id; }
+    // The stills as made: conforming inserts clips, so places in the listing move.
+    const ProjectPhoto& photo(int i) const { return stills[i]; }
+    QUuid id(int i) const { return stills[i].id; }
+    const ProjectPhoto& current(const QUuid& itemID) const
+    {
+        return *std::ranges::find(listing.photos, itemID, &ProjectPhoto::id);
+    }
 
     ClaimFunction claim() const
     {
@@ -65,6 +88,7 @@ protected:
 
     Cache cache{AppPaths::renderCache()};
     Project listing;
+    QList<ProjectPhoto> stills;
 };
 
 TEST_F(ConformTest, clipsTakeTheirStillsSlotsAndTheStillsGoToTheShelf)
@@ -103,7 +127,7 @@ TEST_F(ConformTest, clipsTakeTheirStillsSlotsAndTheStillsGoToTheShelf)
     EXPECT_TRUE(again.swaps.isEmpty());
     EXPECT_EQ(again.already, 2);
     EXPECT_EQ((ConformOutcome{0, 0, again.missing, 0, again.bakeFailed, again.already}.summary()),
-              QStringLiteral("1 already in the cut · 1 AI clip not rendered yet (Fabricate Clips ▸ Fabricate All) · "
+              QStringLiteral("2 already in the cut · 1 AI clip not rendered yet (Fabricate Clips ▸ Fabricate All) · "
                              "1 Studio bake failed"));
 }
 
@@ -120,6 +144,7 @@ TEST_F(ConformTest, aBakeCountsOnceBakedOnlyWhenClaimedElseFailed)
 TEST_F(ConformTest, cropSeedsPartnersAndVideos)
 {
     listing.photos[1].kind = MediaKind::video;
+    stills = listing.photos;
     const VerticalCrops crops = {{id(0), {0.3, 0.3005}}, {id(2), {0.3, 0.6}}};
     const QList<ClipUnit> units = {Cache::pair(cache.clip(QStringLiteral("A")), id(0), QUuid::createUuid()),
                                    Cache::bRoll(cache.clip(QStringLiteral("B")), id(1)),
@@ -176,8 +201,8 @@ TEST_F(ConformTest, resolvedMovesNeverOverwriteTheUsersMove)
     const CameraMove baked{{0.5, 0.5, 1.0}, {0.5, 0.5, 1.12}, MoveEasing::smooth};
     listing.photos[0].horizontalMove = users;
     applyResolvedMoves(listing, {{id(0), baked}, {id(1), baked}});
-    EXPECT_EQ(photo(0).horizontalMove, users);
-    EXPECT_EQ(photo(1).horizontalMove, baked);
+    EXPECT_EQ(current(id(0)).horizontalMove, users);
+    EXPECT_EQ(current(id(1)).horizontalMove, baked);
 }
 
 TEST_F(ConformTest, bakeMovesRotateByPlaceAndKeepTheStillsOwn)
