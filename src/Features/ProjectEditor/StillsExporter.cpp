@@ -4,10 +4,8 @@
 #include "Features/Shared/PlainAlert.h"
 #include "Features/Shared/WorkProgress.h"
 #include "Models/Listing/Project.h"
-#include "Platform/AtomicFile.h"
 #include "Platform/FileViewer.h"
-#include "Support/AppPaths.h"
-#include "Support/ListingTagWriter.h"
+#include "Services/Composition/ClipPromotion/DisclosureNote.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -18,19 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-// A tag the on-device classifier guessed stays inside the application: no name, no stamp.
-std::optional<MediaTag> countedTag(const ProjectPhoto& item)
-{
-    if (item.tag && item.tag->source != MediaTag::Source::vision)
-        return item.tag;
-    return std::nullopt;
-}
-
-bool exported(const ProjectPhoto& item)
-{
-    return item.kind == MediaKind::still && !item.aiProvenance;
-}
 
 QString pickFolder(QWidget* parent)
 {
@@ -68,88 +53,25 @@ bool askReplace(QWidget* parent, int count, const QString& folder)
     return replacing;
 }
 
-// The copy's path, or none when the name would land anywhere but directly in the folder.
-std::optional<QString> targetIn(const QString& folder, const QString& name)
-{
-    const QFileInfo target(QDir(folder).filePath(name));
-    if (target.absolutePath() != QFileInfo(folder).absoluteFilePath() || target.fileName() != name)
-        return std::nullopt;
-    return target.absoluteFilePath();
-}
-
 }  // namespace
 
 QList<StillsExporter::Copy> StillsExporter::plan(const QList<ProjectPhoto>& photos, const QString& listingName)
 {
-    QString base = AppPaths::safeFileComponent(listingName);
-    if (base.isEmpty())
-        base = QStringLiteral("Photo");
-    const bool taggedNaming = std::ranges::any_of(photos, [](const ProjectPhoto& item) {
-        return exported(item) && countedTag(item).has_value();
-    });
-
-    QList<Copy> copies;
-    int number = 0;
-    for (const ProjectPhoto& item : photos) {
-        if (!exported(item))
-            continue;
-        ++number;
-        QString ext = QFileInfo(item.path).suffix();
-        if (ext.isEmpty())
-            ext = QStringLiteral("jpg");
-        const std::optional<MediaTag> tag = countedTag(item);
-        const QString name = taggedNaming
-                                 ? ListingTagWriter::deliveryName(number, tag, base, ext)
-                                 : QStringLiteral("%1 — %2.%3").arg(base).arg(number, 2, 10, QLatin1Char('0')).arg(ext);
-        copies.append({item.path, name, tag});
-    }
-    return copies;
+    return ClipPromoter::planStills(photos, listingName);
 }
 
-StillsExporter::Outcome StillsExporter::copy(const QList<Copy>& copies, const QString& folder, std::stop_token stop,
-                                             const Progress& progress)
+StillsExporter::Outcome StillsExporter::copy(const QList<Copy>& copies, const QString& listingName,
+                                             const QString& folder, std::stop_token stop, const Progress& progress)
 {
-    Outcome outcome;
-    const int total = int(copies.size());
-    for (int i = 0; i < total; ++i) {
-        if (stop.stop_requested()) {
-            outcome.cancelled = true;
-            break;
-        }
-        const Copy& copy = copies[i];
-        const std::optional<QString> target = targetIn(folder, copy.name);
-        bool done = false;
-        if (target) {
-            if (copy.tag && ListingTagWriter::embed(*copy.tag, copy.source, *target)) {
-                done = true;
-            } else {
-                const auto copied = AtomicFile::copy(copy.source, *target, {}, stop);
-                if (!copied && copied.error().isCancelled()) {
-                    outcome.cancelled = true;
-                    break;
-                }
-                done = copied.has_value();
-                // The copy could not carry the tag inside it, so it goes beside it.
-                if (done && copy.tag)
-                    ListingTagWriter::writeSidecar(*copy.tag, *target);
-            }
-        }
-        ++(done ? outcome.copied : outcome.missing);
-        if (progress)
-            progress(i + 1, total);
-    }
-    return outcome;
+    return ClipPromoter::copyStills(copies, listingName, folder, stop, progress);
 }
 
 int StillsExporter::existing(const QList<Copy>& copies, const QString& folder)
 {
-    return int(std::ranges::count_if(copies, [&](const Copy& copy) {
-        const std::optional<QString> target = targetIn(folder, copy.name);
-        return target && QFileInfo::exists(*target);
-    }));
+    return ClipPromoter::existingStills(copies, folder);
 }
 
-QString StillsExporter::exportMessage(int copied, int missing, const QString& folder)
+QString StillsExporter::exportMessage(int copied, int missing, const QString& folder, bool noteFailed)
 {
     QString text = QStringLiteral("Exported %1 photo%2 to “%3”")
                        .arg(copied)
@@ -157,6 +79,8 @@ QString StillsExporter::exportMessage(int copied, int missing, const QString& fo
                        .arg(QFileInfo(folder).fileName());
     if (missing > 0)
         text += QStringLiteral(" · %1 couldn’t be read").arg(missing);
+    if (noteFailed)
+        text += QStringLiteral(" · ") + DisclosureNote::failureText();
     return text;
 }
 
@@ -201,18 +125,19 @@ void StillsExporter::exportTo(const QList<ProjectPhoto>& photos, const QString& 
         guard->setValue(done);
         guard->setLabelText(QStringLiteral("Exporting %1 of %2 photos…").arg(done).arg(total));
     });
-    const auto work = [copies, folder, relay](std::stop_token stop) {
-        return StillsExporter::copy(copies, folder, stop, relay);
+    const auto work = [copies, listingName, folder, relay](std::stop_token stop) {
+        return StillsExporter::copy(copies, listingName, folder, stop, relay);
     };
     m_task = Tasks::shared().run(work, this, [this, guard, folder](const Outcome& outcome) {
         const bool cancelled = outcome.cancelled || !guard || guard->wasCanceled();
         delete guard.data();
-        // Copies already made stay, each whole; a stop is no result to tell.
-        if (cancelled)
+        // Copies already made stay, each whole; a stop is no result to tell, unless the
+        // disclosure the copies need could not be written.
+        if (cancelled && !outcome.noteFailed)
             return;
         if (outcome.copied > 0)
             m_reveal(folder);
-        emit finished(exportMessage(outcome.copied, outcome.missing, folder));
+        emit finished(exportMessage(outcome.copied, outcome.missing, folder, outcome.noteFailed));
     });
     connect(dialog, &QProgressDialog::canceled, this, [this] { m_task.cancel(); });
 }

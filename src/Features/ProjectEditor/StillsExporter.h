@@ -3,6 +3,7 @@
 #include "Models/Listing/MediaTag.h"
 #include "Models/Listing/ProjectPhoto.h"
 #include "Platform/Tasks.h"
+#include "Services/Composition/ClipPromotion/StillExport.h"
 
 #include <QList>
 #include <QObject>
@@ -20,25 +21,12 @@ struct Project;
 // master order, with each still's shot tag stamped into its copy. The copies are made on a
 // worker while a window-modal progress tells files done of total; Cancel stops before the next
 // file. Files already in the folder are replaced only after one question naming how many.
-// Stills captured from AI clips are left to the clip queue, which writes their disclosure.
+// Stills captured from AI clips go too, with the disclosure note beside them.
 class StillsExporter : public QObject {
     Q_OBJECT
 public:
-    // One still to copy: where it is, the name it gets, and the tag stamped into the copy.
-    struct Copy {
-        QString source;
-        QString name;
-        std::optional<MediaTag> tag;
-
-        bool operator==(const Copy&) const = default;
-    };
-    struct Outcome {
-        int copied = 0;
-        int missing = 0;  // stills whose copy failed
-        bool cancelled = false;
-
-        bool operator==(const Outcome&) const = default;
-    };
+    using Copy = ClipPromoter::StillCopy;
+    using Outcome = ClipPromoter::StillCopyResult;
 
     using FolderPicker = std::function<QString(QWidget* parent)>;
     // Answers whether `count` files in the folder may be replaced.
@@ -46,16 +34,18 @@ public:
     using Revealer = std::function<void(const QString& folder)>;
     using Progress = std::function<void(int done, int total)>;
 
-    // The copies of a listing's media, in order: videos and AI-captured stills are passed over,
-    // every other still gets the next number. File names never climb out of the folder.
+    // The copies of a listing's media, in order: videos are passed over, every still gets the
+    // next number. File names never climb out of the folder.
     static QList<Copy> plan(const QList<ProjectPhoto>& photos, const QString& listingName);
     // Copies into the folder, each file atomically; a failed copy is counted and the next goes on.
-    static Outcome copy(const QList<Copy>& copies, const QString& folder, std::stop_token stop = {},
-                        const Progress& progress = {});
+    // Stills captured from AI clips leave the disclosure note, naming the listing, beside them.
+    static Outcome copy(const QList<Copy>& copies, const QString& listingName, const QString& folder,
+                        std::stop_token stop = {}, const Progress& progress = {});
     // How many of the copies would replace a file already in the folder.
     static int existing(const QList<Copy>& copies, const QString& folder);
-    // "Exported 3 photos to “Folder”", with " · 1 couldn’t be read" when some failed.
-    static QString exportMessage(int copied, int missing, const QString& folder);
+    // "Exported 3 photos to “Folder”", with " · 1 couldn’t be read" when some failed, and the
+    // note's failure when it was due and could not be written.
+    static QString exportMessage(int copied, int missing, const QString& folder, bool noteFailed = false);
 
     // `window` parents the panel, the question and the progress.
     explicit StillsExporter(QWidget* window, QObject* parent = nullptr);

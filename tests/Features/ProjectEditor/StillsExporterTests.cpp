@@ -55,13 +55,17 @@ TEST(StillsExporterPlan, namesStillsAfterTheListingInMasterOrder)
         QStringList expected;
     } cases[] = {
         {"plain name", QStringLiteral("12 Elm St"),
-         {QStringLiteral("12 Elm St — 01.jpg"), QStringLiteral("12 Elm St — 02.HEIC"), QStringLiteral("12 Elm St — 03.jpg")}},
+         {QStringLiteral("12 Elm St — 01.jpg"), QStringLiteral("12 Elm St — 02.png"), QStringLiteral("12 Elm St — 03.HEIC"),
+          QStringLiteral("12 Elm St — 04.jpg")}},
         {"an empty name", QStringLiteral("  "),
-         {QStringLiteral("Photo — 01.jpg"), QStringLiteral("Photo — 02.HEIC"), QStringLiteral("Photo — 03.jpg")}},
+         {QStringLiteral("Photo — 01.jpg"), QStringLiteral("Photo — 02.png"), QStringLiteral("Photo — 03.HEIC"),
+          QStringLiteral("Photo — 04.jpg")}},
         {"a name that would climb out", QStringLiteral("../x"),
-         {QStringLiteral("..-x — 01.jpg"), QStringLiteral("..-x — 02.HEIC"), QStringLiteral("..-x — 03.jpg")}},
+         {QStringLiteral("..-x — 01.jpg"), QStringLiteral("..-x — 02.png"), QStringLiteral("..-x — 03.HEIC"),
+          QStringLiteral("..-x — 04.jpg")}},
         {"only dots", QStringLiteral(".."),
-         {QStringLiteral("-- — 01.jpg"), QStringLiteral("-- — 02.HEIC"), QStringLiteral("-- — 03.jpg")}},
+         {QStringLiteral("-- — 01.jpg"), QStringLiteral("-- — 02.png"), QStringLiteral("-- — 03.HEIC"),
+          QStringLiteral("-- — 04.jpg")}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(copyNames(StillsExporter::plan(photos, c.listingName)), c.expected) << c.title;
@@ -190,6 +194,18 @@ TEST_F(StillsExporterTest, aListingNamedToClimbOutStaysInTheChosenFolder)
     EXPECT_EQ(QDir(root.path()).entryList({QStringLiteral("x*")}), QStringList());
 }
 
+TEST_F(StillsExporterTest, stillsCapturedFromAIClipsGoOutWithTheDisclosureNote)
+{
+    ProjectPhoto captured = stillItem(still(QStringLiteral("frame.jpg")));
+    captured.aiProvenance = QStringLiteral("kling");
+    exporter.exportTo({stillItem(still(QStringLiteral("a.jpg"))), captured}, QStringLiteral("Elm"), out);
+    StoreFixtures::drain();
+    ASSERT_FALSE(finished.isEmpty());
+    EXPECT_EQ(finished[0][0].toString(), QStringLiteral("Exported 2 photos to “out”"));
+    EXPECT_EQ(exported(), (QStringList{QStringLiteral("AI Disclosure.txt"), QStringLiteral("Elm — 01.jpg"),
+                                       QStringLiteral("Elm — 02.jpg")}));
+}
+
 TEST_F(StillsExporterTest, aStoppedCopyEndsBeforeTheNextFileAndTellsNothing)
 {
     const QList<StillsExporter::Copy> copies =
@@ -197,7 +213,7 @@ TEST_F(StillsExporterTest, aStoppedCopyEndsBeforeTheNextFileAndTellsNothing)
                              QStringLiteral("Elm"));
     std::stop_source stop;
     int seen = 0;
-    const StillsExporter::Outcome outcome = StillsExporter::copy(copies, out, stop.get_token(), [&](int done, int total) {
+    const StillsExporter::Outcome outcome = StillsExporter::copy(copies, QStringLiteral("Elm"), out, stop.get_token(), [&](int done, int total) {
         seen = done;
         EXPECT_EQ(total, 2);
         stop.request_stop();
@@ -213,6 +229,8 @@ TEST(StillsExporterText, theResultTextCountsPhotosAndFailures)
               QStringLiteral("Exported 1 photo to “Deliveries”"));
     EXPECT_EQ(StillsExporter::exportMessage(4, 1, QStringLiteral("/x/Out")),
               QStringLiteral("Exported 4 photos to “Out” · 1 couldn’t be read"));
+    EXPECT_EQ(StillsExporter::exportMessage(1, 0, QStringLiteral("/x/Out"), true),
+              QStringLiteral("Exported 1 photo to “Out” · “AI Disclosure.txt” couldn’t be written"));
 }
 
 }  // namespace
