@@ -14,6 +14,10 @@
 
 namespace {
 
+// The demonstration writes a real 8-second 720p clip; under the sanitizers, with other suites
+// running beside it, that takes well over the usual ten seconds.
+constexpr int kClipWait = 90'000;
+
 bool showsPreparing(const DemoTrimView& view)
 {
     for (const QLabel* label : view.findChildren<QLabel*>())
@@ -29,7 +33,7 @@ TEST(DemoTrimViewTest, showsTheTrimSheetOfAnEightSecondClipInARampDemoListingTha
     view.show();
     EXPECT_TRUE(showsPreparing(view));
     EXPECT_EQ(view.sheet(), nullptr);
-    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return view.project().has_value(); }));
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return view.project().has_value(); }, kClipWait));
 
     const Project& project = *view.project();
     EXPECT_EQ(project.name, QStringLiteral("Ramp Demo"));
@@ -88,7 +92,7 @@ TEST(DemoTrimViewTest, withoutAClipItKeepsPreparingAndTriesAgainWhenShownAgain)
     ASSERT_TRUE(QFile::remove(blocker));
     view.hide();
     view.show();
-    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return view.project().has_value(); }));
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return view.project().has_value(); }, kClipWait));
     EXPECT_NE(view.sheet(), nullptr);
 }
 

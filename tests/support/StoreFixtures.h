@@ -48,7 +48,7 @@ struct Launched {
 Launched launch(ProjectStore::Setup setup);
 
 // Runs the event loop until the condition holds; false when it still does not after a while.
-bool waitUntil(const std::function<bool()>& condition);
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10'000);
 
 // Lets every finished background task hand its result back. Only when no task is waiting.
 void drain();
