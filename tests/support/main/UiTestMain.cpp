@@ -1,3 +1,4 @@
+#include "Platform/Tasks.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -9,5 +10,9 @@ int main(int argc, char** argv)
     TestEnvironment::isolateHome();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // The shared pool's threads end while the application still stands: a thread that drew text
+    // frees its font cache on the way out, which it cannot do once the application has gone.
+    Tasks::shared().waitForAll();
+    return status;
 }
