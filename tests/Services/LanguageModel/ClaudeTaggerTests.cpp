@@ -328,8 +328,10 @@ TEST_F(ClaudeTaggerTest, AFailedOrStoppedRoomAnalysisBooksAndChangesNothing)
     fake.setMessageReply(FakeLanguageModel::slow());
     std::stop_source stop;
     std::jthread stopper([&] {
-        if (fake.server().waitForRequests(4))
-            stop.request_stop();
+        // Stops whether or not the hanging request has been seen: on a loaded machine the wait may
+        // run out first, and a stop that comes early must end the analysis just the same.
+        fake.server().waitForRequests(4);
+        stop.request_stop();
     });
     const auto stopped = analyse(project, fake.connection(), stop.get_token());
     ASSERT_FALSE(stopped);
