@@ -119,6 +119,7 @@ void FakeHttpServer::setReply(const QByteArray& path, const Reply& reply)
 {
     std::lock_guard lock(m_state->mutex);
     m_state->replies.insert(path, reply);
+    m_state->turns.remove(path);  // replies given in turn earlier would otherwise still answer first
 }
 
 void FakeHttpServer::setReplies(const QByteArray& path, const QList<Reply>& replies)

@@ -327,15 +327,17 @@ TEST_F(ClaudeTaggerTest, AFailedOrStoppedRoomAnalysisBooksAndChangesNothing)
 
     fake.setMessageReply(FakeLanguageModel::slow());
     std::stop_source stop;
+    // Stopped once the hanging request has arrived (or the wait runs out, on a loaded machine: a
+    // stop that comes early must end the analysis just the same). Counted from the requests so far,
+    // which the failed runs above made, retries included.
+    const int sent = int(fake.server().requests().size());
     std::jthread stopper([&] {
-        // Stops whether or not the hanging request has been seen: on a loaded machine the wait may
-        // run out first, and a stop that comes early must end the analysis just the same.
-        fake.server().waitForRequests(4);
+        fake.server().waitForRequests(sent + 1);
         stop.request_stop();
     });
     const auto stopped = analyse(project, fake.connection(), stop.get_token());
     ASSERT_FALSE(stopped);
-    EXPECT_TRUE(stopped.error().isCancelled());
+    EXPECT_TRUE(stopped.error().isCancelled()) << stopped.error().description().toStdString();
     expectUntouched(project);
 }
 
