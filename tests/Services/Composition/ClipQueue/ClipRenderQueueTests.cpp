@@ -371,13 +371,15 @@ TEST_F(ClipRenderQueueTest, cancelAllWithdrawsWorkKeepsFinishedKeysAndEndsThePau
     EXPECT_TRUE(settle([&] { return queue.runCount() == 0; }));
     EXPECT_EQ(count(Status::pending), 8);
 
-    // The credit pause ends too.
+    // The credit pause ends too. A key of its own: a withdrawn generation that the open gate let
+    // finish may already have put its clip in the cache.
     generator->failWith(VideoGeneratorError::of(VideoGeneratorError::Kind::outOfCredits));
-    queue.enqueue(running[0]);
+    const ClipUnit unpaid = unit("unpaid");
+    queue.enqueue(unpaid);
     ASSERT_TRUE(settle([&] { return queue.outOfCredits(); }));
     queue.cancelAll();
     EXPECT_FALSE(queue.outOfCredits());
-    EXPECT_EQ(queue.status(running[0].cacheKey), Status::pending);
+    EXPECT_EQ(queue.status(unpaid.cacheKey), Status::pending);
 }
 
 TEST_F(ClipRenderQueueTest, aGenerationOlderThanTenSecondsOutlivesCancelAllAndIsStillBooked)
