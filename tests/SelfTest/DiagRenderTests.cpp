@@ -46,7 +46,9 @@ protected:
         ProjectStore store({AppPaths::applicationFolder(), &root.defaults(), std::make_shared<FakeClock>()});
         Project harbor = Project::make(QStringLiteral("Harbor House"), QStringLiteral("12 Harbor Lane"));
         harbor.photos = {ProjectPhoto::make(still)};
-        Project second = Project::make(QStringLiteral("Harbor Loft"), QStringLiteral("14 Harbor Lane"));
+        // Named apart from "harbor": the store does not promise an order among listings saved
+        // at one moment, so only one listing may match the name the test asks for.
+        Project second = Project::make(QStringLiteral("Quay Loft"), QStringLiteral("14 Harbor Lane"));
         Project filmed = Project::make(QStringLiteral("Filmed Place"), QStringLiteral("3 Reel Road"));
         filmed.photos = {ProjectPhoto::make(still), ProjectPhoto::make(clip)};
         // The 16:9 film of each listing is every item, as the user has picked them.
