@@ -1,5 +1,7 @@
 #include "Services/Composition/RenderPipelineError.h"
 
+#include <QDir>
+
 QString RenderPipelineError::description() const
 {
     switch (kind) {
@@ -16,4 +18,9 @@ QString RenderPipelineError::description() const
         return underlying;
     }
     return underlying;
+}
+
+RenderPipelineError RenderPipelineError::folderNotCreated(const QString& path)
+{
+    return failed(QStringLiteral("The folder “%1” could not be created.").arg(QDir::toNativeSeparators(path)));
 }

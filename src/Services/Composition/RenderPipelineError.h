@@ -19,6 +19,8 @@ struct RenderPipelineError {
     static RenderPipelineError noPhotos() { return {Kind::noPhotos, {}, {}}; }
     static RenderPipelineError cancelled() { return {Kind::cancelled, {}, {}}; }
     static RenderPipelineError failed(const QString& description) { return {Kind::failed, {}, description}; }
+    // An output or work folder that could not be made.
+    static RenderPipelineError folderNotCreated(const QString& path);
     // The AI back end's account has run dry; a clip queue pauses on it rather than failing.
     static RenderPipelineError outOfCredits(const QString& description) { return {Kind::outOfCredits, {}, description}; }
 

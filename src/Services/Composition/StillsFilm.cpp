@@ -239,8 +239,7 @@ RenderPipeline::Result render(const RenderJob& job, RenderFormat format, const R
         return std::unexpected(planned.error());
 
     if (!QDir().mkpath(job.outputFolder))
-        return std::unexpected(RenderPipelineError::failed(
-            QStringLiteral("The folder “%1” could not be created.").arg(QDir::toNativeSeparators(job.outputFolder))));
+        return std::unexpected(RenderPipelineError::folderNotCreated(job.outputFolder));
     const QDir folder(job.outputFolder);
     const QString videoOnly = folder.filePath(videoOnlyName(job, format));
     const QString deliverable = folder.filePath(RenderPipeline::outputFileName(job, format, false));

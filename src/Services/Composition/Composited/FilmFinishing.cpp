@@ -55,7 +55,7 @@ std::expected<WorkFolder, RenderPipelineError> WorkFolder::make(const QString& p
     const QString path =
         QDir(temporary).filePath(prefix + u'-' + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
     if (!QDir().mkpath(path))
-        return Failure(folderFailure(path));
+        return Failure(RenderPipelineError::folderNotCreated(path));
     return WorkFolder(path);
 }
 
@@ -66,12 +66,6 @@ WorkFolder::~WorkFolder()
 }
 
 QString WorkFolder::file(const QString& name) const { return QDir(m_path).filePath(name); }
-
-RenderPipelineError folderFailure(const QString& path)
-{
-    return RenderPipelineError::failed(
-        QStringLiteral("The folder “%1” could not be created.").arg(QDir::toNativeSeparators(path)));
-}
 
 std::expected<void, RenderPipelineError> writeIntroCard(const RenderJob& job, double length, QSize renderSize,
                                                         const QString& path, std::stop_token stop)
@@ -89,7 +83,7 @@ RenderPipeline::Result finish(Assembly assembly, const RenderJob& job, RenderFor
             progress(stage);
     };
     if (!QDir().mkpath(job.outputFolder))
-        return Failure(folderFailure(job.outputFolder));
+        return Failure(RenderPipelineError::folderNotCreated(job.outputFolder));
 
     const OverlayMaterial disclosure = FilmDisclosure::composedOverlays(job, assembly.makesAIClips, false);
     // Only a film with something to disclose has a copy without it; stills the listing asks to

@@ -41,8 +41,6 @@ private:
     QString m_path;
 };
 
-RenderPipelineError folderFailure(const QString& path);
-
 // The intro card held for `length` seconds, as a clip at `path`.
 std::expected<void, RenderPipelineError> writeIntroCard(const RenderJob& job, double length, QSize renderSize,
                                                         const QString& path, std::stop_token stop = {});

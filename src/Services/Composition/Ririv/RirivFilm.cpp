@@ -244,8 +244,7 @@ QString pictureOnlyName(const RenderJob& job, RenderFormat format, bool clean)
 std::expected<QDir, RenderPipelineError> outputFolder(const RenderJob& job)
 {
     if (!QDir().mkpath(job.outputFolder))
-        return Failure(RenderPipelineError::failed(
-            QStringLiteral("The folder “%1” could not be created.").arg(QDir::toNativeSeparators(job.outputFolder))));
+        return Failure(RenderPipelineError::folderNotCreated(job.outputFolder));
     return QDir(job.outputFolder);
 }
 
