@@ -23,6 +23,9 @@ void UndoManager::registerStep(const QString& name, std::function<void()> putBac
         m_redo.clear();
         break;
     }
+    for (QList<Step>* side : {&m_undo, &m_redo})
+        if (side->size() > maximumSteps)
+            side->remove(0, side->size() - maximumSteps);
     refreshActions();
 }
 

@@ -16,10 +16,13 @@ class QWidget;
 // The undo history of one window. A step is a name and what puts the change back; a step
 // registered while a step is being undone becomes the redo step, and one registered while
 // redoing becomes the undo step again, so a step that records its own inverse can go back and
-// forth. Any other new step clears what could be redone. Main thread only.
+// forth. Any other new step clears what could be redone. Each side keeps its newest
+// `maximumSteps`, since every step may hold a whole listing. Main thread only.
 class UndoManager : public QObject {
     Q_OBJECT
 public:
+    static constexpr qsizetype maximumSteps = 100;
+
     explicit UndoManager(QObject* parent = nullptr);
 
     // `owner` lets a view take back its own steps when it goes away; null owns nothing.

@@ -175,8 +175,6 @@ ProjectEditorView::ProjectEditorView(ProjectStore& store, EditorHost& host, cons
 ProjectEditorView::~ProjectEditorView()
 {
     delete m_actions;
-    if (m_undo)
-        m_undo->removeSteps(m_undoOwner);
 }
 
 const Project* ProjectEditorView::listing() const
@@ -185,23 +183,6 @@ const Project* ProjectEditorView::listing() const
 }
 
 bool ProjectEditorView::write(const std::function<void(Project&)>& change) { return m_host.write(m_listingID, change); }
-
-void ProjectEditorView::registerListingUndo(const QString& name, const Project& before)
-{
-    if (!m_undo)
-        return;
-    m_undo->registerStep(
-        name,
-        [this, name, before] {
-            const Project* now = listing();
-            if (!now)
-                return;
-            const Project current = *now;
-            if (write([&before](Project& project) { project = before; }))
-                registerListingUndo(name, current);
-        },
-        m_undoOwner);
-}
 
 void ProjectEditorView::editState(const std::function<void(EditorState&)>& change)
 {

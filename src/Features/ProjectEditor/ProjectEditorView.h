@@ -57,9 +57,10 @@ public:
     const Project* listing() const;
     // Changes the listing; refused (false) once the host holds another listing or none.
     bool write(const std::function<void(Project&)>& change);
-    // Registers a named step in the window's history that puts `before` back; undoing it
-    // registers the step that redoes. The steps go when the editor goes.
-    void registerListingUndo(const QString& name, const Project& before);
+
+    // The window's history for snapshot steps (`ListingSnapshotUndo`); none in a window without one.
+    UndoManager* undoManager() const { return m_undo; }
+    ProjectStore& store() const { return m_store; }
 
     const EditorState& state() const { return m_state; }
     // Every change of the state goes through here, so that what is on screen follows it.
@@ -105,7 +106,6 @@ private:
     EditorHost& m_host;
     QUuid m_listingID;
     QPointer<UndoManager> m_undo;
-    QUuid m_undoOwner = QUuid::createUuid();
     EditorState m_state;
     bool m_renderingAvailable = false;
     QPointer<RenderCoordinator> m_coordinator;

@@ -135,24 +135,6 @@ TEST_F(ProjectEditorViewFixtureTest, aClipRequestOpensItsTrimWindowOneTurnLaterE
     }
 }
 
-TEST_F(ProjectEditorViewFixtureTest, anUndoStepPutsTheListingBackAndRedoesIt)
-{
-    ProjectEditorView& view = open();
-    const Project before = *view.listing();
-    ASSERT_TRUE(view.write([](Project& project) { project.tagline = QStringLiteral("Sea views"); }));
-    view.registerListingUndo(QStringLiteral("Reorder"), before);
-    EXPECT_EQ(undo.undoTitle(), QStringLiteral("Undo Reorder"));
-
-    undo.undo();
-    EXPECT_EQ(view.listing()->tagline, QString());
-    EXPECT_EQ(undo.redoTitle(), QStringLiteral("Redo Reorder"));
-    undo.redo();
-    EXPECT_EQ(view.listing()->tagline, QStringLiteral("Sea views"));
-
-    editor.reset();
-    EXPECT_FALSE(undo.canUndo()) << "the steps went with their editor";
-}
-
 TEST_F(ProjectEditorViewFixtureTest, writesStopOnceTheHostHoldsAnotherListing)
 {
     ProjectEditorView& view = open();

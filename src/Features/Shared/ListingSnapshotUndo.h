@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QUuid>
+
+class ProjectStore;
+class UndoManager;
+struct Project;
+
+// Every undoable edit of a listing is one whole-listing snapshot: the caller copies the listing
+// before it changes it and then pushes the copy. Performing the step puts the copy back through
+// the store and pushes the listing it replaced under the same name, so undo and redo alternate
+// without limit. Nothing is compared here: whether a change happened is the caller's decision.
+//
+// A step holds no view, only the store, so it stays performable after the view that made it is
+// gone. `owner` lets a caller take its steps back when its history should not outlive it.
+namespace ListingSnapshotUndo {
+void push(UndoManager& undo, ProjectStore& store, const Project& snapshot, const QString& name,
+          const QUuid& owner = {});
+}
