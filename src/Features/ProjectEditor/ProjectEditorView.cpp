@@ -184,6 +184,8 @@ const Project* ProjectEditorView::listing() const
 
 bool ProjectEditorView::write(const std::function<void(Project&)>& change) { return m_host.write(m_listingID, change); }
 
+UndoManager* ProjectEditorView::undoManager() const { return m_undo; }
+
 void ProjectEditorView::editState(const std::function<void(EditorState&)>& change)
 {
     change(m_state);

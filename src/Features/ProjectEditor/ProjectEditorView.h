@@ -59,7 +59,7 @@ public:
     bool write(const std::function<void(Project&)>& change);
 
     // The window's history for snapshot steps (`ListingSnapshotUndo`); none in a window without one.
-    UndoManager* undoManager() const { return m_undo; }
+    UndoManager* undoManager() const;
     ProjectStore& store() const { return m_store; }
 
     const EditorState& state() const { return m_state; }
