@@ -111,6 +111,31 @@ TEST_F(ProcessEntryTest, theGridTabChosenWithItsKeyIsShownAgainAfterARestart)
     EXPECT_TRUE(restarted.endsWith(QStringLiteral("editor: Cinema\n"))) << restarted.toStdString();
 }
 
+TEST_F(ProcessEntryTest, theCinemaFilmIsBuiltFromTheBlueprintWithItsKeyAndUndone)
+{
+    const QString shoot = home.filePath(QStringLiteral("Harbor Shoot"));
+    ASSERT_TRUE(QDir().mkpath(shoot));
+    MediaFixtures::ClipOptions clip;
+    clip.audioSampleRate = 0;
+    // Named with their shot codes, so the blueprint orders them by zone: the front before the hall.
+    for (const char* name : {"1 hall A_01.mp4", "2 front E_01.mp4"})
+        ASSERT_FALSE(MediaFixtures::writeClip(QDir(shoot).filePath(QString::fromLatin1(name)), clip).isEmpty());
+    ASSERT_FALSE(
+        MediaFixtures::writeJpeg(QDir(shoot).filePath(QStringLiteral("3 kitchen K_01.jpg")), QSize(64, 48)).isEmpty());
+    QProcessEnvironment importing;
+    importing.insert(QStringLiteral("QUINTARA_SMOKE_IMPORT"), shoot);
+    runApplication(home, importing);
+
+    // The new listing's film holds its two clips; the starter blueprint takes the still as well.
+    QProcessEnvironment pressing;
+    pressing.insert(QStringLiteral("QUINTARA_SMOKE_EXIT_AFTER_MS"), QStringLiteral("1500"));
+    pressing.insert(QStringLiteral("QUINTARA_SMOKE_KEYS"), QStringLiteral("Ctrl+3, Ctrl+Alt+B, Ctrl+Z"));
+    const QString built = runApplication(home, pressing, {QStringLiteral("--open-listing"), QStringLiteral("Harbor")}).output;
+    EXPECT_TRUE(built.endsWith(QStringLiteral("film: 2 shots \u00B7 plays left to right, top to bottom\n"
+                                              "history: Redo Build Film\neditor: Cinema\n")))
+        << built.toStdString();
+}
+
 TEST(ProcessEntryCommandLineTest, aCommandLineRunNeedsNoDisplayAndOpensNoWindow)
 {
     QTemporaryDir home;
