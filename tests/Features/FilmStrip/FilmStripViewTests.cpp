@@ -13,6 +13,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
+#include <QDragEnterEvent>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -144,15 +147,48 @@ TEST_F(FilmStripViewTest, aDragReordersLiveAndEndsInOneReorderFilmStepThatTheKey
     EXPECT_EQ(current().horizontalStyle.introAfterShot, 0);
 }
 
-TEST_F(FilmStripViewTest, aDragFromOutsideMovesNothingAndItsDropOnlyEndsAStripDrag)
+TEST_F(FilmStripViewTest, tilesTakeDropsWithoutReadingThemAndAnOutsideDragMovesNothing)
 {
     for (const QChar letter : QStringLiteral("AB"))
         add(letter);
     FilmStripView& s = strip();
-    s.dragEntered(id(u'B'));
-    s.commitDrag();
-    EXPECT_EQ(film(), QStringLiteral("AB"));
+    QMimeData foreign;
+    foreign.setText(id(u'B').toString());  // names a shot, yet is never read
+    auto enter = [&](QChar letter) {
+        QDragEnterEvent event(QPoint(5, 5), Qt::MoveAction, &foreign, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(s.tile(id(letter)), &event);
+        return event.isAccepted();
+    };
+    auto drop = [&](QChar letter) {
+        QDropEvent event(QPointF(5, 5), Qt::MoveAction, &foreign, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(s.tile(id(letter)), &event);
+    };
+    EXPECT_TRUE(enter(u'A'));
+    drop(u'A');
+    EXPECT_EQ(film(), QStringLiteral("AB")) << "an outside drag moves nothing";
     EXPECT_FALSE(undo.canUndo());
+
+    s.beginDrag(id(u'A'));
+    enter(u'B');
+    EXPECT_EQ(film(), QStringLiteral("BA"));
+    drop(u'A');
+    EXPECT_FALSE(s.draggedID());
+    EXPECT_EQ(undo.undoTitle(), QStringLiteral("Undo Reorder Film"));
+}
+
+TEST_F(FilmStripViewTest, aShownStripPicturesItsShotsOffTheMainThread)
+{
+    QTemporaryDir dir;
+    add(u'a', true, MediaFixtures::writeJpeg(dir.filePath(QStringLiteral("a.jpg")), QSize(400, 300)));
+    add(u'b', true, dir.filePath(QStringLiteral("missing.jpg")));
+    FilmStripView& s = strip();
+    QSignalSpy ended(&s.media(), &FilmMediaLoader::thumbPassEnded);
+    s.show();
+    ASSERT_TRUE(ended.wait(20000));
+    EXPECT_TRUE(qobject_cast<ShotTile*>(s.tile(id(u'a')))->hasThumb());
+    EXPECT_FALSE(qobject_cast<ShotTile*>(s.tile(id(u'b')))->hasThumb());
+    s.hide();
+    EXPECT_FALSE(s.media().isLoading()) << "the passes stop with the strip";
 }
 
 TEST_F(FilmStripViewTest, shotsAndTheMainVoiceChipOfferTheirMenusAndNeitherChangeIsAnUndoStep)
