@@ -260,9 +260,14 @@ void FilmStripView::applyBlueprint(const BuildBlueprint& blueprint)
         return;
     const Project snapshot = *current;
     edit([&](Project& project) { return FilmBuild::applyBuild(project, m_format, ids); });
+    recordBuild(snapshot, blueprint, undoBuild);
+}
+
+void FilmStripView::recordBuild(const Project& snapshot, const BuildBlueprint& blueprint, const QString& step)
+{
     if (const Project* built = listing())
         StyleMemory::recordProposal(*built, m_format, &blueprint, StyleMemory::folder(), StyleMemory::isEnabled());
-    pushStep(snapshot, undoBuild);
+    pushStep(snapshot, step);
 }
 
 void FilmStripView::buildAndPreview(const BuildBlueprint& blueprint)
@@ -308,9 +313,7 @@ void FilmStripView::finishBuildAndPreview(const BuildBlueprint& blueprint, const
         FilmBuild::applyBuildAndPreview(project, m_format, blueprint, ids, durations);
         return true;
     });
-    if (const Project* built = listing())
-        StyleMemory::recordProposal(*built, m_format, &blueprint, StyleMemory::folder(), StyleMemory::isEnabled());
-    pushStep(snapshot, undoBuildAndPreview);
+    recordBuild(snapshot, blueprint, undoBuildAndPreview);
     CommandBus::shared().post(CommandName::previewDraft, EditorCommands::autoPreviewPayload(laneOf(m_format)));
     emit buildAndPreviewFinished();
 }

@@ -124,6 +124,8 @@ private:
     // Applies a change to a copy and writes it back when it changed anything.
     bool edit(const std::function<bool(Project&)>& change);
     void pushStep(const Project& snapshot, const QString& name);
+    // A build's proposal goes to the style memory, and its step is kept when it changed the film.
+    void recordBuild(const Project& snapshot, const BuildBlueprint& blueprint, const QString& step);
     void startDrag(const QUuid& id);
     void showContextMenu(const QUuid& id, const QPoint& globalPos);
     void rebuildMenu();

@@ -9,6 +9,7 @@
 
 #include "Services/LanguageModel/AIControls.h"
 #include "Support/SpendLedger.h"
+#include "Support/StyleMemory.h"
 
 #include <QAction>
 #include <QLabel>
@@ -227,6 +228,7 @@ TEST_F(FilmStripViewTest, theBuildCommandRebuildsTheFilmFromTheCurrentBlueprintW
     add(u'B');
     change([&](Project& project) { project.horizontalExcluded = {ids[u'A']}; });
     store.setBuildBlueprints({allVideosBlueprint()});
+    root.defaults().setBool(StyleMemory::settingKey(), true);
     FilmStripView& s = strip();
     CommandBus::shared().post(CommandName::buildBlueprint);
     EXPECT_EQ(film(), QStringLiteral("B")) << "a strip that is not shown does not answer";
@@ -240,6 +242,9 @@ TEST_F(FilmStripViewTest, theBuildCommandRebuildsTheFilmFromTheCurrentBlueprintW
     undo.undo();
     EXPECT_EQ(film(), QStringLiteral("B"));
     EXPECT_FALSE(undo.canUndo()) << "building the same film again was no second step";
+    const QList<StyleMemoryEvent> proposals = StyleMemory::events(listing.id, StyleMemory::folder());
+    ASSERT_EQ(proposals.size(), 2) << "each build is proposed, changed or not";
+    EXPECT_EQ(proposals.last().kind, StyleMemoryEvent::Kind::proposal);
 }
 
 TEST_F(FilmStripViewTest, buildAndPreviewTrimsUntouchedClipsCaptionsAndAsksForTheLanesDraftInOneStep)
