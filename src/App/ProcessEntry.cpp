@@ -49,9 +49,9 @@ void pressKeys(QWidget& window, const QKeySequence& keys)
 // For the start-up smoke test only: after the given delay the process types the keys it is given,
 // prints its window's title, its menu titles, the rows of its listings column, the open
 // editor's film strip (its shot count and what could be redone) and grid tab, and quits, so a
-// test can see the real binary come up on a display. With a
-// folder of photos named as well, it first makes a listing of them as a drop of loose files would,
-// and waits for it before the delay starts.
+// test can see the real binary come up on a display. With a folder of photos named as well, it
+// first makes a listing of them as a drop of loose files would, and waits for it before the
+// delay starts.
 void scheduleSmokeExit(Application& application)
 {
     bool ok = false;
