@@ -122,8 +122,10 @@ TEST_F(ProcessEntryTest, theCinemaFilmIsBuiltFromTheBlueprintWithItsKeyAndUndone
         ASSERT_FALSE(MediaFixtures::writeClip(QDir(shoot).filePath(QString::fromLatin1(name)), clip).isEmpty());
     ASSERT_FALSE(
         MediaFixtures::writeJpeg(QDir(shoot).filePath(QStringLiteral("3 kitchen K_01.jpg")), QSize(64, 48)).isEmpty());
+    // Time enough for the shot codes of the names to become the items' tags.
     QProcessEnvironment importing;
     importing.insert(QStringLiteral("QUINTARA_SMOKE_IMPORT"), shoot);
+    importing.insert(QStringLiteral("QUINTARA_SMOKE_EXIT_AFTER_MS"), QStringLiteral("1500"));
     runApplication(home, importing);
 
     // The new listing's film holds its two clips; the starter blueprint takes the still as well.
