@@ -148,10 +148,8 @@ void MediaTile::setModel(const TileModel& model)
         m_poster = QImage();
         m_didAttempt = false;
         m_loadPending = true;
-        if (isVisible())
-            update();
     }
-    if (infoChanged && width() > 0)
+    if (infoChanged && m_thumbWidth > 0)
         setTileWidth(width());
     refreshAccessibleName();
     update();
@@ -160,6 +158,13 @@ void MediaTile::setModel(const TileModel& model)
 void MediaTile::setTileWidth(int width)
 {
     setFixedSize(width, heightForWidth(width, m_model.showsInfo));
+    m_thumbWidth = imageRect().width();
+}
+
+void MediaTile::resizeEvent(QResizeEvent* event)
+{
+    m_thumbWidth = imageRect().width();
+    QWidget::resizeEvent(event);
 }
 
 int MediaTile::heightForWidth(int width, bool showsInfo)
@@ -218,7 +223,8 @@ void MediaTile::hoverAt(double x)
         if (m_posters)
             m_posters->requestScrubFrames(m_model.id, m_model.path);
     }
-    const double width = imageRect().width();
+    // Before the tile has been given its width the line stays at the left and no frame shows.
+    const double width = m_thumbWidth;
     m_scrubX = TileScrub::lineX(x, width);
     if (m_scrubFrames)
         if (std::optional<int> index = TileScrub::frameIndex(x, width, int(m_scrubFrames->size())))

@@ -62,6 +62,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void startPosterLoad();
@@ -82,4 +83,5 @@ private:
     std::optional<int> m_scrubIndex;
     std::optional<double> m_scrubX;
     bool m_didRequestScrub = false;
+    double m_thumbWidth = 0;  // the image box's width once the tile has been sized
 };
