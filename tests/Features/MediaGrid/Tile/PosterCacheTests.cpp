@@ -1,5 +1,7 @@
 #include "Features/MediaGrid/Tile/PosterCache.h"
 #include "Platform/Tasks.h"
+#include "support/ColourClips.h"
+#include "support/MediaFixtures.h"
 #include "support/NamedPipe.h"
 #include "support/StallingTileReader.h"
 
@@ -148,4 +150,30 @@ TEST_F(PosterCacheTest, scrubFramesSpanTheWholeClipOnceAndSkipFailures)
     ASSERT_TRUE(spy.wait(5000));
     EXPECT_TRUE(spy.at(1).at(1).value<QList<QImage>>().isEmpty());
     EXPECT_EQ(m_reader->reads().size(), expected.size() + 1);
+}
+
+TEST_F(PosterCacheTest, realStillsAndClipsGiveBoundedPostersAndScrubFrames)
+{
+    PosterCache real(std::make_shared<FileTileMediaReader>(), &m_pool);
+    const QString still = MediaFixtures::writeJpeg(m_dir.filePath("big.jpg"), QSize(1200, 800));
+    const QString clip = ColourClips::write(m_dir.filePath("walk.mp4"), Qt::red, Qt::blue, {QSize(160, 90), 1.0});
+    ASSERT_FALSE(still.isEmpty());
+    ASSERT_FALSE(clip.isEmpty());
+
+    QSignalSpy posters(&real, &PosterCache::posterLoaded);
+    real.request(m_a, key(still));
+    real.request(m_b, key(clip, MediaKind::video, 0.5));
+    while (posters.size() < 2)
+        ASSERT_TRUE(posters.wait(10000));
+    for (const QList<QVariant>& call : posters) {
+        const QImage image = call.at(2).value<QImage>();
+        EXPECT_EQ(image.size(), call.at(0).toUuid() == m_a ? QSize(480, 320) : QSize(160, 90));
+    }
+
+    QSignalSpy frames(&real, &PosterCache::scrubFramesLoaded);
+    real.requestScrubFrames(m_b, clip);
+    ASSERT_TRUE(frames.wait(20000));
+    const QList<QImage> made = frames.at(0).at(1).value<QList<QImage>>();
+    EXPECT_GE(made.size(), 11);
+    EXPECT_LE(made.size(), 12);
 }
