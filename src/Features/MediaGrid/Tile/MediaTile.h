@@ -11,7 +11,6 @@
 #include <optional>
 
 class PosterCache;
-class QPainter;
 
 // One tile of the media grid: the 3:2 poster with its badges, ring, colour bar and overlays, the
 // file-name lines under it, and hover scrubbing through a video. The grid sets its model and its
@@ -67,11 +66,6 @@ protected:
 private:
     void startPosterLoad();
     void refreshAccessibleName();
-    void paintImageBox(QPainter& p) const;
-    void paintBadges(QPainter& p) const;
-    void paintOverlays(QPainter& p) const;
-    void paintInfoLines(QPainter& p) const;
-    void paintMembership(QPainter& p) const;
 
     QPointer<PosterCache> m_posters;
     TileModel m_model;

@@ -155,6 +155,11 @@ TEST_F(MediaTileTest, hoverScrubsAVideosFramesOnceAndLeavingShowsThePoster)
     QCoreApplication::processEvents();
     EXPECT_EQ(m_reader->reads().size(), reads);
 
+    tile.show();  // the pointer itself
+    QTest::mouseMove(&tile, QPoint(75, 20));
+    EXPECT_EQ(tile.scrubX(), 75.0);
+    EXPECT_EQ(tile.scrubIndex(), 3);
+
     MediaTile still(m_cache);
     still.setModel(model(file("a.jpg"), MediaKind::still));
     still.setTileWidth(300);
