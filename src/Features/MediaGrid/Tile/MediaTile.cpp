@@ -2,14 +2,17 @@
 
 #include "Features/MediaGrid/Tile/PosterCache.h"
 #include "Features/MediaGrid/Tile/TileBadges.h"
+#include "Features/MediaGrid/Tile/TileMembershipButton.h"
 #include "Features/MediaGrid/Tile/TilePainter.h"
 #include "Features/MediaGrid/Tile/TileScrub.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-MediaTile::MediaTile(PosterCache& posters, QWidget* parent) : QWidget(parent), m_posters(&posters)
+MediaTile::MediaTile(PosterCache& posters, QWidget* parent)
+    : QWidget(parent), m_posters(&posters), m_membership(new TileMembershipButton(this))
 {
+    connect(m_membership, &QAbstractButton::clicked, this, [this] { emit membershipClicked(m_model.id); });
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover, false);
@@ -62,6 +65,8 @@ void MediaTile::setModel(const TileModel& model)
     }
     if (infoChanged && m_thumbWidth > 0)
         setTileWidth(width());
+    m_membership->setState(m_model.membership, m_model.included);
+    m_membership->setGeometry(membershipRect().toAlignedRect());
     refreshAccessibleName();
     update();
 }
@@ -75,6 +80,7 @@ void MediaTile::setTileWidth(int width)
 void MediaTile::resizeEvent(QResizeEvent* event)
 {
     m_thumbWidth = imageRect().width();
+    m_membership->setGeometry(membershipRect().toAlignedRect());
     QWidget::resizeEvent(event);
 }
 
@@ -151,12 +157,6 @@ void MediaTile::refreshAccessibleName()
 
 void MediaTile::mousePressEvent(QMouseEvent* event)
 {
-    const bool isButton = m_model.membership != TileMembership::none && m_model.membership != TileMembership::inFilmMark;
-    if (event->button() == Qt::LeftButton && isButton && membershipRect().contains(event->position())) {
-        emit membershipClicked(m_model.id);
-        event->accept();
-        return;
-    }
     event->ignore();  // the grid selects, drags and opens menus
 }
 

@@ -11,14 +11,15 @@
 #include <optional>
 
 class PosterCache;
+class TileMembershipButton;
 
 // One tile of the media grid: the 3:2 poster with its badges, ring, colour bar and overlays, the
 // file-name lines under it, and hover scrubbing through a video. The grid sets its model and its
 // width; the tile loads its poster through the grid's PosterCache.
 //
 // Clicks, double clicks, drags and the context menu are NOT taken here: they pass on to the
-// parent (the grid), which finds the tile under the pointer (MediaTile::at). The tile takes only
-// a press on its membership control (membershipClicked; the room's "In this film" mark takes
+// parent (the grid), which finds the tile under the pointer (MediaTile::at). Only the membership
+// control, a child button, takes a click (membershipClicked; the room's "In this film" mark takes
 // none). captionBadgeRect() tells the drag code where a caption drag starts.
 class MediaTile : public QWidget {
     Q_OBJECT
@@ -68,6 +69,7 @@ private:
     void refreshAccessibleName();
 
     QPointer<PosterCache> m_posters;
+    TileMembershipButton* m_membership = nullptr;
     TileModel m_model;
     bool m_hasModel = false;
     QImage m_poster;

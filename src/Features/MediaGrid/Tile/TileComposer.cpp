@@ -86,6 +86,21 @@ std::optional<TileChip> cornerChip(const ProjectPhoto& photo, const TileMode& mo
     return std::nullopt;
 }
 
+bool applyMembershipClick(Project& project, const QUuid& id, const TileMode& mode)
+{
+    const Project before = project;
+    switch (mode.kind) {
+    case Kind::inventory: break;
+    case Kind::clipFactory: project.setIncludedEverywhere(id, !isIncluded(project, id, mode)); break;
+    case Kind::curatedLane: project.setIncluded(id, mode.format, !project.isIncluded(id, mode.format)); break;
+    case Kind::footageRoom:
+        if (!project.isIncluded(id, mode.format))
+            project.addToCut(id, mode.format);
+        break;
+    }
+    return project != before;
+}
+
 TileModel compose(const Project& project, const ProjectPhoto& photo, int index, const TileMode& mode,
                   const TileGridState& state, const TileRoomSets* rooms, const TileExtras& extras)
 {

@@ -47,4 +47,9 @@ bool isIncluded(const Project& project, const QUuid& id, const TileMode& mode);
 bool isDraggingTile(const QUuid& id, const TileGridState& state);
 std::optional<TileChip> cornerChip(const ProjectPhoto& photo, const TileMode& mode);
 
+// What a click on the tile's membership control does to the listing: a lane's toggle flips the
+// item's membership of the lane, the Clip Factory's flips it everywhere, a room's add button adds
+// the item to the room's film. Answers whether the listing changed (the grid writes it then).
+bool applyMembershipClick(Project& project, const QUuid& id, const TileMode& mode);
+
 }  // namespace TileComposer

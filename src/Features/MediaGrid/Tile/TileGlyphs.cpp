@@ -151,22 +151,18 @@ void paintCircleMark(QPainter& painter, const QRectF& box, const QString& symbol
     QPen pen(mark, std::max<qreal>(1.4, side / 9) / side);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
-    if (symbol == QLatin1String("circle")) {
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(circle);
+    painter.drawEllipse(disc);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    if (symbol == QLatin1String("circle.fill")) {
         painter.drawEllipse(disc);
-    } else {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(circle);
-        painter.drawEllipse(disc);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        if (symbol == QLatin1String("checkmark.circle.fill")) {
-            painter.drawPolyline(QPolygonF({{0.28, 0.52}, {0.43, 0.67}, {0.72, 0.36}}));
-        } else if (symbol == QLatin1String("plus.circle.fill")) {
-            painter.drawLine(QPointF(0.5, 0.27), QPointF(0.5, 0.73));
-            painter.drawLine(QPointF(0.27, 0.5), QPointF(0.73, 0.5));
-        }
+    } else if (symbol == QLatin1String("checkmark.circle.fill")) {
+        painter.drawPolyline(QPolygonF({{0.28, 0.52}, {0.43, 0.67}, {0.72, 0.36}}));
+    } else if (symbol == QLatin1String("plus.circle.fill")) {
+        painter.drawLine(QPointF(0.5, 0.27), QPointF(0.5, 0.73));
+        painter.drawLine(QPointF(0.27, 0.5), QPointF(0.73, 0.5));
     }
     painter.restore();
 }

@@ -16,7 +16,7 @@ void paint(QPainter& painter, const QRectF& box, const QString& symbol, QColor c
 bool knows(const QString& symbol);
 
 // A filled circle with a mark cut over it, in two colours: "checkmark.circle.fill",
-// "plus.circle.fill"; "circle" is the ring alone, in `mark`'s colour.
+// "plus.circle.fill"; "circle.fill" is the disc with a ring of `mark`'s colour.
 void paintCircleMark(QPainter& painter, const QRectF& box, const QString& symbol, QColor circle, QColor mark);
 
 }  // namespace TileGlyphs

@@ -20,9 +20,10 @@ namespace {
 
 constexpr qreal kRadius = 8;
 constexpr qreal kInfoSpacing = 2;
-constexpr qreal kMembershipMargin = 4;
 constexpr qreal kToggleSide = 17;
+constexpr qreal kToggleMargin = 7;
 constexpr qreal kRoomMarkSide = 16;
+constexpr qreal kRoomMarkMargin = 4;
 
 QFont fileNameFont() { return Fonts::system(9, QFont::Medium); }
 QFont detailFont() { return Fonts::system(8, QFont::Normal); }
@@ -116,11 +117,11 @@ QRectF membershipRect(const QRectF& box, TileMembership membership)
     switch (membership) {
     case TileMembership::none: return {};
     case TileMembership::includeToggle:
-    case TileMembership::everywhereToggle: side = kToggleSide; break;
+    case TileMembership::everywhereToggle: side = kToggleSide + 2 * kToggleMargin; break;
     case TileMembership::inFilmMark:
-    case TileMembership::addButton: side = kRoomMarkSide; break;
+    case TileMembership::addButton: side = kRoomMarkSide + 2 * kRoomMarkMargin; break;
     }
-    return QRectF(box.right() - kMembershipMargin - side, box.bottom() - kMembershipMargin - side, side, side);
+    return QRectF(box.right() - side, box.bottom() - side, side, side);
 }
 
 std::optional<QRectF> captionBadgeRect(const QRectF& box, const TileModel& model)
@@ -291,27 +292,6 @@ void paintInfoLines(QPainter& p, const QRectF& box, const TileModel& model)
     }
 }
 
-void paintMembership(QPainter& p, const QRectF& box, const TileModel& model)
-{
-    const QRectF rect = membershipRect(box, model.membership);
-    switch (model.membership) {
-    case TileMembership::none: return;
-    case TileMembership::includeToggle:
-    case TileMembership::everywhereToggle:
-        if (model.included)
-            TileGlyphs::paintCircleMark(p, rect, QStringLiteral("checkmark.circle.fill"), AppStyle::accent(), Qt::white);
-        else
-            TileGlyphs::paintCircleMark(p, rect, QStringLiteral("circle"), Qt::transparent, Qt::white);
-        return;
-    case TileMembership::inFilmMark:
-        TileGlyphs::paintCircleMark(p, rect, QStringLiteral("checkmark.circle.fill"), AppStyle::accent(), Qt::white);
-        return;
-    case TileMembership::addButton:
-        TileGlyphs::paintCircleMark(p, rect, QStringLiteral("plus.circle.fill"), alpha(Qt::black, 0.55), Qt::white);
-        return;
-    }
-}
-
 }  // namespace
 
 void paint(QPainter& p, qreal width, const TileModel& model, const TileImageState& state)
@@ -321,14 +301,42 @@ void paint(QPainter& p, qreal width, const TileModel& model, const TileImageStat
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::TextAntialiasing);
-    // Everything but the membership control dims with the tile.
     p.setOpacity(model.opacity);
     paintImageBox(p, box, model, state);
     paintBadges(p, box, model);
     paintOverlays(p, box, model);
     paintInfoLines(p, box, model);
-    p.setOpacity(1);
-    paintMembership(p, box, model);
+    p.restore();
+}
+
+void paintMembership(QPainter& p, const QRectF& control, TileMembership membership, bool included)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool toggle = membership == TileMembership::includeToggle || membership == TileMembership::everywhereToggle;
+    const QRectF glyph = control.adjusted(toggle ? kToggleMargin : kRoomMarkMargin, toggle ? kToggleMargin : kRoomMarkMargin,
+                                          toggle ? -kToggleMargin : -kRoomMarkMargin,
+                                          toggle ? -kToggleMargin : -kRoomMarkMargin);
+    switch (membership) {
+    case TileMembership::none: break;
+    case TileMembership::includeToggle:
+    case TileMembership::everywhereToggle:
+        p.setPen(Qt::NoPen);
+        p.setBrush(alpha(Qt::black, 0.25));
+        p.drawEllipse(glyph.adjusted(1, 1, -1, -1));
+        if (included)
+            TileGlyphs::paintCircleMark(p, glyph, QStringLiteral("checkmark.circle.fill"), AppStyle::accent(), Qt::white);
+        else
+            TileGlyphs::paintCircleMark(p, glyph, QStringLiteral("circle.fill"), alpha(Qt::black, 0.35),
+                                        alpha(Qt::white, 0.85));
+        break;
+    case TileMembership::inFilmMark:
+        TileGlyphs::paintCircleMark(p, glyph, QStringLiteral("checkmark.circle.fill"), AppStyle::accent(), Qt::white);
+        break;
+    case TileMembership::addButton:
+        TileGlyphs::paintCircleMark(p, glyph, QStringLiteral("plus.circle.fill"), alpha(Qt::black, 0.55), Qt::white);
+        break;
+    }
     p.restore();
 }
 

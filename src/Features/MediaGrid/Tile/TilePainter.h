@@ -18,16 +18,20 @@ struct TileImageState {
 };
 
 // Draws one tile at the top left of the painter's space: the 3:2 image box (poster, hovered
-// frame, spinner or failure symbol), its badges, the overlays, the file-name lines and the
-// membership control. Every text is drawn as plain text.
+// frame, spinner or failure symbol), its badges, the overlays and the file-name lines, all at the
+// model's opacity. The membership control is drawn apart, never dimmed. Every text is plain text.
 namespace TilePainter {
 
 int heightForWidth(int width, bool showsInfo);
 QRectF imageRect(qreal width);
-// Empty when the mode has no control.
+// The membership control with its margin, in the image box's bottom-right corner; empty when the
+// mode has none.
 QRectF membershipRect(const QRectF& imageBox, TileMembership membership);
 std::optional<QRectF> captionBadgeRect(const QRectF& imageBox, const TileModel& model);
 
 void paint(QPainter& painter, qreal width, const TileModel& model, const TileImageState& state);
+// The control in `control` (a membershipRect): the toggles' check or empty circle, the room's
+// "In this film" mark or its add button.
+void paintMembership(QPainter& painter, const QRectF& control, TileMembership membership, bool included);
 
 }  // namespace TilePainter

@@ -9,6 +9,7 @@
 #include "support/WidgetShot.h"
 
 #include <QCoreApplication>
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -179,20 +181,29 @@ TEST_F(MediaTileTest, onlyTheMembershipButtonTakesAClick)
     tile->move(10, 10);
     host.show();
     QSignalSpy clicked(tile, &MediaTile::membershipClicked);
+    auto* control = tile->findChild<QAbstractButton*>();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->accessibleName(), QStringLiteral("Add to this film"));
 
-    QTest::mouseClick(tile, Qt::LeftButton, {}, tile->membershipRect().center().toPoint());
+    // Clicks go to the window, which hands them to the widget under the pointer.
+    QWindow* window = host.windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint onControl = tile->mapTo(&host, tile->membershipRect().center().toPoint());
+    QTest::mouseClick(window, Qt::LeftButton, {}, onControl);
     ASSERT_EQ(clicked.size(), 1);
     EXPECT_EQ(clicked.at(0).at(0).toUuid(), room.id);
     EXPECT_TRUE(host.presses.isEmpty());
 
-    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(40, 40));  // the grid selects
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(50, 50));  // the grid selects
     EXPECT_EQ(host.presses, QList<QPoint>({QPoint(50, 50)}));
     EXPECT_EQ(MediaTile::at(&host, QPoint(50, 50)), tile);
-    EXPECT_EQ(MediaTile::at(&host, QPoint(300, 190)), nullptr);
+    EXPECT_EQ(MediaTile::at(&host, onControl), tile);
+    EXPECT_EQ(MediaTile::at(&host, QPoint(390, 190)), nullptr);
 
     room.membership = TileMembership::inFilmMark;  // a mark, not a button
     tile->setModel(room);
-    QTest::mouseClick(tile, Qt::LeftButton, {}, tile->membershipRect().center().toPoint());
+    EXPECT_EQ(control->accessibleName(), QStringLiteral("In this film"));
+    QTest::mouseClick(window, Qt::LeftButton, {}, onControl);
     EXPECT_EQ(clicked.size(), 1);
     EXPECT_EQ(host.presses.size(), 2);
     EXPECT_TRUE(tile->accessibleName().contains(QStringLiteral("In this film")));

@@ -205,3 +205,24 @@ TEST(TileComposer, infoDetailAndSelectionComeFromTheGridState)
     EXPECT_FALSE(tile.selected);
     EXPECT_EQ(tile.infoDetail, QStringLiteral("3.3s trim"));
 }
+
+TEST(TileComposer, theMembershipControlFlipsTheLaneOrEverywhereOrAddsToTheRoom)
+{
+    Project project = LaneFixtures::listing("sv");
+    project.seedCutsForNewListing();
+    EXPECT_TRUE(TileComposer::applyMembershipClick(project, id('a'), ririv));
+    EXPECT_FALSE(project.isIncluded(id('a'), RenderFormat::ririv9x16));
+    EXPECT_TRUE(TileComposer::applyMembershipClick(project, id('a'), ririv));
+    EXPECT_TRUE(project.isIncluded(id('a'), RenderFormat::ririv9x16));
+
+    EXPECT_TRUE(TileComposer::applyMembershipClick(project, id('b'), factory));
+    EXPECT_TRUE(project.isExcludedEverywhere(id('b')));
+    EXPECT_TRUE(TileComposer::applyMembershipClick(project, id('b'), factory));
+    EXPECT_FALSE(project.isExcludedEverywhere(id('b')));
+
+    project.setIncluded(id('b'), RenderFormat::horizontal16x9, false);
+    EXPECT_TRUE(TileComposer::applyMembershipClick(project, id('b'), cinemaRoom));
+    EXPECT_TRUE(project.isIncluded(id('b'), RenderFormat::horizontal16x9));
+    EXPECT_FALSE(TileComposer::applyMembershipClick(project, id('b'), cinemaRoom));  // the mark does nothing
+    EXPECT_FALSE(TileComposer::applyMembershipClick(project, id('a'), inventory));
+}
