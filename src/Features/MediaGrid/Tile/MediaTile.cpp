@@ -1,6 +1,7 @@
 #include "Features/MediaGrid/Tile/MediaTile.h"
 
 #include "Features/MediaGrid/Tile/PosterCache.h"
+#include "Features/Shared/ActivitySpinner.h"
 #include "Features/MediaGrid/Tile/TileBadges.h"
 #include "Features/MediaGrid/Tile/TileMembershipButton.h"
 #include "Features/MediaGrid/Tile/TilePainter.h"
@@ -10,8 +11,10 @@
 #include <QPainter>
 
 MediaTile::MediaTile(PosterCache& posters, QWidget* parent)
-    : QWidget(parent), m_posters(&posters), m_membership(new TileMembershipButton(this))
+    : QWidget(parent), m_posters(&posters), m_membership(new TileMembershipButton(this)),
+      m_spinner(new ActivitySpinner(this))
 {
+    m_spinner->hide();
     connect(m_membership, &QAbstractButton::clicked, this, [this] { emit membershipClicked(m_model.id); });
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
@@ -22,6 +25,7 @@ MediaTile::MediaTile(PosterCache& posters, QWidget* parent)
                     return;
                 m_poster = image;
                 m_didAttempt = true;
+                placeChildren();
                 update();
             });
     connect(&posters, &PosterCache::scrubFramesLoaded, this, [this](const QUuid& item, const QList<QImage>& frames) {
@@ -66,7 +70,7 @@ void MediaTile::setModel(const TileModel& model)
     if (infoChanged && m_thumbWidth > 0)
         setTileWidth(width());
     m_membership->setState(m_model.membership, m_model.included);
-    m_membership->setGeometry(membershipRect().toAlignedRect());
+    placeChildren();
     refreshAccessibleName();
     update();
 }
@@ -80,7 +84,7 @@ void MediaTile::setTileWidth(int width)
 void MediaTile::resizeEvent(QResizeEvent* event)
 {
     m_thumbWidth = imageRect().width();
-    m_membership->setGeometry(membershipRect().toAlignedRect());
+    placeChildren();
     QWidget::resizeEvent(event);
 }
 
@@ -148,6 +152,15 @@ void MediaTile::startPosterLoad()
     const PosterCache::Look look = m_posters->request(m_model.id, m_model.posterKey());
     m_poster = look.image;
     m_didAttempt = look.attempted;
+    placeChildren();
+}
+
+void MediaTile::placeChildren()
+{
+    m_membership->setGeometry(membershipRect().toAlignedRect());
+    const QPoint centre = imageRect().center().toPoint();
+    m_spinner->move(centre - QPoint(ActivitySpinner::side / 2, ActivitySpinner::side / 2));
+    m_spinner->setVisible(m_hasModel && !m_didAttempt && m_poster.isNull());
 }
 
 void MediaTile::refreshAccessibleName()

@@ -11,6 +11,7 @@
 #include <optional>
 
 class PosterCache;
+class ActivitySpinner;
 class TileMembershipButton;
 
 // One tile of the media grid: the 3:2 poster with its badges, ring, colour bar and overlays, the
@@ -67,9 +68,12 @@ protected:
 private:
     void startPosterLoad();
     void refreshAccessibleName();
+    // The membership control in its corner, the spinner in the middle while the poster loads.
+    void placeChildren();
 
     QPointer<PosterCache> m_posters;
     TileMembershipButton* m_membership = nullptr;
+    ActivitySpinner* m_spinner = nullptr;
     TileModel m_model;
     bool m_hasModel = false;
     QImage m_poster;

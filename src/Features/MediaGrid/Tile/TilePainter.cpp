@@ -70,15 +70,6 @@ void drawImageFilling(QPainter& p, const QRectF& box, const QImage& image)
     p.drawImage(QRectF(box.center() - QPointF(filled.width() / 2, filled.height() / 2), filled), image);
 }
 
-void drawSpinner(QPainter& p, const QPointF& centre)
-{
-    QPen pen(secondaryText(), 2);
-    pen.setCapStyle(Qt::RoundCap);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(centre - QPointF(7, 7), QSizeF(14, 14)), 90 * 16, 270 * 16);
-}
-
 void drawRoomDot(QPainter& p, const QRectF& frame, const TileRoomDot& dot)
 {
     if (dot.filled) {
@@ -147,9 +138,8 @@ void paintImageBox(QPainter& p, const QRectF& box, const TileModel& model, const
         drawImageFilling(p, box, state.poster);
     } else {
         p.fillRect(box, quaternaryFill());
-        if (!state.didAttempt) {
-            drawSpinner(p, box.center());
-        } else {
+        // While loading the tile's own spinner turns here.
+        if (state.didAttempt) {
             const QString symbol = model.kind == MediaKind::video ? QStringLiteral("video.slash") : QStringLiteral("photo");
             TileGlyphs::paint(p, QRectF(box.center() - QPointF(11, 11), QSizeF(22, 22)), symbol, secondaryText());
         }

@@ -1,6 +1,7 @@
 #include "App/AppStyle.h"
 #include "Features/MediaGrid/Tile/MediaTile.h"
 #include "Features/MediaGrid/Tile/PosterCache.h"
+#include "Features/Shared/ActivitySpinner.h"
 #include "Platform/Tasks.h"
 #include "support/HolidayScope.h"
 #include "support/NamedPipe.h"
@@ -110,17 +111,22 @@ TEST_F(MediaTileTest, aChangedTrimShowsTheSpinnerAndLoadsTheNewFrame)
     tile.setTileWidth(150);
     showAndLoad(tile, {&tile});
     EXPECT_FALSE(tile.poster().isNull());
+    auto* spinner = tile.findChild<ActivitySpinner*>();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_FALSE(spinner->isVisible());
 
     m_reader->hold(clip);
     video.trimStart = 3;
     tile.setModel(video);
     EXPECT_FALSE(tile.didAttempt());
     EXPECT_TRUE(tile.poster().isNull());
+    EXPECT_TRUE(spinner->isVisible());
     tile.repaint();
     ASSERT_TRUE(m_reader->waitForRead(QStringLiteral("frame %1 3.00").arg(clip)));
     m_reader->letGo(clip);
     showAndLoad(tile, {&tile});
     EXPECT_FALSE(tile.poster().isNull());
+    EXPECT_FALSE(spinner->isVisible());
 }
 
 TEST_F(MediaTileTest, hoverScrubsAVideosFramesOnceAndLeavingShowsThePoster)
