@@ -111,6 +111,24 @@ TEST_F(ProcessEntryTest, theGridTabChosenWithItsKeyIsShownAgainAfterARestart)
     EXPECT_TRUE(restarted.endsWith(QStringLiteral("editor: Cinema\n"))) << restarted.toStdString();
 }
 
+TEST_F(ProcessEntryTest, anAddressTypedIntoThePropertyPanelIsThereAfterARestart)
+{
+    const QString shoot = home.filePath(QStringLiteral("Harbor Shoot"));
+    ASSERT_TRUE(QDir().mkpath(shoot));
+    ASSERT_FALSE(MediaFixtures::writeJpeg(QDir(shoot).filePath(QStringLiteral("front.jpg")), QSize(64, 48)).isEmpty());
+    QProcessEnvironment importing;
+    importing.insert(QStringLiteral("QUINTARA_SMOKE_IMPORT"), shoot);
+    runApplication(home, importing);
+
+    const QStringList open = {QStringLiteral("--open-listing"), QStringLiteral("Harbor")};
+    QProcessEnvironment typing;
+    typing.insert(QStringLiteral("QUINTARA_SMOKE_TYPE"), QStringLiteral("Address=12 Elm Rd, Austin"));
+    const QString typed = runApplication(home, typing, open).output;
+    EXPECT_TRUE(typed.contains(QStringLiteral("address: 12 Elm Rd, Austin\n"))) << typed.toStdString();
+    const QString restarted = runApplication(home, {}, open).output;
+    EXPECT_TRUE(restarted.contains(QStringLiteral("address: 12 Elm Rd, Austin\n"))) << restarted.toStdString();
+}
+
 TEST(ProcessEntryCommandLineTest, aCommandLineRunNeedsNoDisplayAndOpensNoWindow)
 {
     QTemporaryDir home;
