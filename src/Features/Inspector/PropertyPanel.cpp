@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -96,14 +95,12 @@ PropertyPanel::PropertyPanel(ProjectEditorView& editor, QWidget* parent)
 
 QWidget* PropertyPanel::buildLabelButton()
 {
-    m_label = new QToolButton;
+    m_label = new QPushButton;
     m_label->setAccessibleName(QStringLiteral("Label"));
-    m_label->setAutoRaise(true);
-    m_label->setPopupMode(QToolButton::InstantPopup);
-    m_label->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_label->setFlat(true);
     m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_label->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding-left: 2px; }"
-                                          "QToolButton::menu-indicator { image: none; width: 0; }"));
+    m_label->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 2px; border: none; }"
+                                          "QPushButton::menu-indicator { image: none; width: 0px; }"));
     m_labelMenu = new QMenu(m_label);
     const auto choose = [this](const QString& label) {
         m_editor.write([&](Project& p) { p.headlineLabel = label; });

@@ -11,7 +11,6 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QToolButton;
 
 // The Property tab: the listing's address and name, its facts and price, the label and tagline
 // of the intro card with a live preview of it, and the listing's vibe, which steers the AI
@@ -27,7 +26,7 @@ public:
     QLineEdit* nameField() const { return m_name; }
     ListingFactsEditor* facts() const { return m_facts; }
     QPushButton* lookUpButton() const { return m_lookUp; }
-    QToolButton* labelButton() const { return m_label; }
+    QPushButton* labelButton() const { return m_label; }
     QMenu* labelMenu() const { return m_labelMenu; }
     QLineEdit* taglineField() const { return m_tagline; }
     QPlainTextEdit* vibeField() const { return m_vibe; }
@@ -46,7 +45,7 @@ private:
     QLineEdit* m_name;
     ListingFactsEditor* m_facts = nullptr;
     QPushButton* m_lookUp;
-    QToolButton* m_label = nullptr;
+    QPushButton* m_label = nullptr;
     QMenu* m_labelMenu = nullptr;
     QLineEdit* m_tagline;
     QPlainTextEdit* m_vibe;

@@ -175,6 +175,7 @@ void InspectorColumn::showPanel(const QString& name)
     scroll->setAccessibleName(name);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QWidget* content = m_editor ? InspectorPanels::make(name, *m_editor) : nullptr;
     scroll->setWidget(content ? content : ViewSlot::make(QStringLiteral("inspectorPanelSlot")));
     scroll->viewport()->setAutoFillBackground(false);
