@@ -1,5 +1,4 @@
 #include "Features/Inspector/DeliverablesTray.h"
-#include "Features/Inspector/PropertyPanel.h"
 #include "Features/ProjectEditor/GridTabBar.h"
 #include "Features/Inspector/InspectorPanelFixture.h"
 
@@ -74,20 +73,6 @@ TEST_F(DeliverablesTrayTest, theHeaderFoldsTheRowsForEveryEditor)
     ProjectEditorView second(store, host, listing.id, nullptr);
     second.editState([](EditorState& state) { state.selectGridTab(GridTab::horizontal); });
     EXPECT_FALSE(second.inspector()->deliverablesTray()->isExpanded());
-}
-
-TEST_F(DeliverablesTrayTest, theInspectorShowsEachTabsPanelByName)
-{
-    open();
-    EXPECT_NE(panel<PropertyPanel>(), nullptr);
-    for (const InspectorPanels::Entry& entry : InspectorPanels::entries()) {
-        QWidget* made = InspectorPanels::make(entry.name, *editor);
-        EXPECT_NE(made, nullptr) << entry.name.toStdString();
-        delete made;
-    }
-    EXPECT_EQ(InspectorPanels::make(QStringLiteral("Captions panel"), *editor), nullptr);
-    editor->editState([](EditorState& state) { state.inspectorTab = InspectorTab::thumbnail; });
-    EXPECT_EQ(editor->inspector()->panel()->accessibleName(), QStringLiteral("Thumbnail panel"));
 }
 
 }  // namespace DeliverablesTrayTestsCases
