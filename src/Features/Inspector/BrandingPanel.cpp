@@ -1,5 +1,6 @@
 #include "Features/Inspector/BrandingPanel.h"
 
+#include "App/UndoManager.h"
 #include "Features/Inspector/BrandingRules.h"
 #include "Features/Inspector/FormSection.h"
 #include "Features/Inspector/ProfilePicker.h"
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -131,6 +133,8 @@ BrandingPanel::BrandingPanel(ProjectEditorView& editor, QWidget* parent)
     column->addWidget(outro);
     column->addStretch(1);
 
+    if (const Project* project = editor.listing())
+        m_watchedAgent = project->agentProfileID;
     connect(&editor, &ProjectEditorView::refreshed, this, &BrandingPanel::refresh);
     for (auto change : {&ProjectStore::agentProfilesChanged, &ProjectStore::brokerageProfilesChanged,
                         &ProjectStore::teamProfilesChanged, &ProjectStore::complianceBodiesChanged,
@@ -152,6 +156,15 @@ std::optional<QUuid> BrandingPanel::quickAddAgent(const QString& name)
     return agent.id;
 }
 
+void BrandingPanel::applyAgent(Project& project, const std::optional<QUuid>& agentID) const
+{
+    const ProjectStore& store = m_editor.store();
+    project.agentProfileID = agentID;
+    const std::optional<AgentProfile> agent = store.agent(agentID);
+    project.brokerageProfileID = agent ? agent->brokerageProfileID : std::nullopt;
+    BrandingDefaults::apply(project, BrandResolver(store).resolvedBrokerage(project), agent, store.presets());
+}
+
 void BrandingPanel::changeAgent(const std::optional<QUuid>& agentID)
 {
     const Project* now = m_editor.listing();
@@ -161,12 +174,8 @@ void BrandingPanel::changeAgent(const std::optional<QUuid>& agentID)
     ProjectStore& store = m_editor.store();
     // The agent, the brokerage it brings and its saved defaults land in one write, so one undo
     // step puts all of them back.
-    m_editor.write([&](Project& project) {
-        project.agentProfileID = agentID;
-        const std::optional<AgentProfile> agent = store.agent(agentID);
-        project.brokerageProfileID = agent ? agent->brokerageProfileID : std::nullopt;
-        BrandingDefaults::apply(project, BrandResolver(store).resolvedBrokerage(project), agent, store.presets());
-    });
+    m_watchedAgent = agentID;
+    m_editor.write([&](Project& project) { applyAgent(project, agentID); });
     const Project* after = m_editor.listing();
     if (UndoManager* undo = m_editor.undoManager(); undo && after && !(*after == before))
         ListingSnapshotUndo::push(*undo, store, before, QStringLiteral("Change Agent"));
@@ -193,6 +202,7 @@ void BrandingPanel::refresh()
     const Project* project = m_editor.listing();
     if (!project)
         return;
+    followAgent(*project);
     const ProjectStore& store = m_editor.store();
     const QList<AgentProfile>& agents = store.agentProfiles();
     m_agent->setChoices(agentChoices(agents, project->agentProfileID, store.pinnedProfileIDs()));
@@ -214,6 +224,24 @@ void BrandingPanel::refresh()
 
     if (QAbstractButton* segment = m_format->button(int(BrandingRules::outroSegment(m_editor.state().editingFormat))))
         segment->setChecked(true);
+}
+
+void BrandingPanel::followAgent(const Project& project)
+{
+    if (project.agentProfileID == m_watchedAgent)
+        return;
+    m_watchedAgent = project.agentProfileID;
+    // An undo or redo put back a whole listing, defaults included: applying them again would
+    // overwrite what it restored.
+    if (const UndoManager* undo = m_editor.undoManager(); undo && (undo->isUndoing() || undo->isRedoing()))
+        return;
+    // Changed elsewhere (an agent deleted, say): its brokerage and defaults follow, once the
+    // change that brought it has finished.
+    QTimer::singleShot(0, this, [this, agentID = project.agentProfileID] {
+        const Project* now = m_editor.listing();
+        if (now && now->agentProfileID == agentID)
+            m_editor.write([&](Project& p) { applyAgent(p, agentID); });
+    });
 }
 
 void BrandingPanel::rebuildCompliance()

@@ -14,11 +14,13 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+struct Project;
 
 // The Branding tab: the listing agent and a co-marketing agent, the brokerage they bring, the
 // two AI-disclosure switches, the compliance bodies the listing must honour, and a live preview
 // of the closing agent card with its format switch. Choosing the agent is one undoable step
-// ("Change Agent") that also brings the agent's brokerage and saved defaults.
+// ("Change Agent") that also brings the agent's brokerage and saved defaults; while the panel is
+// shown, an agent changed elsewhere brings them too.
 class BrandingPanel : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +47,8 @@ public slots:
     void refresh();
 
 private:
+    void applyAgent(Project& project, const std::optional<QUuid>& agentID) const;
+    void followAgent(const Project& project);
     void rebuildCompliance();
 
     ProjectEditorView& m_editor;
@@ -60,4 +64,5 @@ private:
     QVBoxLayout* m_bodyRows;
     QList<QUuid> m_shownBodies;
     QButtonGroup* m_format;
+    std::optional<QUuid> m_watchedAgent;
 };

@@ -3,6 +3,7 @@
 #include "Features/Inspector/InspectorPanelFixture.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,7 +72,8 @@ TEST_F(BrandingPanelTest, changingTheAgentBringsItsBrokerageAndDefaultsAsOneUndo
     EXPECT_EQ(undo.undoTitle(), QStringLiteral("Undo Change Agent"));
 
     undo.undo();
-    EXPECT_EQ(stored(), before) << "agent, brokerage and defaults come back together";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored(), before) << "agent, brokerage and defaults come back together, and stay";
     EXPECT_FALSE(undo.canUndo());
 
     view.changeAgent(alone.id);
@@ -81,6 +83,18 @@ TEST_F(BrandingPanelTest, changingTheAgentBringsItsBrokerageAndDefaultsAsOneUndo
     EXPECT_EQ(undo.undoTitle(), QStringLiteral("Undo Change Agent"));
     undo.undo();
     EXPECT_FALSE(undo.canUndo()) << "choosing the same agent again is no step";
+}
+
+TEST_F(BrandingPanelTest, anAgentDeletedElsewhereTakesItsBrokerageAlongWhileThePanelIsShown)
+{
+    BrandingPanel& view = show();
+    view.changeAgent(withHarbor.id);
+    ASSERT_EQ(stored().brokerageProfileID, harbor.id);
+    store.deleteAgent(withHarbor.id);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored().agentProfileID, std::nullopt);
+    EXPECT_EQ(stored().brokerageProfileID, std::nullopt);
+    EXPECT_EQ(view.brokerageLabel()->text(), QStringLiteral("\u2014"));
 }
 
 TEST_F(BrandingPanelTest, theCoAgentListLeavesOutTheAgentAndQuickAddMakesAndPicksANewAgent)
