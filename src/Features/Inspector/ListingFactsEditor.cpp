@@ -11,6 +11,8 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include <algorithm>
+
 ListingFactsEditor::ListingFactsEditor(ListingBinding listing, FormSection& section)
     : QObject(&section)
     , m_listing(std::move(listing))
