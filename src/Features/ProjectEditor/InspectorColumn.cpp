@@ -3,6 +3,7 @@
 #include "App/AppStyle.h"
 #include "App/Holidays.h"
 #include "App/ViewSlot.h"
+#include "Features/Inspector/InspectorPanels.h"
 #include "Features/ProjectEditor/EditorState.h"
 #include "Features/ProjectEditor/FolderTabButton.h"
 #include "Models/Listing/Project.h"
@@ -62,9 +63,10 @@ private:
     QColor m_color;
 };
 
-InspectorColumn::InspectorColumn(EditorState& state, QWidget* parent)
+InspectorColumn::InspectorColumn(EditorState& state, ProjectEditorView* editor, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
+    , m_editor(editor)
     , m_tabsRow(new QHBoxLayout)
     , m_captions(new CaptionRow(this))
     , m_formArea(new QVBoxLayout)
@@ -150,13 +152,13 @@ void InspectorColumn::showPanel(const QString& name)
     if (m_panel && m_panel->accessibleName() == name)
         return;
     delete m_panel;
-    // The panels fill this area as they are built; until then it is an empty area named for them.
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("inspectorPanel"));
     scroll->setAccessibleName(name);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setWidget(ViewSlot::make(QStringLiteral("inspectorPanelSlot")));
+    QWidget* content = m_editor ? InspectorPanels::make(name, *m_editor) : nullptr;
+    scroll->setWidget(content ? content : ViewSlot::make(QStringLiteral("inspectorPanelSlot")));
     scroll->viewport()->setAutoFillBackground(false);
     scroll->widget()->setAutoFillBackground(false);
     m_panel = scroll;

@@ -7,13 +7,15 @@
 
 class EditorState;
 class FolderTabButton;
+class ProjectEditorView;
 class QHBoxLayout;
 class QVBoxLayout;
 struct Project;
 
 // The editor's right-hand column: folder tabs for the inspector tabs the grid tab offers, the
 // chosen tab's name under it, the chosen tab's panel, and the deliverables tray at the bottom.
-// A panel is made afresh each time its tab is chosen.
+// A panel is made afresh each time its tab is chosen, by `InspectorPanels` for the editor; without
+// an editor every panel is an empty area named for it.
 class InspectorColumn : public QWidget {
     Q_OBJECT
 public:
@@ -21,7 +23,7 @@ public:
     static constexpr int idealWidth = 340;
     static constexpr int mostWidth = 500;
 
-    explicit InspectorColumn(EditorState& state, QWidget* parent = nullptr);
+    explicit InspectorColumn(EditorState& state, ProjectEditorView* editor = nullptr, QWidget* parent = nullptr);
 
     // Shows the state's offered tabs, choice and dots for the listing; the panel is made anew only
     // when the panel to show changes.
@@ -46,6 +48,7 @@ private:
     void showPanel(const QString& name);
 
     EditorState& m_state;
+    ProjectEditorView* m_editor;
     QHBoxLayout* m_tabsRow;
     CaptionRow* m_captions;
     QVBoxLayout* m_formArea;

@@ -135,7 +135,7 @@ ProjectEditorView::ProjectEditorView(ProjectStore& store, EditorHost& host, cons
     , m_tabBar(new GridTabBar(m_state))
     , m_tabArea(new TabArea)
     , m_tabLayout(new QVBoxLayout(m_tabArea))
-    , m_inspector(new InspectorColumn(m_state))
+    , m_inspector(new InspectorColumn(m_state, this))
 {
     setObjectName(QStringLiteral("projectEditor"));
     auto* column = new QVBoxLayout(this);

@@ -1,0 +1,23 @@
+#pragma once
+
+class ProjectEditorView;
+class QWidget;
+
+// The inspector's style, music and voice panels, and the card previews the property and branding
+// panels place. Each is made for one editor and follows the listing and the editor's state by
+// itself (see `InspectorPanels`).
+namespace StylePanels {
+
+// The Cinema and Reel style panel of the lane being edited.
+QWidget* style(ProjectEditorView& editor);
+// The Ririv style sections followed by the Ping sections, in one form.
+QWidget* ririvAndPing(ProjectEditorView& editor);
+QWidget* music(ProjectEditorView& editor);
+QWidget* voice(ProjectEditorView& editor);
+
+// The live intro card of the listing, for the property panel.
+QWidget* introPreview(ProjectEditorView& editor);
+// The live closing agent card of the listing, for the branding panel.
+QWidget* outroPreview(ProjectEditorView& editor);
+
+}  // namespace StylePanels
