@@ -1,16 +1,17 @@
 #pragma once
 
+#include "Features/Shared/ToolSection.h"
+
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class FormSection;
-class FormToolSection;
 class MusicPicker;
 class ProjectEditorView;
 class QCheckBox;
 class QLabel;
-class QMessageBox;
 class QPushButton;
 class TrackFitCaption;
 

@@ -12,7 +12,7 @@ using Source = std::function<double()>;
 
 inline double wallSeconds()
 {
-    static const qint64 epoch = QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::UTC).toMSecsSinceEpoch();
+    static const qint64 epoch = QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
     return (QDateTime::currentMSecsSinceEpoch() - epoch) / 1000.0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Inspector/Previews/CardClock.h"
+#include "Features/Inspector/Previews/CardInspectorSheet.h"
 #include "Services/Composition/Cards/BrandedCards.h"
 
 #include <QImage>
@@ -8,8 +9,6 @@
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
-
-class CardInspectorSheet;
 
 // A small card looping in the inspector: redrawn at most 15 times a second and only while it is
 // on screen, shown whole at the canvas's shape and at most 320 px high. A click opens the card

@@ -8,6 +8,7 @@
 #include "Features/Inspector/Style/RirivStyleCard.h"
 #include "Features/Inspector/Style/StyleControls.h"
 #include "Features/Inspector/Style/StyleTexts.h"
+#include "Features/ProjectEditor/EditorActions.h"
 #include "Features/ProjectEditor/GridTab.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/Shared/TextTone.h"
@@ -15,6 +16,7 @@
 #include "Services/LanguageModel/AIControls.h"
 #include "Support/RirivStylePacks.h"
 
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +71,8 @@ RirivPanel::RirivPanel(ProjectEditorView& editor, QWidget* parent)
     connect(&editor, &ProjectEditorView::refreshed, this, &RirivPanel::refresh);
     refresh();
 }
+
+RirivPanel::~RirivPanel() = default;
 
 void RirivPanel::buildStyle()
 {

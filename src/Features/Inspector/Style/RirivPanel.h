@@ -19,6 +19,7 @@ class RirivPanel : public QWidget {
     Q_OBJECT
 public:
     explicit RirivPanel(ProjectEditorView& editor, QWidget* parent = nullptr);
+    ~RirivPanel() override;
 
     void refresh();
 

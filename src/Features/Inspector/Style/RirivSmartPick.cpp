@@ -5,6 +5,7 @@
 #include "Platform/Defaults.h"
 #include "Platform/Tasks.h"
 #include "Services/LanguageModel/ClaudeConnection.h"
+#include "Support/SpendLedger.h"
 
 #include <QPointer>
 

@@ -10,6 +10,7 @@
 #include "Models/Branding/CardTypography.h"
 #include "Platform/Tasks.h"
 #include "Services/LanguageModel/AIControls.h"
+#include "Services/LanguageModel/ClaudeTagger.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -81,6 +82,8 @@ StylePanel::StylePanel(ProjectEditorView& editor, QWidget* parent)
                             });
     refresh();
 }
+
+StylePanel::~StylePanel() = default;
 
 template <class Change>
 void StylePanel::editStyle(Change change)
@@ -352,12 +355,14 @@ void StylePanel::refreshTools()
         m_suggestMoves->setEnabled(AIControls::isEnabled(AIControls::Feature::cameraMoves));
     if (m_cameraNote)
         m_cameraNote->setText(StyleTexts::cameraMotionNote(StyleTexts::hasVideos(*project)));
+    // Smart trim sends clips to the provider: it needs the key and the provider switched on.
+    const bool smartTrim = m_hasKey && ClaudeTagger::anthropicSwitchedOn();
     if (m_smartTrimRow)
-        m_smartTrimRow->setVisible(m_hasKey);
+        m_smartTrimRow->setVisible(smartTrim);
     if (m_smartTrim) {
         m_smartTrim->setText(StyleTexts::smartTrimLabel(state.isSmartTrimming, state.trimDone, videos));
         m_smartTrim->setEnabled(!trimming);
     }
     if (m_videoNote)
-        m_videoNote->setText(StyleTexts::videoClipsNote(style.clipDuration, m_hasKey));
+        m_videoNote->setText(StyleTexts::videoClipsNote(style.clipDuration, smartTrim));
 }

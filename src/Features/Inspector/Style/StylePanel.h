@@ -20,6 +20,7 @@ class StylePanel : public QWidget {
     Q_OBJECT
 public:
     explicit StylePanel(ProjectEditorView& editor, QWidget* parent = nullptr);
+    ~StylePanel() override;
 
     void refresh();
 

@@ -10,9 +10,9 @@
 
 namespace {
 
-const QString kShort = QStringLiteral("  \u26A0\uFE0E short");
+const QString kShortFlag = QStringLiteral("  \u26A0\uFE0E short");
 
-QByteArray read(const QString& path)
+QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -31,16 +31,17 @@ TEST(TrackRules, RowLabelsAndFitCaptionAroundHalfASecond)
     const Case cases[] = {
         {std::nullopt, 30.6, QStringLiteral("Sunset"), false},
         {30.0, 30.5, QStringLiteral("Sunset \u2014 0:30"), false},
-        {30.0, 30.6, QStringLiteral("Sunset \u2014 0:30") + kShort, true},
+        {30.0, 30.6, QStringLiteral("Sunset \u2014 0:30") + kShortFlag, true},
         {30.0, 0, QStringLiteral("Sunset \u2014 0:30"), false},
         {0.0, 0, QStringLiteral("Sunset \u2014 0:00"), false},
-        {0.0, 0.6, QStringLiteral("Sunset \u2014 0:00") + kShort, true},
+        {0.0, 0.6, QStringLiteral("Sunset \u2014 0:00") + kShortFlag, true},
         {95.4, 60, QStringLiteral("Sunset \u2014 1:35"), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TrackFit::rowLabel(QStringLiteral("Sunset"), c.track, c.needed), c.row);
-        if (c.track)
+        if (c.track) {
             EXPECT_EQ(TrackFit::caption(*c.track, c.needed).loops, c.loops) << c.row.toStdString();
+        }
     }
     EXPECT_EQ(TrackFit::caption(30, 0).text,
               QStringLiteral("This track is 0:30 \u2014 covers the \u2248 0:00 cut (trimmed and faded at render)."));
@@ -107,9 +108,9 @@ TEST(TrackRules, ExportReplacesTheTargetOnlyWithACompleteCopy)
     EXPECT_EQ(TrackFiles::exportName(source), QStringLiteral("Sunset.MP3"));
 
     EXPECT_FALSE(TrackFiles::exportCopy(root.filePath(QStringLiteral("Music/Gone.mp3")), target).has_value());
-    EXPECT_EQ(read(target), QByteArray("old file"));
+    EXPECT_EQ(fileBytes(target), QByteArray("old file"));
     EXPECT_EQ(QDir(root.filePath(QStringLiteral("Out"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
     ASSERT_TRUE(TrackFiles::exportCopy(source, target).has_value());
-    EXPECT_EQ(read(target), QByteArray("new track"));
+    EXPECT_EQ(fileBytes(target), QByteArray("new track"));
 }

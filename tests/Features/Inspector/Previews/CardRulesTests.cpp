@@ -5,9 +5,9 @@
 
 namespace {
 
-Project listing() { return Project::make(QStringLiteral("Harbor View"), QStringLiteral("4 Quay St")); }
+Project cardListing() { return Project::make(QStringLiteral("Harbor View"), QStringLiteral("4 Quay St")); }
 
-QStringList lineTexts(const BrandedCards::Spec& spec)
+QStringList introLineTexts(const BrandedCards::Spec& spec)
 {
     QStringList texts;
     for (const BrandedCards::TextLine& line : spec.lines)
@@ -15,7 +15,7 @@ QStringList lineTexts(const BrandedCards::Spec& spec)
     return texts;
 }
 
-AgentProfile agent(const QString& name, const QString& phone = {})
+AgentProfile outroAgent(const QString& name, const QString& phone = {})
 {
     AgentProfile made = AgentProfile::make(QStringLiteral("Profile ") + name);
     made.agentName = name;
@@ -23,7 +23,7 @@ AgentProfile agent(const QString& name, const QString& phone = {})
     return made;
 }
 
-OutroCard::Inputs inputs(RenderFormat format, QList<AgentProfile> agents, double cardDuration = 3.5)
+OutroCard::Inputs outroInputs(RenderFormat format, QList<AgentProfile> agents, double cardDuration = 3.5)
 {
     OutroCard::Inputs in;
     in.format = format;
@@ -52,19 +52,19 @@ TEST(IntroCardRules, LinesOfTheIntroCard)
          {QStringLiteral("Listing Address"), QStringLiteral("  "), QStringLiteral("$1.2M")}},
     };
     for (const Case& c : cases) {
-        Project project = listing();
+        Project project = cardListing();
         project.headlineLabel = c.label;
         project.address = c.address;
         project.tagline = c.tagline;
         project.price = c.price;
         project.cardFacts.clear();
-        EXPECT_EQ(lineTexts(IntroCard::spec(project, BrandingTheme(), FormatStyle())), c.lines);
+        EXPECT_EQ(introLineTexts(IntroCard::spec(project, BrandingTheme(), FormatStyle())), c.lines);
     }
 }
 
 TEST(IntroCardRules, BoundaryShotKeysAndLoop)
 {
-    Project project = listing();
+    Project project = cardListing();
     project.horizontalCut = QList<QUuid>();
     QList<ProjectPhoto> shots;
     for (int i = 0; i < 3; ++i) {
@@ -81,7 +81,7 @@ TEST(IntroCardRules, BoundaryShotKeysAndLoop)
     EXPECT_EQ(IntroCard::boundaryMedia(project, RenderFormat::horizontal16x9, style)->id, shots[0].id);
     EXPECT_DOUBLE_EQ(IntroCard::sampleSeconds(shots[0]), 0.2);
     EXPECT_DOUBLE_EQ(IntroCard::sampleSeconds(shots[1]), 2.2);
-    EXPECT_EQ(IntroCard::boundaryKey(listing(), RenderFormat::vertical9x16, style), QStringLiteral("none|false"));
+    EXPECT_EQ(IntroCard::boundaryKey(cardListing(), RenderFormat::vertical9x16, style), QStringLiteral("none|false"));
     style.introPresentation = IntroPresentation::overTitle;
     EXPECT_EQ(IntroCard::boundaryKey(project, RenderFormat::horizontal16x9, style),
               shots[0].id.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral("|true"));
@@ -101,7 +101,7 @@ TEST(IntroCardRules, BoundaryShotKeysAndLoop)
 
 TEST(IntroCardRules, AFloatingIntroWithoutAPictureShowsItsTextOverGrey)
 {
-    Project project = listing();
+    Project project = cardListing();
     FormatStyle style;
     style.introPresentation = IntroPresentation::overTitle;
     const BrandedCards::Spec spec = IntroCard::spec(project, BrandingTheme(), style);
@@ -118,9 +118,9 @@ TEST(IntroCardRules, AFloatingIntroWithoutAPictureShowsItsTextOverGrey)
 
 TEST(OutroCardRules, SlidesByOrientationAndAgents)
 {
-    const AgentProfile ana = agent(QStringLiteral("Ana Ruiz"), QStringLiteral("555-0100"));
-    const AgentProfile ben = agent(QStringLiteral("Ben Ode"));
-    AgentProfile titleOnly = agent(QString());
+    const AgentProfile ana = outroAgent(QStringLiteral("Ana Ruiz"), QStringLiteral("555-0100"));
+    const AgentProfile ben = outroAgent(QStringLiteral("Ben Ode"));
+    AgentProfile titleOnly = outroAgent(QString());
     titleOnly.agentTitle = QStringLiteral("Realtor");
 
     struct Case {
@@ -137,7 +137,11 @@ TEST(OutroCardRules, SlidesByOrientationAndAgents)
         {RenderFormat::horizontal16x9, {titleOnly}, {QStringLiteral("Thank you for watching")}},
     };
     for (const Case& c : cases) {
-        const QList<BrandedCards::Spec> slides = OutroCard::slides(inputs(c.format, c.agents), {});
+        OutroCard::Inputs in = outroInputs(c.format, c.agents);
+        // An agent with only a title, under no brand name, has nothing to show.
+        if (c.agents.size() == 1 && c.agents.front().agentName.isEmpty())
+            in.brokerageName.clear();
+        const QList<BrandedCards::Spec> slides = OutroCard::slides(in, {});
         QStringList names;
         for (const BrandedCards::Spec& slide : slides)
             names.append(slide.agents.isEmpty() ? slide.lines.front().text : slide.agents.front().name);
@@ -149,20 +153,20 @@ TEST(OutroCardRules, SlidesByOrientationAndAgents)
             EXPECT_EQ(slides[i].showsEqualHousing, last);
         }
     }
-    const QList<BrandedCards::Spec> portrait = OutroCard::slides(inputs(RenderFormat::vertical9x16, {ana}), {});
+    const QList<BrandedCards::Spec> portrait = OutroCard::slides(outroInputs(RenderFormat::vertical9x16, {ana}), {});
     EXPECT_TRUE(portrait[0].agents.front().contactItems.isEmpty());
     EXPECT_FALSE(portrait[1].agents.front().contactItems.isEmpty());
 }
 
 TEST(OutroCardRules, HoldsPeriodAndTheSlideOnShow)
 {
-    const AgentProfile ana = agent(QStringLiteral("Ana Ruiz"));
-    EXPECT_DOUBLE_EQ(OutroCard::period(OutroCard::slides(inputs(RenderFormat::horizontal16x9, {ana}, 2), {})), 3.5);
-    EXPECT_DOUBLE_EQ(OutroCard::period(OutroCard::slides(inputs(RenderFormat::horizontal16x9, {ana}, 5), {})), 5);
-    EXPECT_DOUBLE_EQ(OutroCard::period(OutroCard::slides(inputs(RenderFormat::horizontal16x9, {}, 2), {})), 2);
-    EXPECT_DOUBLE_EQ(OutroCard::period(OutroCard::slides(inputs(RenderFormat::horizontal16x9, {}, 0), {})), 1.5);
+    const AgentProfile ana = outroAgent(QStringLiteral("Ana Ruiz"));
+    EXPECT_DOUBLE_EQ(OutroCard::period(OutroCard::slides(outroInputs(RenderFormat::horizontal16x9, {ana}, 2), {})), 3.5);
+    EXPECT_DOUBLE_EQ(OutroCard::period(OutroCard::slides(outroInputs(RenderFormat::horizontal16x9, {ana}, 5), {})), 5);
+    EXPECT_DOUBLE_EQ(OutroCard::period(OutroCard::slides(outroInputs(RenderFormat::horizontal16x9, {}, 2), {})), 2);
+    EXPECT_DOUBLE_EQ(OutroCard::period(OutroCard::slides(outroInputs(RenderFormat::horizontal16x9, {}, 0), {})), 1.5);
 
-    const QList<BrandedCards::Spec> two = OutroCard::slides(inputs(RenderFormat::vertical9x16, {ana}, 2), {});
+    const QList<BrandedCards::Spec> two = OutroCard::slides(outroInputs(RenderFormat::vertical9x16, {ana}, 2), {});
     const OutroCard::Moment second = OutroCard::momentAt(two, 7 * 100 + 4.0);  // 704 mod 7 = 4
     EXPECT_EQ(second.slide, 1);
     EXPECT_DOUBLE_EQ(second.local, 0.5);
@@ -170,10 +174,10 @@ TEST(OutroCardRules, HoldsPeriodAndTheSlideOnShow)
 
 TEST(OutroCardRules, PictureKeyNamesLogoHeadshotsAndMark)
 {
-    AgentProfile ana = agent(QStringLiteral("Ana Ruiz"));
+    AgentProfile ana = outroAgent(QStringLiteral("Ana Ruiz"));
     ana.agentPhotoRef = FileRef::make(QStringLiteral("/p/ana.jpg"));
-    const AgentProfile ben = agent(QStringLiteral("Ben Ode"));
-    OutroCard::Inputs in = inputs(RenderFormat::horizontal16x9, {ana, ben});
+    const AgentProfile ben = outroAgent(QStringLiteral("Ben Ode"));
+    OutroCard::Inputs in = outroInputs(RenderFormat::horizontal16x9, {ana, ben});
     in.logoPath = QStringLiteral("/p/logo.png");
     EXPECT_EQ(OutroCard::pictureKey(in), QStringLiteral("/p/logo.png|/p/ana.jpg,|"));
     in.creatorMarkPath = QStringLiteral("/p/mark.png");

@@ -7,16 +7,16 @@
 
 namespace {
 
-Project listing() { return Project::make(QStringLiteral("Harbor View"), QStringLiteral("4 Quay St")); }
+Project laneListing() { return Project::make(QStringLiteral("Harbor View"), QStringLiteral("4 Quay St")); }
 
-struct LaneCase {
+struct LaneFieldCase {
     RenderFormat format;
     FormatStyle Project::*style;
     std::optional<QString> Project::*track;
     VoiceoverConfig Project::*voiceover;
 };
 
-const LaneCase kLanes[] = {
+const LaneFieldCase kLaneCases[] = {
     {RenderFormat::horizontal16x9, &Project::horizontalStyle, &Project::horizontalMusicTrackPath,
      &Project::horizontalVoiceover},
     {RenderFormat::vertical9x16, &Project::verticalStyle, &Project::verticalMusicTrackPath, &Project::verticalVoiceover},
@@ -29,9 +29,9 @@ const LaneCase kLanes[] = {
 
 TEST(LaneRules, EachFormatEditsItsLanesStyleTrackAndVoiceOverOnly)
 {
-    for (const LaneCase& lane : kLanes) {
+    for (const LaneFieldCase& lane : kLaneCases) {
         SCOPED_TRACE(enumStored(lane.format).toStdString());
-        Project project = listing();
+        Project project = laneListing();
         const Project before = project;
         FormatStyle style = LaneBinding::style(project, lane.format);
         style.cardDuration = 6.5;
@@ -44,7 +44,7 @@ TEST(LaneRules, EachFormatEditsItsLanesStyleTrackAndVoiceOverOnly)
         EXPECT_EQ((project.*lane.style).cardDuration, 6.5);
         EXPECT_EQ(project.*lane.track, QStringLiteral("/music/a.mp3"));
         EXPECT_EQ((project.*lane.voiceover).script, QStringLiteral("Welcome home."));
-        // Nothing else moved: putting the three fields back gives the listing as it was.
+        // Nothing else moved: putting the three fields back gives the laneListing as it was.
         project.*lane.style = before.*lane.style;
         project.*lane.track = before.*lane.track;
         project.*lane.voiceover = before.*lane.voiceover;
@@ -54,7 +54,7 @@ TEST(LaneRules, EachFormatEditsItsLanesStyleTrackAndVoiceOverOnly)
 
 TEST(LaneRules, ResetPutsTheEditedFormatsOwnDefaultAndResetStaysEnabledForHiddenFields)
 {
-    Project project = listing();
+    Project project = laneListing();
     LaneBinding::resetStyle(project, RenderFormat::portrait4x5);
     EXPECT_EQ(project.verticalStyle, FormatStyle::defaultFor(RenderFormat::portrait4x5));
     EXPECT_TRUE(LaneBinding::isBuiltIn(project, RenderFormat::portrait4x5));
@@ -66,7 +66,7 @@ TEST(LaneRules, ResetPutsTheEditedFormatsOwnDefaultAndResetStaysEnabledForHidden
 
 TEST(LaneRules, AnEmptyTrackPathIsNoTrack)
 {
-    Project project = listing();
+    Project project = laneListing();
     project.verticalMusicTrackPath = QString();
     EXPECT_EQ(LaneBinding::chosenTrack(project, RenderFormat::vertical9x16), std::nullopt);
     project.verticalMusicTrackPath = QStringLiteral("/m/x.wav");
@@ -99,7 +99,7 @@ TEST(LaneRules, ColdOpenRangeFollowsTheLaneAndThePresentation)
                           {1, IntroPresentation::card, 1},
                           {5, IntroPresentation::overTitle, 4}};
     for (const Case& c : cases) {
-        Project project = listing();
+        Project project = laneListing();
         project.horizontalCut = QList<QUuid>();
         for (int i = 0; i < c.shots; ++i) {
             const ProjectPhoto clip = ProjectPhoto::make(QStringLiteral("/m/%1.mov").arg(i), MediaKind::video);
@@ -119,7 +119,7 @@ TEST(LaneRules, ColdOpenRangeFollowsTheLaneAndThePresentation)
 TEST(LaneRules, ToolSectionTexts)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(StyleTexts::estimatedLength(listing(), RenderFormat::vertical9x16), QStringLiteral("\u2014"));
+    EXPECT_EQ(StyleTexts::estimatedLength(laneListing(), RenderFormat::vertical9x16), QStringLiteral("\u2014"));
     EXPECT_TRUE(StyleTexts::cameraMotionNote(true).contains(QStringLiteral(" Applies to your photos.")));
     EXPECT_FALSE(StyleTexts::cameraMotionNote(false).contains(QStringLiteral("Applies")));
     EXPECT_EQ(StyleTexts::videoClipsNote(4.5, false),

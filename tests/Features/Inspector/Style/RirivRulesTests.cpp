@@ -9,9 +9,9 @@
 
 namespace {
 
-Project listing() { return Project::make(QStringLiteral("Harbor View"), QStringLiteral("4 Quay St")); }
+Project ririvListing() { return Project::make(QStringLiteral("Harbor View"), QStringLiteral("4 Quay St")); }
 
-RirivStyle style(const QString& id, bool videoMode)
+RirivStyle ririvStyle(const QString& id, bool videoMode)
 {
     RirivStyle made;
     made.id = id;
@@ -20,7 +20,7 @@ RirivStyle style(const QString& id, bool videoMode)
     return made;
 }
 
-QStringList ids(const QList<RirivStyle>& styles)
+QStringList styleIDs(const QList<RirivStyle>& styles)
 {
     QStringList out;
     for (const RirivStyle& s : styles)
@@ -65,7 +65,7 @@ TEST(PingRules, VerdictBoundariesAreExclusiveAbove)
 
 TEST(PingRules, ShotCountLivesOnTheFirstPingDeliverable)
 {
-    Project project = listing();
+    Project project = ririvListing();
     project.outputs.clear();
     EXPECT_EQ(PingReadout::shots(project), 6);
     EXPECT_FALSE(PingReadout::setShots(project, 9));
@@ -85,15 +85,15 @@ TEST(PingRules, ShotCountLivesOnTheFirstPingDeliverable)
 
 TEST(RirivRules, CardsNeedingFootageShowOnlyWithVideoOrWhenChosen)
 {
-    const QList<RirivStyle> installed{style(QStringLiteral("ririv"), false), style(QStringLiteral("rush"), true),
-                                      style(QStringLiteral("pack"), true)};
-    EXPECT_EQ(ids(RirivCards::offered(installed, QStringLiteral("ririv"), false)), QStringList{QStringLiteral("ririv")});
-    EXPECT_EQ(ids(RirivCards::offered(installed, QStringLiteral("rush"), false)),
+    const QList<RirivStyle> installed{ririvStyle(QStringLiteral("ririv"), false), ririvStyle(QStringLiteral("rush"), true),
+                                      ririvStyle(QStringLiteral("pack"), true)};
+    EXPECT_EQ(styleIDs(RirivCards::offered(installed, QStringLiteral("ririv"), false)), QStringList{QStringLiteral("ririv")});
+    EXPECT_EQ(styleIDs(RirivCards::offered(installed, QStringLiteral("rush"), false)),
               (QStringList{QStringLiteral("ririv"), QStringLiteral("rush")}));
-    EXPECT_EQ(ids(RirivCards::offered(installed, QStringLiteral("ririv"), true)),
+    EXPECT_EQ(styleIDs(RirivCards::offered(installed, QStringLiteral("ririv"), true)),
               (QStringList{QStringLiteral("ririv"), QStringLiteral("rush"), QStringLiteral("pack")}));
 
-    Project project = listing();
+    Project project = ririvListing();
     EXPECT_FALSE(RirivCards::cutHasVideo(project));
     const ProjectPhoto clip = ProjectPhoto::make(QStringLiteral("/m/a.mov"), MediaKind::video);
     project.photos.append(clip);
@@ -104,7 +104,7 @@ TEST(RirivRules, CardsNeedingFootageShowOnlyWithVideoOrWhenChosen)
 TEST(RirivRules, CardNamesAndOpenCloseTexts)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    RirivStyle rush = style(QStringLiteral("rush"), true);
+    RirivStyle rush = ririvStyle(QStringLiteral("rush"), true);
     rush.name = QStringLiteral("Rush");
     EXPECT_EQ(RirivCards::accessibleName(rush, true), QStringLiteral("Rush style, selected"));
     EXPECT_EQ(RirivCards::accessibleName(rush, false), QStringLiteral("Rush style"));
