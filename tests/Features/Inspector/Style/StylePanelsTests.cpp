@@ -5,7 +5,13 @@
 #include "Features/Inspector/Style/RirivPanel.h"
 #include "Features/Inspector/Style/RirivSmartPick.h"
 #include "Features/Inspector/Style/RirivStyleCard.h"
+#include "Features/Inspector/Audio/VoicePanel.h"
 #include "Features/Inspector/Style/StylePanel.h"
+#include "Features/ProjectEditor/InspectorColumn.h"
+#include "Platform/Tasks.h"
+#include "Services/Keychain/KeychainStore.h"
+
+#include <QScrollArea>
 #include "Features/Shared/ToolSection.h"
 #include "Features/Shared/ToolSectionHeader.h"
 #include "Features/ProjectEditor/EditorViewFixture.h"
@@ -263,4 +269,57 @@ TEST_F(StylePanelsTest, SmartPickSetsTheRirivCutAsOneUndoStep)
     EXPECT_EQ(stored().ririvCut, before.ririvCut);
 
     EXPECT_EQ(RirivSmartPick::apply(*editor, {}), RirivSmartPick::unclassifiedNote());
+}
+
+TEST_F(StylePanelsTest, SmartTrimNeedsTheKeyAndTheProviderSwitchedOn)
+{
+    InspectorActions::shared().anthropicKeyExists = [] { return true; };
+    addMedia(MediaKind::video, true);
+    open();
+    StylePanel panel(*editor);
+    panel.videoClipsSection()->setExpanded(true);
+    Tasks::shared().waitForAll();
+    QCoreApplication::processEvents();
+    auto smartTrimShown = [&] {
+        for (QPushButton* button : panel.findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("Smart trim with AI"))
+                return button->isVisibleTo(&panel);
+        return false;
+    };
+    panel.show();
+    EXPECT_TRUE(smartTrimShown());
+    root.defaults().setBool(KeychainStore::enabledDefaultsKey(KeychainStore::Provider::anthropic), false);
+    panel.refresh();
+    EXPECT_FALSE(smartTrimShown());
+}
+
+TEST_F(StylePanelsTest, TheInspectorShowsThePanelOfTheTabAndTheLane)
+{
+    open();
+    editor->editState([](EditorState& state) {
+        state.selectGridTab(GridTab::ririv);
+        state.inspectorTab = InspectorTab::style;
+    });
+    auto* scroll = qobject_cast<QScrollArea*>(editor->inspector()->panel());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_NE(qobject_cast<RirivPanel*>(scroll->widget()), nullptr);
+    editor->editState([](EditorState& state) { state.selectGridTab(GridTab::vertical); });
+    scroll = qobject_cast<QScrollArea*>(editor->inspector()->panel());
+    EXPECT_NE(qobject_cast<StylePanel*>(scroll->widget()), nullptr);
+}
+
+TEST_F(StylePanelsTest, TheVoiceTabMakesANarrationEditorPerLane)
+{
+    QList<RenderFormat> made;
+    InspectorActions::shared().voiceoverPanel = [&](ProjectEditorView&, RenderFormat format) {
+        made.append(format);
+        return new QWidget;
+    };
+    open();
+    lane(RenderFormat::vertical9x16);
+    VoicePanel panel(*editor);
+    lane(RenderFormat::vertical9x16);
+    lane(RenderFormat::horizontal16x9);
+    EXPECT_EQ(made, (QList<RenderFormat>{RenderFormat::vertical9x16, RenderFormat::horizontal16x9}));
+    EXPECT_NE(panel.narration(), nullptr);
 }
