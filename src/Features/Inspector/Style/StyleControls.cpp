@@ -13,6 +13,9 @@ QComboBox* picker(const QString& name, const QList<QPair<QString, QVariant>>& op
 {
     auto* combo = new QComboBox;
     combo->setAccessibleName(name);
+    // Long choices elide rather than widen the inspector.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(8);
     for (const auto& [label, value] : options)
         combo->addItem(label, value);
     return combo;

@@ -96,6 +96,21 @@ void StylePanel::editStyle(Change change)
     });
 }
 
+template <class E>
+void StylePanel::bindPicker(QComboBox* picker, E FormatStyle::*field)
+{
+    connect(picker, &QComboBox::activated, this, [this, picker, field](int index) {
+        const auto value = E(picker->itemData(index).toInt());
+        editStyle([&](FormatStyle& style) { style.*field = value; });
+    });
+}
+
+void StylePanel::bindSeconds(QDoubleSpinBox* stepper, double FormatStyle::*field)
+{
+    connect(stepper, &QDoubleSpinBox::valueChanged, this,
+            [this, field](double value) { editStyle([&](FormatStyle& style) { style.*field = value; }); });
+}
+
 void StylePanel::buildEditClips()
 {
     m_editClips = new FormSection(QStringLiteral("Edit Clips"), this);
@@ -141,23 +156,16 @@ void StylePanel::buildBetween()
                                           {QStringLiteral("Hard cut"), int(TransitionStyle::cut)},
                                           {QStringLiteral("Dip to black"), int(TransitionStyle::dipToBlack)}});
     m_between->addRow(QStringLiteral("Transition"), m_transition);
-    connect(m_transition, &QComboBox::activated, this, [this](int index) {
-        const auto value = TransitionStyle(m_transition->itemData(index).toInt());
-        editStyle([value](FormatStyle& style) { style.transitionStyle = value; });
-    });
+    bindPicker(m_transition, &FormatStyle::transitionStyle);
 
     m_transitionLength = StyleControls::secondsStepper(QStringLiteral("Transition length"), 0.0, 1.5, 0.1);
     m_between->addRow(QStringLiteral("Transition length"), m_transitionLength);
-    connect(m_transitionLength, &QDoubleSpinBox::valueChanged, this,
-            [this](double value) { editStyle([value](FormatStyle& style) { style.transitionDuration = value; }); });
+    bindSeconds(m_transitionLength, &FormatStyle::transitionDuration);
 
     m_cardStyle = StyleControls::picker(QStringLiteral("Title cards"), {{QStringLiteral("Elegant"), int(CardStyle::elegant)},
                                                                         {QStringLiteral("Bold"), int(CardStyle::bold)}});
     m_between->addRow(QStringLiteral("Title cards"), m_cardStyle);
-    connect(m_cardStyle, &QComboBox::activated, this, [this](int index) {
-        const auto value = CardStyle(m_cardStyle->itemData(index).toInt());
-        editStyle([value](FormatStyle& style) { style.cardStyle = value; });
-    });
+    bindPicker(m_cardStyle, &FormatStyle::cardStyle);
 
     QList<QPair<QString, QVariant>> fonts{{QStringLiteral("Brand font"), QString()}};
     for (const CardTypography& typography : CardTypography::all())
@@ -177,15 +185,11 @@ void StylePanel::buildBetween()
                                             {QStringLiteral("Track In"), int(CardEntrance::trackIn)},
                                             {QStringLiteral("Write On"), int(CardEntrance::writeOn)}});
     m_between->addRow(QStringLiteral("Card entrance"), m_cardEntrance);
-    connect(m_cardEntrance, &QComboBox::activated, this, [this](int index) {
-        const auto value = CardEntrance(m_cardEntrance->itemData(index).toInt());
-        editStyle([value](FormatStyle& style) { style.cardEntrance = value; });
-    });
+    bindPicker(m_cardEntrance, &FormatStyle::cardEntrance);
 
     m_cardLength = StyleControls::secondsStepper(QStringLiteral("Card length"), 1.5, 8.0, 0.5);
     m_between->addRow(QStringLiteral("Card length"), m_cardLength);
-    connect(m_cardLength, &QDoubleSpinBox::valueChanged, this,
-            [this](double value) { editStyle([value](FormatStyle& style) { style.cardDuration = value; }); });
+    bindSeconds(m_cardLength, &FormatStyle::cardDuration);
 
     m_outroNote = StyleControls::caption(this);
     m_between->addRow(m_outroNote);
@@ -194,19 +198,13 @@ void StylePanel::buildBetween()
                                     {{QStringLiteral("Card between clips"), int(IntroPresentation::card)},
                                      {QStringLiteral("Floating over footage"), int(IntroPresentation::overTitle)}});
     m_between->addRow(QStringLiteral("Intro"), m_intro);
-    connect(m_intro, &QComboBox::activated, this, [this](int index) {
-        const auto value = IntroPresentation(m_intro->itemData(index).toInt());
-        editStyle([value](FormatStyle& style) { style.introPresentation = value; });
-    });
+    bindPicker(m_intro, &FormatStyle::introPresentation);
 
     m_introBackdrop = StyleControls::picker(QStringLiteral("Intro backdrop"),
                                             {{QStringLiteral("Adaptive scrim"), int(IntroBackdrop::scrim)},
                                              {QStringLiteral("Blur reveal"), int(IntroBackdrop::blur)}});
     m_between->addRow(QStringLiteral("Intro backdrop"), m_introBackdrop);
-    connect(m_introBackdrop, &QComboBox::activated, this, [this](int index) {
-        const auto value = IntroBackdrop(m_introBackdrop->itemData(index).toInt());
-        editStyle([value](FormatStyle& style) { style.introBackdrop = value; });
-    });
+    bindPicker(m_introBackdrop, &FormatStyle::introBackdrop);
 
     m_coldOpen = new QSpinBox;
     m_coldOpen->setAccessibleName(QStringLiteral("Cold open"));
@@ -228,17 +226,13 @@ void StylePanel::buildDefaults()
                                          "always wins. Once every clip is dialed, this section is idle by design."));
     m_shotLength = StyleControls::secondsStepper(QStringLiteral("Default shot length"), 1.0, 15.0, 0.5);
     m_defaults->addRow(QStringLiteral("Default shot length"), m_shotLength);
-    connect(m_shotLength, &QDoubleSpinBox::valueChanged, this,
-            [this](double value) { editStyle([value](FormatStyle& style) { style.clipDuration = value; }); });
+    bindSeconds(m_shotLength, &FormatStyle::clipDuration);
     m_motionEnergy = StyleControls::picker(QStringLiteral("Motion energy"),
                                            {{QStringLiteral("Calm & cinematic"), int(MotionEnergy::calm)},
                                             {QStringLiteral("Balanced"), int(MotionEnergy::moderate)},
                                             {QStringLiteral("Energetic & punchy"), int(MotionEnergy::energetic)}});
     m_defaults->addRow(QStringLiteral("Motion energy"), m_motionEnergy);
-    connect(m_motionEnergy, &QComboBox::activated, this, [this](int index) {
-        const auto value = MotionEnergy(m_motionEnergy->itemData(index).toInt());
-        editStyle([value](FormatStyle& style) { style.motionEnergy = value; });
-    });
+    bindPicker(m_motionEnergy, &FormatStyle::motionEnergy);
 }
 
 void StylePanel::buildCameraMotion()

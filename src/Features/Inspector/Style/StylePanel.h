@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/Presets/FormatStyle.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -41,6 +43,10 @@ private:
     // Reads the lane's style, changes it and writes it back whole.
     template <class Change>
     void editStyle(Change change);
+    // A control that writes one field of the lane's style.
+    template <class E>
+    void bindPicker(QComboBox* picker, E FormatStyle::*field);
+    void bindSeconds(QDoubleSpinBox* stepper, double FormatStyle::*field);
 
     ProjectEditorView& m_editor;
     bool m_hasKey = false;

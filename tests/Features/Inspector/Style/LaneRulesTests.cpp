@@ -75,6 +75,7 @@ TEST(LaneRules, AnEmptyTrackPathIsNoTrack)
 
 TEST(LaneRules, StepperSecondsAndTheOutroNote)
 {
+    const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(StyleTexts::seconds(3.5), QStringLiteral("3,5s"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -84,6 +85,7 @@ TEST(LaneRules, StepperSecondsAndTheOutroNote)
               QStringLiteral("The agent outro holds 3.5s so the contact info stays readable \u2014 the dial sets the "
                              "intro."));
     EXPECT_EQ(StyleTexts::outroNote(FormatStyle::defaultFor(RenderFormat::vertical9x16).cardDuration).has_value(), true);
+    QLocale::setDefault(before);
 }
 
 TEST(LaneRules, ColdOpenRangeFollowsTheLaneAndThePresentation)
@@ -118,6 +120,7 @@ TEST(LaneRules, ColdOpenRangeFollowsTheLaneAndThePresentation)
 
 TEST(LaneRules, ToolSectionTexts)
 {
+    const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(StyleTexts::estimatedLength(laneListing(), RenderFormat::vertical9x16), QStringLiteral("\u2014"));
     EXPECT_TRUE(StyleTexts::cameraMotionNote(true).contains(QStringLiteral(" Applies to your photos.")));
@@ -130,4 +133,5 @@ TEST(LaneRules, ToolSectionTexts)
     EXPECT_EQ(StyleTexts::videoClipsSummary(false, 2, 7), QString());
     EXPECT_EQ(StyleTexts::smartTrimLabel(true, 2, 7), QStringLiteral("Smart trimming\u2026 2/7"));
     EXPECT_EQ(StyleTexts::smartTrimLabel(false, 0, 7), QStringLiteral("Smart trim with AI"));
+    QLocale::setDefault(before);
 }

@@ -103,6 +103,7 @@ TEST(RirivRules, CardsNeedingFootageShowOnlyWithVideoOrWhenChosen)
 
 TEST(RirivRules, CardNamesAndOpenCloseTexts)
 {
+    const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     RirivStyle rush = ririvStyle(QStringLiteral("rush"), true);
     rush.name = QStringLiteral("Rush");
@@ -121,6 +122,7 @@ TEST(RirivRules, CardNamesAndOpenCloseTexts)
     brief.stingBeats = 4;
     EXPECT_TRUE(RirivCards::stingText(brief).contains(QStringLiteral("the video ends on a 4-beat slam")));
     EXPECT_EQ(RirivCards::smartPickTitle(), QStringLiteral("Smart Pick with Claude\u2026  \u2248$0.15"));
+    QLocale::setDefault(before);
 }
 
 TEST(RirivRules, SmartPickNotes)
