@@ -9,6 +9,7 @@
 #include "Features/ProjectLibrary/ListingList.h"
 #include "Features/ProjectLibrary/ListingRow.h"
 #include "Features/ProjectLibrary/ProjectLibraryView.h"
+#include "Models/Listing/Project.h"
 #include "Services/Library/ListingLibrary.h"
 #include "Support/RunningInstance.h"
 #include "Version.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <clocale>
@@ -42,9 +44,28 @@ void pressKeys(QWidget& window, const QKeySequence& keys)
     }
 }
 
-// For the start-up smoke test only: after the given delay the process types the keys it is given,
-// prints its window's title, its menu titles, the rows of its listings column and the open
-// editor's grid tab, and quits, so a test can see the real binary come up on a display. With a
+// Types the text over the window's visible line edit of that accessible name, key by key.
+void typeInto(QWidget& window, const QString& field, const QString& text)
+{
+    for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
+        if (edit->accessibleName() != field || !edit->isVisible())
+            continue;
+        QApplication::setActiveWindow(&window);
+        edit->setFocus();
+        edit->selectAll();
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(edit, &press);
+            QCoreApplication::sendEvent(edit, &release);
+        }
+        return;
+    }
+}
+
+// For the start-up smoke test only: after the given delay the process types the keys it is given
+// and the text for a named field ("<field>=<text>"), prints its window's title, its menu titles, the rows of its listings column and the open
+// editor's listing address and grid tab, and quits, so a test can see the real binary come up on a display. With a
 // folder of photos named as well, it first makes a listing of them as a drop of loose files would,
 // and waits for it before the delay starts.
 void scheduleSmokeExit(Application& application)
@@ -58,6 +79,8 @@ void scheduleSmokeExit(Application& application)
             if (MainWindow* window = application.mainWindow()) {
                 if (const QString keys = qEnvironmentVariable("QUINTARA_SMOKE_KEYS"); !keys.isEmpty())
                     pressKeys(*window, QKeySequence(keys));
+                if (const QString typed = qEnvironmentVariable("QUINTARA_SMOKE_TYPE"); typed.contains(u'='))
+                    typeInto(*window, typed.section(u'=', 0, 0), typed.section(u'=', 1));
                 std::printf("window: %s\n", qPrintable(window->windowTitle()));
                 for (const QString& title : window->menuTitles())
                     std::printf("menu: %s\n", qPrintable(title));
@@ -65,8 +88,11 @@ void scheduleSmokeExit(Application& application)
                     for (int i = 0; i < library->list()->count(); ++i)
                         std::printf("listing: %s\n", qPrintable(library->list()->rowAt(i)->accessibleName()));
                 }
-                if (const ProjectEditorView* editor = window->editor())
+                if (const ProjectEditorView* editor = window->editor()) {
+                    if (const Project* listing = editor->listing())
+                        std::printf("address: %s\n", qPrintable(listing->address));
                     std::printf("editor: %s\n", qPrintable(enumLabel(editor->state().gridTab)));
+                }
             }
             std::fflush(stdout);
             QCoreApplication::quit();

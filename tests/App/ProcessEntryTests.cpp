@@ -69,6 +69,17 @@ protected:
 
 const QString windowAndMenus = QStringLiteral("window: Quintara\nmenu: File\nmenu: Edit\nmenu: Listing\nmenu: Render\nmenu: Help\n");
 
+// A first run that makes the listing "Harbor Shoot" of one photo, to be opened by later runs.
+void importHarborShoot(const QTemporaryDir& home)
+{
+    const QString shoot = home.filePath(QStringLiteral("Harbor Shoot"));
+    ASSERT_TRUE(QDir().mkpath(shoot));
+    ASSERT_FALSE(MediaFixtures::writeJpeg(QDir(shoot).filePath(QStringLiteral("front.jpg")), QSize(64, 48)).isEmpty());
+    QProcessEnvironment importing;
+    importing.insert(QStringLiteral("QUINTARA_SMOKE_IMPORT"), shoot);
+    runApplication(home, importing);
+}
+
 }  // namespace
 
 TEST_F(ProcessEntryTest, theApplicationComesUpWithItsWindowAndMenusOnADisplay)
@@ -95,12 +106,7 @@ TEST_F(ProcessEntryTest, aListingMadeFromPhotosIsListedAgainAfterARestart)
 
 TEST_F(ProcessEntryTest, theGridTabChosenWithItsKeyIsShownAgainAfterARestart)
 {
-    const QString shoot = home.filePath(QStringLiteral("Harbor Shoot"));
-    ASSERT_TRUE(QDir().mkpath(shoot));
-    ASSERT_FALSE(MediaFixtures::writeJpeg(QDir(shoot).filePath(QStringLiteral("front.jpg")), QSize(64, 48)).isEmpty());
-    QProcessEnvironment importing;
-    importing.insert(QStringLiteral("QUINTARA_SMOKE_IMPORT"), shoot);
-    runApplication(home, importing);
+    ASSERT_NO_FATAL_FAILURE(importHarborShoot(home));
 
     const QStringList open = {QStringLiteral("--open-listing"), QStringLiteral("Harbor")};
     QProcessEnvironment pressing;
@@ -109,6 +115,19 @@ TEST_F(ProcessEntryTest, theGridTabChosenWithItsKeyIsShownAgainAfterARestart)
     const QString restarted = runApplication(home, {}, open).output;
     EXPECT_TRUE(restarted.startsWith(QStringLiteral("window: Harbor Shoot\n"))) << restarted.toStdString();
     EXPECT_TRUE(restarted.endsWith(QStringLiteral("editor: Cinema\n"))) << restarted.toStdString();
+}
+
+TEST_F(ProcessEntryTest, anAddressTypedIntoThePropertyPanelIsThereAfterARestart)
+{
+    ASSERT_NO_FATAL_FAILURE(importHarborShoot(home));
+
+    const QStringList open = {QStringLiteral("--open-listing"), QStringLiteral("Harbor")};
+    QProcessEnvironment typing;
+    typing.insert(QStringLiteral("QUINTARA_SMOKE_TYPE"), QStringLiteral("Address=12 Elm Rd, Austin"));
+    const QString typed = runApplication(home, typing, open).output;
+    EXPECT_TRUE(typed.contains(QStringLiteral("address: 12 Elm Rd, Austin\n"))) << typed.toStdString();
+    const QString restarted = runApplication(home, {}, open).output;
+    EXPECT_TRUE(restarted.contains(QStringLiteral("address: 12 Elm Rd, Austin\n"))) << restarted.toStdString();
 }
 
 TEST(ProcessEntryCommandLineTest, aCommandLineRunNeedsNoDisplayAndOpensNoWindow)

@@ -1,23 +1,18 @@
 #include "Features/Inspector/InspectorPanels.h"
 
+#include "Features/Inspector/BrandingPanel.h"
+#include "Features/Inspector/PropertyPanel.h"
 #include "Features/Inspector/Style/StylePanels.h"
 
 #include <QWidget>
-
-namespace {
-
-QWidget* propertyPanel(ProjectEditorView&) { return new QWidget; }
-QWidget* brandingPanel(ProjectEditorView&) { return new QWidget; }
-
-}  // namespace
 
 namespace InspectorPanels {
 
 const QList<Entry>& entries()
 {
     static const QList<Entry> table{
-        {QStringLiteral("Property panel"), &propertyPanel},
-        {QStringLiteral("Branding panel"), &brandingPanel},
+        {QStringLiteral("Property panel"), &PropertyPanel::make},
+        {QStringLiteral("Branding panel"), &BrandingPanel::make},
         {QStringLiteral("Style panel"), &StylePanels::style},
         {QStringLiteral("Ririv and Ping style panel"), &StylePanels::ririvAndPing},
         {QStringLiteral("Music panel"), &StylePanels::music},

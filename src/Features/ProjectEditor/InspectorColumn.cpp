@@ -3,7 +3,9 @@
 #include "App/AppStyle.h"
 #include "App/Holidays.h"
 #include "App/ViewSlot.h"
+#include "Features/Inspector/DeliverablesTray.h"
 #include "Features/Inspector/InspectorPanels.h"
+#include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/ProjectEditor/EditorState.h"
 #include "Features/ProjectEditor/FolderTabButton.h"
 #include "Models/Listing/Project.h"
@@ -12,6 +14,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -70,13 +74,26 @@ InspectorColumn::InspectorColumn(EditorState& state, ProjectEditorView* editor, 
     , m_tabsRow(new QHBoxLayout)
     , m_captions(new CaptionRow(this))
     , m_formArea(new QVBoxLayout)
-    , m_tray(ViewSlot::make(QStringLiteral("deliverablesTraySlot"), this))
+    , m_tray(new DeliverablesTray(this))
 {
     setObjectName(QStringLiteral("inspectorColumn"));
     setAccessibleName(QStringLiteral("Inspector"));
     setMinimumWidth(leastWidth);
     setMaximumWidth(mostWidth);
-    m_tray->setAccessibleName(QStringLiteral("Deliverables tray"));
+    connect(m_tray, &DeliverablesTray::expandToggled, this, [this] {
+        m_state.setTrayExpanded(!m_state.trayExpanded());
+        emit stateChanged();
+    });
+    // A switch writes its deliverable and nothing else: no undo step, no message.
+    connect(m_tray, &DeliverablesTray::enabledChanged, this, [this](const QString& id, bool enabled) {
+        if (!m_editor)
+            return;
+        m_editor->write([&](Project& project) {
+            const auto output = std::ranges::find(project.outputs, id, &Output::id);
+            if (output != project.outputs.end())
+                output->enabled = enabled;
+        });
+    });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -144,6 +161,7 @@ void InspectorColumn::refresh(const Project& project)
     m_captions->show(int(offered.size()), int(offered.indexOf(m_state.inspectorTab)), enumLabel(m_state.inspectorTab),
                      accent);
     showPanel(InspectorTabs::panelName(m_state.inspectorTab, m_state.editingFormat));
+    m_tray->present(project, m_state.gridTab, m_state.editingFormat, m_state.trayExpanded());
     update();
 }
 
@@ -157,6 +175,7 @@ void InspectorColumn::showPanel(const QString& name)
     scroll->setAccessibleName(name);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QWidget* content = m_editor ? InspectorPanels::make(name, *m_editor) : nullptr;
     scroll->setWidget(content ? content : ViewSlot::make(QStringLiteral("inspectorPanelSlot")));
     scroll->viewport()->setAutoFillBackground(false);

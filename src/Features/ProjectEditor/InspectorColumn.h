@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QWidget>
 
+class DeliverablesTray;
 class EditorState;
 class FolderTabButton;
 class ProjectEditorView;
@@ -32,7 +33,7 @@ public:
     QList<FolderTabButton*> folderTabs() const;
     // The area of the chosen panel; its accessible name says which panel.
     QWidget* panel() const { return m_panel; }
-    QWidget* deliverablesTray() const { return m_tray; }
+    DeliverablesTray* deliverablesTray() const { return m_tray; }
     // The chosen tab's name, as written under the folder tabs.
     QString caption() const;
 
@@ -53,7 +54,7 @@ private:
     CaptionRow* m_captions;
     QVBoxLayout* m_formArea;
     QWidget* m_panel = nullptr;
-    QWidget* m_tray;
+    DeliverablesTray* m_tray;
     QHash<InspectorTab, FolderTabButton*> m_buttons;
     QColor m_wash;
 };

@@ -1,6 +1,6 @@
 #include "Features/Shared/NameInputSheet.h"
 
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,31 +18,40 @@ NameInputSheet::NameInputSheet(const QString& title, const QString& prompt, cons
 
     auto* heading = new QLabel(title, this);
     heading->setTextFormat(Qt::PlainText);
+    heading->setAlignment(Qt::AlignCenter);
     QFont font = heading->font();
+    font.setPixelSize(14);
     font.setWeight(QFont::DemiBold);
     heading->setFont(font);
 
     m_field->setPlaceholderText(prompt);
     m_field->setAccessibleName(prompt);
-    m_field->setMinimumWidth(320);
+    m_field->setFixedWidth(fieldWidth);
     m_field->selectAll();
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    m_save = buttons->addButton(QStringLiteral("Save"), QDialogButtonBox::AcceptRole);
+    // Cancel first, then the default button, whatever order the desktop would choose.
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_save = new QPushButton(QStringLiteral("Save"), this);
     m_save->setDefault(true);
     m_save->setAutoDefault(true);
     m_cancel->setAutoDefault(false);
     // Save decides for itself whether the sheet closes.
     connect(m_save, &QPushButton::clicked, this, &NameInputSheet::save);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_save);
+    buttons->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 18, 20, 14);
-    layout->setSpacing(10);
-    layout->addWidget(heading);
-    layout->addWidget(m_field);
-    layout->addWidget(buttons);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+    layout->addWidget(heading, 0, Qt::AlignHCenter);
+    layout->addWidget(m_field, 0, Qt::AlignHCenter);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QString NameInputSheet::trimmed(const QString& text)

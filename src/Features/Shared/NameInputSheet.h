@@ -14,6 +14,8 @@ class QPushButton;
 class NameInputSheet : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int fieldWidth = 300;
+
     NameInputSheet(const QString& title, const QString& prompt, const QString& defaultName,
                    std::function<void(const QString&)> onSave, QWidget* parent = nullptr);
 

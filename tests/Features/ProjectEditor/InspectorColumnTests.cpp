@@ -1,5 +1,6 @@
 #include "App/AppStyle.h"
 #include "Features/ProjectEditor/EditorState.h"
+#include "Features/Inspector/DeliverablesTray.h"
 #include "Features/ProjectEditor/FolderTabButton.h"
 #include "Features/ProjectEditor/InspectorColumn.h"
 #include "Models/Listing/Project.h"
