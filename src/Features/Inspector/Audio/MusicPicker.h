@@ -9,7 +9,6 @@
 #include <optional>
 
 class QComboBox;
-class QLabel;
 
 // The lane's track chosen from the music library: "None", then every library track with its
 // length once measured and a flag when it is clearly shorter than the cut. The library is listed
