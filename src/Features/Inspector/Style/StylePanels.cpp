@@ -1,14 +1,52 @@
 #include "Features/Inspector/Style/StylePanels.h"
 
-#include <QWidget>
+#include "Features/Inspector/Audio/MusicPanel.h"
+#include "Features/Inspector/Audio/VoicePanel.h"
+#include "Features/Inspector/Previews/IntroPreview.h"
+#include "Features/Inspector/Previews/OutroCard.h"
+#include "Features/Inspector/Previews/OutroPreview.h"
+#include "Features/Inspector/Style/LaneBinding.h"
+#include "Features/Inspector/Style/RirivPanel.h"
+#include "Features/Inspector/Style/StylePanel.h"
+#include "Features/ProjectEditor/ProjectEditorView.h"
+#include "Services/Branding/BrandResolver.h"
 
 namespace StylePanels {
 
-QWidget* style(ProjectEditorView&) { return new QWidget; }
-QWidget* ririvAndPing(ProjectEditorView&) { return new QWidget; }
-QWidget* music(ProjectEditorView&) { return new QWidget; }
-QWidget* voice(ProjectEditorView&) { return new QWidget; }
-QWidget* introPreview(ProjectEditorView&) { return new QWidget; }
-QWidget* outroPreview(ProjectEditorView&) { return new QWidget; }
+QWidget* style(ProjectEditorView& editor) { return new StylePanel(editor); }
+QWidget* ririvAndPing(ProjectEditorView& editor) { return new RirivPanel(editor); }
+QWidget* music(ProjectEditorView& editor) { return new MusicPanel(editor); }
+QWidget* voice(ProjectEditorView& editor) { return new VoicePanel(editor); }
+
+QWidget* introPreview(ProjectEditorView& editor)
+{
+    auto* preview = new IntroPreview;
+    auto follow = [preview, &editor] {
+        const Project* project = editor.listing();
+        if (!project)
+            return;
+        const RenderFormat format = editor.state().editingFormat;
+        preview->setInputs(*project, BrandResolver(editor.store()).brandTheme(*project), format,
+                           LaneBinding::style(*project, format));
+    };
+    QObject::connect(&editor, &ProjectEditorView::refreshed, preview, follow);
+    follow();
+    return preview;
+}
+
+QWidget* outroPreview(ProjectEditorView& editor)
+{
+    auto* preview = new OutroPreview;
+    auto follow = [preview, &editor] {
+        const Project* project = editor.listing();
+        if (!project)
+            return;
+        const RenderFormat format = editor.state().editingFormat;
+        preview->setInputs(OutroCard::fromStore(*project, editor.store(), format, LaneBinding::style(*project, format)));
+    };
+    QObject::connect(&editor, &ProjectEditorView::refreshed, preview, follow);
+    follow();
+    return preview;
+}
 
 }  // namespace StylePanels
