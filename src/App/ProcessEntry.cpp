@@ -5,6 +5,10 @@
 #include "App/DemoTrimView.h"
 #include "App/LaunchOptions.h"
 #include "App/MainWindow.h"
+#include "Features/Ledger/ConnectionStatusPanel.h"
+#include "Features/Ledger/CostPanel.h"
+#include "Features/Ledger/FoldHeader.h"
+#include "Features/Ledger/ProviderRow.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/ProjectLibrary/ListingList.h"
 #include "Features/ProjectLibrary/ListingRow.h"
@@ -42,11 +46,25 @@ void pressKeys(QWidget& window, const QKeySequence& keys)
     }
 }
 
+// The sidebar's money panels as shown: each panel's title and the connection rows' statuses.
+void printPanels(const MainWindow& window)
+{
+    if (const ConnectionStatusPanel* connections = window.connectionPanel(); connections && connections->isVisible()) {
+        std::printf("panel: %s\n", qPrintable(connections->header()->accessibleName()));
+        for (const auto provider : KeychainStore::kProviders)
+            if (const ProviderRow* row = connections->row(provider); row->isVisible())
+                std::printf("connection: %s: %s\n", qPrintable(ProviderConnection::title(provider)),
+                            qPrintable(row->statusText()));
+    }
+    if (const CostPanel* costs = window.costPanel(); costs && costs->isVisible())
+        std::printf("panel: %s\n", qPrintable(costs->header()->accessibleName()));
+}
+
 // For the start-up smoke test only: after the given delay the process types the keys it is given,
-// prints its window's title, its menu titles, the rows of its listings column and the open
-// editor's grid tab, and quits, so a test can see the real binary come up on a display. With a
-// folder of photos named as well, it first makes a listing of them as a drop of loose files would,
-// and waits for it before the delay starts.
+// prints its window's title, its menu titles, the rows of its listings column, the open editor's
+// grid tab and, when asked, the sidebar's money panels, and quits, so a test can see the real
+// binary come up on a display. With a folder of photos named as well, it first makes a listing
+// of them as a drop of loose files would, and waits for it before the delay starts.
 void scheduleSmokeExit(Application& application)
 {
     bool ok = false;
@@ -67,6 +85,8 @@ void scheduleSmokeExit(Application& application)
                 }
                 if (const ProjectEditorView* editor = window->editor())
                     std::printf("editor: %s\n", qPrintable(enumLabel(editor->state().gridTab)));
+                if (qEnvironmentVariableIsSet("QUINTARA_SMOKE_PANELS"))
+                    printPanels(*window);
             }
             std::fflush(stdout);
             QCoreApplication::quit();
