@@ -158,7 +158,8 @@ QSize FoldHeader::sizeHint() const
 
 void FoldHeader::paintEvent(QPaintEvent*)
 {
-    if (!hasFocus())
+    // The ring marks keyboard focus only, as the platform's buttons do.
+    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange))
         return;
     QPainter painter(this);
     painter.setPen(QPen(palette().color(QPalette::Highlight), 1));

@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -85,9 +84,7 @@ ProviderRow::ProviderRow(KeychainStore::Provider provider, QUrl billingPage, QWi
     m_title->setAutoRaise(true);
     m_title->setCursor(Qt::PointingHandCursor);
     m_title->setFont(LedgerText::font(this, LedgerText::caption));
-    m_title->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
     m_title->setAccessibleDescription(QStringLiteral("Opens the billing page"));
-    m_title->setGraphicsEffect(new QGraphicsOpacityEffect(m_title));
     connect(m_title, &QToolButton::clicked, this, [billingPage] { QDesktopServices::openUrl(billingPage); });
 
     m_dotMark->setAccessibleName(QString());
@@ -127,7 +124,13 @@ void ProviderRow::display(const ProviderConnection& connection, const std::optio
 {
     m_dot = connection.dotColor();
     static_cast<Dot*>(m_dotMark)->setColor(m_dot);
-    static_cast<QGraphicsOpacityEffect*>(m_title->graphicsEffect())->setOpacity(connection.isOff() ? 0.5 : 1);
+    // An off provider's title at half strength.
+    const QColor title = TextTone::of(this, connection.isOff() ? 0.5 : 1);
+    m_title->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; color: rgba(%1, %2, %3, %4); }")
+                               .arg(title.red())
+                               .arg(title.green())
+                               .arg(title.blue())
+                               .arg(title.alpha()));
     m_status->setText(connection.statusText());
     m_switch->setVisible(connection.status != KeyStatus::missing);
     {

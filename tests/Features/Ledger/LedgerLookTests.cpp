@@ -1,3 +1,4 @@
+#include "App/AppStyle.h"
 #include "Features/Ledger/ConnectionStatusPanel.h"
 #include "Features/Ledger/CostPanel.h"
 #include "Features/Ledger/FakeProviderKeys.h"
@@ -31,6 +32,8 @@ QString reference(const char* name)
 
 class LedgerLookTest : public ListingStoreFixture {
 protected:
+    LedgerLookTest() { AppStyle::apply(); }
+
     void SetUp() override
     {
         clock = std::make_shared<FakeClock>(utc(2026, 3, 15));
@@ -65,6 +68,7 @@ protected:
     QImage shot()
     {
         QCoreApplication::processEvents();
+        column.layout()->activate();
         return widgetShot(column, Qt::black);
     }
 
