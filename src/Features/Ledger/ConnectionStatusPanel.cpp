@@ -1,5 +1,6 @@
 #include "Features/Ledger/ConnectionStatusPanel.h"
 
+#include "Features/Ledger/FilledShape.h"
 #include "Features/Ledger/FoldHeader.h"
 #include "Features/Ledger/LedgerText.h"
 #include "Features/Ledger/ProviderKeys.h"
@@ -16,7 +17,6 @@
 #include <QShowEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -53,23 +53,12 @@ QToolButton* miniButton(const QString& text)
     return button;
 }
 
-// The orange card under the rows while a saved key cannot be read.
-class Banner : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = SignalColors::orange();
-        fill.setAlphaF(0.12f);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(rect()), 6, 6);
-    }
-};
+QColor bannerFill()
+{
+    QColor fill = SignalColors::orange();
+    fill.setAlphaF(0.12f);
+    return fill;
+}
 
 }  // namespace
 
@@ -88,7 +77,7 @@ ConnectionStatusPanel::ConnectionStatusPanel(SpendLedger& ledger, Defaults& defa
     , m_test(miniButton(QStringLiteral("Test")))
     , m_keysButton(miniButton(QStringLiteral("Keys\u2026")))
     , m_rowArea(new QWidget)
-    , m_banner(new Banner)
+    , m_banner(new FilledShape(bannerFill(), 6))
     , m_reauthorize(new QPushButton(QStringLiteral("Re-authorize")))
     , m_reauthSpinner(new ActivitySpinner)
 {

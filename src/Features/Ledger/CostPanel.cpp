@@ -1,5 +1,6 @@
 #include "Features/Ledger/CostPanel.h"
 
+#include "Features/Ledger/FilledShape.h"
 #include "Features/Ledger/FoldHeader.h"
 #include "Features/Ledger/LedgerBoard.h"
 #include "Features/Ledger/LedgerText.h"
@@ -43,15 +44,6 @@ void clear(QVBoxLayout* layout)
         }
         delete item;
     }
-}
-
-QFrame* divider()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 28);"));
-    return line;
 }
 
 QColor colorOf(Tone tone, const QWidget* widget)
@@ -334,7 +326,7 @@ void CostPanel::renderSpent()
     m_spentLayout->addWidget(LedgerText::label(
         estimated ? QStringLiteral("\u2248 estimated; AI video exact, voice/music/Claude approximate.") : QString(),
         LedgerText::tiny, TextTone::tertiary));
-    m_spentLayout->addWidget(divider());
+    m_spentLayout->addWidget(FilledShape::divider());
 }
 
 void CostPanel::renderNextRender()
@@ -379,7 +371,7 @@ void CostPanel::renderNextRender()
         m_nextLayout->addWidget(figure);
         m_nextLayout->addWidget(
             LedgerText::label(CostFigures::figureCaption(cost), LedgerText::caption2, TextTone::secondary));
-        m_nextLayout->addWidget(divider());
+        m_nextLayout->addWidget(FilledShape::divider());
         m_nextLayout->addWidget(pricedLine(QStringLiteral("AI Cinematic (Kling)"),
                                            CostFigures::lineItemValue(cost, locale()),
                                            QStringLiteral("cached clips re-render free")));
@@ -398,7 +390,7 @@ void CostPanel::renderMonth()
     m_month->setVisible(shows);
     if (!shows)
         return;
-    m_monthLayout->addWidget(divider());
+    m_monthLayout->addWidget(FilledShape::divider());
     auto* row = new QHBoxLayout;
     row->addWidget(LedgerText::label(QStringLiteral("This month"), LedgerText::caption2, TextTone::secondary));
     row->addStretch(1);

@@ -1,5 +1,6 @@
 #include "Features/Ledger/LedgerBoard.h"
 
+#include "Features/Ledger/FilledShape.h"
 #include "Features/Ledger/LedgerText.h"
 #include "Features/Ledger/SignalColors.h"
 #include "Features/ProjectEditor/MoneyText.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -25,30 +25,6 @@ using BoardFigures::Column;
 constexpr int title3 = 15;
 
 const QList<Column> columns{Column::listing, Column::lastActivity, Column::events, Column::breakdown, Column::total};
-
-QFrame* divider()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 28);"));
-    return line;
-}
-
-class TileCard : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgbF(1, 1, 1, 0.05f));
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
-    }
-};
 
 }  // namespace
 
@@ -77,7 +53,7 @@ LedgerBoard::LedgerBoard(SpendLedger& ledger, const ProjectStore& store, std::sh
     tileRow->setContentsMargins(12, 0, 12, 10);
     tileRow->setSpacing(10);
     for (int i = 0; i < tileCount; ++i) {
-        auto* card = new TileCard;
+        auto* card = new FilledShape(QColor::fromRgbF(1, 1, 1, 0.05f), 8);
         auto* stack = new QVBoxLayout(card);
         stack->setContentsMargins(10, 10, 10, 10);
         stack->setSpacing(2);
@@ -129,7 +105,7 @@ LedgerBoard::LedgerBoard(SpendLedger& ledger, const ProjectStore& store, std::sh
     drill->setContentsMargins(0, 0, 0, 0);
     drill->setSpacing(4);
     m_drillTitle->setContentsMargins(12, 8, 12, 0);
-    drill->addWidget(divider());
+    drill->addWidget(FilledShape::divider());
     drill->addWidget(m_drillTitle);
     drill->addWidget(m_calls, 1);
     m_drillDown->setFixedHeight(180);
@@ -152,10 +128,10 @@ LedgerBoard::LedgerBoard(SpendLedger& ledger, const ProjectStore& store, std::sh
     layout->setSpacing(0);
     layout->addLayout(header);
     layout->addLayout(tileRow);
-    layout->addWidget(divider());
+    layout->addWidget(FilledShape::divider());
     layout->addWidget(m_table, 1);
     layout->addWidget(m_drillDown);
-    layout->addWidget(divider());
+    layout->addWidget(FilledShape::divider());
     layout->addLayout(footer);
 
     connect(&m_ledger, &SpendLedger::changed, this, &LedgerBoard::ledgerChanged);

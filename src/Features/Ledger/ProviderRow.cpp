@@ -1,5 +1,6 @@
 #include "Features/Ledger/ProviderRow.h"
 
+#include "Features/Ledger/FilledShape.h"
 #include "Features/Ledger/LedgerText.h"
 #include "Features/Shared/TextTone.h"
 
@@ -16,29 +17,6 @@
 namespace {
 
 constexpr double trackWidth = 78;
-
-class Dot : public QWidget {
-public:
-    explicit Dot(int side, QWidget* parent) : QWidget(parent) { setFixedSize(side, side); }
-    void setColor(const QColor& color)
-    {
-        m_color = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor m_color;
-};
 
 class Bar : public QWidget {
 public:
@@ -69,7 +47,7 @@ private:
 
 ProviderRow::ProviderRow(KeychainStore::Provider provider, QUrl billingPage, QWidget* parent)
     : QWidget(parent)
-    , m_dotMark(new Dot(7, this))
+    , m_dotMark(new FilledShape(Qt::transparent, 3.5, this))
     , m_title(new QToolButton(this))
     , m_status(LedgerText::label({}, LedgerText::caption2, TextTone::secondary))
     , m_switch(new QCheckBox(this))
@@ -87,7 +65,7 @@ ProviderRow::ProviderRow(KeychainStore::Provider provider, QUrl billingPage, QWi
     m_title->setAccessibleDescription(QStringLiteral("Opens the billing page"));
     connect(m_title, &QToolButton::clicked, this, [billingPage] { QDesktopServices::openUrl(billingPage); });
 
-    m_dotMark->setAccessibleName(QString());
+    m_dotMark->setFixedSize(7, 7);
     m_switch->setAccessibleName(QStringLiteral("Enable %1 for AI features").arg(title));
     connect(m_switch, &QCheckBox::toggled, this, &ProviderRow::switched);
 
@@ -123,7 +101,7 @@ void ProviderRow::display(const ProviderConnection& connection, const std::optio
                           const QString& monthLine)
 {
     m_dot = connection.dotColor();
-    static_cast<Dot*>(m_dotMark)->setColor(m_dot);
+    m_dotMark->setFill(m_dot);
     // An off provider's title at half strength.
     const QColor title = TextTone::of(this, connection.isOff() ? 0.5 : 1);
     m_title->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; color: rgba(%1, %2, %3, %4); }")

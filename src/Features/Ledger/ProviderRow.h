@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class FilledShape;
 class QCheckBox;
 class QLabel;
 class QToolButton;
@@ -34,7 +35,7 @@ signals:
 private:
     QColor m_dot;
     std::optional<FuelGauge> m_gauge;
-    QWidget* m_dotMark;
+    FilledShape* m_dotMark;
     QToolButton* m_title;
     QLabel* m_status;
     QCheckBox* m_switch;
