@@ -116,8 +116,8 @@ void MainWindow::watchSpendLedger(SpendLedger& ledger)
     if (!m_connectionPanel) {
         Defaults& defaults = m_store.defaults();
         const auto keys = ProviderKeys::keychain(defaults);
-        m_connectionPanel = new ConnectionStatusPanel(ledger, defaults, keys, ProviderChecks(ProviderChecks::configured(defaults)),
-                                                      m_store.clock());
+        ProviderChecks checks(ProviderChecks::configured(defaults));
+        m_connectionPanel = new ConnectionStatusPanel(ledger, defaults, keys, std::move(checks), m_store.clock());
         m_sidebar->connectionPanelSlot()->layout()->addWidget(m_connectionPanel);
         connect(m_connectionPanel, &ConnectionStatusPanel::settingsRequested, this, &MainWindow::settingsRequested);
         m_costPanel = new CostPanel(ledger, m_store, keys, m_store.clock());

@@ -11,8 +11,8 @@ namespace BoardFigures {
 QList<Tile> tiles(const BoardStats& stats, qint64 cacheReuseCount, double cacheReuseUSD, const QLocale& locale)
 {
     const auto money = [&](double amount) { return MoneyText::usd(amount, locale); };
-    const QString listings =
-        QString::number(stats.listingCount) + (stats.listingCount == 1 ? QStringLiteral(" listing") : QStringLiteral(" listings"));
+    const QString listings = QString::number(stats.listingCount)
+        + (stats.listingCount == 1 ? QStringLiteral(" listing") : QStringLiteral(" listings"));
     const QString reuse = cacheReuseCount < 1
         ? QStringLiteral("renders never re-bill")
         : QStringLiteral("worth %1 \u2014 not re-billed").arg(money(cacheReuseUSD));
@@ -21,7 +21,8 @@ QList<Tile> tiles(const BoardStats& stats, qint64 cacheReuseCount, double cacheR
         {QStringLiteral("This month"), money(stats.monthTotal), QStringLiteral(" "), false},
         {QStringLiteral("Avg / listing"), money(stats.avgPerListing),
          QStringLiteral("median ") + money(stats.medianPerListing), false},
-        {QStringLiteral("Avg / AI clip"), money(stats.avgPerAIClip), QString::number(stats.aiClipCount) + " clips", false},
+        {QStringLiteral("Avg / AI clip"), money(stats.avgPerAIClip),
+         QString::number(stats.aiClipCount) + QStringLiteral(" clips"), false},
         {QStringLiteral("Served from cache"), QString::number(cacheReuseCount), reuse, true},
     };
 }

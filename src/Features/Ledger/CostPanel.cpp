@@ -88,6 +88,11 @@ QWidget* otherCostsNote()
                       QStringLiteral("Billed once with your own key when you generate them, then reused free."));
 }
 
+QLabel* secondaryCaption(const QString& text)
+{
+    return LedgerText::label(text, LedgerText::caption2, TextTone::secondary);
+}
+
 QVBoxLayout* stack(QWidget* owner, int spacing)
 {
     auto* layout = new QVBoxLayout(owner);
@@ -312,7 +317,7 @@ void CostPanel::renderSpent()
         return;
     const QUuid id = m_listing->id;
     const bool estimated = m_ledger.hasEstimate(id);
-    m_spentLayout->addWidget(LedgerText::label(QStringLiteral("Spent so far"), LedgerText::caption2, TextTone::secondary));
+    m_spentLayout->addWidget(secondaryCaption(QStringLiteral("Spent so far")));
     m_spentLayout->addWidget(LedgerText::label(
         (estimated ? QStringLiteral("\u2248 ") : QString()) + MoneyText::usd(m_ledger.total(id), locale()), title3, 1,
         QFont::Bold));
@@ -320,7 +325,7 @@ void CostPanel::renderSpent()
         auto* row = new QHBoxLayout;
         row->addWidget(LedgerText::label(enumLabel(part.provider), LedgerText::caption2));
         row->addStretch(1);
-        row->addWidget(LedgerText::label(MoneyText::usd(part.amount, locale()), LedgerText::caption2, TextTone::secondary));
+        row->addWidget(secondaryCaption(MoneyText::usd(part.amount, locale())));
         m_spentLayout->addLayout(row);
     }
     m_spentLayout->addWidget(LedgerText::label(
@@ -335,12 +340,12 @@ void CostPanel::renderNextRender()
     using CostFigures::NextRender;
     switch (nextRender()) {
     case NextRender::selectListing:
-        m_nextLayout->addWidget(LedgerText::label(CostFigures::selectListingText, LedgerText::caption2, TextTone::secondary));
+        m_nextLayout->addWidget(secondaryCaption(CostFigures::selectListingText));
         break;
     case NextRender::free:
         m_nextLayout->addWidget(
             tinted(LedgerText::label(QStringLiteral("Free"), title3, 1, QFont::Bold), SignalColors::green()));
-        m_nextLayout->addWidget(LedgerText::label(CostFigures::localRenderText, LedgerText::caption2, TextTone::secondary));
+        m_nextLayout->addWidget(secondaryCaption(CostFigures::localRenderText));
         m_nextLayout->addWidget(otherCostsNote());
         break;
     case NextRender::needsKey: {

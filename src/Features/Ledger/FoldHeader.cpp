@@ -102,6 +102,10 @@ FoldHeader::FoldHeader(const QString& title, QWidget* parent)
     for (QWidget* part : {static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_summary)})
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_trailingLayout->setContentsMargins(0, 0, 0, 0);
+    // The row keeps one height whether its controls show or not, so folding never shifts it.
+    QSizePolicy keep = m_trailing->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_trailing->setSizePolicy(keep);
     m_trailingLayout->setSpacing(6);
 
     auto* row = new QHBoxLayout(this);

@@ -46,8 +46,8 @@ LedgerBoard::LedgerBoard(SpendLedger& ledger, const ProjectStore& store, std::sh
     header->setContentsMargins(12, 12, 12, 12);
     header->addWidget(LedgerText::label(QStringLiteral("The Ledger Board"), 13, 1, QFont::DemiBold));
     header->addStretch(1);
-    header->addWidget(LedgerText::label(QStringLiteral("Every AI dollar, per listing \u2014 cached clips re-render free."),
-                                        LedgerText::caption, TextTone::secondary));
+    const QString subtitle = QStringLiteral("Every AI dollar, per listing \u2014 cached clips re-render free.");
+    header->addWidget(LedgerText::label(subtitle, LedgerText::caption, TextTone::secondary));
 
     auto* tileRow = new QHBoxLayout;
     tileRow->setContentsMargins(12, 0, 12, 10);
@@ -113,9 +113,9 @@ LedgerBoard::LedgerBoard(SpendLedger& ledger, const ProjectStore& store, std::sh
 
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(12, 12, 12, 12);
-    auto* note = LedgerText::label(QStringLiteral("Amounts marked \u2248 are estimates; Kling amounts are exact. Recording "
-                                                  "never changes here \u2014 the board only reads."),
-                                   LedgerText::caption2, TextTone::tertiary);
+    const QString footnote = QStringLiteral("Amounts marked \u2248 are estimates; Kling amounts are exact. "
+                                            "Recording never changes here \u2014 the board only reads.");
+    auto* note = LedgerText::label(footnote, LedgerText::caption2, TextTone::tertiary);
     note->setWordWrap(true);
     footer->addWidget(note, 1);
     auto* done = new QPushButton(QStringLiteral("Done"));
@@ -267,8 +267,9 @@ void LedgerBoard::fillDrillDown()
         return;
     m_drillTitle->setText(found->displayName());
     for (const SpendEntry& entry : m_ledger.entries(found->projectID)) {
-        auto* item = new QTreeWidgetItem(QStringList{BoardFigures::callTime(entry.date, locale()), enumLabel(entry.provider),
-                                                     entry.detail, BoardFigures::callAmount(entry, locale())});
+        auto* item = new QTreeWidgetItem(QStringList{BoardFigures::callTime(entry.date, locale()),
+                                                     enumLabel(entry.provider), entry.detail,
+                                                     BoardFigures::callAmount(entry, locale())});
         item->setForeground(0, TextTone::of(this, TextTone::secondary));
         item->setForeground(2, TextTone::of(this, TextTone::secondary));
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);

@@ -27,7 +27,8 @@ class LedgerBoard : public QDialog {
 public:
     static constexpr int tileCount = 5;
 
-    LedgerBoard(SpendLedger& ledger, const ProjectStore& store, std::shared_ptr<Clock> clock, QWidget* parent = nullptr);
+    LedgerBoard(SpendLedger& ledger, const ProjectStore& store, std::shared_ptr<Clock> clock,
+                QWidget* parent = nullptr);
 
     const QList<ListingSpendSummary>& listings() const { return m_listings; }
     const BoardStats& stats() const { return m_stats; }

@@ -335,7 +335,9 @@ std::expected<std::optional<double>, VideoGeneratorError> KlingVideoGenerator::c
         return std::unexpected(reply.error());
     if (reply->status == 401 || reply->status == 403)
         return std::unexpected(failure(Kind::invalidAPIKey));
-    if (reply->status < 200 || reply->status > 299)
-        return std::unexpected(failure(Kind::requestFailed, withoutKey(QString::fromUtf8(reply->body), key), reply->status));
+    if (reply->status < 200 || reply->status > 299) {
+        const QString said = withoutKey(QString::fromUtf8(reply->body), key);
+        return std::unexpected(failure(Kind::requestFailed, said, reply->status));
+    }
     return balanceIn(reply->body);
 }

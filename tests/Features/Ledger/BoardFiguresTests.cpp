@@ -70,7 +70,8 @@ TEST(BoardFiguresTest, headerClicksSortStablyWithNaturalNames)
         row("apple", 5, 3, QDateTime(QDate(2025, 12, 2), QTime(9, 0), Qt::UTC)),
     };
     QList<SortKey> order = initialOrder();
-    EXPECT_EQ(names(sorted(rows, order, us)), (QStringList{"Unit 9", "unit 10", "apple"})) << "equal totals keep their order";
+    EXPECT_EQ(names(sorted(rows, order, us)), (QStringList{"Unit 9", "unit 10", "apple"}))
+        << "equal totals keep their order";
 
     order = clicked(order, Column::listing);
     EXPECT_EQ(order.first(), (SortKey{Column::listing, true}));

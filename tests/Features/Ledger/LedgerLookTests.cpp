@@ -27,7 +27,8 @@ using SpendFixtures::utc;
 
 QString reference(const char* name)
 {
-    return QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") + QString::fromUtf8(name));
+    return QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/")
+                           + QString::fromUtf8(name));
 }
 
 class LedgerLookTest : public ListingStoreFixture {
@@ -67,7 +68,9 @@ protected:
 
     QImage shot()
     {
-        QCoreApplication::processEvents();
+        // Layouts nested in the panels settle over a few turns of the event loop.
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
         column.layout()->activate();
         return widgetShot(column, Qt::black);
     }

@@ -146,13 +146,15 @@ TEST(ProviderConnectionTest, billingPagesUseTheHostFromSettingsOnlyOverHttps)
     auto defaults = Defaults::inMemory();
     EXPECT_EQ(ProviderConnection::billingURL(Provider::elevenLabs, *defaults).toString(),
               QStringLiteral("https://elevenlabs.io/app/subscription"));
-    EXPECT_EQ(ProviderConnection::billingURL(Provider::anthropic, *defaults).path(), QStringLiteral("/settings/billing"));
+    EXPECT_EQ(ProviderConnection::billingURL(Provider::anthropic, *defaults).path(),
+              QStringLiteral("/settings/billing"));
     EXPECT_EQ(ProviderConnection::billingURL(Provider::fal, *defaults).path(), QStringLiteral("/dashboard/billing"));
 
-    defaults->setString(ProviderConnection::billingBaseKey(Provider::fal), QStringLiteral("https://billing.example.com"));
+    const QString fal = ProviderConnection::billingBaseKey(Provider::fal);
+    defaults->setString(fal, QStringLiteral("https://billing.example.com"));
     EXPECT_EQ(ProviderConnection::billingURL(Provider::fal, *defaults).toString(),
               QStringLiteral("https://billing.example.com/dashboard/billing"));
-    defaults->setString(ProviderConnection::billingBaseKey(Provider::fal), QStringLiteral("javascript:alert(1)"));
+    defaults->setString(fal, QStringLiteral("javascript:alert(1)"));
     EXPECT_EQ(ProviderConnection::billingURL(Provider::fal, *defaults).host(), QStringLiteral("fal.ai"));
 }
 
