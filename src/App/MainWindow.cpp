@@ -4,6 +4,9 @@
 #include "App/MainDetail.h"
 #include "App/MainSidebar.h"
 #include "App/UndoManager.h"
+#include "Features/Ledger/ConnectionStatusPanel.h"
+#include "Features/Ledger/CostPanel.h"
+#include "Features/Ledger/ProviderKeys.h"
 #include "Features/ProjectEditor/EditorActions.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/ProjectLibrary/ProjectLibraryView.h"
@@ -79,6 +82,8 @@ void MainWindow::selectListing(std::optional<QUuid> id)
     m_selectedListingId = id;
     if (m_listingLibrary)
         m_listingLibrary->setSelectedListing(id);
+    if (m_costPanel)
+        m_costPanel->setListing(id);
     refreshDetail();
 }
 
@@ -107,6 +112,28 @@ void MainWindow::watchSpendLedger(SpendLedger& ledger)
         open->actions()->setLedger(&ledger);
     connect(&ledger, &SpendLedger::recoveryNoticeChanged, this, &MainWindow::presentSpendNotice);
     presentSpendNotice();
+
+    if (!m_connectionPanel) {
+        Defaults& defaults = m_store.defaults();
+        const auto keys = ProviderKeys::keychain(defaults);
+        ProviderChecks checks(ProviderChecks::configured(defaults));
+        m_connectionPanel = new ConnectionStatusPanel(ledger, defaults, keys, std::move(checks), m_store.clock());
+        m_sidebar->connectionPanelSlot()->layout()->addWidget(m_connectionPanel);
+        connect(m_connectionPanel, &ConnectionStatusPanel::settingsRequested, this, &MainWindow::settingsRequested);
+        m_costPanel = new CostPanel(ledger, m_store, keys, m_store.clock());
+        m_sidebar->costPanelSlot()->layout()->addWidget(m_costPanel);
+        m_costPanel->setListing(m_selectedListingId);
+    }
+}
+
+ConnectionStatusPanel* MainWindow::connectionPanel() const
+{
+    return m_connectionPanel;
+}
+
+CostPanel* MainWindow::costPanel() const
+{
+    return m_costPanel;
 }
 
 void MainWindow::setRenderCoordinator(RenderCoordinator& coordinator)

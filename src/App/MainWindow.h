@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class ConnectionStatusPanel;
+class CostPanel;
 class MainDetail;
 class ListingLibrary;
 class MainSidebar;
@@ -48,8 +50,11 @@ public:
     static QString titleFor(const QString& listingName);
     // The menu bar's titles, without their mnemonics.
     QStringList menuTitles() const;
-    // Tells the user, once, when the spending history could not be read as it was.
+    // Tells the user, once, when the spending history could not be read as it was, and fills the
+    // sidebar's connection and cost panels, which read the ledger.
     void watchSpendLedger(SpendLedger& ledger);
+    ConnectionStatusPanel* connectionPanel() const;
+    CostPanel* costPanel() const;
     // The application's render queue, handed to every editor and to the render sheet.
     void setRenderCoordinator(RenderCoordinator& coordinator);
     RenderCoordinator* renderCoordinator() const;
@@ -94,4 +99,6 @@ private:
     QPointer<RenderCoordinator> m_coordinator;
     QPointer<ListingLibrary> m_library;
     QPointer<QMessageBox> m_spendNotice;
+    QPointer<ConnectionStatusPanel> m_connectionPanel;
+    QPointer<CostPanel> m_costPanel;
 };

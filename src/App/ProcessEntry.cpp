@@ -7,6 +7,10 @@
 #include "App/MainWindow.h"
 #include "App/UndoManager.h"
 #include "Features/FilmStrip/FilmStripView.h"
+#include "Features/Ledger/ConnectionStatusPanel.h"
+#include "Features/Ledger/CostPanel.h"
+#include "Features/Ledger/FoldHeader.h"
+#include "Features/Ledger/ProviderRow.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/ProjectLibrary/ListingList.h"
 #include "Features/ProjectLibrary/ListingRow.h"
@@ -67,12 +71,27 @@ void typeInto(QWidget& window, const QString& field, const QString& text)
     }
 }
 
+// The sidebar's money panels as shown: each panel's title and the connection rows' statuses.
+void printPanels(const MainWindow& window)
+{
+    if (const ConnectionStatusPanel* connections = window.connectionPanel(); connections && connections->isVisible()) {
+        std::printf("panel: %s\n", qPrintable(connections->header()->accessibleName()));
+        for (const auto provider : KeychainStore::kProviders)
+            if (const ProviderRow* row = connections->row(provider); row->isVisible())
+                std::printf("connection: %s: %s\n", qPrintable(ProviderConnection::title(provider)),
+                            qPrintable(row->statusText()));
+    }
+    if (const CostPanel* costs = window.costPanel(); costs && costs->isVisible())
+        std::printf("panel: %s\n", qPrintable(costs->header()->accessibleName()));
+}
+
 // For the start-up smoke test only: after the given delay the process types the keys it is given
 // and the text for a named field ("<field>=<text>"), prints its window's title, its menu titles,
-// the rows of its listings column and what the open editor shows (its listing's address, its film
-// strip's shot count and what could be redone, its grid tab), and quits, so a test can see the
-// real binary come up on a display. With a folder of photos named as well, it first makes a
-// listing of them as a drop of loose files would, and waits for it before the delay starts.
+// the rows of its listings column, what the open editor shows (its listing's address, its film
+// strip's shot count and what could be redone, its grid tab) and, when asked, the sidebar's money
+// panels, and quits, so a test can see the real binary come up on a display. With a folder of
+// photos named as well, it first makes a listing of them as a drop of loose files would, and
+// waits for it before the delay starts.
 void scheduleSmokeExit(Application& application)
 {
     bool ok = false;
@@ -103,6 +122,8 @@ void scheduleSmokeExit(Application& application)
                     }
                     std::printf("editor: %s\n", qPrintable(enumLabel(editor->state().gridTab)));
                 }
+                if (qEnvironmentVariableIsSet("QUINTARA_SMOKE_PANELS"))
+                    printPanels(*window);
             }
             std::fflush(stdout);
             QCoreApplication::quit();

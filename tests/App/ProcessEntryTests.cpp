@@ -157,6 +157,18 @@ TEST_F(ProcessEntryTest, anAddressTypedIntoThePropertyPanelIsThereAfterARestart)
     EXPECT_TRUE(restarted.contains(QStringLiteral("address: 12 Elm Rd, Austin\n"))) << restarted.toStdString();
 }
 
+TEST_F(ProcessEntryTest, theSidebarShowsTheConnectionAndLedgerPanelsWithNoKeySaved)
+{
+    QProcessEnvironment panels;
+    panels.insert(QStringLiteral("QUINTARA_SMOKE_PANELS"), QStringLiteral("1"));
+    // No keyring at all: nothing of the user's own can be read.
+    panels.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/quintara-no-bus"));
+    EXPECT_EQ(runApplication(home, panels).output,
+              windowAndMenus
+                  + QStringLiteral("panel: Connections\nconnection: ElevenLabs: No key\nconnection: Claude: No key\n"
+                                   "connection: Kling: No key\npanel: Ledger\n"));
+}
+
 TEST(ProcessEntryCommandLineTest, aCommandLineRunNeedsNoDisplayAndOpensNoWindow)
 {
     QTemporaryDir home;

@@ -284,24 +284,60 @@ std::expected<bool, VideoGeneratorError> KlingVideoGenerator::validateKey(const 
     return std::unexpected(failure(Kind::requestFailed, withoutKey(QString::fromUtf8(reply->body), key), reply->status));
 }
 
+namespace {
+
+std::expected<HttpResponse, VideoGeneratorError> billingReply(const QString& key, const QUrl& account,
+                                                              std::stop_token stop)
+{
+    HttpRequest request;
+    request.url = underBase(account, QStringLiteral("v1/account/billing"), QStringLiteral("expand=credits"));
+    request.timeout = accountTimeout;
+    request.headers = {{"Authorization", "Key " + trimmedKey(key)}};
+    auto reply = HttpClient().send(request, stop);
+    if (!reply)
+        return std::unexpected(VideoGeneratorError::fromHttp(reply.error()));
+    return std::move(*reply);
+}
+
+std::optional<double> balanceIn(const QByteArray& body)
+{
+    const auto object = ProviderWire::jsonObject(body);
+    const QJsonValue balance = object ? object->value("credits").toObject().value("current_balance") : QJsonValue();
+    if (!balance.isDouble())
+        return std::nullopt;
+    return balance.toDouble();
+}
+
+}  // namespace
+
 std::expected<std::optional<double>, VideoGeneratorError> KlingVideoGenerator::fetchBalance(const QString& key,
                                                                                             const Hosts& hosts,
                                                                                             std::stop_token stop)
 {
     if (!isPermitted(hosts.account))
         return std::optional<double>();
-    HttpRequest request;
-    request.url = underBase(hosts.account, QStringLiteral("v1/account/billing"), QStringLiteral("expand=credits"));
-    request.timeout = accountTimeout;
-    request.headers = {{"Authorization", "Key " + trimmedKey(key)}};
-    const auto reply = HttpClient().send(request, stop);
+    const auto reply = billingReply(key, hosts.account, stop);
     if (!reply)
-        return std::unexpected(VideoGeneratorError::fromHttp(reply.error()));
+        return std::unexpected(reply.error());
     if (reply->status != 200)
         return std::optional<double>();
-    const auto object = ProviderWire::jsonObject(reply->body);
-    const QJsonValue balance = object ? object->value("credits").toObject().value("current_balance") : QJsonValue();
-    if (!balance.isDouble())
-        return std::optional<double>();
-    return balance.toDouble();
+    return balanceIn(reply->body);
+}
+
+std::expected<std::optional<double>, VideoGeneratorError> KlingVideoGenerator::checkKeyByBalance(const QString& key,
+                                                                                                 const Hosts& hosts,
+                                                                                                 std::stop_token stop)
+{
+    if (!ProviderWire::isPermittedBase(hosts.account))
+        return std::unexpected(failure(Kind::badResponse, QStringLiteral("address is not the account host")));
+    const auto reply = billingReply(key, hosts.account, stop);
+    if (!reply)
+        return std::unexpected(reply.error());
+    if (reply->status == 401 || reply->status == 403)
+        return std::unexpected(failure(Kind::invalidAPIKey));
+    if (reply->status < 200 || reply->status > 299) {
+        const QString said = withoutKey(QString::fromUtf8(reply->body), key);
+        return std::unexpected(failure(Kind::requestFailed, said, reply->status));
+    }
+    return balanceIn(reply->body);
 }

@@ -370,6 +370,39 @@ TEST_F(KlingVideoGeneratorTest, KeyCheckAndBalance)
     }
 }
 
+TEST_F(KlingVideoGeneratorTest, TheBalanceKeyCheckNeverTouchesTheQueue)
+{
+    struct Case {
+        Reply reply;
+        std::optional<Kind> kind;
+        std::optional<double> balance;
+    };
+    const Case cases[] = {
+        {FakeVideoQueue::balance(12.3), {}, 12.3},
+        {Reply{200, "nope"}, {}, std::nullopt},
+        {FakeVideoQueue::error(401), Kind::invalidAPIKey, {}},
+        {FakeVideoQueue::error(403), Kind::invalidAPIKey, {}},
+        {FakeVideoQueue::error(500), Kind::requestFailed, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.status);
+        queue.server().setReply(FakeVideoQueue::balancePath, c.reply);
+        const auto checked = KlingVideoGenerator::checkKeyByBalance(key, queue.hosts());
+        ASSERT_EQ(checked.has_value(), !c.kind);
+        if (c.kind)
+            EXPECT_EQ(checked.error().kind, *c.kind);
+        else
+            EXPECT_EQ(*checked, c.balance);
+    }
+    EXPECT_EQ(sent(FakeVideoQueue::submitPath(KlingQuality::standard)).size(), 0);
+    EXPECT_EQ(sent(FakeVideoQueue::balancePath).last().header("Authorization"), "Key " + key.toUtf8());
+
+    // A key never travels to an account host that is neither https nor this machine.
+    const int before = int(queue.server().requests().size());
+    EXPECT_FALSE(KlingVideoGenerator::checkKeyByBalance(key, {queue.hosts().queue, QUrl("http://billing.example.com")}));
+    EXPECT_EQ(queue.server().requests().size(), before);
+}
+
 TEST(KlingQualityTest, TiersPricesAndTheStoredChoice)
 {
     EXPECT_EQ(KlingQualities::costLabel(KlingQuality::standard), "$0.084/s (~$0.42 per 5s clip)");

@@ -1,0 +1,50 @@
+#include "Features/Ledger/ProviderChecks.h"
+
+#include "Features/Ledger/ProviderKeys.h"
+#include "Services/LanguageModel/ClaudeConnection.h"
+#include "Services/LanguageModel/ClaudeFrame.h"
+
+ProviderChecks::Hosts ProviderChecks::configured(const Defaults& defaults)
+{
+    return {ElevenLabsClient::configuredBase(defaults), ClaudeConnection::configuredBase(defaults),
+            KlingVideoGenerator::configuredHosts(defaults)};
+}
+
+KeyCheck ProviderChecks::run(Provider provider, ProviderKeys& keys, std::stop_token stop) const
+{
+    const std::optional<QString> key = keys.key(provider);
+    if (!key || key->trimmed().isEmpty())
+        return {KeyCheck::Result::keyUnread, keys.exists(provider), {}, {}};
+    return check(provider, *key, stop);
+}
+
+KeyCheck ProviderChecks::check(Provider provider, const QString& key, std::stop_token stop) const
+{
+    KeyCheck outcome;
+    outcome.itemExists = true;
+    outcome.result = KeyCheck::Result::failed;
+    switch (provider) {
+    case Provider::elevenLabs:
+        if (ElevenLabsClient::validateKey(key, m_hosts.elevenLabs, stop)) {
+            outcome.result = KeyCheck::Result::passed;
+            if (auto usage = ElevenLabsClient::usage(key, m_hosts.elevenLabs, stop))
+                outcome.usage = *usage;
+        }
+        break;
+    case Provider::anthropic: {
+        ClaudeConnection connection;
+        connection.base = m_hosts.anthropic;
+        connection.key = [key] { return std::optional<QString>(key); };
+        if (ClaudeFrame::validateKey(key, connection, stop))
+            outcome.result = KeyCheck::Result::passed;
+        break;
+    }
+    case Provider::fal:
+        if (auto balance = KlingVideoGenerator::checkKeyByBalance(key, m_hosts.fal, stop)) {
+            outcome.result = KeyCheck::Result::passed;
+            outcome.balanceUSD = *balance;
+        }
+        break;
+    }
+    return outcome;
+}
