@@ -1,0 +1,20 @@
+#include "Features/MediaGrid/Tile/PosterKey.h"
+
+#include "Features/MediaGrid/Tile/TilePaths.h"
+
+#include <QFileInfo>
+#include <QHashFunctions>
+
+PosterKey PosterKey::of(const QString& path, MediaKind kind, double trimStart)
+{
+    PosterKey key{path, kind, trimStart, {}};
+    // A stat never opens the file, so a pipe here costs nothing.
+    if (TilePaths::looksLocal(path))
+        key.fileTime = QFileInfo(path).lastModified().toUTC();
+    return key;
+}
+
+size_t qHash(const PosterKey& key, size_t seed)
+{
+    return qHashMulti(seed, key.path, int(key.kind), key.trimStart, key.fileTime.toMSecsSinceEpoch());
+}

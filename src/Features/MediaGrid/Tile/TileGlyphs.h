@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+// The tile's small pictures, named by the symbol names the grid's tables carry and drawn rather
+// than taken from an icon theme: the failure marks ("video.slash", "photo"), the video mark, the
+// shelf tray, the camera-move arrows and the membership circles. Names the editor's glyphs know
+// are drawn by them; a name neither knows draws nothing.
+namespace TileGlyphs {
+
+void paint(QPainter& painter, const QRectF& box, const QString& symbol, QColor color);
+bool knows(const QString& symbol);
+
+// A filled circle with a mark cut over it, in two colours: "checkmark.circle.fill",
+// "plus.circle.fill"; "circle" is the ring alone, in `mark`'s colour.
+void paintCircleMark(QPainter& painter, const QRectF& box, const QString& symbol, QColor circle, QColor mark);
+
+}  // namespace TileGlyphs
