@@ -7,6 +7,7 @@
 #include "App/Holidays.h"
 #include "App/UndoManager.h"
 #include "App/ViewSlot.h"
+#include "Features/MediaGrid/MediaGridView.h"
 #include "Features/ProjectEditor/EditorActions.h"
 #include "Features/ProjectEditor/EditorGlyph.h"
 #include "Features/ProjectEditor/EditorToolbar.h"
@@ -291,6 +292,7 @@ void ProjectEditorView::rebuildTabContent()
     } else {
         stack->addWidget(namedSlot(QStringLiteral("mediaGridSlot"), tabTitle + QStringLiteral(" media grid")), 1);
     }
+    fillMediaGridSlot(content);
     m_tabLayout->addWidget(m_content, 1);
     // A tab chosen on screen fades in; the tab an editor opens on is simply there.
     if (isVisible() && !m_showing) {
@@ -343,3 +345,16 @@ void ProjectEditorView::showEvent(QShowEvent* event)
 }
 
 QWidget* ProjectEditorView::tabArea() const { return m_tabArea; }
+
+void ProjectEditorView::fillMediaGridSlot(const TabContent& content)
+{
+    auto* slot = m_content->findChild<QWidget*>(QStringLiteral("mediaGridSlot"));
+    const GridInputs inputs{m_state.editingFormat, content.curatingFormat, content.isFactory, content.buildRoomFormat};
+    MediaGridBinding binding{&m_store, [this] { return listing(); },
+                             [this](const std::function<void(Project&)>& change) { return write(change); }, m_undo};
+    m_grid = new MediaGridView(std::move(binding), inputs);
+    slot->layout()->addWidget(m_grid);
+    connect(m_grid, &MediaGridView::trimWindowRequested, this, &ProjectEditorView::trimWindowRequested);
+}
+
+MediaGridView* ProjectEditorView::mediaGrid() const { return m_grid; }
