@@ -292,7 +292,13 @@ void ProjectEditorView::rebuildTabContent()
     } else {
         stack->addWidget(namedSlot(QStringLiteral("mediaGridSlot"), tabTitle + QStringLiteral(" media grid")), 1);
     }
-    fillMediaGridSlot(content);
+    // The tab's media grid; a new one for each tab, so nothing of one tab's selection carries over.
+    auto* grid = new MediaGridView(
+        MediaGridBinding{&m_store, [this] { return listing(); },
+                         [this](const std::function<void(Project&)>& change) { return write(change); }, m_undo},
+        GridInputs{m_state.editingFormat, content.curatingFormat, content.isFactory, content.buildRoomFormat});
+    m_content->findChild<QWidget*>(QStringLiteral("mediaGridSlot"))->layout()->addWidget(grid);
+    connect(grid, &MediaGridView::trimWindowRequested, this, &ProjectEditorView::trimWindowRequested);
     m_tabLayout->addWidget(m_content, 1);
     // A tab chosen on screen fades in; the tab an editor opens on is simply there.
     if (isVisible() && !m_showing) {
@@ -345,16 +351,3 @@ void ProjectEditorView::showEvent(QShowEvent* event)
 }
 
 QWidget* ProjectEditorView::tabArea() const { return m_tabArea; }
-
-void ProjectEditorView::fillMediaGridSlot(const TabContent& content)
-{
-    auto* slot = m_content->findChild<QWidget*>(QStringLiteral("mediaGridSlot"));
-    const GridInputs inputs{m_state.editingFormat, content.curatingFormat, content.isFactory, content.buildRoomFormat};
-    MediaGridBinding binding{&m_store, [this] { return listing(); },
-                             [this](const std::function<void(Project&)>& change) { return write(change); }, m_undo};
-    m_grid = new MediaGridView(std::move(binding), inputs);
-    slot->layout()->addWidget(m_grid);
-    connect(m_grid, &MediaGridView::trimWindowRequested, this, &ProjectEditorView::trimWindowRequested);
-}
-
-MediaGridView* ProjectEditorView::mediaGrid() const { return m_grid; }

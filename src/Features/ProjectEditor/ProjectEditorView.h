@@ -16,7 +16,6 @@ class EditorToolbar;
 class GridTabBar;
 class InspectorColumn;
 class LaneNudge;
-class MediaGridView;
 class ProjectStore;
 class QLabel;
 class QSplitter;
@@ -75,8 +74,6 @@ public:
     GridTabBar* tabBar() const { return m_tabBar; }
     InspectorColumn* inspector() const { return m_inspector; }
     QWidget* tabArea() const;
-    // The grid of the tab shown; a new one for each tab.
-    MediaGridView* mediaGrid() const;
     LaneNudge* laneNudge() const { return m_nudge; }
     QSplitter* splitter() const { return m_split; }
     // Adding media, exporting, rendering, the menu commands and the editor's sheets and alerts.
@@ -104,7 +101,6 @@ private:
     void refresh();
     void rebuildTabContent();
     void refreshNudge(const Project& project);
-    void fillMediaGridSlot(const TabContent& content);
 
     ProjectStore& m_store;
     EditorHost& m_host;
@@ -126,7 +122,6 @@ private:
     InspectorColumn* m_inspector;
     QWidget* m_explanation = nullptr;
     LaneNudge* m_nudge = nullptr;
-    QPointer<MediaGridView> m_grid;
     QWidget* m_content = nullptr;
     std::optional<GridTab> m_contentTab;
     EditorActions* m_actions = nullptr;
