@@ -92,6 +92,17 @@ public:
         q.refresh();
         emit q.selectionChanged();
     }
+    // Types arrive one item at a time: the grid catches up once per turn, not once per item.
+    void scheduleRefresh()
+    {
+        if (refreshPending)
+            return;
+        refreshPending = true;
+        QTimer::singleShot(0, &q, [this] {
+            refreshPending = false;
+            q.refresh();
+        });
+    }
     void flipMembership(const QUuid& id);
     bool handleKey(QKeyEvent& event);
     void setTileWidth(double width)
@@ -113,6 +124,7 @@ public:
     GridSelection selection;
     GridFilters filters;
     bool tagCaptureArmed = false;
+    bool refreshPending = false;
     std::optional<QRectF> marquee;
     std::optional<double> pinchBase;
     std::function<bool(QKeyEvent&)> keyHandler;
@@ -129,6 +141,7 @@ public:
     QWidget* inventoryHeader = nullptr;
     GridSortBar* sortBar = nullptr;
     ZoneKeyView* zoneKey = nullptr;
+    QWidget* zoneKeyRow = nullptr;
     QWidget* filterHeader = nullptr;
     GridFilterBar* filterBar = nullptr;
     QWidget* emptyRoom = nullptr;
@@ -167,7 +180,7 @@ MediaGridView::MediaGridView(MediaGridBinding binding, GridInputs inputs, QWidge
     keyLayout->setContentsMargins(12, 0, 12, 6);
     keyLayout->addWidget(d->zoneKey);
     header->addWidget(keyRow);
-    d->zoneKey->setProperty("row", QVariant::fromValue<QObject*>(keyRow));
+    d->zoneKeyRow = keyRow;
     header->addWidget(divider());
     column->addWidget(d->inventoryHeader);
 
@@ -289,8 +302,8 @@ MediaGridView::MediaGridView(MediaGridBinding binding, GridInputs inputs, QWidge
     connect(d->zoomBar, &GridZoomBar::tileWidthChosen, this, [this](double width) { d->setTileWidth(width); });
     connect(d->zoomBar, &GridZoomBar::showsInfoToggled, this, [this] { d->toggleInfo(); });
 
-    connect(&d->facts, &GridMediaFacts::fileMetaChanged, this, &MediaGridView::refresh);
-    connect(&d->facts, &GridMediaFacts::typesChanged, this, &MediaGridView::refresh);
+    connect(&d->facts, &GridMediaFacts::fileMetaChanged, this, [this] { d->scheduleRefresh(); });
+    connect(&d->facts, &GridMediaFacts::typesChanged, this, [this] { d->scheduleRefresh(); });
     connect(&d->facts, &GridMediaFacts::classificationFinished, this, [this] {
         // A hidden type whose last item has gone hides nothing from now on.
         if (const Project* project = m_binding.listing ? m_binding.listing() : nullptr)
@@ -540,7 +553,7 @@ void MediaGridView::refresh()
     if (inventoryLike) {
         d->sortBar->refresh(d->settings.sortRaw(), sectionsOn, project->hasAnyTags(), d->tagCaptureArmed,
                             displayIsVirtual());
-        qobject_cast<QWidget*>(d->zoneKey->property("row").value<QObject*>())->setVisible(d->tagCaptureArmed);
+        d->zoneKeyRow->setVisible(d->tagCaptureArmed);
     }
     d->filterHeader->setVisible(filterFacts.offersBar());
     if (filterFacts.offersBar()) {

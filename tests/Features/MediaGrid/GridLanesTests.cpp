@@ -85,7 +85,7 @@ TEST(GridLanes, FiltersKeepPositionsIntoTheWholeList)
 
     const MediaTypeMap types = {{id('a'), MediaType::verticalPhoto}};
     const GridFilters hideVertical{{MediaType::verticalPhoto}, {}, {}};
-    EXPECT_EQ(visible(project, inventory, hideVertical), "b1c2");
+    EXPECT_EQ(visible(project, inventory, hideVertical, types), "b1c2");
     EXPECT_EQ(visible(project, inventory, hideVertical, {}), "a0b1c2") << "an unclassified item is never hidden by type";
 }
 

@@ -33,7 +33,7 @@ struct GatedReaders {
             if (path == heldPath)
                 released.wait();
             std::lock_guard lock(mutex);
-            return FileMeta{QDateTime::fromSecsSinceEpoch(1000, QTimeZone::UTC), sizes.value(path)};
+            return FileMeta{QDateTime::fromSecsSinceEpoch(1000, Qt::UTC), sizes.value(path)};
         };
         readers.isLandscape = [this](const QString& path, bool) {
             if (path == heldPath)

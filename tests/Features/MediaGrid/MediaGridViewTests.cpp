@@ -8,6 +8,7 @@
 #include "Features/MediaGrid/GridZoomBar.h"
 #include "Features/MediaGrid/MediaGridView.h"
 #include "Features/MediaGrid/Tile/MediaTile.h"
+#include "Platform/Tasks.h"
 #include "Store/ProjectStore.h"
 #include "support/HolidayScope.h"
 #include "support/LaneFixtures.h"
@@ -50,7 +51,16 @@ protected:
         grid = std::make_unique<MediaGridView>(std::move(binding), inputs);
         grid->resize(1000, 700);
         grid->show();
-        QCoreApplication::processEvents();
+        settle();
+    }
+
+    // The files' facts and the posters have come back and the grid has caught up.
+    static void settle()
+    {
+        for (int round = 0; round < 3; ++round) {
+            Tasks::shared().waitForAll();
+            QCoreApplication::processEvents();
+        }
     }
 
     void edit(const std::function<void(Project&)>& change) { host.write(listingID, change); }
@@ -184,9 +194,11 @@ TEST_F(MediaGridViewTest, FiltersNarrowTheTilesAndAGoneLabelStopsFiltering)
     QToolButton* red = named<QToolButton>(GridFilterBar::labelFilterName(ColorLabel::red, false));
     ASSERT_TRUE(red);
     red->click();
+    settle();
     EXPECT_EQ(visible(), "a");
     ASSERT_TRUE(named<QToolButton>(GridFilterBar::labelFilterName(ColorLabel::red, true)));
     named<QToolButton>(GridFilterBar::labelFilterName(ColorLabel::blue, false))->click();
+    settle();
     EXPECT_EQ(visible(), "c") << "one label at a time";
     edit([](Project& p) { p.photos[2].colorLabel.reset(); });
     EXPECT_EQ(visible(), "abc") << "a filter whose last item is gone no longer hides tiles";
@@ -284,7 +296,7 @@ TEST_F(MediaGridViewTest, InventoryInZoneSectionsLooksAsItsReferencePicture)
         p.photos[1].colorLabel = ColorLabel::green;
     });
     grid->resize(900, 640);
-    QCoreApplication::processEvents();
+    settle();
     EXPECT_TRUE(matchesScreenshot(widgetShot(*grid, QColor(30, 30, 30)),
                                   QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") +
                                                   QStringLiteral("GridInventoryZones.png"))));
@@ -295,7 +307,7 @@ TEST_F(MediaGridViewTest, RirivGridLooksAsItsReferencePicture)
     AppStyle::apply();
     make("ssssv", ririv, [](Project& p) { p.ririvExcluded = ids("b"); });
     grid->resize(900, 520);
-    QCoreApplication::processEvents();
+    settle();
     EXPECT_TRUE(matchesScreenshot(widgetShot(*grid, QColor(30, 30, 30)),
                                   QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") +
                                                   QStringLiteral("GridRiriv.png"))));
