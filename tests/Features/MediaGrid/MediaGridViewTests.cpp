@@ -8,6 +8,7 @@
 #include "Features/MediaGrid/GridZoomBar.h"
 #include "Features/MediaGrid/MediaGridView.h"
 #include "Features/MediaGrid/Tile/MediaTile.h"
+#include "Features/Shared/NameInputSheet.h"
 #include "Platform/Tasks.h"
 #include "Store/ProjectStore.h"
 #include "support/HolidayScope.h"
@@ -19,6 +20,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -185,6 +190,30 @@ TEST_F(MediaGridViewTest, TheZoomSliderSetsTheTileWidthAndItsDoubleClickResets)
     EXPECT_EQ(grid->columnCount(), 4);
 }
 
+TEST_F(MediaGridViewTest, PinchAndControlWheelZoomWithinBounds)
+{
+    make("ss", inventory);
+    auto pinch = [&](Qt::NativeGestureType type, double value) {
+        QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 0, QPointF(50, 50), QPointF(50, 50),
+                                  QPointF(50, 50), value, QPointF());
+        QCoreApplication::sendEvent(canvas(), &event);
+    };
+    auto width = [&] { return *root.defaults().doubleValue(GridSettings::tileWidthKey); };
+    pinch(Qt::BeginNativeGesture, 0);
+    pinch(Qt::ZoomNativeGesture, 1.0);
+    EXPECT_EQ(width(), 360) << "200 times 2, held to 360";
+    pinch(Qt::EndNativeGesture, 0);
+    pinch(Qt::BeginNativeGesture, 0);
+    pinch(Qt::ZoomNativeGesture, -0.5);
+    EXPECT_EQ(width(), 180) << "a second pinch starts from the width the first one left";
+    pinch(Qt::EndNativeGesture, 0);
+
+    QWheelEvent wheel(QPointF(50, 50), canvas()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120 * 10),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(canvas(), &wheel);
+    EXPECT_EQ(width(), 120);
+}
+
 TEST_F(MediaGridViewTest, FiltersNarrowTheTilesAndAGoneLabelStopsFiltering)
 {
     make("sss", inventory, [](Project& p) {
@@ -265,6 +294,23 @@ TEST_F(MediaGridViewTest, TheMembershipControlFlipsTheLane)
     emit b->membershipClicked(id('b'));
     EXPECT_EQ(letters(grid->laneIDs()), "acb") << "an excluded still moves after the included ones";
     EXPECT_FALSE(qobject_cast<MediaTile*>(tile('b'))->model().position);
+}
+
+TEST_F(MediaGridViewTest, TheCustomOverlaySheetEditsTheGridsFormat)
+{
+    make("s", ririv, [](Project& p) {
+        p.photos[0].verticalOverlayText = QStringLiteral("Pool");
+        p.photos[0].horizontalOverlayText = QStringLiteral("Wide");
+    });
+    grid->requestCustomOverlay(id('a'));
+    auto* sheet = grid->findChild<NameInputSheet*>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Custom Overlay"));
+    EXPECT_EQ(sheet->field()->text(), QStringLiteral("Pool"));
+    sheet->field()->setText(QStringLiteral("  Spa\t"));
+    sheet->save();
+    EXPECT_EQ(host.listing()->photos[0].verticalOverlayText, QStringLiteral("Spa"));
+    EXPECT_EQ(host.listing()->photos[0].horizontalOverlayText, QStringLiteral("Wide"));
 }
 
 TEST_F(MediaGridViewTest, TheTrimWindowIsAskedWithTheGridsFormatOneTurnLater)
