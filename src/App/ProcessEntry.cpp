@@ -11,6 +11,7 @@
 #include "Features/Ledger/CostPanel.h"
 #include "Features/Ledger/FoldHeader.h"
 #include "Features/Ledger/ProviderRow.h"
+#include "Features/MediaGrid/MediaGridView.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/ProjectLibrary/ListingList.h"
 #include "Features/ProjectLibrary/ListingRow.h"
@@ -87,7 +88,7 @@ void printPanels(const MainWindow& window)
 
 // For the start-up smoke test only: after the given delay the process types the keys it is given
 // and the text for a named field ("<field>=<text>"), prints its window's title, its menu titles,
-// the rows of its listings column, what the open editor shows (its listing's address, its film
+// the rows of its listings column, what the open editor shows (its listing's address, its tiles, its film
 // strip's shot count and what could be redone, its grid tab) and, when asked, the sidebar's money
 // panels, and quits, so a test can see the real binary come up on a display. With a folder of
 // photos named as well, it first makes a listing of them as a drop of loose files would, and
@@ -115,6 +116,10 @@ void scheduleSmokeExit(Application& application)
                 if (const ProjectEditorView* editor = window->editor()) {
                     if (const Project* listing = editor->listing())
                         std::printf("address: %s\n", qPrintable(listing->address));
+                    if (const auto* grid = editor->findChild<MediaGridView*>())
+                        for (const QUuid& id : grid->visibleIDs())
+                            if (const QWidget* tile = grid->tileWidget(id))
+                                std::printf("tile: %s\n", qPrintable(tile->accessibleName()));
                     if (const FilmStripView* film = editor->findChild<FilmStripView*>()) {
                         std::printf("film: %s\n", qPrintable(film->shownCountText()));
                         if (const UndoManager* undo = window->undoManager(); undo && undo->canRedo())

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace {
 
 struct Run {
@@ -64,6 +66,19 @@ protected:
             GTEST_SKIP() << "xvfb-run is not installed";
     }
 
+    // The environment of a run that first makes a listing of these photos, in a folder "Harbor Shoot".
+    QProcessEnvironment importingPhotos(std::initializer_list<const char*> names)
+    {
+        const QString shoot = home.filePath(QStringLiteral("Harbor Shoot"));
+        EXPECT_TRUE(QDir().mkpath(shoot));
+        for (const char* name : names)
+            EXPECT_FALSE(
+                MediaFixtures::writeJpeg(QDir(shoot).filePath(QString::fromLatin1(name)), QSize(64, 48)).isEmpty());
+        QProcessEnvironment importing;
+        importing.insert(QStringLiteral("QUINTARA_SMOKE_IMPORT"), shoot);
+        return importing;
+    }
+
     QTemporaryDir home;
 };
 
@@ -92,12 +107,7 @@ TEST_F(ProcessEntryTest, theApplicationComesUpWithItsWindowAndMenusOnADisplay)
 
 TEST_F(ProcessEntryTest, aListingMadeFromPhotosIsListedAgainAfterARestart)
 {
-    const QString shoot = home.filePath(QStringLiteral("Harbor Shoot"));
-    ASSERT_TRUE(QDir().mkpath(shoot));
-    for (const char* name : {"front.jpg", "porch.jpg"})
-        ASSERT_FALSE(MediaFixtures::writeJpeg(QDir(shoot).filePath(QString::fromLatin1(name)), QSize(64, 48)).isEmpty());
-    QProcessEnvironment importing;
-    importing.insert(QStringLiteral("QUINTARA_SMOKE_IMPORT"), shoot);
+    const QProcessEnvironment importing = importingPhotos({"front.jpg", "porch.jpg"});
 
     const QString listed = windowAndMenus + QStringLiteral("listing: Harbor Shoot, 2 photos\n");
     EXPECT_EQ(runApplication(home, importing).output, listed);
@@ -115,6 +125,17 @@ TEST_F(ProcessEntryTest, theGridTabChosenWithItsKeyIsShownAgainAfterARestart)
     const QString restarted = runApplication(home, {}, open).output;
     EXPECT_TRUE(restarted.startsWith(QStringLiteral("window: Harbor Shoot\n"))) << restarted.toStdString();
     EXPECT_TRUE(restarted.endsWith(QStringLiteral("editor: Cinema\n"))) << restarted.toStdString();
+}
+
+TEST_F(ProcessEntryTest, anOpenedListingShowsItsPhotosAsTilesOfTheInventory)
+{
+    const QProcessEnvironment importing = importingPhotos({"front.jpg", "porch.jpg"});
+    runApplication(home, importing);
+
+    const QString output = runApplication(home, {}, {QStringLiteral("--open-listing"), QStringLiteral("Harbor")}).output;
+    EXPECT_EQ(output.count(QStringLiteral("\ntile: ")), 2) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("front.jpg"))) << output.toStdString();
+    EXPECT_TRUE(output.endsWith(QStringLiteral("editor: Inventory\n"))) << output.toStdString();
 }
 
 TEST_F(ProcessEntryTest, theCinemaFilmIsBuiltFromTheBlueprintWithItsKeyAndUndone)

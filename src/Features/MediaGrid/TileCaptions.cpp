@@ -1,0 +1,101 @@
+#include "Features/MediaGrid/TileCaptions.h"
+
+#include "Models/Listing/Project.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace TileCaptions {
+
+namespace {
+
+QString bRollGlyph(BRollMove move)
+{
+    switch (move) {
+    case BRollMove::pushIn: return QStringLiteral("plus.magnifyingglass");
+    case BRollMove::pullBack: return QStringLiteral("minus.magnifyingglass");
+    case BRollMove::tiltUp: return QStringLiteral("arrow.up");
+    case BRollMove::craneUp: return QStringLiteral("arrow.up.to.line");
+    case BRollMove::tiltDown: return QStringLiteral("arrow.down");
+    case BRollMove::orbitLeft: return QStringLiteral("arrow.counterclockwise");
+    case BRollMove::orbitRight: return QStringLiteral("arrow.clockwise");
+    case BRollMove::craneDown: return QStringLiteral("arrow.down.to.line");
+    }
+    return QStringLiteral("plus.magnifyingglass");
+}
+
+const ProjectPhoto* find(const Project& project, const QUuid& id)
+{
+    for (const ProjectPhoto& item : project.photos)
+        if (item.id == id)
+            return &item;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<QString> infoDetail(const ProjectPhoto& item, const Project& project, const QLocale& locale)
+{
+    QStringList parts;
+    if (!project.extraFolderRefs.isEmpty())
+        parts.append(QFileInfo(QFileInfo(item.path).path()).fileName());
+    if (item.kind == MediaKind::video && item.trimLength)
+        parts.append(locale.toString(*item.trimLength, 'f', 1) + QStringLiteral("s trim"));
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(QStringLiteral(" \u00B7 "));
+}
+
+std::optional<QString> moveGlyph(const ProjectPhoto& item, const MoveBadgeContext& context, RenderFormat editingFormat)
+{
+    if (context.isWalkthrough && item.kind == MediaKind::still) {
+        if (context.partnerIDs.contains(item.id) || context.leadIDs.contains(item.id))
+            return QStringLiteral("link");
+        return bRollGlyph(item.bRollMove);
+    }
+    const std::optional<CameraMove>& move =
+        editingFormat == RenderFormat::horizontal16x9 ? item.horizontalMove : item.verticalMove;
+    if (!move)
+        return std::nullopt;
+    return move->directionGlyph();
+}
+
+QHash<QString, int> coverHeroSlots(const Project& project)
+{
+    QHash<QString, int> heroSlots;
+    if (!project.thumbnailConfig)
+        return heroSlots;
+    const QList<ThumbnailHero>& heroes = project.thumbnailConfig->heroes;
+    for (int at = 0; at < heroes.size(); ++at) {
+        QString path;
+        if (const auto* still = std::get_if<ThumbnailHero::Still>(&heroes[at].source))
+            path = still->path;
+        else if (const auto* frame = std::get_if<ThumbnailHero::VideoFrame>(&heroes[at].source))
+            path = frame->path;
+        if (!path.isEmpty() && !heroSlots.contains(path))
+            heroSlots.insert(path, at);
+    }
+    return heroSlots;
+}
+
+bool setOverlay(Project& project, const std::optional<QString>& text, const QUuid& id, RenderFormat format)
+{
+    for (ProjectPhoto& item : project.photos) {
+        if (item.id != id)
+            continue;
+        (format == RenderFormat::horizontal16x9 ? item.horizontalOverlayText : item.verticalOverlayText) = text;
+        return true;
+    }
+    return false;
+}
+
+QString overlayText(const Project& project, const QUuid& id, RenderFormat format)
+{
+    const ProjectPhoto* item = find(project, id);
+    if (!item)
+        return {};
+    return (format == RenderFormat::horizontal16x9 ? item->horizontalOverlayText : item->verticalOverlayText)
+        .value_or(QString());
+}
+
+}  // namespace TileCaptions
