@@ -6,9 +6,12 @@
 #include "App/LaunchOptions.h"
 #include "App/MainWindow.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
+#include "Features/Render/RenderSheet.h"
+#include "Features/Render/RenderStatusBar.h"
 #include "Features/ProjectLibrary/ListingList.h"
 #include "Features/ProjectLibrary/ListingRow.h"
 #include "Features/ProjectLibrary/ProjectLibraryView.h"
+#include "Services/Composition/RenderCoordinator.h"
 #include "Services/Library/ListingLibrary.h"
 #include "Support/RunningInstance.h"
 #include "Version.h"
@@ -42,6 +45,31 @@ void pressKeys(QWidget& window, const QKeySequence& keys)
     }
 }
 
+// For the smoke test of a render: starts the render sheet that the keys opened, with its films at
+// the given scale, and once the render has ended prints the status bar's headline and each film.
+// Answers false when there is no sheet to start.
+bool renderFromSheet(MainWindow& window, double scale)
+{
+    auto* sheet = window.findChild<RenderSheet*>();
+    RenderCoordinator* coordinator = window.renderCoordinator();
+    if (!sheet || !coordinator)
+        return false;
+    const auto report = [&window, coordinator] {
+        if (coordinator->isRendering())
+            return;
+        const RenderStatusBar* bar = window.renderStatusBar();
+        std::printf("render: %s\n", qPrintable(bar ? bar->headline() : QStringLiteral("no status bar")));
+        for (const QString& film : coordinator->status().results)
+            std::printf("film: %s\n", qPrintable(film));
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    };
+    QObject::connect(coordinator, &RenderCoordinator::changed, qApp, report, Qt::QueuedConnection);
+    sheet->setScaleOverride(scale);
+    sheet->launchRender();
+    return true;
+}
+
 // For the start-up smoke test only: after the given delay the process types the keys it is given,
 // prints its window's title, its menu titles, the rows of its listings column and the open
 // editor's grid tab, and quits, so a test can see the real binary come up on a display. With a
@@ -67,6 +95,11 @@ void scheduleSmokeExit(Application& application)
                 }
                 if (const ProjectEditorView* editor = window->editor())
                     std::printf("editor: %s\n", qPrintable(enumLabel(editor->state().gridTab)));
+                std::fflush(stdout);
+                bool ok = false;
+                const double scale = qEnvironmentVariable("QUINTARA_SMOKE_RENDER_SCALE").toDouble(&ok);
+                if (ok && scale > 0 && renderFromSheet(*window, scale))
+                    return;
             }
             std::fflush(stdout);
             QCoreApplication::quit();
