@@ -61,6 +61,8 @@ bool renderFromSheet(MainWindow& window, double scale)
         std::printf("render: %s\n", qPrintable(bar ? bar->headline() : QStringLiteral("no status bar")));
         for (const QString& film : coordinator->status().results)
             std::printf("film: %s\n", qPrintable(film));
+        if (!coordinator->status().error.isEmpty())
+            std::printf("failure: %s\n", qPrintable(coordinator->status().error));
         std::fflush(stdout);
         QCoreApplication::quit();
     };

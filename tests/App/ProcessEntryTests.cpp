@@ -156,7 +156,7 @@ TEST_F(ProcessEntryTest, aListingRenderedFromItsSheetIsReportedInTheStatusBarWit
     runApplication(home, importing);
 
     QProcessEnvironment rendering;
-    rendering.insert(QStringLiteral("QUINTARA_SMOKE_KEYS"), QStringLiteral("Ctrl+R"));
+    rendering.insert(QStringLiteral("QUINTARA_SMOKE_KEYS"), QStringLiteral("Ctrl+5, Ctrl+R"));
     rendering.insert(QStringLiteral("QUINTARA_SMOKE_RENDER_SCALE"), QStringLiteral("0.125"));
     const QString output = runApplication(home, rendering, {QStringLiteral("--open-listing"), QStringLiteral("Harbor")}).output;
     const qsizetype report = output.indexOf(QStringLiteral("render: "));
