@@ -64,6 +64,18 @@ protected:
             GTEST_SKIP() << "xvfb-run is not installed";
     }
 
+    // A folder "Harbor Shoot" of two small photos, and the settings that import it at start-up.
+    QProcessEnvironment twoPhotoShoot()
+    {
+        const QString shoot = home.filePath(QStringLiteral("Harbor Shoot"));
+        EXPECT_TRUE(QDir().mkpath(shoot));
+        for (const char* name : {"front.jpg", "porch.jpg"})
+            EXPECT_FALSE(MediaFixtures::writeJpeg(QDir(shoot).filePath(QString::fromLatin1(name)), QSize(64, 48)).isEmpty());
+        QProcessEnvironment importing;
+        importing.insert(QStringLiteral("QUINTARA_SMOKE_IMPORT"), shoot);
+        return importing;
+    }
+
     QTemporaryDir home;
 };
 
@@ -81,13 +93,7 @@ TEST_F(ProcessEntryTest, theApplicationComesUpWithItsWindowAndMenusOnADisplay)
 
 TEST_F(ProcessEntryTest, aListingMadeFromPhotosIsListedAgainAfterARestart)
 {
-    const QString shoot = home.filePath(QStringLiteral("Harbor Shoot"));
-    ASSERT_TRUE(QDir().mkpath(shoot));
-    for (const char* name : {"front.jpg", "porch.jpg"})
-        ASSERT_FALSE(MediaFixtures::writeJpeg(QDir(shoot).filePath(QString::fromLatin1(name)), QSize(64, 48)).isEmpty());
-    QProcessEnvironment importing;
-    importing.insert(QStringLiteral("QUINTARA_SMOKE_IMPORT"), shoot);
-
+    const QProcessEnvironment importing = twoPhotoShoot();
     const QString listed = windowAndMenus + QStringLiteral("listing: Harbor Shoot, 2 photos\n");
     EXPECT_EQ(runApplication(home, importing).output, listed);
     EXPECT_EQ(runApplication(home).output, listed) << "the store was read again from the same folder";
@@ -147,13 +153,7 @@ TEST(ProcessEntryCommandLineTest, aRoutinesFailureIsTheProcessesExitStatus)
 
 TEST_F(ProcessEntryTest, aListingRenderedFromItsSheetIsReportedInTheStatusBarWithItsFilmOnDisk)
 {
-    const QString shoot = home.filePath(QStringLiteral("Harbor Shoot"));
-    ASSERT_TRUE(QDir().mkpath(shoot));
-    for (const char* name : {"front.jpg", "porch.jpg"})
-        ASSERT_FALSE(MediaFixtures::writeJpeg(QDir(shoot).filePath(QString::fromLatin1(name)), QSize(64, 48)).isEmpty());
-    QProcessEnvironment importing;
-    importing.insert(QStringLiteral("QUINTARA_SMOKE_IMPORT"), shoot);
-    runApplication(home, importing);
+    runApplication(home, twoPhotoShoot());
 
     QProcessEnvironment rendering;
     rendering.insert(QStringLiteral("QUINTARA_SMOKE_KEYS"), QStringLiteral("Ctrl+5, Ctrl+R"));
