@@ -17,6 +17,7 @@
 #include "support/StoreFixtures.h"
 #include "support/WidgetShot.h"
 
+#include "QuietCoordinator.h"
 #include "RenderFixture.h"
 
 #include <QCheckBox>
@@ -39,13 +40,7 @@ protected:
     {
         AppStyle::apply();
         ledger = std::make_unique<SpendLedger>(root.defaults(), root.path(), clock);
-        RenderCoordinator::Services queue;
-        queue.pipeline = films.pipeline();
-        queue.clock = clock;
-        queue.stamp = [](const QString&, const QList<MetadataStamper::Item>&, std::stop_token) {};
-        queue.telemetry = [](const QString&, const QMap<QString, QString>&, std::optional<double>) {};
-        queue.recordFailure = [](const RenderFailure&, const QString&) {};
-        coordinator = std::make_unique<RenderCoordinator>(*ledger, std::move(queue));
+        coordinator = quietCoordinator(*ledger, films.pipeline(), clock);
         services.draft = {films.pipeline(), root.filePath(QStringLiteral("RenderCache")),
                           root.filePath(QStringLiteral("caches/Quintara/QuintaraPreview"))};
         services.thumbnails = [](const ProjectPhoto& item, const std::optional<FileRef>&) -> std::optional<QImage> {

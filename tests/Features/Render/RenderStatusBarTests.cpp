@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QuietCoordinator.h"
+
 #include <atomic>
 
 namespace RenderStatusBarTesting {
@@ -44,13 +46,7 @@ protected:
         AppStyle::apply();
         listing = Project::make(QStringLiteral("Harbor View"), QStringLiteral("4 Quay St"));
         ledger = std::make_unique<SpendLedger>(root.defaults(), root.path(), clock);
-        RenderCoordinator::Services queue;
-        queue.pipeline = films.pipeline();
-        queue.clock = clock;
-        queue.stamp = [](const QString&, const QList<MetadataStamper::Item>&, std::stop_token) {};
-        queue.telemetry = [](const QString&, const QMap<QString, QString>&, std::optional<double>) {};
-        queue.recordFailure = [](const RenderFailure&, const QString&) {};
-        coordinator = std::make_unique<RenderCoordinator>(*ledger, std::move(queue));
+        coordinator = quietCoordinator(*ledger, films.pipeline(), clock);
         RenderStatusBar::Desktop desktop;
         desktop.reveal = [this](const QStringList& paths) { revealed = paths; };
         desktop.open = [this](const QUrl& url) { opened.append(url); };
