@@ -9,6 +9,8 @@
 #include "Features/Ledger/ProviderKeys.h"
 #include "Features/ProjectEditor/EditorActions.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
+#include "Features/Render/RenderSheetOpener.h"
+#include "Features/Render/RenderStatusBar.h"
 #include "Features/ProjectLibrary/ProjectLibraryView.h"
 #include "Features/Shared/PlainAlert.h"
 #include "Platform/Defaults.h"
@@ -139,8 +141,21 @@ CostPanel* MainWindow::costPanel() const
 void MainWindow::setRenderCoordinator(RenderCoordinator& coordinator)
 {
     m_coordinator = &coordinator;
-    if (ProjectEditorView* open = editor())
+    if (ProjectEditorView* open = editor()) {
         open->setRenderCoordinator(&coordinator);
+        RenderSheetOpener::install(*open, coordinator);
+    }
+    if (m_ledger && !m_renderStatus) {
+        QWidget* slot = m_sidebar->renderStatusSlot();
+        m_renderStatus = new RenderStatusBar(coordinator, *m_ledger, Defaults::standard(), m_store.clock(),
+                                             RenderStatusBar::Desktop::builtIn(), slot);
+        slot->layout()->addWidget(m_renderStatus);
+    }
+}
+
+RenderStatusBar* MainWindow::renderStatusBar() const
+{
+    return m_renderStatus;
 }
 
 RenderCoordinator* MainWindow::renderCoordinator() const
@@ -185,6 +200,8 @@ void MainWindow::openEditor(const QUuid& id)
     editor->actions()->setLibrary(m_library);
     editor->actions()->setLedger(m_ledger);
     editor->setRenderCoordinator(m_coordinator);
+    if (m_coordinator)
+        RenderSheetOpener::install(*editor, *m_coordinator);
     host->editorSlot()->layout()->addWidget(editor);
     const auto showTitle = [this, host, editor](const QString& name) {
         if (host->listingId() == editor->listingID())

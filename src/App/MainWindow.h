@@ -20,6 +20,7 @@ class ProjectLibraryView;
 class ProjectStore;
 class QMessageBox;
 class RenderCoordinator;
+class RenderStatusBar;
 class SpendLedger;
 class UndoManager;
 
@@ -58,6 +59,8 @@ public:
     // The application's render queue, handed to every editor and to the render sheet.
     void setRenderCoordinator(RenderCoordinator& coordinator);
     RenderCoordinator* renderCoordinator() const;
+    // The sidebar's render status bar; null until the coordinator and the ledger are both set.
+    RenderStatusBar* renderStatusBar() const;
     // Fills the sidebar's listings section with the library of listings, which works on the
     // store through these services; the window's selection and the list's stay one.
     ProjectLibraryView* showListingLibrary(ListingLibrary& library);
@@ -97,6 +100,7 @@ private:
     QPointer<QMessageBox> m_recoveryNotice;
     QPointer<SpendLedger> m_ledger;
     QPointer<RenderCoordinator> m_coordinator;
+    QPointer<RenderStatusBar> m_renderStatus;
     QPointer<ListingLibrary> m_library;
     QPointer<QMessageBox> m_spendNotice;
     QPointer<ConnectionStatusPanel> m_connectionPanel;

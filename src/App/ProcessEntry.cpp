@@ -13,10 +13,13 @@
 #include "Features/Ledger/ProviderRow.h"
 #include "Features/MediaGrid/MediaGridView.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
+#include "Features/Render/RenderSheet.h"
+#include "Features/Render/RenderStatusBar.h"
 #include "Features/ProjectLibrary/ListingList.h"
 #include "Features/ProjectLibrary/ListingRow.h"
 #include "Features/ProjectLibrary/ProjectLibraryView.h"
 #include "Models/Listing/Project.h"
+#include "Services/Composition/RenderCoordinator.h"
 #include "Services/Library/ListingLibrary.h"
 #include "Support/RunningInstance.h"
 #include "Version.h"
@@ -51,6 +54,33 @@ void pressKeys(QWidget& window, const QKeySequence& keys)
         // What a key put on screen is there before the next key, as between a user's presses.
         QCoreApplication::processEvents();
     }
+}
+
+// For the smoke test of a render: starts the render sheet that the keys opened, with its films at
+// the given scale, and once the render has ended prints the status bar's headline and each film.
+// Answers false when there is no sheet to start.
+bool renderFromSheet(MainWindow& window, double scale)
+{
+    auto* sheet = window.findChild<RenderSheet*>();
+    RenderCoordinator* coordinator = window.renderCoordinator();
+    if (!sheet || !coordinator)
+        return false;
+    const auto report = [&window, coordinator] {
+        if (coordinator->isRendering())
+            return;
+        const RenderStatusBar* bar = window.renderStatusBar();
+        std::printf("render: %s\n", qPrintable(bar ? bar->headline() : QStringLiteral("no status bar")));
+        for (const QString& film : coordinator->status().results)
+            std::printf("film: %s\n", qPrintable(film));
+        if (!coordinator->status().error.isEmpty())
+            std::printf("failure: %s\n", qPrintable(coordinator->status().error));
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    };
+    QObject::connect(coordinator, &RenderCoordinator::changed, qApp, report, Qt::QueuedConnection);
+    sheet->setScaleOverride(scale);
+    sheet->launchRender();
+    return true;
 }
 
 // Types the text over the window's visible line edit of that accessible name, key by key.
@@ -88,11 +118,11 @@ void printPanels(const MainWindow& window)
 
 // For the start-up smoke test only: after the given delay the process types the keys it is given
 // and the text for a named field ("<field>=<text>"), prints its window's title, its menu titles,
-// the rows of its listings column, what the open editor shows (its listing's address, its tiles, its film
-// strip's shot count and what could be redone, its grid tab) and, when asked, the sidebar's money
-// panels, and quits, so a test can see the real binary come up on a display. With a folder of
-// photos named as well, it first makes a listing of them as a drop of loose files would, and
-// waits for it before the delay starts.
+// the rows of its listings column, what the open editor shows (its listing's address, its tiles,
+// its film strip's shot count and what could be redone, its grid tab) and, when asked, the
+// sidebar's money panels or the end of a render started from the sheet, and quits, so a test can
+// see the real binary come up on a display. With a folder of photos named as well, it first makes
+// a listing of them as a drop of loose files would, and waits for it before the delay starts.
 void scheduleSmokeExit(Application& application)
 {
     bool ok = false;
@@ -129,6 +159,11 @@ void scheduleSmokeExit(Application& application)
                 }
                 if (qEnvironmentVariableIsSet("QUINTARA_SMOKE_PANELS"))
                     printPanels(*window);
+                std::fflush(stdout);
+                bool ok = false;
+                const double scale = qEnvironmentVariable("QUINTARA_SMOKE_RENDER_SCALE").toDouble(&ok);
+                if (ok && scale > 0 && renderFromSheet(*window, scale))
+                    return;
             }
             std::fflush(stdout);
             QCoreApplication::quit();

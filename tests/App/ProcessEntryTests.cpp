@@ -223,3 +223,22 @@ TEST(ProcessEntryCommandLineTest, aRoutinesFailureIsTheProcessesExitStatus)
     EXPECT_EQ(process.exitCode(), 1) << process.readAllStandardError().toStdString();
     EXPECT_EQ(process.readAllStandardOutput(), QByteArray("FAILED: no listing matching \"Nowhere\"\n"));
 }
+
+TEST_F(ProcessEntryTest, aListingRenderedFromItsSheetIsReportedInTheStatusBarWithItsFilmOnDisk)
+{
+    runApplication(home, importingPhotos({"front.jpg", "porch.jpg"}));
+
+    QProcessEnvironment rendering;
+    rendering.insert(QStringLiteral("QUINTARA_SMOKE_KEYS"), QStringLiteral("Ctrl+5, Ctrl+R"));
+    rendering.insert(QStringLiteral("QUINTARA_SMOKE_RENDER_SCALE"), QStringLiteral("0.125"));
+    const QString output = runApplication(home, rendering, {QStringLiteral("--open-listing"), QStringLiteral("Harbor")}).output;
+    const qsizetype report = output.indexOf(QStringLiteral("render: "));
+    ASSERT_GE(report, 0) << output.toStdString();
+    const QStringList lines = output.mid(report).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << output.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("render: Rendered — 1 file"));
+    ASSERT_TRUE(lines[1].startsWith(QStringLiteral("film: "))) << output.toStdString();
+    const QFileInfo film(lines[1].mid(6));
+    EXPECT_TRUE(film.isFile() && film.size() > 0) << film.filePath().toStdString();
+    EXPECT_TRUE(film.absoluteFilePath().startsWith(home.path())) << film.filePath().toStdString();
+}

@@ -49,6 +49,7 @@ RenderPipeline::Result FakeFilmRenderer::render(const RenderJob& job, VideoGener
         m_generators.insert(tag, generator);
         m_meters.insert(tag, job.meterAIClip);
         m_progress.insert(tag, progress);
+        m_jobs.insert(tag, job);
     }
     const auto leave = [this, &tag] {
         std::lock_guard lock(m_mutex);
@@ -118,4 +119,10 @@ RenderPipeline::Progress FakeFilmRenderer::progressOf(const QString& tag) const
 {
     std::lock_guard lock(m_mutex);
     return m_progress.value(tag);
+}
+
+RenderJob FakeFilmRenderer::jobOf(const QString& tag) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_jobs.value(tag);
 }

@@ -45,6 +45,8 @@ public:
     std::function<void(double)> meterOf(const QString& tag) const;
     // The progress callback each tag's render was handed, to report after the render.
     RenderPipeline::Progress progressOf(const QString& tag) const;
+    // The job each tag's render was handed, as the renderer saw it.
+    RenderJob jobOf(const QString& tag) const;
 
 private:
     RenderPipeline::Result render(const RenderJob& job, VideoGenerator* generator, const RenderPipeline::Progress& progress,
@@ -61,4 +63,5 @@ private:
     QHash<QString, VideoGenerator*> m_generators;
     QHash<QString, std::function<void(double)>> m_meters;
     QHash<QString, RenderPipeline::Progress> m_progress;
+    QHash<QString, RenderJob> m_jobs;
 };

@@ -159,6 +159,7 @@ void RenderCoordinator::start(RenderRequest request)
     m_projectID = started.project.id;
     m_presets = started.presets;
     m_progressByTarget.clear();
+    m_spentThisRender = 0;
     for (const SharePreset& preset : started.presets)
         m_progressByTarget.insert(preset, {QStringLiteral("Waiting…"), 0});
     m_status = Status::rendering();
@@ -220,15 +221,20 @@ void RenderCoordinator::run()
     const Project project = run->request.project;
     // Money spent is entered in the ledger even when the coordinator has gone or the render failed.
     const QPointer<SpendLedger> ledger(&m_ledger);
-    const std::function<void(double)> meter = [ledger, clock = m_services.clock, projectID = project.id,
+    const std::function<void(double)> meter = [ledger, self = QPointer<RenderCoordinator>(this), runID = run->id,
+                                               clock = m_services.clock, projectID = project.id,
                                                name = project.name](double amountUSD) {
-        Tasks::postTo(nullptr, [ledger, clock, projectID, name, amountUSD] {
+        Tasks::postTo(nullptr, [ledger, self, runID, clock, projectID, name, amountUSD] {
             if (!ledger || !(amountUSD > 0))
                 return;
             SpendEntry entry{QUuid::createUuid(), projectID, SpendProvider::fal, QStringLiteral("AI Cinematic clip"),
                              amountUSD, clock->now(), false, name};
-            if (ledger->append(std::move(entry)))
-                ledger->save();
+            if (!ledger->append(std::move(entry)))
+                return;
+            ledger->save();
+            // The receipt names what this render spent, not what another run of the listing did.
+            if (self && self->m_runCount == runID)
+                self->m_spentThisRender += amountUSD;
         });
     };
 

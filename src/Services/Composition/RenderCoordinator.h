@@ -93,6 +93,8 @@ public:
     double overallFraction() const;
     // The request a retry would run again.
     const std::optional<RenderRequest>& lastRequest() const { return m_request; }
+    // US dollars of AI clips the running or last render entered in the ledger.
+    double spentThisRender() const { return m_spentThisRender; }
 
     // Ignored while rendering. Starts unasked: user-facing roads go through launch().
     void start(RenderRequest request);
@@ -135,4 +137,5 @@ private:
     std::optional<RenderRequest> m_request;
     std::shared_ptr<Run> m_run;
     quint64 m_runCount = 0;
+    double m_spentThisRender = 0;
 };

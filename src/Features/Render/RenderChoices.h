@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Models/Listing/KlingQuality.h"
+#include "Models/Listing/Project.h"
+#include "Models/Listing/RenderFormat.h"
+#include "Models/Presets/SharePreset.h"
+#include "Services/Composition/RenderJob.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class ProjectStore;
+
+// What the user has chosen in the render sheet of one lane, and the jobs, lengths and times that
+// follow from it for a listing. A plain value: the sheet keeps one and changes it.
+struct RenderChoices {
+    RenderFormatLane lane = RenderFormatLane::horizontal;
+    QList<SharePreset> ticked;  // in the order they were ticked
+    bool render4K = false;
+    bool alsoCleanCopy = false;
+    bool includeThumbnails = true;
+    KlingQuality quality = KlingQuality::standard;
+    // Developer runs only (the start-up smoke test): every film at this scale of its base size.
+    std::optional<double> scaleOverride;
+
+    bool isTicked(const SharePreset& preset) const { return ticked.contains(preset); }
+    void setTicked(const SharePreset& preset, bool on);
+    QList<RenderFormat> selectedFormats() const;
+
+    // A 4K film of the selected formats would hold footage below 4K.
+    bool fourKBlocked(const Project& listing) const;
+    // The switch is on and nothing blocks it.
+    bool fourKApplies(const Project& listing) const;
+
+    // The job of one ticked preset with the options applied: clean copy, and with 4K the "-4k"
+    // tag and twice the base size.
+    RenderJob makeJob(const Project& listing, const ProjectStore& store, const SharePreset& preset) const;
+
+    // "m:ss" of the preset's film for this listing; none without media.
+    static std::optional<QString> estimatedLength(const Project& listing, const SharePreset& preset);
+    // The rough render time of the ticked films; none while nothing is ticked.
+    std::optional<QString> roughRenderTimeText(const Project& listing) const;
+};
