@@ -5,6 +5,7 @@
 #include "App/DemoTrimView.h"
 #include "App/LaunchOptions.h"
 #include "App/MainWindow.h"
+#include "Features/MediaGrid/MediaGridView.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/ProjectLibrary/ListingList.h"
 #include "Features/ProjectLibrary/ListingRow.h"
@@ -43,8 +44,8 @@ void pressKeys(QWidget& window, const QKeySequence& keys)
 }
 
 // For the start-up smoke test only: after the given delay the process types the keys it is given,
-// prints its window's title, its menu titles, the rows of its listings column and the open
-// editor's grid tab, and quits, so a test can see the real binary come up on a display. With a
+// prints its window's title, its menu titles, the rows of its listings column, the open editor's
+// tiles and grid tab, and quits, so a test can see the real binary come up on a display. With a
 // folder of photos named as well, it first makes a listing of them as a drop of loose files would,
 // and waits for it before the delay starts.
 void scheduleSmokeExit(Application& application)
@@ -65,8 +66,13 @@ void scheduleSmokeExit(Application& application)
                     for (int i = 0; i < library->list()->count(); ++i)
                         std::printf("listing: %s\n", qPrintable(library->list()->rowAt(i)->accessibleName()));
                 }
-                if (const ProjectEditorView* editor = window->editor())
+                if (const ProjectEditorView* editor = window->editor()) {
+                    if (const auto* grid = editor->findChild<MediaGridView*>())
+                        for (const QUuid& id : grid->visibleIDs())
+                            if (const QWidget* tile = grid->tileWidget(id))
+                                std::printf("tile: %s\n", qPrintable(tile->accessibleName()));
                     std::printf("editor: %s\n", qPrintable(enumLabel(editor->state().gridTab)));
+                }
             }
             std::fflush(stdout);
             QCoreApplication::quit();

@@ -111,6 +111,22 @@ TEST_F(ProcessEntryTest, theGridTabChosenWithItsKeyIsShownAgainAfterARestart)
     EXPECT_TRUE(restarted.endsWith(QStringLiteral("editor: Cinema\n"))) << restarted.toStdString();
 }
 
+TEST_F(ProcessEntryTest, anOpenedListingShowsItsPhotosAsTilesOfTheInventory)
+{
+    const QString shoot = home.filePath(QStringLiteral("Harbor Shoot"));
+    ASSERT_TRUE(QDir().mkpath(shoot));
+    for (const char* name : {"front.jpg", "porch.jpg"})
+        ASSERT_FALSE(MediaFixtures::writeJpeg(QDir(shoot).filePath(QString::fromLatin1(name)), QSize(64, 48)).isEmpty());
+    QProcessEnvironment importing;
+    importing.insert(QStringLiteral("QUINTARA_SMOKE_IMPORT"), shoot);
+    runApplication(home, importing);
+
+    const QString output = runApplication(home, {}, {QStringLiteral("--open-listing"), QStringLiteral("Harbor")}).output;
+    EXPECT_EQ(output.count(QStringLiteral("\ntile: ")), 2) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("front.jpg"))) << output.toStdString();
+    EXPECT_TRUE(output.endsWith(QStringLiteral("editor: Inventory\n"))) << output.toStdString();
+}
+
 TEST(ProcessEntryCommandLineTest, aCommandLineRunNeedsNoDisplayAndOpensNoWindow)
 {
     QTemporaryDir home;

@@ -2,6 +2,7 @@
 
 #include "App/Holidays.h"
 #include "Features/MediaGrid/GridGlyph.h"
+#include "Features/MediaGrid/Tile/TileColours.h"
 #include "Features/Shared/GlyphIcon.h"
 #include "Features/Shared/TextTone.h"
 
@@ -46,18 +47,6 @@ QString GridFilterBar::chipText(MediaType type, int count) { return typeText(typ
 QString GridFilterBar::labelFilterName(ColorLabel label, bool active)
 {
     return enumLabel(label) + QStringLiteral(" label filter") + (active ? QStringLiteral(", active") : QString());
-}
-
-QColor GridFilterBar::labelColor(ColorLabel label)
-{
-    switch (label) {
-    case ColorLabel::red: return QColor(255, 69, 58);
-    case ColorLabel::yellow: return QColor(255, 214, 10);
-    case ColorLabel::green: return QColor(50, 215, 75);
-    case ColorLabel::blue: return QColor(10, 132, 255);
-    case ColorLabel::purple: return QColor(191, 90, 242);
-    }
-    return Qt::gray;
 }
 
 QToolButton* GridFilterBar::chip(const QString& text, bool active)
@@ -132,7 +121,7 @@ void GridFilterBar::refresh(const FilterFacts& facts, const QHash<MediaType, int
             dot->setIcon(glyphIcon(10, [label, active](QPainter& p, const QRectF& box) {
                 p.setRenderHint(QPainter::Antialiasing);
                 p.setPen(Qt::NoPen);
-                p.setBrush(labelColor(label));
+                p.setBrush(TileColours::label(label));
                 p.drawEllipse(box);
                 if (active) {
                     QColor ring(Qt::white);

@@ -22,7 +22,6 @@ public:
     // "Horiz photo (3)"
     static QString chipText(MediaType type, int count);
     static QString labelFilterName(ColorLabel label, bool active);
-    static QColor labelColor(ColorLabel label);
 
     QList<QToolButton*> buttons() const;
 

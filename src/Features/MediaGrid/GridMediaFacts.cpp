@@ -2,7 +2,7 @@
 
 #include "Models/Listing/Project.h"
 #include "Platform/AccessSession.h"
-#include "Platform/RegularFile.h"
+#include "Features/MediaGrid/Tile/TilePaths.h"
 #include "Support/MediaClassifier.h"
 
 #include <QDir>
@@ -15,7 +15,7 @@ GridMediaFacts::Readers GridMediaFacts::standardReaders()
 {
     Readers readers;
     readers.fileMeta = [](const QString& path) {
-        if (path.startsWith(QLatin1Char(':')) || !QDir::isAbsolutePath(path))
+        if (!TilePaths::looksLocal(path))
             return FileMeta{};
         const QFileInfo info(path);
         if (!info.exists())
@@ -34,9 +34,7 @@ GridMediaFacts::Readers GridMediaFacts::standardReaders()
 
 bool GridMediaFacts::isDecodablePath(const QString& path)
 {
-    if (path.isEmpty() || path.startsWith(QLatin1Char(':')) || !QDir::isAbsolutePath(path))
-        return false;
-    return RegularFile::check(path).has_value();
+    return TilePaths::readable(path);
 }
 
 GridMediaFacts::GridMediaFacts(Readers readers, Tasks& tasks, QObject* parent)

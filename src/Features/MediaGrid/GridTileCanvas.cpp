@@ -5,6 +5,7 @@
 #include "Features/MediaGrid/GridSelection.h"
 #include "Features/MediaGrid/GridSettings.h"
 #include "Features/MediaGrid/MediaGridView.h"
+#include "Features/MediaGrid/Tile/MediaTile.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -93,7 +94,7 @@ void GridTileCanvas::relayout()
         m_columns = *columns;
         emit columnCountChanged(m_columns);
     }
-    const double tileWidth = std::max(1.0, (width - 2 * padding - spacing * (m_columns - 1)) / m_columns);
+    const double tileWidth = std::max(1.0, std::floor((width - 2 * padding - spacing * (m_columns - 1)) / m_columns));
     const double tileHeight = std::ceil(m_height(tileWidth));
 
     QHash<QUuid, QWidget*> kept;
@@ -124,10 +125,8 @@ void GridTileCanvas::relayout()
                 existing->deleteLater();
             if (!tile)
                 continue;
-            if (tile->parentWidget() != this) {
+            if (tile->parentWidget() != this)
                 tile->setParent(this);
-                tile->installEventFilter(this);
-            }
             tile->setGeometry(frame.toAlignedRect());
             tile->show();
             kept.insert(id, tile);
@@ -141,7 +140,6 @@ void GridTileCanvas::relayout()
     // that changed the list.
     for (QWidget* gone : std::as_const(m_tiles)) {
         gone->hide();
-        gone->removeEventFilter(this);
         gone->deleteLater();
     }
     m_tiles = kept;
@@ -158,55 +156,6 @@ void GridTileCanvas::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     relayout();
-}
-
-bool GridTileCanvas::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* tile = qobject_cast<QWidget*>(watched);
-    const QUuid id = m_tiles.key(tile);
-    if (!tile || id.isNull())
-        return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            m_pressedTile = tile;
-            m_pressPoint = mouse->globalPosition();
-        }
-        return false;
-    }
-    case QEvent::MouseMove: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (m_pressedTile == tile && (mouse->buttons() & Qt::LeftButton)
-            && (mouse->globalPosition() - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
-            m_pressedTile = nullptr;
-            // A drag on a tile never starts a marquee; without a controller it is nothing.
-            if (m_drag)
-                m_drag->startTileDrag(id, tile->property("captionPressed").toBool());
-        }
-        return false;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && m_pressedTile == tile) {
-            m_pressedTile = nullptr;
-            setFocus(Qt::MouseFocusReason);
-            emit tileClicked(id, m_offsets.value(id), mouse->modifiers());
-        }
-        return false;
-    }
-    case QEvent::MouseButtonDblClick:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            m_pressedTile = nullptr;
-            emit tileDoubleClicked(id);
-            return true;
-        }
-        return false;
-    case QEvent::ContextMenu:
-        emit tileMenuRequested(id, static_cast<QContextMenuEvent*>(event)->globalPos());
-        return true;
-    default: return false;
-    }
 }
 
 bool GridTileCanvas::event(QEvent* event)
@@ -229,37 +178,77 @@ bool GridTileCanvas::event(QEvent* event)
     return QWidget::event(event);
 }
 
+// Tiles pass their clicks, drags and menus on to here; a press on a tile's own control does not.
 void GridTileCanvas::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     setFocus(Qt::MouseFocusReason);
-    m_emptyPress = event->position();
+    m_press = Press{event->position(), tileAt(event->position())};
     m_marqueeActive = false;
 }
 
 void GridTileCanvas::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_emptyPress || !(event->buttons() & Qt::LeftButton))
+    if (!m_press || !(event->buttons() & Qt::LeftButton))
         return;
-    const QPointF delta = event->position() - *m_emptyPress;
+    const QPointF delta = event->position() - m_press->point;
+    if (const std::optional<QUuid> tile = m_press->tile) {
+        if (delta.manhattanLength() < QApplication::startDragDistance())
+            return;
+        // A drag on a tile is never a marquee or a click; without a controller it is nothing.
+        const bool onCaption = captionHit(*tile, m_press->point);
+        m_press.reset();
+        if (m_drag)
+            m_drag->startTileDrag(*tile, onCaption);
+        return;
+    }
     if (!m_marqueeActive && std::hypot(delta.x(), delta.y()) < marqueeThreshold)
         return;
     m_marqueeActive = true;
-    emit marqueeMoved(GridSelection::spanned(*m_emptyPress, event->position()));
+    emit marqueeMoved(GridSelection::spanned(m_press->point, event->position()));
 }
 
 void GridTileCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !m_emptyPress)
+    if (event->button() != Qt::LeftButton || !m_press)
         return QWidget::mouseReleaseEvent(event);
-    m_emptyPress.reset();
-    if (m_marqueeActive) {
+    const Press press = *m_press;
+    m_press.reset();
+    if (press.tile) {
+        emit tileClicked(*press.tile, m_offsets.value(*press.tile), event->modifiers());
+    } else if (m_marqueeActive) {
         m_marqueeActive = false;
         emit marqueeEnded();
     } else {
         emit emptyClicked();
     }
+}
+
+void GridTileCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const std::optional<QUuid> tile = tileAt(event->position());
+    if (event->button() != Qt::LeftButton || !tile)
+        return QWidget::mouseDoubleClickEvent(event);
+    m_press.reset();
+    emit tileDoubleClicked(*tile);
+}
+
+void GridTileCanvas::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::optional<QUuid> tile = tileAt(event->pos());
+    if (!tile)
+        return QWidget::contextMenuEvent(event);
+    emit tileMenuRequested(*tile, event->globalPos());
+}
+
+bool GridTileCanvas::captionHit(const QUuid& id, const QPointF& point) const
+{
+    auto* tile = qobject_cast<MediaTile*>(m_tiles.value(id));
+    if (!tile)
+        return false;
+    const std::optional<QRectF> badge = tile->captionBadgeRect();
+    return badge && tile->model().captionDraggable && badge->contains(point - m_frames.value(id).topLeft());
 }
 
 void GridTileCanvas::keyPressEvent(QKeyEvent* event)

@@ -67,12 +67,13 @@ signals:
     void pinched(double magnification, bool finished);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -82,7 +83,13 @@ protected:
 private:
     class MarqueeLayer;
 
+    struct Press {
+        QPointF point;
+        std::optional<QUuid> tile;
+    };
+
     void relayout();
+    bool captionHit(const QUuid& id, const QPointF& point) const;
 
     TileBuilder m_builder;
     TileHeight m_height;
@@ -94,9 +101,7 @@ private:
     QList<GridSectionHeader*> m_headers;
     QHash<QUuid, QRectF> m_frames;
     MarqueeLayer* m_marquee;
-    QPointer<QWidget> m_pressedTile;
-    QPointF m_pressPoint;
-    std::optional<QPointF> m_emptyPress;
+    std::optional<Press> m_press;
     bool m_marqueeActive = false;
     std::optional<QUuid> m_dragOver;
     double m_pinch = 1;

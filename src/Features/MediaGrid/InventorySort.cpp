@@ -55,9 +55,7 @@ std::optional<RoomGlyphContext> roomGlyphContext(const Project& project, const G
 {
     if (!inputs.sortsLikeInventory())
         return std::nullopt;
-    return RoomGlyphContext{project.excludedIDSet(RenderFormat::horizontal16x9),
-                            project.excludedIDSet(RenderFormat::vertical9x16),
-                            project.excludedIDSet(RenderFormat::ririv9x16)};
+    return TileRoomSets::of(project);
 }
 
 int roomCount(const ProjectPhoto& item, const RoomGlyphContext& context)

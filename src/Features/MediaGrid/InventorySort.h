@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/MediaGrid/GridMode.h"
+#include "Features/MediaGrid/Tile/TileComposer.h"
 #include "Platform/EnumTable.h"
 
 #include <QDateTime>
@@ -37,13 +38,7 @@ struct FileMeta {
 using FileMetaMap = QHash<QUuid, FileMeta>;
 
 // The ids each film leaves out: the 16:9, the 9:16 and the Ririv film.
-struct RoomGlyphContext {
-    QSet<QUuid> horizontal;
-    QSet<QUuid> vertical;
-    QSet<QUuid> ririv;
-
-    bool operator==(const RoomGlyphContext&) const = default;
-};
+using RoomGlyphContext = TileRoomSets;
 
 // One listed item with its position in the grid's whole list.
 struct GridTile {

@@ -7,6 +7,7 @@
 #include "App/Holidays.h"
 #include "App/UndoManager.h"
 #include "App/ViewSlot.h"
+#include "Features/MediaGrid/MediaGridView.h"
 #include "Features/ProjectEditor/EditorActions.h"
 #include "Features/ProjectEditor/EditorGlyph.h"
 #include "Features/ProjectEditor/EditorToolbar.h"
@@ -291,6 +292,13 @@ void ProjectEditorView::rebuildTabContent()
     } else {
         stack->addWidget(namedSlot(QStringLiteral("mediaGridSlot"), tabTitle + QStringLiteral(" media grid")), 1);
     }
+    // The tab's media grid; a new one for each tab, so nothing of one tab's selection carries over.
+    auto* grid = new MediaGridView(
+        MediaGridBinding{&m_store, [this] { return listing(); },
+                         [this](const std::function<void(Project&)>& change) { return write(change); }, m_undo},
+        GridInputs{m_state.editingFormat, content.curatingFormat, content.isFactory, content.buildRoomFormat});
+    m_content->findChild<QWidget*>(QStringLiteral("mediaGridSlot"))->layout()->addWidget(grid);
+    connect(grid, &MediaGridView::trimWindowRequested, this, &ProjectEditorView::trimWindowRequested);
     m_tabLayout->addWidget(m_content, 1);
     // A tab chosen on screen fades in; the tab an editor opens on is simply there.
     if (isVisible() && !m_showing) {

@@ -1,5 +1,6 @@
 #include "App/AppStyle.h"
 #include "Features/ProjectEditor/EditorViewFixture.h"
+#include "Platform/Tasks.h"
 #include "support/HolidayScope.h"
 #include "support/ScreenshotMatch.h"
 #include "support/WidgetShot.h"
@@ -18,6 +19,12 @@ protected:
         editor->resize(1000, 560);
         editor->show();
         QCoreApplication::processEvents();  // the layouts settle
+        // The first drawing asks for the tiles' posters; they come back before the picture is taken.
+        widgetShot(*editor, QColor(30, 30, 30));
+        for (int round = 0; round < 3; ++round) {
+            Tasks::shared().waitForAll();
+            QCoreApplication::processEvents();
+        }
         return matchesScreenshot(widgetShot(*editor, QColor(30, 30, 30)),
                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") +
                                                  QString::fromLatin1(reference)));

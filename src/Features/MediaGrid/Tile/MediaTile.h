@@ -11,7 +11,6 @@
 #include <optional>
 
 class PosterCache;
-class QPainter;
 
 // One tile of the media grid: the 3:2 poster with its badges, ring, colour bar and overlays, the
 // file-name lines under it, and hover scrubbing through a video. The grid sets its model and its
@@ -62,15 +61,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void startPosterLoad();
     void refreshAccessibleName();
-    void paintImageBox(QPainter& p) const;
-    void paintBadges(QPainter& p) const;
-    void paintOverlays(QPainter& p) const;
-    void paintInfoLines(QPainter& p) const;
-    void paintMembership(QPainter& p) const;
 
     QPointer<PosterCache> m_posters;
     TileModel m_model;
@@ -82,4 +77,5 @@ private:
     std::optional<int> m_scrubIndex;
     std::optional<double> m_scrubX;
     bool m_didRequestScrub = false;
+    double m_thumbWidth = 0;  // the image box's width once the tile has been sized
 };

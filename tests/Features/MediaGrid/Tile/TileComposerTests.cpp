@@ -1,0 +1,207 @@
+#include "Features/MediaGrid/Tile/TileComposer.h"
+#include "support/LaneFixtures.h"
+
+#include <gtest/gtest.h>
+
+using LaneFixtures::id;
+
+namespace {
+
+using Kind = TileMode::Kind;
+
+const TileMode inventory{Kind::inventory, RenderFormat::horizontal16x9};
+const TileMode factory{Kind::clipFactory, RenderFormat::horizontal16x9};
+const TileMode ririv{Kind::curatedLane, RenderFormat::ririv9x16};
+const TileMode cinemaRoom{Kind::footageRoom, RenderFormat::horizontal16x9};
+
+const ProjectPhoto& item(const Project& project, char letter)
+{
+    for (const ProjectPhoto& photo : project.photos)
+        if (photo.id == id(letter))
+            return photo;
+    throw std::logic_error("no such item");
+}
+
+TileModel compose(const Project& project, char letter, int index, const TileMode& mode, const TileGridState& state = {},
+                  const TileExtras& extras = {})
+{
+    const TileRoomSets rooms = TileRoomSets::of(project);
+    return TileComposer::compose(project, item(project, letter), index, mode, state,
+                                 mode.isInventoryOrRoom() ? &rooms : nullptr, extras);
+}
+
+QString dots(const TileModel& tile)
+{
+    QString out;
+    for (const TileRoomDot& dot : tile.roomDots)
+        out += dot.filled ? dot.letter : dot.letter.toLower();
+    return out;
+}
+
+}  // namespace
+
+TEST(TileComposer, numbersAndDimmingFollowTheModeAndTheLanes)
+{
+    Project project = LaneFixtures::listing("ssss");
+    project.setFilm(LaneFixtures::ids("abd"), RenderFormat::ririv9x16);  // c is outside the Ririv cut
+    for (RenderFormat format : Project::allLaneFormats)
+        project.setIncluded(id('b'), format, false);  // b left out of all three lanes…
+    project.setIncluded(id('d'), RenderFormat::horizontal16x9, false);  // …d of two only
+    project.setIncluded(id('d'), RenderFormat::vertical9x16, false);
+
+    struct Row {
+        TileMode mode;
+        char letter;
+        int index;
+        std::optional<int> position;
+        double opacity;
+    };
+    const Row rows[] = {
+        {inventory, 'b', 1, std::nullopt, 1.0},   // the Inventory: always in, never numbered
+        {cinemaRoom, 'b', 1, std::nullopt, 1.0},  // a room too
+        {factory, 'a', 0, 1, 1.0},
+        {factory, 'b', 1, std::nullopt, 0.32},    // excluded everywhere
+        {factory, 'd', 3, 4, 1.0},                // excluded from two lanes only
+        {ririv, 'a', 0, 1, 1.0},
+        {ririv, 'c', 2, std::nullopt, 0.32},      // outside the cut
+    };
+    for (const Row& row : rows) {
+        const TileModel tile = compose(project, row.letter, row.index, row.mode);
+        EXPECT_EQ(tile.position, row.position) << row.letter << int(row.mode.kind);
+        EXPECT_DOUBLE_EQ(tile.opacity, row.opacity) << row.letter << int(row.mode.kind);
+    }
+
+    project.setIncluded(id('c'), RenderFormat::ririv9x16, true);  // the toggle brings it back
+    const TileModel back = compose(project, 'c', 2, ririv);
+    EXPECT_EQ(back.position, 3);
+    EXPECT_DOUBLE_EQ(back.opacity, 1.0);
+    EXPECT_EQ(back.membership, TileMembership::includeToggle);
+    EXPECT_TRUE(back.included);
+}
+
+TEST(TileComposer, draggedTilesDimToTwoThirdsEvenWhenLeftOut)
+{
+    Project project = LaneFixtures::listing("sssss");
+    for (RenderFormat format : Project::allLaneFormats)
+        project.setIncluded(id('e'), format, false);
+    const QSet<QUuid> selected{id('a'), id('b'), id('c')};
+    struct Row {
+        std::optional<QUuid> dragged;
+        char letter;
+        double opacity;
+    };
+    const Row rows[] = {
+        {id('b'), 'a', 0.65}, {id('b'), 'c', 0.65}, {id('b'), 'd', 1.0},  // a selected tile drags all three
+        {id('d'), 'a', 1.0},  {id('d'), 'd', 0.65},                       // an unselected one drags alone
+        {id('e'), 'e', 0.65},                                             // left out and dragged
+        {std::nullopt, 'e', 0.32},
+    };
+    for (const Row& row : rows) {
+        const TileGridState state{selected, row.dragged, false};
+        EXPECT_DOUBLE_EQ(compose(project, row.letter, 0, factory, state).opacity, row.opacity) << row.letter;
+    }
+}
+
+TEST(TileComposer, roomDotsZoneAndShelfBadgesShowInTheInventoryAndRooms)
+{
+    Project project = LaneFixtures::listing("sv");
+    project.seedCutsForNewListing();  // the films hold the video; Ririv everything
+    project.shelvedIDs = {id('a')};
+    ProjectPhoto& still = project.photos[0];
+    still.tag = MediaTag{QStringLiteral("K"), {}, 1, {}, {}, {}, MediaTag::Source::vision, 0.7};
+    still.aiProvenance = QStringLiteral("kling");
+    still.isStudioProxy = true;
+
+    TileModel a = compose(project, 'a', 0, inventory, {}, {std::nullopt, 0, std::nullopt});
+    EXPECT_EQ(dots(a), QStringLiteral("crP"));
+    EXPECT_EQ(dots(compose(project, 'b', 1, inventory)), QStringLiteral("CR"));  // a video has no P
+    ASSERT_TRUE(a.zone);
+    EXPECT_EQ(a.zone->text(), QStringLiteral("K_01?"));
+    EXPECT_TRUE(a.shelved);
+    EXPECT_EQ(a.coverHero, 0);
+    ASSERT_TRUE(a.cornerChip);
+    EXPECT_EQ(a.cornerChip->text, QStringLiteral("AI MADE"));  // over PROXY
+    EXPECT_EQ(a.membership, TileMembership::none);
+
+    project.photos[0].tag->source = MediaTag::Source::manual;  // confirmed by hand
+    a = compose(project, 'a', 0, inventory);
+    EXPECT_EQ(a.zone->text(), QStringLiteral("K_01"));
+    EXPECT_FALSE(a.zone->suggested);
+
+    project.addToCut(id('b'), RenderFormat::ririv9x16);
+    project.setIncluded(id('b'), RenderFormat::horizontal16x9, false);
+    EXPECT_EQ(dots(compose(project, 'b', 1, inventory)), QStringLiteral("cR"));
+
+    // A curated lane shows none of them, nor the chip or the cover hero.
+    project.photos[0].verticalOverlayText = QStringLiteral("Kitchen");
+    const TileModel curated = compose(project, 'a', 0, ririv, {}, {QStringLiteral("link"), 0, std::nullopt});
+    EXPECT_TRUE(curated.roomDots.isEmpty());
+    EXPECT_FALSE(curated.zone);
+    EXPECT_FALSE(curated.shelved);
+    EXPECT_FALSE(curated.cornerChip);
+    EXPECT_FALSE(curated.coverHero);
+    EXPECT_EQ(curated.overlayBadge, QStringLiteral("Kitchen"));
+    EXPECT_TRUE(curated.captionDraggable);
+    EXPECT_EQ(curated.moveGlyph, QStringLiteral("link"));
+
+    // The Clip Factory shows the shelf but not the zone.
+    const TileModel factoryTile = compose(project, 'a', 0, factory);
+    EXPECT_TRUE(factoryTile.shelved);
+    EXPECT_FALSE(factoryTile.zone);
+    EXPECT_TRUE(factoryTile.roomDots.isEmpty());
+}
+
+TEST(TileComposer, cornerChipsByModeFirstMatchWins)
+{
+    ProjectPhoto photo = ProjectPhoto::make(QStringLiteral("/m/a.jpg"));
+    struct Row {
+        TileMode mode;
+        bool ai;
+        bool proxy;
+        std::optional<MotionEngine> engine;
+        const char* text;  // empty: no chip
+        const char* a11y;
+    };
+    const Row rows[] = {
+        {inventory, true, true, std::nullopt, "AI MADE", "AI-generated clip"},
+        {cinemaRoom, false, true, MotionEngine::aiCinematic, "PROXY", "Studio proxy"},
+        {inventory, false, false, MotionEngine::aiCinematic, "", ""},
+        {factory, true, true, MotionEngine::aiCinematic, "AI", "AI Cinematic override"},
+        {factory, false, false, MotionEngine::studioMotion, "SM", "Zivado Veziva override"},
+        {factory, true, false, std::nullopt, "", ""},
+        {ririv, true, true, MotionEngine::aiCinematic, "", ""},
+    };
+    for (const Row& row : rows) {
+        photo.aiProvenance = row.ai ? std::optional(QStringLiteral("kling")) : std::nullopt;
+        photo.isStudioProxy = row.proxy;
+        photo.clipEngine = row.engine;
+        const std::optional<TileChip> chip = TileComposer::cornerChip(photo, row.mode);
+        EXPECT_EQ(chip ? chip->text : QString(), QString::fromUtf8(row.text));
+        EXPECT_EQ(chip ? chip->accessibleText : QString(), QString::fromUtf8(row.a11y));
+    }
+}
+
+TEST(TileComposer, aRoomMarksItsFilmsItemsAndOffersToAddTheRest)
+{
+    Project project = LaneFixtures::listing("vv");
+    project.setFilm(LaneFixtures::ids("a"), RenderFormat::horizontal16x9);
+    EXPECT_EQ(compose(project, 'a', 0, cinemaRoom).membership, TileMembership::inFilmMark);
+    EXPECT_EQ(compose(project, 'b', 1, cinemaRoom).membership, TileMembership::addButton);
+    EXPECT_DOUBLE_EQ(compose(project, 'b', 1, cinemaRoom).opacity, 1.0);  // a room dims nothing
+    project.addToCut(id('b'), RenderFormat::horizontal16x9);
+    EXPECT_EQ(compose(project, 'b', 1, cinemaRoom).membership, TileMembership::inFilmMark);
+    EXPECT_EQ(compose(project, 'b', 1, factory).membership, TileMembership::everywhereToggle);
+}
+
+TEST(TileComposer, infoDetailAndSelectionComeFromTheGridState)
+{
+    const Project project = LaneFixtures::listing("s");
+    const TileExtras extras{std::nullopt, std::nullopt, QStringLiteral("3.3s trim")};
+    TileModel tile = compose(project, 'a', 0, inventory, {{id('a')}, std::nullopt, false}, extras);
+    EXPECT_TRUE(tile.selected);
+    EXPECT_FALSE(tile.showsInfo);
+    EXPECT_FALSE(tile.infoDetail);
+    tile = compose(project, 'a', 0, inventory, {{}, std::nullopt, true}, extras);
+    EXPECT_FALSE(tile.selected);
+    EXPECT_EQ(tile.infoDetail, QStringLiteral("3.3s trim"));
+}
