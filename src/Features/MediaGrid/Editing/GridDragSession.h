@@ -32,7 +32,8 @@ public:
     // `runDrag` defaults to the platform's drag from `source`.
     GridDragSession(GridListing& listing, GridSurface& surface, QWidget* source, DragRunner runDrag = {});
 
-    const std::optional<QUuid>& draggedPhotoID() const { return m_draggedPhoto; }
+    // Replaces how the platform's drag is run (tests script what the pointer does).
+    void setDragRunner(DragRunner runDrag) { m_runDrag = std::move(runDrag); }
     // Told when a tile drag begins or ends, so the dragged tiles can dim and brighten again.
     void setDraggingChanged(std::function<void()> changed) { m_draggingChanged = std::move(changed); }
     const std::optional<QUuid>& draggedCaptionID() const { return m_draggedCaption; }
@@ -42,6 +43,7 @@ public:
     bool tileDragEntered(const QUuid& target, const QMimeData& data) override;
     bool tileDropped(const QUuid& target, const QMimeData& data) override;
     bool gapDropped(const QMimeData& data) override;
+    std::optional<QUuid> draggedTile() const override { return m_draggedPhoto; }
 
 private:
     void beginTileDrag(const QUuid& id);

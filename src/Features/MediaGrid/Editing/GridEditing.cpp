@@ -61,6 +61,16 @@ GridEditing::GridEditing(MediaGridView& grid, Toast toast)
     connect(m_bar, &SelectionBar::selectionCleared, &grid, &MediaGridView::refresh);
 }
 
+SelectionBar* GridEditing::selectionBar() const
+{
+    return m_bar;
+}
+
+ShelfStrip* GridEditing::shelf() const
+{
+    return m_shelf;
+}
+
 GridEditing::~GridEditing()
 {
     // It goes while the grid goes: the rows that work through it go first, and the grid's own

@@ -32,8 +32,8 @@ public:
     GridDragSession& drags() const { return *m_drags; }
     GridBulkEdits& edits() const { return *m_edits; }
     AutoPickBest& autoPick() const { return *m_autoPick; }
-    SelectionBar* selectionBar() const { return m_bar; }
-    ShelfStrip* shelf() const { return m_shelf; }
+    SelectionBar* selectionBar() const;
+    ShelfStrip* shelf() const;
 
 private:
     GridEditing(MediaGridView& grid, Toast toast);

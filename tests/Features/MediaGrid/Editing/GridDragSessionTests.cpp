@@ -37,11 +37,11 @@ TEST_F(GridDragSessionTest, oneDragOverManyTilesIsOneReorderStepThatUndoAndRedoA
         for (const char passed : {'b', 'c', 'd'})
             drag.tileDragEntered(at(passed), text);
         EXPECT_EQ(master(), "bcdae");
-        EXPECT_EQ(drag.draggedPhotoID(), at('a'));
+        EXPECT_EQ(drag.draggedTile(), at('a'));
         EXPECT_TRUE(drag.tileDropped(at('d'), text));
     });
     EXPECT_EQ(payloads, QStringList{TextForms::uuidText(at('a'))});
-    EXPECT_EQ(drag.draggedPhotoID(), std::nullopt);
+    EXPECT_EQ(drag.draggedTile(), std::nullopt);
 
     EXPECT_EQ(undo.undoTitle(), QStringLiteral("Undo Reorder"));
     undo.undo();
@@ -74,7 +74,7 @@ TEST_F(GridDragSessionTest, aDragEndingOutsideTheGridCommitsThenAndNothingStaysP
     select("bc");
     dragTile('b', false, [this] { drag.tileDragEntered(at('e'), text); });  // then Escape
     EXPECT_EQ(master(), "adebc");
-    EXPECT_EQ(drag.draggedPhotoID(), std::nullopt);
+    EXPECT_EQ(drag.draggedTile(), std::nullopt);
     EXPECT_EQ(undo.undoTitle(), QStringLiteral("Undo Reorder"));
 
     // Text from another program: taken on a tile and changing nothing, refused in a gap.
