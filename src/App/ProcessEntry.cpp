@@ -5,6 +5,8 @@
 #include "App/DemoTrimView.h"
 #include "App/LaunchOptions.h"
 #include "App/MainWindow.h"
+#include "App/UndoManager.h"
+#include "Features/FilmStrip/FilmStripView.h"
 #include "Features/MediaGrid/MediaGridView.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/ProjectLibrary/ListingList.h"
@@ -40,14 +42,17 @@ void pressKeys(QWidget& window, const QKeySequence& keys)
         QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
         QCoreApplication::sendEvent(&window, &press);
         QCoreApplication::sendEvent(&window, &release);
+        // What a key put on screen is there before the next key, as between a user's presses.
+        QCoreApplication::processEvents();
     }
 }
 
 // For the start-up smoke test only: after the given delay the process types the keys it is given,
-// prints its window's title, its menu titles, the rows of its listings column, the open editor's
-// tiles and grid tab, and quits, so a test can see the real binary come up on a display. With a
-// folder of photos named as well, it first makes a listing of them as a drop of loose files would,
-// and waits for it before the delay starts.
+// prints its window's title, its menu titles, the rows of its listings column, the open
+// editor's tiles, its film strip (its shot count and what could be redone) and grid tab, and quits,
+// so a test can see the real binary come up on a display. With a folder of photos named as
+// well, it first makes a listing of them as a drop of loose files would, and waits for it
+// before the delay starts.
 void scheduleSmokeExit(Application& application)
 {
     bool ok = false;
@@ -71,6 +76,11 @@ void scheduleSmokeExit(Application& application)
                         for (const QUuid& id : grid->visibleIDs())
                             if (const QWidget* tile = grid->tileWidget(id))
                                 std::printf("tile: %s\n", qPrintable(tile->accessibleName()));
+                    if (const FilmStripView* film = editor->findChild<FilmStripView*>()) {
+                        std::printf("film: %s\n", qPrintable(film->shownCountText()));
+                        if (const UndoManager* undo = window->undoManager(); undo && undo->canRedo())
+                            std::printf("history: %s\n", qPrintable(undo->redoTitle()));
+                    }
                     std::printf("editor: %s\n", qPrintable(enumLabel(editor->state().gridTab)));
                 }
             }

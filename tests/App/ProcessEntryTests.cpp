@@ -127,6 +127,33 @@ TEST_F(ProcessEntryTest, anOpenedListingShowsItsPhotosAsTilesOfTheInventory)
     EXPECT_TRUE(output.endsWith(QStringLiteral("editor: Inventory\n"))) << output.toStdString();
 }
 
+TEST_F(ProcessEntryTest, theCinemaFilmIsBuiltFromTheBlueprintWithItsKeyAndUndone)
+{
+    const QString shoot = home.filePath(QStringLiteral("Harbor Shoot"));
+    ASSERT_TRUE(QDir().mkpath(shoot));
+    MediaFixtures::ClipOptions clip;
+    clip.audioSampleRate = 0;
+    // Named with their shot codes, so the blueprint orders them by zone: the front before the hall.
+    for (const char* name : {"1 hall A_01.mp4", "2 front E_01.mp4"})
+        ASSERT_FALSE(MediaFixtures::writeClip(QDir(shoot).filePath(QString::fromLatin1(name)), clip).isEmpty());
+    ASSERT_FALSE(
+        MediaFixtures::writeJpeg(QDir(shoot).filePath(QStringLiteral("3 kitchen K_01.jpg")), QSize(64, 48)).isEmpty());
+    // Time enough for the shot codes of the names to become the items' tags.
+    QProcessEnvironment importing;
+    importing.insert(QStringLiteral("QUINTARA_SMOKE_IMPORT"), shoot);
+    importing.insert(QStringLiteral("QUINTARA_SMOKE_EXIT_AFTER_MS"), QStringLiteral("1500"));
+    runApplication(home, importing);
+
+    // The new listing's film holds its two clips; the starter blueprint takes the still as well.
+    QProcessEnvironment pressing;
+    pressing.insert(QStringLiteral("QUINTARA_SMOKE_EXIT_AFTER_MS"), QStringLiteral("1500"));
+    pressing.insert(QStringLiteral("QUINTARA_SMOKE_KEYS"), QStringLiteral("Ctrl+3, Ctrl+Alt+B, Ctrl+Z"));
+    const QString built = runApplication(home, pressing, {QStringLiteral("--open-listing"), QStringLiteral("Harbor")}).output;
+    EXPECT_TRUE(built.endsWith(QStringLiteral("film: 2 shots \u00B7 plays left to right, top to bottom\n"
+                                              "history: Redo Build Film\neditor: Cinema\n")))
+        << built.toStdString();
+}
+
 TEST(ProcessEntryCommandLineTest, aCommandLineRunNeedsNoDisplayAndOpensNoWindow)
 {
     QTemporaryDir home;

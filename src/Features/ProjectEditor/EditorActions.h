@@ -30,6 +30,7 @@ public:
     // this device never looked at its photos.
     void setLibrary(ListingLibrary* library);
     void setLedger(SpendLedger* ledger);
+    SpendLedger* ledger() const { return m_ledger; }
 
     // What the application opens for the editor once it has it.
     void setOpeners(EditorSheets::Openers openers) { m_sheets->setOpeners(std::move(openers)); }

@@ -7,6 +7,7 @@
 #include "App/Holidays.h"
 #include "App/UndoManager.h"
 #include "App/ViewSlot.h"
+#include "Features/FilmStrip/FilmStripView.h"
 #include "Features/MediaGrid/Editing/GridEditing.h"
 #include "Features/MediaGrid/MediaGridView.h"
 #include "Features/ProjectEditor/EditorActions.h"
@@ -281,6 +282,12 @@ void ProjectEditorView::rebuildTabContent()
         QWidget* strip = namedSlot(QStringLiteral("filmStripSlot"), tabTitle + QStringLiteral(" film strip"));
         strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         strip->setMinimumHeight(120);
+        auto* film = new FilmStripView(
+            {[this] { return listing(); },
+             [this](const Project& changed) { return write([&](Project& project) { project = changed; }); }},
+            *content.nudgeAndFilmStrip, &m_store, m_undo, strip);
+        film->setLedgerSource([this] { return m_actions ? m_actions->ledger() : nullptr; });
+        strip->layout()->addWidget(film);
         stack->addWidget(strip);
         auto* divider = new QWidget;
         divider->setFixedHeight(1);

@@ -294,6 +294,15 @@ TEST_F(MediaGridViewTest, TheMembershipControlFlipsTheLane)
     emit b->membershipClicked(id('b'));
     EXPECT_EQ(letters(grid->laneIDs()), "acb") << "an excluded still moves after the included ones";
     EXPECT_FALSE(qobject_cast<MediaTile*>(tile('b'))->model().position);
+
+    make("sss", GridInputs{RenderFormat::horizontal16x9, std::nullopt, true, std::nullopt});
+    emit qobject_cast<MediaTile*>(tile('a'))->membershipClicked(id('a'));
+    EXPECT_TRUE(host.listing()->isExcludedEverywhere(id('a')));
+    EXPECT_EQ(letters(grid->laneIDs()), "bca");
+
+    make("sv", cinemaRoom, [](Project& p) { p.horizontalCut = QList<QUuid>(); });
+    emit qobject_cast<MediaTile*>(tile('b'))->membershipClicked(id('b'));
+    EXPECT_EQ(letters(host.listing()->horizontalCut), "b") << "the room's add button puts the clip into the film";
 }
 
 TEST_F(MediaGridViewTest, TheCustomOverlaySheetEditsTheGridsFormat)

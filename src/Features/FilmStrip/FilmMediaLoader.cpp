@@ -1,0 +1,154 @@
+#include "Features/FilmStrip/FilmMediaLoader.h"
+
+#include "Platform/ImageFile.h"
+#include "Services/Composition/ClipAnalyzer.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+QString thumbPassKey(const QList<ProjectPhoto>& cut)
+{
+    QStringList parts;
+    for (const ProjectPhoto& item : cut)
+        parts.append(item.id.toString(QUuid::WithoutBraces) + u'\u001F' + item.path + u'\u001F' +
+                     QString::number(item.trimStart, 'g', 17));
+    return parts.join(u'\u001E');
+}
+
+QDateTime fileTime(const QString& path)
+{
+    return QFileInfo(path).lastModified().toUTC();
+}
+
+}  // namespace
+
+FilmMediaLoader::FilmMediaLoader(QObject* parent)
+    : QObject(parent)
+{
+}
+
+FilmMediaLoader::~FilmMediaLoader()
+{
+    stop();
+}
+
+bool FilmMediaLoader::isLocalPath(const QString& path)
+{
+    return path.startsWith(u'/') && !path.contains(QChar(0));
+}
+
+std::optional<QImage> FilmMediaLoader::picture(const ProjectPhoto& item)
+{
+    if (!isLocalPath(item.path))
+        return std::nullopt;
+    if (item.kind == MediaKind::video)
+        return ClipAnalyzer::frame(item.path, std::max(item.trimStart, earliestFrameSeconds), maxThumbSide);
+    auto still = ImageFile::load(item.path, maxThumbSide);
+    if (!still || still->isNull())
+        return std::nullopt;
+    return *still;
+}
+
+double FilmMediaLoader::trackSeconds(const QString& path)
+{
+    return isLocalPath(path) ? ClipAnalyzer::duration(path) : 0;
+}
+
+void FilmMediaLoader::loadThumbs(const QList<ProjectPhoto>& cut, bool again)
+{
+    const QString key = thumbPassKey(cut);
+    if (!again && m_thumbKey == key)
+        return;
+    m_thumbKey = key;
+    m_thumbTask.cancel();
+    const quint64 generation = ++m_thumbGeneration;
+    QHash<QUuid, ThumbKey> made;
+    for (auto it = m_thumbs.cbegin(); it != m_thumbs.cend(); ++it)
+        made.insert(it.key(), it->first);
+    QPointer<FilmMediaLoader> self(this);
+    m_thumbTask = Tasks::shared().run([self, generation, cut, made](std::stop_token stop) {
+        for (const ProjectPhoto& item : cut) {
+            if (stop.stop_requested())
+                break;
+            const ThumbKey key{item.id, item.path, item.trimStart, fileTime(item.path)};
+            if (made.value(item.id) == key)
+                continue;
+            const std::optional<QImage> image = picture(item);
+            if (!image || stop.stop_requested())
+                continue;
+            Tasks::postTo(nullptr, [self, generation, key, image = *image] {
+                if (!self || generation != self->m_thumbGeneration)
+                    return;
+                self->m_thumbs.insert(key.id, {key, image});
+                emit self->thumbsChanged();
+            });
+        }
+        Tasks::postTo(nullptr, [self, generation] {
+            if (self && generation == self->m_thumbGeneration) {
+                self->m_thumbTask = {};
+                emit self->thumbPassEnded();
+            }
+        });
+    });
+}
+
+void FilmMediaLoader::loadDurations(const QStringList& paths, bool again)
+{
+    const QString key = paths.join(u'|');
+    if (!again && m_durationKey == key)
+        return;
+    m_durationKey = key;
+    m_durationTask.cancel();
+    const quint64 generation = ++m_durationGeneration;
+    QPointer<FilmMediaLoader> self(this);
+    m_durationTask = Tasks::shared().run([self, generation, paths](std::stop_token stop) {
+        QHash<QString, double> lengths;
+        for (const QString& path : paths) {
+            if (stop.stop_requested())
+                return;
+            lengths.insert(path, trackSeconds(path));
+        }
+        if (stop.stop_requested())
+            return;
+        Tasks::postTo(nullptr, [self, generation, lengths] {
+            if (!self || generation != self->m_durationGeneration)
+                return;
+            self->m_durationTask = {};
+            const bool changed = self->m_durations != lengths;
+            self->m_durations = lengths;
+            if (changed)
+                emit self->durationsChanged();
+            emit self->durationPassEnded();
+        });
+    });
+}
+
+void FilmMediaLoader::stop()
+{
+    m_thumbTask.cancel();
+    m_durationTask.cancel();
+    m_thumbTask = {};
+    m_durationTask = {};
+    // Whatever is still on its way from a stopped pass is dropped, and the next start runs anew.
+    ++m_thumbGeneration;
+    ++m_durationGeneration;
+    m_thumbKey.reset();
+    m_durationKey.reset();
+}
+
+bool FilmMediaLoader::isLoading() const
+{
+    return m_thumbTask.isValid() || m_durationTask.isValid();
+}
+
+std::optional<QImage> FilmMediaLoader::thumb(const ProjectPhoto& item) const
+{
+    const auto found = m_thumbs.constFind(item.id);
+    if (found == m_thumbs.constEnd() || found->first.path != item.path || found->first.trimStart != item.trimStart)
+        return std::nullopt;
+    return found->second;
+}
