@@ -7,6 +7,8 @@
 #include "App/MainWindow.h"
 #include "App/UndoManager.h"
 #include "Features/FilmStrip/FilmStripView.h"
+#include "Features/MediaGrid/Editing/GridDragSession.h"
+#include "Features/MediaGrid/Editing/GridEditing.h"
 #include "Features/MediaGrid/MediaGridView.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/ProjectLibrary/ListingList.h"
@@ -21,6 +23,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMimeData>
 #include <QTimer>
 
 #include <clocale>
@@ -47,7 +50,32 @@ void pressKeys(QWidget& window, const QKeySequence& keys)
     }
 }
 
-// For the start-up smoke test only: after the given delay the process types the keys it is given,
+// Drags the open grid's visible tile "<from>" onto tile "<to>" ("0>2") as the pointer would, and
+// prints the tiles' order after the drop.
+void dragTile(QWidget& window, const QString& move)
+{
+    auto* grid = window.findChild<MediaGridView*>();
+    auto* editing = grid ? grid->findChild<GridEditing*>() : nullptr;
+    const QList<QUuid> tiles = grid ? grid->visibleIDs() : QList<QUuid>();
+    const qsizetype from = move.section(u'>', 0, 0).toInt();
+    const qsizetype to = move.section(u'>', 1, 1).toInt();
+    if (!editing || from >= tiles.size() || to >= tiles.size())
+        return;
+    const QUuid target = tiles[to];
+    editing->drags().setDragRunner([&](QMimeData* payload) {
+        editing->drags().tileDragEntered(target, *payload);
+        editing->drags().tileDropped(target, *payload);
+        delete payload;
+    });
+    editing->drags().startTileDrag(tiles[from], false);
+    QCoreApplication::processEvents();
+    for (const QUuid& id : grid->visibleIDs())
+        if (const QWidget* tile = grid->tileWidget(id))
+            std::printf("dragged: %s\n", qPrintable(tile->accessibleName()));
+}
+
+// For the start-up smoke test only: after the given delay the process drags a tile when asked
+// (QUINTARA_SMOKE_DRAG), types the keys it is given,
 // prints its window's title, its menu titles, the rows of its listings column, the open
 // editor's tiles, its film strip (its shot count and what could be redone) and grid tab, and quits,
 // so a test can see the real binary come up on a display. With a folder of photos named as
@@ -62,6 +90,8 @@ void scheduleSmokeExit(Application& application)
     const auto exitLater = [&application, delay] {
         QTimer::singleShot(delay, qApp, [&application] {
             if (MainWindow* window = application.mainWindow()) {
+                if (const QString move = qEnvironmentVariable("QUINTARA_SMOKE_DRAG"); !move.isEmpty())
+                    dragTile(*window, move);
                 if (const QString keys = qEnvironmentVariable("QUINTARA_SMOKE_KEYS"); !keys.isEmpty())
                     pressKeys(*window, QKeySequence(keys));
                 std::printf("window: %s\n", qPrintable(window->windowTitle()));
