@@ -6,6 +6,9 @@
 
 using namespace LaneFixtures;
 
+// Named, so these helpers never meet a neighbour's in a batch of test files.
+namespace GridLanesCases {
+
 namespace {
 
 const GridInputs inventory{};
@@ -142,3 +145,5 @@ TEST(GridLanes, MoveBadgesBelongToLanesAndTheFactory)
     project.walkthroughMode = false;
     EXPECT_EQ(GridLanes::moveBadgeContext(project, factory), MoveBadgeContext{});
 }
+
+}  // namespace GridLanesCases

@@ -15,6 +15,9 @@
 
 using namespace LaneFixtures;
 
+// Named, so these helpers never meet a neighbour's in a batch of test files.
+namespace GridMediaFactsCases {
+
 namespace {
 
 // Readers that answer from a table and hold every read of one path until released.
@@ -114,3 +117,5 @@ TEST(GridMediaFacts, OnlyLocalRegularFilesReachADecoder)
         EXPECT_TRUE(GridMediaFacts::standardReaders().isLandscape(pipe.path(), false)) << "unread counts as landscape";
     }));
 }
+
+}  // namespace GridMediaFactsCases

@@ -5,6 +5,9 @@
 
 using namespace LaneFixtures;
 
+// Named, so these helpers never meet a neighbour's in a batch of test files.
+namespace GridSelectionCases {
+
 namespace {
 
 constexpr GridSelection::Modifiers plain{};
@@ -161,3 +164,5 @@ TEST(GridSelection, TheDetailTarget)
     s.setCursor(9);
     EXPECT_FALSE(s.detailTarget(lane));
 }
+
+}  // namespace GridSelectionCases

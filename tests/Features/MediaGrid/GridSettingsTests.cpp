@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+// Named, so these helpers never meet a neighbour's in a batch of test files.
+namespace GridSettingsCases {
+
 TEST(GridSettings, ColumnsFitTheWidth)
 {
     struct Case {
@@ -38,3 +41,5 @@ TEST(GridSettings, StoredChoicesAndTheirDefaults)
     defaults->setString(GridSettings::sectionsKey, QStringLiteral("yes"));
     EXPECT_FALSE(settings.sections()) << "a value of the wrong type reads as the default";
 }
+
+}  // namespace GridSettingsCases

@@ -6,6 +6,9 @@
 
 using namespace LaneFixtures;
 
+// Named, so these helpers never meet a neighbour's in a batch of test files.
+namespace InventorySortCases {
+
 namespace {
 
 const GridInputs inventory{};
@@ -138,3 +141,5 @@ TEST(InventorySort, TheDisplayIsVirtualWhenSortedOrSectioned)
         EXPECT_EQ(InventoryOrder::displayIsVirtual(c.inputs, InventoryOrder::sortNamed(c.sortRaw), c.sections), c.expected)
             << c.sortRaw.toStdString() << " sections " << c.sections;
 }
+
+}  // namespace InventorySortCases

@@ -6,6 +6,9 @@
 
 using namespace LaneFixtures;
 
+// Named, so these helpers never meet a neighbour's in a batch of test files.
+namespace ManualTagsCases {
+
 namespace {
 
 MediaTag richTag(const QString& zone)
@@ -68,3 +71,5 @@ TEST(ManualTags, ARoomIsNamedOnlyOnATaggedItem)
     EXPECT_FALSE(ManualTags::setRoom(project, QStringLiteral("Scullery"), id('b')));
     EXPECT_FALSE(project.photos[1].tag) << "an untagged item gets no tag from a room";
 }
+
+}  // namespace ManualTagsCases

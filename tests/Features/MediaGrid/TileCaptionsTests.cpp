@@ -6,6 +6,9 @@
 
 using namespace LaneFixtures;
 
+// Named, so these helpers never meet a neighbour's in a batch of test files.
+namespace TileCaptionsCases {
+
 TEST(TileCaptions, InfoDetailNamesTheFolderAndTheTrim)
 {
     Project project = listing("svv");
@@ -60,3 +63,5 @@ TEST(TileCaptions, OverlayTextGoesToTheGridsFormat)
     EXPECT_FALSE(TileCaptions::setOverlay(project, QStringLiteral("x"), id('z'), RenderFormat::vertical9x16));
     EXPECT_EQ(project, before);
 }
+
+}  // namespace TileCaptionsCases
