@@ -59,7 +59,7 @@ void dragTile(QWidget& window, const QString& move)
     const QList<QUuid> tiles = grid ? grid->visibleIDs() : QList<QUuid>();
     const qsizetype from = move.section(u'>', 0, 0).toInt();
     const qsizetype to = move.section(u'>', 1, 1).toInt();
-    if (!editing || from >= tiles.size() || to >= tiles.size())
+    if (!editing || from < 0 || to < 0 || from >= tiles.size() || to >= tiles.size())
         return;
     const QUuid target = tiles[to];
     editing->drags().setDragRunner([&](QMimeData* payload) {

@@ -5,6 +5,7 @@
 #include "Features/MediaGrid/Editing/Shelf.h"
 #include "Features/MediaGrid/Tile/MediaTile.h"
 #include "Features/MediaGrid/Tile/PosterCache.h"
+#include "Features/MediaGrid/Tile/PosterKey.h"
 #include "Features/Shared/TextTone.h"
 #include "Models/Listing/Project.h"
 #include "Platform/Defaults.h"
@@ -12,7 +13,6 @@
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -41,7 +41,7 @@ TileModel shelfTileModel(const ProjectPhoto& still)
     model.trimLength = still.trimLength;
     model.motionStyle = still.motionStyle;
     model.colorLabel = still.colorLabel;
-    model.fileTime = QFileInfo(still.path).lastModified();
+    model.fileTime = PosterKey::of(still.path, still.kind, still.trimStart).fileTime;
     return model;
 }
 
