@@ -105,6 +105,11 @@ TEST_F(GridEditingTest, keysMoveTheCursorDeleteAndUndoThroughTheWindowsHistory)
     ASSERT_TRUE(editing->selectionBar());
     EXPECT_EQ(editing->selectionBar()->countText(), QStringLiteral("1 selected"));
 
+    key(Qt::Key_Tab);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(grid->cursorIndex(), 2) << "Tab stays with the grid";
+    EXPECT_TRUE(canvas()->hasFocus());
+
     key(Qt::Key_7);
     EXPECT_EQ(host.listing()->photos[2].colorLabel, ColorLabel::yellow);
     EXPECT_EQ(grid->cursorIndex(), 3);
