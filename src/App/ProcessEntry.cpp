@@ -11,6 +11,8 @@
 #include "Features/Ledger/CostPanel.h"
 #include "Features/Ledger/FoldHeader.h"
 #include "Features/Ledger/ProviderRow.h"
+#include "Features/MediaGrid/Editing/GridDragSession.h"
+#include "Features/MediaGrid/Editing/GridEditing.h"
 #include "Features/MediaGrid/MediaGridView.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/Render/RenderSheet.h"
@@ -30,6 +32,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTimer>
 
 #include <clocale>
@@ -54,6 +57,30 @@ void pressKeys(QWidget& window, const QKeySequence& keys)
         // What a key put on screen is there before the next key, as between a user's presses.
         QCoreApplication::processEvents();
     }
+}
+
+// Drags the open grid's visible tile "<from>" onto tile "<to>" ("0>2") as the pointer would, and
+// prints the tiles' order after the drop.
+void dragTile(QWidget& window, const QString& move)
+{
+    auto* grid = window.findChild<MediaGridView*>();
+    auto* editing = grid ? grid->findChild<GridEditing*>() : nullptr;
+    const QList<QUuid> tiles = grid ? grid->visibleIDs() : QList<QUuid>();
+    const qsizetype from = move.section(u'>', 0, 0).toInt();
+    const qsizetype to = move.section(u'>', 1, 1).toInt();
+    if (!editing || from < 0 || to < 0 || from >= tiles.size() || to >= tiles.size())
+        return;
+    const QUuid target = tiles[to];
+    editing->drags().setDragRunner([&](QMimeData* payload) {
+        editing->drags().tileDragEntered(target, *payload);
+        editing->drags().tileDropped(target, *payload);
+        delete payload;
+    });
+    editing->drags().startTileDrag(tiles[from], false);
+    QCoreApplication::processEvents();
+    for (const QUuid& id : grid->visibleIDs())
+        if (const QWidget* tile = grid->tileWidget(id))
+            std::printf("dragged: %s\n", qPrintable(tile->accessibleName()));
 }
 
 // For the smoke test of a render: starts the render sheet that the keys opened, with its films at
@@ -116,13 +143,14 @@ void printPanels(const MainWindow& window)
         std::printf("panel: %s\n", qPrintable(costs->header()->accessibleName()));
 }
 
-// For the start-up smoke test only: after the given delay the process types the keys it is given
-// and the text for a named field ("<field>=<text>"), prints its window's title, its menu titles,
-// the rows of its listings column, what the open editor shows (its listing's address, its tiles,
-// its film strip's shot count and what could be redone, its grid tab) and, when asked, the
-// sidebar's money panels or the end of a render started from the sheet, and quits, so a test can
-// see the real binary come up on a display. With a folder of photos named as well, it first makes
-// a listing of them as a drop of loose files would, and waits for it before the delay starts.
+// For the start-up smoke test only: after the given delay the process drags a tile when asked
+// (QUINTARA_SMOKE_DRAG), types the keys it is given and the text for a named field
+// ("<field>=<text>"), prints its window's title, its menu titles, the rows of its listings column,
+// what the open editor shows (its listing's address, its tiles, its film strip's shot count and
+// what could be redone, its grid tab) and, when asked, the sidebar's money panels or the end of a
+// render started from the sheet, and quits, so a test can see the real binary come up on a
+// display. With a folder of photos named as well, it first makes a listing of them as a drop of
+// loose files would, and waits for it before the delay starts.
 void scheduleSmokeExit(Application& application)
 {
     bool ok = false;
@@ -132,6 +160,8 @@ void scheduleSmokeExit(Application& application)
     const auto exitLater = [&application, delay] {
         QTimer::singleShot(delay, qApp, [&application] {
             if (MainWindow* window = application.mainWindow()) {
+                if (const QString move = qEnvironmentVariable("QUINTARA_SMOKE_DRAG"); !move.isEmpty())
+                    dragTile(*window, move);
                 if (const QString keys = qEnvironmentVariable("QUINTARA_SMOKE_KEYS"); !keys.isEmpty())
                     pressKeys(*window, QKeySequence(keys));
                 if (const QString typed = qEnvironmentVariable("QUINTARA_SMOKE_TYPE"); typed.contains(u'='))

@@ -138,6 +138,31 @@ TEST_F(ProcessEntryTest, anOpenedListingShowsItsPhotosAsTilesOfTheInventory)
     EXPECT_TRUE(output.endsWith(QStringLiteral("editor: Inventory\n"))) << output.toStdString();
 }
 
+TEST_F(ProcessEntryTest, aTileDraggedInTheInventoryIsPutBackByCtrlZ)
+{
+    const QString shoot = home.filePath(QStringLiteral("Harbor Shoot"));
+    ASSERT_TRUE(QDir().mkpath(shoot));
+    for (const char* name : {"1 front.jpg", "2 porch.jpg", "3 side.jpg"})
+        ASSERT_FALSE(MediaFixtures::writeJpeg(QDir(shoot).filePath(QString::fromLatin1(name)), QSize(64, 48)).isEmpty());
+    QProcessEnvironment importing;
+    importing.insert(QStringLiteral("QUINTARA_SMOKE_IMPORT"), shoot);
+    runApplication(home, importing);
+
+    QProcessEnvironment dragging;
+    dragging.insert(QStringLiteral("QUINTARA_SMOKE_DRAG"), QStringLiteral("0>2"));
+    dragging.insert(QStringLiteral("QUINTARA_SMOKE_KEYS"), QStringLiteral("Ctrl+Z"));
+    const QString output = runApplication(home, dragging, {QStringLiteral("--open-listing"), QStringLiteral("Harbor")}).output;
+    const auto order = [&](const QString& prefix) {
+        QString names;
+        for (const QString& line : output.split(u'\n'))
+            if (line.startsWith(prefix))
+                names += line.contains(QStringLiteral("front")) ? u'f' : line.contains(QStringLiteral("porch")) ? u'p' : u's';
+        return names;
+    };
+    EXPECT_EQ(order(QStringLiteral("dragged: ")), QStringLiteral("psf")) << output.toStdString();
+    EXPECT_EQ(order(QStringLiteral("tile: ")), QStringLiteral("fps")) << output.toStdString();
+}
+
 TEST_F(ProcessEntryTest, theCinemaFilmIsBuiltFromTheBlueprintWithItsKeyAndUndone)
 {
     const QString shoot = home.filePath(QStringLiteral("Harbor Shoot"));

@@ -68,6 +68,8 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    // Tab and Shift-Tab walk the tiles (the key hook), so focus never leaves by them.
+    bool focusNextPrevChild(bool) override { return false; }
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

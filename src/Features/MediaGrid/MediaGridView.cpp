@@ -516,7 +516,8 @@ void MediaGridView::refresh()
     // The tiles.
     const std::optional<MoveBadgeContext> badges = GridLanes::moveBadgeContext(*project, m_inputs);
     const TileMode tileMode = tileModeOf(m_inputs);
-    const TileGridState tileState{d->selection.ids(), std::nullopt, d->settings.showsInfo()};
+    const TileGridState tileState{d->selection.ids(), d->drag ? d->drag->draggedTile() : std::nullopt,
+                                  d->settings.showsInfo()};
     const QHash<QString, int> heroes = m_inputs.mode() == GridMode::curation ? QHash<QString, int>()
                                                                                : TileCaptions::coverHeroSlots(*project);
     QList<GridTile> tiles;

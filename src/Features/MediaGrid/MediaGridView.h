@@ -61,6 +61,8 @@ public:
         (void)data;
         return false;
     }
+    // The tile being dragged, if any: it (and the selection it belongs to) is drawn dimmed.
+    virtual std::optional<QUuid> draggedTile() const { return std::nullopt; }
 };
 
 // The media grid of one listing in one mode: the bars above the tiles (selection bar, sort bar

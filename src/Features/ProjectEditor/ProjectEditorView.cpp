@@ -8,6 +8,7 @@
 #include "App/UndoManager.h"
 #include "App/ViewSlot.h"
 #include "Features/FilmStrip/FilmStripView.h"
+#include "Features/MediaGrid/Editing/GridEditing.h"
 #include "Features/MediaGrid/MediaGridView.h"
 #include "Features/ProjectEditor/EditorActions.h"
 #include "Features/ProjectEditor/EditorGlyph.h"
@@ -305,6 +306,7 @@ void ProjectEditorView::rebuildTabContent()
                          [this](const std::function<void(Project&)>& change) { return write(change); }, m_undo},
         GridInputs{m_state.editingFormat, content.curatingFormat, content.isFactory, content.buildRoomFormat});
     m_content->findChild<QWidget*>(QStringLiteral("mediaGridSlot"))->layout()->addWidget(grid);
+    GridEditing::attach(*grid);
     connect(grid, &MediaGridView::trimWindowRequested, this, &ProjectEditorView::trimWindowRequested);
     m_tabLayout->addWidget(m_content, 1);
     // A tab chosen on screen fades in; the tab an editor opens on is simply there.

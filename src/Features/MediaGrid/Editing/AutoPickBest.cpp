@@ -1,0 +1,82 @@
+#include "Features/MediaGrid/Editing/AutoPickBest.h"
+
+#include "Features/MediaGrid/Editing/GridListing.h"
+#include "Models/Listing/Project.h"
+#include "Platform/RegularFile.h"
+#include "Services/Composition/ClipAnalyzer.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+
+struct Answer {
+    bool readable = false;
+    double start = 0;
+};
+
+}  // namespace
+
+AutoPickBest::AutoPickBest(GridListing& listing, Toast toast, Tasks& tasks, QObject* parent)
+    : QObject(parent), m_listing(listing), m_toast(std::move(toast)), m_tasks(tasks)
+{
+}
+
+AutoPickBest::~AutoPickBest()
+{
+    for (TaskHandle& handle : m_handles)
+        handle.cancel();
+}
+
+double AutoPickBest::windowLength(const Project& project, const ProjectPhoto& clip, RenderFormat editingFormat)
+{
+    return clip.trimLength ? *clip.trimLength : project.style(editingFormat).clipDuration;
+}
+
+void AutoPickBest::run(const QUuid& clipID, RenderFormat editingFormat)
+{
+    const Project* listing = m_listing.listing();
+    if (!listing)
+        return;
+    const auto found = std::ranges::find(listing->photos, clipID, &ProjectPhoto::id);
+    if (found == listing->photos.end() || found->kind != MediaKind::video)
+        return;
+    const ProjectPhoto before = *found;
+    const double length = windowLength(*listing, before, editingFormat);
+    const QString path = before.path;
+
+    m_handles.removeIf([](const TaskHandle& handle) { return handle.isFinished(); });
+    ++m_running;
+    m_handles.append(m_tasks.run(
+        [path, length](std::stop_token stop) {
+            // Only an absolute path of a regular file reaches the decoder.
+            if (!QDir::isAbsolutePath(path) || !RegularFile::check(path) || ClipAnalyzer::duration(path) <= 0)
+                return Answer{};
+            return Answer{true, ClipAnalyzer::bestInPoint(path, length, 4, stop)};
+        },
+        this,
+        [this, clipID, before](Answer answer) {
+            --m_running;
+            const ProjectPhoto* item = nullptr;
+            if (const Project* now = m_listing.listing()) {
+                const auto found = std::ranges::find(now->photos, clipID, &ProjectPhoto::id);
+                item = found != now->photos.end() ? &*found : nullptr;
+            }
+            if (item) {
+                const bool sameTrim = item->trimStart == before.trimStart && item->trimLength == before.trimLength
+                                      && item->path == before.path;
+                if (!answer.readable || !sameTrim) {
+                    if (m_toast)
+                        m_toast(answer.readable ? trimChangedText : unreadableText);
+                } else {
+                    m_listing.write([&](Project& project) {
+                        const auto clip = std::ranges::find(project.photos, clipID, &ProjectPhoto::id);
+                        if (clip != project.photos.end())
+                            clip->trimStart = answer.start;
+                    });
+                }
+            }
+            emit finished(clipID);
+        }));
+}

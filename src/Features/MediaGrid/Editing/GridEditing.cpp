@@ -1,0 +1,80 @@
+#include "Features/MediaGrid/Editing/GridEditing.h"
+
+#include "Features/MediaGrid/Editing/AutoPickBest.h"
+#include "Features/MediaGrid/Editing/GridBulkEdits.h"
+#include "Features/MediaGrid/Editing/GridDragSession.h"
+#include "Features/MediaGrid/Editing/GridKeyMap.h"
+#include "Features/MediaGrid/Editing/GridListing.h"
+#include "Features/MediaGrid/Editing/MediaGridSurface.h"
+#include "Features/MediaGrid/Editing/SelectionBar.h"
+#include "Features/MediaGrid/Editing/ShelfStrip.h"
+#include "Features/MediaGrid/MediaGridView.h"
+#include "Features/ProjectEditor/ProjectEditorView.h"
+#include "Platform/Defaults.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+// The editor the grid sits in shows the message as its toast.
+GridEditing::Toast editorToast(MediaGridView& grid)
+{
+    return [&grid](const QString& text) {
+        for (QWidget* up = grid.parentWidget(); up; up = up->parentWidget())
+            if (auto* editor = qobject_cast<ProjectEditorView*>(up)) {
+                editor->editState([&](EditorState& state) {
+                    state.aiToast = text;
+                    ++state.aiToastToken;
+                });
+                return;
+            }
+    };
+}
+
+}  // namespace
+
+GridEditing& GridEditing::attach(MediaGridView& grid, Toast toast)
+{
+    return *new GridEditing(grid, toast ? std::move(toast) : editorToast(grid));
+}
+
+GridEditing::GridEditing(MediaGridView& grid, Toast toast)
+    : QObject(&grid)
+    , m_grid(grid)
+    , m_listing(std::make_unique<GridListing>(grid.binding(), grid.undoManager()))
+    , m_surface(std::make_unique<MediaGridSurface>(grid))
+    , m_edits(std::make_unique<GridBulkEdits>(*m_listing, *m_surface))
+    , m_keys(std::make_unique<GridKeyMap>(*m_listing, *m_surface, *m_edits))
+    , m_drags(std::make_unique<GridDragSession>(*m_listing, *m_surface, &grid))
+    , m_autoPick(new AutoPickBest(*m_listing, std::move(toast), Tasks::shared(), this))
+    , m_bar(new SelectionBar(*m_listing, *m_surface, *m_edits, *m_autoPick,
+                             [&grid] { return grid.inputs().editingFormat; }))
+    , m_shelf(new ShelfStrip(*m_listing, *m_surface, Defaults::standard()))
+{
+    grid.setKeyHandler([this](QKeyEvent& event) { return m_keys->handle(GridKeyPress::from(event)); });
+    grid.setDragController(m_drags.get());
+    m_drags->setDraggingChanged([&grid] { grid.refresh(); });
+    grid.setRowWidget(MediaGridView::Row::selectionBar, m_bar);
+    grid.setRowWidget(MediaGridView::Row::shelf, m_shelf);
+    connect(&grid, &MediaGridView::selectionChanged, m_bar, &SelectionBar::refresh);
+    connect(&grid, &MediaGridView::refreshed, m_bar, &SelectionBar::refresh);
+    connect(m_bar, &SelectionBar::selectionCleared, &grid, &MediaGridView::refresh);
+}
+
+SelectionBar* GridEditing::selectionBar() const
+{
+    return m_bar;
+}
+
+ShelfStrip* GridEditing::shelf() const
+{
+    return m_shelf;
+}
+
+GridEditing::~GridEditing()
+{
+    // It goes while the grid goes: the rows that work through it go first, and the grid's own
+    // state is not touched any more.
+    delete m_bar;
+    delete m_shelf;
+}
