@@ -4,6 +4,8 @@
 #include "App/MainDetail.h"
 #include "App/MainSidebar.h"
 #include "App/UndoManager.h"
+#include "Features/Inspector/Style/InspectorActions.h"
+#include "Features/Inspector/Style/RirivSmartPick.h"
 #include "Features/Ledger/ConnectionStatusPanel.h"
 #include "Features/Ledger/CostPanel.h"
 #include "Features/Ledger/ProviderKeys.h"
@@ -17,6 +19,7 @@
 #include "Services/Composition/RenderCoordinator.h"
 #include "Store/ProjectStore.h"
 #include "Support/SpendLedger.h"
+
 
 #include <QCoreApplication>
 #include <QLayout>
@@ -114,6 +117,10 @@ void MainWindow::watchSpendLedger(SpendLedger& ledger)
         open->actions()->setLedger(&ledger);
     connect(&ledger, &SpendLedger::recoveryNoticeChanged, this, &MainWindow::presentSpendNotice);
     presentSpendNotice();
+    // Smart Pick books its model calls in the ledger, so it can only run once there is one.
+    InspectorActions::shared().smartPickRiriv = [&ledger](ProjectEditorView& editor) {
+        RirivSmartPick::run(editor, ledger);
+    };
 
     if (!m_connectionPanel) {
         Defaults& defaults = m_store.defaults();
