@@ -26,15 +26,6 @@ void logFailure(const QString& reason)
     Log::error(QStringLiteral("Quintara: StyleMemory append failed: ") + reason);
 }
 
-QList<QUuid> idsOf(const QList<ProjectPhoto>& items)
-{
-    QList<QUuid> ids;
-    ids.reserve(items.size());
-    for (const ProjectPhoto& item : items)
-        ids.append(item.id);
-    return ids;
-}
-
 // Every file write goes through the atomic writer, so an append rewrites the file with the new
 // line added. Lines already stored are never lost: a file that exists but cannot be read is
 // left alone.
@@ -91,7 +82,7 @@ void recordProposal(const Project& project, RenderFormat format, const BuildBlue
         event.blueprintID = blueprint->id;
         event.blueprintName = blueprint->name;
     }
-    event.order = idsOf(items);
+    event.order = ProjectPhoto::ids(items);
     for (const ProjectPhoto& item : items)
         event.clips.append(StyleClipDigest::of(item, format));
     append(event, project.id, folder);
@@ -108,7 +99,7 @@ void markRender(const Project& project, const QString& folder, bool enabled, con
     QSet<QUuid> seen;
     for (RenderFormat format : Project::allLaneFormats) {
         const QList<ProjectPhoto> items = project.media(format);
-        laneOrders.insert(enumStored(format), idsOf(items));
+        laneOrders.insert(enumStored(format), ProjectPhoto::ids(items));
         for (const ProjectPhoto& item : items) {
             if (seen.contains(item.id))
                 continue;

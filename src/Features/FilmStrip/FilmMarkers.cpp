@@ -13,15 +13,6 @@ struct Track {
     QString path;
 };
 
-QList<QUuid> idsOf(const QList<ProjectPhoto>& items)
-{
-    QList<QUuid> ids;
-    ids.reserve(items.size());
-    for (const ProjectPhoto& item : items)
-        ids.append(item.id);
-    return ids;
-}
-
 MarkerAnchor anchorAt(const QList<ProjectPhoto>& film, qint64 index)
 {
     const qint64 i = std::max<qint64>(index, 0);
@@ -148,7 +139,7 @@ MarkerPass FilmMarkers::markerPass(const Project& project, RenderFormat format, 
 
 bool FilmMarkers::moveIntroMarker(Project& project, RenderFormat format, const QUuid& target)
 {
-    const QList<QUuid> ids = idsOf(project.media(format));
+    const QList<QUuid> ids = ProjectPhoto::ids(project.media(format));
     const qint64 i = ids.indexOf(target);
     if (i < 0)
         return false;
@@ -164,7 +155,7 @@ bool FilmMarkers::moveIntroMarker(Project& project, RenderFormat format, const Q
 
 bool FilmMarkers::moveVOMarker(Project& project, RenderFormat format, const QUuid& sentinel, const QUuid& target)
 {
-    const QList<QUuid> ids = idsOf(project.media(format));
+    const QList<QUuid> ids = ProjectPhoto::ids(project.media(format));
     const int i = int(ids.indexOf(target));
     if (i < 0)
         return false;

@@ -238,6 +238,15 @@ struct HashFeed {
 
 }  // namespace
 
+QList<QUuid> ProjectPhoto::ids(const QList<ProjectPhoto>& items)
+{
+    QList<QUuid> ids;
+    ids.reserve(items.size());
+    for (const ProjectPhoto& item : items)
+        ids.append(item.id);
+    return ids;
+}
+
 ProjectPhoto ProjectPhoto::make(const QString& path, std::optional<MediaKind> kind)
 {
     ProjectPhoto p;

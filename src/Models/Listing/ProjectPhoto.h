@@ -78,6 +78,8 @@ struct ProjectPhoto {
 
     // A new item with a fresh id; without a kind, the path's extension decides.
     static ProjectPhoto make(const QString& path, std::optional<MediaKind> kind = std::nullopt);
+    // The items' ids in their order.
+    static QList<QUuid> ids(const QList<ProjectPhoto>& items);
 
     // The horizontal lane has its own caption; every other format shares the vertical one.
     void setOverlayText(const std::optional<QString>& text, RenderFormat format);

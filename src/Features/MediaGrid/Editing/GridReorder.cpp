@@ -10,15 +10,6 @@ namespace GridReorder {
 
 namespace {
 
-QList<QUuid> idsOf(const QList<ProjectPhoto>& items)
-{
-    QList<QUuid> ids;
-    ids.reserve(items.size());
-    for (const ProjectPhoto& item : items)
-        ids.append(item.id);
-    return ids;
-}
-
 bool allOf(const QList<QUuid>& block, const QUuid& target, const auto& test)
 {
     return test(target) && std::ranges::all_of(block, test);
@@ -93,7 +84,7 @@ bool perform(Project& project, const GridInputs& inputs, bool displayIsVirtual, 
         const RenderFormat format = *inputs.curatingFormat;
         if (!allOf(block, target, [&](const QUuid& id) { return project.isIncluded(id, format); }))
             return false;
-        const auto moved = blockMove(idsOf(project.orderedMedia(format)), block, dragged, target);
+        const auto moved = blockMove(ProjectPhoto::ids(project.orderedMedia(format)), block, dragged, target);
         if (!moved)
             return false;
         project.setMediaOrder(*moved, format);
@@ -101,9 +92,9 @@ bool perform(Project& project, const GridInputs& inputs, bool displayIsVirtual, 
     }
     if (!allOf(block, target, notExcludedEverywhere))
         return false;
-    const QList<QUuid> master = idsOf(project.photos);
+    const QList<QUuid> master = ProjectPhoto::ids(project.photos);
     if (mode == GridMode::clipFactory && project.hasDetachedOrder(RenderFormat::horizontal16x9)) {
-        const auto lane = blockMove(idsOf(project.orderedMedia(RenderFormat::horizontal16x9)), block, dragged, target);
+        const auto lane = blockMove(ProjectPhoto::ids(project.orderedMedia(RenderFormat::horizontal16x9)), block, dragged, target);
         if (!lane)
             return false;
         // Each list decides before or after the target by its own positions.
