@@ -189,17 +189,18 @@ MenuEntries motionChoices(const std::function<void(MotionStyle)>& pick, const st
 
 MenuEntries bRollMoveTree(const std::function<void(BRollMove)>& pick, std::optional<BRollMove> current)
 {
-    const auto move = [&](BRollMove m) {
-        Entry entry = Entry::item(enumLabel(m), [pick, m] { pick(m); });
+    const auto move = [&](BRollMove m, const QString& title) {
+        Entry entry = Entry::item(title, [pick, m] { pick(m); });
         if (current)
             entry.checked = *current == m;
         return entry;
     };
-    return {move(BRollMove::pushIn),
-            move(BRollMove::pullBack),
-            Entry::submenu(QStringLiteral("Orbit"), {move(BRollMove::orbitLeft), move(BRollMove::orbitRight)}),
-            Entry::submenu(QStringLiteral("Tilt"), {move(BRollMove::tiltUp), move(BRollMove::tiltDown)}),
-            Entry::submenu(QStringLiteral("Crane"), {move(BRollMove::craneUp), move(BRollMove::craneDown)})};
+    const QString up = QStringLiteral("Up"), down = QStringLiteral("Down");
+    return {move(BRollMove::pushIn, QStringLiteral("Push in")),
+            move(BRollMove::pullBack, QStringLiteral("Pull back")),
+            Entry::submenu(QStringLiteral("Orbit"), {move(BRollMove::orbitLeft, QStringLiteral("Left")), move(BRollMove::orbitRight, QStringLiteral("Right"))}),
+            Entry::submenu(QStringLiteral("Tilt"), {move(BRollMove::tiltUp, up), move(BRollMove::tiltDown, down)}),
+            Entry::submenu(QStringLiteral("Crane"), {move(BRollMove::craneUp, up), move(BRollMove::craneDown, down)})};
 }
 
 MenuEntries zoneChoices(const std::function<void(const QString&)>& pick)

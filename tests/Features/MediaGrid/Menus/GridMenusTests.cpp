@@ -247,6 +247,17 @@ TEST_F(GridMenusTest, aBRollMoveEndsAPairAndSkipsVideos)
     EXPECT_EQ(project.photos[3].bRollMove, BRollMove::pushIn);
 }
 
+TEST_F(GridMenusTest, theBRollMoveTreeGroupsMovesByDirection)
+{
+    BRollMove picked = BRollMove::pushIn;
+    const MenuEntries tree = GridMenus::bRollMoveTree([&](BRollMove m) { picked = m; }, BRollMove::craneDown);
+    EXPECT_EQ(describe(tree), (QStringList{"Push in", "Pull back", "Orbit>", "Tilt>", "Crane>"}));
+    EXPECT_EQ(describe(entryAt(tree, {"Orbit"})->children), (QStringList{"Left", "Right"}));
+    EXPECT_EQ(describe(entryAt(tree, {"Crane"})->children), (QStringList{"Up", "*Down"}));
+    entryAt(tree, {"Tilt", "Up"})->action();
+    EXPECT_EQ(picked, BRollMove::tiltUp);
+}
+
 TEST_F(GridMenusTest, featureReelsTakeTheVisibleSelectionInGridOrder)
 {
     select("abcde");
