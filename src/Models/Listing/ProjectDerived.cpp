@@ -3,7 +3,6 @@
 
 #include <QChar>
 
-#include <algorithm>
 #include <initializer_list>
 #include <limits>
 
@@ -208,20 +207,7 @@ std::optional<ThumbnailConfig> Project::thumbnailConfigFor(RenderFormat format) 
     const std::optional<bool> own = landscape ? wantsHorizontalThumbnail : wantsVerticalThumbnail;
     if (!(own ? *own : ThumbnailDefaults::wants(!landscape)))
         return std::nullopt;
-    if (!thumbnailConfig)
+    if (!thumbnailConfig || (thumbnailConfig->heroes.isEmpty() && thumbnailConfig->headline.isEmpty()))
         return std::nullopt;
-    // A hero taken from an item that has since left the listing is not drawn; outside pictures
-    // stay.
-    ThumbnailConfig config = *thumbnailConfig;
-    config.heroes.removeIf([this](const ThumbnailHero& hero) {
-        const QString* path = nullptr;
-        if (const auto* still = std::get_if<ThumbnailHero::Still>(&hero.source))
-            path = &still->path;
-        else if (const auto* frame = std::get_if<ThumbnailHero::VideoFrame>(&hero.source))
-            path = &frame->path;
-        return path && std::ranges::none_of(photos, [path](const ProjectPhoto& item) { return item.path == *path; });
-    });
-    if (config.heroes.isEmpty() && config.headline.isEmpty())
-        return std::nullopt;
-    return config;
+    return thumbnailConfig;
 }

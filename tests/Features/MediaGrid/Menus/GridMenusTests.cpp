@@ -158,11 +158,6 @@ TEST_F(GridMenusTest, aFilmBuiltAfterADeleteLeavesTheItemOut)
             if (output.id == "feature1")
                 output.mediaSelection = LaneFixtures::ids("abcd");
     });
-    surface.editInputs = {};
-    for (char hero : {'b', 'c'})
-        trigger(item(hero), {"Use as Cover Hero"});
-    edit([](Project& p) { p.wantsHorizontalThumbnail = true; });
-    const QString keptHero = stored().photos[2].path;
     trigger(item('b'), {"Delete Photo from Project"});
     select("ae");
     trigger(selection(), {"Delete 2 from Project"});
@@ -176,10 +171,6 @@ TEST_F(GridMenusTest, aFilmBuiltAfterADeleteLeavesTheItemOut)
         EXPECT_FALSE(photo.pairedWithID) << "a shot paired with a deleted item";
     }
     EXPECT_EQ(LaneFixtures::letters(shots), "cd");
-    const std::optional<ThumbnailConfig> cover = stored().thumbnailConfigFor(RenderFormat::horizontal16x9);
-    ASSERT_TRUE(cover);
-    ASSERT_EQ(cover->heroes.size(), 1);
-    EXPECT_EQ(std::get<ThumbnailHero::Still>(cover->heroes[0].source).path, keptHero);
 }
 
 struct SelectionCase {
