@@ -384,8 +384,14 @@ RenderJob make(const Project& project, const ProjectStore& store, const Request&
         brokerage ? brokerage->disclosesAnimatedStills.value_or(false) : false);
 
     // 12–13: shots.
+    QSet<QUuid> listed;
+    for (const ProjectPhoto& item : project.photos)
+        listed.insert(item.id);
     for (const ProjectPhoto& item : media) {
         RenderJob::Photo photo = jobPhoto(item, format, variant);
+        // A partner deleted from the listing leaves its lead a shot of its own.
+        if (photo.pairedWithID && !listed.contains(*photo.pairedWithID))
+            photo.pairedWithID.reset();
         photo.studioLocal =
             item.kind == MediaKind::still && project.resolvedClipEngine(item, format) == MotionEngine::studioMotion;
         job.photos.append(photo);

@@ -9,10 +9,13 @@
 #include "Features/MediaGrid/Editing/SelectionBar.h"
 #include "Features/MediaGrid/Editing/ShelfStrip.h"
 #include "Features/MediaGrid/MediaGridView.h"
+#include "Features/MediaGrid/Menus/GridMenus.h"
+#include "Features/MediaGrid/Menus/MenuWidgets.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Platform/Defaults.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 
 namespace {
 
@@ -59,6 +62,38 @@ GridEditing::GridEditing(MediaGridView& grid, Toast toast)
     connect(&grid, &MediaGridView::selectionChanged, m_bar, &SelectionBar::refresh);
     connect(&grid, &MediaGridView::refreshed, m_bar, &SelectionBar::refresh);
     connect(m_bar, &SelectionBar::selectionCleared, &grid, &MediaGridView::refresh);
+    connect(&grid, &MediaGridView::itemMenuRequested, this,
+            [this](const QUuid& id, const QPoint& at) { itemMenu(id)->popup(at); });
+    connect(&grid, &MediaGridView::selectionMenuRequested, this,
+            [this](const QList<QUuid>&, const QPoint& at) { selectionMenu()->popup(at); });
+}
+
+namespace {
+
+QMenu* shown(const MenuEntries& entries, QWidget& owner)
+{
+    QMenu* menu = MenuWidgets::build(entries, &owner);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    return menu;
+}
+
+}  // namespace
+
+QMenu* GridEditing::itemMenu(const QUuid& id)
+{
+    return shown(GridMenus::itemMenu(menuContext(), id), m_grid);
+}
+
+QMenu* GridEditing::selectionMenu()
+{
+    return shown(GridMenus::selectionMenu(menuContext()), m_grid);
+}
+
+GridMenuContext GridEditing::menuContext()
+{
+    GridMenuContext context{m_listing.get(), m_surface.get(), m_edits.get(), {}, {}, {}, {}, {}};
+    context.autoPick = [this](const QUuid& id) { m_autoPick->run(id, m_grid.inputs().editingFormat); };
+    return context;
 }
 
 SelectionBar* GridEditing::selectionBar() const

@@ -15,6 +15,9 @@ class MediaGridSurface;
 class MediaGridView;
 class SelectionBar;
 class ShelfStrip;
+struct GridMenuContext;
+class QMenu;
+class QUuid;
 
 // Everything that changes a grid's listing by drag, key or bar, attached to one media grid: its
 // keys, its drags, its selection bar and its shelf. The grid owns it and it goes with the grid.
@@ -35,8 +38,14 @@ public:
     SelectionBar* selectionBar() const;
     ShelfStrip* shelf() const;
 
+    // The context menus a right click on a tile opens, built from the listing as it is now and
+    // owned by the grid until they close.
+    QMenu* itemMenu(const QUuid& id);
+    QMenu* selectionMenu();
+
 private:
     GridEditing(MediaGridView& grid, Toast toast);
+    GridMenuContext menuContext();
 
     MediaGridView& m_grid;
     std::unique_ptr<GridListing> m_listing;

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDragMoveEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 
@@ -148,4 +149,24 @@ TEST_F(GridEditingTest, aTileDraggedOverOthersDimsWhileItTravelsAndCtrlZPutsItBa
     EXPECT_DOUBLE_EQ(tile('b')->model().opacity, 1.0);
     undo.undo();
     EXPECT_EQ(master(), "abcde");
+}
+
+TEST_F(GridEditingTest, aTilesMenuDeletesAndCtrlZRestoresTheListingExactly)
+{
+    const Project before = *host.listing();
+    emit grid->itemMenuRequested(LaneFixtures::id('c'), grid->mapToGlobal(QPoint(20, 20)));
+    QMenu* menu = grid->findChild<QMenu*>();
+    ASSERT_TRUE(menu);
+    const QList<QAction*> actions = menu->actions();
+    const auto remove = std::ranges::find(actions, QStringLiteral("Delete Photo from Project"), &QAction::text);
+    ASSERT_NE(remove, actions.end());
+    (*remove)->trigger();
+    menu->close();
+    settle();
+    EXPECT_EQ(master(), "abde");
+    EXPECT_EQ(undo.undoTitle(), QStringLiteral("Undo Delete Photo"));
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(*host.listing(), before);
 }

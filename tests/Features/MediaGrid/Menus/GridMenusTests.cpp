@@ -1,0 +1,280 @@
+#include "Features/MediaGrid/Menus/BulkSetters.h"
+#include "Features/MediaGrid/Menus/GridMenus.h"
+#include "Features/MediaGrid/Menus/MenuWidgets.h"
+#include "Services/Composition/RenderJobFactory.h"
+#include "../Editing/GridEditFixture.h"
+
+#include <QMenu>
+
+#include <algorithm>
+
+namespace {
+
+// A menu as one line per entry: "-" a divider, "Title>" a submenu, "*Title" a checked item,
+// "(Title)" a disabled one.
+QStringList describe(const MenuEntries& entries)
+{
+    QStringList lines;
+    for (const MenuEntry& entry : entries) {
+        switch (entry.kind) {
+        case MenuEntry::Kind::separator:
+            lines.append(QStringLiteral("-"));
+            break;
+        case MenuEntry::Kind::submenu:
+        case MenuEntry::Kind::filled:
+            lines.append(entry.title + u'>');
+            break;
+        default:
+            lines.append(!entry.enabled ? u'(' + entry.title + u')' : entry.checked.value_or(false) ? u'*' + entry.title : entry.title);
+        }
+    }
+    return lines;
+}
+
+const MenuEntry* entryAt(const MenuEntries& entries, const QStringList& path)
+{
+    const MenuEntries* level = &entries;
+    const MenuEntry* found = nullptr;
+    for (const QString& title : path) {
+        const auto hit = std::ranges::find(*level, title, &MenuEntry::title);
+        if (hit == level->end())
+            return nullptr;
+        found = &*hit;
+        level = &found->children;
+    }
+    return found;
+}
+
+class GridMenusTest : public GridEditFixture {
+protected:
+    GridMenusTest() : GridEditFixture("sssvv") {}
+
+    GridMenuContext context() { return {&listing, &surface, &edits, {}, {}, {}, {}, {}}; }
+    MenuEntries item(char letter) { return GridMenus::itemMenu(context(), at(letter)); }
+    MenuEntries selection() { return GridMenus::selectionMenu(context()); }
+    void trigger(const MenuEntries& menu, const QStringList& path)
+    {
+        const MenuEntry* entry = entryAt(menu, path);
+        ASSERT_TRUE(entry && entry->action) << path.join(u'/').toStdString();
+        entry->action();
+    }
+};
+
+struct ItemCase {
+    const char* name;
+    GridInputs inputs;
+    char item;
+    QStringList lines;
+};
+
+TEST_F(GridMenusTest, aTileMenuOffersWhatItsModeAndKindAllow)
+{
+    const ItemCase cases[] = {
+        {"inventory still", {}, 'a',
+         {"Duplicate", "-", "-", "Color Label>", "-", "Use as Cover Hero", "Tag>", "-", "-", "Delete Photo from Project"}},
+        {"inventory video", {}, 'd',
+         {"Duplicate", "-", "-", "Color Label>", "-", "Use Frame as Cover Hero", "Tag>", "-", "-", "Delete Clip from Project"}},
+        {"clip factory still", clipFactory(), 'a',
+         {"Duplicate", "-", "Engine>", "-", "Edit AI Prompt\u2026", "Preview Clip\u2026", "-", "Color Label>", "-",
+          "Use as Cover Hero", "-", "Remove", "-", "Delete Photo from Project"}},
+        {"ririv still", curating(RenderFormat::ririv9x16), 'a',
+         {"Remove from this cut", "-", "Duplicate", "-", "Camera Move>", "Camera Motion\u2026", "Preview Clip\u2026", "Clip length>", "-",
+          "Text Overlay>", "-", "Color Label>", "-", "Delete Photo from Project"}},
+        {"room video", footageRoom(RenderFormat::horizontal16x9), 'd',
+         {"Duplicate", "-", "AI Cut (auto-pick best part)", "Trim Clip\u2026", "-", "Text Overlay>", "-", "Color Label>", "-",
+          "Use Frame as Cover Hero", "Remove from Film", "-", "Tag>", "-", "-", "Delete Clip from Project"}},
+    };
+    for (const ItemCase& row : cases) {
+        surface.editInputs = row.inputs;
+        EXPECT_EQ(describe(item(row.item)), row.lines) << row.name;
+    }
+}
+
+TEST_F(GridMenusTest, aTileMenuFollowsTheItemsState)
+{
+    surface.editInputs = curating(RenderFormat::ririv9x16);
+    trigger(item('a'), {"Remove from this cut"});
+    EXPECT_EQ(describe(item('a')).first(), "Add to this cut");
+    EXPECT_TRUE(describe(entryAt(item('b'), {"Camera Move"})->children).contains("*Auto (by room type)"));
+    EXPECT_FALSE(describe(entryAt(item('b'), {"Camera Move"})->children).contains("Custom prompt\u2026"));
+    trigger(item('b'), {"Camera Move", "3D Parallax (depth)"});
+    EXPECT_EQ(describe(entryAt(item('b'), {"Camera Move"})->children).last(), "*3D Parallax (depth)");
+    EXPECT_EQ(describe(entryAt(item('b'), {"Clip length"})->children).first(), "*Default");
+    trigger(item('b'), {"Clip length", "4s"});
+    EXPECT_EQ(describe(entryAt(item('b'), {"Clip length"})->children),
+              (QStringList{"Default", "-", "2s", "3s", "*4s", "5s", "6s", "8s", "10s"}));
+    edit([](Project& p) { p.photos[1].clipSeconds = 7.5; });
+    EXPECT_FALSE(describe(entryAt(item('b'), {"Clip length"})->children).join(' ').contains('*'));
+    EXPECT_EQ(describe(entryAt(item('b'), {"Text Overlay"})->children), (QStringList{"None", "Just Listed", "Open House", "Custom\u2026"}));
+
+    surface.editInputs = {};
+    for (char hero : {'a', 'b', 'c'})
+        trigger(item(hero), {"Use as Cover Hero"});
+    EXPECT_TRUE(describe(item('b')).contains("Remove from Cover (hero 2)"));
+    EXPECT_TRUE(describe(item('d')).contains("(Use Frame as Cover Hero)"));
+
+    surface.editInputs = clipFactory();
+    trigger(item('a'), {"Remove"});
+    EXPECT_TRUE(describe(item('a')).contains("Restore to All Cuts"));
+}
+
+TEST_F(GridMenusTest, theTagSubmenuGrowsWithTheTag)
+{
+    const QStringList untagged = describe(entryAt(item('a'), {"Tag"})->children);
+    ASSERT_EQ(untagged.size(), 20);
+    EXPECT_EQ(untagged[4], "K \u2014 Kitchen");
+
+    edit([](Project& p) { p.photos[0].tag = MediaTag{.zone = "S", .source = MediaTag::Source::vision, .confidence = 0.6}; });
+    const MenuEntries tag = entryAt(item('a'), {"Tag"})->children;
+    EXPECT_EQ(describe(tag).mid(20), (QStringList{"Room>", "-", "Confirm Tag (" + stored().photos[0].tag->code() + ")", "-", "Clear Tag"}));
+    const QStringList rooms = describe(entryAt(tag, {"Room"})->children);
+    EXPECT_EQ(rooms.first(), "Bedroom");
+    EXPECT_EQ(rooms.last(), "Media Room");
+
+    trigger(tag, {"Confirm Tag (" + stored().photos[0].tag->code() + ")"});
+    EXPECT_EQ(stored().photos[0].tag->source, MediaTag::Source::manual);
+    EXPECT_EQ(stored().photos[0].tag->confidence, 1.0);
+    EXPECT_EQ(describe(entryAt(item('a'), {"Tag"})->children).mid(20), (QStringList{"Room>", "-", "Clear Tag"}));
+    trigger(item('a'), {"Tag", "Clear Tag"});
+    EXPECT_FALSE(stored().photos[0].tag);
+}
+
+TEST_F(GridMenusTest, deletingOneItemIsOneStepThatUndoesExactly)
+{
+    const Project before = stored();
+    trigger(item('d'), {"Delete Clip from Project"});
+    EXPECT_EQ(master(), "abce");
+    EXPECT_EQ(undo.undoTitle(), "Undo " + GridMenus::deleteClipStep);
+    undo.undo();
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(GridMenusTest, aFilmBuiltAfterADeleteLeavesTheItemOut)
+{
+    edit([](Project& p) {
+        p.photos[0].pairedWithID = at('b');
+        p.photos[2].pairedWithID = at('a');
+        for (Output& output : p.outputs)
+            if (output.id == "feature1")
+                output.mediaSelection = LaneFixtures::ids("abcd");
+    });
+    trigger(item('b'), {"Delete Photo from Project"});
+    select("ae");
+    trigger(selection(), {"Delete 2 from Project"});
+    ASSERT_EQ(master(), "cd");
+
+    const Output reel = *std::ranges::find(stored().outputs, QString("feature1"), &Output::id);
+    const RenderJob job = RenderJobFactory::make(stored(), store, {.format = reel.format, .output = reel});
+    QList<QUuid> shots;
+    for (const RenderJob::Photo& photo : job.photos) {
+        shots.append(photo.id);
+        EXPECT_FALSE(photo.pairedWithID) << "a shot paired with a deleted item";
+    }
+    EXPECT_EQ(LaneFixtures::letters(shots), "cd");
+}
+
+struct SelectionCase {
+    const char* name;
+    GridInputs inputs;
+    QStringList lines;
+};
+
+TEST_F(GridMenusTest, aSelectionMenuOffersWhatItsModeAllows)
+{
+    select("abcde");
+    const SelectionCase cases[] = {
+        {"inventory", {}, {"(5 selected)", "Color Label>", "Use for Feature Reel>", "-", "Tag 5 as Zone>", "Delete 5 from Project"}},
+        {"clip factory", clipFactory(), {"(5 selected)", "Color Label>", "Use for Feature Reel>", "-", "Remove 5 Items", "Delete 5 from Project"}},
+        {"ririv", curating(RenderFormat::ririv9x16),
+         {"(5 selected)", "Camera Move>", "Text Overlay>", "Color Label>", "Use for Feature Reel>", "-", "Remove 5 from this cut"}},
+        {"room", footageRoom(RenderFormat::vertical9x16),
+         {"(5 selected)", "Color Label>", "Use for Feature Reel>", "-", "Add 5 to Film", "Remove 5 from Film", "Tag 5 as Zone>",
+          "Delete 5 from Project"}},
+    };
+    for (const SelectionCase& row : cases) {
+        surface.editInputs = row.inputs;
+        EXPECT_EQ(describe(selection()), row.lines) << row.name;
+    }
+}
+
+struct SetterCase {
+    QStringList path;
+    std::function<bool(const ProjectPhoto&)> changed;
+    int count;
+};
+
+TEST_F(GridMenusTest, bulkSettersWriteTheSelection)
+{
+    edit([](Project& p) {
+        p.address = "12 Elm Road";
+        p.photos[0].pairedWithID = at('b');
+    });
+    surface.editInputs = curating(RenderFormat::ririv9x16);
+    select("abcde");
+    const SetterCase cases[] = {
+        {{"Camera Move", "Push in"}, [](const ProjectPhoto& i) { return i.motionStyle == MotionStyle::pushIn; }, 3},
+        {{"Camera Move", "3D Parallax \u2014 on"}, [](const ProjectPhoto& i) { return i.parallax; }, 3},
+        {{"Text Overlay", "Open House"}, [](const ProjectPhoto& i) { return i.verticalOverlayText == "Open House"; }, 5},
+        {{"Text Overlay", "Address"}, [](const ProjectPhoto& i) { return i.verticalOverlayText == "12 Elm Road"; }, 5},
+        {{"Text Overlay", "None"}, [](const ProjectPhoto& i) { return !i.verticalOverlayText && !i.horizontalOverlayText; }, 5},
+    };
+    for (const SetterCase& row : cases) {
+        trigger(selection(), row.path);
+        EXPECT_EQ(std::ranges::count_if(stored().photos, row.changed), row.count) << row.path.join(u'/').toStdString();
+        EXPECT_EQ(surface.selected.size(), 5);
+    }
+
+}
+
+TEST_F(GridMenusTest, aBRollMoveEndsAPairAndSkipsVideos)
+{
+    Project project = stored();
+    project.photos[0].pairedWithID = at('b');
+    project.photos[3].bRollMove = BRollMove::pushIn;
+    EXPECT_EQ(BulkSetters::setBRollMove(project, {at('a'), at('b'), at('d')}, BRollMove::craneUp), 2);
+    EXPECT_EQ(project.photos[0].bRollMove, BRollMove::craneUp);
+    EXPECT_EQ(project.photos[1].bRollMove, BRollMove::craneUp);
+    EXPECT_FALSE(project.photos[0].pairedWithID);
+    EXPECT_EQ(project.photos[3].bRollMove, BRollMove::pushIn);
+}
+
+TEST_F(GridMenusTest, theBRollMoveTreeGroupsMovesByDirection)
+{
+    BRollMove picked = BRollMove::pushIn;
+    const MenuEntries tree = GridMenus::bRollMoveTree([&](BRollMove m) { picked = m; }, BRollMove::craneDown);
+    EXPECT_EQ(describe(tree), (QStringList{"Push in", "Pull back", "Orbit>", "Tilt>", "Crane>"}));
+    EXPECT_EQ(describe(entryAt(tree, {"Orbit"})->children), (QStringList{"Left", "Right"}));
+    EXPECT_EQ(describe(entryAt(tree, {"Crane"})->children), (QStringList{"Up", "*Down"}));
+    entryAt(tree, {"Tilt", "Up"})->action();
+    EXPECT_EQ(picked, BRollMove::tiltUp);
+}
+
+TEST_F(GridMenusTest, featureReelsTakeTheVisibleSelectionInGridOrder)
+{
+    select("abcde");
+    surface.shown = LaneFixtures::ids("eb");
+    trigger(selection(), {"Use for Feature Reel", "Feature Reel #1"});
+    const auto reel = [this](const char* id) { return *std::ranges::find(stored().outputs, QString(id), &Output::id); };
+    EXPECT_EQ(LaneFixtures::letters(reel("feature1").mediaSelection), "eb");  // the grid shows e first
+    EXPECT_TRUE(reel("feature1").enabled);
+    EXPECT_EQ(describe(entryAt(selection(), {"Use for Feature Reel"})->children),
+              (QStringList{"Feature Reel #1 \u2014 replace 2 shots", "Feature Reel #2", "-", "Clear Both"}));
+
+    trigger(selection(), {"Use for Feature Reel", "Clear Both"});
+    EXPECT_EQ(LaneFixtures::letters(reel("feature1").mediaSelection), "-");
+    EXPECT_FALSE(reel("feature1").enabled);
+    EXPECT_FALSE(reel("feature2").enabled);
+}
+
+TEST_F(GridMenusTest, menuTitlesShowAnAmpersandAsWritten)
+{
+    std::unique_ptr<QMenu> menu(MenuWidgets::build({MenuEntry::item("R&D Room", [] {}), MenuEntry::separator(),
+                                                    MenuEntry::submenu("Tag", {MenuEntry::item("Confirm Tag (A&B)", [] {})})}));
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0]->text(), "R&&D Room");
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_EQ(actions[2]->menu()->actions().first()->text(), "Confirm Tag (A&&B)");
+}
+
+}  // namespace
