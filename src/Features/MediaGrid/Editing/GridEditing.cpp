@@ -93,6 +93,7 @@ GridMenuContext GridEditing::menuContext()
 {
     GridMenuContext context{m_listing.get(), m_surface.get(), m_edits.get(), {}, {}, {}, {}, {}};
     context.autoPick = [this](const QUuid& id) { m_autoPick->run(id, m_grid.inputs().editingFormat); };
+    context.openCustomOverlay = [this](const QUuid& id) { m_grid.requestCustomOverlay(id); };
     return context;
 }
 

@@ -42,10 +42,11 @@ public:
     // owned by the grid until they close.
     QMenu* itemMenu(const QUuid& id);
     QMenu* selectionMenu();
+    // What those menus act through, the editors they open included.
+    GridMenuContext menuContext();
 
 private:
     GridEditing(MediaGridView& grid, Toast toast);
-    GridMenuContext menuContext();
 
     MediaGridView& m_grid;
     std::unique_ptr<GridListing> m_listing;

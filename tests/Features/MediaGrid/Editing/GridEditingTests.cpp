@@ -6,6 +6,7 @@
 #include "Features/MediaGrid/Editing/SelectionBar.h"
 #include "Features/MediaGrid/GridTileCanvas.h"
 #include "Features/MediaGrid/MediaGridView.h"
+#include "Features/MediaGrid/Menus/GridMenus.h"
 #include "Features/MediaGrid/Tile/MediaTile.h"
 #include "Platform/Tasks.h"
 #include "Store/ProjectStore.h"
@@ -169,4 +170,15 @@ TEST_F(GridEditingTest, aTilesMenuDeletesAndCtrlZRestoresTheListingExactly)
     key(Qt::Key_Z, Qt::ControlModifier);
     settle();
     EXPECT_EQ(*host.listing(), before);
+}
+
+TEST_F(GridEditingTest, theMenusCustomOverlayItemOpensTheGridsOverlaySheet)
+{
+    auto* editing = grid->findChild<GridEditing*>();
+    ASSERT_TRUE(editing);
+    const GridMenuContext context = editing->menuContext();
+    ASSERT_TRUE(context.openCustomOverlay);
+    context.openCustomOverlay(LaneFixtures::id('c'));
+    settle();
+    EXPECT_TRUE(grid->findChild<QWidget*>(QStringLiteral("customOverlaySheet")));
 }
