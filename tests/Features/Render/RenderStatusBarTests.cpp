@@ -41,9 +41,16 @@ SharePreset preset(const QString& tag, RenderFormat format = RenderFormat::horiz
 
 class RenderStatusBarTest : public ::testing::Test {
 protected:
+    const QLocale m_locale;
+
     RenderStatusBarTest()
     {
+        // The receipt's amounts follow the locale; the references were drawn in en_US.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         AppStyle::apply();
+        // The style's palette reaches new widgets once its change events have run, and the bar's
+        // text tones are taken from the palette as it is built.
+        QCoreApplication::processEvents();
         listing = Project::make(QStringLiteral("Harbor View"), QStringLiteral("4 Quay St"));
         ledger = std::make_unique<SpendLedger>(root.defaults(), root.path(), clock);
         coordinator = quietCoordinator(*ledger, films.pipeline(), clock);
@@ -66,6 +73,7 @@ protected:
 
     ~RenderStatusBarTest() override
     {
+        QLocale::setDefault(m_locale);
         delete bar;
         coordinator.reset();
         Tasks::shared().waitForAll();
@@ -101,7 +109,10 @@ protected:
             spinner->hide();
         }
         QCoreApplication::processEvents();
-        sidebar.resize(280, bar->sizeHint().height());
+        // A wrapped receipt's height follows the width; the plain size hint depends on what was
+        // laid out before.
+        const int height = bar->heightForWidth(280);
+        sidebar.resize(280, height > 0 ? height : bar->sizeHint().height());
         QCoreApplication::processEvents();
         return matchesScreenshot(widgetShot(*bar, QColor(0, 0, 0)),
                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/")
