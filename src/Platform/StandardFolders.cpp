@@ -35,6 +35,20 @@ QString home()
     return root.isEmpty() ? QDir::cleanPath(QDir::homePath()) : root;
 }
 
+QString shownPath(const QString& path, const QString& home)
+{
+    QString root = home;
+    while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    if (root.isEmpty() || root == QLatin1String("/"))
+        return path;
+    if (path == root)
+        return QStringLiteral("~");
+    if (path.startsWith(root + QLatin1Char('/')))
+        return QStringLiteral("~") + path.mid(root.size());
+    return path;
+}
+
 QString applicationSupport()
 {
     const QString root = testRoot();

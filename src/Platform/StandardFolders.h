@@ -7,6 +7,9 @@
 namespace StandardFolders {
 
 QString home();
+// A folder as the user reads it: a leading home folder shows as "~" ("/home/alice" under
+// "/home/al" stays whole), nothing else changes.
+QString shownPath(const QString& path, const QString& home = StandardFolders::home());
 // Where applications keep their own data (~/.local/share).
 QString applicationSupport();
 // The user's videos folder (~/Videos).

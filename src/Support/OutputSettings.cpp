@@ -95,11 +95,7 @@ QString baseURL()
 
 QString displayPath()
 {
-    QString shown = baseURL();
-    const QString home = StandardFolders::home();
-    if (!home.isEmpty())
-        shown.replace(home, QStringLiteral("~"));
-    return shown;
+    return StandardFolders::shownPath(baseURL());
 }
 
 bool isCustom() { return customFolderRef().has_value(); }

@@ -1,5 +1,6 @@
 #include "Features/FilmStrip/FilmMediaLoader.h"
 
+#include "Features/Shared/LocalMediaPath.h"
 #include "Platform/ImageFile.h"
 #include "Services/Composition/ClipAnalyzer.h"
 
@@ -36,14 +37,9 @@ FilmMediaLoader::~FilmMediaLoader()
     stop();
 }
 
-bool FilmMediaLoader::isLocalPath(const QString& path)
-{
-    return path.startsWith(u'/') && !path.contains(QChar(0));
-}
-
 std::optional<QImage> FilmMediaLoader::picture(const ProjectPhoto& item)
 {
-    if (!isLocalPath(item.path))
+    if (!LocalMediaPath::looksLocal(item.path))
         return std::nullopt;
     if (item.kind == MediaKind::video)
         return ClipAnalyzer::frame(item.path, std::max(item.trimStart, earliestFrameSeconds), maxThumbSide);
@@ -55,7 +51,7 @@ std::optional<QImage> FilmMediaLoader::picture(const ProjectPhoto& item)
 
 double FilmMediaLoader::trackSeconds(const QString& path)
 {
-    return isLocalPath(path) ? ClipAnalyzer::duration(path) : 0;
+    return LocalMediaPath::looksLocal(path) ? ClipAnalyzer::duration(path) : 0;
 }
 
 void FilmMediaLoader::loadThumbs(const QList<ProjectPhoto>& cut, bool again)

@@ -49,7 +49,6 @@ public:
     bool isLoading() const;
 
     // Worker steps, open for tests. Only a local regular file is read: no protocol, no resource.
-    static bool isLocalPath(const QString& path);
     static std::optional<QImage> picture(const ProjectPhoto& item);
     static double trackSeconds(const QString& path);
 

@@ -2,7 +2,7 @@
 
 #include "Models/Listing/Project.h"
 #include "Platform/AccessSession.h"
-#include "Features/MediaGrid/Tile/TilePaths.h"
+#include "Features/Shared/LocalMediaPath.h"
 #include "Support/MediaClassifier.h"
 
 #include <QDir>
@@ -15,7 +15,7 @@ GridMediaFacts::Readers GridMediaFacts::standardReaders()
 {
     Readers readers;
     readers.fileMeta = [](const QString& path) {
-        if (!TilePaths::looksLocal(path))
+        if (!LocalMediaPath::looksLocal(path))
             return FileMeta{};
         const QFileInfo info(path);
         if (!info.exists())
@@ -34,7 +34,7 @@ GridMediaFacts::Readers GridMediaFacts::standardReaders()
 
 bool GridMediaFacts::isDecodablePath(const QString& path)
 {
-    return TilePaths::readable(path);
+    return LocalMediaPath::readable(path);
 }
 
 GridMediaFacts::GridMediaFacts(Readers readers, Tasks& tasks, QObject* parent)

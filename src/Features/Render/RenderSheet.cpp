@@ -483,7 +483,7 @@ void RenderSheet::done(int result)
 
 void RenderSheet::recomputeOutputPath()
 {
-    m_outputPath = RenderSheetRules::shownPath(OutputSettings::baseURL(), StandardFolders::home());
+    m_outputPath = StandardFolders::shownPath(OutputSettings::baseURL());
 }
 
 void RenderSheet::chooseDestination()
@@ -536,7 +536,7 @@ void RenderSheet::showOutputGrace()
                                                                "disconnected drive."),
                                           QMessageBox::Warning);
     QPushButton* choose = alert->addButton(QStringLiteral("Choose Folder…"), QMessageBox::AcceptRole);
-    const QString fallback = RenderSheetRules::shownPath(AppPaths::moviesFolder(), StandardFolders::home());
+    const QString fallback = StandardFolders::shownPath(AppPaths::moviesFolder());
     QPushButton* useDefault =
         alert->addButton(QStringLiteral("Use Default (") + fallback + QStringLiteral(")"), QMessageBox::ActionRole);
     alert->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);

@@ -153,20 +153,6 @@ QString RenderSheetRules::missingClipText(int missing)
         .arg(missing == 1 ? QString() : QStringLiteral("s"));
 }
 
-QString RenderSheetRules::shownPath(const QString& path, const QString& home)
-{
-    QString root = home;
-    while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
-        root.chop(1);
-    if (root.isEmpty() || root == QLatin1String("/"))
-        return path;
-    if (path == root)
-        return QStringLiteral("~");
-    if (path.startsWith(root + QLatin1Char('/')))
-        return QStringLiteral("~") + path.mid(root.size());
-    return path;
-}
-
 QString RenderSheetRules::renderedText(int count)
 {
     return QStringLiteral("Rendered — %1 file%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));

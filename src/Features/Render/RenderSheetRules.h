@@ -53,8 +53,6 @@ public:
     static std::optional<QString> coverToggleText(RenderFormatLane lane, int heroes);
     // The draft's refusal when AI clips are not in the cache yet.
     static QString missingClipText(int missing);
-    // A folder as the sheet shows it: a leading home folder reads "~", nothing else changes.
-    static QString shownPath(const QString& path, const QString& home);
 
     // "Rendered — 2 files".
     static QString renderedText(int count);

@@ -121,7 +121,7 @@ TEST_F(RenderSheetTest, aListingWithoutMediaOpensWithItsDefaultTicksAndNoLengths
     EXPECT_EQ(shown.renderTimeLabel()->text(), QStringLiteral("Estimated time: under a minute"));
     EXPECT_TRUE(shown.estimateNote()->isVisible());
     EXPECT_TRUE(shown.startButton()->isEnabled());
-    EXPECT_EQ(shown.outputPath(), RenderSheetRules::shownPath(OutputSettings::baseURL(), StandardFolders::home()));
+    EXPECT_EQ(shown.outputPath(), StandardFolders::shownPath(OutputSettings::baseURL()));
 }
 
 TEST_F(RenderSheetTest, aClickAnywhereOnARowTogglesItAndClearsTheWarning)

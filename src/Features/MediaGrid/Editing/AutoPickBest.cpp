@@ -1,11 +1,9 @@
 #include "Features/MediaGrid/Editing/AutoPickBest.h"
 
 #include "Features/MediaGrid/Editing/GridListing.h"
+#include "Features/Shared/LocalMediaPath.h"
 #include "Models/Listing/Project.h"
-#include "Platform/RegularFile.h"
 #include "Services/Composition/ClipAnalyzer.h"
-
-#include <QDir>
 
 #include <algorithm>
 
@@ -51,7 +49,7 @@ void AutoPickBest::run(const QUuid& clipID, RenderFormat editingFormat)
     m_handles.append(m_tasks.run(
         [path, length](std::stop_token stop) {
             // Only an absolute path of a regular file reaches the decoder.
-            if (!QDir::isAbsolutePath(path) || !RegularFile::check(path) || ClipAnalyzer::duration(path) <= 0)
+            if (!LocalMediaPath::readable(path) || ClipAnalyzer::duration(path) <= 0)
                 return Answer{};
             return Answer{true, ClipAnalyzer::bestInPoint(path, length, 4, stop)};
         },

@@ -1,6 +1,6 @@
 #include "Features/MediaGrid/Tile/PosterCache.h"
 
-#include "Features/MediaGrid/Tile/TilePaths.h"
+#include "Features/Shared/LocalMediaPath.h"
 #include "Platform/Tasks.h"
 
 #include <QCache>
@@ -72,7 +72,7 @@ PosterCache::Look PosterCache::request(const QUuid& item, const PosterKey& key)
     if (before && *before != key)
         d->cancelUnlessWanted(*before);
 
-    if (!TilePaths::looksLocal(key.path))
+    if (!LocalMediaPath::looksLocal(key.path))
         return Look{QImage(), true};
     if (const QImage* known = d->kept.object(key))
         return Look{*known, true};
@@ -91,7 +91,7 @@ void PosterCache::startLoad(const PosterKey& key)
         if (stop.stop_requested())
             return std::nullopt;
         // Checked here, off the main thread: the stat of a slow disk must not stall the grid.
-        if (!TilePaths::readable(key.path))
+        if (!LocalMediaPath::readable(key.path))
             return QImage();
         const std::optional<QImage> image = key.kind == MediaKind::video
                                                 ? reader->frame(key.path, std::max(0.0, key.trimStart), maxPixels, stop)
@@ -141,7 +141,7 @@ void PosterCache::requestScrubFrames(const QUuid& item, const QString& path)
     std::shared_ptr<TileMediaReader> reader = d->reader;
     auto work = [reader, path](std::stop_token stop) -> QList<QImage> {
         QList<QImage> frames;
-        if (!TilePaths::readable(path))
+        if (!LocalMediaPath::readable(path))
             return frames;
         const double seconds = reader->duration(path, stop);
         if (!(seconds > 0))

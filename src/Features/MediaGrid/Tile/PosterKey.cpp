@@ -1,6 +1,6 @@
 #include "Features/MediaGrid/Tile/PosterKey.h"
 
-#include "Features/MediaGrid/Tile/TilePaths.h"
+#include "Features/Shared/LocalMediaPath.h"
 
 #include <QFileInfo>
 #include <QHashFunctions>
@@ -9,7 +9,7 @@ PosterKey PosterKey::of(const QString& path, MediaKind kind, double trimStart)
 {
     PosterKey key{path, kind, trimStart, {}};
     // A stat never opens the file, so a pipe here costs nothing.
-    if (TilePaths::looksLocal(path))
+    if (LocalMediaPath::looksLocal(path))
         key.fileTime = QFileInfo(path).lastModified().toUTC();
     return key;
 }

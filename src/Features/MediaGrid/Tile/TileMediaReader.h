@@ -7,7 +7,7 @@
 #include <stop_token>
 
 // Where a tile's pictures come from. Called on worker threads, only with paths that passed
-// TilePaths::readable. Tests put in a fake that stalls or fails.
+// LocalMediaPath::readable. Tests put in a fake that stalls or fails.
 class TileMediaReader {
 public:
     virtual ~TileMediaReader() = default;

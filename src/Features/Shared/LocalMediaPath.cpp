@@ -1,8 +1,8 @@
-#include "Features/MediaGrid/Tile/TilePaths.h"
+#include "Features/Shared/LocalMediaPath.h"
 
 #include "Platform/RegularFile.h"
 
-namespace TilePaths {
+namespace LocalMediaPath {
 
 bool looksLocal(const QString& path)
 {
@@ -15,4 +15,4 @@ bool readable(const QString& path)
     return looksLocal(path) && RegularFile::check(path).has_value();
 }
 
-}  // namespace TilePaths
+}  // namespace LocalMediaPath
