@@ -1,6 +1,7 @@
 #include "Features/MediaGrid/MediaGridView.h"
 
 #include "App/UndoManager.h"
+#include "Features/MediaGrid/Editing/CoverHeroes.h"
 #include "Features/MediaGrid/GridFilterBar.h"
 #include "Features/MediaGrid/GridGlyph.h"
 #include "Features/MediaGrid/GridLanes.h"
@@ -494,11 +495,7 @@ void MediaGridView::refresh()
     d->lane = GridLanes::lanePhotos(*project, m_inputs, [&](const QList<ProjectPhoto>& items) {
         return InventoryOrder::sorted(items, sort, d->facts.fileMeta(), rooms);
     });
-    QList<QUuid> ids;
-    ids.reserve(d->lane.size());
-    for (const ProjectPhoto& item : d->lane)
-        ids.append(item.id);
-    d->laneIDs = ids;
+    d->laneIDs = ProjectPhoto::ids(d->lane);
 
     const FilterFacts filterFacts = GridLanes::filterFacts(*project, m_inputs, d->facts.types());
     d->filters = GridLanes::pruned(d->filters, filterFacts, false);
@@ -518,8 +515,7 @@ void MediaGridView::refresh()
     const TileMode tileMode = tileModeOf(m_inputs);
     const TileGridState tileState{d->selection.ids(), d->drag ? d->drag->draggedTile() : std::nullopt,
                                   d->settings.showsInfo()};
-    const QHash<QString, int> heroes = m_inputs.mode() == GridMode::curation ? QHash<QString, int>()
-                                                                               : TileCaptions::coverHeroSlots(*project);
+    const bool marksHeroes = m_inputs.mode() != GridMode::curation;
     QList<GridTile> tiles;
     d->models.clear();
     for (int at : d->visible) {
@@ -528,8 +524,8 @@ void MediaGridView::refresh()
         TileExtras extras;
         if (badges)
             extras.moveGlyph = TileCaptions::moveGlyph(item, *badges, m_inputs.editingFormat);
-        if (heroes.contains(item.path))
-            extras.coverHero = heroes.value(item.path);
+        if (marksHeroes)
+            extras.coverHero = CoverHeroes::index(*project, item);
         if (tileState.showsInfo)
             extras.infoDetail = TileCaptions::infoDetail(item, *project);
         d->models.insert(item.id, TileComposer::compose(*project, item, at, tileMode, tileState,

@@ -60,24 +60,6 @@ std::optional<QString> moveGlyph(const ProjectPhoto& item, const MoveBadgeContex
     return move->directionGlyph();
 }
 
-QHash<QString, int> coverHeroSlots(const Project& project)
-{
-    QHash<QString, int> heroSlots;
-    if (!project.thumbnailConfig)
-        return heroSlots;
-    const QList<ThumbnailHero>& heroes = project.thumbnailConfig->heroes;
-    for (int at = 0; at < heroes.size(); ++at) {
-        QString path;
-        if (const auto* still = std::get_if<ThumbnailHero::Still>(&heroes[at].source))
-            path = still->path;
-        else if (const auto* frame = std::get_if<ThumbnailHero::VideoFrame>(&heroes[at].source))
-            path = frame->path;
-        if (!path.isEmpty() && !heroSlots.contains(path))
-            heroSlots.insert(path, at);
-    }
-    return heroSlots;
-}
-
 bool setOverlay(Project& project, const std::optional<QString>& text, const QUuid& id, RenderFormat format)
 {
     for (ProjectPhoto& item : project.photos) {

@@ -3,7 +3,6 @@
 #include "Features/MediaGrid/GridLanes.h"
 #include "Models/Listing/RenderFormat.h"
 
-#include <QHash>
 #include <QLocale>
 #include <QString>
 #include <QUuid>
@@ -22,8 +21,6 @@ std::optional<QString> infoDetail(const ProjectPhoto& item, const Project& proje
 // The glyph of a still's hero pair or b-roll move in a walkthrough lane, else of the item's
 // stored camera move for the editing format; none without a move.
 std::optional<QString> moveGlyph(const ProjectPhoto& item, const MoveBadgeContext& context, RenderFormat editingFormat);
-// Each cover hero's picture path and its place among the heroes; the first place a path takes.
-QHash<QString, int> coverHeroSlots(const Project& project);
 // Writes the 16:9 overlay text for a 16:9 grid, the vertical one for every other; none clears.
 // Answers false when no item has the id.
 bool setOverlay(Project& project, const std::optional<QString>& text, const QUuid& id, RenderFormat format);
