@@ -7,6 +7,7 @@
 #include "Features/MediaGrid/Legend/LegendKeys.h"
 #include "Features/MediaGrid/Legend/LegendToggle.h"
 #include "Features/MediaGrid/MediaGridView.h"
+#include "Features/Shared/FaintDivider.h"
 #include "Features/Shared/TextTone.h"
 #include "Models/Listing/Project.h"
 #include "Models/Listing/ReferenceCard.h"
@@ -58,13 +59,7 @@ GridLegend::GridLegend(GridMode mode, bool aiTagging, Defaults& defaults, QWidge
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    QPalette faint = divider->palette();
-    faint.setColor(QPalette::WindowText, TextTone::of(this, 0.15));
-    divider->setPalette(faint);
-    column->addWidget(divider);
+    column->addWidget(faintDivider(this));
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(12, 6, 12, 6);
