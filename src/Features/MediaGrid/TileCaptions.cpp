@@ -7,8 +7,6 @@
 
 namespace TileCaptions {
 
-namespace {
-
 QString bRollGlyph(BRollMove move)
 {
     switch (move) {
@@ -23,6 +21,8 @@ QString bRollGlyph(BRollMove move)
     }
     return QStringLiteral("plus.magnifyingglass");
 }
+
+namespace {
 
 const ProjectPhoto* find(const Project& project, const QUuid& id)
 {

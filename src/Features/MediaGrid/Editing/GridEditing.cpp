@@ -8,6 +8,7 @@
 #include "Features/MediaGrid/Editing/MediaGridSurface.h"
 #include "Features/MediaGrid/Editing/SelectionBar.h"
 #include "Features/MediaGrid/Editing/ShelfStrip.h"
+#include "Features/MediaGrid/Legend/GridLegend.h"
 #include "Features/MediaGrid/MediaGridView.h"
 #include "Features/MediaGrid/Menus/GridMenus.h"
 #include "Features/MediaGrid/Menus/MenuWidgets.h"
@@ -59,6 +60,7 @@ GridEditing::GridEditing(MediaGridView& grid, Toast toast)
     m_drags->setDraggingChanged([&grid] { grid.refresh(); });
     grid.setRowWidget(MediaGridView::Row::selectionBar, m_bar);
     grid.setRowWidget(MediaGridView::Row::shelf, m_shelf);
+    GridLegend::attach(grid, Defaults::standard());
     connect(&grid, &MediaGridView::selectionChanged, m_bar, &SelectionBar::refresh);
     connect(&grid, &MediaGridView::refreshed, m_bar, &SelectionBar::refresh);
     connect(m_bar, &SelectionBar::selectionCleared, &grid, &MediaGridView::refresh);

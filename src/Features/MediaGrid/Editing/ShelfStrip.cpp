@@ -6,6 +6,7 @@
 #include "Features/MediaGrid/Tile/MediaTile.h"
 #include "Features/MediaGrid/Tile/PosterCache.h"
 #include "Features/MediaGrid/Tile/PosterKey.h"
+#include "Features/Shared/FaintDivider.h"
 #include "Features/Shared/TextTone.h"
 #include "Models/Listing/Project.h"
 #include "Platform/Defaults.h"
@@ -135,13 +136,7 @@ ShelfStrip::ShelfStrip(GridListing& listing, GridSurface& surface, Defaults& def
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    QPalette faint = divider->palette();
-    faint.setColor(QPalette::WindowText, TextTone::of(this, 0.15));
-    divider->setPalette(faint);
-    column->addWidget(divider);
+    column->addWidget(faintDivider(this));
 
     auto* headerRow = new QHBoxLayout(m_header);
     headerRow->setContentsMargins(12, 3, 12, 3);

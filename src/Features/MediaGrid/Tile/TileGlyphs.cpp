@@ -52,6 +52,46 @@ void turn(QPainter& p, bool clockwise)
     p.drawPolyline(QPolygonF({tip + QPointF(side * 0.02, -0.15), tip, tip + QPointF(side * 0.17, 0.06)}));
 }
 
+void arrowHead(QPainter& p, QPointF tip, QPointF along)
+{
+    const QPointF across(-along.y(), along.x());
+    p.drawPolyline(QPolygonF({tip - along * 0.25 + across * 0.22, tip, tip - along * 0.25 - across * 0.22}));
+}
+
+void keyboard(QPainter& p)
+{
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(0.04, 0.2, 0.92, 0.6), 0.1, 0.1);
+    for (double y : {0.38, 0.52})
+        for (double x = 0.22; x < 0.85; x += 0.14)
+            p.drawPoint(QPointF(x, y));
+    p.drawLine(QPointF(0.32, 0.66), QPointF(0.68, 0.66));
+}
+
+void tag(QPainter& p)
+{
+    p.setBrush(Qt::NoBrush);
+    p.drawPolygon(QPolygonF({{0.1, 0.1}, {0.5, 0.1}, {0.92, 0.52}, {0.52, 0.92}, {0.1, 0.5}}));
+    p.drawPoint(QPointF(0.3, 0.3));
+}
+
+void wind(QPainter& p)
+{
+    p.setBrush(Qt::NoBrush);
+    // Three gusts, the middle one longest, each ending in a curl.
+    QPainterPath path;
+    path.moveTo(0.06, 0.32);
+    path.lineTo(0.62, 0.32);
+    path.cubicTo(0.8, 0.32, 0.8, 0.1, 0.64, 0.12);
+    path.moveTo(0.06, 0.52);
+    path.lineTo(0.78, 0.52);
+    path.cubicTo(0.96, 0.52, 0.96, 0.76, 0.8, 0.76);
+    path.moveTo(0.06, 0.72);
+    path.lineTo(0.44, 0.72);
+    path.cubicTo(0.6, 0.72, 0.6, 0.92, 0.46, 0.92);
+    p.drawPath(path);
+}
+
 const QHash<QString, Draw>& drawings()
 {
     static const QHash<QString, Draw> table = {
@@ -70,6 +110,16 @@ const QHash<QString, Draw>& drawings()
         {QStringLiteral("arrow.left"), [](QPainter& p) { arrow(p, {0.9, 0.5}, {0.1, 0.5}); }},
         {QStringLiteral("arrow.up"), [](QPainter& p) { arrow(p, {0.5, 0.9}, {0.5, 0.1}); }},
         {QStringLiteral("arrow.down"), [](QPainter& p) { arrow(p, {0.5, 0.1}, {0.5, 0.9}); }},
+        {QStringLiteral("arrow.left.and.right"),
+         [](QPainter& p) {
+             p.setBrush(Qt::NoBrush);
+             p.drawLine(QPointF(0.08, 0.5), QPointF(0.92, 0.5));
+             arrowHead(p, {0.08, 0.5}, {-1, 0});
+             arrowHead(p, {0.92, 0.5}, {1, 0});
+         }},
+        {QStringLiteral("keyboard"), keyboard},
+        {QStringLiteral("tag"), tag},
+        {QStringLiteral("wind"), wind},
         {QStringLiteral("arrow.up.to.line"),
          [](QPainter& p) {
              arrow(p, {0.5, 0.95}, {0.5, 0.25});

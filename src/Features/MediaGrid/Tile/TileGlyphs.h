@@ -8,7 +8,8 @@ class QPainter;
 
 // The tile's small pictures, named by the symbol names the grid's tables carry and drawn rather
 // than taken from an icon theme: the failure marks ("video.slash", "photo"), the video mark, the
-// shelf tray, the camera-move arrows and the membership circles. Names the editor's glyphs know
+// shelf tray, the camera-move arrows, the membership circles and the legend's own pictures
+// ("keyboard", "tag", "arrow.left.and.right", "wind"). Names the editor's glyphs know
 // are drawn by them; a name neither knows draws nothing.
 namespace TileGlyphs {
 

@@ -40,30 +40,6 @@ QColor secondaryText() { return alpha(Qt::white, 0.55); }
 QColor tertiaryText() { return alpha(Qt::white, 0.35); }
 QColor quaternaryFill() { return alpha(Qt::white, 0.1); }
 
-// The size of a text on a capsule with the given insets.
-QSizeF capsuleSize(const QString& text, const QFont& font, qreal insetX, qreal insetY, qreal extra = 0)
-{
-    const QFontMetricsF metrics(font);
-    return QSizeF(metrics.horizontalAdvance(text) + extra + 2 * insetX, metrics.height() + 2 * insetY);
-}
-
-void drawCapsule(QPainter& p, const QRectF& rect, const QColor& fill)
-{
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    p.drawRoundedRect(rect, rect.height() / 2, rect.height() / 2);
-}
-
-// A text on a capsule, the text plain and on one line.
-void drawTextCapsule(QPainter& p, const QRectF& rect, const QString& text, const QFont& font, const QColor& fill,
-                     const QColor& ink)
-{
-    drawCapsule(p, rect, fill);
-    p.setFont(font);
-    p.setPen(ink);
-    p.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
-}
-
 void drawImageFilling(QPainter& p, const QRectF& box, const QImage& image)
 {
     const QSizeF filled = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
@@ -87,6 +63,28 @@ void drawRoomDot(QPainter& p, const QRectF& frame, const TileRoomDot& dot)
 }
 
 }  // namespace
+
+QSizeF capsuleSize(const QString& text, const QFont& font, qreal insetX, qreal insetY, qreal extra)
+{
+    const QFontMetricsF metrics(font);
+    return QSizeF(metrics.horizontalAdvance(text) + extra + 2 * insetX, metrics.height() + 2 * insetY);
+}
+
+void drawCapsule(QPainter& p, const QRectF& rect, const QColor& fill)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(rect, rect.height() / 2, rect.height() / 2);
+}
+
+void drawTextCapsule(QPainter& p, const QRectF& rect, const QString& text, const QFont& font, const QColor& fill,
+                     const QColor& ink)
+{
+    drawCapsule(p, rect, fill);
+    p.setFont(font);
+    p.setPen(ink);
+    p.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+}
 
 int heightForWidth(int width, bool showsInfo)
 {

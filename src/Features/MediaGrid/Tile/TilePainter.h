@@ -2,6 +2,8 @@
 
 #include "Features/MediaGrid/Tile/TileModel.h"
 
+#include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QRectF>
 
@@ -28,6 +30,14 @@ QRectF imageRect(qreal width);
 // mode has none.
 QRectF membershipRect(const QRectF& imageBox, TileMembership membership);
 std::optional<QRectF> captionBadgeRect(const QRectF& imageBox, const TileModel& model);
+
+// The tile's badge capsules, also drawn by the grid's legend of them. A capsule's size for a text
+// with the given insets (and `extra` width for a glyph beside it); a capsule filled; a one-line
+// plain text on a capsule.
+QSizeF capsuleSize(const QString& text, const QFont& font, qreal insetX, qreal insetY, qreal extra = 0);
+void drawCapsule(QPainter& painter, const QRectF& rect, const QColor& fill);
+void drawTextCapsule(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
+                     const QColor& fill, const QColor& ink);
 
 void paint(QPainter& painter, qreal width, const TileModel& model, const TileImageState& state);
 // The control in `control` (a membershipRect): the toggles' check or empty circle, the room's

@@ -1,0 +1,64 @@
+#include "Features/MediaGrid/Legend/LegendToggle.h"
+
+#include "Features/MediaGrid/Tile/TileGlyphs.h"
+#include "Features/Shared/TextTone.h"
+#include "Platform/Fonts.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace {
+
+constexpr qreal kChevron = 8.5;
+constexpr qreal kIcon = 10;
+constexpr qreal kSpacing = 6;
+
+QFont captionFont() { return Fonts::system(10, QFont::Bold); }
+
+}  // namespace
+
+LegendToggle::LegendToggle(QString symbol, QString title, QWidget* parent)
+    : QAbstractButton(parent), m_symbol(std::move(symbol)), m_title(std::move(title))
+{
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setOpen(false);
+}
+
+void LegendToggle::setOpen(bool open)
+{
+    if (open == m_open && !accessibleName().isEmpty())
+        return;
+    m_open = open;
+    setAccessibleName(QStringLiteral("%1 legend, %2")
+                          .arg(m_title, open ? QStringLiteral("expanded") : QStringLiteral("collapsed")));
+    update();
+}
+
+QSize LegendToggle::sizeHint() const
+{
+    const qreal text = QFontMetricsF(captionFont()).horizontalAdvance(m_title);
+    return {int(std::ceil(kChevron + kSpacing + kIcon + kSpacing + text)), 20};
+}
+
+void LegendToggle::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor secondary = TextTone::of(this, TextTone::secondary);
+    const qreal mid = height() / 2.0;
+    // The chevron points right while closed and down while open.
+    painter.save();
+    painter.translate(kChevron / 2, mid);
+    painter.rotate(m_open ? 90 : 0);
+    painter.setPen(QPen(secondary, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(QPolygonF({{-1.5, -3.5}, {2, 0}, {-1.5, 3.5}}));
+    painter.restore();
+    qreal x = kChevron + kSpacing;
+    TileGlyphs::paint(painter, QRectF(x, mid - kIcon / 2, kIcon, kIcon), m_symbol, secondary);
+    x += kIcon + kSpacing;
+    painter.setFont(captionFont());
+    painter.setPen(secondary);
+    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                     m_title);
+}
