@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMimeData>
 #include <QPushButton>
 #include <QToolButton>
@@ -110,9 +111,14 @@ protected:
         }
         QCoreApplication::processEvents();
         // A wrapped receipt's height follows the width; the plain size hint depends on what was
-        // laid out before.
+        // laid out before, and so do the layouts' remembered answers: they are asked afresh, and
+        // the bar is held at the height they give, whatever minimum an older answer left behind.
+        for (QLayout* layout : bar->findChildren<QLayout*>())
+            layout->invalidate();
+        bar->layout()->invalidate();
         const int height = bar->heightForWidth(280);
-        sidebar.resize(280, height > 0 ? height : bar->sizeHint().height());
+        bar->setFixedHeight(height > 0 ? height : bar->sizeHint().height());
+        sidebar.resize(280, bar->height());
         QCoreApplication::processEvents();
         return matchesScreenshot(widgetShot(*bar, QColor(0, 0, 0)),
                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/")
