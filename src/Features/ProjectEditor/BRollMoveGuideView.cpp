@@ -2,8 +2,10 @@
 
 #include "Features/FilmStrip/FilmGlyph.h"
 
+#include <QGuiApplication>
+
 BRollMoveGuideView::BRollMoveGuideView(QWidget* parent)
-    : GuideSheet(QStringLiteral("Choosing B-roll Moves"), FilmGlyph::icon(QStringLiteral("video"), Qt::white, 20), parent)
+    : GuideSheet(QStringLiteral("Choosing B-roll Moves"), FilmGlyph::icon(QStringLiteral("video"), QGuiApplication::palette().windowText().color(), 20), parent)
 {
     addText(QStringLiteral("Every un-paired still gets one AI camera move \u2014 the move is the shot's whole choreography. "
                            "Match it to what the photo actually offers and it looks filmed; fight the photo and it looks "

@@ -3,7 +3,6 @@
 #include "Features/FilmStrip/FilmGlyph.h"
 #include "Features/MediaGrid/GridGlyph.h"
 #include "Platform/Defaults.h"
-#include "Platform/Fonts.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,11 +24,20 @@ QLabel* wrapping(const QString& text, QWidget* parent)
     return label;
 }
 
+// The desktop's text font, scaled and weighted.
+void restyle(QWidget& widget, double scale, QFont::Weight weight)
+{
+    QFont font = widget.font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    font.setWeight(weight);
+    widget.setFont(font);
+}
+
 QLabel* heading(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(Fonts::system(13, QFont::DemiBold));
+    restyle(*label, 1.0, QFont::DemiBold);
     return label;
 }
 
@@ -52,7 +60,7 @@ GuideSheet::GuideSheet(const QString& title, const QIcon& icon, QWidget* parent)
     picture->setAccessibleName(title);
     auto* name = new QLabel(title, this);
     name->setTextFormat(Qt::PlainText);
-    name->setFont(Fonts::system(20, QFont::DemiBold));
+    restyle(*name, 1.4, QFont::DemiBold);
     row->addWidget(picture);
     row->addWidget(name, 1);
     m_layout->addLayout(row);
@@ -118,7 +126,7 @@ void GuideSheet::addNote(const QString& text)
     auto* box = new QGroupBox(this);
     auto* inside = new QVBoxLayout(box);
     QLabel* label = wrapping(text, box);
-    label->setFont(Fonts::system(12, QFont::Normal));
+    restyle(*label, 0.92, QFont::Normal);
     inside->addWidget(label);
     m_layout->addWidget(box);
 }
@@ -133,4 +141,7 @@ void GuideSheet::finish()
     row->addStretch(1);
     row->addWidget(m_gotIt);
     m_layout->addLayout(row);
+    // Wrapped texts take the height they need at the sheet's width.
+    m_layout->activate();
+    setFixedHeight(m_layout->totalHeightForWidth(width));
 }

@@ -2,9 +2,11 @@
 
 #include "Features/ProjectEditor/EditorGlyph.h"
 
+#include <QGuiApplication>
+
 HeroPairGuideView::HeroPairGuideView(QWidget* parent)
     : GuideSheet(QStringLiteral("Choosing Hero Pairs"),
-                 EditorGlyph::icon(QStringLiteral("photo.on.rectangle.angled"), Qt::white, 20), parent)
+                 EditorGlyph::icon(QStringLiteral("photo.on.rectangle.angled"), QGuiApplication::palette().windowText().color(), 20), parent)
 {
     addText(QStringLiteral("A hero pair turns two stills into one AI clip: the camera starts on the lead photo and travels "
                            "to its partner, so the two read as one continuous move through the home."));
