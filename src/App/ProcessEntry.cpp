@@ -32,9 +32,11 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QTimer>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -81,6 +83,34 @@ void dragTile(QWidget& window, const QString& move)
     for (const QUuid& id : grid->visibleIDs())
         if (const QWidget* tile = grid->tileWidget(id))
             std::printf("dragged: %s\n", qPrintable(tile->accessibleName()));
+}
+
+// Opens the context menu of the open grid's visible tile "<index>" and picks the item at
+// "<index>><title>[/<title>…]" (submenus by title) as a click would, then prints the tiles left.
+void chooseFromTileMenu(QWidget& window, const QString& choice)
+{
+    auto* grid = window.findChild<MediaGridView*>();
+    auto* editing = grid ? grid->findChild<GridEditing*>() : nullptr;
+    const QList<QUuid> tiles = grid ? grid->visibleIDs() : QList<QUuid>();
+    const qsizetype index = choice.section(u'>', 0, 0).toInt();
+    if (!editing || index < 0 || index >= tiles.size())
+        return;
+    QMenu* menu = editing->itemMenu(tiles[index]);
+    QAction* picked = nullptr;
+    for (const QString& title : choice.section(u'>', 1).split(u'/')) {
+        const QList<QAction*> actions = picked && picked->menu() ? picked->menu()->actions() : menu->actions();
+        const auto hit = std::ranges::find(actions, title, &QAction::text);
+        picked = hit != actions.end() ? *hit : nullptr;
+        if (!picked)
+            break;
+    }
+    if (picked)
+        picked->trigger();
+    delete menu;
+    QCoreApplication::processEvents();
+    for (const QUuid& id : grid->visibleIDs())
+        if (const QWidget* tile = grid->tileWidget(id))
+            std::printf("after menu: %s\n", qPrintable(tile->accessibleName()));
 }
 
 // For the smoke test of a render: starts the render sheet that the keys opened, with its films at
@@ -144,7 +174,7 @@ void printPanels(const MainWindow& window)
 }
 
 // For the start-up smoke test only: after the given delay the process drags a tile when asked
-// (QUINTARA_SMOKE_DRAG), types the keys it is given and the text for a named field
+// (QUINTARA_SMOKE_DRAG), picks from a tile's menu (QUINTARA_SMOKE_MENU), types the keys it is given and the text for a named field
 // ("<field>=<text>"), prints its window's title, its menu titles, the rows of its listings column,
 // what the open editor shows (its listing's address, its tiles, its film strip's shot count and
 // what could be redone, its grid tab) and, when asked, the sidebar's money panels or the end of a
@@ -162,6 +192,8 @@ void scheduleSmokeExit(Application& application)
             if (MainWindow* window = application.mainWindow()) {
                 if (const QString move = qEnvironmentVariable("QUINTARA_SMOKE_DRAG"); !move.isEmpty())
                     dragTile(*window, move);
+                if (const QString choice = qEnvironmentVariable("QUINTARA_SMOKE_MENU"); !choice.isEmpty())
+                    chooseFromTileMenu(*window, choice);
                 if (const QString keys = qEnvironmentVariable("QUINTARA_SMOKE_KEYS"); !keys.isEmpty())
                     pressKeys(*window, QKeySequence(keys));
                 if (const QString typed = qEnvironmentVariable("QUINTARA_SMOKE_TYPE"); typed.contains(u'='))

@@ -163,6 +163,19 @@ TEST_F(ProcessEntryTest, aTileDraggedInTheInventoryIsPutBackByCtrlZ)
     EXPECT_EQ(order(QStringLiteral("tile: ")), QStringLiteral("fps")) << output.toStdString();
 }
 
+TEST_F(ProcessEntryTest, aTileDeletedFromItsMenuIsBroughtBackByCtrlZ)
+{
+    const QProcessEnvironment importing = importingPhotos({"front.jpg", "porch.jpg"});
+    runApplication(home, importing);
+
+    QProcessEnvironment deleting;
+    deleting.insert(QStringLiteral("QUINTARA_SMOKE_MENU"), QStringLiteral("0>Delete Photo from Project"));
+    deleting.insert(QStringLiteral("QUINTARA_SMOKE_KEYS"), QStringLiteral("Ctrl+Z"));
+    const QString output = runApplication(home, deleting, {QStringLiteral("--open-listing"), QStringLiteral("Harbor")}).output;
+    EXPECT_TRUE(output.startsWith(QStringLiteral("after menu: Photo porch.jpg\nwindow: "))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("\ntile: Photo front.jpg\ntile: Photo porch.jpg\n"))) << output.toStdString();
+}
+
 TEST_F(ProcessEntryTest, theCinemaFilmIsBuiltFromTheBlueprintWithItsKeyAndUndone)
 {
     const QString shoot = home.filePath(QStringLiteral("Harbor Shoot"));

@@ -59,4 +59,16 @@ bool toggle(Project& project, const ProjectPhoto& item)
     return true;
 }
 
+void forgetRemoved(Project& project, const QList<ProjectPhoto>& removed)
+{
+    if (!project.thumbnailConfig || removed.isEmpty())
+        return;
+    const auto marksAny = [](const ThumbnailHero& hero, const QList<ProjectPhoto>& items) {
+        return std::ranges::any_of(items, [&](const ProjectPhoto& item) { return marks(hero, item); });
+    };
+    project.thumbnailConfig->heroes.removeIf([&](const ThumbnailHero& hero) {
+        return marksAny(hero, removed) && !marksAny(hero, project.photos);
+    });
+}
+
 }  // namespace CoverHeroes

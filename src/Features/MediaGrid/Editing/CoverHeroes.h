@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 #include <optional>
 
 struct Project;
@@ -22,5 +24,9 @@ double frameTime(const ProjectPhoto& video);
 // Takes a hero out, or adds the item as the last hero while there are fewer than three;
 // answers whether the heroes changed. A listing without cover settings gains the defaults.
 bool toggle(Project& project, const ProjectPhoto& item);
+
+// Takes out the heroes that marked one of the removed items and mark no item still in the
+// listing, so a cover never shows a picture the user deleted from it. Outside pictures stay.
+void forgetRemoved(Project& project, const QList<ProjectPhoto>& removed);
 
 }  // namespace CoverHeroes

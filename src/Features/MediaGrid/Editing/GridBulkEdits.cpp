@@ -1,5 +1,6 @@
 #include "Features/MediaGrid/Editing/GridBulkEdits.h"
 
+#include "Features/MediaGrid/Editing/CoverHeroes.h"
 #include "Features/MediaGrid/Editing/GridListing.h"
 #include "Features/MediaGrid/Editing/GridSurface.h"
 #include "Models/Listing/PairMath.h"
@@ -48,8 +49,7 @@ bool GridBulkEdits::bulkDelete()
         return false;
     const Project before = *listing;
     Project after = before;
-    const qsizetype removed = after.photos.removeIf([&](const ProjectPhoto& item) { return selected.contains(item.id); });
-    const bool written = removed > 0 && m_listing.write([&](Project& project) { project = after; });
+    const bool written = deleteItems(after, selected) > 0 && m_listing.write([&](Project& project) { project = after; });
     m_surface.clearSelection();
     if (written)
         m_listing.registerUndo(deleteStep, before);
@@ -136,4 +136,15 @@ void GridBulkEdits::setEngine(Project& project, const QUuid& id, std::optional<M
 {
     if (ProjectPhoto* item = itemOf(project, id))
         item->clipEngine = engine;
+}
+
+qsizetype GridBulkEdits::deleteItems(Project& project, const QSet<QUuid>& ids)
+{
+    QList<ProjectPhoto> removed;
+    for (const ProjectPhoto& item : std::as_const(project.photos))
+        if (ids.contains(item.id))
+            removed.append(item);
+    project.photos.removeIf([&](const ProjectPhoto& item) { return ids.contains(item.id); });
+    CoverHeroes::forgetRemoved(project, removed);
+    return removed.size();
 }

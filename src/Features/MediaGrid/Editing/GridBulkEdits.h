@@ -5,6 +5,7 @@
 #include "Models/Listing/RenderFormat.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -47,6 +48,9 @@ public:
     // A still that is a pair's second still becomes its own shot again: the lead's link goes.
     static void breakPairOnto(Project& project, const QUuid& id, RenderFormat format, bool factory);
     static void setEngine(Project& project, const QUuid& id, std::optional<MotionEngine> engine);
+    // The items leave the listing, and the cover heroes that showed them go with them; answers
+    // how many items went.
+    static qsizetype deleteItems(Project& project, const QSet<QUuid>& ids);
 
 private:
     std::optional<RenderFormat> roomFilm() const;

@@ -119,7 +119,7 @@ Entry deleteEntry(const GridMenuContext& c, const ProjectPhoto& item)
                                   if (!now || !find(*now, id))
                                       return;
                                   const Project before = *now;
-                                  if (listing->write([&](Project& project) { project.photos.removeIf([&](const ProjectPhoto& p) { return p.id == id; }); }))
+                                  if (listing->write([&](Project& project) { GridBulkEdits::deleteItems(project, {id}); }))
                                       listing->registerUndo(step, before);
                               });
     entry.destructive = true;

@@ -70,3 +70,19 @@ TEST(CoverHeroes, kindAndPathMarkAnItemAndOutsidePicturesMarkNothing)
     EXPECT_EQ(CoverHeroes::index(project, clip), 1);
     EXPECT_EQ(CoverHeroes::index(project, still), std::nullopt);
 }
+
+TEST(CoverHeroes, aDeletedItemsHeroGoesUnlessAnotherItemStillShowsIt)
+{
+    Project project = LaneFixtures::listing("ss");
+    ProjectPhoto twin = project.photos[0];
+    twin.id = QUuid::createUuid();
+    project.photos.append(twin);
+    for (int i = 0; i < 2; ++i)
+        CoverHeroes::toggle(project, project.photos[i]);
+
+    const QList<ProjectPhoto> removed{project.photos[0], project.photos[1]};
+    project.photos.remove(0, 2);
+    CoverHeroes::forgetRemoved(project, removed);
+    ASSERT_EQ(project.thumbnailConfig->heroes.size(), 1);
+    EXPECT_EQ(CoverHeroes::index(project, twin), 0);
+}

@@ -1,3 +1,4 @@
+#include "Features/MediaGrid/Editing/CoverHeroes.h"
 #include "Features/MediaGrid/Editing/HeroPairs.h"
 #include "Features/MediaGrid/Menus/BulkSetters.h"
 #include "Features/MediaGrid/Menus/GridMenus.h"
@@ -182,6 +183,10 @@ TEST_F(GridMenusTest, aFilmBuiltAfterADeleteLeavesTheItemOut)
             if (output.id == "feature1")
                 output.mediaSelection = LaneFixtures::ids("abcd");
     });
+    for (const char hero : {'b', 'e', 'c'})
+        trigger(item(hero), {hero == 'e' ? "Use Frame as Cover Hero" : "Use as Cover Hero"});
+    const ThumbnailHero outside{.source = ThumbnailHero::External{FileRef::make("/elsewhere/b.jpg")}};
+    edit([&](Project& p) { p.thumbnailConfig->heroes.prepend(outside); });
     trigger(item('b'), {"Delete Photo from Project"});
     select("ae");
     trigger(selection(), {"Delete 2 from Project"});
@@ -195,6 +200,12 @@ TEST_F(GridMenusTest, aFilmBuiltAfterADeleteLeavesTheItemOut)
         EXPECT_FALSE(photo.pairedWithID) << "a shot paired with a deleted item";
     }
     EXPECT_EQ(LaneFixtures::letters(shots), "cd");
+
+    // The covers keep the outside picture and the one of an item still in the listing.
+    const QList<ThumbnailHero> heroes = stored().thumbnailConfig->heroes;
+    ASSERT_EQ(heroes.size(), 2);
+    EXPECT_EQ(heroes[0], outside);
+    EXPECT_EQ(CoverHeroes::index(stored(), stored().photos[0]), 1);
 }
 
 struct SelectionCase {
