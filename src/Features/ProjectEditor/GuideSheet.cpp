@@ -49,7 +49,7 @@ GuideSheet::GuideSheet(const QString& title, const QIcon& icon, QWidget* parent)
     setWindowTitle(title);
     setAccessibleName(title);
     setWindowModality(Qt::WindowModal);
-    setFixedWidth(width);
+    setFixedWidth(sheetWidth);
     m_layout->setContentsMargins(20, 20, 20, 20);
     m_layout->setSpacing(14);
 
@@ -143,5 +143,5 @@ void GuideSheet::finish()
     m_layout->addLayout(row);
     // Wrapped texts take the height they need at the sheet's width.
     m_layout->activate();
-    setFixedHeight(m_layout->totalHeightForWidth(width));
+    setFixedHeight(m_layout->totalHeightForWidth(sheetWidth));
 }

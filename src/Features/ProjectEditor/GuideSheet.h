@@ -14,7 +14,7 @@ class QVBoxLayout;
 class GuideSheet : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int width = 480;
+    static constexpr int sheetWidth = 480;
 
     QPushButton* gotItButton() const { return m_gotIt; }
 
