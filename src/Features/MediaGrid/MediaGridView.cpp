@@ -17,6 +17,8 @@
 #include "Features/MediaGrid/Tile/MediaTile.h"
 #include "Features/MediaGrid/Tile/PosterCache.h"
 #include "Features/MediaGrid/Tile/TileComposer.h"
+#include "Features/ProjectEditor/BRollMoveGuideView.h"
+#include "Features/ProjectEditor/HeroPairGuideView.h"
 #include "Features/Shared/NameInputSheet.h"
 #include "Features/Shared/TextTone.h"
 #include "Features/Shared/ZoneKeyView.h"
@@ -425,6 +427,32 @@ void MediaGridView::requestCustomOverlay(const QUuid& id)
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     sheet->open();
+}
+
+namespace {
+
+template <typename Sheet>
+void presentGuide(QWidget& grid, const QString& name)
+{
+    for (const GuideSheet* open : grid.findChildren<GuideSheet*>(Qt::FindDirectChildrenOnly))
+        if (open->isVisible())
+            return;
+    auto* sheet = new Sheet(&grid);
+    sheet->setObjectName(name);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+}
+
+}  // namespace
+
+void MediaGridView::showHeroPairGuide()
+{
+    presentGuide<HeroPairGuideView>(*this, QStringLiteral("heroPairGuideSheet"));
+}
+
+void MediaGridView::showBRollMoveGuide()
+{
+    presentGuide<BRollMoveGuideView>(*this, QStringLiteral("bRollMoveGuideSheet"));
 }
 
 void MediaGridView::requestTrim(const QUuid& id)

@@ -122,6 +122,10 @@ public:
     void setOverlay(const std::optional<QString>& text, const QUuid& id);
     // Opens the "Custom Overlay" sheet for the item.
     void requestCustomOverlay(const QUuid& id);
+    // The help sheets on hero pairs and on b-roll moves; while one of them is open, neither opens
+    // again.
+    void showHeroPairGuide();
+    void showBRollMoveGuide();
     // Asks for the item's trim window (with the grid's format, none in the Inventory and factory).
     void requestTrim(const QUuid& id);
 

@@ -93,9 +93,11 @@ QMenu* GridEditing::selectionMenu()
 
 GridMenuContext GridEditing::menuContext()
 {
-    GridMenuContext context{m_listing.get(), m_surface.get(), m_edits.get(), {}, {}, {}, {}, {}};
+    GridMenuContext context{m_listing.get(), m_surface.get(), m_edits.get(), {}, {}, {}, {}, {}, {}, {}};
     context.autoPick = [this](const QUuid& id) { m_autoPick->run(id, m_grid.inputs().editingFormat); };
     context.openCustomOverlay = [this](const QUuid& id) { m_grid.requestCustomOverlay(id); };
+    context.showHeroPairGuide = [this] { m_grid.showHeroPairGuide(); };
+    context.showBRollMoveGuide = [this] { m_grid.showBRollMoveGuide(); };
     return context;
 }
 

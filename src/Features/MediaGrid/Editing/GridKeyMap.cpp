@@ -6,7 +6,7 @@
 #include "Features/MediaGrid/Editing/GridBulkEdits.h"
 #include "Features/MediaGrid/Editing/GridListing.h"
 #include "Features/MediaGrid/Editing/GridSurface.h"
-#include "Models/Listing/PairMath.h"
+#include "Features/MediaGrid/Editing/HeroPairs.h"
 #include "Models/Listing/Project.h"
 #include "Support/ListingTagReader.h"
 
@@ -212,47 +212,29 @@ bool GridKeyMap::handleWalkthroughKey(QChar key, const QUuid& tile)
     if (found == listing->photos.end() || found->kind == MediaKind::video)
         return false;
     const RenderFormat format = factory ? RenderFormat::horizontal16x9 : *inputs.curatingFormat;
-    const auto pairs = [&] {
-        return PairMath::resolve(factory ? listing->factoryPairStills() : listing->pairWalkStills(format));
-    };
-    const auto editTile = [&](const std::function<void(ProjectPhoto&)>& change) {
-        m_listing.write([&](Project& project) {
-            const auto item = std::ranges::find(project.photos, tile, &ProjectPhoto::id);
-            if (item != project.photos.end())
-                change(*item);
-        });
-    };
 
     if (const std::optional<int> n = digitOf(key); n && *n >= 1 && *n <= 8) {
-        editTile([&](ProjectPhoto& item) {
-            item.bRollMove = moveKeys[size_t(*n - 1)];
-            item.pairedWithID.reset();
-        });
+        m_listing.write([&](Project& project) { HeroPairs::setMove(project, tile, moveKeys[size_t(*n - 1)]); });
         m_surface.moveCursor(1, false);
         return true;
     }
     if (key == u'p') {
-        if (pairs().consumed.contains(tile))
+        if (HeroPairs::resolve(*listing, factory, format).consumed.contains(tile))
             return true;
-        const std::optional<QUuid> partner = factory ? listing->nextFactoryPairPartnerID(tile)
-                                                            : listing->nextPairPartnerID(tile, format);
-        editTile([&](ProjectPhoto& item) { item.pairedWithID = partner; });
+        m_listing.write([&](Project& project) { HeroPairs::pairWithNext(project, tile, factory, format); });
         m_surface.moveCursor(2, false);
         return true;
     }
     if (key == u'u') {
-        if (pairs().consumed.contains(tile))
+        if (HeroPairs::resolve(*listing, factory, format).consumed.contains(tile))
             m_edits.breakPairOnto(tile, format);
         else
-            editTile([](ProjectPhoto& item) { item.pairedWithID.reset(); });
+            m_listing.write([&](Project& project) { HeroPairs::unpair(project, tile); });
         m_surface.moveCursor(1, false);
         return true;
     }
     if (key == u'0') {
-        editTile([](ProjectPhoto& item) {
-            item.bRollMove = BRollMove::pushIn;
-            item.pairedWithID.reset();
-        });
+        m_listing.write([&](Project& project) { HeroPairs::setMove(project, tile, BRollMove::pushIn); });
         m_surface.moveCursor(1, false);
         return true;
     }

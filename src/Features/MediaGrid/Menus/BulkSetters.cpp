@@ -1,5 +1,6 @@
 #include "Features/MediaGrid/Menus/BulkSetters.h"
 
+#include "Features/MediaGrid/Editing/HeroPairs.h"
 #include "Models/Listing/Project.h"
 
 #include <algorithm>
@@ -38,10 +39,7 @@ int setParallax(Project& project, const QSet<QUuid>& ids, bool on)
 
 int setBRollMove(Project& project, const QSet<QUuid>& ids, BRollMove move)
 {
-    return writeSelected(project, ids, true, [move](ProjectPhoto& item) {
-        item.bRollMove = move;
-        item.pairedWithID.reset();
-    });
+    return writeSelected(project, ids, true, [move](ProjectPhoto& item) { HeroPairs::setMove(item, move); });
 }
 
 int setOverlay(Project& project, const QSet<QUuid>& ids, const std::optional<QString>& text, RenderFormat format)

@@ -5,9 +5,11 @@
 #include "Features/MediaGrid/Editing/GridEditMenus.h"
 #include "Features/MediaGrid/Editing/GridListing.h"
 #include "Features/MediaGrid/Editing/GridSurface.h"
+#include "Features/MediaGrid/Editing/HeroPairs.h"
 #include "Features/MediaGrid/Editing/Shelf.h"
 #include "Features/MediaGrid/ManualTags.h"
 #include "Features/MediaGrid/Menus/BulkSetters.h"
+#include "Features/ProjectEditor/GuideSheet.h"
 #include "Models/Listing/Project.h"
 #include "Models/Listing/ReferenceCard.h"
 #include "Platform/EnumTable.h"
@@ -49,8 +51,12 @@ Entry colorLabelEntry(const GridMenuContext& c, std::optional<ColorLabel> curren
     });
 }
 
+// A still no longer in the listing is written nothing.
 void writeOne(GridListing* listing, const QUuid& id, const std::function<void(ProjectPhoto&)>& change)
 {
+    const Project* now = listing->listing();
+    if (!now || !find(*now, id))
+        return;
     listing->write([&](Project& project) {
         const auto found = std::ranges::find(project.photos, id, &ProjectPhoto::id);
         if (found != project.photos.end())
@@ -187,10 +193,16 @@ MenuEntries motionChoices(const std::function<void(MotionStyle)>& pick, const st
     return entries;
 }
 
-MenuEntries bRollMoveTree(const std::function<void(BRollMove)>& pick, std::optional<BRollMove> current)
+MenuEntries bRollMoveTree(const std::function<void(BRollMove)>& pick, const std::function<void()>& showGuide,
+                          std::optional<BRollMove> current)
 {
     const auto move = [&](BRollMove m, const QString& title) {
-        Entry entry = Entry::item(title, [pick, m] { pick(m); });
+        Entry entry = Entry::item(title, [pick, showGuide, m] {
+            pick(m);
+            // A grid that cannot show the guide leaves its first showing for one that can.
+            if (showGuide && BRollMoveGuide::shouldAutoShow())
+                showGuide();
+        });
         if (current)
             entry.checked = *current == m;
         return entry;
@@ -201,6 +213,58 @@ MenuEntries bRollMoveTree(const std::function<void(BRollMove)>& pick, std::optio
             Entry::submenu(QStringLiteral("Orbit"), {move(BRollMove::orbitLeft, QStringLiteral("Left")), move(BRollMove::orbitRight, QStringLiteral("Right"))}),
             Entry::submenu(QStringLiteral("Tilt"), {move(BRollMove::tiltUp, up), move(BRollMove::tiltDown, down)}),
             Entry::submenu(QStringLiteral("Crane"), {move(BRollMove::craneUp, up), move(BRollMove::craneDown, down)})};
+}
+
+MenuEntries aiCinematicMenu(const GridMenuContext& c, const ProjectPhoto& still)
+{
+    const Project* project = c.listing->listing();
+    if (!project)
+        return {};
+    GridListing* listing = c.listing;
+    GridBulkEdits* edits = c.edits;
+    const GridInputs inputs = c.surface->inputs();
+    const bool factory = inputs.mode() == GridMode::clipFactory;
+    const RenderFormat format = inputs.editingFormat;
+    const QUuid id = still.id;
+    const auto show = [](const std::function<void()>& guide) {
+        return [guide] {
+            if (guide)
+                guide();
+        };
+    };
+    MenuEntries menu;
+
+    if (HeroPairs::resolve(*project, factory, format).consumed.contains(id)) {
+        menu.append(Entry::heading(QStringLiteral("In a hero pair \u2014 travels FROM its lead photo")));
+        menu.append(Entry::item(QStringLiteral("Break Pair (make this its own shot)"),
+                                [edits, id, format] { edits->breakPairOnto(id, format); }));
+    } else {
+        const bool paired = still.pairedWithID.has_value();
+        const auto toggle = [listing, id, factory, format, paired, guide = c.showHeroPairGuide] {
+            const Project* now = listing->listing();
+            if (!now || !find(*now, id))
+                return;
+            if (paired) {
+                listing->write([&](Project& p) { HeroPairs::unpair(p, id); });
+                return;
+            }
+            listing->write([&](Project& p) { HeroPairs::pairWithNext(p, id, factory, format); });
+            // Whether or not a partner was free.
+            if (guide && HeroPairGuide::shouldAutoShow())
+                guide();
+        };
+        Entry entry = Entry::item(QStringLiteral("Hero pair with next photo"), toggle);
+        entry.checked = paired;
+        menu.append(entry);
+    }
+    const auto pick = [listing, id](BRollMove move) {
+        writeOne(listing, id, [move](ProjectPhoto& found) { HeroPairs::setMove(found, move); });
+    };
+    menu.append(Entry::submenu(QStringLiteral("B-roll move"), bRollMoveTree(pick, c.showBRollMoveGuide, still.bRollMove)));
+    menu.append(Entry::separator());
+    menu.append(Entry::item(QStringLiteral("Hero Pair Tips\u2026"), show(c.showHeroPairGuide)));
+    menu.append(Entry::item(QStringLiteral("B-Roll Move Tips\u2026"), show(c.showBRollMoveGuide)));
+    return menu;
 }
 
 MenuEntries zoneChoices(const std::function<void(const QString&)>& pick)
@@ -263,11 +327,13 @@ MenuEntries itemMenu(const GridMenuContext& c, const QUuid& id)
                 sub.addActions(GridEditMenus::engineMenu(*now, id, *edits, &sub)->actions());
         }));
         menu.append(Entry::separator());
+        menu.append(aiCinematicMenu(c, item));
         menu.append(opener(QStringLiteral("Edit AI Prompt\u2026"), c.openPrompt, id));
         menu.append(opener(QStringLiteral("Preview Clip\u2026"), c.openPreview, id));
     } else if (!video && mode == GridMode::curation) {
         const RenderFormat lane = *inputs.curatingFormat;
         if (project->walkthrough(lane)) {
+            menu.append(aiCinematicMenu(c, item));
             menu.append(opener(QStringLiteral("Edit AI Prompt\u2026"), c.openPrompt, id));
         } else {
             menu.append(Entry::submenu(QStringLiteral("Camera Move"), itemMotion(listing, item)));
@@ -371,7 +437,8 @@ MenuEntries selectionMenu(const GridMenuContext& c)
     if (mode == GridMode::curation) {
         if (project->walkthrough(*inputs.curatingFormat))
             menu.append(Entry::submenu(QStringLiteral("AI Cinematic b-roll move"),
-                                       bRollMoveTree(bulk([](Project& p, const QSet<QUuid>& ids, BRollMove m) { BulkSetters::setBRollMove(p, ids, m); }))));
+                                       bRollMoveTree(bulk([](Project& p, const QSet<QUuid>& ids, BRollMove m) { BulkSetters::setBRollMove(p, ids, m); }),
+                                                     c.showBRollMoveGuide)));
         else
             menu.append(Entry::submenu(QStringLiteral("Camera Move"),
                                        motionChoices(bulk([](Project& p, const QSet<QUuid>& ids, MotionStyle s) { BulkSetters::setMotionStyle(p, ids, s); }),

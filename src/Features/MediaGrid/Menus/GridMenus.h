@@ -13,6 +13,7 @@ class GridBulkEdits;
 class GridListing;
 class GridSurface;
 struct Project;
+struct ProjectPhoto;
 
 // What a grid's menus act through. The editors a menu opens are optional: a grid that cannot
 // open one leaves its item without effect.
@@ -25,6 +26,8 @@ struct GridMenuContext {
     std::function<void(const QUuid&)> openPreview;
     std::function<void(const QUuid&)> openReframe;
     std::function<void(const QUuid&)> openCustomOverlay;
+    std::function<void()> showHeroPairGuide;
+    std::function<void()> showBRollMoveGuide;
 };
 
 // The grid's context menus, built afresh from the listing each time one opens.
@@ -38,11 +41,18 @@ MenuEntries itemMenu(const GridMenuContext& context, const QUuid& id);
 // The menu of a selection of several items.
 MenuEntries selectionMenu(const GridMenuContext& context);
 
+// A still's AI clip: the hero pair it leads or the pair it is the partner of, its b-roll move, and
+// the two guides. Candidates are the Clip Factory's own stills there, else the film's of the
+// editor's format.
+MenuEntries aiCinematicMenu(const GridMenuContext& context, const ProjectPhoto& still);
+
 // Shared pieces: the camera styles a person may pick for several items (never the custom
-// prompt), with parallax on and off; the b-roll moves as "Push in", "Pull back" and a submenu per pair of moves; the
-// twenty zones as "K — Kitchen".
+// prompt), with parallax on and off; the twenty zones as "K — Kitchen".
 MenuEntries motionChoices(const std::function<void(MotionStyle)>& pick, const std::function<void(bool)>& parallax);
-MenuEntries bRollMoveTree(const std::function<void(BRollMove)>& pick, std::optional<BRollMove> current = std::nullopt);
+// The b-roll moves as "Push in", "Pull back" and a submenu per pair of moves, `current` checked.
+// The first move ever picked from any such tree also opens the b-roll move guide once.
+MenuEntries bRollMoveTree(const std::function<void(BRollMove)>& pick, const std::function<void()>& showGuide,
+                          std::optional<BRollMove> current = std::nullopt);
 MenuEntries zoneChoices(const std::function<void(const QString&)>& pick);
 // "None", "Just Listed", "Open House" and, when the listing has one, "Address".
 MenuEntries overlayChoices(const Project& project, const std::function<void(const std::optional<QString>&)>& pick);

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDragMoveEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -181,4 +182,29 @@ TEST_F(GridEditingTest, theMenusCustomOverlayItemOpensTheGridsOverlaySheet)
     context.openCustomOverlay(LaneFixtures::id('c'));
     settle();
     EXPECT_TRUE(grid->findChild<QWidget*>(QStringLiteral("customOverlaySheet")));
+}
+
+TEST_F(GridEditingTest, theGuidesOpenAsSheetsOneAtATime)
+{
+    const GridMenuContext context = grid->findChild<GridEditing*>()->menuContext();
+    ASSERT_TRUE(context.showHeroPairGuide && context.showBRollMoveGuide);
+    context.showBRollMoveGuide();
+    context.showHeroPairGuide();
+    context.showBRollMoveGuide();
+    settle();
+    const auto open = [this] {
+        QStringList names;
+        for (const QDialog* sheet : grid->findChildren<QDialog*>())
+            if (sheet->isVisible())
+                names.append(sheet->objectName());
+        return names;
+    };
+    EXPECT_EQ(open(), QStringList{"bRollMoveGuideSheet"});
+    auto* sheet = grid->findChild<QDialog*>(QStringLiteral("bRollMoveGuideSheet"));
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    sheet->accept();
+    settle();
+    context.showHeroPairGuide();
+    settle();
+    EXPECT_EQ(open(), QStringList{"heroPairGuideSheet"});
 }

@@ -1,7 +1,9 @@
 #include "Features/MediaGrid/Editing/CoverHeroes.h"
+#include "Features/MediaGrid/Editing/HeroPairs.h"
 #include "Features/MediaGrid/Menus/BulkSetters.h"
 #include "Features/MediaGrid/Menus/GridMenus.h"
 #include "Features/MediaGrid/Menus/MenuWidgets.h"
+#include "Features/ProjectEditor/GuideSheet.h"
 #include "Services/Composition/RenderJobFactory.h"
 #include "../Editing/GridEditFixture.h"
 
@@ -46,11 +48,23 @@ const MenuEntry* entryAt(const MenuEntries& entries, const QStringList& path)
     return found;
 }
 
+// How many entries of a tree carry the checkmark.
+int checkmarks(const MenuEntries& entries)
+{
+    int count = 0;
+    for (const MenuEntry& entry : entries)
+        count += (entry.checked.value_or(false) ? 1 : 0) + checkmarks(entry.children);
+    return count;
+}
+
 class GridMenusTest : public GridEditFixture {
 protected:
     GridMenusTest() : GridEditFixture("sssvv") {}
 
-    GridMenuContext context() { return {&listing, &surface, &edits, {}, {}, {}, {}, {}}; }
+    GridMenuContext context()
+    {
+        return {&listing, &surface, &edits, {}, {}, {}, {}, {}, [this] { ++heroGuides; }, [this] { ++moveGuides; }};
+    }
     MenuEntries item(char letter) { return GridMenus::itemMenu(context(), at(letter)); }
     MenuEntries selection() { return GridMenus::selectionMenu(context()); }
     void trigger(const MenuEntries& menu, const QStringList& path)
@@ -59,6 +73,9 @@ protected:
         ASSERT_TRUE(entry && entry->action) << path.join(u'/').toStdString();
         entry->action();
     }
+
+    int heroGuides = 0;  // how often each guide was asked to open
+    int moveGuides = 0;
 };
 
 struct ItemCase {
@@ -70,14 +87,21 @@ struct ItemCase {
 
 TEST_F(GridMenusTest, aTileMenuOffersWhatItsModeAndKindAllow)
 {
+    edit([](Project& p) { p.walkthroughMode = true; });
+    const QStringList cinematic{"Hero pair with next photo", "B-roll move>", "-", "Hero Pair Tips\u2026", "B-Roll Move Tips\u2026"};
     const ItemCase cases[] = {
         {"inventory still", {}, 'a',
          {"Duplicate", "-", "-", "Color Label>", "-", "Use as Cover Hero", "Tag>", "-", "-", "Delete Photo from Project"}},
         {"inventory video", {}, 'd',
          {"Duplicate", "-", "-", "Color Label>", "-", "Use Frame as Cover Hero", "Tag>", "-", "-", "Delete Clip from Project"}},
         {"clip factory still", clipFactory(), 'a',
-         {"Duplicate", "-", "Engine>", "-", "Edit AI Prompt\u2026", "Preview Clip\u2026", "-", "Color Label>", "-",
-          "Use as Cover Hero", "-", "Remove", "-", "Delete Photo from Project"}},
+         QStringList{"Duplicate", "-", "Engine>", "-"} + cinematic
+             + QStringList{"Edit AI Prompt\u2026", "Preview Clip\u2026", "-", "Color Label>", "-", "Use as Cover Hero", "-",
+                           "Remove", "-", "Delete Photo from Project"}},
+        {"walkthrough lane still", curating(RenderFormat::horizontal16x9), 'a',
+         QStringList{"Remove from this cut", "-", "Duplicate", "-"} + cinematic
+             + QStringList{"Edit AI Prompt\u2026", "Camera Motion\u2026", "Preview Clip\u2026", "Clip length>", "-",
+                           "Text Overlay>", "-", "Color Label>", "-", "Delete Photo from Project"}},
         {"ririv still", curating(RenderFormat::ririv9x16), 'a',
          {"Remove from this cut", "-", "Duplicate", "-", "Camera Move>", "Camera Motion\u2026", "Preview Clip\u2026", "Clip length>", "-",
           "Text Overlay>", "-", "Color Label>", "-", "Delete Photo from Project"}},
@@ -252,7 +276,7 @@ TEST_F(GridMenusTest, aBRollMoveEndsAPairAndSkipsVideos)
 TEST_F(GridMenusTest, theBRollMoveTreeGroupsMovesByDirection)
 {
     BRollMove picked = BRollMove::pushIn;
-    const MenuEntries tree = GridMenus::bRollMoveTree([&](BRollMove m) { picked = m; }, BRollMove::craneDown);
+    const MenuEntries tree = GridMenus::bRollMoveTree([&](BRollMove m) { picked = m; }, {}, BRollMove::craneDown);
     EXPECT_EQ(describe(tree), (QStringList{"Push in", "Pull back", "Orbit>", "Tilt>", "Crane>"}));
     EXPECT_EQ(describe(entryAt(tree, {"Orbit"})->children), (QStringList{"Left", "Right"}));
     EXPECT_EQ(describe(entryAt(tree, {"Crane"})->children), (QStringList{"Up", "*Down"}));
@@ -286,6 +310,143 @@ TEST_F(GridMenusTest, menuTitlesShowAnAmpersandAsWritten)
     EXPECT_EQ(actions[0]->text(), "R&&D Room");
     EXPECT_TRUE(actions[1]->isSeparator());
     EXPECT_EQ(actions[2]->menu()->actions().first()->text(), "Confirm Tag (A&&B)");
+}
+
+// The AI Cinematic section of stills a, b and c, all pairing candidates of the Clip Factory.
+class AICinematicMenuTest : public GridMenusTest {
+protected:
+    AICinematicMenuTest()
+    {
+        edit([](Project& p) { p.walkthroughMode = true; });
+        surface.editInputs = clipFactory();
+    }
+
+    MenuEntries section(char letter)
+    {
+        return GridMenus::aiCinematicMenu(context(), *std::ranges::find(stored().photos, at(letter), &ProjectPhoto::id));
+    }
+    std::optional<QUuid> partnerOf(char letter) const { return stored().photos[letter - 'a'].pairedWithID; }
+    void pair(char lead, char partner)
+    {
+        edit([&](Project& p) { p.photos[lead - 'a'].pairedWithID = at(partner); });
+    }
+};
+
+TEST_F(AICinematicMenuTest, theSectionShowsALeadAPartnerAndAnUnpairedStill)
+{
+    pair('a', 'b');
+    const QStringList tail{"B-roll move>", "-", "Hero Pair Tips\u2026", "B-Roll Move Tips\u2026"};
+    EXPECT_EQ(describe(section('a')), QStringList{"*Hero pair with next photo"} + tail);
+    EXPECT_EQ(describe(section('b')),
+              (QStringList{"(In a hero pair \u2014 travels FROM its lead photo)", "Break Pair (make this its own shot)"} + tail));
+    EXPECT_EQ(describe(section('c')), QStringList{"Hero pair with next photo"} + tail);
+    EXPECT_EQ(entryAt(section('c'), {"Hero pair with next photo"})->checked, false);
+}
+
+TEST_F(AICinematicMenuTest, theToggleTakesTheNextFreeStill)
+{
+    trigger(section('a'), {"Hero pair with next photo"});
+    EXPECT_EQ(partnerOf('a'), at('b'));
+    trigger(section('b'), {"Break Pair (make this its own shot)"});
+    EXPECT_FALSE(partnerOf('a'));
+    EXPECT_EQ(describe(section('b')).first(), "Hero pair with next photo");
+
+    // b leads c: neither is free for a, and c, the last candidate, has nobody after it.
+    pair('b', 'c');
+    trigger(section('a'), {"Hero pair with next photo"});
+    EXPECT_FALSE(partnerOf('a'));
+    EXPECT_EQ(describe(section('a')).first(), "Hero pair with next photo");
+    edit([](Project& p) { p.photos[1].pairedWithID.reset(); });
+    trigger(section('c'), {"Hero pair with next photo"});
+    EXPECT_FALSE(partnerOf('c'));
+
+    pair('a', 'b');
+    trigger(section('a'), {"Hero pair with next photo"});
+    EXPECT_FALSE(partnerOf('a'));
+}
+
+TEST_F(AICinematicMenuTest, aMoveMakesALeadItsOwnShot)
+{
+    pair('a', 'b');
+    edit([](Project& p) { p.photos[1].bRollMove = BRollMove::tiltDown; });
+    // The partner offers moves too, its own marked, and only one in the whole tree.
+    const MenuEntries partner = section('b');
+    EXPECT_EQ(describe(entryAt(partner, {"B-roll move", "Tilt"})->children), (QStringList{"Up", "*Down"}));
+    EXPECT_EQ(checkmarks(entryAt(partner, {"B-roll move"})->children), 1);
+
+    trigger(section('a'), {"B-roll move", "Orbit", "Left"});
+    EXPECT_EQ(stored().photos[0].bRollMove, BRollMove::orbitLeft);
+    EXPECT_FALSE(partnerOf('a'));
+    EXPECT_EQ(describe(section('b')).first(), "Hero pair with next photo");
+
+    select("abc");
+    surface.editInputs = curating(RenderFormat::horizontal16x9);
+    EXPECT_EQ(checkmarks(entryAt(selection(), {"AI Cinematic b-roll move"})->children), 0);
+}
+
+TEST_F(AICinematicMenuTest, theFactoryPairsItsOwnStillsWhateverTheFormat)
+{
+    // Out of the vertical film, b is no vertical candidate; the factory still offers it.
+    edit([](Project& p) { p.setIncluded(at('b'), RenderFormat::vertical9x16, false); });
+    surface.editInputs.editingFormat = RenderFormat::vertical9x16;
+    ASSERT_NE(HeroPairs::candidates(stored(), false, RenderFormat::vertical9x16).size(), 3);
+    trigger(section('a'), {"Hero pair with next photo"});
+    EXPECT_EQ(partnerOf('a'), at('b'));
+}
+
+TEST_F(AICinematicMenuTest, aStillGoneSinceTheMenuOpenedIsWrittenNothing)
+{
+    const MenuEntries menu = section('a');
+    edit([](Project& p) { p.photos.removeFirst(); });
+    const Project before = stored();
+    trigger(menu, {"Hero pair with next photo"});
+    trigger(menu, {"B-roll move", "Push in"});
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(AICinematicMenuTest, theMoveGuideOpensAfterTheFirstMoveEverPicked)
+{
+    select("abc");
+    const std::function<MenuEntries()> single = [this] { return entryAt(section('a'), {"B-roll move"})->children; };
+    const std::function<MenuEntries()> bulk = [this] {
+        surface.editInputs = curating(RenderFormat::horizontal16x9);
+        return entryAt(selection(), {"AI Cinematic b-roll move"})->children;
+    };
+    for (const auto& [name, tree] : {std::pair{"single", single}, std::pair{"bulk", bulk}}) {
+        Defaults::standard().remove(BRollMoveGuide::shownKey);
+        moveGuides = 0;
+        trigger(tree(), {"Push in"});
+        EXPECT_EQ(moveGuides, 1) << name;
+        trigger(tree(), {"Crane", "Up"});
+        trigger(single(), {"Pull back"});
+        EXPECT_EQ(moveGuides, 1) << name;
+        EXPECT_EQ(Defaults::standard().boolValue(BRollMoveGuide::shownKey), true) << name;
+    }
+    trigger(section('a'), {"B-Roll Move Tips\u2026"});
+    trigger(section('a'), {"B-Roll Move Tips\u2026"});
+    EXPECT_EQ(moveGuides, 3);
+    EXPECT_EQ(heroGuides, 0);
+}
+
+TEST_F(AICinematicMenuTest, thePairGuideOpensTheFirstTimeTheToggleIsTurnedOn)
+{
+    trigger(section('c'), {"Hero pair with next photo"});  // no partner after the last still
+    EXPECT_EQ(heroGuides, 1);
+    pair('a', 'b');
+    trigger(section('a'), {"Hero pair with next photo"});  // turned off
+    trigger(section('a'), {"Hero pair with next photo"});
+    EXPECT_EQ(heroGuides, 1);
+    trigger(section('a'), {"Hero Pair Tips\u2026"});
+    EXPECT_EQ(heroGuides, 2);
+    EXPECT_EQ(moveGuides, 0);
+}
+
+TEST_F(AICinematicMenuTest, turningTheToggleOffNeverAsksForTheGuide)
+{
+    pair('a', 'b');
+    trigger(section('a'), {"Hero pair with next photo"});
+    EXPECT_EQ(heroGuides, 0);
+    EXPECT_FALSE(Defaults::standard().contains(HeroPairGuide::shownKey));
 }
 
 }  // namespace
