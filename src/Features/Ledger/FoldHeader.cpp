@@ -1,11 +1,11 @@
 #include "Features/Ledger/FoldHeader.h"
 
+#include "Features/Shared/DisclosureChevron.h"
 #include "Features/Shared/TextTone.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
@@ -28,15 +28,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(width() / 2.0, height() / 2.0);
-        painter.rotate(m_down ? 90 : 0);
-        QPainterPath path;
-        path.moveTo(-1.8, -3.6);
-        path.lineTo(1.8, 0);
-        path.lineTo(-1.8, 3.6);
-        painter.setPen(QPen(TextTone::of(this, TextTone::secondary), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPath(path);
+        DisclosureChevron::paint(painter, QRectF(rect()).center(), m_down ? 90 : 0, TextTone::of(this, TextTone::secondary));
     }
 
 private:

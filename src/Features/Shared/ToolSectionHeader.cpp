@@ -1,10 +1,10 @@
 #include "Features/Shared/ToolSectionHeader.h"
 
 #include "App/Holidays.h"
+#include "Features/Shared/DisclosureChevron.h"
 #include "Features/Shared/TextTone.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
@@ -104,16 +104,7 @@ void ToolSectionHeader::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const double middle = height() / 2.0;
 
-    painter.save();
-    painter.translate(chevronWidth / 2.0, middle);
-    painter.rotate(m_angle);
-    QPainterPath chevron;
-    chevron.moveTo(-1.8, -3.6);
-    chevron.lineTo(1.8, 0);
-    chevron.lineTo(-1.8, 3.6);
-    painter.setPen(QPen(TextTone::of(this, TextTone::secondary), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(chevron);
-    painter.restore();
+    DisclosureChevron::paint(painter, {chevronWidth / 2.0, middle}, m_angle, TextTone::of(this, TextTone::secondary));
 
     int x = chevronWidth + spacing;
     const QFont title = titleFont();

@@ -7,6 +7,7 @@
 #include "Features/MediaGrid/Tile/PosterCache.h"
 #include "Features/MediaGrid/Tile/PosterKey.h"
 #include "Features/Shared/FaintDivider.h"
+#include "Features/Shared/DisclosureChevron.h"
 #include "Features/Shared/TextTone.h"
 #include "Models/Listing/Project.h"
 #include "Platform/Defaults.h"
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -93,13 +93,7 @@ protected:
         const QColor secondary = TextTone::of(this, TextTone::secondary);
         double x = 12;
         const double mid = height() / 2.0;
-        // The chevron points right while closed and down while open.
-        painter.save();
-        painter.translate(x + 4, mid);
-        painter.rotate(open ? 90 : 0);
-        painter.setPen(QPen(secondary, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPolyline(QPolygonF({{-1.5, -3.5}, {2, 0}, {-1.5, 3.5}}));
-        painter.restore();
+        DisclosureChevron::paint(painter, {x + 4, mid}, open ? 90 : 0, secondary);
         x += 8 + 6;
         paintTray(painter, QRectF(x, mid - 5, 12, 10), secondary);
         x += 12 + 6;

@@ -1,6 +1,7 @@
 #include "Features/MediaGrid/Legend/LegendToggle.h"
 
 #include "Features/MediaGrid/Tile/TileGlyphs.h"
+#include "Features/Shared/DisclosureChevron.h"
 #include "Features/Shared/TextTone.h"
 #include "Platform/Fonts.h"
 
@@ -47,13 +48,7 @@ void LegendToggle::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor secondary = TextTone::of(this, TextTone::secondary);
     const qreal mid = height() / 2.0;
-    // The chevron points right while closed and down while open.
-    painter.save();
-    painter.translate(kChevron / 2, mid);
-    painter.rotate(m_open ? 90 : 0);
-    painter.setPen(QPen(secondary, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPolyline(QPolygonF({{-1.5, -3.5}, {2, 0}, {-1.5, 3.5}}));
-    painter.restore();
+    DisclosureChevron::paint(painter, {kChevron / 2, mid}, m_open ? 90 : 0, secondary);
     qreal x = kChevron + kSpacing;
     TileGlyphs::paint(painter, QRectF(x, mid - kIcon / 2, kIcon, kIcon), m_symbol, secondary);
     x += kIcon + kSpacing;
