@@ -22,18 +22,6 @@ QString bRollGlyph(BRollMove move)
     return QStringLiteral("plus.magnifyingglass");
 }
 
-namespace {
-
-const ProjectPhoto* find(const Project& project, const QUuid& id)
-{
-    for (const ProjectPhoto& item : project.photos)
-        if (item.id == id)
-            return &item;
-    return nullptr;
-}
-
-}  // namespace
-
 std::optional<QString> infoDetail(const ProjectPhoto& item, const Project& project, const QLocale& locale)
 {
     QStringList parts;
@@ -73,7 +61,7 @@ bool setOverlay(Project& project, const std::optional<QString>& text, const QUui
 
 QString overlayText(const Project& project, const QUuid& id, RenderFormat format)
 {
-    const ProjectPhoto* item = find(project, id);
+    const ProjectPhoto* item = project.photo(id);
     if (!item)
         return {};
     return (format == RenderFormat::horizontal16x9 ? item->horizontalOverlayText : item->verticalOverlayText)

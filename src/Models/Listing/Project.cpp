@@ -38,6 +38,18 @@ QJsonValue cardFactsJson(const QSet<QString>& facts)
 
 }  // namespace
 
+ProjectPhoto* Project::photo(const QUuid& id)
+{
+    const auto found = std::ranges::find(photos, id, &ProjectPhoto::id);
+    return found != photos.end() ? &*found : nullptr;
+}
+
+const ProjectPhoto* Project::photo(const QUuid& id) const
+{
+    const auto found = std::ranges::find(photos, id, &ProjectPhoto::id);
+    return found != photos.end() ? &*found : nullptr;
+}
+
 QJsonObject toJson(const Project& p)
 {
     QJsonObject o;

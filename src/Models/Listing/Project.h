@@ -157,6 +157,9 @@ struct Project {
     // The new item lands right after the anchor in the master order and in every film holding
     // the anchor; in the legacy lane state it inherits the anchor's exclusions.
     void insertMedia(const ProjectPhoto& item, const QUuid& anchorID);
+    // The first media item with the id; none when the listing holds no such item.
+    ProjectPhoto* photo(const QUuid& id);
+    const ProjectPhoto* photo(const QUuid& id) const;
     // The copy's id; none when no item has `id`. The copy never inherits the pair pointer.
     std::optional<QUuid> duplicateMedia(const QUuid& id);
     void seedCutsFromPhotos();

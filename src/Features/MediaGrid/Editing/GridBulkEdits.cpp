@@ -3,20 +3,10 @@
 #include "Features/MediaGrid/Editing/CoverHeroes.h"
 #include "Features/MediaGrid/Editing/GridListing.h"
 #include "Features/MediaGrid/Editing/GridSurface.h"
-#include "Models/Listing/PairMath.h"
+#include "Features/MediaGrid/Editing/HeroPairs.h"
 #include "Models/Listing/Project.h"
 
 #include <algorithm>
-
-namespace {
-
-ProjectPhoto* itemOf(Project& project, const QUuid& id)
-{
-    const auto found = std::ranges::find(project.photos, id, &ProjectPhoto::id);
-    return found != project.photos.end() ? &*found : nullptr;
-}
-
-}  // namespace
 
 GridBulkEdits::GridBulkEdits(GridListing& listing, GridSurface& surface) : m_listing(listing), m_surface(surface) {}
 
@@ -109,24 +99,23 @@ void GridBulkEdits::setEngine(const QUuid& id, std::optional<MotionEngine> engin
 void GridBulkEdits::setLabel(Project& project, std::optional<ColorLabel> label, const QList<QUuid>& ids)
 {
     for (const QUuid& id : ids)
-        if (ProjectPhoto* item = itemOf(project, id))
+        if (ProjectPhoto* item = project.photo(id))
             item->colorLabel = label;
 }
 
 void GridBulkEdits::toggleLabel(Project& project, const QUuid& id, ColorLabel label)
 {
-    if (ProjectPhoto* item = itemOf(project, id))
+    if (ProjectPhoto* item = project.photo(id))
         item->colorLabel = item->colorLabel == label ? std::nullopt : std::optional(label);
 }
 
 void GridBulkEdits::breakPairOnto(Project& project, const QUuid& id, RenderFormat format, bool factory)
 {
-    const PairMath::Resolution pairs =
-        PairMath::resolve(factory ? project.factoryPairStills() : project.pairWalkStills(format));
+    const PairMath::Resolution pairs = HeroPairs::resolve(project, factory, format);
     for (auto it = pairs.pairs.cbegin(); it != pairs.pairs.cend(); ++it) {
         if (it.value() != id)
             continue;
-        if (ProjectPhoto* lead = itemOf(project, it.key()))
+        if (ProjectPhoto* lead = project.photo(it.key()))
             lead->pairedWithID.reset();
         return;
     }
@@ -134,7 +123,7 @@ void GridBulkEdits::breakPairOnto(Project& project, const QUuid& id, RenderForma
 
 void GridBulkEdits::setEngine(Project& project, const QUuid& id, std::optional<MotionEngine> engine)
 {
-    if (ProjectPhoto* item = itemOf(project, id))
+    if (ProjectPhoto* item = project.photo(id))
         item->clipEngine = engine;
 }
 

@@ -6,16 +6,6 @@
 
 namespace HeroPairs {
 
-namespace {
-
-ProjectPhoto* itemOf(Project& project, const QUuid& id)
-{
-    const auto found = std::ranges::find(project.photos, id, &ProjectPhoto::id);
-    return found != project.photos.end() ? &*found : nullptr;
-}
-
-}  // namespace
-
 QList<ProjectPhoto> candidates(const Project& project, bool factory, RenderFormat format)
 {
     return factory ? project.factoryPairStills() : project.pairWalkStills(format);
@@ -30,13 +20,13 @@ void pairWithNext(Project& project, const QUuid& id, bool factory, RenderFormat 
 {
     const std::optional<QUuid> partner =
         factory ? project.nextFactoryPairPartnerID(id) : project.nextPairPartnerID(id, format);
-    if (ProjectPhoto* item = itemOf(project, id))
+    if (ProjectPhoto* item = project.photo(id))
         item->pairedWithID = partner;
 }
 
 void unpair(Project& project, const QUuid& id)
 {
-    if (ProjectPhoto* item = itemOf(project, id))
+    if (ProjectPhoto* item = project.photo(id))
         item->pairedWithID.reset();
 }
 
@@ -48,7 +38,7 @@ void setMove(ProjectPhoto& still, BRollMove move)
 
 void setMove(Project& project, const QUuid& id, BRollMove move)
 {
-    if (ProjectPhoto* item = itemOf(project, id))
+    if (ProjectPhoto* item = project.photo(id))
         setMove(*item, move);
 }
 

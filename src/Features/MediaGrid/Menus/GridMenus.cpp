@@ -25,12 +25,6 @@ namespace {
 
 using Entry = MenuEntry;
 
-const ProjectPhoto* find(const Project& project, const QUuid& id)
-{
-    const auto found = std::ranges::find(project.photos, id, &ProjectPhoto::id);
-    return found != project.photos.end() ? &*found : nullptr;
-}
-
 // "media room" shows as "Media Room".
 QString capitalised(const QString& words)
 {
@@ -55,11 +49,10 @@ Entry colorLabelEntry(const GridMenuContext& c, std::optional<ColorLabel> curren
 void writeOne(GridListing* listing, const QUuid& id, const std::function<void(ProjectPhoto&)>& change)
 {
     const Project* now = listing->listing();
-    if (!now || !find(*now, id))
+    if (!now || !now->photo(id))
         return;
     listing->write([&](Project& project) {
-        const auto found = std::ranges::find(project.photos, id, &ProjectPhoto::id);
-        if (found != project.photos.end())
+        if (ProjectPhoto* found = project.photo(id))
             change(*found);
     });
 }
@@ -116,7 +109,7 @@ Entry deleteEntry(const GridMenuContext& c, const ProjectPhoto& item)
     Entry entry = Entry::item(video ? QStringLiteral("Delete Clip from Project") : QStringLiteral("Delete Photo from Project"),
                               [listing, id, step] {
                                   const Project* now = listing->listing();
-                                  if (!now || !find(*now, id))
+                                  if (!now || !now->photo(id))
                                       return;
                                   const Project before = *now;
                                   if (listing->write([&](Project& project) { GridBulkEdits::deleteItems(project, {id}); }))
@@ -242,7 +235,7 @@ MenuEntries aiCinematicMenu(const GridMenuContext& c, const ProjectPhoto& still)
         const bool paired = still.pairedWithID.has_value();
         const auto toggle = [listing, id, factory, format, paired, guide = c.showHeroPairGuide] {
             const Project* now = listing->listing();
-            if (!now || !find(*now, id))
+            if (!now || !now->photo(id))
                 return;
             if (paired) {
                 listing->write([&](Project& p) { HeroPairs::unpair(p, id); });
@@ -290,7 +283,7 @@ MenuEntries overlayChoices(const Project& project, const std::function<void(cons
 MenuEntries itemMenu(const GridMenuContext& c, const QUuid& id)
 {
     const Project* project = c.listing->listing();
-    const ProjectPhoto* found = project ? find(*project, id) : nullptr;
+    const ProjectPhoto* found = project ? project->photo(id) : nullptr;
     if (!found)
         return {};
     const ProjectPhoto item = *found;
@@ -365,7 +358,7 @@ MenuEntries itemMenu(const GridMenuContext& c, const QUuid& id)
         menu.append(Entry::separator());
         const auto toggle = [listing, id] {
             listing->write([&](Project& p) {
-                if (const ProjectPhoto* now = find(p, id))
+                if (const ProjectPhoto* now = p.photo(id))
                     CoverHeroes::toggle(p, ProjectPhoto(*now));
             });
         };
