@@ -55,9 +55,9 @@ QString VideoGeneratorError::description() const
     case Kind::badResponse:
         return QStringLiteral("Unexpected AI video response: ") + message;
     case Kind::missingAPIKey:
-        return QStringLiteral("No AI video key is set. Add one in Settings (⌘,).");
+        return QStringLiteral("No AI video key is set. Add one in Settings (Ctrl+,).");
     case Kind::invalidAPIKey:
-        return QStringLiteral("The AI video key was rejected. Check it in Settings (⌘,).");
+        return QStringLiteral("The AI video key was rejected. Check it in Settings (Ctrl+,).");
     case Kind::rateLimited:
         return QStringLiteral("The AI video provider is rate-limiting requests. Try again in a minute.");
     case Kind::outOfCredits:

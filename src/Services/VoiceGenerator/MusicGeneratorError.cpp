@@ -28,9 +28,9 @@ QString MusicGeneratorError::description() const
     case Kind::requestFailed:
         return APIErrorHelp::message(AIService::elevenLabs, statusCode, message);
     case Kind::missingAPIKey:
-        return QStringLiteral("No ElevenLabs API key is set. Add one in Settings (⌘,) to generate music.");
+        return QStringLiteral("No ElevenLabs API key is set. Add one in Settings (Ctrl+,) to generate music.");
     case Kind::invalidAPIKey:
-        return QStringLiteral("The ElevenLabs API key was rejected. Check it in Settings (⌘,).");
+        return QStringLiteral("The ElevenLabs API key was rejected. Check it in Settings (Ctrl+,).");
     case Kind::missingMusicPermission:
         return QStringLiteral("This ElevenLabs key can't generate music — it's missing the Music permission. In the "
                               "ElevenLabs dashboard, edit the key and enable Music access (or set it to \"Has access "

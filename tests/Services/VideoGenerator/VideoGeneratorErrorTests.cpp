@@ -10,9 +10,9 @@ TEST(VideoGeneratorError, DescriptionsReadAsTheUserSeesThem)
         VideoGeneratorError error;
         QString text;
     } cases[] = {
-        {VideoGeneratorError::of(Kind::missingAPIKey), QStringLiteral("No AI video key is set. Add one in Settings (⌘,).")},
+        {VideoGeneratorError::of(Kind::missingAPIKey), QStringLiteral("No AI video key is set. Add one in Settings (Ctrl+,).")},
         {VideoGeneratorError::of(Kind::invalidAPIKey),
-         QStringLiteral("The AI video key was rejected. Check it in Settings (⌘,).")},
+         QStringLiteral("The AI video key was rejected. Check it in Settings (Ctrl+,).")},
         {VideoGeneratorError::of(Kind::rateLimited),
          QStringLiteral("The AI video provider is rate-limiting requests. Try again in a minute.")},
         {VideoGeneratorError::generationFailed(QStringLiteral(" job  FAILED\n")),

@@ -9,9 +9,9 @@ using Kind = MusicGeneratorError::Kind;
 TEST(MusicGeneratorError, DescriptionsReadAsShown)
 {
     EXPECT_EQ(MusicGeneratorError::of(Kind::missingAPIKey).description(),
-              "No ElevenLabs API key is set. Add one in Settings (⌘,) to generate music.");
+              "No ElevenLabs API key is set. Add one in Settings (Ctrl+,) to generate music.");
     EXPECT_EQ(MusicGeneratorError::of(Kind::invalidAPIKey).description(),
-              "The ElevenLabs API key was rejected. Check it in Settings (⌘,).");
+              "The ElevenLabs API key was rejected. Check it in Settings (Ctrl+,).");
     EXPECT_EQ(MusicGeneratorError::of(Kind::missingMusicPermission).description(),
               "This ElevenLabs key can't generate music — it's missing the Music permission. In the ElevenLabs "
               "dashboard, edit the key and enable Music access (or set it to \"Has access to all\").");
