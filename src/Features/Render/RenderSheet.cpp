@@ -12,7 +12,6 @@
 #include "Services/Composition/RenderCoordinator.h"
 #include "Services/Composition/RenderJobFactory.h"
 #include "Services/Composition/RenderLaunch.h"
-#include "Services/VideoGenerator/KlingBackend.h"
 #include "Services/VideoGenerator/KlingQualities.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
@@ -72,8 +71,9 @@ RenderSheet::Services RenderSheet::Services::builtIn()
     Services services;
     services.draft = DraftPreview::builtIn();
     services.thumbnails = &ClipThumbnails::load;
-    services.liveGenerator = [] { return KlingBackend::liveGenerator(); };
-    services.clipCache = AppPaths::renderCache();
+    const RenderLaunch::Services launch = RenderLaunch::Services::builtIn();
+    services.liveGenerator = launch.liveGenerator;
+    services.clipCache = launch.clipCache;
     services.chooseFolder = [](QWidget* parent) -> std::optional<QString> {
         QFileDialog panel(parent, QStringLiteral("Where should these videos be saved? (Each listing gets its own subfolder.)"));
         panel.setFileMode(QFileDialog::Directory);

@@ -5,7 +5,6 @@
 #include "Support/AppPaths.h"
 #include "Support/OutputSettings.h"
 #include "support/FakeVideoGenerator.h"
-
 #include "support/RenderFixture.h"
 
 #include <QDir>
