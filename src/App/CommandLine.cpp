@@ -35,7 +35,7 @@ const QList<Row>& table()
     // New rows keep their place in this order: an earlier row wins when several are present.
     static const QList<Row> rows{
         {"--selftest", 0, selfTest},
-        {"--analyze-beats", 1, analyzeBeats},
+        {"--analyze-beats", 1, analyzeBeats, false},
         {"--diag-render", 1, diagRender},
         {"--selftest-ai", 0, selfTestAI},
         {"--selftest-coordinator", 0, selfTestCoordinator},
@@ -47,7 +47,7 @@ const QList<Row>& table()
         {"--selftest-kling", 0, DepthSpike::runKlingRow},
         {"--selftest-kling-broll", 0, DepthSpike::runKlingBRollRow},
         {"--selftest-parallax", 0, DepthSpike::runParallaxRow},
-        {"--diag-scan", 1, diagScan},
+        {"--diag-scan", 1, diagScan, false},
     };
     return rows;
 }

@@ -16,6 +16,9 @@ struct Row {
     const char* flag;
     int valueCount;  // the arguments right after the flag that it takes; 0 for a flag alone
     Routine routine;
+    // Draws text or images (cards, frames, films), so it runs under a QGuiApplication; a row
+    // that draws nothing runs under a QCoreApplication.
+    bool draws = true;
 };
 
 struct Command {

@@ -40,6 +40,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace ProcessEntry {
 
@@ -255,8 +256,16 @@ int run(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     if (const auto command = CommandLine::find(CommandLine::table(), arguments)) {
-        // A command-line run needs no display, and none of the application's windows or stores.
-        QCoreApplication core(argc, argv);
+        // A command-line run needs no display, and none of the application's windows or stores;
+        // a row that draws text or images needs fonts, which only a QGuiApplication gives.
+        std::unique_ptr<QCoreApplication> core;
+        if (command->row->draws) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            core = std::make_unique<QGuiApplication>(argc, argv);
+        } else {
+            core = std::make_unique<QCoreApplication>(argc, argv);
+        }
         // Qt takes the user's locale for the C library too; printed numbers keep their points.
         std::setlocale(LC_NUMERIC, "C");
         return command->run();

@@ -1,22 +1,29 @@
 #include "SelfTest/DiagRender.h"
 
+#include "Platform/Clock.h"
 #include "Platform/Defaults.h"
-#include "SelfTest/CachedClipsOnly.h"
+#include "SelfTest/KeylessStandIn.h"
 #include "SelfTest/SelfTestFrame.h"
 #include "Services/Composition/Cards/CardAnimation.h"
 #include "Services/Composition/Cards/RirivHitText.h"
 #include "Services/Composition/CardSpecs.h"
 #include "Services/Composition/Compositor/ClipCompositor.h"
 #include "Services/Composition/KenBurnsVideoWriter.h"
-#include "Services/Composition/RenderJobFactory.h"
-#include "Services/Composition/RenderPipeline.h"
+#include "Services/Composition/RenderChoices.h"
+#include "Services/Composition/RenderCoordinator.h"
+#include "Services/Composition/RenderLaunch.h"
 #include "Services/VideoGenerator/KlingQualities.h"
 #include "Services/VideoGenerator/KlingVideoGenerator.h"
 #include "Store/ProjectStore.h"
+#include "Support/AppPaths.h"
 #include "Support/RunningInstance.h"
+#include "Support/SpendLedger.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+
+#include <expected>
 
 namespace SelfTest {
 
@@ -172,6 +179,48 @@ void runSplices(const Project& listing, const RenderJob& job, const QString& car
     }
 }
 
+// The 16:9 branded preset: the film the diagnostic looks into.
+SharePreset brandedWide()
+{
+    for (const SharePreset& preset : SharePreset::all())
+        if (preset.format == RenderFormat::horizontal16x9 && preset.variant == RenderVariant::branded)
+            return preset;
+    return SharePreset::all().first();
+}
+
+// Launched as the render sheet launches it, so the film is stamped and recorded as the sheet's
+// films are; waits on this thread's event loop until the coordinator has ended. Answers the first
+// film, or the text the coordinator shows the user.
+std::expected<QString, QString> renderAsTheSheetDoes(const ProjectStore& store, const QUuid& listingID,
+                                                     const RenderChoices& choices)
+{
+    Defaults& defaults = Defaults::standard();
+    // Without a key the film takes the AI clips already made and none new: the listing's stills
+    // are never sent to a provider without the user's key.
+    const auto keyless = std::make_shared<const KeylessStandIn>(KlingVideoGenerator(
+        QString(), choices.quality, QStringLiteral("kling"), KlingVideoGenerator::configuredHosts(defaults)));
+    SpendLedger ledger(defaults, QString(), Clock::system());
+    RenderCoordinator coordinator(ledger);
+    RenderLaunch launch(store, coordinator, {[keyless] { return keyless->clone(); }, AppPaths::renderCache()});
+
+    QEventLoop loop;
+    QObject::connect(&coordinator, &RenderCoordinator::changed, &loop, [&coordinator, &loop] {
+        if (coordinator.status().kind == RenderCoordinator::Status::Kind::finished
+            || coordinator.status().kind == RenderCoordinator::Status::Kind::failed)
+            loop.quit();
+    });
+    if (!launch.begin(listingID, choices))
+        return std::unexpected(QStringLiteral("nothing to render"));
+    loop.exec();
+
+    const RenderCoordinator::Status& status = coordinator.status();
+    if (status.kind == RenderCoordinator::Status::Kind::failed)
+        return std::unexpected(status.error);
+    if (status.results.isEmpty())
+        return std::unexpected(QStringLiteral("the render wrote no film"));
+    return status.results.first();
+}
+
 }  // namespace
 
 int runDiagRender(const QString& listingText, const QStringList& arguments, const DiagRenderOptions& options)
@@ -184,17 +233,13 @@ int runDiagRender(const QString& listingText, const QStringList& arguments, cons
     if (!listing)
         return fail(QStringLiteral("no listing matching \"%1\"").arg(listingText));
 
-    std::optional<Output> deliverable;
-    for (const Output& output : listing->outputs) {
-        if (output.format == RenderFormat::horizontal16x9) {
-            deliverable = output;
-            break;
-        }
-    }
-    RenderJob job = RenderJobFactory::make(
-        *listing, store, {RenderVariant::branded, RenderFormat::horizontal16x9, true, QString(), deliverable, false});
-    if (options.renderScale)
-        job.renderScale = *options.renderScale;
+    RenderChoices choices;
+    choices.lane = RenderFormatLane::horizontal;
+    choices.ticked = {brandedWide()};
+    choices.includeThumbnails = false;
+    choices.quality = KlingQualities::current(Defaults::standard());
+    choices.scaleOverride = options.renderScale;
+    const RenderJob job = choices.makeJob(*listing, store, choices.ticked.first());
 
     BrandedCards::Spec spec = CardSpecs::introSpec(job);
     spec.hold = 3.5;
@@ -208,18 +253,12 @@ int runDiagRender(const QString& listingText, const QStringList& arguments, cons
     if (arguments.contains(QStringLiteral("--spec-only")))
         return 0;
 
-    // Without a key the film takes the AI clips already made and none new: the listing's stills
-    // are never sent to a provider without the user's key.
-    const Defaults& defaults = Defaults::standard();
-    CachedClipsOnly generator(KlingVideoGenerator(QString(), KlingQualities::current(defaults), QStringLiteral("kling"),
-                                                  KlingVideoGenerator::configuredHosts(defaults)));
-    const RenderPipeline::Result films = awaitValue(
-        [&] { return RenderPipeline().render(job, RenderFormat::horizontal16x9, &generator, {}); });
+    const std::expected<QString, QString> film = renderAsTheSheetDoes(store, listing->id, choices);
     // A failed render is a finding like any other: the diagnostic still ends normally.
-    if (!films)
-        fail(films.error().description());
+    if (!film)
+        fail(film.error());
     else
-        print(QStringLiteral("OK: ") + films->value(0));
+        print(QStringLiteral("OK: ") + *film);
     return 0;
 }
 

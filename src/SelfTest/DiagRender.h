@@ -9,7 +9,8 @@
 // The render diagnostic on a listing of the user's real store: prints what the branded 16:9
 // film's intro card and render will use, writes two proofs of the card into the temporary
 // directory, then splices the card onto a film clip of the listing ("--splice"), stops
-// ("--spec-only") or renders the film. Refuses while the application runs; never saves the store.
+// ("--spec-only") or renders the film, launched as the render sheet launches it. Refuses while
+// the application runs; never saves the store.
 namespace SelfTest {
 
 struct DiagRenderOptions {

@@ -113,6 +113,23 @@ void SpendLedger::recordCacheReuse(double valueUSD)
     emit changed();
 }
 
+bool SpendLedger::MonthBudget::reached() const
+{
+    return budget && std::llround(spent * 100.0) >= std::llround(*budget * 100.0);
+}
+
+std::optional<double> SpendLedger::MonthBudget::remaining() const
+{
+    if (!budget)
+        return std::nullopt;
+    return std::max<double>(0, std::llround(*budget * 100.0) - std::llround(spent * 100.0)) / 100.0;
+}
+
+SpendLedger::MonthBudget SpendLedger::thisMonth() const
+{
+    return {m_monthlyBudget, monthTotal(m_clock->now())};
+}
+
 double SpendLedger::monthTotal(const QDateTime& now, const QTimeZone& zone) const
 {
     return sumInMonth(m_entries, std::nullopt, now, zone);

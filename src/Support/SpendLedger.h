@@ -54,6 +54,22 @@ public:
     // A paid clip served from the cache; values not above zero (or not finite) change nothing.
     void recordCacheReuse(double valueUSD);
 
+    // This month's spending against the monthly budget.
+    struct MonthBudget {
+        std::optional<double> budget;  // none: the user set no monthly budget
+        double spent = 0;              // recorded in this calendar month
+
+        // The spending has reached the budget, compared in whole cents so that sums of prices
+        // that do not add up exactly in binary (three times $0.15 against $0.45) still meet it.
+        // Never without a budget.
+        bool reached() const;
+        // What is left before the budget is reached, never below zero; none without a budget.
+        std::optional<double> remaining() const;
+    };
+    // The month is the one the ledger's clock is in, in the system's time zone: the one question
+    // every budget check asks, so none of them reads the wall clock.
+    MonthBudget thisMonth() const;
+
     // Sums over the entries dated in the calendar month of now, as seen in the zone.
     double monthTotal(const QDateTime& now, const QTimeZone& zone = QTimeZone::systemTimeZone()) const;
     double monthTotal(SpendProvider provider, const QDateTime& now,

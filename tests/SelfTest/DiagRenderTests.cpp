@@ -1,4 +1,4 @@
-#include "SelfTest/CachedClipsOnly.h"
+#include "SelfTest/KeylessStandIn.h"
 #include "SelfTest/DiagRender.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
@@ -160,10 +160,10 @@ TEST_F(DiagRenderTest, withoutFurtherFlagsTheListingsFilmIsRendered)
     EXPECT_TRUE(FilmProbe::read(film).opened);
 }
 
-TEST(CachedClipsOnlyTest, keepsTheBackEndsIdentityAndMakesNoNewClip)
+TEST(KeylessStandInTest, keepsTheBackEndsIdentityAndMakesNoNewClip)
 {
     const FakeVideoGenerator kling(QStringLiteral("kling-v2"), QStringLiteral("kling"));
-    const CachedClipsOnly offline(kling);
+    const KeylessStandIn offline(kling);
     EXPECT_EQ(offline.providerID(), QStringLiteral("kling"));
     EXPECT_EQ(offline.modelVersion(), QStringLiteral("kling-v2"));
     const auto clip = offline.clone()->generate(ClipRequest{QByteArray("jpeg"), {}, 5, QStringLiteral("1280:720"), {}, {}}, {});

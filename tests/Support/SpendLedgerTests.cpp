@@ -146,6 +146,33 @@ TEST_F(SpendLedgerTest, theMonthBeginsAtLocalMidnightOnTheFirst)
     EXPECT_EQ(ledger->monthTotal(SpendProvider::elevenLabs, now, zone), 0);
 }
 
+TEST_F(SpendLedgerTest, theBudgetStandingFollowsTheLedgersClockAcrossTheMonthsEnd)
+{
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    clock = std::make_shared<FakeClock>(QDateTime(QDate(2025, 1, 31), QTime(23, 58), zone));
+    auto ledger = open();
+    EXPECT_FALSE(ledger->thisMonth().reached()) << "no budget";
+    EXPECT_FALSE(ledger->thisMonth().remaining().has_value());
+
+    ledger->setMonthlyBudget(0.46);
+    for (int i = 0; i < 3; ++i)
+        ledger->append(entry(kListing, 0.15, QDateTime(QDate(2025, 1, 31 - i), QTime(12, 0), zone).toUTC()));
+    // The month is the one the clock stands in (January 2025), whatever the wall clock says.
+    EXPECT_DOUBLE_EQ(ledger->thisMonth().spent, 0.45);
+    EXPECT_FALSE(ledger->thisMonth().reached());
+    EXPECT_DOUBLE_EQ(*ledger->thisMonth().remaining(), 0.01);
+    ledger->setMonthlyBudget(0.45);
+    EXPECT_TRUE(ledger->thisMonth().reached()) << "whole cents: 3 × 0.15 meets 0.45";
+    EXPECT_DOUBLE_EQ(*ledger->thisMonth().remaining(), 0);
+    ledger->setMonthlyBudget(0.30);
+    EXPECT_DOUBLE_EQ(*ledger->thisMonth().remaining(), 0) << "never below zero";
+
+    clock->advance(std::chrono::minutes(2));  // February, in the same zone the months are counted in
+    EXPECT_EQ(ledger->thisMonth().spent, 0);
+    EXPECT_FALSE(ledger->thisMonth().reached());
+    EXPECT_DOUBLE_EQ(*ledger->thisMonth().remaining(), 0.30);
+}
+
 TEST_F(SpendLedgerTest, listingQueriesSeeOnlyTheirListing)
 {
     auto ledger = open();

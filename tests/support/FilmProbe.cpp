@@ -22,6 +22,9 @@ Facts read(const QString& path)
         return facts;
     }
     facts.opened = true;
+    const AVDictionaryEntry* tag = nullptr;
+    while ((tag = av_dict_get(input->metadata, "", tag, AV_DICT_IGNORE_SUFFIX)))
+        facts.tags.insert(QString::fromUtf8(tag->key), QString::fromUtf8(tag->value));
     facts.duration = input->duration > 0 ? double(input->duration) / AV_TIME_BASE : 0;
     int videoIndex = -1;
     for (unsigned i = 0; i < input->nb_streams; ++i) {

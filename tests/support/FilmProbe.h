@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QMap>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -24,6 +25,7 @@ struct Facts {
     QString audioCodec;
     int audioRate = 0;
     int audioChannels = 0;
+    QMap<QString, QString> tags;  // the container's, by FFmpeg's generic key ("title", "artist", …)
 };
 
 Facts read(const QString& path);

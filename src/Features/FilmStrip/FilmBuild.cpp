@@ -1,6 +1,5 @@
 #include "Features/FilmStrip/FilmBuild.h"
 
-#include "Features/ProjectEditor/BudgetGate.h"
 #include "Features/ProjectEditor/MoneyText.h"
 #include "Support/SpendLedger.h"
 
@@ -44,14 +43,14 @@ QString FilmBuild::refinedNote(qsizetype count)
         .arg(count == 1 ? QString() : QStringLiteral("s"));
 }
 
-std::optional<QString> FilmBuild::budgetRefusal(const SpendLedger& ledger, const QDateTime& now)
+std::optional<QString> FilmBuild::budgetRefusal(const SpendLedger& ledger)
 {
-    const std::optional<double>& budget = ledger.monthlyBudget();
-    if (!budget || BudgetGate::cents(ledger.monthTotal(now)) < BudgetGate::cents(*budget))
+    const SpendLedger::MonthBudget month = ledger.thisMonth();
+    if (!month.reached())
         return std::nullopt;
     return QStringLiteral("This month's AI spending has reached your %1 budget, so rooms were not refined. You can "
                           "adjust the budget in Settings.")
-        .arg(MoneyText::usd(*budget));
+        .arg(MoneyText::usd(*month.budget));
 }
 
 QList<FilmBuild::MenuItem> FilmBuild::menuItems(const std::optional<BuildBlueprint>& current,

@@ -4,7 +4,6 @@
 #include "Models/Listing/RenderFormat.h"
 #include "Models/Presets/BuildBlueprint.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QLocale>
@@ -40,8 +39,8 @@ QString buildAndPreviewTitle(const QString& name);
 QString refineTitle(bool refining, const QLocale& locale = QLocale());
 // "Rooms refined — 3 shots. Build now uses them."; one shot is "1 shot".
 QString refinedNote(qsizetype count);
-// A note when this month's spending has reached the monthly budget (in whole cents), else none.
-std::optional<QString> budgetRefusal(const SpendLedger& ledger, const QDateTime& now);
+// A note when this month's spending has reached the monthly budget, else none.
+std::optional<QString> budgetRefusal(const SpendLedger& ledger);
 
 // The menu top to bottom: the current blueprint's two builds, every other blueprint, the room
 // refinement and "Manage Blueprints…", with dividers between.

@@ -324,7 +324,7 @@ void FilmStripView::refineRooms()
     SpendLedger* spend = m_ledgerSource ? m_ledgerSource() : nullptr;
     if (!m_store || !spend || !current || m_refining)
         return;
-    if (const std::optional<QString> refusal = FilmBuild::budgetRefusal(*spend, QDateTime::currentDateTimeUtc())) {
+    if (const std::optional<QString> refusal = FilmBuild::budgetRefusal(*spend)) {
         m_refineNote = refusal;
         refresh();
         emit refineFinished();

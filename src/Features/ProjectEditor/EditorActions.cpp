@@ -11,7 +11,6 @@
 #include "Services/Library/ListingLibrary.h"
 #include "Support/SpendLedger.h"
 
-#include <QDateTime>
 
 EditorActions::EditorActions(ProjectEditorView& editor, ProjectStore& store, CommandBus& bus)
     : QObject(&editor)
@@ -88,9 +87,8 @@ void EditorActions::startRenderFlow(RenderFormatLane lane)
     if (!project)
         return;
     const Project current = *project;
-    const std::optional<double> budget = m_ledger ? m_ledger->monthlyBudget() : std::nullopt;
-    const double spent = m_ledger ? m_ledger->monthTotal(QDateTime::currentDateTime()) : 0;
-    editState([&](EditorState& state) { RenderStart::start(state, current, lane, budget, spent); });
+    const SpendLedger::MonthBudget month = m_ledger ? m_ledger->thisMonth() : SpendLedger::MonthBudget();
+    editState([&](EditorState& state) { RenderStart::start(state, current, lane, month.budget, month.spent); });
 }
 
 void EditorActions::addMedia()

@@ -10,7 +10,6 @@
 #include "Store/ProjectStore.h"
 #include "Support/SpendLedger.h"
 
-#include <QDateTime>
 
 #include <algorithm>
 
@@ -144,10 +143,9 @@ void EditorSheets::openNameSheet(QPointer<QDialog>& slot, bool EditorState::*req
 void EditorSheets::followAlerts(const EditorState& state, const Project& listing)
 {
     if (state.showBudgetWarning && !m_budget) {
-        const std::optional<double> budget = m_ledger ? m_ledger->monthlyBudget() : std::nullopt;
-        const double spent = m_ledger ? m_ledger->monthTotal(QDateTime::currentDateTime()) : 0;
+        const SpendLedger::MonthBudget month = m_ledger ? m_ledger->thisMonth() : SpendLedger::MonthBudget();
         m_budget = EditorAlerts::budgetWarning(
-            m_editor, budget, spent, [this] { reset([](EditorState& s) { s.showRenderSheet = true; }); },
+            m_editor, month.budget, month.spent, [this] { reset([](EditorState& s) { s.showRenderSheet = true; }); },
             closing(m_budget, [](EditorState& s) { s.showBudgetWarning = false; }));
     }
     if (state.aiError && !m_error)

@@ -2,7 +2,6 @@
 
 #include "Features/Render/DraftPlayerDialog.h"
 #include "Features/Render/PresetRow.h"
-#include "Features/Render/RenderLaunchPlan.h"
 #include "Features/Render/RenderSheetRules.h"
 #include "Features/Shared/ActivitySpinner.h"
 #include "Features/Shared/PlainAlert.h"
@@ -13,7 +12,6 @@
 #include "Services/Composition/RenderCoordinator.h"
 #include "Services/Composition/RenderJobFactory.h"
 #include "Services/Composition/RenderLaunch.h"
-#include "Services/VideoGenerator/KlingBackend.h"
 #include "Services/VideoGenerator/KlingQualities.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
@@ -73,8 +71,9 @@ RenderSheet::Services RenderSheet::Services::builtIn()
     Services services;
     services.draft = DraftPreview::builtIn();
     services.thumbnails = &ClipThumbnails::load;
-    services.liveGenerator = [] { return KlingBackend::liveGenerator(); };
-    services.clipCache = AppPaths::renderCache();
+    const RenderLaunch::Services launch = RenderLaunch::Services::builtIn();
+    services.liveGenerator = launch.liveGenerator;
+    services.clipCache = launch.clipCache;
     services.chooseFolder = [](QWidget* parent) -> std::optional<QString> {
         QFileDialog panel(parent, QStringLiteral("Where should these videos be saved? (Each listing gets its own subfolder.)"));
         panel.setFileMode(QFileDialog::Directory);
@@ -98,7 +97,7 @@ RenderSheet::RenderSheet(ProjectStore& store, RenderCoordinator& coordinator, co
     , m_autoPreview(autoPreview)
     , m_thumbnails(new ClipThumbnails(m_services.thumbnails, this))
     , m_draft(new DraftPreview(m_services.draft, this))
-    , m_launch(new RenderLaunch(coordinator, this))
+    , m_launch(new RenderLaunch(store, coordinator, {m_services.liveGenerator, m_services.clipCache}, this))
 {
     m_choices.lane = lane;
     m_choices.render4K = Defaults::standard().boolValue(kRender4K).value_or(false);
@@ -410,7 +409,7 @@ void RenderSheet::refresh()
 
     const bool aiWithStills = now->usesAI() && now->canWalkthrough();
     m_freeNote->setVisible(!aiWithStills);
-    const std::optional<QString> rough = m_choices.roughRenderTimeText(*now);
+    const std::optional<QString> rough = RenderSheetRules::roughRenderTime(m_choices.filmSeconds(*now));
     m_renderTimeRow->setVisible(rough.has_value());
     m_renderTime->setText(QStringLiteral("Estimated time: ") + rough.value_or(QString()));
     m_aiVaries->setVisible(aiWithStills);
@@ -508,21 +507,8 @@ void RenderSheet::launchRender()
     if (!now || m_choices.ticked.isEmpty() || isLaunching())
         return;
     m_choices.quality = KlingQualities::current(Defaults::standard());
-    const RenderLaunchPlan plan = RenderLaunchPlan::make(*now, m_store, m_choices);
-    auto generator = std::make_shared<std::shared_ptr<VideoGenerator>>();
-    RenderLaunch::Estimate estimate = [plan, generator, live = m_services.liveGenerator, cache = m_services.clipCache,
-                                       quality = m_choices.quality](std::stop_token stop) -> std::optional<double> {
-        if (plan.needsGenerator() && live)
-            *generator = std::shared_ptr<VideoGenerator>(live());
-        return plan.price(quality, cache, stop);
-    };
-    RenderLaunch::Build build = [this, plan, generator](std::optional<double> cost) -> std::optional<RenderRequest> {
-        const Project* current = listing();
-        if (!current)
-            return std::nullopt;
-        return plan.request(*current, m_store, m_choices, *generator, cost);
-    };
-    m_launch->begin(std::move(estimate), std::move(build));
+    // The cover settings are read again once the clips are priced.
+    m_launch->begin(m_listingID, [this] { return m_choices; });
     refresh();
 }
 

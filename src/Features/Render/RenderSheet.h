@@ -3,7 +3,7 @@
 #include "Features/Render/ClipReorderList.h"
 #include "Features/Render/ClipThumbnails.h"
 #include "Features/Render/DraftPreview.h"
-#include "Features/Render/RenderChoices.h"
+#include "Services/Composition/RenderChoices.h"
 #include "Models/Listing/RenderFormat.h"
 #include "Models/Listing/RenderVariant.h"
 

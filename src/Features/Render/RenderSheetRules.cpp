@@ -1,6 +1,7 @@
 #include "Features/Render/RenderSheetRules.h"
 
 #include "Features/ProjectEditor/MoneyText.h"
+#include "Services/Composition/RenderChoices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,13 +36,7 @@ QString RenderSheetRules::renderTitle(RenderFormatLane lane, const QString& list
 
 std::optional<RenderFormat> RenderSheetRules::laneFormat(RenderFormatLane lane)
 {
-    switch (lane) {
-    case RenderFormatLane::horizontal: return RenderFormat::horizontal16x9;
-    case RenderFormatLane::vertical: return RenderFormat::vertical9x16;
-    case RenderFormatLane::ping: return RenderFormat::ping9x16;
-    case RenderFormatLane::ririv: return std::nullopt;
-    }
-    return std::nullopt;
+    return RenderChoices::laneFormat(lane);
 }
 
 RenderFormat RenderSheetRules::draftFormat(RenderFormatLane lane)
@@ -60,11 +55,7 @@ QString RenderSheetRules::aspectTag(RenderFormat format)
 
 QList<RenderFormat> RenderSheetRules::selectedFormats(const QList<SharePreset>& ticked)
 {
-    QList<RenderFormat> formats;
-    for (const RenderFormat format : {RenderFormat::horizontal16x9, RenderFormat::vertical9x16, RenderFormat::portrait4x5})
-        if (std::ranges::any_of(ticked, [format](const SharePreset& preset) { return preset.format == format; }))
-            formats.append(format);
-    return formats;
+    return RenderChoices::formatsOf(ticked);
 }
 
 QList<SharePreset> RenderSheetRules::defaultTicks(const Project& listing, RenderFormatLane lane,

@@ -1,4 +1,5 @@
 #include "Features/FilmStrip/FilmBuild.h"
+#include "support/FakeClock.h"
 #include "support/TempAppRoot.h"
 
 #include "Support/SpendLedger.h"
@@ -78,9 +79,10 @@ TEST(FilmBlueprintMenu, notesSayHowManyShotsWereRefinedAndRefuseOnceTheBudgetIsS
     EXPECT_EQ(FilmBuild::refinedNote(0), QStringLiteral("Rooms refined \u2014 0 shots. Build now uses them."));
 
     TempAppRoot root;
-    SpendLedger ledger(root.defaults(), root.path(), Clock::system());
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    EXPECT_FALSE(FilmBuild::budgetRefusal(ledger, now)) << "no budget";
+    const auto clock = std::make_shared<FakeClock>();
+    SpendLedger ledger(root.defaults(), root.path(), clock);
+    const QDateTime now = clock->now();
+    EXPECT_FALSE(FilmBuild::budgetRefusal(ledger)) << "no budget";
     ledger.setMonthlyBudget(0.45);
     for (int i = 0; i < 3; ++i) {
         SpendEntry entry;
@@ -89,7 +91,7 @@ TEST(FilmBlueprintMenu, notesSayHowManyShotsWereRefinedAndRefuseOnceTheBudgetIsS
         entry.amountUSD = 0.15;
         entry.date = now;
         ASSERT_TRUE(ledger.append(entry));
-        EXPECT_EQ(FilmBuild::budgetRefusal(ledger, now).has_value(), i == 2) << "whole cents: 3 × 0.15 meets 0.45";
+        EXPECT_EQ(FilmBuild::budgetRefusal(ledger).has_value(), i == 2) << "whole cents: 3 × 0.15 meets 0.45";
     }
 }
 

@@ -43,7 +43,8 @@ protected:
     }
 
     ListingLibrary library{store};
-    SpendLedger ledger{root.defaults(), root.path(), std::make_shared<FakeClock>()};
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    SpendLedger ledger{root.defaults(), root.path(), clock};
 };
 
 TEST_F(EditorActionsTest, addMediaFromTheMenuAddsThePickedFileTellsTheResultAndRenewsFolderAccess)
@@ -91,7 +92,7 @@ TEST_F(EditorActionsTest, renderingAListingThatUsesAIAsksFirstOnceTheMonthsBudge
     ledger.setMonthlyBudget(0.45);
     for (int i = 0; i < 3; ++i)
         ledger.append({QUuid::createUuid(), listing.id, SpendProvider::fal, QStringLiteral("clip"), 0.15,
-                       QDateTime::currentDateTimeUtc(), false, std::nullopt});
+                       clock->now(), false, std::nullopt});
     ProjectEditorView& view = open();
     view.actions()->setLedger(&ledger);
     QList<RenderFormatLane> opened;

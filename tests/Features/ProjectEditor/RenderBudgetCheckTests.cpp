@@ -48,12 +48,13 @@ protected:
         paid.presets = {SharePreset::all().first()};
         paid.klingGenerator = std::make_shared<FakeVideoGenerator>();
         SpendEntry spent{QUuid::createUuid(), paid.project.id, SpendProvider::fal, QStringLiteral("AI Cinematic clip"),
-                         20.0, QDateTime::currentDateTime(), false, std::nullopt};
+                         20.0, clock->now(), false, std::nullopt};
         ledger.append(spent);
     }
 
     TempAppRoot root;
-    SpendLedger ledger{root.defaults(), QString(), std::make_shared<FakeClock>()};
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    SpendLedger ledger{root.defaults(), QString(), clock};
     QWidget window;
     RenderRequest paid;
     int proceeded = 0;

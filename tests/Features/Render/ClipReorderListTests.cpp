@@ -4,7 +4,7 @@
 #include "support/ColourClips.h"
 #include "support/StoreFixtures.h"
 
-#include "RenderFixture.h"
+#include "support/RenderFixture.h"
 
 #include <QSignalSpy>
 #include <QTest>

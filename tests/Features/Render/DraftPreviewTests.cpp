@@ -6,7 +6,7 @@
 #include "support/RenderCacheFixture.h"
 #include "support/StoreFixtures.h"
 
-#include "RenderFixture.h"
+#include "support/RenderFixture.h"
 
 #include <QDir>
 #include <QFile>

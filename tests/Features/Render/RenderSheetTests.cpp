@@ -18,7 +18,7 @@
 #include "support/WidgetShot.h"
 
 #include "QuietCoordinator.h"
-#include "RenderFixture.h"
+#include "support/RenderFixture.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -4,6 +4,7 @@
 
 #include "Models/Presets/SharePreset.h"
 #include "Platform/Defaults.h"
+#include "Store/ProjectStore.h"
 #include "Support/SpendLedger.h"
 #include "Support/StyleMemory.h"
 #include "support/FakeClock.h"
@@ -460,7 +461,8 @@ TEST_F(RenderCoordinatorBudgetTest, anAnswerThatComesWhileAnotherRenderRunsIsDro
 
 class RenderLaunchTest : public RenderCoordinatorTest {
 protected:
-    RenderLaunch launch{*coordinator};
+    ProjectStore store{ProjectStore::SelfTestEmpty{}, root.defaults(), root.path()};
+    RenderLaunch launch{store, *coordinator, {}};
     std::atomic<bool> pricingStopped = false;
 
     // Prices until stopped, then answers nothing.
@@ -519,7 +521,7 @@ TEST_F(RenderLaunchTest, aSheetThatGoesAwayWhilePricingStartsNothing)
 {
     bool built = false;
     {
-        RenderLaunch gone(*coordinator);
+        RenderLaunch gone(store, *coordinator, {});
         gone.begin(endless(), [&](std::optional<double>) {
             built = true;
             return std::optional<RenderRequest>(request({tall}));

@@ -1,12 +1,11 @@
-#include "Features/Render/RenderChoices.h"
-#include "Features/Render/RenderLaunchPlan.h"
+#include "Services/Composition/RenderChoices.h"
+#include "Services/Composition/RenderLaunchPlan.h"
 
 #include "Services/VideoGenerator/KlingQualities.h"
 #include "Support/AppPaths.h"
 #include "Support/OutputSettings.h"
 #include "support/FakeVideoGenerator.h"
-
-#include "RenderFixture.h"
+#include "support/RenderFixture.h"
 
 #include <QDir>
 
@@ -74,8 +73,9 @@ TEST_F(RenderChoicesTest, fourKAppliesUnlessAnAICutBelowTheFourKTierIsSelected)
 TEST_F(RenderChoicesTest, lengthsNeedMediaButTheRenderTimeOnlyATick)
 {
     EXPECT_FALSE(RenderChoices::estimatedLength(stored(), preset(QStringLiteral("youtube"))).has_value());
-    EXPECT_EQ(choices({QStringLiteral("youtube")}, false).roughRenderTimeText(stored()), QStringLiteral("under a minute"));
-    EXPECT_FALSE(choices({}, false).roughRenderTimeText(stored()).has_value());
+    // The sheet turns these into its render-time row, which a tick alone shows.
+    EXPECT_EQ(choices({QStringLiteral("youtube")}, false).filmSeconds(stored()).size(), 1);
+    EXPECT_TRUE(choices({}, false).filmSeconds(stored()).isEmpty());
     addStills(3);
     const std::optional<QString> length = RenderChoices::estimatedLength(stored(), preset(QStringLiteral("youtube")));
     ASSERT_TRUE(length.has_value());

@@ -5,14 +5,14 @@
 // A back end that stands in for another without a key: it carries that back end's provider and
 // model, so the clips it made before are found in the cache under the same keys, and answers
 // every new clip with a missing key, sending nothing anywhere.
-class CachedClipsOnly final : public VideoGenerator {
+class KeylessStandIn final : public VideoGenerator {
 public:
-    explicit CachedClipsOnly(const VideoGenerator& identity)
+    explicit KeylessStandIn(const VideoGenerator& identity)
         : m_providerID(identity.providerID()), m_modelVersion(identity.modelVersion())
     {
     }
 
-    std::unique_ptr<VideoGenerator> clone() const override { return std::make_unique<CachedClipsOnly>(*this); }
+    std::unique_ptr<VideoGenerator> clone() const override { return std::make_unique<KeylessStandIn>(*this); }
     QString providerID() const override { return m_providerID; }
     QString modelVersion() const override { return m_modelVersion; }
 

@@ -1,6 +1,5 @@
-#include "Features/Render/RenderChoices.h"
+#include "Services/Composition/RenderChoices.h"
 
-#include "Features/Render/RenderSheetRules.h"
 #include "Services/Composition/DurationEstimator.h"
 #include "Services/Composition/RenderJobFactory.h"
 
@@ -28,7 +27,27 @@ void RenderChoices::setTicked(const SharePreset& preset, bool on)
 
 QList<RenderFormat> RenderChoices::selectedFormats() const
 {
-    return RenderSheetRules::selectedFormats(ticked);
+    return formatsOf(ticked);
+}
+
+QList<RenderFormat> RenderChoices::formatsOf(const QList<SharePreset>& ticked)
+{
+    QList<RenderFormat> formats;
+    for (const RenderFormat format : {RenderFormat::horizontal16x9, RenderFormat::vertical9x16, RenderFormat::portrait4x5})
+        if (std::ranges::any_of(ticked, [format](const SharePreset& preset) { return preset.format == format; }))
+            formats.append(format);
+    return formats;
+}
+
+std::optional<RenderFormat> RenderChoices::laneFormat(RenderFormatLane lane)
+{
+    switch (lane) {
+    case RenderFormatLane::horizontal: return RenderFormat::horizontal16x9;
+    case RenderFormatLane::vertical: return RenderFormat::vertical9x16;
+    case RenderFormatLane::ping: return RenderFormat::ping9x16;
+    case RenderFormatLane::ririv: return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 bool RenderChoices::fourKBlocked(const Project& listing) const
@@ -69,10 +88,10 @@ std::optional<QString> RenderChoices::estimatedLength(const Project& listing, co
     return DurationEstimator::formatted(seconds);
 }
 
-std::optional<QString> RenderChoices::roughRenderTimeText(const Project& listing) const
+QList<double> RenderChoices::filmSeconds(const Project& listing) const
 {
     QList<double> films;
     for (const SharePreset& preset : ticked)
         films.append(DurationEstimator::estimatedSeconds(listing, preset.format, preset.variant == RenderVariant::branded));
-    return RenderSheetRules::roughRenderTime(films);
+    return films;
 }

@@ -13,8 +13,9 @@
 
 class ProjectStore;
 
-// What the user has chosen in the render sheet of one lane, and the jobs, lengths and times that
-// follow from it for a listing. A plain value: the sheet keeps one and changes it.
+// What the user has chosen for one lane's render, and the jobs and lengths that follow from it for
+// a listing. A plain value below the UI: the render sheet keeps one and changes it, the command
+// line and the self-tests make one to launch a render the way the sheet does.
 struct RenderChoices {
     RenderFormatLane lane = RenderFormatLane::horizontal;
     QList<SharePreset> ticked;  // in the order they were ticked
@@ -29,6 +30,11 @@ struct RenderChoices {
     void setTicked(const SharePreset& preset, bool on);
     QList<RenderFormat> selectedFormats() const;
 
+    // Of 16:9, 9:16 and 4:5, in that order, those a ticked preset has.
+    static QList<RenderFormat> formatsOf(const QList<SharePreset>& ticked);
+    // The format of the lane's covers and of its 4K check; the Ririv lane has none.
+    static std::optional<RenderFormat> laneFormat(RenderFormatLane lane);
+
     // A 4K film of the selected formats would hold footage below 4K.
     bool fourKBlocked(const Project& listing) const;
     // The switch is on and nothing blocks it.
@@ -40,6 +46,6 @@ struct RenderChoices {
 
     // "m:ss" of the preset's film for this listing; none without media.
     static std::optional<QString> estimatedLength(const Project& listing, const SharePreset& preset);
-    // The rough render time of the ticked films; none while nothing is ticked.
-    std::optional<QString> roughRenderTimeText(const Project& listing) const;
+    // The estimated lengths of the ticked films in seconds, in ticking order.
+    QList<double> filmSeconds(const Project& listing) const;
 };

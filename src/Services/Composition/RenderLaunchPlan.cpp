@@ -1,6 +1,5 @@
-#include "Features/Render/RenderLaunchPlan.h"
+#include "Services/Composition/RenderLaunchPlan.h"
 
-#include "Features/Render/RenderSheetRules.h"
 #include "Platform/Defaults.h"
 #include "Services/Branding/BrandResolver.h"
 #include "Services/Composition/RenderEstimate.h"
@@ -75,7 +74,7 @@ RenderRequest RenderLaunchPlan::request(const Project& listing, const ProjectSto
     if (const std::optional<FileRef> custom = OutputSettings::customFolderRef())
         scopes.append(*custom);
 
-    if (const std::optional<RenderFormat> format = RenderSheetRules::laneFormat(choices.lane)) {
+    if (const std::optional<RenderFormat> format = RenderChoices::laneFormat(choices.lane)) {
         request.includeThumbnails = choices.includeThumbnails;
         request.thumbnailConfig = listing.thumbnailConfigFor(*format);
         request.thumbnailFormats = {*format};

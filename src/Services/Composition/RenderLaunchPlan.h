@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Render/RenderChoices.h"
+#include "Services/Composition/RenderChoices.h"
 #include "Models/Listing/KlingQuality.h"
 #include "Models/Listing/Project.h"
 #include "Models/Presets/SharePreset.h"

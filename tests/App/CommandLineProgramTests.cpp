@@ -1,0 +1,149 @@
+#include "Models/Branding/AgentProfile.h"
+#include "Models/Branding/BrokerageProfile.h"
+#include "Models/Listing/Project.h"
+#include "Platform/Defaults.h"
+#include "Store/ProjectStore.h"
+#include "support/FakeClock.h"
+#include "support/FilmProbe.h"
+#include "support/MediaFixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace CommandLineProgramTesting {
+
+struct ProgramRun {
+    int exitCode = -1;
+    QStringList lines;
+    QString errors;
+};
+
+// The whole program, as a user starts it from a shell: no display, no platform named.
+class CommandLineProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            QDir().mkpath(home.filePath(QString::fromLatin1(folder)));
+    }
+
+    QString dataFolder() const { return home.filePath(QStringLiteral("XDG_DATA_HOME/Quintara")); }
+
+    // One listing of one still with its agent and brokerage, saved where the program looks; an
+    // AI still asks the film for an AI clip, which no one has made.
+    void seed(bool ai = false)
+    {
+        QDir().mkpath(home.filePath(QStringLiteral("Shoot")));
+        const QString still = MediaFixtures::writeJpeg(home.filePath(QStringLiteral("Shoot/front.jpg")), QSize(320, 240));
+        ASSERT_FALSE(still.isEmpty());
+        const std::shared_ptr<Defaults> defaults = Defaults::inMemory();
+        ProjectStore store({dataFolder(), defaults.get(), std::make_shared<FakeClock>()});
+        BrokerageProfile brokerage = BrokerageProfile::make(QStringLiteral("Quay"));
+        brokerage.brokerageName = QStringLiteral("Quay Realty");
+        AgentProfile agent = AgentProfile::make(QStringLiteral("Dana"));
+        agent.agentName = QStringLiteral("Dana Reyes");
+        agent.brokerageProfileID = brokerage.id;
+        Project harbor = Project::make(QStringLiteral("Harbor House"), QStringLiteral("12 Harbor Lane"));
+        harbor.photos = {ProjectPhoto::make(still)};
+        if (ai)
+            harbor.photos.first().clipEngine = MotionEngine::aiCinematic;
+        harbor.horizontalCut = QList<QUuid>{harbor.photos.first().id};
+        harbor.agentProfileID = agent.id;
+        harbor.brokerageProfileID = brokerage.id;
+        store.setBrokerageProfiles({brokerage});
+        store.setAgentProfiles({agent});
+        store.setProjects({harbor});
+        store.saveNow();
+    }
+
+    ProgramRun run(const QStringList& arguments)
+    {
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/quintara");
+        EXPECT_TRUE(QFileInfo(program).isExecutable()) << "build the quintara target first: " << program.toStdString();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* unset : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "QUINTARA_HOLIDAY"})
+            environment.remove(QString::fromLatin1(unset));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
+        QDir().mkpath(home.filePath(QStringLiteral("tmp")));
+        for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            environment.insert(QString::fromLatin1(folder), home.filePath(QString::fromLatin1(folder)));
+
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        ProgramRun result;
+        EXPECT_TRUE(process.waitForFinished(240000)) << "still running: " << arguments.join(' ').toStdString();
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        result.errors = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    QTemporaryDir home;
+};
+
+std::string shown(const ProgramRun& run)
+{
+    return (run.lines.join('\n') + QStringLiteral("\n--- stderr ---\n") + run.errors.right(4000)).toStdString();
+}
+
+TEST_F(CommandLineProgramTest, theRenderDiagnosticRendersTheListingsFilmAsTheSheetDoesWithoutADisplay)
+{
+    seed();
+    const ProgramRun rendered = run({QStringLiteral("--diag-render"), QStringLiteral("harbor")});
+    ASSERT_EQ(rendered.exitCode, 0) << shown(rendered);
+    const QStringList ok = rendered.lines.filter(QRegularExpression(QStringLiteral("^OK: ")));
+    ASSERT_EQ(ok.size(), 1) << shown(rendered);
+    EXPECT_TRUE(rendered.lines.filter(QRegularExpression(QStringLiteral("^FAILED"))).isEmpty()) << shown(rendered);
+    EXPECT_TRUE(rendered.lines.first().startsWith(QStringLiteral("job: address=\"12 Harbor Lane\""))) << shown(rendered);
+
+    const QString film = ok.first().mid(4);
+    EXPECT_TRUE(film.startsWith(home.path())) << film.toStdString();
+    const FilmProbe::Facts facts = FilmProbe::read(film);
+    ASSERT_TRUE(facts.opened) << film.toStdString();
+    EXPECT_EQ(facts.size, QSize(1920, 1080));
+    EXPECT_GT(facts.duration, 1);
+    // Stamped on the way out, as every film the render sheet starts is.
+    EXPECT_TRUE(facts.tags.value(QStringLiteral("title")).contains(QStringLiteral("12 Harbor Lane")))
+        << facts.tags.value(QStringLiteral("title")).toStdString();
+    EXPECT_TRUE(facts.tags.value(QStringLiteral("comment")).startsWith(QStringLiteral("Keywords: ")));
+    EXPECT_EQ(facts.tags.value(QStringLiteral("artist")), QStringLiteral("Dana Reyes"));
+    EXPECT_TRUE(facts.tags.value(QStringLiteral("copyright")).endsWith(QStringLiteral("Quay Realty")))
+        << facts.tags.value(QStringLiteral("copyright")).toStdString();
+}
+
+TEST_F(CommandLineProgramTest, anAIClipMissingFromTheCacheIsAskedOfTheKeylessStandInAndNeverBought)
+{
+    seed(true);
+    const ProgramRun rendered = run({QStringLiteral("--diag-render"), QStringLiteral("harbor")});
+    // The diagnostic reports a failed film as a finding and still ends normally.
+    EXPECT_EQ(rendered.exitCode, 0) << shown(rendered);
+    const QStringList failed = rendered.lines.filter(QRegularExpression(QStringLiteral("^FAILED: ")));
+    ASSERT_EQ(failed.size(), 1) << shown(rendered);
+    // The stand-in's own answer, not the draft preview's back end of the same role.
+    EXPECT_TRUE(failed.first().startsWith(QStringLiteral("FAILED: AI clip for front.jpg failed: No AI video key is set.")))
+        << shown(rendered);
+    EXPECT_TRUE(rendered.lines.filter(QRegularExpression(QStringLiteral("^OK: "))).isEmpty()) << shown(rendered);
+}
+
+TEST_F(CommandLineProgramTest, aRowThatDrawsNothingStillRunsWithoutADisplayAndARefusalEndsWithItsStatus)
+{
+    const ProgramRun missing = run({QStringLiteral("--diag-render"), QStringLiteral("Nowhere")});
+    EXPECT_EQ(missing.exitCode, 1) << shown(missing);
+    EXPECT_EQ(missing.lines, QStringList{QStringLiteral("FAILED: no listing matching \"Nowhere\"")}) << shown(missing);
+
+    QDir().mkpath(home.filePath(QStringLiteral("scan")));
+    const ProgramRun scanned = run({QStringLiteral("--diag-scan"), home.filePath(QStringLiteral("scan"))});
+    EXPECT_EQ(scanned.exitCode, 0) << shown(scanned);
+    EXPECT_EQ(scanned.lines, (QStringList{QStringLiteral("accepted: []"), QStringLiteral("skipped: [:]")})) << shown(scanned);
+}
+
+}  // namespace CommandLineProgramTesting
