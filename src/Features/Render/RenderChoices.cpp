@@ -1,7 +1,7 @@
 #include "Features/Render/RenderChoices.h"
 
 #include "Features/Render/RenderSheetRules.h"
-#include "Services/Composition/DurationEstimator.h"
+#include "Services/Composition/Job/DurationEstimator.h"
 #include "Services/Composition/RenderJobFactory.h"
 
 #include <algorithm>

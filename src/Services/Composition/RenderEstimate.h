@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Models/Listing/RenderFormat.h"
-#include "Services/Composition/RenderJob.h"
-#include "Services/Composition/RenderPipelineError.h"
+#include "Services/Composition/Job/RenderJob.h"
+#include "Services/Composition/Job/RenderPipelineError.h"
 #include "Services/VideoGenerator/ClipCache.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Tasks.h"
-#include "Services/Composition/RenderRequest.h"
+#include "Services/Composition/Job/RenderRequest.h"
 
 #include <QObject>
 #include <QPointer>

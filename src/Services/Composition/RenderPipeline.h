@@ -3,9 +3,9 @@
 #include "Models/Listing/CameraMove.h"
 #include "Models/Listing/MotionEnergy.h"
 #include "Models/Listing/RenderFormat.h"
-#include "Services/Composition/RenderJob.h"
-#include "Services/Composition/RenderPipelineError.h"
-#include "Services/Composition/RenderStage.h"
+#include "Services/Composition/Job/RenderJob.h"
+#include "Services/Composition/Job/RenderPipelineError.h"
+#include "Services/Composition/Job/RenderStage.h"
 
 #include <QList>
 #include <QSize>

@@ -8,7 +8,7 @@
 #include "Services/VideoGenerator/APIErrorHelp.h"
 #include "Services/VideoGenerator/ClipCache.h"
 #include "Services/VideoGenerator/KlingBackend.h"
-#include "Services/VideoGenerator/StubVideoGenerator.h"
+#include "Services/Composition/KenBurns/StubVideoGenerator.h"
 #include "Support/AppPaths.h"
 #include "Support/SpendLedger.h"
 

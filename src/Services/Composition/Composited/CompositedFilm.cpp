@@ -1,7 +1,7 @@
 #include "Services/Composition/Composited/CompositedFilm.h"
 
 #include "Services/Composition/Audio/BeatAnalyzer.h"
-#include "Services/Composition/CardSpecs.h"
+#include "Services/Composition/Cards/CardSpecs.h"
 #include "Services/Composition/Cards/CardAnimation.h"
 #include "Services/Composition/Composited/ClipProvisioning.h"
 #include "Services/Composition/Composited/CompositedShots.h"

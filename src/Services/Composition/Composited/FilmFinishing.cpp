@@ -1,12 +1,12 @@
 #include "Services/Composition/Composited/FilmFinishing.h"
 
-#include "Services/Composition/CardSpecs.h"
-#include "Services/Composition/ClipAnalyzer.h"
+#include "Services/Composition/Cards/CardSpecs.h"
+#include "Services/Composition/MediaTools/ClipAnalyzer.h"
 #include "Services/Composition/Compositor/ClipCompositor.h"
-#include "Services/Composition/FilmDisclosure.h"
-#include "Services/Composition/StillClips.h"
-#include "Services/Composition/StillSegments.h"
-#include "Services/Composition/TextSpans.h"
+#include "Services/Composition/Disclosure/FilmDisclosure.h"
+#include "Services/Composition/Stills/StillClips.h"
+#include "Services/Composition/Stills/StillSegments.h"
+#include "Services/Composition/Cards/TextSpans.h"
 #include "Support/AppPaths.h"
 
 #include <QDir>

@@ -4,9 +4,9 @@
 #include "Services/Composition/Cards/CardAnimation.h"
 #include "Services/Composition/Composited/CompositedTimeline.h"
 #include "Services/Composition/Compositor/ClipSource.h"
-#include "Services/Composition/RenderJob.h"
+#include "Services/Composition/Job/RenderJob.h"
 #include "Services/Composition/RenderPipeline.h"
-#include "Services/Composition/RenderPipelineError.h"
+#include "Services/Composition/Job/RenderPipelineError.h"
 
 #include <QList>
 #include <QSize>

@@ -2,7 +2,7 @@
 
 #include "Services/Composition/Cards/CardCanvas.h"
 #include "Services/Composition/Cards/DisclosureBadge.h"
-#include "Services/Composition/DisclaimerRenderer.h"
+#include "Services/Composition/Cards/DisclaimerRenderer.h"
 
 #include <QPainter>
 

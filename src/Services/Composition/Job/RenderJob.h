@@ -24,8 +24,8 @@
 #include "Models/Presets/CaptionStyle.h"
 #include "Models/Presets/RirivStyle.h"
 #include "Platform/FileRef.h"
-#include "Services/Composition/DisclosureProminence.h"
-#include "Services/Composition/WordTiming.h"
+#include "Services/Composition/Job/DisclosureProminence.h"
+#include "Services/Composition/Job/WordTiming.h"
 
 #include <QList>
 #include <QSize>

@@ -2,14 +2,14 @@
 
 #include "Services/Composition/Audio/AudioMuxer.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
-#include "Services/Composition/CardSpecs.h"
+#include "Services/Composition/Cards/CardSpecs.h"
 #include "Services/Composition/Cards/RirivHitText.h"
-#include "Services/Composition/FilmDisclosure.h"
+#include "Services/Composition/Disclosure/FilmDisclosure.h"
 #include "Services/Composition/Ririv/RirivGrading.h"
 #include "Services/Composition/Ririv/RirivHitList.h"
 #include "Services/Composition/Ririv/RirivStingCard.h"
 #include "Services/Composition/Ririv/RirivStyleLimits.h"
-#include "Services/Composition/StillSegments.h"
+#include "Services/Composition/Stills/StillSegments.h"
 #include "Services/Reframer/Reframer.h"
 
 #include <QDir>

@@ -3,10 +3,10 @@
 #include "Models/Listing/RenderFormat.h"
 #include "Models/Presets/RirivStyle.h"
 #include "Services/Composition/Audio/FilmSound.h"
-#include "Services/Composition/KenBurnsVideoWriter.h"
-#include "Services/Composition/RenderJob.h"
+#include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
+#include "Services/Composition/Job/RenderJob.h"
 #include "Services/Composition/RenderPipeline.h"
-#include "Services/Composition/RenderTimeline.h"
+#include "Services/Composition/Job/RenderTimeline.h"
 #include "Services/Composition/Ririv/RirivStills.h"
 #include "Services/Composition/Ririv/RirivTiming.h"
 

@@ -2,7 +2,7 @@
 
 #include "Models/Presets/RirivStyle.h"
 #include "Services/Composition/Ririv/RirivFrames.h"
-#include "Services/Composition/StillPicture.h"
+#include "Services/Composition/Job/StillPicture.h"
 
 #include <QImage>
 #include <QList>

@@ -1,14 +1,14 @@
 #include "Services/Composition/Rush/RushFilm.h"
 
-#include "Services/Composition/ClipAnalyzer.h"
+#include "Services/Composition/MediaTools/ClipAnalyzer.h"
 #include "Services/Composition/Compositor/ClipCompositor.h"
-#include "Services/Composition/FilmDisclosure.h"
+#include "Services/Composition/Disclosure/FilmDisclosure.h"
 #include "Services/Composition/Ririv/RirivFilm.h"
 #include "Services/Composition/Ririv/RirivHitList.h"
 #include "Services/Composition/Ririv/RirivStingCard.h"
 #include "Services/Composition/Ririv/RirivStyleLimits.h"
 #include "Services/Composition/Ririv/RirivTiming.h"
-#include "Services/Composition/StillSegments.h"
+#include "Services/Composition/Stills/StillSegments.h"
 
 #include <QDir>
 #include <QFile>

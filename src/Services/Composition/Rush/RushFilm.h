@@ -5,7 +5,7 @@
 #include "Services/Composition/Audio/BeatAnalyzer.h"
 #include "Services/Composition/Compositor/ClipSource.h"
 #include "Services/Composition/Compositor/OverlayMaterial.h"
-#include "Services/Composition/RenderJob.h"
+#include "Services/Composition/Job/RenderJob.h"
 #include "Services/Composition/RenderPipeline.h"
 #include "Services/Composition/Rush/RushMath.h"
 

@@ -1,10 +1,10 @@
 #include "Services/Composition/Walkthrough/WalkthroughFilm.h"
 
 #include "Services/Composition/Audio/BeatAnalyzer.h"
-#include "Services/Composition/CardSpecs.h"
+#include "Services/Composition/Cards/CardSpecs.h"
 #include "Services/Composition/Composited/CompositedTimeline.h"
 #include "Services/Composition/Composited/FilmFinishing.h"
-#include "Services/Composition/TextSpans.h"
+#include "Services/Composition/Cards/TextSpans.h"
 #include "Services/Composition/Walkthrough/WalkthroughClips.h"
 #include "Services/Composition/Walkthrough/WalkthroughCut.h"
 #include "Services/Composition/Walkthrough/WalkthroughHandOff.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Models/Listing/RenderFormat.h"
-#include "Services/Composition/RenderJob.h"
+#include "Services/Composition/Job/RenderJob.h"
 #include "Services/Composition/RenderPipeline.h"
 
 #include <functional>

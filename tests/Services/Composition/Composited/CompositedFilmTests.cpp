@@ -2,9 +2,9 @@
 
 #include "Services/Composition/RenderPipeline.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
-#include "Services/Composition/ClipAnalyzer.h"
+#include "Services/Composition/MediaTools/ClipAnalyzer.h"
 #include "Services/Composition/Composited/CompositedTimeline.h"
-#include "Services/VideoGenerator/StubVideoGenerator.h"
+#include "Services/Composition/KenBurns/StubVideoGenerator.h"
 #include "Support/AppPaths.h"
 #include "support/AudioFixtures.h"
 #include "support/ClickTrack.h"

@@ -1,4 +1,4 @@
-#include "Services/Composition/RenderJob.h"
+#include "Services/Composition/Job/RenderJob.h"
 
 #include "Models/Listing/ProjectPhoto.h"
 #include "Services/VideoGenerator/MotionPromptBuilder.h"

@@ -1,7 +1,7 @@
 #include "Services/Composition/Walkthrough/WalkthroughFilm.h"
 
 #include "Services/Composition/RenderPipeline.h"
-#include "Services/VideoGenerator/StubVideoGenerator.h"
+#include "Services/Composition/KenBurns/StubVideoGenerator.h"
 #include "Support/AppPaths.h"
 #include "support/FakeVideoGenerator.h"
 #include "support/FilmProbe.h"
