@@ -2,8 +2,8 @@
 
 #include "Models/Listing/CameraMove.h"
 #include "Models/Listing/TransitionStyle.h"
-#include "Services/Composition/Job/KineticCaption.h"
 #include "Services/Composition/Job/FrameSource.h"
+#include "Services/Composition/Job/KineticCaption.h"
 #include "Services/Composition/Job/StillPicture.h"
 
 #include <QImage>

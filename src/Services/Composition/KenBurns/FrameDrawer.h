@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 #include "Services/Composition/Job/RenderTimeline.h"
+#include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 
 #include <QImage>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "Services/Composition/KenBurns/StubVideoGenerator.h"
 
 #include "Platform/RegularFile.h"
-#include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 #include "Services/Composition/Job/RenderTimeline.h"
+#include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 #include "Support/AppPaths.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #include "Services/Composition/Stills/StillClips.h"
 
-#include "Services/Composition/Cards/CardSpecs.h"
 #include "Services/Composition/Cards/CardAnimation.h"
+#include "Services/Composition/Cards/CardSpecs.h"
 #include "Services/Composition/Stills/StillSegments.h"
 #include "Support/AppPaths.h"
 
@@ -96,7 +96,7 @@ std::expected<QString, RenderPipelineError> previewStillClip(const RenderJob::Ph
     return path;
 }
 
-std::expected<void, RenderPipelineError> writeStudioClip(const RenderPipeline::StudioClip& clip, const QString& path,
+std::expected<void, RenderPipelineError> writeStudioClip(const StudioClip& clip, const QString& path,
                                                          std::stop_token stop)
 {
     RenderJob::Photo photo;

@@ -3,9 +3,10 @@
 #include "Models/Listing/MotionEnergy.h"
 #include "Models/Listing/RenderFormat.h"
 #include "Services/Composition/Cards/BrandedCards.h"
+#include "Services/Composition/Job/FilmRender.h"
 #include "Services/Composition/Job/RenderJob.h"
-#include "Services/Composition/RenderPipeline.h"
 #include "Services/Composition/Job/RenderPipelineError.h"
+#include "Services/Composition/Job/StudioClip.h"
 
 #include <QList>
 #include <QSize>
@@ -40,7 +41,7 @@ std::expected<QString, RenderPipelineError> previewStillClip(const RenderJob::Ph
                                                              double renderScale, std::stop_token stop = {});
 
 // A studio shot drawn again at a film's size.
-std::expected<void, RenderPipelineError> writeStudioClip(const RenderPipeline::StudioClip& clip, const QString& path,
+std::expected<void, RenderPipelineError> writeStudioClip(const StudioClip& clip, const QString& path,
                                                          std::stop_token stop = {});
 
 }  // namespace StillClips

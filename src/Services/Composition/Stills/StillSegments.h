@@ -3,11 +3,11 @@
 #include "Models/Listing/CameraMove.h"
 #include "Models/Listing/MotionEnergy.h"
 #include "Services/Composition/Cards/BrandedCards.h"
-#include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 #include "Services/Composition/Job/RenderJob.h"
 #include "Services/Composition/Job/RenderPipelineError.h"
 #include "Services/Composition/Job/RenderTimeline.h"
 #include "Services/Composition/Job/StillPicture.h"
+#include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 
 #include <QImage>
 #include <QSize>

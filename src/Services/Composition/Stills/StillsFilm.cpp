@@ -3,13 +3,13 @@
 #include "Services/Composition/Audio/AudioMuxer.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
 #include "Services/Composition/Audio/BeatSync.h"
-#include "Services/Composition/Cards/CardSpecs.h"
 #include "Services/Composition/Cards/CardAnimation.h"
 #include "Services/Composition/Cards/CardLayout.h"
-#include "Services/Composition/MediaTools/ClipAnalyzer.h"
-#include "Services/Composition/Disclosure/FilmDisclosure.h"
-#include "Services/Composition/Stills/StillSegments.h"
+#include "Services/Composition/Cards/CardSpecs.h"
 #include "Services/Composition/Cards/TextSpans.h"
+#include "Services/Composition/Disclosure/FilmDisclosure.h"
+#include "Services/Composition/MediaTools/ClipAnalyzer.h"
+#include "Services/Composition/Stills/StillSegments.h"
 
 #include <QDir>
 #include <QFile>
@@ -226,7 +226,7 @@ std::expected<Plan, RenderPipelineError> plan(const RenderJob& job, RenderFormat
     return plan;
 }
 
-RenderPipeline::Result render(const RenderJob& job, RenderFormat format, const RenderPipeline::Progress& progress,
+FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmRender::Progress& progress,
                               std::stop_token stop)
 {
     const auto report = [&](const RenderStage& stage) {
@@ -242,7 +242,7 @@ RenderPipeline::Result render(const RenderJob& job, RenderFormat format, const R
         return std::unexpected(RenderPipelineError::folderNotCreated(job.outputFolder));
     const QDir folder(job.outputFolder);
     const QString videoOnly = folder.filePath(videoOnlyName(job, format));
-    const QString deliverable = folder.filePath(RenderPipeline::outputFileName(job, format, false));
+    const QString deliverable = folder.filePath(FilmRender::outputFileName(job, format, false));
 
     auto written = planned->writer.write(planned->timeline, videoOnly,
                                          [&](double fraction) { report(RenderStage::renderingVideo(fraction)); }, stop);

@@ -2,11 +2,11 @@
 
 #include "Models/Listing/RenderFormat.h"
 #include "Services/Composition/Audio/FilmSound.h"
-#include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
+#include "Services/Composition/Job/FilmRender.h"
 #include "Services/Composition/Job/RenderJob.h"
-#include "Services/Composition/RenderPipeline.h"
 #include "Services/Composition/Job/RenderPipelineError.h"
 #include "Services/Composition/Job/RenderTimeline.h"
+#include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 
 #include <QList>
 #include <QSize>
@@ -39,7 +39,7 @@ std::expected<Plan, RenderPipelineError> plan(const RenderJob& job, RenderFormat
 QString videoOnlyName(const RenderJob& job, RenderFormat format);
 
 // The film, in the job's output folder: the only element of the result.
-RenderPipeline::Result render(const RenderJob& job, RenderFormat format, const RenderPipeline::Progress& progress,
+FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmRender::Progress& progress,
                               std::stop_token stop = {});
 
 }  // namespace StillsFilm

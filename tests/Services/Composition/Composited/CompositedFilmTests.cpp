@@ -64,7 +64,7 @@ protected:
 
     QString outputPath(const RenderJob& job, bool clean) const
     {
-        return QDir(job.outputFolder).filePath(RenderPipeline::outputFileName(job, RenderFormat::horizontal16x9, clean));
+        return QDir(job.outputFolder).filePath(FilmRender::outputFileName(job, RenderFormat::horizontal16x9, clean));
     }
 
     TempAppRoot m_root;

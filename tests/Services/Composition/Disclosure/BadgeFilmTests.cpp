@@ -1,6 +1,6 @@
+#include "Services/Composition/Cards/DisclaimerRenderer.h"
 #include "Services/Composition/Cards/DisclosureBadge.h"
 #include "Services/Composition/Compositor/ClipCompositor.h"
-#include "Services/Composition/Cards/DisclaimerRenderer.h"
 #include "Services/Composition/Disclosure/FilmDisclosure.h"
 #include "Services/Composition/Stills/StillsFilm.h"
 

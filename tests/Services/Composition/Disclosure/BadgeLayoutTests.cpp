@@ -1,5 +1,5 @@
-#include "Services/Composition/Cards/DisclosureBadge.h"
 #include "Services/Composition/Cards/DisclaimerRenderer.h"
+#include "Services/Composition/Cards/DisclosureBadge.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "Services/Composition/Cards/DisclaimerRenderer.h"
 #include "Services/Composition/Cards/DisclosureBadge.h"
 #include "Services/Composition/Compositor/CompositorOverlays.h"
-#include "Services/Composition/Cards/DisclaimerRenderer.h"
 #include "Services/Composition/Disclosure/FilmDisclosure.h"
 #include "Services/Composition/RenderJobFactory.h"
 

@@ -205,7 +205,7 @@ TEST_F(StillsFilmTest, rendersTheFilmWithItsSoundAndReportsEachStage)
     ASSERT_TRUE(films) << films.error().description().toStdString();
     ASSERT_EQ(films->size(), 1);
     const QString path = films->front();
-    EXPECT_EQ(path, QDir(film.outputFolder).filePath(RenderPipeline::outputFileName(film, RenderFormat::horizontal16x9, false)));
+    EXPECT_EQ(path, QDir(film.outputFolder).filePath(FilmRender::outputFileName(film, RenderFormat::horizontal16x9, false)));
     EXPECT_EQ(stages, (QList<RenderStage::Kind>{RenderStage::Kind::preparingImages, RenderStage::Kind::renderingVideo,
                                                 RenderStage::Kind::mixingAudio, RenderStage::Kind::done}));
 

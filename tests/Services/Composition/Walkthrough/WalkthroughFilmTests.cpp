@@ -1,7 +1,7 @@
 #include "Services/Composition/Walkthrough/WalkthroughFilm.h"
 
-#include "Services/Composition/RenderPipeline.h"
 #include "Services/Composition/KenBurns/StubVideoGenerator.h"
+#include "Services/Composition/RenderPipeline.h"
 #include "Support/AppPaths.h"
 #include "support/FakeVideoGenerator.h"
 #include "support/FilmProbe.h"
@@ -52,7 +52,7 @@ protected:
     QString outputPath(const RenderJob& of, bool clean) const
     {
         return QDir(of.outputFolder)
-            .filePath(RenderPipeline::outputFileName(of, RenderFormat::horizontal16x9, clean));
+            .filePath(FilmRender::outputFileName(of, RenderFormat::horizontal16x9, clean));
     }
 
     static QStringList workFolders()
@@ -117,8 +117,8 @@ TEST_F(WalkthroughFilmTest, aCutWithAVideoIsHandedBackOnceItsClipsExist)
                                                  MediaKind::video, {}));
     FakeVideoGenerator generator;
     RenderJob handedOver;
-    const auto handOff = [&](const RenderJob& rewritten, RenderFormat, const RenderPipeline::Progress&,
-                             std::stop_token) -> RenderPipeline::Result {
+    const auto handOff = [&](const RenderJob& rewritten, RenderFormat, const FilmRender::Progress&,
+                             std::stop_token) -> FilmRender::Result {
         handedOver = rewritten;
         EXPECT_EQ(workFolders().size(), 1);  // the clips' work folder lives through the hand-off
         return QList<QString>{QStringLiteral("composited.mp4")};
