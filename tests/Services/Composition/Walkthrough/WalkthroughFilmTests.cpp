@@ -136,6 +136,32 @@ TEST_F(WalkthroughFilmTest, aCutWithAVideoIsHandedBackOnceItsClipsExist)
     EXPECT_TRUE(workFolders().isEmpty());
 }
 
+// Through the render entry, a cut that also holds a video comes back to it once its AI clips
+// exist and is composed there; the walkthrough alone cannot finish it.
+TEST_F(WalkthroughFilmTest, theRenderEntryComposesAMixedCutOnceItsClipsExist)
+{
+    RenderJob film = job();
+    MediaFixtures::ClipOptions hall;
+    hall.size = QSize(160, 120);
+    hall.seconds = 2;
+    film.photos.insert(1, RenderJob::Photo::make(QUuid::createUuid(),
+                                                 MediaFixtures::writeClip(root.filePath(QStringLiteral("media/hall.mp4")), hall),
+                                                 MediaKind::video, {}));
+    StubVideoGenerator generator(QStringLiteral("kling"), QStringLiteral("stub-walk"));
+
+    const auto alone = WalkthroughFilm::render(film, RenderFormat::horizontal16x9, generator, {});
+    ASSERT_FALSE(alone);
+    EXPECT_TRUE(workFolders().isEmpty());
+
+    FilmStages stages;
+    const auto result = RenderPipeline().render(film, RenderFormat::horizontal16x9, &generator, stages.callback());
+    ASSERT_TRUE(result) << result.error().description().toStdString();
+    ASSERT_EQ(*result, QList<QString>{outputPath(film, false)});
+    EXPECT_TRUE(stages.stages.contains(RenderStage::compositing()));
+    EXPECT_TRUE(FilmProbe::read(result->first()).opened);
+    EXPECT_TRUE(workFolders().isEmpty());
+}
+
 TEST_F(WalkthroughFilmTest, aFilmThatCannotBeMadeLeavesNoWorkFolder)
 {
     FakeVideoGenerator generator;
