@@ -5,7 +5,7 @@
 
 #include "Platform/MediaWriter.h"
 #include "Platform/ProcessMemory.h"
-#include "Services/Composition/KenBurnsVideoWriter.h"
+#include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "BenchProcess.h"
 #include "Platform/MediaWriter.h"
 #include "Services/Composition/Compositor/ClipCompositor.h"
-#include "Services/Composition/KenBurnsVideoWriter.h"
+#include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 
 #include <QDir>
 #include <QLinearGradient>

@@ -1,4 +1,4 @@
-#include "Services/Composition/FileSizeCap.h"
+#include "Services/Composition/MediaTools/FileSizeCap.h"
 
 #include <QFile>
 #include <QFileInfo>

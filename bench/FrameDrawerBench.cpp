@@ -1,6 +1,6 @@
 #include "Platform/MediaWriter.h"
 #include "Platform/Fonts.h"
-#include "Services/Composition/FrameDrawer.h"
+#include "Services/Composition/KenBurns/FrameDrawer.h"
 
 #include <QGuiApplication>
 #include <QPainter>

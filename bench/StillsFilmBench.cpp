@@ -1,8 +1,8 @@
 #include "BenchProcess.h"
 #include "Platform/MediaWriter.h"
-#include "Services/Composition/KenBurnsVideoWriter.h"
-#include "Services/Composition/RenderJob.h"
-#include "Services/Composition/StillsFilm.h"
+#include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
+#include "Services/Composition/Job/RenderJob.h"
+#include "Services/Composition/Stills/StillsFilm.h"
 
 #include <QDir>
 #include <QFile>

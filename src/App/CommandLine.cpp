@@ -7,7 +7,7 @@
 #include "SelfTest/LedgerBoardPins.h"
 #include "SelfTest/VisionWriterPins.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
-#include "Services/VideoGenerator/StubVideoGenerator.h"
+#include "Services/Composition/KenBurns/StubVideoGenerator.h"
 #include "Support/ImageLoader.h"
 
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "SelfTest/DepthSpikeShared.h"
 #include "Services/Composition/Depth/ModelDepthEstimator.h"
 #include "Services/Composition/Depth/OnnxDepthModel.h"
-#include "Services/Composition/RenderTimeline.h"
+#include "Services/Composition/Job/RenderTimeline.h"
 #include "Services/Keychain/KeychainStore.h"
 #include "Services/VideoGenerator/KlingVideoGenerator.h"
 #include "Support/SpendLedger.h"

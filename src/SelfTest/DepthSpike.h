@@ -2,7 +2,7 @@
 
 #include "Services/Composition/Depth/DepthError.h"
 #include "Services/Composition/Depth/DepthModel.h"
-#include "Services/Composition/KenBurnsVideoWriter.h"
+#include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 
 #include <QImage>
 #include <QSize>

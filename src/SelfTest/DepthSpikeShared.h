@@ -3,7 +3,7 @@
 #include "SelfTest/DepthSpike.h"
 
 #include "Services/Composition/Depth/ParallaxRenderer.h"
-#include "Services/Composition/FrameSource.h"
+#include "Services/Composition/Job/FrameSource.h"
 
 #include <QList>
 

@@ -2,8 +2,8 @@
 
 #include "Models/Listing/RenderFormat.h"
 #include "Models/Listing/TransitionStyle.h"
-#include "Services/Composition/RenderJob.h"
-#include "Services/Composition/WordTiming.h"
+#include "Services/Composition/Job/RenderJob.h"
+#include "Services/Composition/Job/WordTiming.h"
 
 #include <QList>
 #include <QString>

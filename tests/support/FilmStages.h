@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Services/Composition/RenderPipeline.h"
-#include "Services/Composition/RenderStage.h"
+#include "Services/Composition/Job/RenderStage.h"
 
 #include <QList>
 

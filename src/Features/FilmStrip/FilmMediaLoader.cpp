@@ -2,7 +2,7 @@
 
 #include "Features/Shared/LocalMediaPath.h"
 #include "Platform/ImageFile.h"
-#include "Services/Composition/ClipAnalyzer.h"
+#include "Services/Composition/MediaTools/ClipAnalyzer.h"
 
 #include <QFileInfo>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "Models/Listing/KlingQuality.h"
 #include "Models/Listing/Project.h"
 #include "Models/Listing/RenderFormat.h"
-#include "Services/Composition/RenderJob.h"
+#include "Services/Composition/Job/RenderJob.h"
 
 #include <QList>
 

@@ -5,7 +5,7 @@
 #include "Models/Listing/RenderFormat.h"
 #include "Platform/Tasks.h"
 #include "Services/Composition/ClipPlanning/ClipUnit.h"
-#include "Services/Composition/RenderJob.h"
+#include "Services/Composition/Job/RenderJob.h"
 #include "Services/Composition/RenderPipeline.h"
 
 #include <QObject>

@@ -3,7 +3,7 @@
 #include "Models/Listing/Project.h"
 #include "Models/Listing/RenderFormat.h"
 #include "Models/Presets/SharePreset.h"
-#include "Services/Composition/RenderStage.h"
+#include "Services/Composition/Job/RenderStage.h"
 
 #include <QList>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "Services/Composition/RenderChoices.h"
 
-#include "Services/Composition/DurationEstimator.h"
+#include "Services/Composition/Job/DurationEstimator.h"
 #include "Services/Composition/RenderJobFactory.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "Models/Listing/Project.h"
 #include "Models/Listing/RenderFormat.h"
 #include "Models/Presets/SharePreset.h"
-#include "Services/Composition/RenderJob.h"
+#include "Services/Composition/Job/RenderJob.h"
 
 #include <QList>
 #include <QString>

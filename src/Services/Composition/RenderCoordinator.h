@@ -2,11 +2,11 @@
 
 #include "Models/Presets/SharePreset.h"
 #include "Platform/Clock.h"
-#include "Services/Composition/CoverRequest.h"
-#include "Services/Composition/MetadataStamper.h"
+#include "Services/Composition/Disclosure/MetadataStamper.h"
+#include "Services/Composition/Job/CoverRequest.h"
+#include "Services/Composition/Job/RenderRequest.h"
+#include "Services/Composition/Job/RenderStage.h"
 #include "Services/Composition/RenderPipeline.h"
-#include "Services/Composition/RenderRequest.h"
-#include "Services/Composition/RenderStage.h"
 #include "Support/RenderFailure.h"
 
 #include <QHash>

@@ -1,10 +1,14 @@
 #include "Services/Composition/RenderEstimate.h"
 
+#include "Models/Listing/Project.h"
 #include "Platform/Defaults.h"
 #include "Platform/RegularFile.h"
 #include "Services/Composition/ClipPlanning/ClipProvision.h"
+#include "Services/Composition/ClipPlanning/ClipUnits.h"
 #include "Services/Composition/ClipPlanning/SceneUnit.h"
+#include "Services/Composition/RenderJobFactory.h"
 #include "Services/VideoGenerator/KlingQualities.h"
+#include "Services/VideoGenerator/KlingVideoGenerator.h"
 #include "Support/AppPaths.h"
 
 namespace {
@@ -111,4 +115,24 @@ double RenderEstimate::walkthroughCost(const QList<RenderFormat>& formats, const
     for (const RenderFormat format : formats)
         tally.add(jobFor(format), format);
     return tally.seconds() * KlingQualities::dollarsPerSecond(KlingQualities::current(Defaults::standard()));
+}
+
+QSet<QString> RenderEstimate::cacheKeys(const Project& listing, const ProjectStore& store)
+{
+    // Only the back end's identity enters the keys: nothing is sent, so no key is needed.
+    const Defaults& defaults = Defaults::standard();
+    const KlingVideoGenerator generator(QString(), KlingQualities::current(defaults), QStringLiteral("kling"),
+                                        KlingVideoGenerator::configuredHosts(defaults));
+    QSet<QString> keys;
+    for (const RenderFormat format : listing.renderFormats) {
+        RenderJobFactory::Request request;
+        request.variant = RenderVariant::branded;
+        request.format = format;
+        request.includeMusic = true;
+        request.factoryPool = false;
+        const RenderJob job = RenderJobFactory::make(listing, store, request);
+        for (const ClipUnit& unit : ClipUnits::units(job, format, generator, AppPaths::renderCache()))
+            keys.insert(unit.cacheKey);
+    }
+    return keys;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Models/Listing/RenderFormat.h"
-#include "Services/Composition/RenderJob.h"
-#include "Services/Composition/RenderPipelineError.h"
+#include "Services/Composition/Job/RenderJob.h"
+#include "Services/Composition/Job/RenderPipelineError.h"
 #include "Services/VideoGenerator/ClipCache.h"
 
 #include <QByteArray>
@@ -15,6 +15,8 @@
 #include <functional>
 #include <optional>
 
+struct Project;
+class ProjectStore;
 class VideoGenerator;
 
 // What the AI clips of a render will bill before any is asked for. A clip already in the render
@@ -64,4 +66,8 @@ struct RenderEstimate {
     // tier chosen now.
     static double walkthroughCost(const QList<RenderFormat>& formats, const VideoGenerator& generator,
                                   const std::function<RenderJob(RenderFormat)>& jobFor);
+
+    // Every cache key the listing's films use, over all its render formats, branded, with the
+    // keys of the quality tier chosen now. Reads and hashes the stills' files: off the main thread.
+    static QSet<QString> cacheKeys(const Project& listing, const ProjectStore& store);
 };

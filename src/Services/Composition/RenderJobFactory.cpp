@@ -2,9 +2,9 @@
 
 #include "Models/Branding/LogoSet.h"
 #include "Services/Branding/BrandResolver.h"
-#include "Services/Composition/DisclaimerRenderer.h"
-#include "Services/Composition/MediaDisclosure.h"
-#include "Services/Composition/SpokenCaptions.h"
+#include "Services/Composition/Cards/DisclaimerRenderer.h"
+#include "Services/Composition/Disclosure/MediaDisclosure.h"
+#include "Services/Composition/Job/SpokenCaptions.h"
 #include "Platform/Log.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"

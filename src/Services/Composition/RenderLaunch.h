@@ -3,7 +3,7 @@
 #include "Platform/Tasks.h"
 #include "Services/Composition/RenderChoices.h"
 #include "Services/Composition/RenderCoordinator.h"
-#include "Services/Composition/RenderRequest.h"
+#include "Services/Composition/Job/RenderRequest.h"
 #include "Support/SpendLedger.h"
 
 #include <QObject>

@@ -4,8 +4,8 @@
 #include "Models/Listing/KlingQuality.h"
 #include "Models/Listing/Project.h"
 #include "Models/Presets/SharePreset.h"
-#include "Services/Composition/RenderJob.h"
-#include "Services/Composition/RenderRequest.h"
+#include "Services/Composition/Job/RenderJob.h"
+#include "Services/Composition/Job/RenderRequest.h"
 
 #include <QHash>
 #include <QList>

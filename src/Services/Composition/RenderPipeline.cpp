@@ -2,27 +2,21 @@
 
 #include "Models/Presets/RirivStyle.h"
 #include "Platform/AccessSession.h"
+#include "Services/Composition/ClipPlanning/ClipMetering.h"
 #include "Services/Composition/Composited/CompositedFilm.h"
-#include "Services/Composition/FileSizeCap.h"
+#include "Services/Composition/MediaTools/FileSizeCap.h"
 #include "Services/Composition/Ririv/RirivFilm.h"
 #include "Services/Composition/Rush/RushFilm.h"
-#include "Services/Composition/StillClips.h"
-#include "Services/Composition/StillsFilm.h"
+#include "Services/Composition/Stills/StillClips.h"
+#include "Services/Composition/Stills/StillsFilm.h"
 #include "Services/Composition/Walkthrough/WalkthroughFilm.h"
 #include "Support/AppPaths.h"
 
 #include <QFile>
-#include <QStringList>
 
 #include <algorithm>
 
 namespace {
-
-std::function<void(double)>& reuseMeter()
-{
-    static std::function<void(double)> meter;
-    return meter;
-}
 
 bool hasVideo(const RenderJob& job)
 {
@@ -69,7 +63,13 @@ RenderPipeline::Renderers RenderPipeline::Renderers::builtIn()
         // The route sends a walkthrough here only with a generator.
         if (!generator)
             return std::unexpected(notAvailable());
-        return WalkthroughFilm::render(job, format, *generator, progress, stop);
+        // A cut that also holds videos or studio stills comes back once its AI clips exist, to be
+        // composed like any film without a generator.
+        const auto composeMixed = [](const RenderJob& mixed, RenderFormat mixedFormat, const Progress& mixedProgress,
+                                     std::stop_token mixedStop) {
+            return RenderPipeline().render(mixed, mixedFormat, nullptr, mixedProgress, mixedStop);
+        };
+        return WalkthroughFilm::render(job, format, *generator, progress, stop, composeMixed);
     };
     renderers.kenBurns = [](const RenderJob& job, RenderFormat format, const Progress& progress, std::stop_token stop) {
         return StillsFilm::render(job, format, progress, stop);
@@ -200,31 +200,17 @@ QList<QString> RenderPipeline::preRenderStudioShots(RenderJob& job, RenderFormat
     return written;
 }
 
-QString RenderPipeline::outputFileName(const RenderJob& job, RenderFormat, bool clean)
+QString RenderPipeline::outputFileName(const RenderJob& job, RenderFormat format, bool clean)
 {
-    return outputFileName(job.deliverableName, job.address, job.fileTag,
-                          job.variant == RenderVariant::unbranded ? QStringLiteral("unbranded") : QStringLiteral("branded"),
-                          job.renderScale, clean);
+    return FilmRender::outputFileName(job, format, clean);
 }
 
 QString RenderPipeline::outputFileName(const QString& deliverableName, const QString& address, const QString& fileTag,
                                        const QString& variantSuffix, double renderScale, bool clean)
 {
-    const QString place = AppPaths::safeFileComponent(address.isEmpty() ? QStringLiteral("Listing") : address);
-    QString stem = AppPaths::safeFileComponent(deliverableName);
-    if (stem.isEmpty())
-        stem = fileTag.isEmpty() ? variantSuffix : AppPaths::safeFileComponent(fileTag);
-
-    QStringList modifiers;
-    if (renderScale > 1.001)
-        modifiers << QStringLiteral("4K");
-    if (clean)
-        modifiers << QStringLiteral("No Disclosure");
-    const QString modifierText =
-        modifiers.isEmpty() ? QString() : QStringLiteral(" (") + modifiers.join(QStringLiteral(", ")) + u')';
-    return stem + modifierText + QStringLiteral(" – ") + place + QStringLiteral(".mp4");
+    return FilmRender::outputFileName(deliverableName, address, fileTag, variantSuffix, renderScale, clean);
 }
 
-void RenderPipeline::setMeterCacheReuse(std::function<void(double)> meter) { reuseMeter() = std::move(meter); }
+void RenderPipeline::setMeterCacheReuse(std::function<void(double)> meter) { ClipMetering::setReuseHook(std::move(meter)); }
 
-const std::function<void(double)>& RenderPipeline::meterCacheReuse() { return reuseMeter(); }
+const std::function<void(double)>& RenderPipeline::meterCacheReuse() { return ClipMetering::reuseHook(); }

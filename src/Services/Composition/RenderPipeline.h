@@ -1,19 +1,18 @@
 #pragma once
 
-#include "Models/Listing/CameraMove.h"
 #include "Models/Listing/MotionEnergy.h"
 #include "Models/Listing/RenderFormat.h"
-#include "Services/Composition/RenderJob.h"
-#include "Services/Composition/RenderPipelineError.h"
-#include "Services/Composition/RenderStage.h"
+#include "Services/Composition/Job/FilmRender.h"
+#include "Services/Composition/Job/RenderJob.h"
+#include "Services/Composition/Job/RenderPipelineError.h"
+#include "Services/Composition/Job/RenderStage.h"
+#include "Services/Composition/Job/StudioClip.h"
 
 #include <QList>
-#include <QSize>
 #include <QString>
 
 #include <expected>
 #include <functional>
-#include <optional>
 #include <stop_token>
 
 class VideoGenerator;
@@ -24,23 +23,12 @@ class VideoGenerator;
 // so several renders may run through it at once.
 class RenderPipeline {
 public:
-    using Progress = std::function<void(const RenderStage&)>;
+    using Progress = FilmRender::Progress;
     // The films written: the film first, then its clean copy when one was made.
-    using Result = std::expected<QList<QString>, RenderPipelineError>;
+    using Result = FilmRender::Result;
+    using StudioClip = ::StudioClip;
 
     enum class Route { ririv, rush, walkthrough, composited, kenBurns };
-
-    // One locally animated shot to be drawn again at the film's own size.
-    struct StudioClip {
-        QString stillPath;
-        QSize frameSize;
-        double duration = 0;
-        bool parallax = false;              // try depth parallax first
-        CameraMove cameraMove;              // otherwise, or when no depth can be had
-        std::optional<double> subjectX;
-
-        bool operator==(const StudioClip&) const = default;
-    };
 
     using FilmRenderer = std::function<Result(const RenderJob&, RenderFormat, const Progress&, std::stop_token)>;
     using ClipFilmRenderer =
@@ -75,13 +63,15 @@ public:
     static StudioClip studioClip(const RenderJob::StudioRecipe& recipe, MotionEnergy energy, RenderFormat format,
                                  double renderScale);
 
-    // "<deliverable, tag or variant>[ (4K, No Disclosure)] – <address or Listing>.mp4"
+    // "<deliverable, tag or variant>[ (4K, No Disclosure)] – <address or Listing>.mp4" (as
+    // FilmRender names them)
     static QString outputFileName(const RenderJob& job, RenderFormat format, bool clean);
     static QString outputFileName(const QString& deliverableName, const QString& address, const QString& fileTag,
                                   const QString& variantSuffix, double renderScale, bool clean);
 
     // Told the value in US dollars of an AI clip taken from the cache instead of being made.
-    // Set once at start-up, before any render; called on whatever thread reports a reuse.
+    // Set once at start-up, before any render; called on whatever thread reports a reuse. The
+    // hook is held by ClipMetering, which reports the reuses.
     static void setMeterCacheReuse(std::function<void(double)> meter);
     static const std::function<void(double)>& meterCacheReuse();
 

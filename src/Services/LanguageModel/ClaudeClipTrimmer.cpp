@@ -1,6 +1,6 @@
 #include "Services/LanguageModel/ClaudeClipTrimmer.h"
 
-#include "Services/Composition/ClipAnalyzer.h"
+#include "Services/Composition/MediaTools/ClipAnalyzer.h"
 #include "Services/LanguageModel/ClaudeAnswer.h"
 #include "Services/LanguageModel/ClaudeImages.h"
 

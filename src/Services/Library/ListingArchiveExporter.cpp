@@ -6,7 +6,7 @@
 #include "Platform/RegularFile.h"
 #include "Platform/SecurityScope.h"
 #include "Services/Branding/BrandResolver.h"
-#include "Services/Composition/SpokenCaptions.h"
+#include "Services/Composition/Job/SpokenCaptions.h"
 #include "Services/Library/LibraryCopier.h"
 #include "Services/Library/StepProgress.h"
 #include "Store/ProjectStore.h"

@@ -4,7 +4,7 @@
 #include "Platform/RegularFile.h"
 #include "Platform/SecurityScope.h"
 #include "Platform/TextForms.h"
-#include "Services/Composition/SpokenCaptions.h"
+#include "Services/Composition/Job/SpokenCaptions.h"
 #include "Services/Library/LibraryCopier.h"
 #include "Services/Library/StepProgress.h"
 #include "Services/VideoGenerator/ClipCache.h"

@@ -1,6 +1,6 @@
 #include "Services/VoiceGenerator/ElevenLabsVoiceGenerator.h"
 
-#include "Services/Composition/SpokenCaptions.h"
+#include "Services/Composition/Job/SpokenCaptions.h"
 #include "Services/VideoGenerator/WithRetry.h"
 #include "Services/VoiceGenerator/DecodableAudio.h"
 #include "Services/VoiceGenerator/SpeechText.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/Composition/WordTiming.h"
+#include "Services/Composition/Job/WordTiming.h"
 
 #include <QByteArray>
 #include <QList>

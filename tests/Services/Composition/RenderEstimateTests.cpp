@@ -3,6 +3,7 @@
 #include "Services/Composition/ClipPlanning/ClipKeys.h"
 #include "Services/Composition/ClipPlanning/ClipProvision.h"
 #include "Services/VideoGenerator/KlingQualities.h"
+#include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
 #include "support/FakeVideoGenerator.h"
 #include "support/LaneFixtures.h"
@@ -225,6 +226,36 @@ TEST_F(RenderEstimateTest, theWalkthroughCostIsPricedAtTheChosenTier)
     const double cost = RenderEstimate::walkthroughCost({RenderFormat::horizontal16x9, RenderFormat::vertical9x16},
                                                         kling, [&](RenderFormat) { return bRoll; });
     EXPECT_NEAR(cost, 2 * 0.56, 1e-9);
+}
+
+// A listing's keys: every unit of every render format, with the keys of the tier chosen now.
+TEST(RenderEstimateCacheKeysTest, TheKeysOfAListingFollowItsFormatsAndTheChosenTier)
+{
+    TempAppRoot root;
+    ProjectStore store{ProjectStore::SelfTestEmpty{}, root.defaults(), root.filePath(QStringLiteral("store"))};
+    Project listing = LaneFixtures::listing("ss");
+    listing.walkthroughMode = true;
+    listing.renderFormats = {RenderFormat::horizontal16x9};
+    QByteArray stills;
+    for (ProjectPhoto& item : listing.photos) {
+        const QByteArray content = "still " + item.path.toUtf8();
+        item.path = root.writeFile(item.path, content);
+        item.clipSeconds = 5;
+        stills += content;
+    }
+    listing.photos[0].pairedWithID = listing.photos[1].id;
+
+    const auto pairKey = [&](const QString& model) {
+        return ClipKeys::klingClipKey(stills, true, std::nullopt, false, {0.5, 0.5}, 5,
+                                       FakeVideoGenerator(model, QStringLiteral("kling")));
+    };
+    EXPECT_EQ(RenderEstimate::cacheKeys(listing, store), QSet<QString>{pairKey(QStringLiteral("kling-v3-std-cfg085"))});
+
+    root.defaults().setString(QString::fromLatin1(KlingQualities::settingsKey), QStringLiteral("pro"));
+    EXPECT_EQ(RenderEstimate::cacheKeys(listing, store), QSet<QString>{pairKey(QStringLiteral("kling-v3-pro-cfg085"))});
+
+    listing.renderFormats.clear();
+    EXPECT_TRUE(RenderEstimate::cacheKeys(listing, store).isEmpty());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "Services/Composition/ClipAnalyzer.h"
+#include "Services/Composition/MediaTools/ClipAnalyzer.h"
 #include "Services/LanguageModel/ClaudeClipTrimmer.h"
 #include "support/FakeLanguageModel.h"
 #include "support/MediaFixtures.h"

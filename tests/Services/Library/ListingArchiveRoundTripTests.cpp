@@ -1,4 +1,4 @@
-#include "Services/Composition/SpokenCaptions.h"
+#include "Services/Composition/Job/SpokenCaptions.h"
 #include "Services/Library/ListingArchiveExporter.h"
 #include "Services/Library/ListingArchiveImporter.h"
 #include "Services/VideoGenerator/ClipCache.h"

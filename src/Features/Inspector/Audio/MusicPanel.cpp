@@ -13,7 +13,7 @@
 #include "Features/Shared/ToolSection.h"
 #include "Platform/DesktopOpen.h"
 #include "Platform/FileViewer.h"
-#include "Services/Composition/DurationEstimator.h"
+#include "Services/Composition/Job/DurationEstimator.h"
 #include "Services/MusicLibrary/MusicLibrary.h"
 #include "Support/AppPaths.h"
 

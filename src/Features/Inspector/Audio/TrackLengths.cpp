@@ -1,7 +1,7 @@
 #include "Features/Inspector/Audio/TrackLengths.h"
 
 #include "Platform/Tasks.h"
-#include "Services/Composition/ClipAnalyzer.h"
+#include "Services/Composition/MediaTools/ClipAnalyzer.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "Features/Inspector/Previews/IntroCard.h"
 
 #include "Models/Branding/CardTypography.h"
-#include "Services/Composition/CardSpecs.h"
+#include "Services/Composition/Cards/CardSpecs.h"
 #include "Services/Composition/Cards/CardCanvas.h"
 
 #include <QPainter>

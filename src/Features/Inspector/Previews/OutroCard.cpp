@@ -3,7 +3,7 @@
 #include "Features/Inspector/Previews/IntroCard.h"
 #include "Models/Branding/CardTypography.h"
 #include "Services/Branding/BrandResolver.h"
-#include "Services/Composition/CardSpecs.h"
+#include "Services/Composition/Cards/CardSpecs.h"
 #include "Services/Composition/RenderJobFactory.h"
 #include "Services/Reframer/Reframer.h"
 #include "Store/ProjectStore.h"

@@ -1,6 +1,6 @@
 #include "Features/Inspector/Style/PingReadout.h"
 
-#include "Services/Composition/DurationEstimator.h"
+#include "Services/Composition/Job/DurationEstimator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Features/Inspector/Style/StyleTexts.h"
 
-#include "Services/Composition/DurationEstimator.h"
+#include "Services/Composition/Job/DurationEstimator.h"
 
 #include <QLocale>
 

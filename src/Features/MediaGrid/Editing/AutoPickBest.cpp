@@ -3,7 +3,7 @@
 #include "Features/MediaGrid/Editing/GridListing.h"
 #include "Features/Shared/LocalMediaPath.h"
 #include "Models/Listing/Project.h"
-#include "Services/Composition/ClipAnalyzer.h"
+#include "Services/Composition/MediaTools/ClipAnalyzer.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "Features/MediaGrid/Tile/TileMediaReader.h"
 
-#include "Services/Composition/ClipAnalyzer.h"
+#include "Services/Composition/MediaTools/ClipAnalyzer.h"
 #include "Support/ImageLoader.h"
 
 std::optional<QImage> FileTileMediaReader::still(const QString& path, int maxPixels, std::stop_token)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Services/Composition/Cards/CardParagraph.h"
-#include "Services/Composition/DisclosureProminence.h"
+#include "Services/Composition/Job/DisclosureProminence.h"
 #include "Services/Composition/Layers/Layer.h"
 
 #include <QImage>

@@ -2,7 +2,7 @@
 
 #include "Models/Branding/BrandingTheme.h"
 #include "Models/Presets/RirivStyle.h"
-#include "Services/Composition/Cards/KineticCaption.h"
+#include "Services/Composition/Job/KineticCaption.h"
 
 #include <QImage>
 #include <QSizeF>

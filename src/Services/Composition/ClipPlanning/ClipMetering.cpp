@@ -1,13 +1,22 @@
 #include "Services/Composition/ClipPlanning/ClipMetering.h"
 
 #include "Platform/Defaults.h"
-#include "Services/Composition/RenderPipeline.h"
 #include "Services/VideoGenerator/KlingQualities.h"
 
 #include <QSet>
 
 #include <functional>
 #include <mutex>
+
+namespace {
+
+std::function<void(double)>& hookSlot()
+{
+    static std::function<void(double)> hook;
+    return hook;
+}
+
+}  // namespace
 
 namespace ClipMetering {
 
@@ -32,9 +41,13 @@ void noteCacheReuse(const QString& key, int seconds)
         return;
     // Read once: a hook taken away between a test and a call would be called empty. It hops to
     // the main thread itself and is called outside the lock.
-    const std::function<void(double)> hook = RenderPipeline::meterCacheReuse();
+    const std::function<void(double)> hook = reuseHook();
     if (hook)
         hook(price(seconds));
 }
+
+void setReuseHook(std::function<void(double)> hook) { hookSlot() = std::move(hook); }
+
+const std::function<void(double)>& reuseHook() { return hookSlot(); }
 
 }  // namespace ClipMetering

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // What AI clips cost as they are made or reused. Prices follow the quality tier chosen in the
 // settings at the moment of asking, not the tier a cached clip was made with.
 namespace ClipMetering {
@@ -10,8 +12,13 @@ namespace ClipMetering {
 double price(int seconds);
 
 // A clip was served from the cache instead of being made: the first time in this process that a
-// key is reported, its value goes to the reuse hook (RenderPipeline::meterCacheReuse); later
-// reports of the key, and reports made before a hook is set, meter nothing. Any thread.
+// key is reported, its value goes to the reuse hook; later reports of the key, and reports made
+// before a hook is set, meter nothing. Any thread.
 void noteCacheReuse(const QString& key, int seconds);
+
+// Told the value in US dollars of an AI clip taken from the cache instead of being made.
+// Set once at start-up, before any render; called on whatever thread reports a reuse.
+void setReuseHook(std::function<void(double)> hook);
+const std::function<void(double)>& reuseHook();
 
 }  // namespace ClipMetering

@@ -5,8 +5,8 @@
 #include "Services/Composition/ClipPlanning/ClipGenerationRegistry.h"
 #include "Services/Composition/ClipPlanning/ClipPlan.h"
 #include "Services/Composition/ClipPlanning/ClipUnit.h"
-#include "Services/Composition/RenderJob.h"
-#include "Services/Composition/RenderPipelineError.h"
+#include "Services/Composition/Job/RenderJob.h"
+#include "Services/Composition/Job/RenderPipelineError.h"
 
 #include <QString>
 

@@ -1,13 +1,7 @@
 #include "Services/Composition/ClipPlanning/ClipUnits.h"
 
-#include "Models/Listing/Project.h"
-#include "Platform/Defaults.h"
 #include "Services/Composition/ClipPlanning/SceneUnit.h"
-#include "Services/Composition/RenderJobFactory.h"
 #include "Services/VideoGenerator/ClipCache.h"
-#include "Services/VideoGenerator/KlingQualities.h"
-#include "Services/VideoGenerator/KlingVideoGenerator.h"
-#include "Support/AppPaths.h"
 
 #include <QFileInfo>
 
@@ -138,26 +132,6 @@ QList<ClipUnit> units(const RenderJob& job, RenderFormat format, const VideoGene
                                      QStringLiteral("#mix")));
     }
     return result;
-}
-
-QSet<QString> cacheKeys(const Project& listing, const ProjectStore& store)
-{
-    // Only the back end's identity enters the keys: nothing is sent, so no key is needed.
-    const Defaults& defaults = Defaults::standard();
-    const KlingVideoGenerator generator(QString(), KlingQualities::current(defaults), QStringLiteral("kling"),
-                                        KlingVideoGenerator::configuredHosts(defaults));
-    QSet<QString> keys;
-    for (const RenderFormat format : listing.renderFormats) {
-        RenderJobFactory::Request request;
-        request.variant = RenderVariant::branded;
-        request.format = format;
-        request.includeMusic = true;
-        request.factoryPool = false;
-        const RenderJob job = RenderJobFactory::make(listing, store, request);
-        for (const ClipUnit& unit : units(job, format, generator, AppPaths::renderCache()))
-            keys.insert(unit.cacheKey);
-    }
-    return keys;
 }
 
 }  // namespace ClipUnits

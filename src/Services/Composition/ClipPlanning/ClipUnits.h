@@ -2,14 +2,11 @@
 
 #include "Models/Listing/RenderFormat.h"
 #include "Services/Composition/ClipPlanning/ClipUnit.h"
-#include "Services/Composition/RenderJob.h"
+#include "Services/Composition/Job/RenderJob.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 
-struct Project;
-class ProjectStore;
 class VideoGenerator;
 
 // The clip work of one cut, unit by unit, as the clip setup sheet, the clip render queue, the
@@ -22,8 +19,5 @@ namespace ClipUnits {
 // off the main thread. `cacheDirectory`: the clip cache looked into (the render cache).
 QList<ClipUnit> units(const RenderJob& job, RenderFormat format, const VideoGenerator& generator,
                       const QString& cacheDirectory);
-
-// Every cache key the listing's films use, over all its render formats, branded.
-QSet<QString> cacheKeys(const Project& listing, const ProjectStore& store);
 
 }  // namespace ClipUnits

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/FileError.h"
-#include "Services/Composition/RenderJob.h"
+#include "Services/Composition/Job/RenderJob.h"
 
 #include <QByteArray>
 #include <QList>

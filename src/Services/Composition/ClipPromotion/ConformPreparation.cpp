@@ -7,7 +7,7 @@
 #include "Services/Composition/ClipPromotion/FileClaim.h"
 #include "Services/Composition/ClipPromotion/Promotion.h"
 #include "Services/Composition/Depth/ParallaxFrameSource.h"
-#include "Services/Composition/StillSegments.h"
+#include "Services/Composition/Stills/StillSegments.h"
 #include "Services/VideoGenerator/ClipCache.h"
 #include "Services/VideoGenerator/KlingQualities.h"
 #include "Services/VideoGenerator/KlingVideoGenerator.h"

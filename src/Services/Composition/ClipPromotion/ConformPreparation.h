@@ -7,7 +7,7 @@
 #include "Services/Composition/ClipPlanning/ClipUnit.h"
 #include "Services/Composition/ClipPromotion/ConformOutcome.h"
 #include "Services/Composition/ClipPromotion/ConformSwaps.h"
-#include "Services/Composition/RenderJob.h"
+#include "Services/Composition/Job/RenderJob.h"
 
 #include <QList>
 #include <QSize>

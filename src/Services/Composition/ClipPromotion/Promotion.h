@@ -6,7 +6,7 @@
 #include "Services/Composition/ClipPlanning/ClipUnit.h"
 #include "Services/Composition/ClipPromotion/ClipExport.h"
 #include "Services/Composition/ClipPromotion/PromotionOutcome.h"
-#include "Services/Composition/RenderJob.h"
+#include "Services/Composition/Job/RenderJob.h"
 
 #include <QList>
 #include <QSet>

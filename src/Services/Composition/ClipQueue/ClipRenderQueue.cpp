@@ -5,10 +5,10 @@
 #include "Services/Composition/ClipPlanning/ClipMetering.h"
 #include "Services/Composition/ClipPlanning/ClipProvision.h"
 #include "Services/Composition/ClipQueue/AbandonMeteringGenerator.h"
+#include "Services/Composition/KenBurns/StubVideoGenerator.h"
 #include "Services/VideoGenerator/APIErrorHelp.h"
 #include "Services/VideoGenerator/ClipCache.h"
 #include "Services/VideoGenerator/KlingBackend.h"
-#include "Services/VideoGenerator/StubVideoGenerator.h"
 #include "Support/AppPaths.h"
 #include "Support/SpendLedger.h"
 

@@ -2,8 +2,8 @@
 
 #include "Services/Composition/ClipPlanning/ClipPlan.h"
 #include "Services/Composition/Composited/CompositedCut.h"
-#include "Services/Composition/RenderPipelineError.h"
-#include "Services/Composition/RenderStage.h"
+#include "Services/Composition/Job/RenderPipelineError.h"
+#include "Services/Composition/Job/RenderStage.h"
 
 #include <expected>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "Services/Composition/ClipPlanning/ClipPlan.h"
 #include "Services/Composition/Compositor/ClipSource.h"
-#include "Services/Composition/RenderJob.h"
+#include "Services/Composition/Job/RenderJob.h"
 
 #include <QList>
 #include <QMap>

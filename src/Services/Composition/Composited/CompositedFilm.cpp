@@ -1,8 +1,8 @@
 #include "Services/Composition/Composited/CompositedFilm.h"
 
 #include "Services/Composition/Audio/BeatAnalyzer.h"
-#include "Services/Composition/CardSpecs.h"
 #include "Services/Composition/Cards/CardAnimation.h"
+#include "Services/Composition/Cards/CardSpecs.h"
 #include "Services/Composition/Composited/ClipProvisioning.h"
 #include "Services/Composition/Composited/CompositedShots.h"
 #include "Services/Composition/Composited/CompositedTimeline.h"
@@ -47,8 +47,8 @@ BrandedCards::FloatingIntro floatingIntro(const CompositedCut& cut, const Render
 
 }  // namespace
 
-RenderPipeline::Result render(const RenderJob& job, RenderFormat format, VideoGenerator* generator,
-                              const RenderPipeline::Progress& progress, std::stop_token stop)
+FilmRender::Result render(const RenderJob& job, RenderFormat format, VideoGenerator* generator,
+                              const FilmRender::Progress& progress, std::stop_token stop)
 {
     const auto report = [&progress](const RenderStage& stage) {
         if (progress)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Models/Listing/RenderFormat.h"
-#include "Services/Composition/RenderJob.h"
-#include "Services/Composition/RenderPipeline.h"
+#include "Services/Composition/Job/FilmRender.h"
+#include "Services/Composition/Job/RenderJob.h"
 
 #include <stop_token>
 
@@ -19,7 +19,7 @@ namespace CompositedFilm {
 // copy that cannot be made does not take the film with it: the film is returned alone and the
 // failure is reported as `cleanCopyFailed` after `done`. `generator` may be null: then no AI
 // clip is made. Every clip this render has generated is metered through the job's meterAIClip.
-RenderPipeline::Result render(const RenderJob& job, RenderFormat format, VideoGenerator* generator,
-                              const RenderPipeline::Progress& progress, std::stop_token stop = {});
+FilmRender::Result render(const RenderJob& job, RenderFormat format, VideoGenerator* generator,
+                              const FilmRender::Progress& progress, std::stop_token stop = {});
 
 }  // namespace CompositedFilm

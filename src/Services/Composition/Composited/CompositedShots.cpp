@@ -1,12 +1,12 @@
 #include "Services/Composition/Composited/CompositedShots.h"
 
 #include "Models/Listing/SpeedMath.h"
-#include "Services/Composition/ClipAnalyzer.h"
+#include "Services/Composition/Cards/TextSpans.h"
 #include "Services/Composition/ClipPlanning/ClipProvision.h"
+#include "Services/Composition/MediaTools/ClipAnalyzer.h"
 #include "Services/Composition/MediaTools/ClipEffectsBaker.h"
 #include "Services/Composition/MediaTools/ClipReverser.h"
-#include "Services/Composition/StillClips.h"
-#include "Services/Composition/TextSpans.h"
+#include "Services/Composition/Stills/StillClips.h"
 
 #include <QDir>
 

@@ -2,8 +2,8 @@
 
 #include "Models/Listing/RenderFormat.h"
 #include "Services/Composition/Composited/CompositedCut.h"
-#include "Services/Composition/RenderJob.h"
-#include "Services/Composition/RenderPipelineError.h"
+#include "Services/Composition/Job/RenderJob.h"
+#include "Services/Composition/Job/RenderPipelineError.h"
 
 #include <expected>
 #include <stop_token>

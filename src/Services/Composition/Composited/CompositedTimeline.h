@@ -3,7 +3,7 @@
 #include "Models/Listing/RenderFormat.h"
 #include "Models/Listing/TransitionStyle.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
-#include "Services/Composition/RenderJob.h"
+#include "Services/Composition/Job/RenderJob.h"
 
 #include <QList>
 

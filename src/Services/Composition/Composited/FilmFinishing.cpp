@@ -1,12 +1,12 @@
 #include "Services/Composition/Composited/FilmFinishing.h"
 
-#include "Services/Composition/CardSpecs.h"
-#include "Services/Composition/ClipAnalyzer.h"
+#include "Services/Composition/Cards/CardSpecs.h"
+#include "Services/Composition/Cards/TextSpans.h"
 #include "Services/Composition/Compositor/ClipCompositor.h"
-#include "Services/Composition/FilmDisclosure.h"
-#include "Services/Composition/StillClips.h"
-#include "Services/Composition/StillSegments.h"
-#include "Services/Composition/TextSpans.h"
+#include "Services/Composition/Disclosure/FilmDisclosure.h"
+#include "Services/Composition/MediaTools/ClipAnalyzer.h"
+#include "Services/Composition/Stills/StillClips.h"
+#include "Services/Composition/Stills/StillSegments.h"
 #include "Support/AppPaths.h"
 
 #include <QDir>
@@ -75,8 +75,8 @@ std::expected<void, RenderPipelineError> writeIntroCard(const RenderJob& job, do
     return StillClips::writeTitleCardClip(spec, length, renderSize, path, stop);
 }
 
-RenderPipeline::Result finish(Assembly assembly, const RenderJob& job, RenderFormat format, const QString& workDir,
-                              const RenderPipeline::Progress& progress, std::stop_token stop)
+FilmRender::Result finish(Assembly assembly, const RenderJob& job, RenderFormat format, const QString& workDir,
+                              const FilmRender::Progress& progress, std::stop_token stop)
 {
     const auto report = [&progress](const RenderStage& stage) {
         if (progress)
@@ -125,7 +125,7 @@ RenderPipeline::Result finish(Assembly assembly, const RenderJob& job, RenderFor
     request.overlays.introOverlay = assembly.introOverlay;
 
     const QDir output(job.outputFolder);
-    const QString film = output.filePath(RenderPipeline::outputFileName(job, format, false));
+    const QString film = output.filePath(FilmRender::outputFileName(job, format, false));
     if (auto composed = ClipCompositor::compose(request, film, {}, stop); !composed)
         return Failure(composeFailure(composed.error()));
     report(RenderStage::done(film));
@@ -137,7 +137,7 @@ RenderPipeline::Result finish(Assembly assembly, const RenderJob& job, RenderFor
     // Everything else stays as it was: the same picture, cards, captions, intro and sound.
     request.overlays.disclaimerText =
         FilmDisclosure::composedOverlays(job, assembly.makesAIClips, true).disclaimerText;
-    const QString clean = output.filePath(RenderPipeline::outputFileName(job, format, true));
+    const QString clean = output.filePath(FilmRender::outputFileName(job, format, true));
     auto copied = ClipCompositor::compose(request, clean, {}, stop);
     // A stop during the copy keeps the finished film too; only a real failure is worth telling.
     if (copied)

@@ -4,9 +4,9 @@
 #include "Services/Composition/Cards/CardAnimation.h"
 #include "Services/Composition/Composited/CompositedTimeline.h"
 #include "Services/Composition/Compositor/ClipSource.h"
-#include "Services/Composition/RenderJob.h"
-#include "Services/Composition/RenderPipeline.h"
-#include "Services/Composition/RenderPipelineError.h"
+#include "Services/Composition/Job/FilmRender.h"
+#include "Services/Composition/Job/RenderJob.h"
+#include "Services/Composition/Job/RenderPipelineError.h"
 
 #include <QList>
 #include <QSize>
@@ -62,7 +62,7 @@ struct Assembly {
 // reports it done, then its clean copy when the job asks for one and the film discloses
 // something. A clean copy that cannot be made leaves the film standing: it is returned alone
 // and the failure is reported as `cleanCopyFailed` after `done`.
-RenderPipeline::Result finish(Assembly assembly, const RenderJob& job, RenderFormat format, const QString& workDir,
-                              const RenderPipeline::Progress& progress, std::stop_token stop = {});
+FilmRender::Result finish(Assembly assembly, const RenderJob& job, RenderFormat format, const QString& workDir,
+                              const FilmRender::Progress& progress, std::stop_token stop = {});
 
 }  // namespace FilmFinishing

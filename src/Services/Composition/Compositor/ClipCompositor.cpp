@@ -9,7 +9,7 @@
 #include "Services/Composition/Compositor/ClipPlacement.h"
 #include "Services/Composition/Compositor/CompositorOverlays.h"
 #include "Services/Composition/Compositor/FreezeFrameClip.h"
-#include "Services/Composition/KenBurnsVideoWriter.h"
+#include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 
 #include <QDir>
 #include <QFile>

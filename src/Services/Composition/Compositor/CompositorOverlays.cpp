@@ -1,8 +1,8 @@
 #include "Services/Composition/Compositor/CompositorOverlays.h"
 
 #include "Services/Composition/Cards/CardCanvas.h"
+#include "Services/Composition/Cards/DisclaimerRenderer.h"
 #include "Services/Composition/Cards/DisclosureBadge.h"
-#include "Services/Composition/DisclaimerRenderer.h"
 
 #include <QPainter>
 

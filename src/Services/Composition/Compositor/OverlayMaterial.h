@@ -2,8 +2,8 @@
 
 #include "Models/Presets/CaptionStyle.h"
 #include "Services/Composition/Cards/CardAnimation.h"
-#include "Services/Composition/DisclosureProminence.h"
-#include "Services/Composition/RenderedTextSpan.h"
+#include "Services/Composition/Job/DisclosureProminence.h"
+#include "Services/Composition/Job/RenderedTextSpan.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Services/Composition/Depth/ParallaxRenderer.h"
-#include "Services/Composition/FrameSource.h"
-#include "Services/Composition/FrameSourcePool.h"
-#include "Services/Composition/RenderJob.h"
-#include "Services/Composition/StillPicture.h"
+#include "Services/Composition/Job/FrameSource.h"
+#include "Services/Composition/Job/FrameSourcePool.h"
+#include "Services/Composition/Job/RenderJob.h"
+#include "Services/Composition/Job/StillPicture.h"
 
 #include <QImage>
 #include <QSize>

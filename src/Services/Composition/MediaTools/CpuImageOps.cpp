@@ -1,6 +1,6 @@
 #include "Services/Composition/MediaTools/CpuImageOps.h"
 
-#include "Services/Composition/WhiteShift.h"
+#include "Services/Composition/MediaTools/WhiteShift.h"
 
 #include <opencv2/imgproc.hpp>
 

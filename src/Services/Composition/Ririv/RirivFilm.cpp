@@ -2,14 +2,14 @@
 
 #include "Services/Composition/Audio/AudioMuxer.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
-#include "Services/Composition/CardSpecs.h"
+#include "Services/Composition/Cards/CardSpecs.h"
 #include "Services/Composition/Cards/RirivHitText.h"
-#include "Services/Composition/FilmDisclosure.h"
+#include "Services/Composition/Disclosure/FilmDisclosure.h"
 #include "Services/Composition/Ririv/RirivGrading.h"
 #include "Services/Composition/Ririv/RirivHitList.h"
 #include "Services/Composition/Ririv/RirivStingCard.h"
 #include "Services/Composition/Ririv/RirivStyleLimits.h"
-#include "Services/Composition/StillSegments.h"
+#include "Services/Composition/Stills/StillSegments.h"
 #include "Services/Reframer/Reframer.h"
 
 #include <QDir>
@@ -115,7 +115,7 @@ RenderPipelineError muxFailure(const AudioMuxer::MuxError& error)
 // Draws the timeline into the hidden picture file, then lays the sound under it as `film`.
 std::expected<void, RenderPipelineError> writeFilm(const Plan& plan, const KenBurnsVideoWriter& writer,
                                                    const QString& picture, const QString& film,
-                                                   const RenderPipeline::Progress& progress, bool reportMixing,
+                                                   const FilmRender::Progress& progress, bool reportMixing,
                                                    std::stop_token stop)
 {
     auto written = writer.write(
@@ -248,7 +248,7 @@ std::expected<QDir, RenderPipelineError> outputFolder(const RenderJob& job)
     return QDir(job.outputFolder);
 }
 
-RenderPipeline::Result render(const RenderJob& job, RenderFormat format, const RenderPipeline::Progress& progress,
+FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmRender::Progress& progress,
                               std::stop_token stop)
 {
     const auto report = [&](const RenderStage& stage) {
@@ -264,7 +264,7 @@ RenderPipeline::Result render(const RenderJob& job, RenderFormat format, const R
     if (!made)
         return Failure(made.error());
     const QDir& folder = *made;
-    const QString film = folder.filePath(RenderPipeline::outputFileName(job, format, false));
+    const QString film = folder.filePath(FilmRender::outputFileName(job, format, false));
     if (auto written = writeFilm(*planned, planned->writer, folder.filePath(pictureOnlyName(job, format, false)),
                                  film, progress, true, stop);
         !written)
@@ -274,7 +274,7 @@ RenderPipeline::Result render(const RenderJob& job, RenderFormat format, const R
     if (!planned->writer.persistentCaption.isNull() && job.alsoCleanCopy) {
         KenBurnsVideoWriter cleanWriter = planned->writer;
         cleanWriter.persistentCaption = QImage();
-        const QString clean = folder.filePath(RenderPipeline::outputFileName(job, format, true));
+        const QString clean = folder.filePath(FilmRender::outputFileName(job, format, true));
         auto copied = writeFilm(*planned, cleanWriter, folder.filePath(pictureOnlyName(job, format, true)), clean,
                                 progress, false, stop);
         report(RenderStage::done(film));

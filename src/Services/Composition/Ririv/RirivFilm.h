@@ -3,10 +3,10 @@
 #include "Models/Listing/RenderFormat.h"
 #include "Models/Presets/RirivStyle.h"
 #include "Services/Composition/Audio/FilmSound.h"
-#include "Services/Composition/KenBurnsVideoWriter.h"
-#include "Services/Composition/RenderJob.h"
-#include "Services/Composition/RenderPipeline.h"
-#include "Services/Composition/RenderTimeline.h"
+#include "Services/Composition/Job/FilmRender.h"
+#include "Services/Composition/Job/RenderJob.h"
+#include "Services/Composition/Job/RenderTimeline.h"
+#include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 #include "Services/Composition/Ririv/RirivStills.h"
 #include "Services/Composition/Ririv/RirivTiming.h"
 
@@ -53,7 +53,7 @@ QString pictureOnlyName(const RenderJob& job, RenderFormat format, bool clean);
 std::expected<QDir, RenderPipelineError> outputFolder(const RenderJob& job);
 
 // The film, then its clean copy when it carries the disclaimer and the job asks for one.
-RenderPipeline::Result render(const RenderJob& job, RenderFormat format, const RenderPipeline::Progress& progress,
+FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmRender::Progress& progress,
                               std::stop_token stop = {});
 
 }  // namespace RirivFilm

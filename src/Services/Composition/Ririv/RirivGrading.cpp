@@ -1,6 +1,6 @@
 #include "Services/Composition/Ririv/RirivGrading.h"
 
-#include "Services/Composition/WhiteShift.h"
+#include "Services/Composition/MediaTools/WhiteShift.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/Composition/RenderJob.h"
+#include "Services/Composition/Job/RenderJob.h"
 
 #include <QString>
 #include <QStringList>

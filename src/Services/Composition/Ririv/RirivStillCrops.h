@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Models/Presets/RirivStyle.h"
+#include "Services/Composition/Job/StillPicture.h"
 #include "Services/Composition/Ririv/RirivFrames.h"
-#include "Services/Composition/StillPicture.h"
 
 #include <QImage>
 #include <QList>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Models/Presets/RirivStyle.h"
-#include "Services/Composition/RenderJob.h"
-#include "Services/Composition/RenderPipelineError.h"
+#include "Services/Composition/Job/RenderJob.h"
+#include "Services/Composition/Job/RenderPipelineError.h"
 #include "Services/Composition/Ririv/RirivFrames.h"
 #include "Services/Composition/Ririv/RirivStillCrops.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Services/Composition/RenderJob.h"
-#include "Services/Composition/RenderTimeline.h"
+#include "Services/Composition/Job/RenderJob.h"
+#include "Services/Composition/Job/RenderTimeline.h"
 
 #include <QImage>
 #include <QSize>

@@ -1,14 +1,14 @@
 #include "Services/Composition/Rush/RushFilm.h"
 
-#include "Services/Composition/ClipAnalyzer.h"
 #include "Services/Composition/Compositor/ClipCompositor.h"
-#include "Services/Composition/FilmDisclosure.h"
+#include "Services/Composition/Disclosure/FilmDisclosure.h"
+#include "Services/Composition/MediaTools/ClipAnalyzer.h"
 #include "Services/Composition/Ririv/RirivFilm.h"
 #include "Services/Composition/Ririv/RirivHitList.h"
 #include "Services/Composition/Ririv/RirivStingCard.h"
 #include "Services/Composition/Ririv/RirivStyleLimits.h"
 #include "Services/Composition/Ririv/RirivTiming.h"
-#include "Services/Composition/StillSegments.h"
+#include "Services/Composition/Stills/StillSegments.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,7 +134,7 @@ QString stingClipName(RenderFormat format)
         .arg(formatTag(format), QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
 }
 
-RenderPipeline::Result render(const RenderJob& job, RenderFormat format, const RenderPipeline::Progress& progress,
+FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmRender::Progress& progress,
                               std::stop_token stop)
 {
     const QList<RenderJob::Photo> clips = videoClips(job);
@@ -192,7 +192,7 @@ RenderPipeline::Result render(const RenderJob& job, RenderFormat format, const R
     request.musicStart = 0;
     request.overlays = overlays(job, planned);
 
-    const QString film = folder.filePath(RenderPipeline::outputFileName(job, format, false));
+    const QString film = folder.filePath(FilmRender::outputFileName(job, format, false));
     report(RenderStage::renderingVideo(kComposingFraction));
     if (auto composed = ClipCompositor::compose(request, film, {}, stop); !composed)
         return Failure(composed.error().isCancelled() ? RenderPipelineError::cancelled()

@@ -5,8 +5,8 @@
 #include "Services/Composition/Audio/BeatAnalyzer.h"
 #include "Services/Composition/Compositor/ClipSource.h"
 #include "Services/Composition/Compositor/OverlayMaterial.h"
-#include "Services/Composition/RenderJob.h"
-#include "Services/Composition/RenderPipeline.h"
+#include "Services/Composition/Job/FilmRender.h"
+#include "Services/Composition/Job/RenderJob.h"
 #include "Services/Composition/Rush/RushMath.h"
 
 #include <QList>
@@ -46,7 +46,7 @@ OverlayMaterial overlays(const RenderJob& job, const Plan& plan);
 QString stingClipName(RenderFormat format);
 
 // The film alone (never a clean copy), or the Ririv film when no clip can be planned.
-RenderPipeline::Result render(const RenderJob& job, RenderFormat format, const RenderPipeline::Progress& progress,
+FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmRender::Progress& progress,
                               std::stop_token stop = {});
 
 }  // namespace RushFilm

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Services/Composition/RenderJob.h"
-#include "Services/Composition/RenderPipelineError.h"
-#include "Services/Composition/RenderStage.h"
+#include "Services/Composition/Job/RenderJob.h"
+#include "Services/Composition/Job/RenderPipelineError.h"
+#include "Services/Composition/Job/RenderStage.h"
 #include "Services/Composition/Walkthrough/WalkthroughCut.h"
 
 #include <QMap>

@@ -2,7 +2,7 @@
 
 #include "Models/Listing/RenderFormat.h"
 #include "Services/Composition/ClipPlanning/SceneUnit.h"
-#include "Services/Composition/RenderJob.h"
+#include "Services/Composition/Job/RenderJob.h"
 
 #include <QList>
 #include <QMap>

@@ -1,10 +1,10 @@
 #include "Services/Composition/Walkthrough/WalkthroughFilm.h"
 
 #include "Services/Composition/Audio/BeatAnalyzer.h"
-#include "Services/Composition/CardSpecs.h"
+#include "Services/Composition/Cards/CardSpecs.h"
+#include "Services/Composition/Cards/TextSpans.h"
 #include "Services/Composition/Composited/CompositedTimeline.h"
 #include "Services/Composition/Composited/FilmFinishing.h"
-#include "Services/Composition/TextSpans.h"
 #include "Services/Composition/Walkthrough/WalkthroughClips.h"
 #include "Services/Composition/Walkthrough/WalkthroughCut.h"
 #include "Services/Composition/Walkthrough/WalkthroughHandOff.h"
@@ -66,8 +66,8 @@ QList<ClipSource> sceneClips(const WalkthroughCut& cut, const RenderJob& job, QS
 
 }  // namespace
 
-RenderPipeline::Result render(const RenderJob& job, RenderFormat format, const VideoGenerator& generator,
-                              const RenderPipeline::Progress& progress, std::stop_token stop, const HandOff& handOff)
+FilmRender::Result render(const RenderJob& job, RenderFormat format, const VideoGenerator& generator,
+                              const FilmRender::Progress& progress, std::stop_token stop, const HandOff& handOff)
 {
     const auto report = [&progress](const RenderStage& stage) {
         if (progress)
@@ -100,7 +100,8 @@ RenderPipeline::Result render(const RenderJob& job, RenderFormat format, const V
         const RenderJob rewritten = WalkthroughHandOff::rewrite(job, cut);
         if (handOff)
             return handOff(rewritten, format, progress, stop);
-        return RenderPipeline().render(rewritten, format, nullptr, progress, stop);
+        return Failure(RenderPipelineError::failed(
+            QStringLiteral("This film style cannot be rendered by this version of Quintara.")));
     }
 
     report(RenderStage::compositing());

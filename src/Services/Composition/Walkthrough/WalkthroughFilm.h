@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Models/Listing/RenderFormat.h"
-#include "Services/Composition/RenderJob.h"
-#include "Services/Composition/RenderPipeline.h"
+#include "Services/Composition/Job/FilmRender.h"
+#include "Services/Composition/Job/RenderJob.h"
 
 #include <functional>
 #include <stop_token>
@@ -17,15 +17,15 @@ class VideoGenerator;
 namespace WalkthroughFilm {
 
 // Renders a cut that also holds videos or studio stills once its AI clips are in its place.
-using HandOff = std::function<RenderPipeline::Result(const RenderJob&, RenderFormat, const RenderPipeline::Progress&,
+using HandOff = std::function<FilmRender::Result(const RenderJob&, RenderFormat, const FilmRender::Progress&,
                                                      std::stop_token)>;
 
 // The film, then its clean copy when the job asks for one (a clean copy that cannot be made is
 // reported after `done` and leaves the film standing). Every clip this render makes is metered
-// through the job's meterAIClip. A mixed cut answers what `handOff` answers (by default the
-// render entry without a generator, which composes it).
-RenderPipeline::Result render(const RenderJob& job, RenderFormat format, const VideoGenerator& generator,
-                              const RenderPipeline::Progress& progress, std::stop_token stop = {},
+// through the job's meterAIClip. A mixed cut answers what `handOff` answers (the pipeline hands
+// it to its own entry without a generator, which composes it); without a hand-off it fails.
+FilmRender::Result render(const RenderJob& job, RenderFormat format, const VideoGenerator& generator,
+                              const FilmRender::Progress& progress, std::stop_token stop = {},
                               const HandOff& handOff = {});
 
 }  // namespace WalkthroughFilm

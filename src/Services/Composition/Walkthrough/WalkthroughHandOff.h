@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/Composition/RenderJob.h"
+#include "Services/Composition/Job/RenderJob.h"
 #include "Services/Composition/Walkthrough/WalkthroughCut.h"
 
 // A walkthrough cut that also holds videos or studio stills is finished as a composited film:

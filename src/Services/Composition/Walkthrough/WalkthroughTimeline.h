@@ -2,7 +2,7 @@
 
 #include "Models/Listing/RenderFormat.h"
 #include "Services/Composition/Composited/CompositedTimeline.h"
-#include "Services/Composition/RenderJob.h"
+#include "Services/Composition/Job/RenderJob.h"
 
 #include <QList>
 

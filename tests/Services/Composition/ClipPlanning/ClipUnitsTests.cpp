@@ -3,7 +3,6 @@
 #include "Services/Composition/ClipPlanning/ClipKeys.h"
 #include "Services/Composition/ClipPlanning/SceneUnit.h"
 #include "Services/VideoGenerator/KlingQualities.h"
-#include "Store/ProjectStore.h"
 #include "support/FakeVideoGenerator.h"
 #include "support/LaneFixtures.h"
 #include "support/TempAppRoot.h"
@@ -316,35 +315,6 @@ TEST_F(ClipUnitsTest, ACacheFolderThatCannotBeMadeCountsAsEmpty)
     ASSERT_EQ(listed.size(), 1);
     EXPECT_EQ(listed[0].label, QStringLiteral("Hero pair 1"));
     EXPECT_FALSE(listed[0].reframeEligible);
-}
-
-// A listing's keys: every unit of every render format, with the keys of the tier chosen now.
-TEST(ClipUnitsCacheKeysTest, TheKeysOfAListingFollowItsFormatsAndTheChosenTier)
-{
-    TempAppRoot root;
-    ProjectStore store{ProjectStore::SelfTestEmpty{}, root.defaults(), root.filePath(QStringLiteral("store"))};
-    Project listing = LaneFixtures::listing("ss");
-    listing.walkthroughMode = true;
-    listing.renderFormats = {RenderFormat::horizontal16x9};
-    QByteArray stills;
-    for (ProjectPhoto& item : listing.photos) {
-        const QByteArray content = "still " + item.path.toUtf8();
-        item.path = root.writeFile(item.path, content);
-        item.clipSeconds = 5;
-        stills += content;
-    }
-    listing.photos[0].pairedWithID = listing.photos[1].id;
-
-    const auto pairKey = [&](const QString& model) {
-        return ClipKeys::klingClipKey(stills, true, std::nullopt, false, {0.5, 0.5}, 5, unitsKling(model));
-    };
-    EXPECT_EQ(ClipUnits::cacheKeys(listing, store), QSet<QString>{pairKey(QStringLiteral("kling-v3-std-cfg085"))});
-
-    root.defaults().setString(QString::fromLatin1(KlingQualities::settingsKey), QStringLiteral("pro"));
-    EXPECT_EQ(ClipUnits::cacheKeys(listing, store), QSet<QString>{pairKey(QStringLiteral("kling-v3-pro-cfg085"))});
-
-    listing.renderFormats.clear();
-    EXPECT_TRUE(ClipUnits::cacheKeys(listing, store).isEmpty());
 }
 
 }  // namespace

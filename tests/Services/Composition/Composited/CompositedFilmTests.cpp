@@ -2,9 +2,9 @@
 
 #include "Services/Composition/RenderPipeline.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
-#include "Services/Composition/ClipAnalyzer.h"
+#include "Services/Composition/MediaTools/ClipAnalyzer.h"
 #include "Services/Composition/Composited/CompositedTimeline.h"
-#include "Services/VideoGenerator/StubVideoGenerator.h"
+#include "Services/Composition/KenBurns/StubVideoGenerator.h"
 #include "Support/AppPaths.h"
 #include "support/AudioFixtures.h"
 #include "support/ClickTrack.h"
@@ -64,7 +64,7 @@ protected:
 
     QString outputPath(const RenderJob& job, bool clean) const
     {
-        return QDir(job.outputFolder).filePath(RenderPipeline::outputFileName(job, RenderFormat::horizontal16x9, clean));
+        return QDir(job.outputFolder).filePath(FilmRender::outputFileName(job, RenderFormat::horizontal16x9, clean));
     }
 
     TempAppRoot m_root;

@@ -230,8 +230,8 @@ TEST_F(RirivFilmTest, rendersTheGradedBeatCutFilmAndItsCleanCopy)
     ASSERT_TRUE(films) << films.error().description().toStdString();
     ASSERT_EQ(films->size(), 2);
     const QDir out(film.outputFolder);
-    EXPECT_EQ(films->at(0), out.filePath(RenderPipeline::outputFileName(film, RenderFormat::ririv9x16, false)));
-    EXPECT_EQ(films->at(1), out.filePath(RenderPipeline::outputFileName(film, RenderFormat::ririv9x16, true)));
+    EXPECT_EQ(films->at(0), out.filePath(FilmRender::outputFileName(film, RenderFormat::ririv9x16, false)));
+    EXPECT_EQ(films->at(1), out.filePath(FilmRender::outputFileName(film, RenderFormat::ririv9x16, true)));
     using Kind = RenderStage::Kind;
     EXPECT_EQ(stages, (QList<Kind>{Kind::preparingImages, Kind::renderingVideo, Kind::mixingAudio, Kind::renderingVideo,
                                    Kind::done}));

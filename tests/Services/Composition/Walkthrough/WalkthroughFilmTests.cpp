@@ -1,7 +1,7 @@
 #include "Services/Composition/Walkthrough/WalkthroughFilm.h"
 
+#include "Services/Composition/KenBurns/StubVideoGenerator.h"
 #include "Services/Composition/RenderPipeline.h"
-#include "Services/VideoGenerator/StubVideoGenerator.h"
 #include "Support/AppPaths.h"
 #include "support/FakeVideoGenerator.h"
 #include "support/FilmProbe.h"
@@ -52,7 +52,7 @@ protected:
     QString outputPath(const RenderJob& of, bool clean) const
     {
         return QDir(of.outputFolder)
-            .filePath(RenderPipeline::outputFileName(of, RenderFormat::horizontal16x9, clean));
+            .filePath(FilmRender::outputFileName(of, RenderFormat::horizontal16x9, clean));
     }
 
     static QStringList workFolders()
@@ -117,8 +117,8 @@ TEST_F(WalkthroughFilmTest, aCutWithAVideoIsHandedBackOnceItsClipsExist)
                                                  MediaKind::video, {}));
     FakeVideoGenerator generator;
     RenderJob handedOver;
-    const auto handOff = [&](const RenderJob& rewritten, RenderFormat, const RenderPipeline::Progress&,
-                             std::stop_token) -> RenderPipeline::Result {
+    const auto handOff = [&](const RenderJob& rewritten, RenderFormat, const FilmRender::Progress&,
+                             std::stop_token) -> FilmRender::Result {
         handedOver = rewritten;
         EXPECT_EQ(workFolders().size(), 1);  // the clips' work folder lives through the hand-off
         return QList<QString>{QStringLiteral("composited.mp4")};
@@ -133,6 +133,32 @@ TEST_F(WalkthroughFilmTest, aCutWithAVideoIsHandedBackOnceItsClipsExist)
     EXPECT_EQ(handedOver.photos[1].kind, MediaKind::video);
     EXPECT_TRUE(handedOver.photos[0].path.startsWith(AppPaths::renderCache()));
     EXPECT_FALSE(stages.stages.contains(RenderStage::compositing()));
+    EXPECT_TRUE(workFolders().isEmpty());
+}
+
+// Through the render entry, a cut that also holds a video comes back to it once its AI clips
+// exist and is composed there; the walkthrough alone cannot finish it.
+TEST_F(WalkthroughFilmTest, theRenderEntryComposesAMixedCutOnceItsClipsExist)
+{
+    RenderJob film = job();
+    MediaFixtures::ClipOptions hall;
+    hall.size = QSize(160, 120);
+    hall.seconds = 2;
+    film.photos.insert(1, RenderJob::Photo::make(QUuid::createUuid(),
+                                                 MediaFixtures::writeClip(root.filePath(QStringLiteral("media/hall.mp4")), hall),
+                                                 MediaKind::video, {}));
+    StubVideoGenerator generator(QStringLiteral("kling"), QStringLiteral("stub-walk"));
+
+    const auto alone = WalkthroughFilm::render(film, RenderFormat::horizontal16x9, generator, {});
+    ASSERT_FALSE(alone);
+    EXPECT_TRUE(workFolders().isEmpty());
+
+    FilmStages stages;
+    const auto result = RenderPipeline().render(film, RenderFormat::horizontal16x9, &generator, stages.callback());
+    ASSERT_TRUE(result) << result.error().description().toStdString();
+    ASSERT_EQ(*result, QList<QString>{outputPath(film, false)});
+    EXPECT_TRUE(stages.stages.contains(RenderStage::compositing()));
+    EXPECT_TRUE(FilmProbe::read(result->first()).opened);
     EXPECT_TRUE(workFolders().isEmpty());
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Models/Listing/RenderFormat.h"
+#include "Services/Composition/Job/RenderPipelineError.h"
+#include "Services/Composition/Job/RenderStage.h"
+
+#include <QList>
+#include <QString>
+
+#include <expected>
+#include <functional>
+
+struct RenderJob;
+
+// What a film renderer is told as it works and hands back when done, and the names it gives its
+// films: the pipeline chooses the renderer, and every renderer writes under these names. Any
+// thread.
+namespace FilmRender {
+
+using Progress = std::function<void(const RenderStage&)>;
+// The films written: the film first, then its clean copy when one was made.
+using Result = std::expected<QList<QString>, RenderPipelineError>;
+
+// "<deliverable, tag or variant>[ (4K, No Disclosure)] – <address or Listing>.mp4"
+QString outputFileName(const RenderJob& job, RenderFormat format, bool clean);
+QString outputFileName(const QString& deliverableName, const QString& address, const QString& fileTag,
+                       const QString& variantSuffix, double renderScale, bool clean);
+
+}  // namespace FilmRender

@@ -1,0 +1,26 @@
+#include "Services/Composition/Job/RenderPipelineError.h"
+
+#include <QDir>
+
+QString RenderPipelineError::description() const
+{
+    switch (kind) {
+    case Kind::imageLoadFailed:
+        return QStringLiteral("Could not load image %1.").arg(name);
+    case Kind::clipGenerationFailed:
+        return QStringLiteral("AI clip for %1 failed: %2").arg(name, underlying);
+    case Kind::noPhotos:
+        return QStringLiteral("The project has no photos to render.");
+    case Kind::cancelled:
+        return QStringLiteral("The render was cancelled.");
+    case Kind::failed:
+    case Kind::outOfCredits:
+        return underlying;
+    }
+    return underlying;
+}
+
+RenderPipelineError RenderPipelineError::folderNotCreated(const QString& path)
+{
+    return failed(QStringLiteral("The folder “%1” could not be created.").arg(QDir::toNativeSeparators(path)));
+}

@@ -1,0 +1,54 @@
+#include "Services/Composition/Job/StillPicture.h"
+
+#include "Platform/ImageFile.h"
+
+StillPicture::StillPicture(QString path, int maxPixelSize)
+    : m_path(std::move(path))
+    , m_maxPixelSize(maxPixelSize)
+{
+}
+
+StillPicture::StillPicture(QImage image)
+    : m_image(std::move(image))
+{
+}
+
+StillPicture::StillPicture(QString name, std::function<QImage()> make)
+    : m_path(std::move(name))
+    , m_make(std::move(make))
+{
+}
+
+QImage StillPicture::image() const
+{
+    std::lock_guard guard(m_lock);
+    if (m_image.isNull() && !m_failed && !m_path.isEmpty()) {
+        std::optional<QImage> decoded;
+        if (m_make) {
+            if (QImage made = m_make(); !made.isNull())
+                decoded = std::move(made);
+        } else if (auto loaded = ImageFile::load(m_path, m_maxPixelSize)) {
+            decoded = std::move(*loaded);
+        }
+        // In a format frames blend straight from memory, converted once rather than per frame.
+        if (decoded && !decoded->isNull())
+            m_image = decoded->hasAlphaChannel() ? decoded->convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                                 : decoded->convertToFormat(QImage::Format_RGB32);
+        else
+            m_failed = true;
+    }
+    return m_image;
+}
+
+void StillPicture::release() const
+{
+    std::lock_guard guard(m_lock);
+    if (!m_path.isEmpty())
+        m_image = QImage();
+}
+
+bool StillPicture::failed() const
+{
+    std::lock_guard guard(m_lock);
+    return m_failed;
+}

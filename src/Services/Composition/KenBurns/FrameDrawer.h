@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Services/Composition/Job/RenderTimeline.h"
+#include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
+
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+
+#include <memory>
+#include <mutex>
+
+class QPainter;
+
+// Draws single frames of a timeline the way a writer is set up to: what `draw` needs of the
+// timeline (its caption spans) is worked out once on construction. `draw` may run on several
+// threads at once for different times.
+class FrameDrawer {
+public:
+    // Both are kept by reference and must outlive the drawer.
+    FrameDrawer(const KenBurnsVideoWriter& look, const RenderTimeline& timeline);
+
+    // Paints the whole frame at `time` seconds; `frame` is an ARGB32 premultiplied image of the
+    // writer's render size.
+    void draw(double time, QImage& frame) const;
+
+    // Where a still of `imageSize` is drawn for camera-move keyframe `keyframe` so that its
+    // window fills a frame of `frameSize`: Qt coordinates (origin top-left).
+    static QRectF stillRect(QSizeF imageSize, const CameraKeyframe& keyframe, QSizeF frameSize);
+
+private:
+    bool coversFrame(const QList<RenderTimeline::Visible>& visible) const;
+    void drawSegments(QPainter& painter, const QList<RenderTimeline::Visible>& shown, double time, QSizeF size) const;
+    void drawGrain(QImage& frame, double time) const;
+    void drawLetterbox(QPainter& painter, QSizeF size) const;
+    void drawOverlay(QPainter& painter, const RenderTimeline::OverlaySpan& span, double time, QSizeF size) const;
+    void drawFloatingIntro(QPainter& painter, double time, QSizeF size) const;
+    void drawSpokenCaptions(QPainter& painter, double time, QSizeF size) const;
+    void drawPersistentCaption(QPainter& painter, QSizeF size) const;
+
+    const KenBurnsVideoWriter& m_look;
+    const RenderTimeline& m_timeline;
+    QList<RenderTimeline::OverlaySpan> m_spans;
+    // The pictures drawn every frame, in formats Qt blends without converting (implicitly shared
+    // with the writer's and the timeline's when they already are). Stills by segment index, null
+    // for frame-source segments.
+    QList<QImage> m_stills;
+    QList<RenderedTextSpan> m_spoken;
+    QList<QImage> m_grainTiles;
+    QImage m_persistentCaption;
+    QImage m_blurredSample;
+    // The floating intro's lines are typeset text, which Qt lets one thread draw at a time.
+    std::unique_ptr<std::mutex> m_introLock = std::make_unique<std::mutex>();
+};

@@ -1,0 +1,137 @@
+#include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
+
+#include "Platform/MediaWriter.h"
+#include "Platform/ImageRecycler.h"
+#include "Platform/OrderedFrameQueue.h"
+#include "Services/Composition/KenBurns/FrameDrawer.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using WriterError = KenBurnsVideoWriter::WriterError;
+using DrawnFrame = std::expected<MediaVideoFrame, WriterError>;
+
+// Frames come in time order, so a segment that ends before the next frame to be encoded is
+// never drawn again: its still or its card can go, once.
+void releasePassedSegments(const RenderTimeline& timeline, double nextTime, std::vector<bool>& released)
+{
+    const QList<RenderSegment>& segments = timeline.segments();
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        const RenderSegment& segment = segments[i];
+        if (released[size_t(i)] || segment.startTime + segment.duration > nextTime)
+            continue;
+        released[size_t(i)] = true;
+        if (segment.still)
+            segment.still->release();
+        if (segment.releaseFrameSource)
+            segment.releaseFrameSource();
+    }
+}
+
+}  // namespace
+
+QString KenBurnsVideoWriter::WriterError::description() const
+{
+    switch (kind) {
+    case Kind::setupFailed:
+        return QStringLiteral("Video writer setup failed: ") + message;
+    case Kind::writeFailed:
+        return QStringLiteral("Video write failed: ") + message;
+    case Kind::cancelled:
+        return QStringLiteral("The render was cancelled.");
+    case Kind::stillUnreadable:
+        return QStringLiteral("Couldn't load image: ") + message;
+    }
+    return message;
+}
+
+qint64 KenBurnsVideoWriter::frameCount(const RenderTimeline& timeline, int fps)
+{
+    const double frames = timeline.totalDuration() * fps;
+    if (!std::isfinite(frames) || frames <= 0)
+        return 0;
+    return qint64(std::floor(frames));
+}
+
+qint64 KenBurnsVideoWriter::bitRate(QSize renderSize)
+{
+    const qint64 scaled = qint64(double(renderSize.width()) * renderSize.height() * 16'000'000.0 / 2'073'600.0);
+    return std::max<qint64>(scaled, 16'000'000);
+}
+
+std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write(const RenderTimeline& timeline,
+                                                                                  const QString& path,
+                                                                                  const Progress& progress,
+                                                                                  std::stop_token stop) const
+{
+    QFile::remove(path);
+    const qint64 frames = frameCount(timeline, fps);
+    // A film of no frames would be a file that no player opens.
+    if (frames < 1)
+        return std::unexpected(WriterError::setupFailed(QStringLiteral("the film is shorter than one frame")));
+    if (renderSize.isEmpty() || fps < 1)
+        return std::unexpected(WriterError::setupFailed(QStringLiteral("no frame size or rate")));
+
+    MediaWriterSettings settings;
+    settings.videoSize = renderSize;
+    settings.frameRate = fps;
+    settings.videoBitRate = bitRate(renderSize);
+    auto writer = MediaWriter::create(path, settings);
+    if (!writer)
+        return std::unexpected(WriterError::setupFailed(writer.error().description()));
+
+    const FrameDrawer drawer(*this, timeline);
+    ImageRecycler images(renderSize);
+    const auto jobFor = [&](qint64 index) {
+        return [&, index]() -> DrawnFrame {
+            if (stop.stop_requested())
+                return std::unexpected(WriterError::cancelled());
+            const double time = double(index) / fps;
+            QImage image = images.take();
+            drawer.draw(time, image);
+            // A still that could not be decoded would leave its shot black: the film fails instead.
+            for (const RenderTimeline::Visible& visible : timeline.visibleSegments(time)) {
+                const auto& still = timeline.segments()[visible.index].still;
+                if (still && still->failed())
+                    return std::unexpected(WriterError::stillUnreadable(QFileInfo(still->path()).fileName()));
+            }
+            auto converted = MediaVideoFrame::fromImage(image);
+            images.give(std::move(image));
+            if (!converted)
+                return std::unexpected(WriterError::writeFailed(converted.error().description()));
+            return std::move(*converted);
+        };
+    };
+    // Declared after the drawer and the images its frames use, so that it waits for them before
+    // those go, however this call ends.
+    OrderedFrameQueue<DrawnFrame> drawn(
+        frames, framesInFlight > 0 ? framesInFlight : OrderedFrames::defaultWindow(qint64(renderSize.width()) * renderSize.height() * 4),
+        stop);
+
+    std::vector<bool> released(size_t(timeline.segments().size()), false);
+    for (qint64 i = 0; i < frames; ++i) {
+        std::optional<DrawnFrame> frame = drawn.next(jobFor);
+        if (!frame)
+            return std::unexpected(WriterError::cancelled());
+        if (!*frame)
+            return std::unexpected(frame->error());
+        if (auto added = (*writer)->addFrame(std::move(**frame)); !added)
+            return std::unexpected(WriterError::writeFailed(added.error().description()));
+        releasePassedSegments(timeline, double(i + 1) / fps, released);
+        if (progress && i % 30 == 0)
+            progress(double(i) / double(frames));
+    }
+    if (stop.stop_requested())
+        return std::unexpected(WriterError::cancelled());
+    if (auto finished = (*writer)->finish(); !finished)
+        return std::unexpected(WriterError::writeFailed(finished.error().description()));
+    if (progress)
+        progress(1.0);
+    return {};
+}

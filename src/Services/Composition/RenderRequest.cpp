@@ -1,9 +1,0 @@
-#include "Services/Composition/RenderRequest.h"
-
-#include <algorithm>
-
-bool RenderRequest::mayGenerateAI() const
-{
-    return klingGenerator
-           && std::ranges::any_of(presets, [this](const SharePreset& preset) { return project.cutUsesAI(preset.format); });
-}

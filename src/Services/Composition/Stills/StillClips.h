@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Models/Listing/MotionEnergy.h"
+#include "Models/Listing/RenderFormat.h"
+#include "Services/Composition/Cards/BrandedCards.h"
+#include "Services/Composition/Job/FilmRender.h"
+#include "Services/Composition/Job/RenderJob.h"
+#include "Services/Composition/Job/RenderPipelineError.h"
+#include "Services/Composition/Job/StudioClip.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <expected>
+#include <stop_token>
+
+// Single pictures made into short silent clips, so that a compositor can join them like video:
+// the intro card, the outro cards, a still among clips, and the local preview of a still's move.
+namespace StillClips {
+
+std::expected<void, RenderPipelineError> writeTitleCardClip(const BrandedCards::Spec& spec, double duration,
+                                                            QSize renderSize, const QString& path,
+                                                            std::stop_token stop = {});
+
+// "outro-<i>.mp4" in `workDir`, in showing order. A card with agents holds at least 3.5 s; the
+// last also holds `holdExtension` longer.
+std::expected<QList<QString>, RenderPipelineError> writeOutroCards(const RenderJob& job, RenderFormat format,
+                                                                   QSize renderSize, double holdExtension,
+                                                                   const QString& workDir, std::stop_token stop = {});
+
+// Without motion the still stands; with it, depth parallax when the shot asks for it and depth
+// can be had, else its camera move.
+std::expected<void, RenderPipelineError> renderStillClip(const RenderJob::Photo& photo, int index, double duration,
+                                                         MotionEnergy energy, QSize renderSize, bool applyMotion,
+                                                         const QString& path, std::stop_token stop = {});
+
+// A new "QuintaraPreview-<UUID>.mp4" in the temporary folder, owned by the caller.
+std::expected<QString, RenderPipelineError> previewStillClip(const RenderJob::Photo& photo, RenderFormat format,
+                                                             MotionEnergy energy, double duration, int index,
+                                                             double renderScale, std::stop_token stop = {});
+
+// A studio shot drawn again at a film's size.
+std::expected<void, RenderPipelineError> writeStudioClip(const StudioClip& clip, const QString& path,
+                                                         std::stop_token stop = {});
+
+}  // namespace StillClips

@@ -1,0 +1,104 @@
+#include "Services/Composition/Stills/StillSegments.h"
+
+#include "Models/Listing/CameraMovePreset.h"
+#include "Platform/ImageFile.h"
+#include "Services/Composition/Cards/CardAnimation.h"
+#include "Services/Composition/Depth/ParallaxFrameSource.h"
+#include "Services/Composition/Job/FrameSourcePool.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace StillSegments {
+
+namespace {
+constexpr int kStillPixels = 2400;
+}
+
+std::expected<std::shared_ptr<const StillPicture>, RenderPipelineError> openStill(const QString& path)
+{
+    const auto header = ImageFile::readHeader(path);
+    if (!header || header->pixelSize.isEmpty())
+        return std::unexpected(RenderPipelineError::imageLoadFailed(QFileInfo(path).fileName()));
+    return std::make_shared<const StillPicture>(path, kStillPixels);
+}
+
+CameraMove cameraMove(const RenderJob::Photo& photo, int index, MotionEnergy energy)
+{
+    if (photo.cameraMove)
+        return *photo.cameraMove;
+    const auto& rotation = CameraMovePresets::autoRotation;
+    const CameraMovePreset preset = rotation[size_t(std::max(index, 0)) % rotation.size()];
+    return CameraMovePresets::move(preset, photo.verticalCropCenterX.value_or(0.5), energy);
+}
+
+RenderSegment shot(const RenderJob::Photo& photo, const std::shared_ptr<const StillPicture>& still, int index,
+                   MotionEnergy energy, QSize renderSize, double duration)
+{
+    RenderSegment segment;
+    segment.duration = duration;
+    if (photo.parallax && photo.kind == MediaKind::still) {
+        auto depth = ParallaxFrameSource::makeReleasable(photo, still, renderSize, duration);
+        // The depth source draws its working copy when its first frame is due; the decoded
+        // still can go until then, or until the camera move needs it, if ever.
+        still->release();
+        if (depth) {
+            segment.frameSource = std::move(depth->frames);
+            segment.releaseFrameSource = std::move(depth->release);
+            return segment;
+        }
+    }
+    segment.still = still;
+    segment.cameraMove = cameraMove(photo, index, energy);
+    return segment;
+}
+
+RenderSegment cardSegment(const BrandedCards::Spec& spec, QSizeF size, double duration)
+{
+    // A card's frame costs far less than encoding one, so two workers at a time keep up, and
+    // each instance holds several frame-sized layers.
+    constexpr int instances = 2;
+    PooledFrameSource pooled = pooledFrameSource<BrandedCards::FrameSource>(
+        [spec, size] { return std::make_unique<BrandedCards::FrameSource>(spec, size); }, instances);
+    RenderSegment segment;
+    segment.duration = duration;
+    segment.frameSource = std::move(pooled.frames);
+    segment.releaseFrameSource = std::move(pooled.release);
+    return segment;
+}
+
+double outroHold(const BrandedCards::Spec& spec, double cardDuration)
+{
+    return spec.agents.isEmpty() ? cardDuration : std::max(cardDuration, 3.5);
+}
+
+KenBurnsVideoWriter plainWriter(QSize renderSize)
+{
+    KenBurnsVideoWriter writer;
+    writer.renderSize = renderSize;
+    writer.fps = 30;
+    writer.captionStyle = CaptionStyle::lowerThird;
+    return writer;
+}
+
+RenderPipelineError renderError(const KenBurnsVideoWriter::WriterError& error)
+{
+    using Kind = KenBurnsVideoWriter::WriterError::Kind;
+    if (error.kind == Kind::cancelled)
+        return RenderPipelineError::cancelled();
+    if (error.kind == Kind::stillUnreadable)
+        return RenderPipelineError::imageLoadFailed(error.message);
+    return RenderPipelineError::failed(error.description());
+}
+
+std::expected<void, RenderPipelineError> writeClip(RenderSegment segment, QSize renderSize, const QString& path,
+                                                   std::stop_token stop)
+{
+    const RenderTimeline timeline({std::move(segment)}, 0, TransitionStyle::crossfade);
+    if (auto written = plainWriter(renderSize).write(timeline, path, {}, stop); !written)
+        return std::unexpected(renderError(written.error()));
+    return {};
+}
+
+}  // namespace StillSegments

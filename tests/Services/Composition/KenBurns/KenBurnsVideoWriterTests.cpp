@@ -1,0 +1,177 @@
+#include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
+
+#include "support/FilmProbe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+const QSize kWriterTestSize(64, 36);
+
+QImage solidStill(const QColor& colour)
+{
+    QImage image(96, 54, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
+RenderSegment stillSegment(const QColor& colour, double duration)
+{
+    RenderSegment segment;
+    segment.image = solidStill(colour);
+    segment.duration = duration;
+    return segment;
+}
+
+KenBurnsVideoWriter writerOfTestSize()
+{
+    KenBurnsVideoWriter writer;
+    writer.renderSize = kWriterTestSize;
+    return writer;
+}
+
+// Channels within a few steps of each other: H.264 does not give pixels back exactly.
+bool near(const QColor& a, const QColor& b, int tolerance = 14)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+class KenBurnsVideoWriterTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+    QStringList filesLeft() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(KenBurnsVideoWriterTest, writesAPlayableH264FilmWithItsTransitions)
+{
+    // Red 0…1.5 s and blue 0.5…2 s: they overlap for a second, the blue laid over the red.
+    const RenderTimeline timeline({stillSegment(Qt::red, 1.5), stillSegment(Qt::blue, 1.5)}, 1.0,
+                                  TransitionStyle::crossfade);
+    const QString film = path(QStringLiteral("film.mp4"));
+    ASSERT_TRUE(writerOfTestSize().write(timeline, film));
+
+    const FilmProbe::Facts facts = FilmProbe::read(film);
+    EXPECT_TRUE(facts.h264High);
+    EXPECT_TRUE(facts.yuv420p);
+    EXPECT_TRUE(facts.bt709);
+    EXPECT_TRUE(facts.indexFirst);
+    EXPECT_FALSE(facts.hasAudio);
+    EXPECT_EQ(facts.size, kWriterTestSize);
+    EXPECT_EQ(facts.frames, 60);
+    EXPECT_NEAR(facts.frameRate, 30, 0.01);
+    EXPECT_NEAR(facts.duration, 2.0, 0.05);
+
+    EXPECT_TRUE(near(FilmProbe::meanColor(FilmProbe::frameAt(film, 0.2)), Qt::red));
+    const QColor middle = FilmProbe::meanColor(FilmProbe::frameAt(film, 1.0));
+    EXPECT_TRUE(near(middle, QColor(128, 0, 128), 24)) << middle.name().toStdString();
+    EXPECT_TRUE(near(FilmProbe::meanColor(FilmProbe::frameAt(film, 1.9)), Qt::blue));
+    EXPECT_EQ(filesLeft(), QStringList{QStringLiteral("film.mp4")});
+}
+
+TEST_F(KenBurnsVideoWriterTest, aDipToBlackReachesBlackAndAFlashTurnsWhite)
+{
+    const QString dip = path(QStringLiteral("dip.mp4"));
+    ASSERT_TRUE(writerOfTestSize().write(
+        RenderTimeline({stillSegment(Qt::red, 1.5), stillSegment(Qt::green, 1.5)}, 1.0, TransitionStyle::dipToBlack),
+        dip));
+    EXPECT_TRUE(near(FilmProbe::meanColor(FilmProbe::frameAt(dip, 1.0)), Qt::black));
+
+    const QString flash = path(QStringLiteral("flash.mp4"));
+    ASSERT_TRUE(writerOfTestSize().write(
+        RenderTimeline({stillSegment(Qt::black, 1.0), stillSegment(Qt::black, 1.0)}, 0.2, TransitionStyle::flash),
+        flash));
+    // 0.9 of white at the cut, over black.
+    EXPECT_GT(FilmProbe::meanColor(FilmProbe::frameAt(flash, 1.0)).lightness(), 200);
+    EXPECT_LT(FilmProbe::meanColor(FilmProbe::frameAt(flash, 0.5)).lightness(), 20);
+}
+
+TEST_F(KenBurnsVideoWriterTest, framesComeOutInTimeOrderWhateverTheWorkersDo)
+{
+    // Each frame of the source is a grey that names its time, so a frame out of place shows.
+    RenderSegment ramp;
+    ramp.duration = 3.0;
+    ramp.frameSource = [](double t) {
+        QImage frame(kWriterTestSize, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(QColor::fromRgb(int(t * 80), int(t * 80), int(t * 80)));
+        return frame;
+    };
+    KenBurnsVideoWriter writer = writerOfTestSize();
+    writer.framesInFlight = 5;
+    const QString film = path(QStringLiteral("ramp.mp4"));
+    ASSERT_TRUE(writer.write(RenderTimeline({ramp}, 0, TransitionStyle::crossfade), film));
+    for (double t : {0.5, 1.0, 1.5, 2.0, 2.9})
+        EXPECT_NEAR(FilmProbe::meanColor(FilmProbe::frameAt(film, t)).red(), t * 80, 8) << t;
+}
+
+TEST_F(KenBurnsVideoWriterTest, reportsProgressEveryThirtyFramesAndThenOne)
+{
+    QList<double> reported;
+    ASSERT_TRUE(writerOfTestSize().write(RenderTimeline({stillSegment(Qt::gray, 2.5)}, 0, TransitionStyle::crossfade),
+                                         path(QStringLiteral("p.mp4")),
+                                         [&](double fraction) { reported.append(fraction); }));
+    EXPECT_EQ(reported, (QList<double>{0.0, 30.0 / 75, 60.0 / 75, 1.0}));
+}
+
+TEST_F(KenBurnsVideoWriterTest, failuresLeaveNothingBehind)
+{
+    const QString film = path(QStringLiteral("film.mp4"));
+    QFile old(film);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older film");
+    old.close();
+
+    // Shorter than one frame: a clear error instead of a film no player opens.
+    const auto tooShort =
+        writerOfTestSize().write(RenderTimeline({stillSegment(Qt::red, 0.02)}, 0, TransitionStyle::cut), film);
+    ASSERT_FALSE(tooShort);
+    EXPECT_EQ(tooShort.error().kind, KenBurnsVideoWriter::WriterError::Kind::setupFailed);
+
+    // Cancelled after the first reported frames.
+    std::stop_source stop;
+    const auto cancelled = writerOfTestSize().write(
+        RenderTimeline({stillSegment(Qt::red, 4)}, 0, TransitionStyle::cut), film,
+        [&](double fraction) {
+            if (fraction > 0)
+                stop.request_stop();
+        },
+        stop.get_token());
+    ASSERT_FALSE(cancelled);
+    EXPECT_TRUE(cancelled.error().isCancelled());
+
+    // A still that cannot be decoded fails the film and names its file.
+    RenderSegment broken;
+    broken.duration = 1;
+    broken.still = std::make_shared<const StillPicture>(path(QStringLiteral("gone.jpg")), 2400);
+    const auto unreadable =
+        writerOfTestSize().write(RenderTimeline({broken}, 0, TransitionStyle::cut), film);
+    ASSERT_FALSE(unreadable);
+    EXPECT_EQ(unreadable.error(), KenBurnsVideoWriter::WriterError::stillUnreadable(QStringLiteral("gone.jpg")));
+
+    EXPECT_TRUE(filesLeft().isEmpty()) << filesLeft().join(u',').toStdString();
+}
+
+TEST(KenBurnsVideoWriterRulesTest, bitRateAndFrameCount)
+{
+    EXPECT_EQ(KenBurnsVideoWriter::bitRate(QSize(1920, 1080)), 16'000'000);
+    EXPECT_EQ(KenBurnsVideoWriter::bitRate(QSize(3840, 2160)), 64'000'000);
+    EXPECT_EQ(KenBurnsVideoWriter::bitRate(QSize(1080, 1350)), 16'000'000);
+    EXPECT_EQ(KenBurnsVideoWriter::bitRate(QSize(192, 108)), 16'000'000);
+
+    RenderSegment segment;
+    segment.duration = 2.5;
+    EXPECT_EQ(KenBurnsVideoWriter::frameCount(RenderTimeline({segment}, 0, TransitionStyle::cut), 30), 75);
+    segment.duration = 0.999;
+    EXPECT_EQ(KenBurnsVideoWriter::frameCount(RenderTimeline({segment}, 0, TransitionStyle::cut), 30), 29);
+    EXPECT_EQ(KenBurnsVideoWriter::frameCount(RenderTimeline(), 30), 0);
+}
+
+}  // namespace

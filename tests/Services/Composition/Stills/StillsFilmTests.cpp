@@ -1,0 +1,240 @@
+#include "Services/Composition/Stills/StillsFilm.h"
+
+#include "Services/Composition/Audio/BeatAnalyzer.h"
+#include "Services/Composition/Audio/BeatSync.h"
+#include "support/AudioFixtures.h"
+#include "support/ClickTrack.h"
+#include "support/FilmProbe.h"
+#include "support/MediaFixtures.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// `seconds` of a quiet tone, as a voice-over or music file.
+QString writeStillsFilmAudio(const QString& path, double seconds)
+{
+    return AudioFixtures::writeAac(path, {.seconds = seconds, .shape = AudioFixtures::Tone::Shape::sine, .amplitude = 0.1});
+}
+
+class StillsFilmTest : public ::testing::Test {
+protected:
+    StillsFilmTest()
+    {
+        for (int i = 0; i < 3; ++i)
+            m_stills.append(MediaFixtures::writeJpeg(m_dir.filePath(QStringLiteral("shot-%1.jpg").arg(i)), QSize(120, 80)));
+    }
+
+    // The Part's usual film: three stills of 4 s, a 3 s intro card after none of them, one
+    // outro card, crossfades of 1 s.
+    RenderJob job() const
+    {
+        RenderJob job;
+        for (const QString& still : m_stills) {
+            RenderJob::Photo photo;
+            photo.id = QUuid::createUuid();
+            photo.path = still;
+            photo.kind = MediaKind::still;
+            photo.overlayText = QStringLiteral("Kitchen");
+            job.photos.append(photo);
+        }
+        job.address = QStringLiteral("12 Elm Street");
+        job.clipDuration = 4;
+        job.cardDuration = 3;
+        job.transitionDuration = 1;
+        job.transitionStyle = TransitionStyle::crossfade;
+        job.introAfterShot = 0;
+        job.variant = RenderVariant::branded;
+        job.outputFolder = m_dir.filePath(QStringLiteral("out"));
+        job.renderScale = 0.1;
+        return job;
+    }
+
+    static QList<double> starts(const StillsFilm::Plan& plan)
+    {
+        QList<double> list;
+        for (const RenderSegment& segment : plan.timeline.segments())
+            list.append(segment.startTime);
+        return list;
+    }
+
+    static QList<double> durations(const StillsFilm::Plan& plan)
+    {
+        QList<double> list;
+        for (const RenderSegment& segment : plan.timeline.segments())
+            list.append(segment.duration);
+        return list;
+    }
+
+    QTemporaryDir m_dir;
+    QStringList m_stills;
+};
+
+TEST_F(StillsFilmTest, cardsSitAmongTheShotsOfBrandedFilmsOnly)
+{
+    const auto branded = StillsFilm::plan(job(), RenderFormat::horizontal16x9);
+    ASSERT_TRUE(branded);
+    EXPECT_EQ(starts(*branded), (QList<double>{0, 2, 5, 8, 11}));
+    EXPECT_EQ(branded->timeline.totalDuration(), 14);
+    EXPECT_TRUE(branded->timeline.segments()[0].frameSource);
+    EXPECT_FALSE(branded->timeline.segments()[1].overlay.isNull());
+    EXPECT_EQ(branded->renderSize, QSize(192, 108));
+
+    RenderJob plain = job();
+    plain.variant = RenderVariant::unbranded;
+    const auto unbranded = StillsFilm::plan(plain, RenderFormat::horizontal16x9);
+    ASSERT_TRUE(unbranded);
+    EXPECT_EQ(unbranded->timeline.totalDuration(), 10);
+    EXPECT_EQ(unbranded->timeline.segments().size(), 3);
+    EXPECT_TRUE(unbranded->timeline.segments()[0].overlay.isNull());
+    EXPECT_EQ(unbranded->sound.voiceoverStart, 0);
+
+    const auto ping = StillsFilm::plan(job(), RenderFormat::ping9x16);
+    ASSERT_TRUE(ping);
+    EXPECT_EQ(ping->timeline.segments().size(), 3);
+}
+
+TEST_F(StillsFilmTest, anIntroOverTheTitleShotFloatsFromThatShotsStart)
+{
+    RenderJob over = job();
+    over.introPresentation = IntroPresentation::overTitle;
+    over.introAfterShot = 1;
+    const auto scrim = StillsFilm::plan(over, RenderFormat::horizontal16x9);
+    ASSERT_TRUE(scrim);
+    ASSERT_TRUE(scrim->writer.floatingIntro);
+    EXPECT_EQ(scrim->timeline.segments().size(), 4);  // three shots and the outro
+    EXPECT_EQ(scrim->writer.floatingIntro->clipIndex, 1);
+    EXPECT_EQ(scrim->writer.floatingIntroStart, 3);
+    // The voice-over waits for the intro to have been read.
+    EXPECT_EQ(scrim->sound.voiceoverStart, 3 + 3);
+
+    over.introBackdrop = IntroBackdrop::blur;
+    const auto blur = StillsFilm::plan(over, RenderFormat::horizontal16x9);
+    ASSERT_TRUE(blur);
+    EXPECT_FALSE(blur->writer.floatingIntro->blurredSample.isNull());
+    EXPECT_DOUBLE_EQ(blur->writer.floatingIntro->scrimAlpha, scrim->writer.floatingIntro->scrimAlpha / 2);
+}
+
+TEST_F(StillsFilmTest, voiceOversStartAtTheirShots)
+{
+    RenderJob voiced = job();
+    voiced.voiceoverPath = writeStillsFilmAudio(m_dir.filePath(QStringLiteral("vo.m4a")), 1);
+    const auto afterCard = StillsFilm::plan(voiced, RenderFormat::horizontal16x9);
+    ASSERT_TRUE(afterCard);
+    EXPECT_EQ(afterCard->sound.voiceoverStart, 3);  // the end of the intro card
+
+    voiced.voStartShot = 1;  // the card comes first, so shot 1 is segment 2
+    voiced.voSections = {RenderJob::VOTrack{*voiced.voiceoverPath, std::nullopt, 2}};
+    const auto atShots = StillsFilm::plan(voiced, RenderFormat::horizontal16x9);
+    ASSERT_TRUE(atShots);
+    EXPECT_EQ(atShots->sound.voiceoverStart, 5);
+    ASSERT_EQ(atShots->sound.extraVoiceovers.size(), 1);
+    EXPECT_EQ(atShots->sound.extraVoiceovers[0].start, 8);
+}
+
+TEST_F(StillsFilmTest, theLastOutroCardHoldsForTheLastVoiceOverSection)
+{
+    struct Case {
+        double voiceSeconds;
+        int agents;
+        double lastHold;
+    };
+    // Three 4 s shots after a 3 s card; the section starts with shot 2 (segment 3) at 11 s
+    // counting whole lengths; the film so far is 15 s and the outro card 3 s more.
+    for (const Case& c : {Case{20, 0, 13}, Case{5, 0, 3}, Case{5, 1, 3.5}}) {
+        RenderJob voiced = job();
+        const QString voice =
+            writeStillsFilmAudio(m_dir.filePath(QStringLiteral("section-%1.m4a").arg(c.voiceSeconds)), c.voiceSeconds);
+        voiced.voSections = {RenderJob::VOTrack{voice, std::nullopt, 2}};
+        for (int i = 0; i < c.agents; ++i) {
+            RenderJob::AgentCard agent;
+            agent.name = QStringLiteral("Dana Whitfield");
+            voiced.agents.append(agent);
+        }
+        const auto planned = StillsFilm::plan(voiced, RenderFormat::horizontal16x9);
+        ASSERT_TRUE(planned);
+        EXPECT_NEAR(durations(*planned).back(), c.lastHold, 0.05) << c.voiceSeconds;
+    }
+}
+
+TEST_F(StillsFilmTest, cutsSnapToTheBeatWithTheOverlapTheFilmReallyHas)
+{
+    RenderJob beats = job();
+    beats.cutOnBeats = true;
+    beats.musicPath = ClickTrack::write(m_dir.filePath(QStringLiteral("clicks.wav")), {.bpm = 100, .seconds = 20, .firstClick = 0.1});
+    const auto analysis = BeatAnalyzer::analyze(*beats.musicPath);
+    ASSERT_TRUE(analysis);
+    const QList<double> nominal = {3, 4, 4, 4, 3};
+    for (TransitionStyle style : {TransitionStyle::crossfade, TransitionStyle::cut, TransitionStyle::flash}) {
+        beats.transitionStyle = style;
+        const double overlap = style == TransitionStyle::crossfade ? 1.0 : 0.0;
+        const auto planned = StillsFilm::plan(beats, RenderFormat::horizontal16x9);
+        ASSERT_TRUE(planned);
+        EXPECT_TRUE(planned->snappedToBeats);
+        // The intro card opens the film, so its cut may move by half a beat.
+        EXPECT_EQ(durations(*planned), BeatSync::snappedDurations(nominal, overlap, style, *analysis,
+                                                                  QList<std::optional<double>>(5), true));
+    }
+}
+
+TEST_F(StillsFilmTest, aMissingStillStopsTheFilmBeforeAnythingIsWritten)
+{
+    RenderJob broken = job();
+    broken.photos[1].path = m_dir.filePath(QStringLiteral("missing.jpg"));
+    const auto film = StillsFilm::render(broken, RenderFormat::horizontal16x9, {});
+    ASSERT_FALSE(film);
+    EXPECT_EQ(film.error(), RenderPipelineError::imageLoadFailed(QStringLiteral("missing.jpg")));
+    EXPECT_TRUE(QDir(broken.outputFolder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(StillsFilmTest, rendersTheFilmWithItsSoundAndReportsEachStage)
+{
+    RenderJob film = job();
+    film.clipDuration = 1.5;
+    film.cardDuration = 1;
+    film.transitionDuration = 0.5;
+    film.musicPath = writeStillsFilmAudio(m_dir.filePath(QStringLiteral("music.m4a")), 10);
+    QList<RenderStage::Kind> stages;
+    const auto films = StillsFilm::render(film, RenderFormat::horizontal16x9, [&](const RenderStage& stage) {
+        if (stages.isEmpty() || stages.back() != stage.kind)
+            stages.append(stage.kind);
+    });
+    ASSERT_TRUE(films) << films.error().description().toStdString();
+    ASSERT_EQ(films->size(), 1);
+    const QString path = films->front();
+    EXPECT_EQ(path, QDir(film.outputFolder).filePath(FilmRender::outputFileName(film, RenderFormat::horizontal16x9, false)));
+    EXPECT_EQ(stages, (QList<RenderStage::Kind>{RenderStage::Kind::preparingImages, RenderStage::Kind::renderingVideo,
+                                                RenderStage::Kind::mixingAudio, RenderStage::Kind::done}));
+
+    // Card 1 s, three shots 1.5 s and the outro card 1 s, overlapping by 0.5 s four times.
+    const FilmProbe::Facts facts = FilmProbe::read(path);
+    EXPECT_TRUE(facts.h264High);
+    EXPECT_TRUE(facts.bt709);
+    EXPECT_TRUE(facts.indexFirst);
+    EXPECT_EQ(facts.size, QSize(192, 108));
+    EXPECT_EQ(facts.frames, 135);
+    EXPECT_TRUE(facts.hasAudio);
+    EXPECT_EQ(facts.audioCodec, QStringLiteral("aac"));
+    EXPECT_EQ(facts.audioRate, 48000);
+    EXPECT_EQ(facts.audioChannels, 2);
+    EXPECT_NEAR(facts.duration, 4.5, 0.1);
+    // Only the film is left: the picture-only step is gone.
+    EXPECT_EQ(QDir(film.outputFolder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST(StillsFilmNamesTest, picturesOnlyFilesAreHiddenAndNeverShared)
+{
+    RenderJob job;
+    job.variant = RenderVariant::unbranded;
+    const QString first = StillsFilm::videoOnlyName(job, RenderFormat::portrait4x5);
+    EXPECT_TRUE(first.startsWith(QStringLiteral(".render-video-only-4x5-unbranded-"))) << first.toStdString();
+    EXPECT_TRUE(first.endsWith(QStringLiteral(".mp4")));
+    EXPECT_NE(first, StillsFilm::videoOnlyName(job, RenderFormat::portrait4x5));
+    job.variant = RenderVariant::branded;
+    EXPECT_TRUE(StillsFilm::videoOnlyName(job, RenderFormat::ririv9x16).startsWith(QStringLiteral(".render-video-only-9x16-branded-")));
+}
+
+}  // namespace
