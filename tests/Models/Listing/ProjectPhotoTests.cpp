@@ -116,6 +116,47 @@ TEST(ProjectPhotoJsonTest, anItemWithEveryFieldSetSurvivesAStoredFile)
     EXPECT_EQ(qHash(*read), qHash(photo));
 }
 
+TEST(ProjectPhotoJsonTest, aStoredItemIsWrittenBackByteForByte)
+{
+    // Items exactly as a listing file holds them today, keys sorted: every setting flat in the
+    // item's object, under the keys earlier versions wrote.
+    const struct {
+        const char* name;
+        const char* stored;
+    } rows[] = {
+        {"every field set",
+         R"json({"aiProvenance":"kling","bRollMove":"craneDown","clipEngine":"aiCinematic","clipSeconds":7,)json"
+         R"json("colorLabel":"purple","customMotionPrompt":"Drift past the island","engineOverride":"kenBurns",)json"
+         R"json("extendMode":"pingPong","fabricationTier":"4k","freezeSec":0.75,"horizontalMove":{"easing":"linear",)json"
+         R"json("end":{"cx":0.5,"cy":0.5,"zoom":1.2},"start":{"cx":0.5,"cy":0.5,"zoom":1}},"horizontalOverlaySubtitle":"Quartz · Gas range",)json"
+         R"json("horizontalOverlayText":"Chef’s kitchen","id":"6F1C2B7E-3D4A-4B5C-9E8F-0A1B2C3D4E5F","isStudioProxy":true,)json"
+         R"json("kind":"video","lens":{"barrel":0.02,"keystoneH":-0.04,"keystoneV":0.05,"levelDegrees":1.5,)json"
+         R"json("vignetteRemoval":0.3},"light":{"contrast":-0.15,"exposureEV":0.3,"highlights":0.1,"shadows":0.2,)json"
+         R"json("vibrance":0.25},"livingElements":["fireplace","water"],"mirrored":true,"motionStyle":"custom",)json"
+         R"json("pairedWithID":"0D4E5F6A-7B8C-4D9E-8F0A-1B2C3D4E5F60","parallax":true,"path":"/listing/kitchen.mov",)json"
+         R"json("playbackSpeed":1.5,"punchCenterX":0.45,"punchCenterY":0.55,"punchScale":1.4,"rampBlurAmount":0.6,)json"
+         R"json("reframeFromHorizontal":true,"reversed":true,"rotationQuarterTurns":3,"seed":9007199254740993,)json"
+         R"json("sourceStillIDs":["11111111-2222-4333-8444-555555555555","66666666-7777-4888-9999-AAAAAAAAAAAA"],)json"
+         R"json("speedRamp":{"easeSec":0.3,"endSec":4,"rate":2.5,"startSec":2},"speedSections":[{"rate":1,)json"
+         R"json("startSec":1.25},{"rate":3,"startSec":2},{"rate":0.5,"startSec":3.5}],"tag":{"confidence":0.8,)json"
+         R"json("index":2,"label":"Island","orientation":"V","room":"Kitchen","source":"xmp","sub":"a",)json"
+         R"json("zone":"K"},"trimLength":3.5,"trimMarkers":[1.5,2.75],"trimStart":1.25,"verticalCropCenterX":0.3,)json"
+         R"json("verticalCropEndX":0.7,"verticalMove":{"easing":"settle","end":{"cx":0.8,"cy":0.6,"zoom":1.3},)json"
+         R"json("start":{"cx":0.2,"cy":0.4,"zoom":1.1}},"verticalOverlaySubtitle":"Quartz","verticalOverlayText":"Kitchen",)json"
+         R"json("whiteBalance":{"neutralB":1.1,"neutralG":1,"neutralR":0.9,"tempKelvin":5200,"tint":-3}})json"},
+        {"a still with a few clip settings",
+         R"json({"bRollMove":"pushIn","extendMode":"none","id":"6F1C2B7E-3D4A-4B5C-9E8F-0A1B2C3D4E5F",)json"
+         R"json("kind":"still","light":{"contrast":0,"exposureEV":0.3,"highlights":0,"shadows":0,"vibrance":0},)json"
+         R"json("livingElements":[],"mirrored":false,"motionStyle":"auto","parallax":false,"path":"/listing/den.jpg",)json"
+         R"json("playbackSpeed":0.5,"reversed":false,"rotationQuarterTurns":0,"trimStart":0,"verticalCropCenterX":0.42})json"},
+    };
+    for (const auto& row : rows) {
+        auto read = ProjectPhoto::fromJson(parseObject(row.stored));
+        ASSERT_TRUE(read) << row.name;
+        EXPECT_EQ(Json::serialize(toJson(*read), false), QByteArray(row.stored)) << row.name;
+    }
+}
+
 TEST(ProjectPhotoJsonTest, aStoredKindWinsOverThePath)
 {
     EXPECT_EQ(readItem(QJsonObject{{"kind", "video"}}).kind, MediaKind::video);
