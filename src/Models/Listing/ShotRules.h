@@ -1,10 +1,6 @@
 #pragma once
 
-#include "Models/Listing/ClipLens.h"
-#include "Models/Listing/ClipLight.h"
-#include "Models/Listing/SpeedRamp.h"
-#include "Models/Listing/SpeedSection.h"
-#include "Models/Listing/WhiteBalance.h"
+#include "Models/Listing/ClipSettings.h"
 
 #include <QList>
 
@@ -25,8 +21,7 @@ inline bool hasActiveSections(const std::optional<QList<SpeedSection>>& sections
 }
 
 // Reversed, ramped, sped up or slowed down, or frozen at the end.
-template <class Shot>
-bool isTimeRemapped(const Shot& shot)
+inline bool isTimeRemapped(const ClipSettings& shot)
 {
     return shot.reversed || isActiveRamp(shot.speedRamp) || hasActiveSections(shot.speedSections)
         || (shot.playbackSpeed && *shot.playbackSpeed != 1) || (shot.freezeSec && *shot.freezeSec > 0.01);
@@ -34,8 +29,7 @@ bool isTimeRemapped(const Shot& shot)
 
 // A colour, light, lens or motion-blur correction that needs the effects pass. A blur amount
 // alone is nothing: it only acts on the fast parts of a clip.
-template <class Shot>
-bool hasClipEffects(const Shot& shot)
+inline bool hasClipEffects(const ClipSettings& shot)
 {
     if (shot.whiteBalance) {
         const WhiteBalance& b = *shot.whiteBalance;
