@@ -22,7 +22,7 @@ Project listingWithStills(int count)
     for (int i = 0; i < count; ++i) {
         ProjectPhoto still = ProjectPhoto::make(QStringLiteral("/photos/still-%1.jpg").arg(i));
         still.horizontalOverlayText = QStringLiteral("Room %1").arg(i);
-        still.seed = i;
+        still.clip.seed = i;
         project.photos.append(still);
     }
     return project;

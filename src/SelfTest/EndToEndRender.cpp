@@ -139,8 +139,8 @@ RenderJob sampleJob(const SampleInputs& inputs, const RenderRun& run)
         if (i == 0)
             photo.overlayText = QStringLiteral("Just Listed");
         if (i == 1) {
-            photo.verticalCropCenterX = 0.2;
-            photo.verticalCropEndX = 0.8;
+            photo.clip.verticalCropCenterX = 0.2;
+            photo.clip.verticalCropEndX = 0.8;
         }
         if (i == 2)
             photo.overlayText = kPrice;

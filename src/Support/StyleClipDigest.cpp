@@ -10,11 +10,11 @@ constexpr double kRateTolerance = 0.001;
 
 bool changesSpeed(const ProjectPhoto& item)
 {
-    const QList<SpeedSection> sections = item.speedSections.value_or(QList<SpeedSection>());
+    const QList<SpeedSection> sections = item.clip.speedSections.value_or(QList<SpeedSection>());
     if (std::any_of(sections.begin(), sections.end(),
                     [](const SpeedSection& section) { return std::abs(section.rate - 1.0) > kRateTolerance; }))
         return true;
-    return item.speedRamp && item.speedRamp->isActive();
+    return item.clip.speedRamp && item.clip.speedRamp->isActive();
 }
 
 }  // namespace
@@ -27,8 +27,8 @@ StyleClipDigest StyleClipDigest::of(const ProjectPhoto& item, RenderFormat forma
     if (item.tag && item.tag->source != MediaTag::Source::vision)
         digest.zone = item.tag->zone;
     if (digest.isVideo)
-        digest.trimStart = item.trimStart;
-    digest.trimLength = item.trimLength;
+        digest.trimStart = item.clip.trimStart;
+    digest.trimLength = item.clip.trimLength;
     digest.hasRamp = changesSpeed(item);
     const std::optional<QString>& caption =
         format == RenderFormat::horizontal16x9 ? item.horizontalOverlayText : item.verticalOverlayText;

@@ -106,8 +106,8 @@ TEST(EndToEndRenderTest, theSampleJobFollowsThePhotoCountAndTheSuffix)
         const RenderJob job = SelfTest::sampleJob(inputs, {nullptr, std::nullopt, c.photoCount, {}, TransitionStyle::cut});
         ASSERT_EQ(job.photos.size(), c.photos) << c.photoCount;
         EXPECT_EQ(job.photos[0].overlayText, QStringLiteral("Just Listed"));
-        EXPECT_EQ(job.photos.size() > 1 && job.photos[1].verticalCropCenterX == 0.2
-                      && job.photos[1].verticalCropEndX == 0.8,
+        EXPECT_EQ(job.photos.size() > 1 && job.photos[1].clip.verticalCropCenterX == 0.2
+                      && job.photos[1].clip.verticalCropEndX == 0.8,
                   c.cropPan);
         EXPECT_EQ(job.photos.size() > 2 && job.photos[2].overlayText == QStringLiteral("$1,250,000"), c.priceCard);
         EXPECT_TRUE(std::all_of(job.photos.begin(), job.photos.end(), [](const auto& p) { return p.useGenerator; }));

@@ -49,7 +49,7 @@ protected:
 ProjectPhoto styleItem(MediaKind kind)
 {
     ProjectPhoto item = ProjectPhoto::make(QStringLiteral("x"), kind);
-    item.trimStart = 2;
+    item.clip.trimStart = 2;
     return item;
 }
 
@@ -144,7 +144,7 @@ TEST_F(StyleMemoryTest, renderDigestsEachItemOnceForItsFirstLane)
 TEST(StyleClipDigestTest, recordsTheFactsThatShowStyle)
 {
     ProjectPhoto still = styleItem(MediaKind::still);
-    still.trimLength = 3;
+    still.clip.trimLength = 3;
     still.tag = MediaTag();
     still.tag->zone = QStringLiteral("K");
     still.tag->source = MediaTag::Source::vision;
@@ -187,8 +187,8 @@ TEST(StyleClipDigestTest, rampRule)
     };
     for (const Case& c : cases) {
         ProjectPhoto item = styleItem(MediaKind::video);
-        item.speedSections = c.sections;
-        item.speedRamp = c.ramp;
+        item.clip.speedSections = c.sections;
+        item.clip.speedRamp = c.ramp;
         EXPECT_EQ(StyleClipDigest::of(item, RenderFormat::horizontal16x9).hasRamp, c.hasRamp) << &c - cases;
     }
 }

@@ -94,7 +94,7 @@ QList<QUuid> FilmBuild::pick(const Project& project, const BuildBlueprint& bluep
 
 bool FilmBuild::isUntouchedClip(const ProjectPhoto& item)
 {
-    return item.kind == MediaKind::video && item.trimStart == 0 && !item.trimLength;
+    return item.kind == MediaKind::video && item.clip.trimStart == 0 && !item.clip.trimLength;
 }
 
 QList<FilmBuild::TrimCandidate> FilmBuild::openWideCandidates(const Project& project, RenderFormat format)
@@ -113,8 +113,8 @@ bool FilmBuild::openWide(ProjectPhoto& item, double durationSeconds)
 {
     if (!(durationSeconds >= openWideMinimumSeconds))
         return false;
-    item.trimStart = 0.5;
-    item.trimLength = durationSeconds - 1.0;
+    item.clip.trimStart = 0.5;
+    item.clip.trimLength = durationSeconds - 1.0;
     return true;
 }
 

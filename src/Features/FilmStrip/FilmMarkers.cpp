@@ -85,8 +85,8 @@ int FilmMarkers::voEffectiveStartShot(const Project& project, RenderFormat forma
 
 double FilmMarkers::shotSeconds(const ProjectPhoto& shot, const FormatStyle& style)
 {
-    if (shot.trimLength)
-        return *shot.trimLength;
+    if (shot.clip.trimLength)
+        return *shot.clip.trimLength;
     if (shot.clipSeconds)
         return *shot.clipSeconds;
     return style.clipDuration;

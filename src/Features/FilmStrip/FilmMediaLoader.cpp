@@ -16,7 +16,7 @@ QString thumbPassKey(const QList<ProjectPhoto>& cut)
     QStringList parts;
     for (const ProjectPhoto& item : cut)
         parts.append(item.id.toString(QUuid::WithoutBraces) + u'\u001F' + item.path + u'\u001F' +
-                     QString::number(item.trimStart, 'g', 17));
+                     QString::number(item.clip.trimStart, 'g', 17));
     return parts.join(u'\u001E');
 }
 
@@ -42,7 +42,7 @@ std::optional<QImage> FilmMediaLoader::picture(const ProjectPhoto& item)
     if (!LocalMediaPath::looksLocal(item.path))
         return std::nullopt;
     if (item.kind == MediaKind::video)
-        return ClipAnalyzer::frame(item.path, std::max(item.trimStart, earliestFrameSeconds), maxThumbSide);
+        return ClipAnalyzer::frame(item.path, std::max(item.clip.trimStart, earliestFrameSeconds), maxThumbSide);
     auto still = ImageFile::load(item.path, maxThumbSide);
     if (!still || still->isNull())
         return std::nullopt;
@@ -70,7 +70,7 @@ void FilmMediaLoader::loadThumbs(const QList<ProjectPhoto>& cut, bool again)
         for (const ProjectPhoto& item : cut) {
             if (stop.stop_requested())
                 break;
-            const ThumbKey key{item.id, item.path, item.trimStart, fileTime(item.path)};
+            const ThumbKey key{item.id, item.path, item.clip.trimStart, fileTime(item.path)};
             if (made.value(item.id) == key)
                 continue;
             const std::optional<QImage> image = picture(item);
@@ -144,7 +144,7 @@ bool FilmMediaLoader::isLoading() const
 std::optional<QImage> FilmMediaLoader::thumb(const ProjectPhoto& item) const
 {
     const auto found = m_thumbs.constFind(item.id);
-    if (found == m_thumbs.constEnd() || found->first.path != item.path || found->first.trimStart != item.trimStart)
+    if (found == m_thumbs.constEnd() || found->first.path != item.path || found->first.trimStart != item.clip.trimStart)
         return std::nullopt;
     return found->second;
 }

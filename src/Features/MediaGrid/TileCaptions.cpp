@@ -27,8 +27,8 @@ std::optional<QString> infoDetail(const ProjectPhoto& item, const Project& proje
     QStringList parts;
     if (!project.extraFolderRefs.isEmpty())
         parts.append(QFileInfo(QFileInfo(item.path).path()).fileName());
-    if (item.kind == MediaKind::video && item.trimLength)
-        parts.append(locale.toString(*item.trimLength, 'f', 1) + QStringLiteral("s trim"));
+    if (item.kind == MediaKind::video && item.clip.trimLength)
+        parts.append(locale.toString(*item.clip.trimLength, 'f', 1) + QStringLiteral("s trim"));
     if (parts.isEmpty())
         return std::nullopt;
     return parts.join(QStringLiteral(" \u00B7 "));

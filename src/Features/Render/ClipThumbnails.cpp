@@ -59,7 +59,7 @@ std::optional<QImage> ClipThumbnails::load(const ProjectPhoto& item, const std::
 {
     if (item.kind == MediaKind::video) {
         MediaFrameRequest request;
-        request.seconds = std::max(0.0, item.trimStart);
+        request.seconds = std::max(0.0, item.clip.trimStart);
         request.tolerance = 0.3;
         request.maxSize = QSize(maxSide, maxSide);
         auto frame = Media::grabFrame(item.path, request);

@@ -55,8 +55,8 @@ QJsonObject writtenFields(const ProjectPhoto& p)
     Json::put(o, QStringLiteral("id"), p.id);
     Json::put(o, QStringLiteral("path"), p.path);
     Json::put(o, QStringLiteral("kind"), p.kind);
-    Json::put(o, QStringLiteral("trimStart"), p.trimStart);
-    Json::put(o, QStringLiteral("trimLength"), p.trimLength);
+    Json::put(o, QStringLiteral("trimStart"), p.clip.trimStart);
+    Json::put(o, QStringLiteral("trimLength"), p.clip.trimLength);
 
     Json::put(o, QStringLiteral("horizontalOverlayText"), p.horizontalOverlayText);
     Json::put(o, QStringLiteral("horizontalOverlaySubtitle"), p.horizontalOverlaySubtitle);
@@ -65,9 +65,9 @@ QJsonObject writtenFields(const ProjectPhoto& p)
 
     Json::put(o, QStringLiteral("motionStyle"), p.motionStyle);
     Json::put(o, QStringLiteral("customMotionPrompt"), p.customMotionPrompt);
-    Json::put(o, QStringLiteral("seed"), p.seed);
-    Json::put(o, QStringLiteral("verticalCropCenterX"), p.verticalCropCenterX);
-    Json::put(o, QStringLiteral("verticalCropEndX"), p.verticalCropEndX);
+    Json::put(o, QStringLiteral("seed"), p.clip.seed);
+    Json::put(o, QStringLiteral("verticalCropCenterX"), p.clip.verticalCropCenterX);
+    Json::put(o, QStringLiteral("verticalCropEndX"), p.clip.verticalCropEndX);
     Json::put(o, QStringLiteral("verticalMove"), p.verticalMove);
     Json::put(o, QStringLiteral("horizontalMove"), p.horizontalMove);
     Json::put(o, QStringLiteral("livingElements"), p.livingElements);
@@ -78,24 +78,24 @@ QJsonObject writtenFields(const ProjectPhoto& p)
     Json::put(o, QStringLiteral("clipSeconds"), p.clipSeconds);
     Json::put(o, QStringLiteral("reframeFromHorizontal"), p.reframeFromHorizontal);
 
-    Json::put(o, QStringLiteral("speedRamp"), p.speedRamp);
-    Json::put(o, QStringLiteral("reversed"), p.reversed);
-    Json::put(o, QStringLiteral("playbackSpeed"), p.playbackSpeed);
-    Json::put(o, QStringLiteral("freezeSec"), p.freezeSec);
-    Json::put(o, QStringLiteral("rotationQuarterTurns"), p.rotationQuarterTurns);
-    Json::put(o, QStringLiteral("mirrored"), p.mirrored);
-    Json::put(o, QStringLiteral("extendMode"), p.extendMode);
-    Json::put(o, QStringLiteral("punchScale"), p.punchScale);
-    Json::put(o, QStringLiteral("punchCenterX"), p.punchCenterX);
-    Json::put(o, QStringLiteral("punchCenterY"), p.punchCenterY);
+    Json::put(o, QStringLiteral("speedRamp"), p.clip.speedRamp);
+    Json::put(o, QStringLiteral("reversed"), p.clip.reversed);
+    Json::put(o, QStringLiteral("playbackSpeed"), p.clip.playbackSpeed);
+    Json::put(o, QStringLiteral("freezeSec"), p.clip.freezeSec);
+    Json::put(o, QStringLiteral("rotationQuarterTurns"), p.clip.rotationQuarterTurns);
+    Json::put(o, QStringLiteral("mirrored"), p.clip.mirrored);
+    Json::put(o, QStringLiteral("extendMode"), p.clip.extendMode);
+    Json::put(o, QStringLiteral("punchScale"), p.clip.punchScale);
+    Json::put(o, QStringLiteral("punchCenterX"), p.clip.punchCenterX);
+    Json::put(o, QStringLiteral("punchCenterY"), p.clip.punchCenterY);
 
-    Json::put(o, QStringLiteral("whiteBalance"), p.whiteBalance);
-    Json::put(o, QStringLiteral("rampBlurAmount"), p.rampBlurAmount);
+    Json::put(o, QStringLiteral("whiteBalance"), p.clip.whiteBalance);
+    Json::put(o, QStringLiteral("rampBlurAmount"), p.clip.rampBlurAmount);
     Json::put(o, QStringLiteral("aiProvenance"), p.aiProvenance);
-    Json::put(o, QStringLiteral("speedSections"), p.speedSections);
-    Json::put(o, QStringLiteral("light"), p.light);
+    Json::put(o, QStringLiteral("speedSections"), p.clip.speedSections);
+    Json::put(o, QStringLiteral("light"), p.clip.light);
     Json::put(o, QStringLiteral("colorLabel"), p.colorLabel);
-    Json::put(o, QStringLiteral("lens"), p.lens);
+    Json::put(o, QStringLiteral("lens"), p.clip.lens);
     Json::put(o, QStringLiteral("sourceStillIDs"), p.sourceStillIDs);
     Json::put(o, QStringLiteral("clipEngine"), p.clipEngine);
     Json::put(o, QStringLiteral("isStudioProxy"), p.isStudioProxy);
@@ -163,45 +163,45 @@ struct FiniteNumbers {
 
     void apply(ProjectPhoto& p)
     {
-        fix(p.trimStart, 0, QStringLiteral("trimStart"));
-        for (auto [field, key] : {std::pair{&ProjectPhoto::trimLength, "trimLength"},
-                                  {&ProjectPhoto::verticalCropCenterX, "verticalCropCenterX"},
-                                  {&ProjectPhoto::verticalCropEndX, "verticalCropEndX"},
-                                  {&ProjectPhoto::clipSeconds, "clipSeconds"},
-                                  {&ProjectPhoto::playbackSpeed, "playbackSpeed"},
-                                  {&ProjectPhoto::freezeSec, "freezeSec"},
-                                  {&ProjectPhoto::punchScale, "punchScale"},
-                                  {&ProjectPhoto::punchCenterX, "punchCenterX"},
-                                  {&ProjectPhoto::punchCenterY, "punchCenterY"},
-                                  {&ProjectPhoto::rampBlurAmount, "rampBlurAmount"}})
-            fix(p.*field, QLatin1StringView(key));
+        fix(p.clip.trimStart, 0, QStringLiteral("trimStart"));
+        for (auto [field, key] : {std::pair{&p.clip.trimLength, "trimLength"},
+                                  {&p.clip.verticalCropCenterX, "verticalCropCenterX"},
+                                  {&p.clip.verticalCropEndX, "verticalCropEndX"},
+                                  {&p.clipSeconds, "clipSeconds"},
+                                  {&p.clip.playbackSpeed, "playbackSpeed"},
+                                  {&p.clip.freezeSec, "freezeSec"},
+                                  {&p.clip.punchScale, "punchScale"},
+                                  {&p.clip.punchCenterX, "punchCenterX"},
+                                  {&p.clip.punchCenterY, "punchCenterY"},
+                                  {&p.clip.rampBlurAmount, "rampBlurAmount"}})
+            fix(*field, QLatin1StringView(key));
 
         fixMove(p.verticalMove, QStringLiteral("verticalMove"));
         fixMove(p.horizontalMove, QStringLiteral("horizontalMove"));
-        fixRecord(p.speedRamp,
+        fixRecord(p.clip.speedRamp,
                   {{&SpeedRamp::startSec, "startSec"}, {&SpeedRamp::endSec, "endSec"}, {&SpeedRamp::rate, "rate"},
                    {&SpeedRamp::easeSec, "easeSec"}},
                   QStringLiteral("speedRamp"));
-        if (p.whiteBalance) {
-            fix(p.whiteBalance->neutralR, QStringLiteral("whiteBalance.neutralR"));
-            fix(p.whiteBalance->neutralG, QStringLiteral("whiteBalance.neutralG"));
-            fix(p.whiteBalance->neutralB, QStringLiteral("whiteBalance.neutralB"));
+        if (p.clip.whiteBalance) {
+            fix(p.clip.whiteBalance->neutralR, QStringLiteral("whiteBalance.neutralR"));
+            fix(p.clip.whiteBalance->neutralG, QStringLiteral("whiteBalance.neutralG"));
+            fix(p.clip.whiteBalance->neutralB, QStringLiteral("whiteBalance.neutralB"));
         }
-        fixRecord(p.whiteBalance, {{&WhiteBalance::tempKelvin, "tempKelvin"}, {&WhiteBalance::tint, "tint"}},
+        fixRecord(p.clip.whiteBalance, {{&WhiteBalance::tempKelvin, "tempKelvin"}, {&WhiteBalance::tint, "tint"}},
                   QStringLiteral("whiteBalance"));
-        fixRecord(p.light,
+        fixRecord(p.clip.light,
                   {{&ClipLight::exposureEV, "exposureEV"}, {&ClipLight::shadows, "shadows"},
                    {&ClipLight::highlights, "highlights"}, {&ClipLight::contrast, "contrast"},
                    {&ClipLight::vibrance, "vibrance"}},
                   QStringLiteral("light"));
-        fixRecord(p.lens,
+        fixRecord(p.clip.lens,
                   {{&ClipLens::keystoneV, "keystoneV"}, {&ClipLens::keystoneH, "keystoneH"},
                    {&ClipLens::levelDegrees, "levelDegrees"}, {&ClipLens::barrel, "barrel"},
                    {&ClipLens::vignetteRemoval, "vignetteRemoval"}},
                   QStringLiteral("lens"));
         fixRecord(p.tag, {{&MediaTag::confidence, "confidence"}}, QStringLiteral("tag"));
         dropFrom(
-            p.speedSections,
+            p.clip.speedSections,
             [](const SpeedSection& s) { return std::isfinite(s.startSec) && std::isfinite(s.rate); },
             QStringLiteral("speedSections"));
         dropFrom(p.trimMarkers, [](double t) { return std::isfinite(t); }, QStringLiteral("trimMarkers"));
@@ -270,28 +270,29 @@ std::optional<CameraMove> ProjectPhoto::resolvedMove(RenderFormat format) const
         return horizontalMove;
     if (verticalMove)
         return verticalMove;
-    if (!verticalCropEndX)
+    if (!clip.verticalCropEndX)
         return std::nullopt;
-    return CameraMove{CameraKeyframe{verticalCropCenterX.value_or(0.5), 0.5, 1.0},
-                      CameraKeyframe{*verticalCropEndX, 0.5, 1.0}, MoveEasing::smooth};
+    return CameraMove{CameraKeyframe{clip.verticalCropCenterX.value_or(0.5), 0.5, 1.0},
+                      CameraKeyframe{*clip.verticalCropEndX, 0.5, 1.0}, MoveEasing::smooth};
 }
 
-bool ProjectPhoto::isTimeRemapped() const { return ShotRules::isTimeRemapped(*this); }
+bool ProjectPhoto::isTimeRemapped() const { return ShotRules::isTimeRemapped(clip); }
 
 QList<SpeedSection> ProjectPhoto::resolvedSpeedSections(double windowStart, double windowEnd) const
 {
-    if (speedSections && !speedSections->isEmpty())
-        return SpeedMath::normalized(*speedSections, windowStart, windowEnd);
+    if (clip.speedSections && !clip.speedSections->isEmpty())
+        return SpeedMath::normalized(*clip.speedSections, windowStart, windowEnd);
 
     // A speed that is not a number plays at normal speed, as in ClipTiming.
-    const double c = playbackSpeed && !std::isnan(*playbackSpeed) ? std::clamp(*playbackSpeed, 0.25, 4.0) : 1.0;
-    if (!ShotRules::isActiveRamp(speedRamp))
+    const std::optional<double>& speed = clip.playbackSpeed;
+    const double c = speed && !std::isnan(*speed) ? std::clamp(*speed, 0.25, 4.0) : 1.0;
+    if (!ShotRules::isActiveRamp(clip.speedRamp))
         return {SpeedSection{windowStart, c}};
 
     // Bounds written out rather than std::clamp, which an inverted window would make undefined.
-    const double r = speedRamp->rate;
-    const double g = std::min(std::max(speedRamp->startSec, windowStart), windowEnd);
-    const double e = std::min(std::max(speedRamp->endSec, g), windowEnd);
+    const double r = clip.speedRamp->rate;
+    const double g = std::min(std::max(clip.speedRamp->startSec, windowStart), windowEnd);
+    const double e = std::min(std::max(clip.speedRamp->endSec, g), windowEnd);
     QList<SpeedSection> sections{SpeedSection{windowStart, c}};
     if (windowStart < g)
         sections.append(SpeedSection{g, c * r});
@@ -304,17 +305,17 @@ QList<SpeedSection> ProjectPhoto::resolvedSpeedSections(double windowStart, doub
 
 double ProjectPhoto::onScreenSeconds(double window) const
 {
-    const double ws = trimStart;
-    const double we = trimStart + window;
+    const double ws = clip.trimStart;
+    const double we = clip.trimStart + window;
     double total = 0;
     for (const SpeedMath::Piece& piece : SpeedMath::pieces(ws, we, resolvedSpeedSections(ws, we)))
         total += piece.onScreen;
-    if (freezeSec && *freezeSec >= 0)
-        total += *freezeSec;
+    if (clip.freezeSec && *clip.freezeSec >= 0)
+        total += *clip.freezeSec;
     return total;
 }
 
-bool ProjectPhoto::hasClipEffects() const { return ShotRules::hasClipEffects(*this); }
+bool ProjectPhoto::hasClipEffects() const { return ShotRules::hasClipEffects(clip); }
 
 std::expected<ProjectPhoto, JsonError> ProjectPhoto::fromJson(const QJsonValue& value)
 {
@@ -323,8 +324,8 @@ std::expected<ProjectPhoto, JsonError> ProjectPhoto::fromJson(const QJsonValue& 
     r.required(QStringLiteral("id"), p.id);
     r.required(QStringLiteral("path"), p.path);
     r.withDefault(QStringLiteral("kind"), p.kind, MediaKinds::forPath(p.path));
-    r.withDefault(QStringLiteral("trimStart"), p.trimStart, 0.0);
-    r.optional(QStringLiteral("trimLength"), p.trimLength);
+    r.withDefault(QStringLiteral("trimStart"), p.clip.trimStart, 0.0);
+    r.optional(QStringLiteral("trimLength"), p.clip.trimLength);
 
     const bool hasCurrentOverlays = r.has(QStringLiteral("horizontalOverlayText"))
         || r.has(QStringLiteral("horizontalOverlaySubtitle")) || r.has(QStringLiteral("verticalOverlayText"))
@@ -342,9 +343,9 @@ std::expected<ProjectPhoto, JsonError> ProjectPhoto::fromJson(const QJsonValue& 
 
     r.withDefault(QStringLiteral("motionStyle"), p.motionStyle, MotionStyle::auto_);
     r.optional(QStringLiteral("customMotionPrompt"), p.customMotionPrompt);
-    r.optional(QStringLiteral("seed"), p.seed);
-    r.optional(QStringLiteral("verticalCropCenterX"), p.verticalCropCenterX);
-    r.optional(QStringLiteral("verticalCropEndX"), p.verticalCropEndX);
+    r.optional(QStringLiteral("seed"), p.clip.seed);
+    r.optional(QStringLiteral("verticalCropCenterX"), p.clip.verticalCropCenterX);
+    r.optional(QStringLiteral("verticalCropEndX"), p.clip.verticalCropEndX);
     r.optional(QStringLiteral("verticalMove"), p.verticalMove);
     r.optional(QStringLiteral("horizontalMove"), p.horizontalMove);
 
@@ -369,27 +370,27 @@ std::expected<ProjectPhoto, JsonError> ProjectPhoto::fromJson(const QJsonValue& 
         r.optional(QStringLiteral("aiClipSeconds"), p.clipSeconds);
 
     r.optional(QStringLiteral("reframeFromHorizontal"), p.reframeFromHorizontal);
-    r.optional(QStringLiteral("speedRamp"), p.speedRamp);
-    r.withDefault(QStringLiteral("reversed"), p.reversed, false);
-    r.optional(QStringLiteral("playbackSpeed"), p.playbackSpeed);
-    r.optional(QStringLiteral("freezeSec"), p.freezeSec);
-    r.withDefault(QStringLiteral("rotationQuarterTurns"), p.rotationQuarterTurns, 0);
-    r.withDefault(QStringLiteral("mirrored"), p.mirrored, false);
-    r.withDefault(QStringLiteral("extendMode"), p.extendMode, ClipExtendMode::none);
-    r.optional(QStringLiteral("punchScale"), p.punchScale);
-    r.optional(QStringLiteral("punchCenterX"), p.punchCenterX);
-    r.optional(QStringLiteral("punchCenterY"), p.punchCenterY);
-    r.optional(QStringLiteral("whiteBalance"), p.whiteBalance);
-    r.optional(QStringLiteral("light"), p.light);
+    r.optional(QStringLiteral("speedRamp"), p.clip.speedRamp);
+    r.withDefault(QStringLiteral("reversed"), p.clip.reversed, false);
+    r.optional(QStringLiteral("playbackSpeed"), p.clip.playbackSpeed);
+    r.optional(QStringLiteral("freezeSec"), p.clip.freezeSec);
+    r.withDefault(QStringLiteral("rotationQuarterTurns"), p.clip.rotationQuarterTurns, 0);
+    r.withDefault(QStringLiteral("mirrored"), p.clip.mirrored, false);
+    r.withDefault(QStringLiteral("extendMode"), p.clip.extendMode, ClipExtendMode::none);
+    r.optional(QStringLiteral("punchScale"), p.clip.punchScale);
+    r.optional(QStringLiteral("punchCenterX"), p.clip.punchCenterX);
+    r.optional(QStringLiteral("punchCenterY"), p.clip.punchCenterY);
+    r.optional(QStringLiteral("whiteBalance"), p.clip.whiteBalance);
+    r.optional(QStringLiteral("light"), p.clip.light);
     r.optional(QStringLiteral("colorLabel"), p.colorLabel);
-    r.optional(QStringLiteral("lens"), p.lens);
+    r.optional(QStringLiteral("lens"), p.clip.lens);
     r.optional(QStringLiteral("sourceStillIDs"), p.sourceStillIDs);
     r.optional(QStringLiteral("clipEngine"), p.clipEngine);
     r.optional(QStringLiteral("isStudioProxy"), p.isStudioProxy);
-    r.optional(QStringLiteral("rampBlurAmount"), p.rampBlurAmount);
+    r.optional(QStringLiteral("rampBlurAmount"), p.clip.rampBlurAmount);
     r.optional(QStringLiteral("aiProvenance"), p.aiProvenance);
     r.optional(QStringLiteral("fabricationTier"), p.fabricationTier);
-    r.optional(QStringLiteral("speedSections"), p.speedSections);
+    r.optional(QStringLiteral("speedSections"), p.clip.speedSections);
     r.optional(QStringLiteral("tag"), p.tag);
     r.optional(QStringLiteral("trimMarkers"), p.trimMarkers);
     return r.finish(std::move(p));
@@ -413,17 +414,17 @@ size_t qHash(const ProjectPhoto& p, size_t seed)
     feed(p.id);
     feed(p.path);
     feed(p.kind);
-    feed(p.trimStart);
-    feed(p.trimLength);
+    feed(p.clip.trimStart);
+    feed(p.clip.trimLength);
     feed(p.horizontalOverlayText);
     feed(p.horizontalOverlaySubtitle);
     feed(p.verticalOverlayText);
     feed(p.verticalOverlaySubtitle);
     feed(p.motionStyle);
     feed(p.customMotionPrompt);
-    feed(p.seed);
-    feed(p.verticalCropCenterX);
-    feed(p.verticalCropEndX);
+    feed(p.clip.seed);
+    feed(p.clip.verticalCropCenterX);
+    feed(p.clip.verticalCropEndX);
     feed(p.verticalMove);
     feed(p.horizontalMove);
     feed(p.livingElements);
@@ -434,25 +435,25 @@ size_t qHash(const ProjectPhoto& p, size_t seed)
     feed(p.bRollMove);
     feed(p.clipSeconds);
     feed(p.reframeFromHorizontal);
-    feed(p.speedRamp);
-    feed(p.reversed);
-    feed(p.playbackSpeed);
-    feed(p.freezeSec);
-    feed(p.rotationQuarterTurns);
-    feed(p.mirrored);
-    feed(p.extendMode);
-    feed(p.punchScale);
-    feed(p.punchCenterX);
-    feed(p.punchCenterY);
-    feed(p.whiteBalance);
-    feed(p.light);
-    feed(p.lens);
+    feed(p.clip.speedRamp);
+    feed(p.clip.reversed);
+    feed(p.clip.playbackSpeed);
+    feed(p.clip.freezeSec);
+    feed(p.clip.rotationQuarterTurns);
+    feed(p.clip.mirrored);
+    feed(p.clip.extendMode);
+    feed(p.clip.punchScale);
+    feed(p.clip.punchCenterX);
+    feed(p.clip.punchCenterY);
+    feed(p.clip.whiteBalance);
+    feed(p.clip.light);
+    feed(p.clip.lens);
     feed(p.clipEngine);
     feed(p.sourceStillIDs);
     feed(p.isStudioProxy);
     feed(p.colorLabel);
-    feed(p.rampBlurAmount);
-    feed(p.speedSections);
+    feed(p.clip.rampBlurAmount);
+    feed(p.clip.speedSections);
     feed(p.aiProvenance);
     feed(p.fabricationTier);
     feed(p.tag);

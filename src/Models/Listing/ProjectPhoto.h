@@ -3,9 +3,7 @@
 #include "Models/Listing/AnimationEngine.h"
 #include "Models/Listing/BRollMove.h"
 #include "Models/Listing/CameraMove.h"
-#include "Models/Listing/ClipExtendMode.h"
-#include "Models/Listing/ClipLens.h"
-#include "Models/Listing/ClipLight.h"
+#include "Models/Listing/ClipSettings.h"
 #include "Models/Listing/ColorLabel.h"
 #include "Models/Listing/LivingElement.h"
 #include "Models/Listing/MediaKind.h"
@@ -14,9 +12,7 @@
 #include "Models/Listing/MotionStyle.h"
 #include "Models/Listing/PairableStill.h"
 #include "Models/Listing/RenderFormat.h"
-#include "Models/Listing/SpeedRamp.h"
 #include "Models/Listing/SpeedSection.h"
-#include "Models/Listing/WhiteBalance.h"
 #include "Platform/Json.h"
 
 #include <QList>
@@ -31,17 +27,13 @@ struct ProjectPhoto {
     QUuid id;
     QString path;
     MediaKind kind = MediaKind::still;
-    double trimStart = 0;
-    std::optional<double> trimLength;
+    ClipSettings clip;  // every shot made from the item copies it whole
     std::optional<QString> horizontalOverlayText;
     std::optional<QString> horizontalOverlaySubtitle;
     std::optional<QString> verticalOverlayText;
     std::optional<QString> verticalOverlaySubtitle;
     MotionStyle motionStyle = MotionStyle::auto_;
     std::optional<QString> customMotionPrompt;
-    std::optional<qint64> seed;
-    std::optional<double> verticalCropCenterX;
-    std::optional<double> verticalCropEndX;  // with a start centre, the 9:16 window pans
     std::optional<CameraMove> verticalMove;
     std::optional<CameraMove> horizontalMove;
     QList<LivingElement> livingElements;
@@ -52,25 +44,10 @@ struct ProjectPhoto {
     BRollMove bRollMove = BRollMove::pushIn;
     std::optional<double> clipSeconds;
     std::optional<bool> reframeFromHorizontal;
-    std::optional<SpeedRamp> speedRamp;
-    bool reversed = false;
-    std::optional<double> playbackSpeed;  // used clamped to 0.25…4
-    std::optional<double> freezeSec;
-    qint64 rotationQuarterTurns = 0;
-    bool mirrored = false;
-    ClipExtendMode extendMode = ClipExtendMode::none;
-    std::optional<double> punchScale;
-    std::optional<double> punchCenterX;
-    std::optional<double> punchCenterY;
-    std::optional<WhiteBalance> whiteBalance;
-    std::optional<ClipLight> light;
-    std::optional<ClipLens> lens;
     std::optional<MotionEngine> clipEngine;
     std::optional<QList<QUuid>> sourceStillIDs;
     std::optional<bool> isStudioProxy;
     std::optional<ColorLabel> colorLabel;
-    std::optional<double> rampBlurAmount;
-    std::optional<QList<SpeedSection>> speedSections;
     std::optional<QString> aiProvenance;
     std::optional<QString> fabricationTier;  // "standard", "pro" or "4k"
     std::optional<MediaTag> tag;

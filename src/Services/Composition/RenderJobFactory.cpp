@@ -151,7 +151,7 @@ void addStudioRecipes(RenderJob& job, const Project& project, const QList<Projec
             continue;
         job.photos[i].studioRecipe = RenderJob::StudioRecipe{
             still->path, still->resolvedMove(RenderFormat::horizontal16x9), still->parallax,
-            still->verticalCropCenterX, item.clipSeconds.value_or(style.clipDuration)};
+            still->clip.verticalCropCenterX, item.clipSeconds.value_or(style.clipDuration)};
     }
 }
 
@@ -254,8 +254,8 @@ void applyPackageKnobs(RenderJob& job, const std::optional<Output>& output)
         job.pairSeconds *= scale;
         if (!job.walkthrough) {
             for (RenderJob::Photo& photo : job.photos) {
-                if (photo.trimLength)
-                    *photo.trimLength *= scale;
+                if (photo.clip.trimLength)
+                    *photo.clip.trimLength *= scale;
                 if (photo.clipSeconds)
                     *photo.clipSeconds *= scale;
             }

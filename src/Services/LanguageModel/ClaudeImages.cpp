@@ -44,8 +44,8 @@ std::optional<QByteArray> frameJPEG(const QString& path, double seconds, int max
 
 double videoStillSeconds(const ProjectPhoto& photo)
 {
-    const double offset = photo.trimLength ? std::max(0.35 * *photo.trimLength, 0.3) : 0.7;
-    return std::max(photo.trimStart + offset, 0.0);
+    const double offset = photo.clip.trimLength ? std::max(0.35 * *photo.clip.trimLength, 0.3) : 0.7;
+    return std::max(photo.clip.trimStart + offset, 0.0);
 }
 
 QList<ImageEntry> prepare(const QList<ProjectPhoto>& photos, const std::optional<FileRef>& folderRef, int max,

@@ -133,8 +133,8 @@ TEST(FilmBlueprintBuild, openWideTrimsOnlyUntouchedClipsOfTheNewFilmThatLastTwoS
     for (const auto& c : cases) {
         Project project = Project::make(QStringLiteral("P"), QString());
         ProjectPhoto item = videoItem(QStringLiteral("a.mov"));
-        item.trimStart = c.start;
-        item.trimLength = c.length;
+        item.clip.trimStart = c.start;
+        item.clip.trimLength = c.length;
         ProjectPhoto outside = videoItem(QStringLiteral("out.mov"));
         project.photos = {item, outside};
         BuildBlueprint b = namedBlueprint(QStringLiteral("B"));
@@ -142,8 +142,8 @@ TEST(FilmBlueprintBuild, openWideTrimsOnlyUntouchedClipsOfTheNewFilmThatLastTwoS
                                            {FilmBuild::durationKey({outside.id, outside.path}), 10}};
         FilmBuild::applyBuildAndPreview(project, buildFormat, b, {item.id}, lengths);
         const ProjectPhoto& after = project.photos[0];
-        EXPECT_EQ(after.trimStart, c.trimmed ? 0.5 : c.start) << c.name;
-        EXPECT_EQ(after.trimLength, c.trimmed ? std::optional<double>(c.seconds - 1) : c.length) << c.name;
+        EXPECT_EQ(after.clip.trimStart, c.trimmed ? 0.5 : c.start) << c.name;
+        EXPECT_EQ(after.clip.trimLength, c.trimmed ? std::optional<double>(c.seconds - 1) : c.length) << c.name;
         EXPECT_EQ(project.photos[1], outside) << "a clip outside the new film";
     }
 
@@ -153,14 +153,14 @@ TEST(FilmBlueprintBuild, openWideTrimsOnlyUntouchedClipsOfTheNewFilmThatLastTwoS
     BuildBlueprint smart = namedBlueprint(QStringLiteral("Smart"));
     smart.trimPolicy = BuildBlueprint::TrimPolicy::smartWindow;
     FilmBuild::applyBuildAndPreview(project, buildFormat, smart, {item.id}, {{FilmBuild::durationKey({item.id, item.path}), 9}});
-    EXPECT_EQ(project.photos[0].trimStart, 0) << "only the open-wide policy trims";
+    EXPECT_EQ(project.photos[0].clip.trimStart, 0) << "only the open-wide policy trims";
     EXPECT_EQ(project.horizontalCut, QList<QUuid>{item.id});
 
     project.photos[0].path = QStringLiteral("/m/replaced.mov");
     project.horizontalCut = QList<QUuid>();
     FilmBuild::applyBuildAndPreview(project, buildFormat, namedBlueprint(QStringLiteral("Wide")), {item.id},
                                     {{FilmBuild::durationKey({item.id, item.path}), 9}});
-    EXPECT_EQ(project.photos[0].trimStart, 0) << "a length measured for another file is not used";
+    EXPECT_EQ(project.photos[0].clip.trimStart, 0) << "a length measured for another file is not used";
 }
 
 TEST(FilmBlueprintBuild, captionsComeFromTagsOnlyWhenTheBlueprintAsks)

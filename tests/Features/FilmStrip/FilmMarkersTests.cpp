@@ -148,7 +148,7 @@ TEST(FilmMarkerPass, aShotLastsItsTrimElseItsClipLengthElseTheLaneDuration)
     EXPECT_EQ(FilmMarkers::shotSeconds(item, style), 4.5);
     item.clipSeconds = 6;
     EXPECT_EQ(FilmMarkers::shotSeconds(item, style), 6);
-    item.trimLength = 2;
+    item.clip.trimLength = 2;
     EXPECT_EQ(FilmMarkers::shotSeconds(item, style), 2);
 }
 

@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 ProjectPhoto loaderItem(const QString& path, MediaKind kind, double trimStart = 0)
 {
     ProjectPhoto photo = ProjectPhoto::make(path, kind);
-    photo.trimStart = trimStart;
+    photo.clip.trimStart = trimStart;
     return photo;
 }
 
@@ -146,7 +146,7 @@ TEST_F(FilmMediaLoaderTest, aPassMakesMissingPicturesOnlyAndANewFileOrTrimShowsA
     ASSERT_TRUE(ended.wait(20000));
     EXPECT_EQ(changed.count(), 2) << "a moved shot decodes nothing again";
 
-    clip.trimStart = 2;
+    clip.clip.trimStart = 2;
     EXPECT_FALSE(loader.thumb(clip)) << "a new trim does not show the old picture";
     MediaFixtures::writeJpeg(gone.path, QSize(20, 20));
     loader.loadThumbs({clip, still, gone});

@@ -267,11 +267,11 @@ TEST_F(FilmStripViewTest, buildAndPreviewTrimsUntouchedClipsCaptionsAndAsksForTh
     ASSERT_TRUE(finished.wait(20000));
     EXPECT_EQ(film(), QStringLiteral("ABC"));
     const Project& built = current();
-    EXPECT_EQ(built.photos[0].trimStart, 0.5);
-    ASSERT_TRUE(built.photos[0].trimLength);
-    EXPECT_NEAR(*built.photos[0].trimLength, 2.0, 0.15);
-    EXPECT_EQ(built.photos[1].trimStart, 0) << "under two seconds";
-    EXPECT_FALSE(built.photos[2].trimLength) << "an unreadable clip stays untrimmed";
+    EXPECT_EQ(built.photos[0].clip.trimStart, 0.5);
+    ASSERT_TRUE(built.photos[0].clip.trimLength);
+    EXPECT_NEAR(*built.photos[0].clip.trimLength, 2.0, 0.15);
+    EXPECT_EQ(built.photos[1].clip.trimStart, 0) << "under two seconds";
+    EXPECT_FALSE(built.photos[2].clip.trimLength) << "an unreadable clip stays untrimmed";
     ASSERT_EQ(posted.count(), 1);
     EXPECT_EQ(posted.first().at(0).toString(), CommandName::previewDraft);
     EXPECT_EQ(posted.first().at(1).toString(), QStringLiteral("auto:horizontal"));
@@ -279,7 +279,7 @@ TEST_F(FilmStripViewTest, buildAndPreviewTrimsUntouchedClipsCaptionsAndAsksForTh
     EXPECT_EQ(undo.undoTitle(), QStringLiteral("Undo Build & Preview"));
     undo.undo();
     EXPECT_EQ(film(), QStringLiteral("C"));
-    EXPECT_EQ(current().photos[0].trimStart, 0) << "cut and trims come back in one step";
+    EXPECT_EQ(current().photos[0].clip.trimStart, 0) << "cut and trims come back in one step";
 }
 
 TEST_F(FilmStripViewTest, refiningRoomsNotesItsOutcomeAndIsRefusedOnceTheBudgetIsSpent)

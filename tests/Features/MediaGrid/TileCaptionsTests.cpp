@@ -14,7 +14,7 @@ TEST(TileCaptions, InfoDetailNamesTheFolderAndTheTrim)
     Project project = listing("svv");
     project.photos[0].path = QStringLiteral("/shoot/Kitchen/a.jpg");
     project.photos[1].path = QStringLiteral("/shoot/Kitchen/b.mov");
-    project.photos[1].trimLength = 3.26;
+    project.photos[1].clip.trimLength = 3.26;
     const QLocale english(QLocale::English);
     EXPECT_FALSE(TileCaptions::infoDetail(project.photos[0], project, english));
     EXPECT_EQ(TileCaptions::infoDetail(project.photos[1], project, english), QStringLiteral("3.3s trim"));

@@ -43,11 +43,11 @@ TEST_F(ClipThumbnailsTest, aVideoIsGrabbedAtItsTrimStartAndNeverBeforeZero)
     QList<double> asked;
     ClipThumbnails thumbnails([&](const ProjectPhoto& item, const std::optional<FileRef>&) -> std::optional<QImage> {
         std::lock_guard lock(mutex);
-        asked.append(item.trimStart);
+        asked.append(item.clip.trimStart);
         return QImage(8, 8, QImage::Format_RGB32);
     });
     ProjectPhoto video = ProjectPhoto::make(QStringLiteral("/v.mp4"), MediaKind::video);
-    video.trimStart = -2;
+    video.clip.trimStart = -2;
     listing.photos = {video};
     QSignalSpy done(&thumbnails, &ClipThumbnails::finished);
     thumbnails.loadIfNeeded(listing);

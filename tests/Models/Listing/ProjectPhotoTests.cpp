@@ -55,7 +55,7 @@ QSet<QString> keysOf(const QJsonObject& o)
 ProjectPhoto video()
 {
     ProjectPhoto p = ProjectPhoto::make(QStringLiteral("/listing/walk.mp4"));
-    p.trimStart = 2;
+    p.clip.trimStart = 2;
     return p;
 }
 
@@ -114,6 +114,47 @@ TEST(ProjectPhotoJsonTest, anItemWithEveryFieldSetSurvivesAStoredFile)
     photo.legacyPairWithNext = false;  // never written
     EXPECT_EQ(*read, photo);
     EXPECT_EQ(qHash(*read), qHash(photo));
+}
+
+TEST(ProjectPhotoJsonTest, aStoredItemIsWrittenBackByteForByte)
+{
+    // Items exactly as a listing file holds them today, keys sorted: every setting flat in the
+    // item's object, under the keys earlier versions wrote.
+    const struct {
+        const char* name;
+        const char* stored;
+    } rows[] = {
+        {"every field set",
+         R"json({"aiProvenance":"kling","bRollMove":"craneDown","clipEngine":"aiCinematic","clipSeconds":7,)json"
+         R"json("colorLabel":"purple","customMotionPrompt":"Drift past the island","engineOverride":"kenBurns",)json"
+         R"json("extendMode":"pingPong","fabricationTier":"4k","freezeSec":0.75,"horizontalMove":{"easing":"linear",)json"
+         R"json("end":{"cx":0.5,"cy":0.5,"zoom":1.2},"start":{"cx":0.5,"cy":0.5,"zoom":1}},"horizontalOverlaySubtitle":"Quartz · Gas range",)json"
+         R"json("horizontalOverlayText":"Chef’s kitchen","id":"6F1C2B7E-3D4A-4B5C-9E8F-0A1B2C3D4E5F","isStudioProxy":true,)json"
+         R"json("kind":"video","lens":{"barrel":0.02,"keystoneH":-0.04,"keystoneV":0.05,"levelDegrees":1.5,)json"
+         R"json("vignetteRemoval":0.3},"light":{"contrast":-0.15,"exposureEV":0.3,"highlights":0.1,"shadows":0.2,)json"
+         R"json("vibrance":0.25},"livingElements":["fireplace","water"],"mirrored":true,"motionStyle":"custom",)json"
+         R"json("pairedWithID":"0D4E5F6A-7B8C-4D9E-8F0A-1B2C3D4E5F60","parallax":true,"path":"/listing/kitchen.mov",)json"
+         R"json("playbackSpeed":1.5,"punchCenterX":0.45,"punchCenterY":0.55,"punchScale":1.4,"rampBlurAmount":0.6,)json"
+         R"json("reframeFromHorizontal":true,"reversed":true,"rotationQuarterTurns":3,"seed":9007199254740993,)json"
+         R"json("sourceStillIDs":["11111111-2222-4333-8444-555555555555","66666666-7777-4888-9999-AAAAAAAAAAAA"],)json"
+         R"json("speedRamp":{"easeSec":0.3,"endSec":4,"rate":2.5,"startSec":2},"speedSections":[{"rate":1,)json"
+         R"json("startSec":1.25},{"rate":3,"startSec":2},{"rate":0.5,"startSec":3.5}],"tag":{"confidence":0.8,)json"
+         R"json("index":2,"label":"Island","orientation":"V","room":"Kitchen","source":"xmp","sub":"a",)json"
+         R"json("zone":"K"},"trimLength":3.5,"trimMarkers":[1.5,2.75],"trimStart":1.25,"verticalCropCenterX":0.3,)json"
+         R"json("verticalCropEndX":0.7,"verticalMove":{"easing":"settle","end":{"cx":0.8,"cy":0.6,"zoom":1.3},)json"
+         R"json("start":{"cx":0.2,"cy":0.4,"zoom":1.1}},"verticalOverlaySubtitle":"Quartz","verticalOverlayText":"Kitchen",)json"
+         R"json("whiteBalance":{"neutralB":1.1,"neutralG":1,"neutralR":0.9,"tempKelvin":5200,"tint":-3}})json"},
+        {"a still with a few clip settings",
+         R"json({"bRollMove":"pushIn","extendMode":"none","id":"6F1C2B7E-3D4A-4B5C-9E8F-0A1B2C3D4E5F",)json"
+         R"json("kind":"still","light":{"contrast":0,"exposureEV":0.3,"highlights":0,"shadows":0,"vibrance":0},)json"
+         R"json("livingElements":[],"mirrored":false,"motionStyle":"auto","parallax":false,"path":"/listing/den.jpg",)json"
+         R"json("playbackSpeed":0.5,"reversed":false,"rotationQuarterTurns":0,"trimStart":0,"verticalCropCenterX":0.42})json"},
+    };
+    for (const auto& row : rows) {
+        auto read = ProjectPhoto::fromJson(parseObject(row.stored));
+        ASSERT_TRUE(read) << row.name;
+        EXPECT_EQ(Json::serialize(toJson(*read), false), QByteArray(row.stored)) << row.name;
+    }
 }
 
 TEST(ProjectPhotoJsonTest, aStoredKindWinsOverThePath)
@@ -279,17 +320,17 @@ TEST(ProjectPhotoEqualityTest, everyFieldTakesPartInEqualityAndHashing)
         [](ProjectPhoto& p) { p.id = QUuid::createUuid(); },
         [](ProjectPhoto& p) { p.path += u'x'; },
         [](ProjectPhoto& p) { p.kind = MediaKind::still; },
-        [](ProjectPhoto& p) { p.trimStart = 0; },
-        [](ProjectPhoto& p) { p.trimLength.reset(); },
+        [](ProjectPhoto& p) { p.clip.trimStart = 0; },
+        [](ProjectPhoto& p) { p.clip.trimLength.reset(); },
         [](ProjectPhoto& p) { p.horizontalOverlayText.reset(); },
         [](ProjectPhoto& p) { p.horizontalOverlaySubtitle = QString(); },
         [](ProjectPhoto& p) { p.verticalOverlayText.reset(); },
         [](ProjectPhoto& p) { p.verticalOverlaySubtitle.reset(); },
         [](ProjectPhoto& p) { p.motionStyle = MotionStyle::orbit; },
         [](ProjectPhoto& p) { p.customMotionPrompt.reset(); },
-        [](ProjectPhoto& p) { p.seed = 0; },
-        [](ProjectPhoto& p) { p.verticalCropCenterX.reset(); },
-        [](ProjectPhoto& p) { p.verticalCropEndX = 0.71; },
+        [](ProjectPhoto& p) { p.clip.seed = 0; },
+        [](ProjectPhoto& p) { p.clip.verticalCropCenterX.reset(); },
+        [](ProjectPhoto& p) { p.clip.verticalCropEndX = 0.71; },
         [](ProjectPhoto& p) { p.verticalMove->end.zoom = 1.31; },
         [](ProjectPhoto& p) { p.horizontalMove.reset(); },
         [](ProjectPhoto& p) { p.livingElements.removeLast(); },
@@ -300,25 +341,25 @@ TEST(ProjectPhotoEqualityTest, everyFieldTakesPartInEqualityAndHashing)
         [](ProjectPhoto& p) { p.bRollMove = BRollMove::craneUp; },
         [](ProjectPhoto& p) { p.clipSeconds = 5; },
         [](ProjectPhoto& p) { p.reframeFromHorizontal = false; },
-        [](ProjectPhoto& p) { p.speedRamp->easeSec = 0; },
-        [](ProjectPhoto& p) { p.reversed = false; },
-        [](ProjectPhoto& p) { p.playbackSpeed.reset(); },
-        [](ProjectPhoto& p) { p.freezeSec = 0.5; },
-        [](ProjectPhoto& p) { p.rotationQuarterTurns = 1; },
-        [](ProjectPhoto& p) { p.mirrored = false; },
-        [](ProjectPhoto& p) { p.extendMode = ClipExtendMode::loop; },
-        [](ProjectPhoto& p) { p.punchScale.reset(); },
-        [](ProjectPhoto& p) { p.punchCenterX = 0.5; },
-        [](ProjectPhoto& p) { p.punchCenterY.reset(); },
-        [](ProjectPhoto& p) { p.whiteBalance->neutralB.reset(); },
-        [](ProjectPhoto& p) { p.light->vibrance = 0; },
-        [](ProjectPhoto& p) { p.lens.reset(); },
+        [](ProjectPhoto& p) { p.clip.speedRamp->easeSec = 0; },
+        [](ProjectPhoto& p) { p.clip.reversed = false; },
+        [](ProjectPhoto& p) { p.clip.playbackSpeed.reset(); },
+        [](ProjectPhoto& p) { p.clip.freezeSec = 0.5; },
+        [](ProjectPhoto& p) { p.clip.rotationQuarterTurns = 1; },
+        [](ProjectPhoto& p) { p.clip.mirrored = false; },
+        [](ProjectPhoto& p) { p.clip.extendMode = ClipExtendMode::loop; },
+        [](ProjectPhoto& p) { p.clip.punchScale.reset(); },
+        [](ProjectPhoto& p) { p.clip.punchCenterX = 0.5; },
+        [](ProjectPhoto& p) { p.clip.punchCenterY.reset(); },
+        [](ProjectPhoto& p) { p.clip.whiteBalance->neutralB.reset(); },
+        [](ProjectPhoto& p) { p.clip.light->vibrance = 0; },
+        [](ProjectPhoto& p) { p.clip.lens.reset(); },
         [](ProjectPhoto& p) { p.clipEngine = MotionEngine::studioMotion; },
         [](ProjectPhoto& p) { p.sourceStillIDs->removeFirst(); },
         [](ProjectPhoto& p) { p.isStudioProxy = false; },
         [](ProjectPhoto& p) { p.colorLabel = ColorLabel::red; },
-        [](ProjectPhoto& p) { p.rampBlurAmount.reset(); },
-        [](ProjectPhoto& p) { p.speedSections->last().rate = 0.75; },
+        [](ProjectPhoto& p) { p.clip.rampBlurAmount.reset(); },
+        [](ProjectPhoto& p) { p.clip.speedSections->last().rate = 0.75; },
         [](ProjectPhoto& p) { p.aiProvenance.reset(); },
         [](ProjectPhoto& p) { p.fabricationTier = QStringLiteral("pro"); },
         [](ProjectPhoto& p) { p.tag->confidence = 0.5; },
@@ -342,7 +383,7 @@ TEST(ProjectPhotoEqualityTest, aSetOptionalHashesApartFromAnUnsetOne)
     ProjectPhoto empty = unset;
     empty.trimMarkers = QList<double>{};
     ProjectPhoto zero = unset;
-    zero.trimLength = 0;
+    zero.clip.trimLength = 0;
     EXPECT_NE(qHash(unset), qHash(empty));
     EXPECT_NE(qHash(unset), qHash(zero));
 }
@@ -375,21 +416,21 @@ TEST(ProjectPhotoMoveTest, verticalCropPanStandsInForAMissingVerticalMove)
         RenderFormat format;
         std::optional<CameraMove> move;
     } rows[] = {
-        {"end only", [](ProjectPhoto& p) { p.verticalCropEndX = 0.6; }, RenderFormat::vertical9x16, pan},
+        {"end only", [](ProjectPhoto& p) { p.clip.verticalCropEndX = 0.6; }, RenderFormat::vertical9x16, pan},
         {"start and end",
          [](ProjectPhoto& p) {
-             p.verticalCropCenterX = 0.2;
-             p.verticalCropEndX = 0.6;
+             p.clip.verticalCropCenterX = 0.2;
+             p.clip.verticalCropEndX = 0.6;
          },
          RenderFormat::portrait4x5, fromStart},
-        {"start only", [](ProjectPhoto& p) { p.verticalCropCenterX = 0.2; }, RenderFormat::vertical9x16, std::nullopt},
+        {"start only", [](ProjectPhoto& p) { p.clip.verticalCropCenterX = 0.2; }, RenderFormat::vertical9x16, std::nullopt},
         {"stored move wins",
          [&](ProjectPhoto& p) {
              p.verticalMove = stored;
-             p.verticalCropEndX = 0.6;
+             p.clip.verticalCropEndX = 0.6;
          },
          RenderFormat::ririv9x16, stored},
-        {"horizontal ignores the crop", [](ProjectPhoto& p) { p.verticalCropEndX = 0.6; }, RenderFormat::horizontal16x9,
+        {"horizontal ignores the crop", [](ProjectPhoto& p) { p.clip.verticalCropEndX = 0.6; }, RenderFormat::horizontal16x9,
          std::nullopt},
         {"horizontal move",
          [&](ProjectPhoto& p) {
@@ -414,17 +455,17 @@ TEST(ProjectPhotoTimingTest, timeRemappingThresholds)
         bool remapped;
     } rows[] = {
         {"nothing", [](ProjectPhoto&) {}, false},
-        {"reversed", [](ProjectPhoto& p) { p.reversed = true; }, true},
-        {"ramp 2x", [](ProjectPhoto& p) { p.speedRamp = SpeedRamp{1, 2, 2, 0}; }, true},
-        {"ramp at 1.0001", [](ProjectPhoto& p) { p.speedRamp = SpeedRamp{1, 2, 1.0001, 0}; }, false},
-        {"ramp empty region", [](ProjectPhoto& p) { p.speedRamp = SpeedRamp{2, 2, 3, 0}; }, false},
-        {"speed 1", [](ProjectPhoto& p) { p.playbackSpeed = 1; }, false},
-        {"speed 1.01", [](ProjectPhoto& p) { p.playbackSpeed = 1.01; }, true},
-        {"freeze 0.01", [](ProjectPhoto& p) { p.freezeSec = 0.01; }, false},
-        {"freeze 0.011", [](ProjectPhoto& p) { p.freezeSec = 0.011; }, true},
-        {"section 1.0005", [](ProjectPhoto& p) { p.speedSections = QList<SpeedSection>{{0, 1}, {1, 1.0005}}; }, false},
-        {"section 0.998", [](ProjectPhoto& p) { p.speedSections = QList<SpeedSection>{{0, 1}, {1, 0.998}}; }, true},
-        {"no sections", [](ProjectPhoto& p) { p.speedSections = QList<SpeedSection>{}; }, false},
+        {"reversed", [](ProjectPhoto& p) { p.clip.reversed = true; }, true},
+        {"ramp 2x", [](ProjectPhoto& p) { p.clip.speedRamp = SpeedRamp{1, 2, 2, 0}; }, true},
+        {"ramp at 1.0001", [](ProjectPhoto& p) { p.clip.speedRamp = SpeedRamp{1, 2, 1.0001, 0}; }, false},
+        {"ramp empty region", [](ProjectPhoto& p) { p.clip.speedRamp = SpeedRamp{2, 2, 3, 0}; }, false},
+        {"speed 1", [](ProjectPhoto& p) { p.clip.playbackSpeed = 1; }, false},
+        {"speed 1.01", [](ProjectPhoto& p) { p.clip.playbackSpeed = 1.01; }, true},
+        {"freeze 0.01", [](ProjectPhoto& p) { p.clip.freezeSec = 0.01; }, false},
+        {"freeze 0.011", [](ProjectPhoto& p) { p.clip.freezeSec = 0.011; }, true},
+        {"section 1.0005", [](ProjectPhoto& p) { p.clip.speedSections = QList<SpeedSection>{{0, 1}, {1, 1.0005}}; }, false},
+        {"section 0.998", [](ProjectPhoto& p) { p.clip.speedSections = QList<SpeedSection>{{0, 1}, {1, 0.998}}; }, true},
+        {"no sections", [](ProjectPhoto& p) { p.clip.speedSections = QList<SpeedSection>{}; }, false},
     };
     for (const auto& row : rows) {
         ProjectPhoto p = video();
@@ -442,29 +483,29 @@ TEST(ProjectPhotoTimingTest, resolvedSpeedSections)
         Sections expected;
     } rows[] = {
         {"nothing", [](ProjectPhoto&) {}, Sections{{0, 1}}},
-        {"constant speed, clamped", [](ProjectPhoto& p) { p.playbackSpeed = 0.1; }, Sections{{0, 0.25}}},
-        {"ramp 2 to 4", [](ProjectPhoto& p) { p.speedRamp = SpeedRamp{2, 4, 2, 1}; }, Sections{{0, 1}, {2, 2}, {4, 1}}},
+        {"constant speed, clamped", [](ProjectPhoto& p) { p.clip.playbackSpeed = 0.1; }, Sections{{0, 0.25}}},
+        {"ramp 2 to 4", [](ProjectPhoto& p) { p.clip.speedRamp = SpeedRamp{2, 4, 2, 1}; }, Sections{{0, 1}, {2, 2}, {4, 1}}},
         {"ramp with speed 8",
          [](ProjectPhoto& p) {
-             p.speedRamp = SpeedRamp{2, 4, 2, 0};
-             p.playbackSpeed = 8;
+             p.clip.speedRamp = SpeedRamp{2, 4, 2, 0};
+             p.clip.playbackSpeed = 8;
          },
          Sections{{0, 4}, {2, 8}, {4, 4}}},
-        {"ramp from before the window", [](ProjectPhoto& p) { p.speedRamp = SpeedRamp{-1, 4, 3, 0}; },
+        {"ramp from before the window", [](ProjectPhoto& p) { p.clip.speedRamp = SpeedRamp{-1, 4, 3, 0}; },
          Sections{{0, 3}, {4, 1}}},
-        {"ramp past the window", [](ProjectPhoto& p) { p.speedRamp = SpeedRamp{6, 14, 3, 0}; },
+        {"ramp past the window", [](ProjectPhoto& p) { p.clip.speedRamp = SpeedRamp{6, 14, 3, 0}; },
          Sections{{0, 1}, {6, 3}}},
-        {"inactive ramp", [](ProjectPhoto& p) { p.speedRamp = SpeedRamp{2, 4, 1.0001, 0}; }, Sections{{0, 1}}},
+        {"inactive ramp", [](ProjectPhoto& p) { p.clip.speedRamp = SpeedRamp{2, 4, 1.0001, 0}; }, Sections{{0, 1}}},
         {"sections win",
          [](ProjectPhoto& p) {
-             p.speedSections = Sections{{5, 2}, {-3, 0.5}};
-             p.speedRamp = SpeedRamp{2, 4, 2, 0};
-             p.playbackSpeed = 3;
+             p.clip.speedSections = Sections{{5, 2}, {-3, 0.5}};
+             p.clip.speedRamp = SpeedRamp{2, 4, 2, 0};
+             p.clip.playbackSpeed = 3;
          },
          Sections{{0, 0.5}, {5, 2}}},
         {"empty sections fall back", [](ProjectPhoto& p) {
-             p.speedSections = Sections{};
-             p.playbackSpeed = 2;
+             p.clip.speedSections = Sections{};
+             p.clip.playbackSpeed = 2;
          },
          Sections{{0, 2}}},
     };
@@ -476,7 +517,7 @@ TEST(ProjectPhotoTimingTest, resolvedSpeedSections)
 
     // An inverted window gives a defined answer instead of clamping with crossed bounds.
     ProjectPhoto inverted = video();
-    inverted.speedRamp = SpeedRamp{2, 4, 2, 0};
+    inverted.clip.speedRamp = SpeedRamp{2, 4, 2, 0};
     EXPECT_FALSE(inverted.resolvedSpeedSections(10, 0).isEmpty());
 }
 
@@ -488,15 +529,15 @@ TEST(ProjectPhotoTimingTest, onScreenSecondsAddsAFreezeThatIsNotNegative)
     } rows[] = {{std::nullopt, 4}, {1.5, 5.5}, {-1, 4}, {0, 4}};
     for (const auto& row : rows) {
         ProjectPhoto p = video();
-        p.freezeSec = row.freeze;
+        p.clip.freezeSec = row.freeze;
         EXPECT_DOUBLE_EQ(p.onScreenSeconds(4), row.seconds) << row.freeze.value_or(-99);
     }
 
     // A 2x section from 4 s on: the window starts at trimStart 2, so half of it is fast.
     ProjectPhoto fast = video();
-    fast.speedSections = QList<SpeedSection>{{2, 1}, {4, 2}};
+    fast.clip.speedSections = QList<SpeedSection>{{2, 1}, {4, 2}};
     const double seconds = fast.onScreenSeconds(4);
-    EXPECT_DOUBLE_EQ(seconds, SpeedMath::onScreen(2, 6, *fast.speedSections));
+    EXPECT_DOUBLE_EQ(seconds, SpeedMath::onScreen(2, 6, *fast.clip.speedSections));
     EXPECT_GT(seconds, 3.0);
     EXPECT_LT(seconds, 4.0);
 }
@@ -513,8 +554,8 @@ TEST(ProjectPhotoTimingTest, theItemsRuleAgreesWithClipTimingWithoutASpeedChange
     };
     for (const auto& row : rows) {
         ProjectPhoto p = video();
-        p.playbackSpeed = row.speed;
-        p.freezeSec = row.freeze;
+        p.clip.playbackSpeed = row.speed;
+        p.clip.freezeSec = row.freeze;
         EXPECT_NEAR(p.onScreenSeconds(3), ClipTiming::onScreen(2, 5, std::nullopt, row.speed, row.freeze), 1e-9)
             << row.name;
     }
@@ -524,9 +565,9 @@ TEST(ProjectPhotoTimingTest, theItemsRuleMayDifferFromClipTimingOnARamp)
 {
     // ClipTiming eases the ramp by its easeSec; the item's sections use their own shoulders.
     ProjectPhoto p = video();
-    p.trimStart = 0;
-    p.speedRamp = SpeedRamp{2, 6, 4, 1.5};
-    const double byClipTiming = ClipTiming::onScreen(0, 8, p.speedRamp);
+    p.clip.trimStart = 0;
+    p.clip.speedRamp = SpeedRamp{2, 6, 4, 1.5};
+    const double byClipTiming = ClipTiming::onScreen(0, 8, p.clip.speedRamp);
     const double byItem = p.onScreenSeconds(8);
     EXPECT_GT(std::abs(byClipTiming - byItem), 0.1) << byClipTiming << " " << byItem;
     EXPECT_LT(byItem, 8.0);
@@ -540,50 +581,50 @@ TEST(ProjectPhotoEffectsTest, correctionThresholds)
         bool effects;
     } rows[] = {
         {"nothing", [](ProjectPhoto&) {}, false},
-        {"neutral balance", [](ProjectPhoto& p) { p.whiteBalance = WhiteBalance::neutral(); }, false},
-        {"6501 K, tint 0.5", [](ProjectPhoto& p) { p.whiteBalance = WhiteBalance{{}, {}, {}, 6501, 0.5}; }, false},
-        {"6501.5 K", [](ProjectPhoto& p) { p.whiteBalance = WhiteBalance{{}, {}, {}, 6501.5, 0}; }, true},
-        {"tint -0.6", [](ProjectPhoto& p) { p.whiteBalance = WhiteBalance{{}, {}, {}, 6500, -0.6}; }, true},
-        {"two neutrals", [](ProjectPhoto& p) { p.whiteBalance = WhiteBalance{1, 1, {}, 6500, 0}; }, false},
-        {"three neutrals", [](ProjectPhoto& p) { p.whiteBalance = WhiteBalance{1, 1, 1, 6500, 0}; }, true},
-        {"shadows -0.3", [](ProjectPhoto& p) { p.light = ClipLight{0, -0.3, 0, 0, 0}; }, false},
-        {"shadows 0.3", [](ProjectPhoto& p) { p.light = ClipLight{0, 0.3, 0, 0, 0}; }, true},
-        {"exposure -0.01", [](ProjectPhoto& p) { p.light = ClipLight{-0.01, 0, 0, 0, 0}; }, true},
-        {"contrast 0.005", [](ProjectPhoto& p) { p.light = ClipLight{0, 0, 0, 0.005, 0}; }, false},
-        {"vibrance -0.006", [](ProjectPhoto& p) { p.light = ClipLight{0, 0, 0, 0, -0.006}; }, true},
-        {"level 0.02", [](ProjectPhoto& p) { p.lens = ClipLens{0, 0, 0.02, 0, 0}; }, false},
-        {"level -0.03", [](ProjectPhoto& p) { p.lens = ClipLens{0, 0, -0.03, 0, 0}; }, true},
-        {"keystone -0.01", [](ProjectPhoto& p) { p.lens = ClipLens{0, -0.01, 0, 0, 0}; }, true},
-        {"vignette -0.5", [](ProjectPhoto& p) { p.lens = ClipLens{0, 0, 0, 0, -0.5}; }, false},
+        {"neutral balance", [](ProjectPhoto& p) { p.clip.whiteBalance = WhiteBalance::neutral(); }, false},
+        {"6501 K, tint 0.5", [](ProjectPhoto& p) { p.clip.whiteBalance = WhiteBalance{{}, {}, {}, 6501, 0.5}; }, false},
+        {"6501.5 K", [](ProjectPhoto& p) { p.clip.whiteBalance = WhiteBalance{{}, {}, {}, 6501.5, 0}; }, true},
+        {"tint -0.6", [](ProjectPhoto& p) { p.clip.whiteBalance = WhiteBalance{{}, {}, {}, 6500, -0.6}; }, true},
+        {"two neutrals", [](ProjectPhoto& p) { p.clip.whiteBalance = WhiteBalance{1, 1, {}, 6500, 0}; }, false},
+        {"three neutrals", [](ProjectPhoto& p) { p.clip.whiteBalance = WhiteBalance{1, 1, 1, 6500, 0}; }, true},
+        {"shadows -0.3", [](ProjectPhoto& p) { p.clip.light = ClipLight{0, -0.3, 0, 0, 0}; }, false},
+        {"shadows 0.3", [](ProjectPhoto& p) { p.clip.light = ClipLight{0, 0.3, 0, 0, 0}; }, true},
+        {"exposure -0.01", [](ProjectPhoto& p) { p.clip.light = ClipLight{-0.01, 0, 0, 0, 0}; }, true},
+        {"contrast 0.005", [](ProjectPhoto& p) { p.clip.light = ClipLight{0, 0, 0, 0.005, 0}; }, false},
+        {"vibrance -0.006", [](ProjectPhoto& p) { p.clip.light = ClipLight{0, 0, 0, 0, -0.006}; }, true},
+        {"level 0.02", [](ProjectPhoto& p) { p.clip.lens = ClipLens{0, 0, 0.02, 0, 0}; }, false},
+        {"level -0.03", [](ProjectPhoto& p) { p.clip.lens = ClipLens{0, 0, -0.03, 0, 0}; }, true},
+        {"keystone -0.01", [](ProjectPhoto& p) { p.clip.lens = ClipLens{0, -0.01, 0, 0, 0}; }, true},
+        {"vignette -0.5", [](ProjectPhoto& p) { p.clip.lens = ClipLens{0, 0, 0, 0, -0.5}; }, false},
         {"blur on 1x sections",
          [](ProjectPhoto& p) {
-             p.rampBlurAmount = 0.5;
-             p.speedSections = QList<SpeedSection>{{0, 1}, {3, 1}};
+             p.clip.rampBlurAmount = 0.5;
+             p.clip.speedSections = QList<SpeedSection>{{0, 1}, {3, 1}};
          },
          false},
         {"blur on a fast section",
          [](ProjectPhoto& p) {
-             p.rampBlurAmount = 0.5;
-             p.speedSections = QList<SpeedSection>{{0, 1}, {3, 1.5}};
+             p.clip.rampBlurAmount = 0.5;
+             p.clip.speedSections = QList<SpeedSection>{{0, 1}, {3, 1.5}};
          },
          true},
         {"blur on an active ramp",
          [](ProjectPhoto& p) {
-             p.rampBlurAmount = 0.5;
-             p.speedRamp = SpeedRamp{1, 2, 2, 0};
+             p.clip.rampBlurAmount = 0.5;
+             p.clip.speedRamp = SpeedRamp{1, 2, 2, 0};
          },
          true},
         {"blur 0.001",
          [](ProjectPhoto& p) {
-             p.rampBlurAmount = 0.001;
-             p.speedRamp = SpeedRamp{1, 2, 2, 0};
+             p.clip.rampBlurAmount = 0.001;
+             p.clip.speedRamp = SpeedRamp{1, 2, 2, 0};
          },
          false},
-        {"fast section without blur", [](ProjectPhoto& p) { p.speedSections = QList<SpeedSection>{{0, 3}}; }, false},
+        {"fast section without blur", [](ProjectPhoto& p) { p.clip.speedSections = QList<SpeedSection>{{0, 3}}; }, false},
         {"blur with constant speed",
          [](ProjectPhoto& p) {
-             p.rampBlurAmount = 1;
-             p.playbackSpeed = 2;
+             p.clip.rampBlurAmount = 1;
+             p.clip.playbackSpeed = 2;
          },
          false},
     };
@@ -602,14 +643,14 @@ TEST(ProjectPhotoJsonTest, numbersThatAreNotFiniteNeverMakeTheItemUnreadable)
     constexpr double inf = std::numeric_limits<double>::infinity();
     ProjectPhoto p = PhotoFixtures::everyFieldSet();
     p.legacyPairWithNext = false;
-    p.trimStart = inf;
-    p.trimLength = nan;
-    p.playbackSpeed = -inf;
+    p.clip.trimStart = inf;
+    p.clip.trimLength = nan;
+    p.clip.playbackSpeed = -inf;
     p.trimMarkers = QList<double>{1, nan, 2};
     p.verticalMove->start.zoom = nan;
-    p.whiteBalance->neutralR = inf;
-    p.whiteBalance->tempKelvin = nan;
-    p.speedSections = QList<SpeedSection>{{nan, 2}, {3, inf}, {4, 2}};
+    p.clip.whiteBalance->neutralR = inf;
+    p.clip.whiteBalance->tempKelvin = nan;
+    p.clip.speedSections = QList<SpeedSection>{{nan, 2}, {3, inf}, {4, 2}};
     p.tag->confidence = nan;
 
     Log::Capture capture;
@@ -617,14 +658,14 @@ TEST(ProjectPhotoJsonTest, numbersThatAreNotFiniteNeverMakeTheItemUnreadable)
     ASSERT_TRUE(read) << read.error().description().toStdString();
 
     ProjectPhoto expected = p;
-    expected.trimStart = 0;
-    expected.trimLength.reset();
-    expected.playbackSpeed.reset();
+    expected.clip.trimStart = 0;
+    expected.clip.trimLength.reset();
+    expected.clip.playbackSpeed.reset();
     expected.trimMarkers = QList<double>{1, 2};
     expected.verticalMove->start.zoom = 1;
-    expected.whiteBalance->neutralR.reset();
-    expected.whiteBalance->tempKelvin = 6500;
-    expected.speedSections = QList<SpeedSection>{{4, 2}};
+    expected.clip.whiteBalance->neutralR.reset();
+    expected.clip.whiteBalance->tempKelvin = 6500;
+    expected.clip.speedSections = QList<SpeedSection>{{4, 2}};
     expected.tag->confidence = 1;
     EXPECT_EQ(*read, expected);
 

@@ -385,7 +385,7 @@ TEST_F(RenderJobFactoryTest, seamlessLoopOfAVideosOnlyCutPlaysTheLaneStills)
 TEST_F(RenderJobFactoryTest, lengthScale)
 {
     for (ProjectPhoto& item : project.photos) {
-        item.trimLength = 2;
+        item.clip.trimLength = 2;
         item.clipSeconds = 3;
     }
     Output output = deliverable(QStringLiteral("youtube"));
@@ -398,7 +398,7 @@ TEST_F(RenderJobFactoryTest, lengthScale)
         EXPECT_DOUBLE_EQ(job.clipDuration, 6.75);
         EXPECT_DOUBLE_EQ(job.pairSeconds, 15);
         for (const RenderJob::Photo& shot : job.photos) {
-            EXPECT_DOUBLE_EQ(*shot.trimLength, walkthrough ? 2 : 3);
+            EXPECT_DOUBLE_EQ(*shot.clip.trimLength, walkthrough ? 2 : 3);
             EXPECT_DOUBLE_EQ(*shot.clipSeconds, walkthrough ? 3 : 4.5);
         }
     }
@@ -453,7 +453,7 @@ TEST(PackageSettingsTest, shotsKept)
     }
 
     RenderJob untouched = jobOf("svs");
-    untouched.photos[0].trimLength = 2;
+    untouched.photos[0].clip.trimLength = 2;
     RenderJob job = untouched;
     RenderJobFactory::applyPackageKnobs(job, std::nullopt);
     EXPECT_EQ(job.photos, untouched.photos);
@@ -707,7 +707,7 @@ TEST_F(RenderJobFactoryTest, studioRecipes)
     still.horizontalMove = CameraMove{{0.4, 0.5, 1}, {0.6, 0.5, 1.25}, MoveEasing::settle};
     still.verticalMove = CameraMove{{0.1, 0.5, 1}, {0.9, 0.5, 1}, MoveEasing::linear};
     still.parallax = true;
-    still.verticalCropCenterX = 0.35;
+    still.clip.verticalCropCenterX = 0.35;
     ProjectPhoto& proxy = project.photos[2];  // clip c, in the 16:9 and vertical films
     proxy.isStudioProxy = true;
     proxy.sourceStillIDs = QList<QUuid>{id('a'), id('b')};
@@ -759,7 +759,7 @@ TEST_F(RenderJobFactoryTest, shotOfAMediaItem)
         expected.clipSeconds = 7;
         expected.reframeFromHorizontal = c.reframe;
         EXPECT_EQ(shot, expected) << enumStored(c.format).toStdString();
-        EXPECT_EQ(shot.lens, item.lens);
+        EXPECT_EQ(shot.clip.lens, item.clip.lens);
     }
 }
 

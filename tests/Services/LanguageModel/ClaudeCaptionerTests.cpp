@@ -115,7 +115,7 @@ TEST_F(ClaudeCaptionerTest, StillsGoAtMost1024PixelsLongAndAClipsFrameMayBeHalfA
     MediaFixtures::ClipOptions options;
     options.audioSampleRate = 0;
     ProjectPhoto late = ProjectPhoto::make(clip("late.mp4", options), MediaKind::video);
-    late.trimStart = 0.6;  // looked at 1.3 s, 0.4 s past the clip's last frame
+    late.clip.trimStart = 0.6;  // looked at 1.3 s, 0.4 s past the clip's last frame
     project.photos.append(late);
     project.setFilm(ids(project.photos), captionedFormat);
     answerIndices(0);

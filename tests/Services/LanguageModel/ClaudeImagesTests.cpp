@@ -31,7 +31,7 @@ protected:
         MediaFixtures::ClipOptions options;
         options.audioSampleRate = 0;
         ProjectPhoto late = item(clip("late.mp4", options), MediaKind::video);
-        late.trimStart = 0.6;
+        late.clip.trimStart = 0.6;
         return late;
     }
 };
@@ -49,8 +49,8 @@ TEST(ClaudeImages, AClipIsLookedAtInsideItsWindow)
     };
     for (const auto& c : cases) {
         ProjectPhoto photo = item(QStringLiteral("/clip.mov"), MediaKind::video);
-        photo.trimStart = c.trimStart;
-        photo.trimLength = c.trimLength;
+        photo.clip.trimStart = c.trimStart;
+        photo.clip.trimLength = c.trimLength;
         EXPECT_DOUBLE_EQ(ClaudeImages::videoStillSeconds(photo), c.seconds) << c.trimStart;
     }
 }
@@ -65,10 +65,10 @@ TEST_F(ClaudeImagesTest, StillsAndClipsBecomeUprightThumbnailsAndUnreadableItems
     options.rotation = 90;
     options.audioSampleRate = 0;
     ProjectPhoto video = item(clip("turned.mp4", options), MediaKind::video);
-    video.trimStart = 0.1;
-    video.trimLength = 0.4;  // looked at 0.3 s into the window: frame 4
+    video.clip.trimStart = 0.1;
+    video.clip.trimLength = 0.4;  // looked at 0.3 s into the window: frame 4
     ProjectPhoto past = item(clip("short.mp4", options), MediaKind::video);
-    past.trimStart = 5;  // past the clip's end: no still near it
+    past.clip.trimStart = 5;  // past the clip's end: no still near it
     const QList<ProjectPhoto> photos{item(turned),          item(path("broken.jpg")), video,
                                      item(path("gone.jpg")), past,                     item(path("gone.mp4"), MediaKind::video)};
 

@@ -57,7 +57,7 @@ TEST(ListingArchiveRoundTripTest, aListingExportedFromOneHomeIsImportedIntoAnoth
         original = Project::make(QStringLiteral("Main St"), QStringLiteral("12 Main St, Springfield"));
         original.createdAt = QDateTime(QDate(2025, 2, 1), QTime(9, 0), Qt::UTC);
         original.photos = {ProjectPhoto::make(still), ProjectPhoto::make(clip)};
-        original.photos[1].trimStart = 0.25;
+        original.photos[1].clip.trimStart = 0.25;
         original.horizontalCut = QList<QUuid>{original.photos[1].id, original.photos[0].id};
         original.horizontalMusicTrackPath = music;
         original.horizontalVoiceover.trackPath = voice;

@@ -82,7 +82,7 @@ QString floatingToken(const Project& project, const BrandingTheme& theme, const 
         .join(QStringLiteral("|"));
 }
 
-double sampleSeconds(const ProjectPhoto& item) { return std::max(item.trimStart, 0.0) + 0.2; }
+double sampleSeconds(const ProjectPhoto& item) { return std::max(item.clip.trimStart, 0.0) + 0.2; }
 
 QImage loadBoundary(const ProjectPhoto& item)
 {

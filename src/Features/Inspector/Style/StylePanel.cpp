@@ -38,7 +38,7 @@ QList<ProjectPhoto> cutVideos(const Project& project, RenderFormat format)
 // The cut's videos that no trim has touched yet.
 int aiCutCandidates(const QList<ProjectPhoto>& videos)
 {
-    return int(std::ranges::count_if(videos, [](const ProjectPhoto& item) { return !item.trimLength; }));
+    return int(std::ranges::count_if(videos, [](const ProjectPhoto& item) { return !item.clip.trimLength; }));
 }
 
 QWidget* row(QWidget* parent, const QList<QWidget*>& items, bool stretchBeforeLast)

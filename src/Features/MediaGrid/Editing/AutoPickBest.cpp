@@ -29,7 +29,7 @@ AutoPickBest::~AutoPickBest()
 
 double AutoPickBest::windowLength(const Project& project, const ProjectPhoto& clip, RenderFormat editingFormat)
 {
-    return clip.trimLength ? *clip.trimLength : project.style(editingFormat).clipDuration;
+    return clip.clip.trimLength ? *clip.clip.trimLength : project.style(editingFormat).clipDuration;
 }
 
 void AutoPickBest::run(const QUuid& clipID, RenderFormat editingFormat)
@@ -62,8 +62,8 @@ void AutoPickBest::run(const QUuid& clipID, RenderFormat editingFormat)
                 item = found != now->photos.end() ? &*found : nullptr;
             }
             if (item) {
-                const bool sameTrim = item->trimStart == before.trimStart && item->trimLength == before.trimLength
-                                      && item->path == before.path;
+                const bool sameTrim = item->clip.trimStart == before.clip.trimStart
+                                      && item->clip.trimLength == before.clip.trimLength && item->path == before.path;
                 if (!answer.readable || !sameTrim) {
                     if (m_toast)
                         m_toast(answer.readable ? trimChangedText : unreadableText);
@@ -71,7 +71,7 @@ void AutoPickBest::run(const QUuid& clipID, RenderFormat editingFormat)
                     m_listing.write([&](Project& project) {
                         const auto clip = std::ranges::find(project.photos, clipID, &ProjectPhoto::id);
                         if (clip != project.photos.end())
-                            clip->trimStart = answer.start;
+                            clip->clip.trimStart = answer.start;
                     });
                 }
             }

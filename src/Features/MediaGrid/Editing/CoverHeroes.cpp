@@ -32,11 +32,11 @@ std::optional<int> index(const Project& project, const ProjectPhoto& item)
 
 double frameTime(const ProjectPhoto& video)
 {
-    if (!video.trimLength)
-        return video.trimStart + 0.7;
-    const double length = std::max(*video.trimLength, 0.0);
+    if (!video.clip.trimLength)
+        return video.clip.trimStart + 0.7;
+    const double length = std::max(*video.clip.trimLength, 0.0);
     // A frame past the trim's end would show footage the film never plays.
-    return video.trimStart + std::min(std::max(0.35 * length, 0.3), length);
+    return video.clip.trimStart + std::min(std::max(0.35 * length, 0.3), length);
 }
 
 bool toggle(Project& project, const ProjectPhoto& item)
@@ -50,7 +50,7 @@ bool toggle(Project& project, const ProjectPhoto& item)
             hero.source = ThumbnailHero::VideoFrame{item.path, frameTime(item)};
         else
             hero.source = ThumbnailHero::Still{item.path};
-        hero.cropCenterX = item.verticalCropCenterX;
+        hero.cropCenterX = item.clip.verticalCropCenterX;
         config.heroes.append(hero);
     } else {
         return false;

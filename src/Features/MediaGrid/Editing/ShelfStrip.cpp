@@ -38,11 +38,11 @@ TileModel shelfTileModel(const ProjectPhoto& still)
     model.id = still.id;
     model.path = still.path;
     model.kind = still.kind;
-    model.trimStart = still.trimStart;
-    model.trimLength = still.trimLength;
+    model.trimStart = still.clip.trimStart;
+    model.trimLength = still.clip.trimLength;
     model.motionStyle = still.motionStyle;
     model.colorLabel = still.colorLabel;
-    model.fileTime = PosterKey::of(still.path, still.kind, still.trimStart).fileTime;
+    model.fileTime = PosterKey::of(still.path, still.kind, still.clip.trimStart).fileTime;
     return model;
 }
 

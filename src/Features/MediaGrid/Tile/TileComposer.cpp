@@ -106,14 +106,14 @@ TileModel compose(const Project& project, const ProjectPhoto& photo, int index, 
 {
     const bool curated = mode.kind == Kind::curatedLane;
     const bool numbered = mode.kind == Kind::clipFactory || curated;
-    const PosterKey key = PosterKey::of(photo.path, photo.kind, photo.trimStart);
+    const PosterKey key = PosterKey::of(photo.path, photo.kind, photo.clip.trimStart);
 
     TileModel tile;
     tile.id = photo.id;
     tile.path = photo.path;
     tile.kind = photo.kind;
-    tile.trimStart = photo.trimStart;
-    tile.trimLength = photo.trimLength;
+    tile.trimStart = photo.clip.trimStart;
+    tile.trimLength = photo.clip.trimLength;
     tile.motionStyle = photo.motionStyle;
     tile.colorLabel = photo.colorLabel;
     tile.fileTime = key.fileTime;

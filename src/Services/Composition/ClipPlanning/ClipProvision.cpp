@@ -172,13 +172,13 @@ std::expected<ClipPlan, RenderPipelineError> clipPlan(const RenderJob::Photo& ph
     plan.requestDuration = clipDuration <= kShortRequestSeconds ? 5 : 10;
     // A shot that pans to a second vertical window is cut from a horizontal clip later, so its
     // clip is asked for whole.
-    const bool pans = photo.verticalCropEndX.has_value();
+    const bool pans = photo.clip.verticalCropEndX.has_value();
     const RenderFormat asked = pans ? RenderFormat::horizontal16x9 : format;
     plan.applyVerticalCrop = asked != RenderFormat::horizontal16x9;
     plan.ratio = aiRatio(asked);
-    plan.seed = photo.seed;
+    plan.seed = photo.clip.seed;
     if (plan.applyVerticalCrop)
-        plan.verticalCropCenterX = photo.verticalCropCenterX;
+        plan.verticalCropCenterX = photo.clip.verticalCropCenterX;
     const QString descriptor = ClipKeys::stillDescriptor(plan.prompt, plan.seed, plan.verticalCropCenterX);
     plan.cacheKey = ClipCache::key(*bytes, descriptor, generator.providerID(), generator.modelVersion(),
                                    plan.requestDuration, plan.ratio);

@@ -79,7 +79,7 @@ std::optional<ClipUnit> sceneUnit(const SceneUnit& scene, int n, const RenderJob
             .sourceKey = horizontalKey,
             .secondaryPath = pair ? std::optional<QString>(pair->partner.path) : std::nullopt,
             .centerA = centers[0],
-            .centerB = lead.verticalCropEndX.value_or(centers[0]),
+            .centerB = lead.clip.verticalCropEndX.value_or(centers[0]),
         };
     } else if (pair) {
         label = title;

@@ -98,9 +98,9 @@ double SceneUnit::companionSeconds(const RenderJob& job) const
 
 QList<double> SceneUnit::centers() const
 {
-    QList<double> result{lead().verticalCropCenterX.value_or(0.5)};
+    QList<double> result{lead().clip.verticalCropCenterX.value_or(0.5)};
     if (const auto* pair = std::get_if<Pair>(&kind))
-        result.append(pair->partner.verticalCropCenterX.value_or(0.5));
+        result.append(pair->partner.clip.verticalCropCenterX.value_or(0.5));
     return result;
 }
 

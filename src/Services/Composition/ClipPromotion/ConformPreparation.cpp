@@ -48,14 +48,14 @@ QList<BakeItem> bakeItems(const QList<ClipUnit>& units, const QList<ProjectPhoto
         std::optional<CameraMove> move = still.horizontalMove;
         if (!move && !still.parallax) {
             const auto& rotation = CameraMovePresets::autoRotation;
-            move = CameraMovePresets::move(rotation[size_t(j) % rotation.size()], still.verticalCropCenterX.value_or(0.5),
-                                           energy);
+            move = CameraMovePresets::move(rotation[size_t(j) % rotation.size()],
+                                           still.clip.verticalCropCenterX.value_or(0.5), energy);
         }
         RenderJob::Photo photo;
         photo.id = still.id;
         photo.path = studio->path;
         photo.kind = MediaKind::still;
-        photo.verticalCropCenterX = still.verticalCropCenterX;
+        photo.clip.verticalCropCenterX = still.clip.verticalCropCenterX;
         photo.parallax = still.parallax;
         photo.cameraMove = move;
         items.append({unit.cacheKey, photo, unit.onScreenSeconds, still.id, move});
@@ -94,9 +94,8 @@ std::optional<QString> bakeStill(const BakeItem& item, MotionEnergy energy, QSiz
         segment.releaseFrameSource = std::move(depth->release);
     } else {
         segment.still = *still;
-        segment.cameraMove = item.move ? *item.move
-                                       : CameraMovePresets::move(CameraMovePreset::pushIn,
-                                                                 item.photo.verticalCropCenterX.value_or(0.5), energy);
+        const double centre = item.photo.clip.verticalCropCenterX.value_or(0.5);
+        segment.cameraMove = item.move ? *item.move : CameraMovePresets::move(CameraMovePreset::pushIn, centre, energy);
     }
     const QString path = AppPaths::temporaryFile(QStringLiteral("QuintaraPreview"), QStringLiteral("mp4"));
     if (path.isEmpty() || !StillSegments::writeClip(std::move(segment), size, path, stop))

@@ -90,9 +90,9 @@ SwapBuild buildConformSwaps(const QList<ClipUnit>& units, const QList<ProjectPho
         clip.verticalOverlaySubtitle = still.verticalOverlaySubtitle;
         clip.colorLabel = still.colorLabel;
         if (const auto crop = verticalCrops.constFind(still.id); crop != verticalCrops.cend()) {
-            clip.verticalCropCenterX = crop->a;
+            clip.clip.verticalCropCenterX = crop->a;
             if (std::abs(crop->b - crop->a) > 0.001)
-                clip.verticalCropEndX = crop->b;
+                clip.clip.verticalCropEndX = crop->b;
         }
         build.swaps.append({clip, stillIDs});
     }

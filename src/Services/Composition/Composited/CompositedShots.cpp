@@ -33,7 +33,7 @@ struct ShotWindow {
     double window = 0;
 };
 
-double shotStart(const RenderJob::Photo& shot) { return shot.trimStart >= 0 ? shot.trimStart : 0; }
+double shotStart(const RenderJob::Photo& shot) { return shot.clip.trimStart >= 0 ? shot.clip.trimStart : 0; }
 
 double stillSeconds(const RenderJob::Photo& shot, const RenderJob& job)
 {
@@ -44,12 +44,12 @@ ShotWindow measuredWindow(const RenderJob::Photo& shot, const RenderJob& job)
 {
     const double natural = ClipAnalyzer::duration(shot.path);
     const double start = shotStart(shot);
-    const double wanted = shot.trimLength.value_or(shot.clipSeconds.value_or(job.clipDuration));
+    const double wanted = shot.clip.trimLength.value_or(shot.clipSeconds.value_or(job.clipDuration));
     const double available = std::max(natural - start, shortestSourceWindow);
     return {start, available, std::min(wanted, available)};
 }
 
-bool isExtended(const RenderJob::Photo& shot) { return shot.extendMode != ClipExtendMode::none; }
+bool isExtended(const RenderJob::Photo& shot) { return shot.clip.extendMode != ClipExtendMode::none; }
 
 bool isVideo(const RenderJob::Photo& shot) { return shot.kind == MediaKind::video; }
 
@@ -90,13 +90,13 @@ std::expected<void, RenderPipelineError> stopped(std::stop_token stop)
 void timeRemap(ClipSource& source, const RenderJob::Photo& shot, double start, std::optional<double> sourceWindow,
                bool playsReversedCopy)
 {
-    source.speed = std::clamp(shot.playbackSpeed.value_or(1.0), slowestSpeed, fastestSpeed);
+    source.speed = std::clamp(shot.clip.playbackSpeed.value_or(1.0), slowestSpeed, fastestSpeed);
     if (!(source.speed >= slowestSpeed))  // NaN
         source.speed = 1;
-    source.freezeSec = shot.freezeSec && *shot.freezeSec >= 0 ? *shot.freezeSec : 0;
+    source.freezeSec = shot.clip.freezeSec && *shot.clip.freezeSec >= 0 ? *shot.clip.freezeSec : 0;
     const double windowEnd = start + sourceWindow.value_or(0);
-    if (shot.hasActiveSections() && shot.speedSections) {
-        QList<SpeedSection> sections = *shot.speedSections;
+    if (shot.hasActiveSections() && shot.clip.speedSections) {
+        QList<SpeedSection> sections = *shot.clip.speedSections;
         if (playsReversedCopy) {
             sections = SpeedMath::mirrored(sections, start, windowEnd);
             for (SpeedSection& section : sections)
@@ -104,9 +104,9 @@ void timeRemap(ClipSource& source, const RenderJob::Photo& shot, double start, s
         }
         source.speedSections = sections;
         source.speed = 1;
-    } else if (shot.speedRamp && shot.speedRamp->rate > rampThreshold
-               && shot.speedRamp->startSec < shot.speedRamp->endSec) {
-        source.speedRamp = playsReversedCopy ? shot.speedRamp->mirrored(start, windowEnd) : *shot.speedRamp;
+    } else if (shot.clip.speedRamp && shot.clip.speedRamp->rate > rampThreshold
+               && shot.clip.speedRamp->startSec < shot.clip.speedRamp->endSec) {
+        source.speedRamp = playsReversedCopy ? shot.clip.speedRamp->mirrored(start, windowEnd) : *shot.clip.speedRamp;
     }
 }
 
@@ -118,14 +118,14 @@ RenderJob::Photo bakedShot(const RenderJob::Photo& shot, const QString& bakedPat
 {
     RenderJob::Photo baked = shot;
     baked.path = bakedPath;
-    baked.trimStart = 0;
-    baked.trimLength = length;
-    if (baked.speedRamp) {
-        baked.speedRamp->startSec -= start;
-        baked.speedRamp->endSec -= start;
+    baked.clip.trimStart = 0;
+    baked.clip.trimLength = length;
+    if (baked.clip.speedRamp) {
+        baked.clip.speedRamp->startSec -= start;
+        baked.clip.speedRamp->endSec -= start;
     }
-    if (baked.speedSections) {
-        for (SpeedSection& section : *baked.speedSections)
+    if (baked.clip.speedSections) {
+        for (SpeedSection& section : *baked.clip.speedSections)
             section.startSec -= start;
     }
     return baked;
@@ -142,8 +142,9 @@ std::expected<void, RenderPipelineError> effectsPass(CompositedCut& cut, const R
             return ok;
         const ShotWindow w = measuredWindow(shot, job);
         const QString destination = workFile(cut, "effects", i);
-        auto baked = ClipEffectsBaker::bake(shot.path, w.start, w.window, shot.whiteBalance, shot.light, shot.lens,
-                                            shot.rampBlurAmount.value_or(0), shot.speedRamp, shot.speedSections,
+        const ClipSettings& clip = shot.clip;
+        auto baked = ClipEffectsBaker::bake(shot.path, w.start, w.window, clip.whiteBalance, clip.light, clip.lens,
+                                            clip.rampBlurAmount.value_or(0), clip.speedRamp, clip.speedSections,
                                             destination, stop);
         if (!baked)
             return std::unexpected(bakeFailure(baked.error()));
@@ -189,7 +190,7 @@ std::expected<void, RenderPipelineError> timingPass(CompositedCut& cut, const Re
             cut.sourceWindows[i] = w.window;
             cut.seconds[i] = std::max(stillSeconds(shot, job), shortestExtendedVideo);
             cut.stretchLimits[i] = cut.seconds[i] + videoStretchHeadroom;
-            if (shot.extendMode == ClipExtendMode::pingPong) {
+            if (shot.clip.extendMode == ClipExtendMode::pingPong) {
                 auto copy = reversedWindow(shot, w, workFile(cut, "pingpong", i), stop);
                 if (!copy)
                     return std::unexpected(copy.error());
@@ -199,7 +200,7 @@ std::expected<void, RenderPipelineError> timingPass(CompositedCut& cut, const Re
             cut.sourceWindows[i] = w.window;
             // Measured over the window that plays: a negative trim start plays from 0.
             RenderJob::Photo played = shot;
-            played.trimStart = w.start;
+            played.clip.trimStart = w.start;
             cut.seconds[i] = played.onScreenSeconds(w.window);
             cut.stretchLimits[i] = cut.seconds[i] + videoStretchHeadroom;
         } else {
@@ -207,7 +208,7 @@ std::expected<void, RenderPipelineError> timingPass(CompositedCut& cut, const Re
             cut.stretchLimits[i] = w.available;
         }
         // Extended shots play forward: a reversed loop would need a reversed copy of its own.
-        if (shot.reversed && !isExtended(shot)) {
+        if (shot.clip.reversed && !isExtended(shot)) {
             auto copy = reversedWindow(shot, w, workFile(cut, "reversed", i), stop);
             if (!copy)
                 return std::unexpected(copy.error());
@@ -227,7 +228,7 @@ std::expected<void, RenderPipelineError> stillClipPass(CompositedCut& cut, const
         if (auto ok = stopped(stop); !ok)
             return ok;
         // A vertical pan crosses a landscape clip of the still, so the clip itself stands still.
-        const bool pans = format != RenderFormat::horizontal16x9 && shot.verticalCropEndX.has_value();
+        const bool pans = format != RenderFormat::horizontal16x9 && shot.clip.verticalCropEndX.has_value();
         const QSize size = pans ? RenderJob::scaledSize(QSize(1920, 1080), job.renderScale) : cut.renderSize;
         const QString path = workFile(cut, "kb", i);
         auto written = StillClips::renderStillClip(shot, int(i), cut.seconds[i], job.motionEnergy, size, !pans, path,
@@ -260,9 +261,9 @@ void assemblyPass(CompositedCut& cut, const RenderJob& job, RenderFormat format)
             source.path = *file;
             if (cut.aiPlans.contains(index))
                 source.maxDuration = seconds;
-            if (!horizontal && shot.verticalCropEndX) {
-                source.cropCenterX = shot.verticalCropCenterX.value_or(pannedStillCentre);
-                source.cropCenterEndX = shot.verticalCropEndX;
+            if (!horizontal && shot.clip.verticalCropEndX) {
+                source.cropCenterX = shot.clip.verticalCropCenterX.value_or(pannedStillCentre);
+                source.cropCenterEndX = shot.clip.verticalCropEndX;
             }
             cut.clipSources.append(source);
             cut.timelineDurations.append(seconds);
@@ -281,14 +282,14 @@ void assemblyPass(CompositedCut& cut, const RenderJob& job, RenderFormat format)
         source.inPoint = playsReversedCopy ? 0 : start;
         source.maxDuration = (extended || remapped) && sourceWindow ? *sourceWindow : seconds;
         if (!horizontal) {
-            source.cropCenterX = shot.verticalCropCenterX;
-            source.cropCenterEndX = shot.verticalCropEndX;
+            source.cropCenterX = shot.clip.verticalCropCenterX;
+            source.cropCenterEndX = shot.clip.verticalCropEndX;
         }
-        source.quarterTurns = int(shot.rotationQuarterTurns % 4);
-        source.mirrored = shot.mirrored;
+        source.quarterTurns = int(shot.clip.rotationQuarterTurns % 4);
+        source.mirrored = shot.clip.mirrored;
 
         if (extended) {
-            source.extend = shot.extendMode;
+            source.extend = shot.clip.extendMode;
             if (const auto copy = cut.pingPongCopies.constFind(index); copy != cut.pingPongCopies.constEnd())
                 source.pingPongReversePath = *copy;
             source.targetOnScreen = seconds;
@@ -297,10 +298,10 @@ void assemblyPass(CompositedCut& cut, const RenderJob& job, RenderFormat format)
             source.targetOnScreen = seconds;
         }
 
-        if (horizontal && shot.punchScale && *shot.punchScale > zoomThreshold) {
-            source.zoom = std::min(*shot.punchScale, zoomCap);
-            source.cropCenterX = shot.punchCenterX;
-            source.cropCenterY = shot.punchCenterY;
+        if (horizontal && shot.clip.punchScale && *shot.clip.punchScale > zoomThreshold) {
+            source.zoom = std::min(*shot.clip.punchScale, zoomCap);
+            source.cropCenterX = shot.clip.punchCenterX;
+            source.cropCenterY = shot.clip.punchCenterY;
         }
 
         cut.clipSources.append(source);

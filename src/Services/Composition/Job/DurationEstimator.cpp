@@ -93,9 +93,9 @@ double loopSeconds(const Project& project, RenderFormat format, const QList<Proj
 double videoSeconds(const ProjectPhoto& video, const FormatStyle& style)
 {
     // An extended clip is stretched to its length, whatever its window.
-    if (video.extendMode != ClipExtendMode::none)
+    if (video.clip.extendMode != ClipExtendMode::none)
         return video.clipSeconds.value_or(style.clipDuration);
-    return video.onScreenSeconds(video.trimLength.value_or(video.clipSeconds.value_or(style.clipDuration)));
+    return video.onScreenSeconds(video.clip.trimLength.value_or(video.clipSeconds.value_or(style.clipDuration)));
 }
 
 int agentCount(const Project& project)

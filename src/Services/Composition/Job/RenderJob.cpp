@@ -26,26 +26,7 @@ RenderJob::Photo RenderJob::Photo::ofItem(const ProjectPhoto& item, const QUuid&
     Photo photo = make(id, item.path, item.kind,
                        MotionPromptBuilder::fullPrompt(item.motionStyle, item.customMotionPrompt,
                                                        QFileInfo(item.path).fileName(), item.livingElements));
-    photo.seed = item.seed;
-    photo.verticalCropCenterX = item.verticalCropCenterX;
-    photo.verticalCropEndX = item.verticalCropEndX;
-    photo.trimStart = item.trimStart;
-    photo.trimLength = item.trimLength;
-    photo.speedRamp = item.speedRamp;
-    photo.reversed = item.reversed;
-    photo.playbackSpeed = item.playbackSpeed;
-    photo.freezeSec = item.freezeSec;
-    photo.rotationQuarterTurns = item.rotationQuarterTurns;
-    photo.mirrored = item.mirrored;
-    photo.extendMode = item.extendMode;
-    photo.punchScale = item.punchScale;
-    photo.punchCenterX = item.punchCenterX;
-    photo.punchCenterY = item.punchCenterY;
-    photo.whiteBalance = item.whiteBalance;
-    photo.light = item.light;
-    photo.lens = item.lens;
-    photo.rampBlurAmount = item.rampBlurAmount;
-    photo.speedSections = item.speedSections;
+    photo.clip = item.clip;
     photo.aiGenerated = item.aiProvenance.has_value();
     return photo;
 }
@@ -61,22 +42,22 @@ RenderJob::Photo RenderJob::Photo::fromItem(const ProjectPhoto& item, RenderForm
     return photo;
 }
 
-bool RenderJob::Photo::hasActiveSections() const { return ShotRules::hasActiveSections(speedSections); }
+bool RenderJob::Photo::hasActiveSections() const { return ShotRules::hasActiveSections(clip.speedSections); }
 
-bool RenderJob::Photo::isTimeRemapped() const { return ShotRules::isTimeRemapped(*this); }
+bool RenderJob::Photo::isTimeRemapped() const { return ShotRules::isTimeRemapped(clip); }
 
-bool RenderJob::Photo::hasClipEffects() const { return ShotRules::hasClipEffects(*this); }
+bool RenderJob::Photo::hasClipEffects() const { return ShotRules::hasClipEffects(clip); }
 
 double RenderJob::Photo::onScreenSeconds(double window) const
 {
-    const double windowEnd = trimStart + window;
+    const double windowEnd = clip.trimStart + window;
     if (!hasActiveSections())
-        return ClipTiming::onScreen(trimStart, windowEnd, speedRamp, playbackSpeed, freezeSec);
+        return ClipTiming::onScreen(clip.trimStart, windowEnd, clip.speedRamp, clip.playbackSpeed, clip.freezeSec);
     double total = 0;
-    for (const SpeedMath::Piece& piece : SpeedMath::pieces(trimStart, windowEnd, *speedSections))
+    for (const SpeedMath::Piece& piece : SpeedMath::pieces(clip.trimStart, windowEnd, *clip.speedSections))
         total += piece.onScreen;
-    if (freezeSec && *freezeSec >= 0)
-        total += *freezeSec;
+    if (clip.freezeSec && *clip.freezeSec >= 0)
+        total += *clip.freezeSec;
     return total;
 }
 

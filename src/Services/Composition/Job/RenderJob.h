@@ -6,9 +6,7 @@
 #include "Models/Branding/CardStyle.h"
 #include "Models/Listing/BRollMove.h"
 #include "Models/Listing/CameraMove.h"
-#include "Models/Listing/ClipExtendMode.h"
-#include "Models/Listing/ClipLens.h"
-#include "Models/Listing/ClipLight.h"
+#include "Models/Listing/ClipSettings.h"
 #include "Models/Listing/IntroBackdrop.h"
 #include "Models/Listing/IntroPresentation.h"
 #include "Models/Listing/MediaKind.h"
@@ -17,10 +15,7 @@
 #include "Models/Listing/PairableStill.h"
 #include "Models/Listing/RenderFormat.h"
 #include "Models/Listing/RenderVariant.h"
-#include "Models/Listing/SpeedRamp.h"
-#include "Models/Listing/SpeedSection.h"
 #include "Models/Listing/TransitionStyle.h"
-#include "Models/Listing/WhiteBalance.h"
 #include "Models/Presets/CaptionStyle.h"
 #include "Models/Presets/RirivStyle.h"
 #include "Platform/FileRef.h"
@@ -62,11 +57,7 @@ struct RenderJob {
         std::optional<QString> overlayText;
         std::optional<QString> overlaySubtitle;
         QString prompt;
-        std::optional<qint64> seed;
-        std::optional<double> verticalCropCenterX;
-        std::optional<double> verticalCropEndX;
-        double trimStart = 0;
-        std::optional<double> trimLength;
+        ClipSettings clip;  // the item's, as it is
         std::optional<CameraMove> cameraMove;
         bool useGenerator = true;
         bool studioLocal = false;
@@ -76,22 +67,6 @@ struct RenderJob {
         BRollMove bRollMove = BRollMove::pushIn;
         std::optional<double> clipSeconds;
         std::optional<bool> reframeFromHorizontal;
-        std::optional<SpeedRamp> speedRamp;
-        bool reversed = false;
-        std::optional<double> playbackSpeed;
-        std::optional<double> freezeSec;
-        qint64 rotationQuarterTurns = 0;
-        bool mirrored = false;
-        ClipExtendMode extendMode = ClipExtendMode::none;
-        std::optional<double> punchScale;
-        std::optional<double> punchCenterX;
-        std::optional<double> punchCenterY;
-        std::optional<WhiteBalance> whiteBalance;
-        std::optional<ClipLight> light;
-        std::optional<ClipLens> lens;
-        std::optional<double> rampBlurAmount;
-        // Each start is on the source clip's timeline, as trimStart is.
-        std::optional<QList<SpeedSection>> speedSections;
         // The media itself came from a generator (an AI clip, an AI-staged still), so the film
         // that shows it discloses that whatever else it does.
         bool aiGenerated = false;
@@ -109,7 +84,7 @@ struct RenderJob {
         bool hasActiveSections() const;
         bool isTimeRemapped() const;
         bool hasClipEffects() const;
-        // Seconds on screen of a source window of `window` seconds starting at trimStart.
+        // Seconds on screen of a source window of `window` seconds starting at the trim start.
         double onScreenSeconds(double window) const;
 
         bool operator==(const Photo&) const = default;

@@ -38,8 +38,8 @@ Made cutOne(const RenderJob::Photo& photo, const RirivStyle& style, double targe
             regions = finder(RirivGrading::graded(*small, style.grade), int(style.maxFramesPerPhoto));
     }
     Still still;
-    still.cuts = RirivFrames::cuts(planned, regions, photo.verticalCropCenterX, targetAspect, style.maxFramesPerPhoto,
-                                   style.motion);
+    still.cuts = RirivFrames::cuts(planned, regions, photo.clip.verticalCropCenterX, targetAspect,
+                                   style.maxFramesPerPhoto, style.motion);
     still.crops = std::make_shared<RirivStillCrops>(photo.path, kStillPixels, planned, style.grade, still.cuts, cropHeight);
     return still;
 }

@@ -76,8 +76,8 @@ Plan plan(const RenderJob& job, RenderFormat format, const QList<double>& clipSe
     for (qsizetype i = 0; i < clips.size(); ++i) {
         const RenderJob::Photo& clip = clips[i];
         const double length = i < clipSeconds.size() ? clipSeconds[i] : 0;
-        const double start = std::max(clip.trimStart, 0.0);
-        const double window = clip.trimLength ? *clip.trimLength : std::max(length - start, 0.0);
+        const double start = std::max(clip.clip.trimStart, 0.0);
+        const double window = clip.clip.trimLength ? *clip.clip.trimLength : std::max(length - start, 0.0);
         // Clips whip at their end and at their start in turn, by their place among all the
         // clips, so leaving one out keeps the others' turns.
         const std::optional<RushMath::Plan> timed =
@@ -94,10 +94,10 @@ Plan plan(const RenderJob& job, RenderFormat format, const QList<double>& clipSe
         const RenderJob::Photo& last = clips[plan.clips.back()];
         ClipSource hook;
         hook.path = last.path;
-        hook.inPoint = std::max(last.trimStart, 0.0);
+        hook.inPoint = std::max(last.clip.trimStart, 0.0);
         hook.maxDuration = std::max(plan.beat + leadIn, kShortestHook);
         hook.targetOnScreen = plan.beat + leadIn;
-        hook.cropCenterX = last.verticalCropCenterX;
+        hook.cropCenterX = last.clip.verticalCropCenterX;
         plan.sources.append(hook);
         plan.hook = true;
         leadIn = 0;
@@ -112,7 +112,7 @@ Plan plan(const RenderJob& job, RenderFormat format, const QList<double>& clipSe
         source.speedSections = timed.sections;
         // The first clip waits for the music's first beat, so every later cut falls on one.
         source.targetOnScreen = timed.targetOnScreen + (k == 0 ? leadIn : 0);
-        source.cropCenterX = clip.verticalCropCenterX;
+        source.cropCenterX = clip.clip.verticalCropCenterX;
         plan.sources.append(source);
     }
     return plan;

@@ -104,7 +104,7 @@ std::expected<void, RenderPipelineError> writeStudioClip(const StudioClip& clip,
     photo.kind = MediaKind::still;
     photo.parallax = clip.parallax;
     photo.cameraMove = clip.cameraMove;
-    photo.verticalCropCenterX = clip.subjectX;
+    photo.clip.verticalCropCenterX = clip.subjectX;
     return renderStillClip(photo, 0, clip.duration, MotionEnergy::calm, clip.frameSize, true, path, stop);
 }
 

@@ -30,7 +30,7 @@ CameraMove cameraMove(const RenderJob::Photo& photo, int index, MotionEnergy ene
         return *photo.cameraMove;
     const auto& rotation = CameraMovePresets::autoRotation;
     const CameraMovePreset preset = rotation[size_t(std::max(index, 0)) % rotation.size()];
-    return CameraMovePresets::move(preset, photo.verticalCropCenterX.value_or(0.5), energy);
+    return CameraMovePresets::move(preset, photo.clip.verticalCropCenterX.value_or(0.5), energy);
 }
 
 RenderSegment shot(const RenderJob::Photo& photo, const std::shared_ptr<const StillPicture>& still, int index,

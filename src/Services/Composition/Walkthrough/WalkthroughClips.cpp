@@ -28,8 +28,8 @@ QMap<int, WalkthroughCut::Reuse> reuseTable(const WalkthroughCut& cut, const Ren
                     : !cache.cachedClipPath(scene.clipKey(*bytes, true, cut.lengths[i], generator)).has_value();
         if (!reuse)
             continue;
-        const double start = scene.lead().verticalCropCenterX.value_or(0.5);
-        table.insert(int(i), {*horizontal, start, scene.lead().verticalCropEndX.value_or(start)});
+        const double start = scene.lead().clip.verticalCropCenterX.value_or(0.5);
+        table.insert(int(i), {*horizontal, start, scene.lead().clip.verticalCropEndX.value_or(start)});
     }
     return table;
 }

@@ -20,12 +20,12 @@ RenderJob::Photo clipShot(const WalkthroughCut& cut, int unit)
     shot.overlayText = captioned.overlayText;
     shot.overlaySubtitle = captioned.overlaySubtitle;
     if (const auto reuse = cut.reuse.constFind(unit); reuse != cut.reuse.cend()) {
-        shot.verticalCropCenterX = reuse->startCenter;
+        shot.clip.verticalCropCenterX = reuse->startCenter;
         if (reuse->endCenter != reuse->startCenter)
-            shot.verticalCropEndX = reuse->endCenter;
+            shot.clip.verticalCropEndX = reuse->endCenter;
     }
-    shot.trimStart = 0;
-    shot.trimLength = cut.unitSeconds.value(unit);
+    shot.clip.trimStart = 0;
+    shot.clip.trimLength = cut.unitSeconds.value(unit);
     shot.clipSeconds = cut.unitSeconds.value(unit);
     shot.bRollMove = BRollMove::pushIn;
     shot.useGenerator = false;

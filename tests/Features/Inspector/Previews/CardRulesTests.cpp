@@ -69,7 +69,7 @@ TEST(IntroCardRules, BoundaryShotKeysAndLoop)
     QList<ProjectPhoto> shots;
     for (int i = 0; i < 3; ++i) {
         ProjectPhoto clip = ProjectPhoto::make(QStringLiteral("/m/%1.mov").arg(i), MediaKind::video);
-        clip.trimStart = i == 0 ? -1.0 : 2.0;
+        clip.clip.trimStart = i == 0 ? -1.0 : 2.0;
         project.photos.append(clip);
         project.horizontalCut->append(clip.id);
         shots.append(clip);

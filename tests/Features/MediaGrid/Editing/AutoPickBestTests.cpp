@@ -29,8 +29,8 @@ protected:
     {
         edit([&](Project& project) {
             project.photos[1].path = path;
-            project.photos[1].trimStart = start;
-            project.photos[1].trimLength = length;
+            project.photos[1].clip.trimStart = start;
+            project.photos[1].clip.trimLength = length;
         });
     }
 
@@ -44,7 +44,7 @@ TEST_F(AutoPickBestTest, theWindowIsTheTrimElseTheEditedLanesClipLength)
     Project project = stored();
     project.verticalStyle.clipDuration = 3;
     EXPECT_DOUBLE_EQ(AutoPickBest::windowLength(project, project.photos[1], RenderFormat::vertical9x16), 3);
-    project.photos[1].trimLength = 3.5;
+    project.photos[1].clip.trimLength = 3.5;
     EXPECT_DOUBLE_EQ(AutoPickBest::windowLength(project, project.photos[1], RenderFormat::vertical9x16), 3.5);
 }
 
@@ -52,7 +52,7 @@ TEST_F(AutoPickBestTest, anUnreadableClipOrATrimChangedMeanwhileIsLeftAloneWithA
 {
     setClip(root.writeFile(QStringLiteral("broken.mov"), "not a movie"), 0.5, 1);
     EXPECT_EQ(pick(), QStringList{AutoPickBest::unreadableText});
-    EXPECT_DOUBLE_EQ(stored().photos[1].trimStart, 0.5);
+    EXPECT_DOUBLE_EQ(stored().photos[1].clip.trimStart, 0.5);
 
     setClip(QStringLiteral("relative.mov"), 0.5, 1);
     EXPECT_EQ(pick(), QStringList{AutoPickBest::unreadableText});
@@ -60,13 +60,13 @@ TEST_F(AutoPickBestTest, anUnreadableClipOrATrimChangedMeanwhileIsLeftAloneWithA
     const QString clip = ColourClips::write(root.filePath(QStringLiteral("walk.mp4")), Qt::darkGreen, {.seconds = 2});
     ASSERT_FALSE(clip.isEmpty());
     setClip(clip, 0.5, 1);
-    EXPECT_EQ(pick([&] { edit([](Project& project) { project.photos[1].trimLength = 1.5; }); }),
+    EXPECT_EQ(pick([&] { edit([](Project& project) { project.photos[1].clip.trimLength = 1.5; }); }),
               QStringList{AutoPickBest::trimChangedText});
-    EXPECT_DOUBLE_EQ(stored().photos[1].trimStart, 0.5);
+    EXPECT_DOUBLE_EQ(stored().photos[1].clip.trimStart, 0.5);
 
     setClip(clip, 0.5, 1);
     EXPECT_TRUE(pick().isEmpty());
-    EXPECT_GE(stored().photos[1].trimStart, 0);
-    EXPECT_LE(stored().photos[1].trimStart, 1);
-    EXPECT_EQ(stored().photos[1].trimLength, 1);
+    EXPECT_GE(stored().photos[1].clip.trimStart, 0);
+    EXPECT_LE(stored().photos[1].clip.trimStart, 1);
+    EXPECT_EQ(stored().photos[1].clip.trimLength, 1);
 }

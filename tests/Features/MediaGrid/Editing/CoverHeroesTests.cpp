@@ -10,8 +10,8 @@ namespace {
 ProjectPhoto video(double start, std::optional<double> length)
 {
     ProjectPhoto item = ProjectPhoto::make(QStringLiteral("/m/walk.mov"), MediaKind::video);
-    item.trimStart = start;
-    item.trimLength = length;
+    item.clip.trimStart = start;
+    item.clip.trimLength = length;
     return item;
 }
 
@@ -33,7 +33,7 @@ TEST(CoverHeroes, atMostThreeHeroesAndTheRestMoveUpWhenOneGoes)
 {
     Project project = LaneFixtures::listing("sssss");
     project.thumbnailConfig.reset();
-    project.photos[0].verticalCropCenterX = 0.3;
+    project.photos[0].clip.verticalCropCenterX = 0.3;
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(CoverHeroes::toggle(project, project.photos[i]));
     ASSERT_TRUE(project.thumbnailConfig);

@@ -169,9 +169,9 @@ TEST_F(ClipProvisionTest, planFollowsTheShotsLengthFormatCropAndSeed)
     };
     for (const Case& c : cases) {
         RenderJob::Photo photo = shot(path);
-        photo.verticalCropCenterX = c.center;
-        photo.verticalCropEndX = c.endX;
-        photo.seed = c.seed;
+        photo.clip.verticalCropCenterX = c.center;
+        photo.clip.verticalCropEndX = c.endX;
+        photo.clip.seed = c.seed;
         const auto made = ClipProvision::clipPlan(photo, c.clipDuration, c.format, generator);
         ASSERT_TRUE(made) << c.name;
         EXPECT_EQ(made->photoPath, path) << c.name;
@@ -202,8 +202,8 @@ TEST_F(ClipProvisionTest, planKeyNamesTheModelAndAnUnreadableStillFails)
 TEST_F(ClipProvisionTest, plannedClipIsMadeAndMeteredOnceThenTakenFromTheCache)
 {
     RenderJob::Photo photo = shot(still(QStringLiteral("room.jpg")));
-    photo.verticalCropCenterX = 0.5;
-    photo.seed = 0;
+    photo.clip.verticalCropCenterX = 0.5;
+    photo.clip.seed = 0;
     const ClipPlan planned = plan(photo);
 
     const auto first = ClipProvision::provideClip(planned, generator, *cache, meterLog.meter(), {}, registry);

@@ -178,12 +178,12 @@ TEST_F(ClipUnitsTest, ScenesTakeTheirLengthAndCropCentresFromTheirLeadStill)
     RenderJob::Photo a = shot('a', 'b');
     RenderJob::Photo c = shot('c', 'd');
     c.clipSeconds = 7.5;
-    c.verticalCropCenterX = 0.3;
+    c.clip.verticalCropCenterX = 0.3;
     RenderJob::Photo d = shot('d', 'c');
-    d.verticalCropCenterX = 0.62;
+    d.clip.verticalCropCenterX = 0.62;
     RenderJob::Photo e = shot('e');
     e.clipSeconds = 22;
-    e.verticalCropCenterX = 0.7;
+    e.clip.verticalCropCenterX = 0.7;
     RenderJob job = walkthrough({a, shot('b'), c, d, e});
     job.pairSeconds = 2.4;
 
@@ -231,8 +231,8 @@ TEST_F(ClipUnitsTest, AVerticalSceneIsCutFromItsCachedHorizontalClipWhenItsStill
         if (c.ownCached)
             cacheClip(ownKey);
         RenderJob::Photo a = shot('a', 'b');
-        a.verticalCropCenterX = 0.3;
-        a.verticalCropEndX = 0.8;
+        a.clip.verticalCropCenterX = 0.3;
+        a.clip.verticalCropEndX = 0.8;
         a.reframeFromHorizontal = c.reframeFromHorizontal;
 
         const QList<ClipUnit> listed = units(walkthrough({a, shot('b')}), RenderFormat::vertical9x16);

@@ -154,10 +154,10 @@ TEST_F(ConformTest, cropSeedsPartnersAndVideos)
     ASSERT_EQ(built.swaps.size(), 2) << "the unit made from a video is passed over without a count";
     EXPECT_EQ(built.missing + built.bakeFailed + built.already, 0);
     EXPECT_EQ(built.swaps[0].stillIDs, QList<QUuid>{id(0)}) << "a partner that is not in the listing is left out";
-    EXPECT_EQ(built.swaps[0].clip.verticalCropCenterX, 0.3);
-    EXPECT_EQ(built.swaps[0].clip.verticalCropEndX, std::nullopt);
-    EXPECT_EQ(built.swaps[1].clip.verticalCropCenterX, 0.3);
-    EXPECT_EQ(built.swaps[1].clip.verticalCropEndX, 0.6);
+    EXPECT_EQ(built.swaps[0].clip.clip.verticalCropCenterX, 0.3);
+    EXPECT_EQ(built.swaps[0].clip.clip.verticalCropEndX, std::nullopt);
+    EXPECT_EQ(built.swaps[1].clip.clip.verticalCropCenterX, 0.3);
+    EXPECT_EQ(built.swaps[1].clip.clip.verticalCropEndX, 0.6);
 }
 
 TEST_F(ConformTest, backToStillRestoresTheLanesTheClipWasInAndRemovesItsFolder)

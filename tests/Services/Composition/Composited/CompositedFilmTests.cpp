@@ -215,8 +215,8 @@ TEST_F(CompositedFilmTest, aCinemaFilmWithAnAIClipAVideoAndItsSoundIsDeliveredWi
     ASSERT_FALSE(hall.isEmpty());
     RenderJob::Photo video = RenderJob::Photo::make(QUuid::createUuid(), hall, MediaKind::video, {});
     video.useGenerator = false;
-    video.trimStart = 0.25;
-    video.trimLength = 1.5;
+    video.clip.trimStart = 0.25;
+    video.clip.trimLength = 1.5;
     film.photos.insert(1, video);
     film.musicPath = AudioFixtures::writeAac(m_root.filePath(QStringLiteral("media/music.m4a")),
                                              {.seconds = 10, .shape = AudioFixtures::Tone::Shape::sine, .amplitude = 0.2});

@@ -76,18 +76,18 @@ TEST_F(CompositedShotsTest, timingGivesEachShotItsSecondsStretchAndWindow)
         std::optional<double> window;
     };
     const Case cases[] = {
-        {"trim 2 + 4 of 5 s", [](auto& s) { s.trimStart = 2; s.trimLength = 4; }, true, 3, 3, {}},
-        {"clipSeconds within the trim", [](auto& s) { s.trimStart = 2; s.clipSeconds = 2; }, true, 2, 3, {}},
+        {"trim 2 + 4 of 5 s", [](auto& s) { s.clip.trimStart = 2; s.clip.trimLength = 4; }, true, 3, 3, {}},
+        {"clipSeconds within the trim", [](auto& s) { s.clip.trimStart = 2; s.clipSeconds = 2; }, true, 2, 3, {}},
         {"job's clip duration", [](auto&) {}, true, 4.5, 5, {}},
-        {"negative trim start counts as 0", [](auto& s) { s.trimStart = -1; s.trimLength = 1; }, true, 1, 5, {}},
-        {"loop raised to 0.5 s", [](auto& s) { s.extendMode = ClipExtendMode::loop; s.clipSeconds = 0.2; s.trimLength = 1; },
+        {"negative trim start counts as 0", [](auto& s) { s.clip.trimStart = -1; s.clip.trimLength = 1; }, true, 1, 5, {}},
+        {"loop raised to 0.5 s", [](auto& s) { s.clip.extendMode = ClipExtendMode::loop; s.clipSeconds = 0.2; s.clip.trimLength = 1; },
          true, 0.5, 1.25, 1},
         {"loop longer than its window",
-         [](auto& s) { s.extendMode = ClipExtendMode::loop; s.clipSeconds = 8; s.trimLength = 1; }, true, 8, 8.75, 1},
-        {"double speed", [](auto& s) { s.playbackSpeed = 2; s.trimLength = 4; }, true, 2, 2.75, 4},
-        {"freeze", [](auto& s) { s.freezeSec = 1; s.trimLength = 2; }, true, 3, 3.75, 2},
+         [](auto& s) { s.clip.extendMode = ClipExtendMode::loop; s.clipSeconds = 8; s.clip.trimLength = 1; }, true, 8, 8.75, 1},
+        {"double speed", [](auto& s) { s.clip.playbackSpeed = 2; s.clip.trimLength = 4; }, true, 2, 2.75, 4},
+        {"freeze", [](auto& s) { s.clip.freezeSec = 1; s.clip.trimLength = 2; }, true, 3, 3.75, 2},
         {"ramp measured from 0 under a negative trim start",
-         [](auto& s) { s.trimStart = -2; s.trimLength = 3; s.speedRamp = SpeedRamp{0, 2, 2, 0}; }, true, 2, 2.75, 3},
+         [](auto& s) { s.clip.trimStart = -2; s.clip.trimLength = 3; s.clip.speedRamp = SpeedRamp{0, 2, 2, 0}; }, true, 2, 2.75, 3},
         {"unreadable video", [](auto& s) { s.path = "/nowhere/gone.mp4"; }, true, 0.1, 0.1, {}},
         {"still with its own seconds", [](auto& s) { s.clipSeconds = 3; s.useGenerator = true; }, false, 3, 9, {}},
         {"still at the job's duration", [](auto&) {}, false, 4.5, 10.5, {}},
@@ -121,7 +121,7 @@ TEST_F(CompositedShotsTest, timingGivesEachShotItsSecondsStretchAndWindow)
 TEST_F(CompositedShotsTest, aReversalThatFailsEndsTheTimingPassButAnExtendedShotNeedsNone)
 {
     RenderJob::Photo reversed = shotsVideo(path("missing.mp4"));
-    reversed.reversed = true;
+    reversed.clip.reversed = true;
     CompositedCut cut = m_cut;
     auto timed = CompositedShots::timingPass(cut, shotsJob({reversed}), RenderFormat::horizontal16x9, nullptr);
     ASSERT_FALSE(timed.has_value());
@@ -129,7 +129,7 @@ TEST_F(CompositedShotsTest, aReversalThatFailsEndsTheTimingPassButAnExtendedShot
     EXPECT_FALSE(timed.error().underlying.isEmpty());
     EXPECT_TRUE(cut.reversedCopies.isEmpty());
 
-    reversed.extendMode = ClipExtendMode::loop;
+    reversed.clip.extendMode = ClipExtendMode::loop;
     cut = m_cut;
     ASSERT_TRUE(CompositedShots::timingPass(cut, shotsJob({reversed}), RenderFormat::horizontal16x9, nullptr));
     EXPECT_TRUE(cut.reversedCopies.isEmpty());
@@ -140,7 +140,7 @@ TEST_F(CompositedShotsTest, aFailedBakeEndsTheEffectsPassAndLeavesTheShot)
 {
     RenderJob::Photo plain = shotsVideo(path("plain.mp4"));
     RenderJob::Photo looked = shotsVideo(path("missing.mp4"));
-    looked.light = ClipLight{.exposureEV = 1};
+    looked.clip.light = ClipLight{.exposureEV = 1};
     const RenderJob job = shotsJob({plain, looked});
     CompositedCut cut = m_cut;
     auto baked = CompositedShots::effectsPass(cut, job);
@@ -185,12 +185,12 @@ TEST_F(CompositedShotsTest, reversedAndPingPongShotsGetCopiesOfTheirWindowThatAs
 {
     const QString clip = fiveSeconds();
     RenderJob::Photo reversed = shotsVideo(clip);
-    reversed.reversed = true;
-    reversed.trimStart = 1;
-    reversed.trimLength = 2;
+    reversed.clip.reversed = true;
+    reversed.clip.trimStart = 1;
+    reversed.clip.trimLength = 2;
     RenderJob::Photo pingPong = shotsVideo(clip);
-    pingPong.extendMode = ClipExtendMode::pingPong;
-    pingPong.trimLength = 1.5;
+    pingPong.clip.extendMode = ClipExtendMode::pingPong;
+    pingPong.clip.trimLength = 1.5;
     pingPong.clipSeconds = 4;
     const RenderJob job = shotsJob({reversed, pingPong});
 
@@ -217,19 +217,19 @@ TEST_F(CompositedShotsTest, reversedAndPingPongShotsGetCopiesOfTheirWindowThatAs
 TEST(CompositedShotsBake, aBakedShotPlaysItsFileFromZeroWithItsTimingMoved)
 {
     RenderJob::Photo shot = shotsVideo("/clips/source.mov");
-    shot.trimStart = 2;
-    shot.trimLength = 6;
-    shot.speedRamp = SpeedRamp{3, 5, 2, 0.5};
-    shot.speedSections = QList<SpeedSection>{{2, 1}, {3.5, 3}};
-    shot.light = ClipLight{.exposureEV = 1};
+    shot.clip.trimStart = 2;
+    shot.clip.trimLength = 6;
+    shot.clip.speedRamp = SpeedRamp{3, 5, 2, 0.5};
+    shot.clip.speedSections = QList<SpeedSection>{{2, 1}, {3.5, 3}};
+    shot.clip.light = ClipLight{.exposureEV = 1};
 
     const RenderJob::Photo baked = CompositedShots::bakedShot(shot, "/work/effects-4.mp4", 2, 3);
     EXPECT_EQ(baked.path, "/work/effects-4.mp4");
-    EXPECT_EQ(baked.trimStart, 0);
-    EXPECT_EQ(baked.trimLength, 3);
-    EXPECT_EQ(baked.speedRamp, (SpeedRamp{1, 3, 2, 0.5}));
-    EXPECT_EQ(baked.speedSections, (QList<SpeedSection>{{0, 1}, {1.5, 3}}));
-    EXPECT_EQ(baked.light, shot.light) << "the baker's file carries the look; the shot keeps what it asked";
+    EXPECT_EQ(baked.clip.trimStart, 0);
+    EXPECT_EQ(baked.clip.trimLength, 3);
+    EXPECT_EQ(baked.clip.speedRamp, (SpeedRamp{1, 3, 2, 0.5}));
+    EXPECT_EQ(baked.clip.speedSections, (QList<SpeedSection>{{0, 1}, {1.5, 3}}));
+    EXPECT_EQ(baked.clip.light, shot.clip.light) << "the baker's file carries the look; the shot keeps what it asked";
 }
 
 TEST_F(CompositedShotsTest, stillClipsAreWrittenForUnplannedStillsAtTheirSize)
@@ -237,7 +237,7 @@ TEST_F(CompositedShotsTest, stillClipsAreWrittenForUnplannedStillsAtTheirSize)
     const QString still = path("room.png");
     ASSERT_TRUE(StillFixtures::writeStill(still, "PNG", 64, 48));
     RenderJob::Photo panned = shotsStill(still);
-    panned.verticalCropEndX = 0.8;
+    panned.clip.verticalCropEndX = 0.8;
     RenderJob::Photo planned = shotsStill(still);
     RenderJob job = shotsJob({panned, planned, shotsStill(still)});
     job.renderScale = 0.1;
@@ -289,65 +289,65 @@ TEST(CompositedShotsAssembly, buildsOneSourcePerVideoShot)
     const QString file = "/clips/hall.mp4";
     const QString reversedCopy = "/work/reversed-0.mp4";
     auto reversedWith = [&](RenderJob::Photo& s, CompositedCut& c) {
-        s.reversed = true;
-        s.trimStart = 1;
+        s.clip.reversed = true;
+        s.clip.trimStart = 1;
         c.reversedCopies.insert(0, reversedCopy);
         c.sourceWindows[0] = 4;
     };
     const AssemblyCase cases[] = {
-        {"plain trimmed video", RenderFormat::horizontal16x9, [](auto& s, auto&) { s.trimStart = 2; },
+        {"plain trimmed video", RenderFormat::horizontal16x9, [](auto& s, auto&) { s.clip.trimStart = 2; },
          [](ClipSource& e) { e.inPoint = 2; }, {file, true, 2.2}},
         {"punch-in held at 2x", RenderFormat::horizontal16x9,
-         [](auto& s, auto&) { s.punchScale = 3; s.punchCenterX = 0.3; s.punchCenterY = 0.7; },
+         [](auto& s, auto&) { s.clip.punchScale = 3; s.clip.punchCenterX = 0.3; s.clip.punchCenterY = 0.7; },
          [](ClipSource& e) { e.zoom = 2; e.cropCenterX = 0.3; e.cropCenterY = 0.7; }, {file, true, 0.2}},
         {"punch-in below the threshold", RenderFormat::horizontal16x9,
-         [](auto& s, auto&) { s.punchScale = 1.0005; s.punchCenterX = 0.3; }, [](ClipSource&) {}, {file, true, 0.2}},
+         [](auto& s, auto&) { s.clip.punchScale = 1.0005; s.clip.punchCenterX = 0.3; }, [](ClipSource&) {}, {file, true, 0.2}},
         {"vertical film crops and ignores punch-in", RenderFormat::vertical9x16,
-         [](auto& s, auto&) { s.punchScale = 1.5; s.punchCenterX = 0.3; s.verticalCropCenterX = 0.4; s.verticalCropEndX = 0.6; },
+         [](auto& s, auto&) { s.clip.punchScale = 1.5; s.clip.punchCenterX = 0.3; s.clip.verticalCropCenterX = 0.4; s.clip.verticalCropEndX = 0.6; },
          [](ClipSource& e) { e.cropCenterX = 0.4; e.cropCenterEndX = 0.6; }, {file, true, 0.2}},
         {"turned and mirrored", RenderFormat::horizontal16x9,
-         [](auto& s, auto&) { s.rotationQuarterTurns = 3; s.mirrored = true; },
+         [](auto& s, auto&) { s.clip.rotationQuarterTurns = 3; s.clip.mirrored = true; },
          [](ClipSource& e) { e.quarterTurns = 3; e.mirrored = true; }, {file, true, 0.2}},
         {"speed held to 4x, negative freeze", RenderFormat::horizontal16x9,
-         [](auto& s, auto& c) { s.playbackSpeed = 10; s.freezeSec = -1; c.sourceWindows[0] = 4; },
+         [](auto& s, auto& c) { s.clip.playbackSpeed = 10; s.clip.freezeSec = -1; c.sourceWindows[0] = 4; },
          [](ClipSource& e) { e.speed = 4; e.maxDuration = 4; e.targetOnScreen = 3; }, {file, true, 0.2}},
         {"speed held to 0.25x, freeze kept", RenderFormat::horizontal16x9,
-         [](auto& s, auto& c) { s.playbackSpeed = 0.1; s.freezeSec = 0.5; c.sourceWindows[0] = 4; },
+         [](auto& s, auto& c) { s.clip.playbackSpeed = 0.1; s.clip.freezeSec = 0.5; c.sourceWindows[0] = 4; },
          [](ClipSource& e) { e.speed = 0.25; e.freezeSec = 0.5; e.maxDuration = 4; e.targetOnScreen = 3; },
          {file, true, 0.2}},
         {"reversed at double speed plays its copy from 0", RenderFormat::horizontal16x9,
-         [&](auto& s, auto& c) { reversedWith(s, c); s.playbackSpeed = 2; },
+         [&](auto& s, auto& c) { reversedWith(s, c); s.clip.playbackSpeed = 2; },
          [&](ClipSource& e) { e.path = reversedCopy; e.inPoint = 0; e.speed = 2; e.maxDuration = 4; e.targetOnScreen = 3; },
          {file, true, 1.2}},
         {"reversed ramp mirrored into the copy", RenderFormat::horizontal16x9,
-         [&](auto& s, auto& c) { reversedWith(s, c); s.speedRamp = SpeedRamp{1.5, 2, 2, 0}; },
+         [&](auto& s, auto& c) { reversedWith(s, c); s.clip.speedRamp = SpeedRamp{1.5, 2, 2, 0}; },
          [&](ClipSource& e) {
              e.path = reversedCopy; e.inPoint = 0; e.maxDuration = 4; e.targetOnScreen = 3;
              e.speedRamp = SpeedRamp{3, 3.5, 2, 0};  // window 1…5 backwards: source 2 is the copy's 3
          },
          {file, true, 1.2}},
         {"forward ramp as it is", RenderFormat::horizontal16x9,
-         [](auto& s, auto& c) { s.speedRamp = SpeedRamp{1, 2, 3, 0.1}; c.sourceWindows[0] = 4; },
+         [](auto& s, auto& c) { s.clip.speedRamp = SpeedRamp{1, 2, 3, 0.1}; c.sourceWindows[0] = 4; },
          [](ClipSource& e) { e.speedRamp = SpeedRamp{1, 2, 3, 0.1}; e.maxDuration = 4; e.targetOnScreen = 3; },
          {file, true, 0.2}},
         {"reversed sections mirrored and moved to the copy's time", RenderFormat::horizontal16x9,
-         [&](auto& s, auto& c) { reversedWith(s, c); s.speedSections = QList<SpeedSection>{{1, 1}, {2, 2}}; },
+         [&](auto& s, auto& c) { reversedWith(s, c); s.clip.speedSections = QList<SpeedSection>{{1, 1}, {2, 2}}; },
          [&](ClipSource& e) {
              e.path = reversedCopy; e.inPoint = 0; e.maxDuration = 4; e.targetOnScreen = 3;
              e.speedSections = QList<SpeedSection>{{0, 2}, {3, 1}};
          },
          {file, true, 1.2}},
         {"sections win over speed", RenderFormat::horizontal16x9,
-         [](auto& s, auto& c) { s.playbackSpeed = 2; s.speedSections = QList<SpeedSection>{{0, 3}}; c.sourceWindows[0] = 4; },
+         [](auto& s, auto& c) { s.clip.playbackSpeed = 2; s.clip.speedSections = QList<SpeedSection>{{0, 3}}; c.sourceWindows[0] = 4; },
          [](ClipSource& e) { e.speedSections = QList<SpeedSection>{{0, 3}}; e.maxDuration = 4; e.targetOnScreen = 3; },
          {file, true, 0.2}},
         {"reversed loop plays forward", RenderFormat::horizontal16x9,
-         [&](auto& s, auto& c) { reversedWith(s, c); s.extendMode = ClipExtendMode::loop; s.playbackSpeed = 2; },
+         [&](auto& s, auto& c) { reversedWith(s, c); s.clip.extendMode = ClipExtendMode::loop; s.clip.playbackSpeed = 2; },
          [](ClipSource& e) { e.inPoint = 1; e.extend = ClipExtendMode::loop; e.maxDuration = 4; e.targetOnScreen = 3; },
          {file, true, 1.2}},
         {"ping-pong with its copy", RenderFormat::horizontal16x9,
          [](auto& s, auto& c) {
-             s.extendMode = ClipExtendMode::pingPong;
+             s.clip.extendMode = ClipExtendMode::pingPong;
              c.sourceWindows[0] = 2;
              c.pingPongCopies.insert(0, "/work/pingpong-0.mp4");
          },
@@ -383,7 +383,7 @@ TEST(CompositedShotsAssembly, buildsOneSourcePerVideoShot)
 TEST(CompositedShotsAssembly, stillsPlayTheirClipsAndPanOnlyInVerticalFilms)
 {
     RenderJob::Photo panned = shotsStill("/stills/a.jpg");
-    panned.verticalCropEndX = 0.8;
+    panned.clip.verticalCropEndX = 0.8;
     RenderJob::Photo generated = shotsStill("/stills/b.jpg");
     RenderJob::Photo lost = shotsStill("/stills/c.jpg");
     const RenderJob job = shotsJob({panned, generated, lost});

@@ -218,29 +218,29 @@ TEST_F(DurationEstimatorTest, videoRunsItsWindowAtItsSpeedPlusTheFreeze)
     } cases[] = {
         {"3 s window at double speed and a 1 s freeze", [](Project& p) {
              ProjectPhoto& v = item(p, 'a');
-             v.trimStart = 2;
-             v.trimLength = 3;
-             v.speedSections = QList<SpeedSection>{{2, 2}};
-             v.freezeSec = 1;
+             v.clip.trimStart = 2;
+             v.clip.trimLength = 3;
+             v.clip.speedSections = QList<SpeedSection>{{2, 2}};
+             v.clip.freezeSec = 1;
          }, 2.5},
         {"a negative freeze is ignored", [](Project& p) {
-             item(p, 'a').trimLength = 3;
-             item(p, 'a').freezeSec = -1;
+             item(p, 'a').clip.trimLength = 3;
+             item(p, 'a').clip.freezeSec = -1;
          }, 3},
         {"without a trim the clip length is the window", [](Project& p) {
              item(p, 'a').clipSeconds = 4;
-             item(p, 'a').playbackSpeed = 2;
+             item(p, 'a').clip.playbackSpeed = 2;
          }, 2},
         {"without either the lane's clip length is the window", {}, 4.5},
         {"an extended clip runs its own length whatever its window", [](Project& p) {
-             item(p, 'a').extendMode = ClipExtendMode::loop;
-             item(p, 'a').trimLength = 3;
+             item(p, 'a').clip.extendMode = ClipExtendMode::loop;
+             item(p, 'a').clip.trimLength = 3;
              item(p, 'a').clipSeconds = 7;
-             item(p, 'a').playbackSpeed = 2;
+             item(p, 'a').clip.playbackSpeed = 2;
          }, 7},
         {"an extended clip without a length runs the lane's", [](Project& p) {
-             item(p, 'a').extendMode = ClipExtendMode::pingPong;
-             item(p, 'a').trimLength = 3;
+             item(p, 'a').clip.extendMode = ClipExtendMode::pingPong;
+             item(p, 'a').clip.trimLength = 3;
          }, 4.5},
     };
     for (const auto& c : cases) {

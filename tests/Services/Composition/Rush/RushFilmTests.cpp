@@ -17,8 +17,8 @@ RenderJob::Photo rushClip(const QString& path, double trimStart = 0, std::option
     photo.id = QUuid::createUuid();
     photo.path = path;
     photo.kind = MediaKind::video;
-    photo.trimStart = trimStart;
-    photo.trimLength = trimLength;
+    photo.clip.trimStart = trimStart;
+    photo.clip.trimLength = trimLength;
     return photo;
 }
 
@@ -53,7 +53,7 @@ TEST(RushFilmTest, clipsCrawlAndWhipInTurnByTheirPlaceAmongAllClips)
     }
 
     // The second rushClip's window is too short: the others keep their turns.
-    job.photos[1].trimLength = 0.05;
+    job.photos[1].clip.trimLength = 0.05;
     const RushFilm::Plan gap = RushFilm::plan(job, RenderFormat::ririv9x16, {10, 10, 10, 10}, std::nullopt);
     EXPECT_EQ(gap.clips, (QList<int>{0, 2, 3}));
     ASSERT_EQ(gap.plans.size(), 3);
@@ -62,7 +62,7 @@ TEST(RushFilmTest, clipsCrawlAndWhipInTurnByTheirPlaceAmongAllClips)
 
     // Nothing long enough: no plan, so the Ririv film is made instead.
     for (RenderJob::Photo& photo : job.photos)
-        photo.trimLength = 0.04;
+        photo.clip.trimLength = 0.04;
     EXPECT_TRUE(RushFilm::plan(job, RenderFormat::ririv9x16, {10, 10, 10, 10}, std::nullopt).plans.isEmpty());
 }
 
@@ -70,7 +70,7 @@ TEST(RushFilmTest, theLeadInGoesToTheHookOrTheFirstClip)
 {
     const BeatAnalyzer::Analysis music{120, 0.3, 60};
     RenderJob job = rushJob({rushClip(QStringLiteral("a.mp4"), 1), rushClip(QStringLiteral("b.mp4"), 2)}, {2}, {RirivModifier::preHook});
-    job.photos[1].verticalCropCenterX = 0.3;
+    job.photos[1].clip.verticalCropCenterX = 0.3;
     const RushFilm::Plan hooked = RushFilm::plan(job, RenderFormat::ririv9x16, {10, 10}, music);
     ASSERT_TRUE(hooked.hook);
     ASSERT_EQ(hooked.sources.size(), 3);

@@ -125,7 +125,7 @@ TEST_F(StillClipsTest, aStillMarkedForParallaxThatCannotBeDecodedIsNamedNotLeftB
 TEST(StillSegmentsTest, shotsWithoutAMoveTakeTheAutomaticMoveOfTheirPlace)
 {
     RenderJob::Photo photo;
-    photo.verticalCropCenterX = 0.3;
+    photo.clip.verticalCropCenterX = 0.3;
     const auto automatic = [&](CameraMovePreset preset) {
         return CameraMovePresets::move(preset, 0.3, MotionEnergy::moderate);
     };

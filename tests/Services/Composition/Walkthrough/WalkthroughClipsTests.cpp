@@ -73,8 +73,8 @@ TEST_F(WalkthroughClipsTest, aVerticalUnitReusesTheCachedHorizontalClipAsItsLead
         SCOPED_TRACE(c.name);
         RenderJob bRoll = job(1);
         bRoll.photos[0].reframeFromHorizontal = c.reframe;
-        bRoll.photos[0].verticalCropCenterX = 0.3;
-        bRoll.photos[0].verticalCropEndX = 0.7;
+        bRoll.photos[0].clip.verticalCropCenterX = 0.3;
+        bRoll.photos[0].clip.verticalCropEndX = 0.7;
         WalkthroughCut cut = WalkthroughCut::of(bRoll, c.format);
         const SceneUnit& scene = cut.scenes.units[0];
         const QByteArray bytes = scene.imageBytes().value();

@@ -124,16 +124,16 @@ TEST(WalkthroughHandOffTest, aMixedCutPutsEachScenesClipInItsLeadsPlaceAndMovesI
     EXPECT_EQ(pair.kind, MediaKind::video);
     EXPECT_NE(pair.id, job.photos[0].id);
     EXPECT_EQ(pair.overlayText, QStringLiteral("Kitchen"));  // the lead has none, its partner does
-    EXPECT_EQ(pair.trimLength, 6.0);
+    EXPECT_EQ(pair.clip.trimLength, 6.0);
     EXPECT_EQ(pair.clipSeconds, 6.0);
     EXPECT_FALSE(pair.useGenerator);
     EXPECT_TRUE(pair.aiGenerated);
-    EXPECT_FALSE(pair.verticalCropCenterX);
+    EXPECT_FALSE(pair.clip.verticalCropCenterX);
     const RenderJob::Photo& bRoll = rewritten.photos[2];
     EXPECT_EQ(bRoll.path, QStringLiteral("/cache/broll.mp4"));
-    EXPECT_EQ(bRoll.trimLength, 4.0);
-    EXPECT_EQ(bRoll.verticalCropCenterX, 0.3);
-    EXPECT_FALSE(bRoll.verticalCropEndX);  // no pan when both centres are equal
+    EXPECT_EQ(bRoll.clip.trimLength, 4.0);
+    EXPECT_EQ(bRoll.clip.verticalCropCenterX, 0.3);
+    EXPECT_FALSE(bRoll.clip.verticalCropEndX);  // no pan when both centres are equal
 
     // Former places 0, 1, 3 and 4: two shots came before the third, the voice starts with the
     // b-roll clip (the first shot from the old third on), a part beyond the end with the last.
