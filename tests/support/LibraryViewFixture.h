@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 #include "Features/ProjectLibrary/ListingList.h"
 #include "Features/ProjectLibrary/ProjectLibraryView.h"
 #include "support/ListingStoreFixture.h"

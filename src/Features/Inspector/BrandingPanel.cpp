@@ -1,6 +1,6 @@
 #include "Features/Inspector/BrandingPanel.h"
 
-#include "App/UndoManager.h"
+#include "Features/Shell/UndoManager.h"
 #include "Features/Inspector/BrandingRules.h"
 #include "Features/Inspector/FormSection.h"
 #include "Features/Inspector/ProfilePicker.h"

@@ -1,6 +1,6 @@
 #include "Features/Inspector/ProfilePicker.h"
 
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 #include "Features/Inspector/InspectorGlyph.h"
 #include "Features/Shared/TextTone.h"
 

@@ -1,12 +1,12 @@
 #include "Features/ProjectEditor/InspectorColumn.h"
 
-#include "App/AppStyle.h"
-#include "App/Holidays.h"
-#include "App/ViewSlot.h"
-#include "Features/Inspector/DeliverablesTray.h"
+#include "Features/Shell/AppStyle.h"
+#include "Features/Shell/Holidays.h"
+#include "Features/Shell/ViewSlot.h"
+#include "Features/ProjectEditor/DeliverablesTray.h"
 #include "Features/Inspector/InspectorPanels.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
-#include "Features/ProjectEditor/EditorState.h"
+#include "Features/Shared/EditorState.h"
 #include "Features/ProjectEditor/FolderTabButton.h"
 #include "Models/Listing/Project.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Features/ProjectEditor/EditorState.h"
-#include "Features/ProjectEditor/TrimWindowTarget.h"
+#include "Features/Shared/EditorState.h"
+#include "Features/Shared/TrimWindowTarget.h"
 
 #include <QPointer>
 #include <QUuid>

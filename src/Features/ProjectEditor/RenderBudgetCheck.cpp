@@ -1,6 +1,6 @@
 #include "Features/ProjectEditor/RenderBudgetCheck.h"
 
-#include "Features/ProjectEditor/BudgetGate.h"
+#include "Features/Shared/BudgetGate.h"
 #include "Features/ProjectEditor/EditorAlerts.h"
 #include "Support/SpendLedger.h"
 

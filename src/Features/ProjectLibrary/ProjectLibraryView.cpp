@@ -1,8 +1,8 @@
 #include "Features/ProjectLibrary/ProjectLibraryView.h"
 
-#include "App/AppCommands.h"
-#include "App/CommandBus.h"
-#include "Features/ProjectLibrary/CardImportFlow.h"
+#include "Features/Shell/AppCommands.h"
+#include "Features/Shell/CommandBus.h"
+#include "Features/CameraCard/CardImportFlow.h"
 #include "Features/ProjectLibrary/LibraryGlyph.h"
 #include "Features/ProjectLibrary/LibraryIntake.h"
 #include "Features/ProjectLibrary/ListingActions.h"

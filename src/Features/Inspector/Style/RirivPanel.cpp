@@ -1,6 +1,6 @@
 #include "Features/Inspector/Style/RirivPanel.h"
 
-#include "App/Holidays.h"
+#include "Features/Shell/Holidays.h"
 #include "Features/Inspector/FormSection.h"
 #include "Features/Inspector/Style/InspectorActions.h"
 #include "Features/Inspector/Style/PingReadout.h"
@@ -9,7 +9,7 @@
 #include "Features/Inspector/Style/StyleControls.h"
 #include "Features/Inspector/Style/StyleTexts.h"
 #include "Features/ProjectEditor/EditorActions.h"
-#include "Features/ProjectEditor/GridTab.h"
+#include "Features/Shared/GridTab.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/Shared/TextTone.h"
 #include "Features/Shared/ToolSection.h"
