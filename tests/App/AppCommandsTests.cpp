@@ -1,4 +1,4 @@
-#include "Features/Shell/AppCommands.h"
+#include "App/AppMenus.h"
 #include "Features/Shell/CommandBus.h"
 
 #include <QAction>

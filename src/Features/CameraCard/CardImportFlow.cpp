@@ -11,7 +11,7 @@
 #include <QProgressDialog>
 
 CardImportFlow::CardImportFlow(ProjectStore& store, ListingLibrary& library, QWidget* window, QObject* parent)
-    : QObject(parent), m_store(store), m_library(library), m_window(window), m_volumes(&MediaVolumes::mounted)
+    : CardImport(parent), m_store(store), m_library(library), m_window(window), m_volumes(&MediaVolumes::mounted)
 {
 }
 

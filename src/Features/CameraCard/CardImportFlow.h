@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Shared/CardImport.h"
 #include "Platform/MediaVolumes.h"
 #include "Platform/Tasks.h"
 #include "Services/Library/ImportReport.h"
@@ -22,7 +23,7 @@ class QWidget;
 struct CardScan;
 
 // Bringing a camera card (or any folder of clips) into the library as new listings.
-class CardImportFlow : public QObject {
+class CardImportFlow : public CardImport {
     Q_OBJECT
 public:
     CardImportFlow(ProjectStore& store, ListingLibrary& library, QWidget* window, QObject* parent = nullptr);
@@ -36,18 +37,13 @@ public:
     void setFolderPicker(FolderPicker picker) { m_picker = std::move(picker); }
     void setClock(std::shared_ptr<Clock> clock) { m_clock = std::move(clock); }
 
-    void importFromCard();
+    void importFromCard() override;
 
     // The open board, if any, and whether a card is being read.
     CardImportSheet* sheet() const;
     bool isScanning() const { return m_scan.isValid() && !m_scanDone; }
     // Stops reading the card; nothing opens.
     void cancelScan();
-
-signals:
-    // One sentence for the "Import" alert.
-    void message(const QString& text);
-    void imported(const QList<ImportReport>& reports);
 
 private:
     std::optional<QString> pickFolder(const QString& startFolder, const QString& message) const;

@@ -1,7 +1,7 @@
 #include "Features/ProjectEditor/DeliverablesTray.h"
 
 #include "Features/ProjectEditor/DeliverablesRules.h"
-#include "Features/Inspector/InspectorGlyph.h"
+#include "Features/Shared/InspectorGlyph.h"
 #include "Features/Shared/SidebarSection.h"
 #include "Features/Shared/TextTone.h"
 #include "Models/Listing/Project.h"

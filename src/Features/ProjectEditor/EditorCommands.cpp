@@ -36,7 +36,7 @@ std::pair<bool, std::optional<RenderFormatLane>> previewRequest(const QVariant& 
 
 QString EditorCommands::autoPreviewPayload(RenderFormatLane lane)
 {
-    return autoPreview + u':' + enumStored(lane);
+    return CommandName::autoPreviewPayload(lane);
 }
 
 EditorCommands::EditorCommands(CommandBus& bus, EditorCommandTarget& target, QObject* parent)

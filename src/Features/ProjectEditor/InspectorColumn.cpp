@@ -4,7 +4,6 @@
 #include "Features/Shell/Holidays.h"
 #include "Features/Shell/ViewSlot.h"
 #include "Features/ProjectEditor/DeliverablesTray.h"
-#include "Features/Inspector/InspectorPanels.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/Shared/EditorState.h"
 #include "Features/ProjectEditor/FolderTabButton.h"
@@ -176,7 +175,8 @@ void InspectorColumn::showPanel(const QString& name)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QWidget* content = m_editor ? InspectorPanels::make(name, *m_editor) : nullptr;
+    QWidget* content =
+        m_editor && m_editor->makers().inspectorPanel ? m_editor->makers().inspectorPanel(name, *m_editor) : nullptr;
     scroll->setWidget(content ? content : ViewSlot::make(QStringLiteral("inspectorPanelSlot")));
     scroll->viewport()->setAutoFillBackground(false);
     scroll->widget()->setAutoFillBackground(false);

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "Models/Listing/RenderFormat.h"
+
 #include <QKeySequence>
 #include <QList>
 #include <QString>
 #include <QVariant>
-
-class QAction;
-class QMenuBar;
 
 // The names posted on the CommandBus: the whole contract between the menus and the views that
 // carry the commands out.
@@ -23,6 +22,10 @@ inline const QString importCard = QStringLiteral("Quintara.cmd.importCard");
 inline const QString reopenArchive = QStringLiteral("Quintara.cmd.reopenArchive");
 inline const QString buildBlueprint = QStringLiteral("Quintara.cmd.buildBlueprint");
 inline const QString openRenderSheet = QStringLiteral("Quintara.openRenderSheet");
+
+// What a film strip posts with previewDraft so that the sheet opens for its own lane and starts a
+// draft by itself: "auto:" and the lane's stored text. A bare "auto" keeps the lane last chosen.
+QString autoPreviewPayload(RenderFormatLane lane);
 }  // namespace CommandName
 
 namespace AppCommands {
@@ -52,18 +55,5 @@ struct Shortcut {
 };
 // 17 rows, in the card's order.
 QList<Shortcut> shortcuts();
-
-// The application's own items beside the listing commands; the menus hold them.
-struct MenuActions {
-    QAction* settings = nullptr;
-    QAction* quit = nullptr;
-    QAction* checkForUpdates = nullptr;
-    QAction* reportProblem = nullptr;
-};
-
-// Fills the menu bar: File (the listing items, Settings…, Quit), Listing, Render, Help. Each
-// listing item posts its command on CommandBus::shared() and does nothing else; Settings… and
-// Quit are left to the caller to connect.
-MenuActions install(QMenuBar& bar);
 
 }  // namespace AppCommands

@@ -70,7 +70,7 @@ TEST_F(DeliverablesTrayTest, theHeaderFoldsTheRowsForEveryEditor)
     EXPECT_FALSE(tray().countText().isEmpty()) << "the count stays in the header";
     EXPECT_EQ(root.defaults().boolValue(EditorDefaultsKey::trayExpanded), false);
 
-    ProjectEditorView second(store, host, listing.id, nullptr);
+    ProjectEditorView second(store, host, listing.id, nullptr, EditorPanels::builtIn());
     second.editState([](EditorState& state) { state.selectGridTab(GridTab::horizontal); });
     EXPECT_FALSE(second.inspector()->deliverablesTray()->isExpanded());
 }

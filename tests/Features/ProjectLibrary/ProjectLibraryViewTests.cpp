@@ -247,8 +247,8 @@ TEST_F(ProjectLibraryViewTest, theMenuCommandsOpenTheNewListingSheetAndTheCardIm
     view->intake()->sheet()->reject();
 
     QStringList asked;
-    view->cardImport()->setVolumes([] { return QList<MountedVolume>(); });
-    view->cardImport()->setFolderPicker([&](const QString&, const QString& message) {
+    cardImport->setVolumes([] { return QList<MountedVolume>(); });
+    cardImport->setFolderPicker([&](const QString&, const QString& message) {
         asked.append(message);
         return std::optional<QString>();
     });

@@ -1,4 +1,4 @@
-#include "Features/Inspector/InspectorGlyph.h"
+#include "Features/Shared/InspectorGlyph.h"
 
 #include "Features/Shared/GlyphIcon.h"
 
