@@ -7,8 +7,8 @@
 #include <optional>
 
 class FormSection;
-class ProfilePicker;
 class ListingEditor;
+class ProfilePicker;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;

@@ -4,8 +4,8 @@
 
 class AddressField;
 class FormSection;
-class ListingFactsEditor;
 class ListingEditor;
+class ListingFactsEditor;
 class QLabel;
 class QLineEdit;
 class QMenu;

@@ -8,8 +8,8 @@
 #include <QWidget>
 
 class FormSection;
-class MusicPicker;
 class ListingEditor;
+class MusicPicker;
 class QCheckBox;
 class QLabel;
 class QPushButton;
