@@ -1,6 +1,6 @@
 #include "App/Application.h"
 
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 #include "App/MainWindow.h"
 #include "App/QuitCheck.h"
 #include "Features/ProjectEditor/RenderBudgetCheck.h"

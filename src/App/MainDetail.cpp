@@ -1,7 +1,7 @@
 #include "App/MainDetail.h"
 
-#include "App/EditorHost.h"
-#include "App/ViewSlot.h"
+#include "Features/Shell/EditorHost.h"
+#include "Features/Shell/ViewSlot.h"
 #include "Store/ProjectStore.h"
 
 #include <QLabel>

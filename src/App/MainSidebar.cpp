@@ -1,6 +1,6 @@
 #include "App/MainSidebar.h"
 
-#include "App/ViewSlot.h"
+#include "Features/Shell/ViewSlot.h"
 #include "Features/Shared/BrandWordmark.h"
 #include "Features/Shared/SidebarSection.h"
 

@@ -1,9 +1,10 @@
 #include "App/MainWindow.h"
 
-#include "App/EditorHost.h"
+#include "App/EditorPanels.h"
 #include "App/MainDetail.h"
 #include "App/MainSidebar.h"
-#include "App/UndoManager.h"
+#include "App/RenderSheetOpener.h"
+#include "Features/CameraCard/CardImportFlow.h"
 #include "Features/Inspector/Style/InspectorActions.h"
 #include "Features/Inspector/Style/RirivSmartPick.h"
 #include "Features/Ledger/ConnectionStatusPanel.h"
@@ -11,15 +12,15 @@
 #include "Features/Ledger/ProviderKeys.h"
 #include "Features/ProjectEditor/EditorActions.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
-#include "Features/Render/RenderSheetOpener.h"
-#include "Features/Render/RenderStatusBar.h"
 #include "Features/ProjectLibrary/ProjectLibraryView.h"
+#include "Features/Render/RenderStatusBar.h"
 #include "Features/Shared/PlainAlert.h"
+#include "Features/Shell/EditorHost.h"
+#include "Features/Shell/UndoManager.h"
 #include "Platform/Defaults.h"
 #include "Services/Composition/RenderCoordinator.h"
 #include "Store/ProjectStore.h"
 #include "Support/SpendLedger.h"
-
 
 #include <QCoreApplication>
 #include <QLayout>
@@ -118,7 +119,7 @@ void MainWindow::watchSpendLedger(SpendLedger& ledger)
     connect(&ledger, &SpendLedger::recoveryNoticeChanged, this, &MainWindow::presentSpendNotice);
     presentSpendNotice();
     // Smart Pick books its model calls in the ledger, so it can only run once there is one.
-    InspectorActions::shared().smartPickRiriv = [&ledger](ProjectEditorView& editor) {
+    InspectorActions::shared().smartPickRiriv = [&ledger](ListingEditor& editor) {
         RirivSmartPick::run(editor, ledger);
     };
 
@@ -176,7 +177,10 @@ ProjectLibraryView* MainWindow::showListingLibrary(ListingLibrary& library)
     if (ProjectEditorView* open = editor())
         open->actions()->setLibrary(&library);
     QWidget* slot = m_sidebar->listingLibrarySlot();
-    m_listingLibrary = new ProjectLibraryView(m_store, library, slot);
+    const CardImport::Maker cardImport = [](ProjectStore& store, ListingLibrary& library, QWidget* window) {
+        return new CardImportFlow(store, library, window, window);
+    };
+    m_listingLibrary = new ProjectLibraryView(m_store, library, cardImport, slot);
     slot->layout()->addWidget(m_listingLibrary);
     m_listingLibrary->setSelectedListing(m_selectedListingId);
     connect(m_listingLibrary, &ProjectLibraryView::selectionChanged, this, &MainWindow::selectListing);
@@ -203,7 +207,7 @@ ProjectEditorView* MainWindow::editor() const
 void MainWindow::openEditor(const QUuid& id)
 {
     EditorHost* host = m_detail->editorHost();
-    auto* editor = new ProjectEditorView(m_store, *host, id, m_undo);
+    auto* editor = new ProjectEditorView(m_store, *host, id, m_undo, EditorPanels::builtIn());
     editor->actions()->setLibrary(m_library);
     editor->actions()->setLedger(m_ledger);
     editor->setRenderCoordinator(m_coordinator);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/AppCommands.h"
+#include "App/AppMenus.h"
 #include "App/AppSection.h"
 #include "App/LaunchOptions.h"
 

@@ -5,7 +5,7 @@
 #include "App/DemoTrimView.h"
 #include "App/LaunchOptions.h"
 #include "App/MainWindow.h"
-#include "App/UndoManager.h"
+#include "Features/Shell/UndoManager.h"
 #include "Features/FilmStrip/FilmStripView.h"
 #include "Features/Ledger/ConnectionStatusPanel.h"
 #include "Features/Ledger/CostPanel.h"

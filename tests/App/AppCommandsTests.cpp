@@ -1,5 +1,5 @@
-#include "App/AppCommands.h"
-#include "App/CommandBus.h"
+#include "App/AppMenus.h"
+#include "Features/Shell/CommandBus.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Holidays.h"
+#include "Features/Shell/Holidays.h"
 
 #include <QDate>
 #include <QString>

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "App/AppStyle.h"
+#include "Features/CameraCard/CardImportFlow.h"
 #include "Features/ProjectLibrary/ListingList.h"
 #include "Features/ProjectLibrary/ProjectLibraryView.h"
+#include "Features/Shell/AppStyle.h"
 #include "support/ListingStoreFixture.h"
 
 #include <QApplication>
@@ -26,7 +27,11 @@ protected:
     {
         view.reset();
         AppStyle::apply();
-        view = std::make_unique<ProjectLibraryView>(*store, *library);
+        view = std::make_unique<ProjectLibraryView>(
+            *store, *library, [this](ProjectStore& s, ListingLibrary& l, QWidget* window) {
+                cardImport = new CardImportFlow(s, l, window, window);
+                return cardImport;
+            });
         view->resize(280, 420);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -35,6 +40,8 @@ protected:
     void TearDown() override { view.reset(); }
 
     ListingList& list() const { return *view->list(); }
+    // The camera card's flow the view was given.
+    CardImportFlow* cardImport = nullptr;
     // A point in the list's viewport, at this fraction of the row's height.
     QPoint rowPoint(int row, double fraction = 0.5) const
     {

@@ -1,10 +1,10 @@
 #include "Features/CameraCard/CardImportSheet.h"
 
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 #include "Features/CameraCard/CardGroupSection.h"
 #include "Features/CameraCard/CardThumbnails.h"
 #include "Features/CameraCard/CardTile.h"
-#include "Features/ProjectLibrary/ProgressRelay.h"
+#include "Features/Shared/ProgressRelay.h"
 #include "Features/Shared/TextTone.h"
 #include "Features/Shared/ZoneKeyView.h"
 #include "Models/Listing/ReferenceCard.h"

@@ -1,6 +1,6 @@
 #include "Features/CameraCard/CardTile.h"
 
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 #include "Features/Shared/TextTone.h"
 #include "Features/Shared/ZoneKeyView.h"
 #include "Platform/Fonts.h"

@@ -1,7 +1,7 @@
 #include "Features/FilmStrip/EmptyFilmCard.h"
 
-#include "App/Holidays.h"
-#include "Features/FilmStrip/FilmGlyph.h"
+#include "Features/Shell/Holidays.h"
+#include "Features/Shared/FilmGlyph.h"
 #include "Features/Shared/TextTone.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "Features/FilmStrip/FilmBuild.h"
 
-#include "Features/ProjectEditor/MoneyText.h"
+#include "Features/Shared/MoneyText.h"
 #include "Support/SpendLedger.h"
 
 #include <QSet>

@@ -1,16 +1,15 @@
 #include "Features/FilmStrip/FilmStripView.h"
 
-#include "App/AppCommands.h"
-#include "App/CommandBus.h"
-#include "App/UndoManager.h"
+#include "Features/Shell/AppCommands.h"
+#include "Features/Shell/CommandBus.h"
+#include "Features/Shell/UndoManager.h"
 #include "Features/FilmStrip/EmptyFilmCard.h"
 #include "Features/FilmStrip/FilmEdits.h"
-#include "Features/FilmStrip/FilmGlyph.h"
+#include "Features/Shared/FilmGlyph.h"
 #include "Features/FilmStrip/FilmMediaLoader.h"
 #include "Features/FilmStrip/FlowLayoutLite.h"
 #include "Features/FilmStrip/MarkerChip.h"
 #include "Features/FilmStrip/ShotTile.h"
-#include "Features/ProjectEditor/EditorCommands.h"
 #include "Features/Shared/ListingSnapshotUndo.h"
 #include "Features/Shared/TextTone.h"
 #include "Platform/Tasks.h"
@@ -314,7 +313,7 @@ void FilmStripView::finishBuildAndPreview(const BuildBlueprint& blueprint, const
         return true;
     });
     recordBuild(snapshot, blueprint, undoBuildAndPreview);
-    CommandBus::shared().post(CommandName::previewDraft, EditorCommands::autoPreviewPayload(laneOf(m_format)));
+    CommandBus::shared().post(CommandName::previewDraft, CommandName::autoPreviewPayload(laneOf(m_format)));
     emit buildAndPreviewFinished();
 }
 

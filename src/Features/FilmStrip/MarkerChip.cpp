@@ -1,7 +1,7 @@
 #include "Features/FilmStrip/MarkerChip.h"
 
-#include "App/AppStyle.h"
-#include "Features/FilmStrip/FilmGlyph.h"
+#include "Features/Shell/AppStyle.h"
+#include "Features/Shared/FilmGlyph.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #include "Features/FilmStrip/ShotTile.h"
 
-#include "Features/FilmStrip/FilmGlyph.h"
+#include "Features/Shared/FilmGlyph.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,11 +1,11 @@
 #include "Features/Inspector/BrandingPanel.h"
 
-#include "App/UndoManager.h"
+#include "Features/Shell/UndoManager.h"
 #include "Features/Inspector/BrandingRules.h"
 #include "Features/Inspector/FormSection.h"
 #include "Features/Inspector/ProfilePicker.h"
 #include "Features/Inspector/Style/StylePanels.h"
-#include "Features/ProjectEditor/ProjectEditorView.h"
+#include "Features/Shared/ListingEditor.h"
 #include "Features/Shared/ListingSnapshotUndo.h"
 #include "Features/Shared/TextTone.h"
 #include "Models/Listing/Project.h"
@@ -51,7 +51,7 @@ ProfileChoices agentChoices(const QList<AgentProfile>& agents, const std::option
 
 }  // namespace
 
-BrandingPanel::BrandingPanel(ProjectEditorView& editor, QWidget* parent)
+BrandingPanel::BrandingPanel(ListingEditor& editor, QWidget* parent)
     : QWidget(parent)
     , m_editor(editor)
     , m_agent(new ProfilePicker(QStringLiteral("Agent")))
@@ -135,7 +135,7 @@ BrandingPanel::BrandingPanel(ProjectEditorView& editor, QWidget* parent)
 
     if (const Project* project = editor.listing())
         m_watchedAgent = project->agentProfileID;
-    connect(&editor, &ProjectEditorView::refreshed, this, &BrandingPanel::refresh);
+    connect(&editor, &ListingEditor::refreshed, this, &BrandingPanel::refresh);
     for (auto change : {&ProjectStore::agentProfilesChanged, &ProjectStore::brokerageProfilesChanged,
                         &ProjectStore::teamProfilesChanged, &ProjectStore::complianceBodiesChanged,
                         &ProjectStore::pinnedProfileIDsChanged})

@@ -7,8 +7,8 @@
 #include <optional>
 
 class FormSection;
+class ListingEditor;
 class ProfilePicker;
-class ProjectEditorView;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -24,9 +24,9 @@ struct Project;
 class BrandingPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit BrandingPanel(ProjectEditorView& editor, QWidget* parent = nullptr);
+    explicit BrandingPanel(ListingEditor& editor, QWidget* parent = nullptr);
 
-    static QWidget* make(ProjectEditorView& editor) { return new BrandingPanel(editor); }
+    static QWidget* make(ListingEditor& editor) { return new BrandingPanel(editor); }
 
     // Makes an agent of the name (unchanged in both its names) and returns its id.
     std::optional<QUuid> quickAddAgent(const QString& name);
@@ -51,7 +51,7 @@ private:
     void followAgent(const Project& project);
     void rebuildCompliance();
 
-    ProjectEditorView& m_editor;
+    ListingEditor& m_editor;
     ProfilePicker* m_agent;
     ProfilePicker* m_coAgent;
     QLabel* m_brokerage;

@@ -21,7 +21,7 @@ const QList<Entry>& entries()
     return table;
 }
 
-QWidget* make(const QString& name, ProjectEditorView& editor)
+QWidget* make(const QString& name, ListingEditor& editor)
 {
     for (const Entry& entry : entries())
         if (entry.name == name)

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-class ProjectEditorView;
+class ListingEditor;
 struct Project;
 
 // A view's two-way binding to one listing: reading gives the listing as it stands (null once it
@@ -12,5 +12,5 @@ struct ListingBinding {
     std::function<bool(const std::function<void(Project&)>&)> set;
 
     // The editor's own binding: reads its host's listing and writes through its write road.
-    static ListingBinding of(ProjectEditorView& editor);
+    static ListingBinding of(ListingEditor& editor);
 };

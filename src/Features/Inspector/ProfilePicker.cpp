@@ -1,7 +1,7 @@
 #include "Features/Inspector/ProfilePicker.h"
 
-#include "App/AppStyle.h"
-#include "Features/Inspector/InspectorGlyph.h"
+#include "Features/Shell/AppStyle.h"
+#include "Features/Shared/InspectorGlyph.h"
 #include "Features/Shared/TextTone.h"
 
 #include <QHBoxLayout>

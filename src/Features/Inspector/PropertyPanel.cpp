@@ -1,11 +1,11 @@
 #include "Features/Inspector/PropertyPanel.h"
 
 #include "Features/Inspector/FormSection.h"
-#include "Features/Inspector/InspectorGlyph.h"
+#include "Features/Shared/InspectorGlyph.h"
 #include "Features/Inspector/ListingFactsEditor.h"
 #include "Features/Inspector/PropertyRules.h"
 #include "Features/Inspector/Style/StylePanels.h"
-#include "Features/ProjectEditor/ProjectEditorView.h"
+#include "Features/Shared/ListingEditor.h"
 #include "Features/Shared/AddressField.h"
 #include "Features/Shared/TextTone.h"
 #include "Models/Listing/Project.h"
@@ -32,7 +32,7 @@ constexpr int mostVibeLines = 5;
 
 }  // namespace
 
-PropertyPanel::PropertyPanel(ProjectEditorView& editor, QWidget* parent)
+PropertyPanel::PropertyPanel(ListingEditor& editor, QWidget* parent)
     : QWidget(parent)
     , m_editor(editor)
     , m_address(new AddressField)
@@ -90,7 +90,7 @@ PropertyPanel::PropertyPanel(ProjectEditorView& editor, QWidget* parent)
     column->addWidget(vibe);
     column->addStretch(1);
 
-    connect(&editor, &ProjectEditorView::refreshed, this, &PropertyPanel::refresh);
+    connect(&editor, &ListingEditor::refreshed, this, &PropertyPanel::refresh);
     refresh();
     fitVibe();
 }

@@ -4,8 +4,8 @@
 
 class AddressField;
 class FormSection;
+class ListingEditor;
 class ListingFactsEditor;
-class ProjectEditorView;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -18,9 +18,9 @@ class QPushButton;
 class PropertyPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit PropertyPanel(ProjectEditorView& editor, QWidget* parent = nullptr);
+    explicit PropertyPanel(ListingEditor& editor, QWidget* parent = nullptr);
 
-    static QWidget* make(ProjectEditorView& editor) { return new PropertyPanel(editor); }
+    static QWidget* make(ListingEditor& editor) { return new PropertyPanel(editor); }
 
     AddressField* addressField() const { return m_address; }
     QLineEdit* nameField() const { return m_name; }
@@ -40,7 +40,7 @@ private:
     void writeVibe();
     void fitVibe();
 
-    ProjectEditorView& m_editor;
+    ListingEditor& m_editor;
     AddressField* m_address;
     QLineEdit* m_name;
     ListingFactsEditor* m_facts = nullptr;

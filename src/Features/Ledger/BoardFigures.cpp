@@ -1,6 +1,6 @@
 #include "Features/Ledger/BoardFigures.h"
 
-#include "Features/ProjectEditor/MoneyText.h"
+#include "Features/Shared/MoneyText.h"
 
 #include <QCollator>
 

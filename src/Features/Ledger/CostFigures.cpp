@@ -1,7 +1,7 @@
 #include "Features/Ledger/CostFigures.h"
 
-#include "Features/ProjectEditor/BudgetGate.h"
-#include "Features/ProjectEditor/MoneyText.h"
+#include "Features/Shared/BudgetGate.h"
+#include "Features/Shared/MoneyText.h"
 
 namespace CostFigures {
 

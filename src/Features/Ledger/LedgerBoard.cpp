@@ -2,8 +2,8 @@
 
 #include "Features/Ledger/FilledShape.h"
 #include "Features/Ledger/LedgerText.h"
-#include "Features/Ledger/SignalColors.h"
-#include "Features/ProjectEditor/MoneyText.h"
+#include "Features/Shared/SignalColors.h"
+#include "Features/Shared/MoneyText.h"
 #include "Features/Shared/TextTone.h"
 #include "Store/ProjectStore.h"
 #include "Support/SpendLedger.h"

@@ -1,6 +1,6 @@
 #include "Features/Ledger/ProviderConnection.h"
 
-#include "Features/Ledger/SignalColors.h"
+#include "Features/Shared/SignalColors.h"
 #include "Platform/Defaults.h"
 #include "Services/VideoGenerator/ProviderWire.h"
 

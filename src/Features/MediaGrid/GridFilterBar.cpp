@@ -1,7 +1,7 @@
 #include "Features/MediaGrid/GridFilterBar.h"
 
-#include "App/Holidays.h"
-#include "Features/MediaGrid/GridGlyph.h"
+#include "Features/Shell/Holidays.h"
+#include "Features/Shared/GridGlyph.h"
 #include "Features/MediaGrid/Tile/TileColours.h"
 #include "Features/Shared/GlyphIcon.h"
 #include "Features/Shared/TextTone.h"

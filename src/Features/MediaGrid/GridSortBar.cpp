@@ -1,6 +1,6 @@
 #include "Features/MediaGrid/GridSortBar.h"
 
-#include "Features/MediaGrid/GridGlyph.h"
+#include "Features/Shared/GridGlyph.h"
 #include "Features/Shared/TextTone.h"
 
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #include "Features/MediaGrid/GridTileCanvas.h"
 
-#include "App/Holidays.h"
+#include "Features/Shell/Holidays.h"
 #include "Features/MediaGrid/GridSectionHeader.h"
 #include "Features/MediaGrid/GridSelection.h"
 #include "Features/MediaGrid/GridSettings.h"

@@ -1,7 +1,7 @@
 #include "Features/MediaGrid/GridZoomBar.h"
 
-#include "App/Holidays.h"
-#include "Features/MediaGrid/GridGlyph.h"
+#include "Features/Shell/Holidays.h"
+#include "Features/Shared/GridGlyph.h"
 #include "Features/MediaGrid/GridSettings.h"
 #include "Features/Shared/DoubleClickReset.h"
 #include "Features/Shared/TextTone.h"

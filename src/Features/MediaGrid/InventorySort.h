@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/MediaGrid/GridMode.h"
+#include "Features/Shared/GridMode.h"
 #include "Features/MediaGrid/Tile/TileComposer.h"
 #include "Platform/EnumTable.h"
 

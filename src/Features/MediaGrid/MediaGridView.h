@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Features/MediaGrid/GridMode.h"
-#include "Features/ProjectEditor/TrimWindowTarget.h"
+#include "Features/Shared/GridMode.h"
+#include "Features/Shared/TrimWindowTarget.h"
 
 #include <QList>
 #include <QPoint>

@@ -1,6 +1,6 @@
 #include "Features/ProjectEditor/EditorActions.h"
 
-#include "Features/ProjectEditor/EditorState.h"
+#include "Features/Shared/EditorState.h"
 #include "Features/ProjectEditor/EditorToolbar.h"
 #include "Features/ProjectEditor/MediaAdder.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"

@@ -1,7 +1,7 @@
 #include "Features/ProjectEditor/EditorAlerts.h"
 
-#include "Features/ProjectEditor/BudgetGate.h"
-#include "Features/ProjectEditor/MoneyText.h"
+#include "Features/Shared/BudgetGate.h"
+#include "Features/Shared/MoneyText.h"
 #include "Features/Shared/PlainAlert.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,8 @@
 #include "Features/ProjectEditor/EditorCommands.h"
 
-#include "App/AppCommands.h"
-#include "App/CommandBus.h"
-#include "Features/ProjectEditor/EditorState.h"
+#include "Features/Shell/AppCommands.h"
+#include "Features/Shell/CommandBus.h"
+#include "Features/Shared/EditorState.h"
 #include "Features/ProjectEditor/RenderStart.h"
 #include "Models/Listing/Project.h"
 
@@ -36,7 +36,7 @@ std::pair<bool, std::optional<RenderFormatLane>> previewRequest(const QVariant& 
 
 QString EditorCommands::autoPreviewPayload(RenderFormatLane lane)
 {
-    return autoPreview + u':' + enumStored(lane);
+    return CommandName::autoPreviewPayload(lane);
 }
 
 EditorCommands::EditorCommands(CommandBus& bus, EditorCommandTarget& target, QObject* parent)

@@ -2,7 +2,7 @@
 
 #include "Features/ProjectEditor/BusyOverlay.h"
 #include "Features/ProjectEditor/EditorAlerts.h"
-#include "Features/ProjectEditor/EditorState.h"
+#include "Features/Shared/EditorState.h"
 #include "Features/ProjectEditor/EditorToast.h"
 #include "Features/Shared/NameInputSheet.h"
 #include "Models/Listing/Project.h"

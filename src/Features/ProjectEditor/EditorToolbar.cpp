@@ -1,8 +1,8 @@
 #include "Features/ProjectEditor/EditorToolbar.h"
 
-#include "App/AppStyle.h"
-#include "App/ViewSlot.h"
-#include "Features/ProjectEditor/EditorGlyph.h"
+#include "Features/Shell/AppStyle.h"
+#include "Features/Shell/ViewSlot.h"
+#include "Features/Shared/EditorGlyph.h"
 #include "Models/Listing/Project.h"
 
 #include <QAction>

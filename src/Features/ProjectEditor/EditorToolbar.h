@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/ProjectEditor/GridTab.h"
+#include "Features/Shared/GridTab.h"
 #include "Models/Listing/RenderFormat.h"
 
 #include <QToolBar>

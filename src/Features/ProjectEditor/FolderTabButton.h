@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/ProjectEditor/InspectorTab.h"
+#include "Features/Shared/InspectorTab.h"
 
 #include <QAbstractButton>
 

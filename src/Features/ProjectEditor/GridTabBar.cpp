@@ -1,7 +1,7 @@
 #include "Features/ProjectEditor/GridTabBar.h"
 
-#include "App/Holidays.h"
-#include "Features/ProjectEditor/EditorState.h"
+#include "Features/Shell/Holidays.h"
+#include "Features/Shared/EditorState.h"
 #include "Features/ProjectEditor/GridTabButton.h"
 #include "Models/Listing/Project.h"
 

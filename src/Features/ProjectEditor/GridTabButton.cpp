@@ -1,6 +1,6 @@
 #include "Features/ProjectEditor/GridTabButton.h"
 
-#include "Features/ProjectEditor/EditorGlyph.h"
+#include "Features/Shared/EditorGlyph.h"
 #include "Features/ProjectEditor/TabShape.h"
 #include "Features/Shared/TextTone.h"
 

@@ -1,12 +1,11 @@
 #include "Features/ProjectEditor/InspectorColumn.h"
 
-#include "App/AppStyle.h"
-#include "App/Holidays.h"
-#include "App/ViewSlot.h"
-#include "Features/Inspector/DeliverablesTray.h"
-#include "Features/Inspector/InspectorPanels.h"
+#include "Features/Shell/AppStyle.h"
+#include "Features/Shell/Holidays.h"
+#include "Features/Shell/ViewSlot.h"
+#include "Features/ProjectEditor/DeliverablesTray.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
-#include "Features/ProjectEditor/EditorState.h"
+#include "Features/Shared/EditorState.h"
 #include "Features/ProjectEditor/FolderTabButton.h"
 #include "Models/Listing/Project.h"
 
@@ -176,7 +175,8 @@ void InspectorColumn::showPanel(const QString& name)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QWidget* content = m_editor ? InspectorPanels::make(name, *m_editor) : nullptr;
+    QWidget* content =
+        m_editor && m_editor->makers().inspectorPanel ? m_editor->makers().inspectorPanel(name, *m_editor) : nullptr;
     scroll->setWidget(content ? content : ViewSlot::make(QStringLiteral("inspectorPanelSlot")));
     scroll->viewport()->setAutoFillBackground(false);
     scroll->widget()->setAutoFillBackground(false);

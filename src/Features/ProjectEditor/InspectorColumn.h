@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/ProjectEditor/InspectorTab.h"
+#include "Features/Shared/InspectorTab.h"
 
 #include <QHash>
 #include <QWidget>
@@ -15,8 +15,8 @@ struct Project;
 
 // The editor's right-hand column: folder tabs for the inspector tabs the grid tab offers, the
 // chosen tab's name under it, the chosen tab's panel, and the deliverables tray at the bottom.
-// A panel is made afresh each time its tab is chosen, by `InspectorPanels` for the editor; without
-// an editor every panel is an empty area named for it.
+// A panel is made afresh each time its tab is chosen, by the editor's panel maker; without an
+// editor (or a maker) every panel is an empty area named for it.
 class InspectorColumn : public QWidget {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #include "Features/ProjectEditor/LaneNudge.h"
 
-#include "Features/ProjectEditor/EditorGlyph.h"
-#include "Features/ProjectEditor/EditorState.h"
+#include "Features/Shared/EditorGlyph.h"
+#include "Features/Shared/EditorState.h"
 #include "Features/Shared/TextTone.h"
 
 #include <QHBoxLayout>

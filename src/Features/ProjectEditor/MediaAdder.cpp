@@ -1,7 +1,7 @@
 #include "Features/ProjectEditor/MediaAdder.h"
 
 #include "Features/ProjectEditor/MediaPicker.h"
-#include "Features/ProjectLibrary/ProgressRelay.h"
+#include "Features/Shared/ProgressRelay.h"
 #include "Features/Shared/WorkProgress.h"
 #include "Services/Library/ListingImporter.h"
 

@@ -1,17 +1,14 @@
 #include "Features/ProjectEditor/ProjectEditorView.h"
 
-#include "App/AppCommands.h"
-#include "App/CommandBus.h"
-#include "App/EditorHost.h"
-#include "App/FireworksOverlay.h"
-#include "App/Holidays.h"
-#include "App/UndoManager.h"
-#include "App/ViewSlot.h"
-#include "Features/FilmStrip/FilmStripView.h"
-#include "Features/MediaGrid/Editing/GridEditing.h"
-#include "Features/MediaGrid/MediaGridView.h"
+#include "Features/Shell/AppCommands.h"
+#include "Features/Shell/CommandBus.h"
+#include "Features/Shell/EditorHost.h"
+#include "Features/Shell/FireworksOverlay.h"
+#include "Features/Shell/Holidays.h"
+#include "Features/Shell/UndoManager.h"
+#include "Features/Shell/ViewSlot.h"
 #include "Features/ProjectEditor/EditorActions.h"
-#include "Features/ProjectEditor/EditorGlyph.h"
+#include "Features/Shared/EditorGlyph.h"
 #include "Features/ProjectEditor/EditorToolbar.h"
 #include "Features/ProjectEditor/GridTabBar.h"
 #include "Features/ProjectEditor/InspectorColumn.h"
@@ -125,11 +122,12 @@ ProjectEditorView::TabContent ProjectEditorView::contentOf(GridTab tab)
 }
 
 ProjectEditorView::ProjectEditorView(ProjectStore& store, EditorHost& host, const QUuid& listingID, UndoManager* undo,
-                                     QWidget* parent)
-    : QWidget(parent)
+                                     EditorPanelMakers makers, QWidget* parent)
+    : ListingEditor(parent)
     , m_store(store)
     , m_host(host)
     , m_listingID(listingID)
+    , m_makers(std::move(makers))
     , m_undo(undo)
     , m_state(store.defaults())
     , m_toolbar(new EditorToolbar)
@@ -188,6 +186,10 @@ const Project* ProjectEditorView::listing() const
 bool ProjectEditorView::write(const std::function<void(Project&)>& change) { return m_host.write(m_listingID, change); }
 
 UndoManager* ProjectEditorView::undoManager() const { return m_undo; }
+
+SpendLedger* ProjectEditorView::ledger() const { return m_actions ? m_actions->ledger() : nullptr; }
+
+void ProjectEditorView::startRenderFlow(RenderFormatLane lane) { m_actions->startRenderFlow(lane); }
 
 void ProjectEditorView::editState(const std::function<void(EditorState&)>& change)
 {
@@ -282,12 +284,8 @@ void ProjectEditorView::rebuildTabContent()
         QWidget* strip = namedSlot(QStringLiteral("filmStripSlot"), tabTitle + QStringLiteral(" film strip"));
         strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         strip->setMinimumHeight(120);
-        auto* film = new FilmStripView(
-            {[this] { return listing(); },
-             [this](const Project& changed) { return write([&](Project& project) { project = changed; }); }},
-            *content.nudgeAndFilmStrip, &m_store, m_undo, strip);
-        film->setLedgerSource([this] { return m_actions ? m_actions->ledger() : nullptr; });
-        strip->layout()->addWidget(film);
+        if (m_makers.filmStrip)
+            strip->layout()->addWidget(m_makers.filmStrip(*this, *content.nudgeAndFilmStrip, strip));
         stack->addWidget(strip);
         auto* divider = new QWidget;
         divider->setFixedHeight(1);
@@ -301,13 +299,11 @@ void ProjectEditorView::rebuildTabContent()
         stack->addWidget(namedSlot(QStringLiteral("mediaGridSlot"), tabTitle + QStringLiteral(" media grid")), 1);
     }
     // The tab's media grid; a new one for each tab, so nothing of one tab's selection carries over.
-    auto* grid = new MediaGridView(
-        MediaGridBinding{&m_store, [this] { return listing(); },
-                         [this](const std::function<void(Project&)>& change) { return write(change); }, m_undo},
-        GridInputs{m_state.editingFormat, content.curatingFormat, content.isFactory, content.buildRoomFormat});
-    m_content->findChild<QWidget*>(QStringLiteral("mediaGridSlot"))->layout()->addWidget(grid);
-    GridEditing::attach(*grid);
-    connect(grid, &MediaGridView::trimWindowRequested, this, &ProjectEditorView::trimWindowRequested);
+    if (m_makers.mediaGrid)
+        m_content->findChild<QWidget*>(QStringLiteral("mediaGridSlot"))
+            ->layout()
+            ->addWidget(m_makers.mediaGrid(*this, GridInputs{m_state.editingFormat, content.curatingFormat,
+                                                             content.isFactory, content.buildRoomFormat}));
     m_tabLayout->addWidget(m_content, 1);
     // A tab chosen on screen fades in; the tab an editor opens on is simply there.
     if (isVisible() && !m_showing) {

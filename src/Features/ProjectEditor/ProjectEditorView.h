@@ -1,7 +1,9 @@
 #pragma once
 
-#include "Features/ProjectEditor/EditorState.h"
-#include "Features/ProjectEditor/TrimWindowTarget.h"
+#include "Features/Shared/EditorPanelMakers.h"
+#include "Features/Shared/EditorState.h"
+#include "Features/Shared/ListingEditor.h"
+#include "Features/Shared/TrimWindowTarget.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -27,7 +29,8 @@ struct Project;
 // The editor of one listing: the toolbar, the grid tabs over the chosen tab's content, and the
 // inspector beside them. It reads the listing from the store and writes it through the host, so
 // a write after the host has moved on is dropped. A new editor starts afresh for each listing.
-class ProjectEditorView : public QWidget {
+// The grids, film strips and inspector panels come from the makers it is given.
+class ProjectEditorView : public ListingEditor {
     Q_OBJECT
 public:
     static inline const QString inventoryExplanation = QStringLiteral(
@@ -49,22 +52,25 @@ public:
 
     // `undo` is the window's history, or none. The store and host must outlive the editor.
     ProjectEditorView(ProjectStore& store, EditorHost& host, const QUuid& listingID, UndoManager* undo,
-                      QWidget* parent = nullptr);
+                      EditorPanelMakers makers, QWidget* parent = nullptr);
     ~ProjectEditorView() override;
 
     const QUuid& listingID() const { return m_listingID; }
     // The listing as the store has it now; null once it is gone.
-    const Project* listing() const;
+    const Project* listing() const override;
     // Changes the listing; refused (false) once the host holds another listing or none.
-    bool write(const std::function<void(Project&)>& change);
+    bool write(const std::function<void(Project&)>& change) override;
 
     // The window's history for snapshot steps (`ListingSnapshotUndo`); none in a window without one.
-    UndoManager* undoManager() const;
-    ProjectStore& store() const { return m_store; }
+    UndoManager* undoManager() const override;
+    ProjectStore& store() const override { return m_store; }
 
-    const EditorState& state() const { return m_state; }
+    const EditorState& state() const override { return m_state; }
     // Every change of the state goes through here, so that what is on screen follows it.
-    void editState(const std::function<void(EditorState&)>& change);
+    void editState(const std::function<void(EditorState&)>& change) override;
+    SpendLedger* ledger() const override;
+    void startRenderFlow(RenderFormatLane lane) override;
+    const EditorPanelMakers& makers() const { return m_makers; }
     // The name the beat-hits panel signs with: the listing's agent's card name, else empty.
     QString hitsAgentName() const;
     // The window's title: the listing's name.
@@ -87,10 +93,6 @@ public:
 
 signals:
     void titleChanged(const QString& title);
-    // A clip's trim window is asked for; sent one turn after the request.
-    void trimWindowRequested(const TrimWindowTarget& target);
-    // What is on screen was brought in line with the listing and the state.
-    void refreshed();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -105,6 +107,7 @@ private:
     ProjectStore& m_store;
     EditorHost& m_host;
     QUuid m_listingID;
+    EditorPanelMakers m_makers;
     QPointer<UndoManager> m_undo;
     EditorState m_state;
     bool m_renderingAvailable = false;

@@ -1,7 +1,7 @@
 #include "Features/ProjectEditor/RenderStart.h"
 
-#include "Features/ProjectEditor/BudgetGate.h"
-#include "Features/ProjectEditor/EditorState.h"
+#include "Features/Shared/BudgetGate.h"
+#include "Features/Shared/EditorState.h"
 #include "Models/Listing/Project.h"
 
 namespace RenderStart {

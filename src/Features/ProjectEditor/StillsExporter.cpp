@@ -1,6 +1,6 @@
 #include "Features/ProjectEditor/StillsExporter.h"
 
-#include "Features/ProjectLibrary/ProgressRelay.h"
+#include "Features/Shared/ProgressRelay.h"
 #include "Features/Shared/PlainAlert.h"
 #include "Features/Shared/WorkProgress.h"
 #include "Models/Listing/Project.h"

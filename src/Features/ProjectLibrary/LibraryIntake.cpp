@@ -2,7 +2,7 @@
 
 #include "Features/ProjectLibrary/DropSplit.h"
 #include "Features/ProjectLibrary/OpenPanel.h"
-#include "Features/ProjectLibrary/ProgressRelay.h"
+#include "Features/Shared/ProgressRelay.h"
 #include "Features/Shared/WorkProgress.h"
 #include "Platform/SecurityScope.h"
 #include "Services/Library/ListingEdits.h"

@@ -1,6 +1,6 @@
 #include "Features/ProjectLibrary/ListingList.h"
 
-#include "App/AppCommands.h"
+#include "Features/Shell/AppCommands.h"
 #include "Features/ProjectLibrary/LibraryGlyph.h"
 #include "Features/ProjectLibrary/ListingRow.h"
 #include "Features/ProjectLibrary/MediaSummary.h"

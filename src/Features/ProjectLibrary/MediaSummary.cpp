@@ -1,5 +1,6 @@
 #include "Features/ProjectLibrary/MediaSummary.h"
 
+#include "Features/Shared/SignalColors.h"
 #include "Models/Listing/Project.h"
 
 #include <algorithm>
@@ -33,5 +34,5 @@ MediaSummary MediaSummary::of(const Project& project)
 
 QColor MediaSummary::secondary() { return QColor(235, 235, 245, 153); }
 QColor MediaSummary::blue() { return QColor(10, 132, 255); }
-QColor MediaSummary::purple() { return QColor(191, 90, 242); }
+QColor MediaSummary::purple() { return SignalColors::purple(); }
 QColor MediaSummary::teal() { return QColor(64, 200, 224); }

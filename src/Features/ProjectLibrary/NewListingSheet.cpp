@@ -1,9 +1,9 @@
 #include "Features/ProjectLibrary/NewListingSheet.h"
 
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 #include "Features/ProjectLibrary/DropSplit.h"
 #include "Features/ProjectLibrary/OpenPanel.h"
-#include "Features/ProjectLibrary/ProgressRelay.h"
+#include "Features/Shared/ProgressRelay.h"
 #include "Features/Shared/AddressField.h"
 #include "Features/Shared/TextTone.h"
 #include "Services/Library/ListingEdits.h"

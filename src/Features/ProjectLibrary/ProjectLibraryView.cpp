@@ -1,8 +1,7 @@
 #include "Features/ProjectLibrary/ProjectLibraryView.h"
 
-#include "App/AppCommands.h"
-#include "App/CommandBus.h"
-#include "Features/ProjectLibrary/CardImportFlow.h"
+#include "Features/Shell/AppCommands.h"
+#include "Features/Shell/CommandBus.h"
 #include "Features/ProjectLibrary/LibraryGlyph.h"
 #include "Features/ProjectLibrary/LibraryIntake.h"
 #include "Features/ProjectLibrary/ListingActions.h"
@@ -19,12 +18,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-ProjectLibraryView::ProjectLibraryView(ProjectStore& store, ListingLibrary& library, QWidget* parent)
+ProjectLibraryView::ProjectLibraryView(ProjectStore& store, ListingLibrary& library,
+                                       const CardImport::Maker& makeCardImport, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , m_list(new ListingList(store))
     , m_intake(new LibraryIntake(store, library, this, this))
-    , m_cardImport(new CardImportFlow(store, library, this, this))
+    , m_cardImport(makeCardImport ? makeCardImport(store, library, this) : nullptr)
     , m_actions(new ListingActions(store, library.operations(), this, [this] { return selectedListing(); }, this))
     , m_addButton(new QToolButton)
     , m_newListingButton(new QToolButton)
@@ -86,8 +86,10 @@ ProjectLibraryView::ProjectLibraryView(ProjectStore& store, ListingLibrary& libr
             });
     connect(m_intake, &LibraryIntake::selectListing, this, &ProjectLibraryView::select);
     connect(m_intake, &LibraryIntake::message, this, &ProjectLibraryView::showMessage);
-    connect(m_cardImport, &CardImportFlow::message, this, &ProjectLibraryView::showMessage);
-    connect(m_cardImport, &CardImportFlow::imported, m_intake, &LibraryIntake::finish);
+    if (m_cardImport) {
+        connect(m_cardImport, &CardImport::message, this, &ProjectLibraryView::showMessage);
+        connect(m_cardImport, &CardImport::imported, m_intake, &LibraryIntake::finish);
+    }
     connect(&CommandBus::shared(), &CommandBus::posted, this, &ProjectLibraryView::onCommand);
 }
 
@@ -105,7 +107,7 @@ void ProjectLibraryView::onCommand(const QString& name)
 {
     if (name == CommandName::newListing)
         m_intake->newListing();
-    else if (name == CommandName::importCard)
+    else if (name == CommandName::importCard && m_cardImport)
         m_cardImport->importFromCard();
 }
 

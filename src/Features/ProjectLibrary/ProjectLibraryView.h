@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Features/Shared/CardImport.h"
+
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
@@ -9,7 +11,6 @@
 
 #include <optional>
 
-class CardImportFlow;
 class LibraryIntake;
 class ListingActions;
 class ListingLibrary;
@@ -25,7 +26,9 @@ class QToolButton;
 class ProjectLibraryView : public QWidget {
     Q_OBJECT
 public:
-    ProjectLibraryView(ProjectStore& store, ListingLibrary& library, QWidget* parent = nullptr);
+    // The card import comes from `makeCardImport`; without one, importing a card does nothing.
+    ProjectLibraryView(ProjectStore& store, ListingLibrary& library, const CardImport::Maker& makeCardImport,
+                       QWidget* parent = nullptr);
 
     const std::optional<QUuid>& selectedListing() const;
     // The text of the "Import" alert while it is open.
@@ -38,7 +41,7 @@ public:
     ListingList* list() const { return m_list; }
     ListingActions* actions() const { return m_actions; }
     LibraryIntake* intake() const { return m_intake; }
-    CardImportFlow* cardImport() const { return m_cardImport; }
+    CardImport* cardImport() const { return m_cardImport; }
     QToolButton* addButton() const { return m_addButton; }
     QToolButton* newListingButton() const { return m_newListingButton; }
 
@@ -61,7 +64,7 @@ private:
     ProjectStore& m_store;
     ListingList* m_list;
     LibraryIntake* m_intake;
-    CardImportFlow* m_cardImport;
+    CardImport* m_cardImport;
     ListingActions* m_actions;
     QToolButton* m_addButton;
     QToolButton* m_newListingButton;

@@ -1,6 +1,6 @@
 #include "Features/Render/RenderSheetRules.h"
 
-#include "Features/ProjectEditor/MoneyText.h"
+#include "Features/Shared/MoneyText.h"
 #include "Services/Composition/RenderChoices.h"
 
 #include <algorithm>

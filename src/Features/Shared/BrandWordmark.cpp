@@ -1,6 +1,6 @@
 #include "Features/Shared/BrandWordmark.h"
 
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 #include "Features/Shared/HousePlayMark.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "Features/Shared/BrandedField.h"
 
-#include "App/Holidays.h"
+#include "Features/Shell/Holidays.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

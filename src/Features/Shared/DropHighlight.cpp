@@ -1,6 +1,6 @@
 #include "Features/Shared/DropHighlight.h"
 
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "Features/Shared/ListingSnapshotUndo.h"
 
-#include "App/UndoManager.h"
+#include "Features/Shell/UndoManager.h"
 #include "Models/Listing/Project.h"
 #include "Store/ProjectStore.h"
 

@@ -1,7 +1,7 @@
 #include "Features/Shared/MotionPromptEditor.h"
 
-#include "App/AppStyle.h"
-#include "Features/ProjectEditor/EditorGlyph.h"
+#include "Features/Shell/AppStyle.h"
+#include "Features/Shared/EditorGlyph.h"
 #include "Features/Shared/TextTone.h"
 #include "Platform/Fonts.h"
 #include "Services/Library/ListingEdits.h"

@@ -1,6 +1,6 @@
 #include "Features/Shared/ToolSectionHeader.h"
 
-#include "App/Holidays.h"
+#include "Features/Shell/Holidays.h"
 #include "Features/Shared/DisclosureChevron.h"
 #include "Features/Shared/TextTone.h"
 

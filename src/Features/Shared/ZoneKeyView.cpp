@@ -1,6 +1,6 @@
 #include "Features/Shared/ZoneKeyView.h"
 
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 #include "Features/Shared/TextTone.h"
 #include "Platform/Fonts.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/EditorHost.h"
-#include "App/UndoManager.h"
+#include "Features/Shell/EditorHost.h"
+#include "Features/Shell/UndoManager.h"
 #include "Features/FilmStrip/FilmStripView.h"
 #include "Store/ProjectStore.h"
 #include "support/TempAppRoot.h"

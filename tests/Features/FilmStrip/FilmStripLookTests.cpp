@@ -1,4 +1,4 @@
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 #include "Features/FilmStrip/FilmMediaLoader.h"
 #include "Features/FilmStrip/FilmStripFixture.h"
 #include "Features/FilmStrip/ShotTile.h"

@@ -1,5 +1,5 @@
-#include "App/AppCommands.h"
-#include "App/CommandBus.h"
+#include "Features/Shell/AppCommands.h"
+#include "Features/Shell/CommandBus.h"
 #include "Features/FilmStrip/EmptyFilmCard.h"
 #include "Features/FilmStrip/FilmMediaLoader.h"
 #include "Features/FilmStrip/FilmStripFixture.h"

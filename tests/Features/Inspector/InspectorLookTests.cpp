@@ -1,6 +1,6 @@
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 #include "Features/Inspector/BrandingPanel.h"
-#include "Features/Inspector/DeliverablesTray.h"
+#include "Features/ProjectEditor/DeliverablesTray.h"
 #include "Features/Inspector/FormSection.h"
 #include "Features/Inspector/PropertyPanel.h"
 #include "Features/Inspector/InspectorPanelFixture.h"

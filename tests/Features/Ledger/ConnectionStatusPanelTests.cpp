@@ -3,7 +3,7 @@
 #include "Features/Ledger/FakeProviderKeys.h"
 #include "Features/Ledger/FoldHeader.h"
 #include "Features/Ledger/ProviderRow.h"
-#include "Features/Ledger/SignalColors.h"
+#include "Features/Shared/SignalColors.h"
 #include "support/FakeLanguageModel.h"
 #include "support/FakeSpeechService.h"
 #include "support/FakeVideoQueue.h"

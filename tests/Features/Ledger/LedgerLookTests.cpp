@@ -1,4 +1,4 @@
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 #include "Features/Ledger/ConnectionStatusPanel.h"
 #include "Features/Ledger/CostPanel.h"
 #include "Features/Ledger/FakeProviderKeys.h"

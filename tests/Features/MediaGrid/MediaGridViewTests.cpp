@@ -1,5 +1,5 @@
-#include "App/AppStyle.h"
-#include "App/EditorHost.h"
+#include "Features/Shell/AppStyle.h"
+#include "Features/Shell/EditorHost.h"
 #include "Features/MediaGrid/GridFilterBar.h"
 #include "Features/MediaGrid/GridSectionHeader.h"
 #include "Features/MediaGrid/GridSettings.h"

@@ -1,4 +1,4 @@
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 #include "Features/ProjectEditor/EditorViewFixture.h"
 #include "Platform/Tasks.h"
 #include "support/HolidayScope.h"

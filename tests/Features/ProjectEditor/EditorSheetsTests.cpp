@@ -1,4 +1,4 @@
-#include "Features/ProjectEditor/BudgetGate.h"
+#include "Features/Shared/BudgetGate.h"
 #include "Features/ProjectEditor/BusyOverlay.h"
 #include "Features/ProjectEditor/EditorSheets.h"
 #include "Features/ProjectEditor/EditorToast.h"

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "App/EditorHost.h"
-#include "App/UndoManager.h"
+#include "App/EditorPanels.h"
+#include "Features/Shell/EditorHost.h"
+#include "Features/Shell/UndoManager.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Store/ProjectStore.h"
 #include "support/TempAppRoot.h"
@@ -34,7 +35,7 @@ protected:
     ProjectEditorView& open()
     {
         host.open(listing.id);
-        editor = std::make_unique<ProjectEditorView>(store, host, listing.id, &undo);
+        editor = std::make_unique<ProjectEditorView>(store, host, listing.id, &undo, EditorPanels::builtIn());
         editor->resize(1000, 600);
         return *editor;
     }

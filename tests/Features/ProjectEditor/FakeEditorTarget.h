@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Features/ProjectEditor/EditorCommands.h"
-#include "Features/ProjectEditor/EditorState.h"
+#include "Features/Shared/EditorState.h"
 #include "Models/Listing/Project.h"
 #include "Platform/Defaults.h"
 

@@ -1,4 +1,4 @@
-#include "Features/ProjectEditor/EditorState.h"
+#include "Features/Shared/EditorState.h"
 #include "Features/ProjectEditor/GridTabBar.h"
 #include "Features/ProjectEditor/GridTabButton.h"
 #include "Models/Listing/Project.h"

@@ -1,5 +1,5 @@
-#include "App/AppCommands.h"
-#include "App/CommandBus.h"
+#include "Features/Shell/AppCommands.h"
+#include "Features/Shell/CommandBus.h"
 #include "Features/ProjectEditor/EditorToolbar.h"
 #include "Features/ProjectEditor/GridTabBar.h"
 #include "Features/ProjectEditor/GridTabButton.h"
@@ -59,6 +59,46 @@ TEST_F(ProjectEditorViewFixtureTest, aTabClickShowsFreshContentInNamedSlots)
     EXPECT_TRUE(inventoryGrid.isNull()) << "the earlier grid went with its tab";
     EXPECT_NE(named<QWidget>(QStringLiteral("Inventory media grid")), nullptr);
     EXPECT_EQ(root.defaults().stringValue(EditorDefaultsKey::lastGridTab), QStringLiteral("common"));
+}
+
+// The editor draws none of its panels itself: each slot holds what its maker made for the tab, and
+// a slot whose maker is missing stays empty instead of failing.
+TEST_F(ProjectEditorViewFixtureTest, theSlotsHoldWhatTheMakersMakeAndStayEmptyWithoutThem)
+{
+    host.open(listing.id);
+    QList<RenderFormat> strips;
+    QList<GridInputs> grids;
+    QStringList panels;
+    EditorPanelMakers makers;
+    makers.filmStrip = [&](ListingEditor&, RenderFormat cut, QWidget* parent) {
+        strips.append(cut);
+        return new QLabel(QStringLiteral("strip"), parent);
+    };
+    makers.mediaGrid = [&](ListingEditor&, const GridInputs& inputs) {
+        grids.append(inputs);
+        return new QLabel(QStringLiteral("grid"));
+    };
+    makers.inspectorPanel = [&](const QString& name, ListingEditor&) {
+        panels.append(name);
+        return new QLabel(name);
+    };
+    editor = std::make_unique<ProjectEditorView>(store, host, listing.id, &undo, makers);
+    editor->editState([](EditorState& state) { state.selectGridTab(GridTab::horizontal); });
+    EXPECT_EQ(strips, QList<RenderFormat>{RenderFormat::horizontal16x9});
+    ASSERT_FALSE(grids.isEmpty());
+    EXPECT_EQ(grids.last().mode(), GridMode::footageRoom);
+    EXPECT_EQ(grids.last().buildRoomFormat, RenderFormat::horizontal16x9);
+    ASSERT_FALSE(panels.isEmpty());
+    EXPECT_EQ(editor->inspector()->panel()->findChild<QLabel*>()->text(), panels.last());
+
+    editor = std::make_unique<ProjectEditorView>(store, host, listing.id, &undo, EditorPanelMakers{});
+    editor->editState([](EditorState& state) { state.selectGridTab(GridTab::horizontal); });
+    for (const char* slot : {"filmStripSlot", "mediaGridSlot"}) {
+        const auto* holder = editor->findChild<QWidget*>(QString::fromLatin1(slot));
+        ASSERT_NE(holder, nullptr) << slot;
+        EXPECT_TRUE(holder->findChildren<QWidget*>().isEmpty()) << slot;
+    }
+    EXPECT_NE(editor->inspector()->panel()->findChild<QWidget*>(QStringLiteral("inspectorPanelSlot")), nullptr);
 }
 
 TEST_F(ProjectEditorViewFixtureTest, theNudgeCountsTheCutsStillsAndLeadsToTheClipFactory)

@@ -1,4 +1,4 @@
-#include "Features/ProjectEditor/EditorState.h"
+#include "Features/Shared/EditorState.h"
 #include "Features/ProjectEditor/RenderStart.h"
 #include "Models/Listing/Project.h"
 #include "Platform/Defaults.h"

@@ -1,4 +1,4 @@
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 #include "Features/ProjectLibrary/NewListingSheet.h"
 #include "Features/Shared/AddressField.h"
 #include "Platform/SecurityScope.h"

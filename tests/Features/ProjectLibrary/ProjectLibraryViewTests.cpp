@@ -1,6 +1,6 @@
-#include "App/AppCommands.h"
-#include "App/CommandBus.h"
-#include "Features/ProjectLibrary/CardImportFlow.h"
+#include "Features/Shell/AppCommands.h"
+#include "Features/Shell/CommandBus.h"
+#include "Features/CameraCard/CardImportFlow.h"
 #include "Features/ProjectLibrary/LibraryGlyph.h"
 #include "Features/ProjectLibrary/LibraryIntake.h"
 #include "Features/ProjectLibrary/ListingRow.h"
@@ -247,8 +247,8 @@ TEST_F(ProjectLibraryViewTest, theMenuCommandsOpenTheNewListingSheetAndTheCardIm
     view->intake()->sheet()->reject();
 
     QStringList asked;
-    view->cardImport()->setVolumes([] { return QList<MountedVolume>(); });
-    view->cardImport()->setFolderPicker([&](const QString&, const QString& message) {
+    cardImport->setVolumes([] { return QList<MountedVolume>(); });
+    cardImport->setFolderPicker([&](const QString&, const QString& message) {
         asked.append(message);
         return std::optional<QString>();
     });

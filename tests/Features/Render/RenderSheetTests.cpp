@@ -1,6 +1,6 @@
 #include "Features/Render/RenderSheet.h"
 
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 #include "Features/Render/DraftPlayerDialog.h"
 #include "Features/Render/PresetRow.h"
 #include "Features/Render/RenderSheetRules.h"

@@ -2,7 +2,7 @@
 
 #include "Features/Render/RenderSheetRules.h"
 
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 #include "Features/Shared/ActivitySpinner.h"
 #include "Platform/Defaults.h"
 #include "Services/Composition/RenderCoordinator.h"

@@ -1,4 +1,4 @@
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 #include "Features/Shared/BrandWordmark.h"
 #include "Features/Shared/HousePlayMark.h"
 #include "support/HolidayScope.h"

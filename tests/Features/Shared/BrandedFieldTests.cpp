@@ -1,4 +1,4 @@
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 #include "Features/Shared/BrandedField.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "Features/Shared/ListingSnapshotUndo.h"
 
-#include "App/UndoManager.h"
+#include "Features/Shell/UndoManager.h"
 #include "support/ListingStoreFixture.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
-#include "App/AppStyle.h"
-#include "App/Holidays.h"
+#include "Features/Shell/AppStyle.h"
+#include "Features/Shell/Holidays.h"
 #include "Features/Shared/BrandedField.h"
 #include "Features/Shared/ToolSection.h"
 #include "Features/Shared/ToolSectionHeader.h"

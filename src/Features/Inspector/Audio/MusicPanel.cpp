@@ -8,7 +8,7 @@
 #include "Features/Inspector/Style/InspectorActions.h"
 #include "Features/Inspector/Style/LaneBinding.h"
 #include "Features/Inspector/Style/StyleControls.h"
-#include "Features/ProjectEditor/ProjectEditorView.h"
+#include "Features/Shared/ListingEditor.h"
 #include "Features/Shared/TextTone.h"
 #include "Features/Shared/ToolSection.h"
 #include "Platform/DesktopOpen.h"
@@ -44,7 +44,7 @@ double estimate(const Project& project, RenderFormat format)
 
 }  // namespace
 
-MusicPanel::MusicPanel(ProjectEditorView& editor, QWidget* parent)
+MusicPanel::MusicPanel(ListingEditor& editor, QWidget* parent)
     : QWidget(parent)
     , m_editor(editor)
     , m_music(new FormSection(QStringLiteral("Music"), this))
@@ -125,7 +125,7 @@ MusicPanel::MusicPanel(ProjectEditorView& editor, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_music);
     column->addStretch(1);
-    connect(&editor, &ProjectEditorView::refreshed, this, &MusicPanel::refresh);
+    connect(&editor, &ListingEditor::refreshed, this, &MusicPanel::refresh);
     refresh();
 }
 

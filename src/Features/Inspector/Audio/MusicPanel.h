@@ -8,8 +8,8 @@
 #include <QWidget>
 
 class FormSection;
+class ListingEditor;
 class MusicPicker;
-class ProjectEditorView;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -22,7 +22,7 @@ class TrackFitCaption;
 class MusicPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit MusicPanel(ProjectEditorView& editor, QWidget* parent = nullptr);
+    explicit MusicPanel(ListingEditor& editor, QWidget* parent = nullptr);
 
     void refresh();
 
@@ -41,7 +41,7 @@ private:
     void confirmDelete(const QString& path);
     void rebuildGenerate();
 
-    ProjectEditorView& m_editor;
+    ListingEditor& m_editor;
     FormSection* m_music;
     QLabel* m_runs;
     MusicPicker* m_picker;

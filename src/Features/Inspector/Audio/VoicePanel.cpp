@@ -2,13 +2,13 @@
 
 #include "Features/Inspector/Audio/SaveCopy.h"
 #include "Features/Inspector/Style/InspectorActions.h"
-#include "Features/ProjectEditor/ProjectEditorView.h"
+#include "Features/Shared/ListingEditor.h"
 #include "Services/VoiceGenerator/VoiceCache.h"
 
 #include <QFileInfo>
 #include <QVBoxLayout>
 
-VoicePanel::VoicePanel(ProjectEditorView& editor, QWidget* parent)
+VoicePanel::VoicePanel(ListingEditor& editor, QWidget* parent)
     : QWidget(parent)
     , m_editor(editor)
     , m_format(editor.state().editingFormat)
@@ -17,7 +17,7 @@ VoicePanel::VoicePanel(ProjectEditorView& editor, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addStretch(1);
-    connect(&editor, &ProjectEditorView::refreshed, this, &VoicePanel::refresh);
+    connect(&editor, &ListingEditor::refreshed, this, &VoicePanel::refresh);
     refresh();
 }
 

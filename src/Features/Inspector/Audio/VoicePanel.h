@@ -5,14 +5,14 @@
 #include <QPointer>
 #include <QWidget>
 
-class ProjectEditorView;
+class ListingEditor;
 
 // The Voice tab: the narration editor of the lane being edited, made anew whenever the lane
 // changes, so Cinema edits the 16:9 voice-over and every other lane the vertical one.
 class VoicePanel : public QWidget {
     Q_OBJECT
 public:
-    explicit VoicePanel(ProjectEditorView& editor, QWidget* parent = nullptr);
+    explicit VoicePanel(ListingEditor& editor, QWidget* parent = nullptr);
 
     void refresh();
     QWidget* narration() const { return m_narration; }
@@ -22,7 +22,7 @@ public:
     static void exportVoiceover(QWidget* parent, const QString& voiceFile);
 
 private:
-    ProjectEditorView& m_editor;
+    ListingEditor& m_editor;
     RenderFormat m_format;
     bool m_made = false;
     QPointer<QWidget> m_narration;

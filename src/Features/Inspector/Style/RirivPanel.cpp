@@ -1,6 +1,6 @@
 #include "Features/Inspector/Style/RirivPanel.h"
 
-#include "App/Holidays.h"
+#include "Features/Shell/Holidays.h"
 #include "Features/Inspector/FormSection.h"
 #include "Features/Inspector/Style/InspectorActions.h"
 #include "Features/Inspector/Style/PingReadout.h"
@@ -8,9 +8,8 @@
 #include "Features/Inspector/Style/RirivStyleCard.h"
 #include "Features/Inspector/Style/StyleControls.h"
 #include "Features/Inspector/Style/StyleTexts.h"
-#include "Features/ProjectEditor/EditorActions.h"
-#include "Features/ProjectEditor/GridTab.h"
-#include "Features/ProjectEditor/ProjectEditorView.h"
+#include "Features/Shared/GridTab.h"
+#include "Features/Shared/ListingEditor.h"
 #include "Features/Shared/TextTone.h"
 #include "Features/Shared/ToolSection.h"
 #include "Services/LanguageModel/AIControls.h"
@@ -52,7 +51,7 @@ void setTextKeepingCursor(QLineEdit* field, const QString& text)
 
 }  // namespace
 
-RirivPanel::RirivPanel(ProjectEditorView& editor, QWidget* parent)
+RirivPanel::RirivPanel(ListingEditor& editor, QWidget* parent)
     : QWidget(parent)
     , m_editor(editor)
 {
@@ -68,7 +67,7 @@ RirivPanel::RirivPanel(ProjectEditorView& editor, QWidget* parent)
     for (QWidget* section : QList<QWidget*>{m_style, m_cut, m_openClose, m_ping, m_beats})
         column->addWidget(section);
     column->addStretch(1);
-    connect(&editor, &ProjectEditorView::refreshed, this, &RirivPanel::refresh);
+    connect(&editor, &ListingEditor::refreshed, this, &RirivPanel::refresh);
     refresh();
 }
 
@@ -158,7 +157,7 @@ void RirivPanel::buildPing()
     m_renderPing = new QPushButton(QStringLiteral("Render Ping"));
     m_ping->addRow(m_renderPing);
     connect(m_renderPing, &QPushButton::clicked, this,
-            [this] { m_editor.actions()->startRenderFlow(RenderFormatLane::ping); });
+            [this] { m_editor.startRenderFlow(RenderFormatLane::ping); });
 }
 
 void RirivPanel::buildBeats()

@@ -5,7 +5,7 @@
 
 class FormSection;
 class FormToolSection;
-class ProjectEditorView;
+class ListingEditor;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -18,7 +18,7 @@ class QPushButton;
 class RirivPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit RirivPanel(ProjectEditorView& editor, QWidget* parent = nullptr);
+    explicit RirivPanel(ListingEditor& editor, QWidget* parent = nullptr);
     ~RirivPanel() override;
 
     void refresh();
@@ -38,7 +38,7 @@ private:
     void refreshCards();
     void refreshOpenClose();
 
-    ProjectEditorView& m_editor;
+    ListingEditor& m_editor;
     QString m_cardsKey;
 
     FormSection* m_style = nullptr;

@@ -1,6 +1,6 @@
 #include "Features/Inspector/Style/RirivSmartPick.h"
 
-#include "Features/ProjectEditor/ProjectEditorView.h"
+#include "Features/Shared/ListingEditor.h"
 #include "Features/Shared/ListingSnapshotUndo.h"
 #include "Platform/Defaults.h"
 #include "Platform/Tasks.h"
@@ -26,7 +26,7 @@ QString unclassifiedNote()
     return QStringLiteral("Claude couldn't classify these shots \u2014 the cut is unchanged.");
 }
 
-QString apply(ProjectEditorView& editor, const ClaudeTagger::Verdicts& verdicts)
+QString apply(ListingEditor& editor, const ClaudeTagger::Verdicts& verdicts)
 {
     const Project* listing = editor.listing();
     if (!listing)
@@ -45,7 +45,7 @@ QString apply(ProjectEditorView& editor, const ClaudeTagger::Verdicts& verdicts)
     return pickedNote(int(order.size()), std::max(0, int(stills) - int(order.size())));
 }
 
-void run(ProjectEditorView& editor, SpendLedger& ledger)
+void run(ListingEditor& editor, SpendLedger& ledger)
 {
     const Project* listing = editor.listing();
     if (!listing || editor.state().smartPicking)

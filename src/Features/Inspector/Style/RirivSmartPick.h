@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class ProjectEditorView;
+class ListingEditor;
 class SpendLedger;
 
 // Smart Pick: the hosted model sorts the listing's stills into rooms, and the strongest of them,
@@ -21,10 +21,10 @@ QString unclassifiedNote();
 
 // Sets the Ririv cut from the verdicts and answers the note to leave; an empty pick leaves the
 // cut as it was.
-QString apply(ProjectEditorView& editor, const ClaudeTagger::Verdicts& verdicts);
+QString apply(ListingEditor& editor, const ClaudeTagger::Verdicts& verdicts);
 
 // The whole pick: the room analysis on a worker, its spend booked, then `apply`. The editor's
 // state says a pick runs until it ends, and keeps its outcome or error as the note.
-void run(ProjectEditorView& editor, SpendLedger& ledger);
+void run(ListingEditor& editor, SpendLedger& ledger);
 
 }  // namespace RirivSmartPick

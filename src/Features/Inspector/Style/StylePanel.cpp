@@ -5,7 +5,7 @@
 #include "Features/Inspector/Style/LaneBinding.h"
 #include "Features/Inspector/Style/StyleControls.h"
 #include "Features/Inspector/Style/StyleTexts.h"
-#include "Features/ProjectEditor/ProjectEditorView.h"
+#include "Features/Shared/ListingEditor.h"
 #include "Features/Shared/ToolSection.h"
 #include "Models/Branding/CardTypography.h"
 #include "Platform/Tasks.h"
@@ -56,7 +56,7 @@ QWidget* row(QWidget* parent, const QList<QWidget*>& items, bool stretchBeforeLa
 
 }  // namespace
 
-StylePanel::StylePanel(ProjectEditorView& editor, QWidget* parent)
+StylePanel::StylePanel(ListingEditor& editor, QWidget* parent)
     : QWidget(parent)
     , m_editor(editor)
 {
@@ -73,7 +73,7 @@ StylePanel::StylePanel(ProjectEditorView& editor, QWidget* parent)
         column->addWidget(section);
     column->addStretch(1);
 
-    connect(&editor, &ProjectEditorView::refreshed, this, &StylePanel::refresh);
+    connect(&editor, &ListingEditor::refreshed, this, &StylePanel::refresh);
     if (InspectorActions::shared().anthropicKeyExists)
         Tasks::shared().run([ask = InspectorActions::shared().anthropicKeyExists](std::stop_token) { return ask(); },
                             this, [this](bool exists) {

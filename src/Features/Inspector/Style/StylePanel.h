@@ -7,7 +7,7 @@
 
 class FormSection;
 class FormToolSection;
-class ProjectEditorView;
+class ListingEditor;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -21,7 +21,7 @@ class QSpinBox;
 class StylePanel : public QWidget {
     Q_OBJECT
 public:
-    explicit StylePanel(ProjectEditorView& editor, QWidget* parent = nullptr);
+    explicit StylePanel(ListingEditor& editor, QWidget* parent = nullptr);
     ~StylePanel() override;
 
     void refresh();
@@ -48,7 +48,7 @@ private:
     void bindPicker(QComboBox* picker, E FormatStyle::*field);
     void bindSeconds(QDoubleSpinBox* stepper, double FormatStyle::*field);
 
-    ProjectEditorView& m_editor;
+    ListingEditor& m_editor;
     bool m_hasKey = false;
 
     FormSection* m_editClips = nullptr;

@@ -8,17 +8,17 @@
 #include "Features/Inspector/Style/LaneBinding.h"
 #include "Features/Inspector/Style/RirivPanel.h"
 #include "Features/Inspector/Style/StylePanel.h"
-#include "Features/ProjectEditor/ProjectEditorView.h"
+#include "Features/Shared/ListingEditor.h"
 #include "Services/Branding/BrandResolver.h"
 
 namespace StylePanels {
 
-QWidget* style(ProjectEditorView& editor) { return new StylePanel(editor); }
-QWidget* ririvAndPing(ProjectEditorView& editor) { return new RirivPanel(editor); }
-QWidget* music(ProjectEditorView& editor) { return new MusicPanel(editor); }
-QWidget* voice(ProjectEditorView& editor) { return new VoicePanel(editor); }
+QWidget* style(ListingEditor& editor) { return new StylePanel(editor); }
+QWidget* ririvAndPing(ListingEditor& editor) { return new RirivPanel(editor); }
+QWidget* music(ListingEditor& editor) { return new MusicPanel(editor); }
+QWidget* voice(ListingEditor& editor) { return new VoicePanel(editor); }
 
-QWidget* introPreview(ProjectEditorView& editor)
+QWidget* introPreview(ListingEditor& editor)
 {
     auto* preview = new IntroPreview;
     auto follow = [preview, &editor] {
@@ -29,12 +29,12 @@ QWidget* introPreview(ProjectEditorView& editor)
         preview->setInputs(*project, BrandResolver(editor.store()).brandTheme(*project), format,
                            LaneBinding::style(*project, format));
     };
-    QObject::connect(&editor, &ProjectEditorView::refreshed, preview, follow);
+    QObject::connect(&editor, &ListingEditor::refreshed, preview, follow);
     follow();
     return preview;
 }
 
-QWidget* outroPreview(ProjectEditorView& editor)
+QWidget* outroPreview(ListingEditor& editor)
 {
     auto* preview = new OutroPreview;
     auto follow = [preview, &editor] {
@@ -44,7 +44,7 @@ QWidget* outroPreview(ProjectEditorView& editor)
         const RenderFormat format = editor.state().editingFormat;
         preview->setInputs(OutroCard::fromStore(*project, editor.store(), format, LaneBinding::style(*project, format)));
     };
-    QObject::connect(&editor, &ProjectEditorView::refreshed, preview, follow);
+    QObject::connect(&editor, &ListingEditor::refreshed, preview, follow);
     follow();
     return preview;
 }

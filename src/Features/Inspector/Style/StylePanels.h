@@ -1,6 +1,6 @@
 #pragma once
 
-class ProjectEditorView;
+class ListingEditor;
 class QWidget;
 
 // The inspector's style, music and voice panels, and the card previews the property and branding
@@ -9,15 +9,15 @@ class QWidget;
 namespace StylePanels {
 
 // The Cinema and Reel style panel of the lane being edited.
-QWidget* style(ProjectEditorView& editor);
+QWidget* style(ListingEditor& editor);
 // The Ririv style sections followed by the Ping sections, in one form.
-QWidget* ririvAndPing(ProjectEditorView& editor);
-QWidget* music(ProjectEditorView& editor);
-QWidget* voice(ProjectEditorView& editor);
+QWidget* ririvAndPing(ListingEditor& editor);
+QWidget* music(ListingEditor& editor);
+QWidget* voice(ListingEditor& editor);
 
 // The live intro card of the listing, for the property panel.
-QWidget* introPreview(ProjectEditorView& editor);
+QWidget* introPreview(ListingEditor& editor);
 // The live closing agent card of the listing, for the branding panel.
-QWidget* outroPreview(ProjectEditorView& editor);
+QWidget* outroPreview(ListingEditor& editor);
 
 }  // namespace StylePanels

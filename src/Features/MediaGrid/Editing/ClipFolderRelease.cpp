@@ -1,6 +1,6 @@
 #include "Features/MediaGrid/Editing/ClipFolderRelease.h"
 
-#include "App/UndoManager.h"
+#include "Features/Shell/UndoManager.h"
 
 #include <QAction>
 #include "Models/Listing/Project.h"

@@ -12,7 +12,7 @@
 #include "Features/MediaGrid/MediaGridView.h"
 #include "Features/MediaGrid/Menus/GridMenus.h"
 #include "Features/MediaGrid/Menus/MenuWidgets.h"
-#include "Features/ProjectEditor/ProjectEditorView.h"
+#include "Features/Shared/ListingEditor.h"
 #include "Platform/Defaults.h"
 
 #include <QKeyEvent>
@@ -25,7 +25,7 @@ GridEditing::Toast editorToast(MediaGridView& grid)
 {
     return [&grid](const QString& text) {
         for (QWidget* up = grid.parentWidget(); up; up = up->parentWidget())
-            if (auto* editor = qobject_cast<ProjectEditorView*>(up)) {
+            if (auto* editor = qobject_cast<ListingEditor*>(up)) {
                 editor->editState([&](EditorState& state) {
                     state.aiToast = text;
                     ++state.aiToastToken;

@@ -1,6 +1,6 @@
 #include "Features/MediaGrid/Editing/GridKeyMap.h"
 
-#include "App/UndoManager.h"
+#include "Features/Shell/UndoManager.h"
 
 #include <QAction>
 #include "Features/MediaGrid/Editing/GridBulkEdits.h"

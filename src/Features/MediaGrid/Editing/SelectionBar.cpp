@@ -1,11 +1,11 @@
 #include "Features/MediaGrid/Editing/SelectionBar.h"
 
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 #include "Features/MediaGrid/Editing/AutoPickBest.h"
 #include "Features/MediaGrid/Editing/GridBulkEdits.h"
 #include "Features/MediaGrid/Editing/GridListing.h"
 #include "Features/MediaGrid/Editing/GridSurface.h"
-#include "Features/ProjectEditor/EditorGlyph.h"
+#include "Features/Shared/EditorGlyph.h"
 #include "Features/Shared/GlyphIcon.h"
 #include "Features/Shared/TextTone.h"
 #include "Models/Listing/Project.h"

@@ -1,7 +1,7 @@
 #include "Features/MediaGrid/Legend/BadgeArt.h"
 
-#include "App/AppStyle.h"
-#include "Features/Ledger/SignalColors.h"
+#include "Features/Shell/AppStyle.h"
+#include "Features/Shared/SignalColors.h"
 #include "Features/MediaGrid/Tile/TileColours.h"
 #include "Features/MediaGrid/Tile/TileGlyphs.h"
 #include "Features/MediaGrid/Tile/TilePainter.h"

@@ -1,6 +1,6 @@
 #include "Features/MediaGrid/Legend/LegendBadgeView.h"
 
-#include "App/Holidays.h"
+#include "Features/Shell/Holidays.h"
 #include "Features/MediaGrid/Legend/BadgeArt.h"
 #include "Features/Shared/TextTone.h"
 #include "Platform/Fonts.h"

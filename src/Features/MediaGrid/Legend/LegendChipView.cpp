@@ -1,6 +1,6 @@
 #include "Features/MediaGrid/Legend/LegendChipView.h"
 
-#include "App/Holidays.h"
+#include "Features/Shell/Holidays.h"
 #include "Features/MediaGrid/Tile/TileColours.h"
 #include "Features/MediaGrid/Tile/TileGlyphs.h"
 #include "Features/Shared/TextTone.h"

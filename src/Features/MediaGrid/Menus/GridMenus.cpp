@@ -9,7 +9,7 @@
 #include "Features/MediaGrid/Editing/Shelf.h"
 #include "Features/MediaGrid/ManualTags.h"
 #include "Features/MediaGrid/Menus/BulkSetters.h"
-#include "Features/ProjectEditor/GuideSheet.h"
+#include "Features/Shared/GuideSheet.h"
 #include "Models/Listing/Project.h"
 #include "Models/Listing/ReferenceCard.h"
 #include "Platform/EnumTable.h"

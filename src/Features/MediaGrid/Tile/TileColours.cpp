@@ -1,6 +1,6 @@
 #include "Features/MediaGrid/Tile/TileColours.h"
 
-#include "Features/ProjectLibrary/MediaSummary.h"
+#include "Features/Shared/SignalColors.h"
 
 namespace TileColours {
 
@@ -17,7 +17,7 @@ QColor label(ColorLabel label)
     return purple();
 }
 
-QColor purple() { return MediaSummary::purple(); }
+QColor purple() { return SignalColors::purple(); }
 QColor green() { return QColor(48, 209, 88); }
 QColor blue() { return QColor(10, 132, 255); }
 

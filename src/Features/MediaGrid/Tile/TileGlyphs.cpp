@@ -1,6 +1,6 @@
 #include "Features/MediaGrid/Tile/TileGlyphs.h"
 
-#include "Features/ProjectEditor/EditorGlyph.h"
+#include "Features/Shared/EditorGlyph.h"
 
 #include <QHash>
 #include <QPainter>

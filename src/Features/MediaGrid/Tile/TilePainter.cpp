@@ -1,6 +1,6 @@
 #include "Features/MediaGrid/Tile/TilePainter.h"
 
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 #include "Features/MediaGrid/Tile/TileBadges.h"
 #include "Features/MediaGrid/Tile/TileColours.h"
 #include "Features/MediaGrid/Tile/TileGlyphs.h"

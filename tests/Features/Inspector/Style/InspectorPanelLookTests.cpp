@@ -1,4 +1,4 @@
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 #include "Features/Inspector/Audio/MusicPanel.h"
 #include "Features/Inspector/Style/InspectorActions.h"
 #include "Features/Inspector/Style/RirivPanel.h"

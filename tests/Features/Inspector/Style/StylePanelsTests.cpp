@@ -311,7 +311,7 @@ TEST_F(StylePanelsTest, TheInspectorShowsThePanelOfTheTabAndTheLane)
 TEST_F(StylePanelsTest, TheVoiceTabMakesANarrationEditorPerLane)
 {
     QList<RenderFormat> made;
-    InspectorActions::shared().voiceoverPanel = [&](ProjectEditorView&, RenderFormat format) {
+    InspectorActions::shared().voiceoverPanel = [&](ListingEditor&, RenderFormat format) {
         made.append(format);
         return new QWidget;
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/UndoManager.h"
+#include "Features/Shell/UndoManager.h"
 #include "Features/MediaGrid/Editing/GridBulkEdits.h"
 #include "Features/MediaGrid/Editing/GridListing.h"
 #include "Features/MediaGrid/Editing/GridSurface.h"

@@ -1,7 +1,7 @@
 #include "Features/MediaGrid/Editing/GridEditing.h"
 
-#include "App/EditorHost.h"
-#include "App/UndoManager.h"
+#include "Features/Shell/EditorHost.h"
+#include "Features/Shell/UndoManager.h"
 #include "Features/MediaGrid/Editing/GridDragSession.h"
 #include "Features/MediaGrid/Editing/SelectionBar.h"
 #include "Features/MediaGrid/GridTileCanvas.h"

@@ -2,7 +2,7 @@
 
 #include "Features/MediaGrid/Editing/AutoPickBest.h"
 #include "Features/MediaGrid/Editing/ShelfStrip.h"
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 #include "GridEditFixture.h"
 #include "support/HolidayScope.h"
 #include "support/ScreenshotMatch.h"

@@ -1,7 +1,7 @@
 #include "Features/MediaGrid/Legend/GridLegend.h"
 
-#include "App/AppStyle.h"
-#include "App/Holidays.h"
+#include "Features/Shell/AppStyle.h"
+#include "Features/Shell/Holidays.h"
 #include "Features/MediaGrid/GridSettings.h"
 #include "Features/MediaGrid/Legend/BadgeArt.h"
 #include "Features/MediaGrid/Legend/LegendBadgeView.h"

@@ -3,7 +3,7 @@
 #include "Features/MediaGrid/Menus/BulkSetters.h"
 #include "Features/MediaGrid/Menus/GridMenus.h"
 #include "Features/MediaGrid/Menus/MenuWidgets.h"
-#include "Features/ProjectEditor/GuideSheet.h"
+#include "Features/Shared/GuideSheet.h"
 #include "Services/Composition/RenderJobFactory.h"
 #include "../Editing/GridEditFixture.h"
 

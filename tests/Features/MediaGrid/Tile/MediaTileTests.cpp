@@ -1,4 +1,4 @@
-#include "App/AppStyle.h"
+#include "Features/Shell/AppStyle.h"
 #include "Features/MediaGrid/Tile/MediaTile.h"
 #include "Features/MediaGrid/Tile/PosterCache.h"
 #include "Features/Shared/ActivitySpinner.h"

@@ -1,0 +1,83 @@
+#include "App/AppMenus.h"
+
+#include "App/Updater.h"
+#include "Features/Shell/CommandBus.h"
+#include "Support/DiagnosticsReport.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace AppCommands {
+
+namespace {
+
+QString menuTitle(Menu menu)
+{
+    switch (menu) {
+    case Menu::file: return QStringLiteral("&File");
+    case Menu::listing: return QStringLiteral("&Listing");
+    case Menu::render: return QStringLiteral("&Render");
+    case Menu::none: break;
+    }
+    return {};
+}
+
+// Enabled only while the update controller can check: a feed and a key are set up and no check
+// is running.
+void connectCheckForUpdates(QAction& action)
+{
+    Updater& updater = Updater::shared();
+    action.setEnabled(updater.canCheckForUpdates());
+    QObject::connect(&updater, &Updater::canCheckForUpdatesChanged, &action, &QAction::setEnabled);
+    QObject::connect(&action, &QAction::triggered, &updater, [&updater] { updater.checkForUpdates(); });
+}
+
+// This version keeps no provider keys yet, so no provider is connected and none is asked for.
+void connectReportProblem(QAction& action)
+{
+    QObject::connect(&action, &QAction::triggered, &action, [] { DiagnosticsReport::openSupportEmail({}); });
+}
+
+}  // namespace
+
+MenuActions install(QMenuBar& bar)
+{
+    QMenu* file = bar.addMenu(menuTitle(Menu::file));
+    QMenu* listing = bar.addMenu(menuTitle(Menu::listing));
+    QMenu* render = bar.addMenu(menuTitle(Menu::render));
+    const auto menuFor = [&](Menu menu) {
+        return menu == Menu::file ? file : menu == Menu::listing ? listing : render;
+    };
+    for (const KeyBinding& binding : keyTable()) {
+        if (binding.menu == Menu::none)
+            continue;
+        QMenu* menu = menuFor(binding.menu);
+        if (binding.dividerBefore)
+            menu->addSeparator();
+        QAction* action = menu->addAction(binding.title);
+        action->setShortcut(binding.keys);
+        QObject::connect(action, &QAction::triggered, action, [command = binding.command, payload = binding.payload] {
+            CommandBus::shared().post(command, payload);
+        });
+    }
+
+    MenuActions actions;
+    file->addSeparator();
+    actions.settings = file->addAction(QStringLiteral("Settings…"));
+    actions.settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    actions.settings->setMenuRole(QAction::PreferencesRole);
+    file->addSeparator();
+    actions.quit = file->addAction(QStringLiteral("Quit"));
+    actions.quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    actions.quit->setMenuRole(QAction::QuitRole);
+
+    QMenu* help = bar.addMenu(QStringLiteral("&Help"));
+    actions.checkForUpdates = help->addAction(QStringLiteral("Check for Updates…"));
+    connectCheckForUpdates(*actions.checkForUpdates);
+    actions.reportProblem = help->addAction(QStringLiteral("Report a Problem…"));
+    connectReportProblem(*actions.reportProblem);
+    return actions;
+}
+
+}  // namespace AppCommands
