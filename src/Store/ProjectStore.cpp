@@ -3,6 +3,7 @@
 #include "Models/Listing/EngineMemory.h"
 #include "Platform/Log.h"
 #include "Platform/TextForms.h"
+#include "Store/ListingChanges.h"
 #include "Store/RecoveryNotice.h"
 #include "Support/AppPaths.h"
 
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -109,7 +111,19 @@ void ProjectStore::setProjects(QList<Project> projects)
         removed.insert(project.id);
     for (const Project& project : std::as_const(projects))
         removed.remove(project.id);
-    assignPersisted(m_projects, std::move(projects), &ProjectStore::projectsChanged);
+    const QList<ListingChange> steps = ListingChanges::between(m_projects, projects);
+    const QList<Project> before = std::exchange(m_projects, std::move(projects));
+    for (const ListingChange& step : steps) {
+        switch (step.kind) {
+        case ListingChange::Kind::inserted: emit listingInserted(step.id, step.to); break;
+        case ListingChange::Kind::removed: emit listingRemoved(step.id, step.from); break;
+        case ListingChange::Kind::moved: emit listingMoved(step.id, step.from, step.to); break;
+        case ListingChange::Kind::changed: emit listingChanged(step.id); break;
+        }
+    }
+    if (!(before == m_projects))
+        emit projectsChanged();
+    scheduleSave();
     // Whoever keeps work for a listing hears of its going with the new list already in place.
     for (const QUuid& id : std::as_const(removed))
         emit projectRemoved(id);

@@ -184,7 +184,16 @@ public:
     void togglePinned(const QUuid& id);
 
 signals:
+    // The whole list, after any change to it; a view of one listing or one row listens to the
+    // four below instead.
     void projectsChanged();
+    // What changed, listing by listing, emitted with the new list already in place and before
+    // projectsChanged(): applied in order to the old list, the steps give the new one (see
+    // ListingChanges for their order and how rows count).
+    void listingInserted(const QUuid& id, qsizetype row);
+    void listingRemoved(const QUuid& id, qsizetype row);
+    void listingMoved(const QUuid& id, qsizetype from, qsizetype to);
+    void listingChanged(const QUuid& id);
     void brokerageProfilesChanged();
     void agentProfilesChanged();
     void buildBlueprintsChanged();
