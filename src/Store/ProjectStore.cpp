@@ -214,6 +214,82 @@ void ProjectStore::addNotice(const QString& text)
     setDataRecoveryNotice(m_dataRecoveryNotice ? *m_dataRecoveryNotice + QStringLiteral("\n\n") + text : text);
 }
 
+// ---- Lookups and the one listing edit the undo needs ----
+
+namespace {
+
+template <class T>
+std::optional<T> firstWithID(const QList<T>& list, const std::optional<QUuid>& id)
+{
+    if (!id)
+        return std::nullopt;
+    for (const T& element : list)
+        if (element.id == *id)
+            return element;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<BrokerageProfile> ProjectStore::brokerage(const std::optional<QUuid>& id) const
+{
+    return firstWithID(m_brokerageProfiles, id);
+}
+
+std::optional<AgentProfile> ProjectStore::agent(const std::optional<QUuid>& id) const
+{
+    return firstWithID(m_agentProfiles, id);
+}
+
+std::optional<NationalBrand> ProjectStore::nationalBrand(const std::optional<QUuid>& id) const
+{
+    return firstWithID(m_nationalBrands, id);
+}
+
+std::optional<BuildBlueprint> ProjectStore::blueprint(const Project& project) const
+{
+    if (project.agentProfileID) {
+        const auto agent = std::ranges::find(m_agentProfiles, *project.agentProfileID, &AgentProfile::id);
+        if (agent != m_agentProfiles.cend() && agent->buildBlueprintID) {
+            const auto own = std::ranges::find(m_buildBlueprints, *agent->buildBlueprintID, &BuildBlueprint::id);
+            if (own != m_buildBlueprints.cend())
+                return *own;
+        }
+    }
+    const auto standard = std::ranges::find(m_buildBlueprints, true, &BuildBlueprint::isDefault);
+    if (standard == m_buildBlueprints.cend())
+        return std::nullopt;
+    return *standard;
+}
+
+void ProjectStore::restore(const Project& snapshot)
+{
+    QList<Project> projects = m_projects;
+    const auto found = std::ranges::find(projects, snapshot.id, &Project::id);
+    if (found == projects.end()) {
+        Log::info(QStringLiteral("Quintara: undo restore skipped — listing ") + TextForms::uuidText(snapshot.id)
+                  + QStringLiteral(" no longer exists."));
+        return;
+    }
+    *found = snapshot;
+    setProjects(std::move(projects));
+}
+
+// A file left untouched for the run takes no edit, however the edit was made, and an edit after
+// the user dismissed the load's notice must not look saved either.
+void ProjectStore::noteUnsavedEdit(StoreFileKind kind)
+{
+    if (fileState(kind).writable)
+        return;
+    Log::warning(QStringLiteral("Quintara: %1 is left untouched this run; the change to it will not be saved.")
+                     .arg(enumStored(kind)));
+    const QString text = RecoveryNotice::fileLeftUntouched(kind);
+    if (!m_dataRecoveryNotice)
+        setDataRecoveryNotice(text);
+    else if (!m_dataRecoveryNotice->contains(text))
+        setDataRecoveryNotice(*m_dataRecoveryNotice + QStringLiteral("\n\n") + text);
+}
+
 // ---- Debounced saving ----
 
 void ProjectStore::scheduleSave()

@@ -1,4 +1,5 @@
 #include "Store/ListingChanges.h"
+#include "Services/Listings/ListingOrganizer.h"
 #include "Store/ProjectStore.h"
 #include "support/ListingStoreFixture.h"
 #include "support/StoreFixtures.h"
@@ -115,11 +116,11 @@ TEST_F(ListingSignalsTest, eachWriteOfTheListSaysWhatChangedListingByListing)
     const QList<Case> cases = {
         {"append", [&] { store->setProjects({a, b, c, d}); }, {"inserted D 3", "all"}},
         {"delete", [&] { store->setProjects({a, c}); }, {"removed B 1", "all"}},
-        {"drag down", [&] { store->moveProjects({0}, 3); }, {"moved A 0 2", "all"}},
-        {"drag two up", [&] { store->moveProjects({1, 2}, 0); }, {"moved A 0 2", "all"}},
-        {"drag in place", [&] { store->moveProjects({1}, 1); }, {}},
-        {"rename", [&] { store->renameProject(b.id, QStringLiteral("B2")); }, {"changed B", "all"}},
-        {"rename to the same", [&] { store->renameProject(b.id, QStringLiteral("B")); }, {}},
+        {"drag down", [&] { ListingOrganizer(*store).move({0}, 3); }, {"moved A 0 2", "all"}},
+        {"drag two up", [&] { ListingOrganizer(*store).move({1, 2}, 0); }, {"moved A 0 2", "all"}},
+        {"drag in place", [&] { ListingOrganizer(*store).move({1}, 1); }, {}},
+        {"rename", [&] { ListingOrganizer(*store).rename(b.id, QStringLiteral("B2")); }, {"changed B", "all"}},
+        {"rename to the same", [&] { ListingOrganizer(*store).rename(b.id, QStringLiteral("B")); }, {}},
         {"restore",
          [&] {
              Project snapshot = c;

@@ -6,6 +6,7 @@
 #include "Features/ProjectLibrary/MediaSummary.h"
 #include "Features/Shared/DropHighlight.h"
 #include "Features/Shared/TextTone.h"
+#include "Services/Listings/ListingOrganizer.h"
 #include "Store/ProjectStore.h"
 
 #include <QContextMenuEvent>
@@ -235,7 +236,7 @@ void ListingList::dropEvent(QDropEvent* event)
     setState(QAbstractItemView::NoState);
     viewport()->update();
     if (!moved.isEmpty())
-        m_store.moveProjects(moved, destination);
+        ListingOrganizer(m_store).move(moved, destination);
 }
 
 void ListingList::contextMenuEvent(QContextMenuEvent* event)

@@ -1,22 +1,10 @@
-#include "Store/ProjectStore.h"
+#include "Services/Profiles/ProfileEditor.h"
 
-#include "Store/RecoveryNotice.h"
-#include "Platform/Log.h"
+#include "Store/ProjectStore.h"
 
 #include <algorithm>
 
 namespace {
-
-template <class T>
-std::optional<T> firstWithID(const QList<T>& list, const std::optional<QUuid>& id)
-{
-    if (!id)
-        return std::nullopt;
-    for (const T& element : list)
-        if (element.id == *id)
-            return element;
-    return std::nullopt;
-}
 
 template <class T>
 QList<T> without(QList<T> list, const QUuid& id)
@@ -43,104 +31,70 @@ bool clearLink(std::optional<QUuid>& link, const QUuid& id)
 
 }  // namespace
 
-// ---- Lookups ----
-
-std::optional<BrokerageProfile> ProjectStore::brokerage(const std::optional<QUuid>& id) const
-{
-    return firstWithID(m_brokerageProfiles, id);
-}
-
-std::optional<AgentProfile> ProjectStore::agent(const std::optional<QUuid>& id) const
-{
-    return firstWithID(m_agentProfiles, id);
-}
-
-std::optional<NationalBrand> ProjectStore::nationalBrand(const std::optional<QUuid>& id) const
-{
-    return firstWithID(m_nationalBrands, id);
-}
-
-// A file left untouched for the run takes no edit, however the edit was made, and an edit after
-// the user dismissed the load's notice must not look saved either.
-void ProjectStore::noteUnsavedEdit(StoreFileKind kind)
-{
-    if (fileState(kind).writable)
-        return;
-    Log::warning(QStringLiteral("Quintara: %1 is left untouched this run; the change to it will not be saved.")
-                     .arg(enumStored(kind)));
-    const QString text = RecoveryNotice::fileLeftUntouched(kind);
-    if (!m_dataRecoveryNotice)
-        setDataRecoveryNotice(text);
-    else if (!m_dataRecoveryNotice->contains(text))
-        setDataRecoveryNotice(*m_dataRecoveryNotice + QStringLiteral("\n\n") + text);
-}
-
-// ---- Profile collections ----
-
-AgentProfile ProjectStore::addBlankAgent()
+AgentProfile ProfileEditor::addBlankAgent()
 {
     const AgentProfile agent = AgentProfile::make(QStringLiteral("New Agent"));
-    setAgentProfiles(appended(m_agentProfiles, agent));
-    noteUnsavedEdit(StoreFileKind::agents);
+    m_store.setAgentProfiles(appended(m_store.agentProfiles(), agent));
+    m_store.noteUnsavedEdit(StoreFileKind::agents);
     return agent;
 }
 
-BrokerageProfile ProjectStore::addBlankBrokerage()
+BrokerageProfile ProfileEditor::addBlankBrokerage()
 {
     const BrokerageProfile brokerage = BrokerageProfile::make(QStringLiteral("New Brokerage"));
-    setBrokerageProfiles(appended(m_brokerageProfiles, brokerage));
-    noteUnsavedEdit(StoreFileKind::brokerages);
+    m_store.setBrokerageProfiles(appended(m_store.brokerageProfiles(), brokerage));
+    m_store.noteUnsavedEdit(StoreFileKind::brokerages);
     return brokerage;
 }
 
-TeamProfile ProjectStore::addBlankTeam()
+TeamProfile ProfileEditor::addBlankTeam()
 {
     const TeamProfile team = TeamProfile::make(QStringLiteral("New Team"));
-    setTeamProfiles(appended(m_teamProfiles, team));
-    noteUnsavedEdit(StoreFileKind::teams);
+    m_store.setTeamProfiles(appended(m_store.teamProfiles(), team));
+    m_store.noteUnsavedEdit(StoreFileKind::teams);
     return team;
 }
 
-NationalBrand ProjectStore::addBlankNationalBrand()
+NationalBrand ProfileEditor::addBlankNationalBrand()
 {
     return addNationalBrand(NationalBrand());
 }
 
-ComplianceBody ProjectStore::addBlankComplianceBody()
+ComplianceBody ProfileEditor::addBlankComplianceBody()
 {
     return addComplianceBody(ComplianceBody());
 }
 
-std::optional<AgentProfile> ProjectStore::duplicateAgent(const QUuid& id)
+std::optional<AgentProfile> ProfileEditor::duplicateAgent(const QUuid& id)
 {
-    auto copy = agent(id);
+    auto copy = m_store.agent(id);
     if (!copy)
         return std::nullopt;
     copy->id = QUuid::createUuid();
     copy->name += QStringLiteral(" copy");
-    setAgentProfiles(appended(m_agentProfiles, *copy));
-    noteUnsavedEdit(StoreFileKind::agents);
+    m_store.setAgentProfiles(appended(m_store.agentProfiles(), *copy));
+    m_store.noteUnsavedEdit(StoreFileKind::agents);
     return copy;
 }
 
-std::optional<BrokerageProfile> ProjectStore::duplicateBrokerage(const QUuid& id)
+std::optional<BrokerageProfile> ProfileEditor::duplicateBrokerage(const QUuid& id)
 {
-    auto copy = brokerage(id);
+    auto copy = m_store.brokerage(id);
     if (!copy)
         return std::nullopt;
     copy->id = QUuid::createUuid();
     copy->name += QStringLiteral(" copy");
-    setBrokerageProfiles(appended(m_brokerageProfiles, *copy));
-    noteUnsavedEdit(StoreFileKind::brokerages);
+    m_store.setBrokerageProfiles(appended(m_store.brokerageProfiles(), *copy));
+    m_store.noteUnsavedEdit(StoreFileKind::brokerages);
     return copy;
 }
 
-void ProjectStore::deleteAgent(const QUuid& id)
+void ProfileEditor::deleteAgent(const QUuid& id)
 {
-    setAgentProfiles(without(m_agentProfiles, id));
-    noteUnsavedEdit(StoreFileKind::agents);
+    m_store.setAgentProfiles(without(m_store.agentProfiles(), id));
+    m_store.noteUnsavedEdit(StoreFileKind::agents);
 
-    QList<Project> projects = m_projects;
+    QList<Project> projects = m_store.projects();
     bool changed = false;
     for (Project& project : projects) {
         // Both links are tested: one agent may be agent and co-agent of the same listing.
@@ -148,78 +102,78 @@ void ProjectStore::deleteAgent(const QUuid& id)
         changed |= clearLink(project.coAgentProfileID, id);
     }
     if (changed) {
-        setProjects(std::move(projects));
-        noteUnsavedEdit(StoreFileKind::projects);
+        m_store.setProjects(std::move(projects));
+        m_store.noteUnsavedEdit(StoreFileKind::projects);
     }
-    emit brandReferencesDropped();
+    emit m_store.brandReferencesDropped();
 }
 
-void ProjectStore::deleteTeam(const QUuid& id)
+void ProfileEditor::deleteTeam(const QUuid& id)
 {
-    setTeamProfiles(without(m_teamProfiles, id));
-    noteUnsavedEdit(StoreFileKind::teams);
+    m_store.setTeamProfiles(without(m_store.teamProfiles(), id));
+    m_store.noteUnsavedEdit(StoreFileKind::teams);
 
-    QList<AgentProfile> agents = m_agentProfiles;
+    QList<AgentProfile> agents = m_store.agentProfiles();
     bool changed = false;
     for (AgentProfile& agent : agents)
         changed |= clearLink(agent.teamProfileID, id);
     if (changed) {
-        setAgentProfiles(std::move(agents));
-        noteUnsavedEdit(StoreFileKind::agents);
+        m_store.setAgentProfiles(std::move(agents));
+        m_store.noteUnsavedEdit(StoreFileKind::agents);
     }
 }
 
-void ProjectStore::deleteBrokerage(const QUuid& id)
+void ProfileEditor::deleteBrokerage(const QUuid& id)
 {
-    setBrokerageProfiles(without(m_brokerageProfiles, id));
-    noteUnsavedEdit(StoreFileKind::brokerages);
+    m_store.setBrokerageProfiles(without(m_store.brokerageProfiles(), id));
+    m_store.noteUnsavedEdit(StoreFileKind::brokerages);
 
-    QList<Project> projects = m_projects;
+    QList<Project> projects = m_store.projects();
     bool projectsChanged = false;
     for (Project& project : projects)
         projectsChanged |= clearLink(project.brokerageProfileID, id);
     if (projectsChanged) {
-        setProjects(std::move(projects));
-        noteUnsavedEdit(StoreFileKind::projects);
+        m_store.setProjects(std::move(projects));
+        m_store.noteUnsavedEdit(StoreFileKind::projects);
     }
 
     // Teams keep their licence holder's id: such a team then simply resolves no brokerage.
-    QList<AgentProfile> agents = m_agentProfiles;
+    QList<AgentProfile> agents = m_store.agentProfiles();
     bool agentsChanged = false;
     for (AgentProfile& agent : agents)
         agentsChanged |= clearLink(agent.brokerageProfileID, id);
     if (agentsChanged) {
-        setAgentProfiles(std::move(agents));
-        noteUnsavedEdit(StoreFileKind::agents);
+        m_store.setAgentProfiles(std::move(agents));
+        m_store.noteUnsavedEdit(StoreFileKind::agents);
     }
-    emit brandReferencesDropped();
+    emit m_store.brandReferencesDropped();
 }
 
-void ProjectStore::deleteNationalBrand(const QUuid& id)
+void ProfileEditor::deleteNationalBrand(const QUuid& id)
 {
-    setNationalBrands(without(m_nationalBrands, id));
-    noteUnsavedEdit(StoreFileKind::nationalBrands);
+    m_store.setNationalBrands(without(m_store.nationalBrands(), id));
+    m_store.noteUnsavedEdit(StoreFileKind::nationalBrands);
 
-    QList<BrokerageProfile> brokerages = m_brokerageProfiles;
+    QList<BrokerageProfile> brokerages = m_store.brokerageProfiles();
     bool changed = false;
     for (BrokerageProfile& brokerage : brokerages)
         changed |= clearLink(brokerage.nationalBrandID, id);
     if (changed) {
-        setBrokerageProfiles(std::move(brokerages));
-        noteUnsavedEdit(StoreFileKind::brokerages);
+        m_store.setBrokerageProfiles(std::move(brokerages));
+        m_store.noteUnsavedEdit(StoreFileKind::brokerages);
     }
 }
 
-void ProjectStore::deleteComplianceBody(const QUuid& id)
+void ProfileEditor::deleteComplianceBody(const QUuid& id)
 {
     // Listings keep the id in their compliance list; it simply names nothing any more.
-    setComplianceBodies(without(m_complianceBodies, id));
-    noteUnsavedEdit(StoreFileKind::complianceBodies);
+    m_store.setComplianceBodies(without(m_store.complianceBodies(), id));
+    m_store.noteUnsavedEdit(StoreFileKind::complianceBodies);
 }
 
-std::optional<TeamProfile> ProjectStore::convertBrokerageToTeam(const QUuid& id)
+std::optional<TeamProfile> ProfileEditor::convertBrokerageToTeam(const QUuid& id)
 {
-    const auto source = brokerage(id);
+    const auto source = m_store.brokerage(id);
     if (!source)
         return std::nullopt;
 
@@ -230,10 +184,10 @@ std::optional<TeamProfile> ProjectStore::convertBrokerageToTeam(const QUuid& id)
     team.logoRef = source->logoRef;
     team.theme = source->theme;
     team.about = source->about;
-    setTeamProfiles(appended(m_teamProfiles, team));
-    noteUnsavedEdit(StoreFileKind::teams);
+    m_store.setTeamProfiles(appended(m_store.teamProfiles(), team));
+    m_store.noteUnsavedEdit(StoreFileKind::teams);
 
-    QList<AgentProfile> agents = m_agentProfiles;
+    QList<AgentProfile> agents = m_store.agentProfiles();
     bool changed = false;
     for (AgentProfile& agent : agents) {
         if (agent.brokerageProfileID != source->id)
@@ -243,48 +197,57 @@ std::optional<TeamProfile> ProjectStore::convertBrokerageToTeam(const QUuid& id)
         changed = true;
     }
     if (changed) {
-        setAgentProfiles(std::move(agents));
-        noteUnsavedEdit(StoreFileKind::agents);
+        m_store.setAgentProfiles(std::move(agents));
+        m_store.noteUnsavedEdit(StoreFileKind::agents);
     }
     return team;
 }
 
-bool ProjectStore::hasNationalBrand(const QString& brandName) const
+bool ProfileEditor::hasNationalBrand(const QString& brandName) const
 {
-    return std::ranges::any_of(m_nationalBrands, [&](const NationalBrand& brand) {
+    return std::ranges::any_of(m_store.nationalBrands(), [&](const NationalBrand& brand) {
         return brand.brandName.compare(brandName, Qt::CaseInsensitive) == 0;
     });
 }
 
-bool ProjectStore::hasComplianceBody(const QString& orgName) const
+bool ProfileEditor::hasComplianceBody(const QString& orgName) const
 {
-    return std::ranges::any_of(m_complianceBodies, [&](const ComplianceBody& body) {
+    return std::ranges::any_of(m_store.complianceBodies(), [&](const ComplianceBody& body) {
         return body.orgName.compare(orgName, Qt::CaseInsensitive) == 0;
     });
 }
 
-NationalBrand ProjectStore::addNationalBrand(const NationalBrand& catalogEntry)
+NationalBrand ProfileEditor::addNationalBrand(const NationalBrand& catalogEntry)
 {
     NationalBrand brand = catalogEntry;
     brand.id = QUuid::createUuid();
-    setNationalBrands(appended(m_nationalBrands, brand));
-    noteUnsavedEdit(StoreFileKind::nationalBrands);
+    m_store.setNationalBrands(appended(m_store.nationalBrands(), brand));
+    m_store.noteUnsavedEdit(StoreFileKind::nationalBrands);
     return brand;
 }
 
-ComplianceBody ProjectStore::addComplianceBody(const ComplianceBody& catalogEntry)
+ComplianceBody ProfileEditor::addComplianceBody(const ComplianceBody& catalogEntry)
 {
     ComplianceBody body = catalogEntry;
     body.id = QUuid::createUuid();
-    setComplianceBodies(appended(m_complianceBodies, body));
-    noteUnsavedEdit(StoreFileKind::complianceBodies);
+    m_store.setComplianceBodies(appended(m_store.complianceBodies(), body));
+    m_store.noteUnsavedEdit(StoreFileKind::complianceBodies);
     return body;
 }
 
-void ProjectStore::togglePinned(const QUuid& id)
+void ProfileEditor::togglePinned(const QUuid& id)
 {
-    QSet<QUuid> pins = m_pinnedProfileIDs;
+    QSet<QUuid> pins = m_store.pinnedProfileIDs();
     if (!pins.remove(id))
         pins.insert(id);
-    setPinnedProfileIDs(std::move(pins));
+    m_store.setPinnedProfileIDs(std::move(pins));
+}
+
+void ProfileEditor::setDefaultBlueprint(const std::optional<QUuid>& id)
+{
+    for (qsizetype i = 0; i < m_store.buildBlueprints().size(); ++i) {
+        QList<BuildBlueprint> blueprints = m_store.buildBlueprints();
+        blueprints[i].isDefault = id && blueprints[i].id == *id;
+        m_store.setBuildBlueprints(std::move(blueprints));
+    }
 }
