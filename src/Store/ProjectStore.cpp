@@ -417,52 +417,51 @@ bool ProjectStore::loadProjects()
     const QString path = filePath(StoreFileKind::projects);
     FileState& file = state(StoreFileKind::projects);
 
-    auto bytes = StoreFile::read(path);
-    if (!bytes) {
-        if (StoreFile::isFileMissing(bytes.error()))
-            return true;
+    auto loaded = StoreFile::load(path, [](const QByteArray& bytes) { return StoreFile::decodeArray<Project>(bytes); });
+    switch (loaded.outcome) {
+    case BackedOutcome::missing:
+        return true;
+    case BackedOutcome::unreadable:
         file.trustworthy = false;
         file.writable = false;
-        addNotice(RecoveryNotice::listingsUnreadable(bytes.error().description()));
-        Log::warning(QStringLiteral("Quintara: projects store unreadable (not missing): ") + bytes.error().description());
+        addNotice(RecoveryNotice::listingsUnreadable(loaded.error.description()));
+        Log::warning(QStringLiteral("Quintara: projects store unreadable (not missing): ") + loaded.error.description());
         return false;
-    }
-
-    auto decoded = StoreFile::decodeArray<Project>(*bytes);
-    if (!decoded) {
+    case BackedOutcome::restored:
+    case BackedOutcome::lost:
         file.trustworthy = false;
-        recoverCorruptProjects(*bytes);
+        recoverCorruptProjects(loaded);
         return false;
+    case BackedOutcome::read:
+        break;
     }
 
-    const qsizetype inFile = decoded->total();
-    const qsizetype read = decoded->values.size();
-    const qsizetype unread = decoded->unread();
-    const qsizetype kept = decoded->kept.size();
-    setProjects(newestFirst(std::move(decoded->values)));
+    DecodedArray<Project>& decoded = *loaded.value;
+    const qsizetype inFile = decoded.total();
+    const qsizetype read = decoded.values.size();
+    const qsizetype unread = decoded.unread();
+    const qsizetype kept = decoded.kept.size();
+    setProjects(newestFirst(std::move(decoded.values)));
     if (unread == 0)
         return true;
 
     file.trustworthy = false;
-    file.kept = std::move(decoded->kept);
-    const auto keptName = keepDamagedProjects(*bytes);
+    file.kept = std::move(decoded.kept);
+    const auto keptName = keepDamagedProjects(loaded.bytes);
     if (!keptName)
         file.writable = false;
     addNotice(RecoveryNotice::listingsPartlyRead(read, inFile, unread, keptName));
-    StoreFile::logRecoveredElementWise(path, read, kept, decoded->dropped, file.writable);
+    StoreFile::logRecoveredElementWise(path, read, kept, decoded.dropped, file.writable);
     return false;
 }
 
-void ProjectStore::recoverCorruptProjects(const QByteArray& corruptData)
+void ProjectStore::recoverCorruptProjects(BackedLoad<DecodedArray<Project>>& loaded)
 {
     const QString path = filePath(StoreFileKind::projects);
     FileState& file = state(StoreFileKind::projects);
-    const auto keptName = keepDamagedProjects(corruptData);
+    const auto keptName = keepDamagedProjects(loaded.bytes);
 
-    auto backupBytes = StoreFile::read(StoreFile::backupPath(path));
-    auto backup = backupBytes ? StoreFile::decodeArray<Project>(*backupBytes)
-                              : std::expected<DecodedArray<Project>, JsonError>(std::unexpected(JsonError{}));
-    if (!backup) {
+    if (loaded.outcome != BackedOutcome::restored) {
         // Without a copy aside, "projects.json" holds the only damaged bytes: never save over it.
         if (!keptName)
             file.writable = false;
@@ -471,14 +470,15 @@ void ProjectStore::recoverCorruptProjects(const QByteArray& corruptData)
         return;
     }
 
-    const qsizetype restored = backup->values.size();
-    setProjects(newestFirst(std::move(backup->values)));
-    file.kept = std::move(backup->kept);
+    DecodedArray<Project>& backup = *loaded.value;
+    const qsizetype restored = backup.values.size();
+    setProjects(newestFirst(std::move(backup.values)));
+    file.kept = std::move(backup.kept);
     if (!keptName)
         file.writable = false;
     // A backup holding elements that are no records goes back without them, so the next launch
     // does not find them again.
-    else if (StoreFile::write(path, backup->dropped > 0 ? encoded(StoreFileKind::projects) : *backupBytes))
+    else if (StoreFile::write(path, backup.dropped > 0 ? encoded(StoreFileKind::projects) : loaded.backupBytes))
         file.trustworthy = true;
     addNotice(RecoveryNotice::listingsRestoredFromBackup(restored, keptName));
     Log::warning(QStringLiteral("Quintara: recovered %1 projects from backup after corrupt store.").arg(restored));

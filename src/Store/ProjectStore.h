@@ -8,7 +8,7 @@
 #include "Models/Branding/NationalBrand.h"
 #include "Models/Presets/Preset.h"
 #include "Models/Listing/Project.h"
-#include "Store/StoreFile.h"
+#include "Support/StoreFile.h"
 #include "Store/StoreFileKind.h"
 #include "Models/Branding/TeamProfile.h"
 #include "Models/Branding/UserProfile.h"
@@ -193,7 +193,8 @@ private:
 
     void load();
     bool loadProjects();  // whether every listing read
-    void recoverCorruptProjects(const QByteArray& corruptData);
+    // The listings file did not decode: its backup, when that did, goes back in its place.
+    void recoverCorruptProjects(BackedLoad<DecodedArray<Project>>& loaded);
     // Copies the damaged listings aside; the kept file's name, or none when that failed.
     std::optional<QString> keepDamagedProjects(const QByteArray& bytes);
     template <class T>
