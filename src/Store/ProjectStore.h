@@ -32,7 +32,9 @@
 
 // The one store of every listing and profile, and the files that keep them. Lives on the main
 // thread; each persisted collection saves itself half a second after its last change, and each
-// observed field announces its changes through its own signal.
+// observed field announces its changes through its own signal. It holds state, not operations:
+// what the user does to listings and profiles is a service that takes the store
+// (Services/Listings, Services/Profiles).
 class ProjectStore : public QObject {
     Q_OBJECT
 

@@ -20,7 +20,7 @@ struct Project;
 // under ListingRowDelegate). It follows the store as listings come, go, change and finish
 // copying, one row at a time; dragging a row moves the listing in the store; a drag of files
 // from outside marks the list and hands their URLs on. While the store holds no listing a
-// placeholder says how to begin.
+// placeholder says how to begin. Main thread.
 class ListingList : public QListView {
     Q_OBJECT
 public:

@@ -9,7 +9,7 @@ struct Project;
 
 // What one row of the listings column shows: the listing's media picture, its name over its
 // media line, and a spinner at the trailing edge while its media are being copied or archived.
-// A value; ListingRowDelegate paints it.
+// A value, made on the main thread from the store; ListingRowDelegate paints it.
 class ListingRow {
 public:
     static inline const QString busyText = QStringLiteral("Copying to library…");
