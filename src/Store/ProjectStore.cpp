@@ -3,6 +3,7 @@
 #include "Models/Listing/EngineMemory.h"
 #include "Platform/Log.h"
 #include "Platform/TextForms.h"
+#include "Store/ListingChanges.h"
 #include "Store/RecoveryNotice.h"
 #include "Support/AppPaths.h"
 
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -109,7 +111,19 @@ void ProjectStore::setProjects(QList<Project> projects)
         removed.insert(project.id);
     for (const Project& project : std::as_const(projects))
         removed.remove(project.id);
-    assignPersisted(m_projects, std::move(projects), &ProjectStore::projectsChanged);
+    const QList<ListingChange> steps = ListingChanges::between(m_projects, projects);
+    const QList<Project> before = std::exchange(m_projects, std::move(projects));
+    for (const ListingChange& step : steps) {
+        switch (step.kind) {
+        case ListingChange::Kind::inserted: emit listingInserted(step.id, step.to); break;
+        case ListingChange::Kind::removed: emit listingRemoved(step.id, step.from); break;
+        case ListingChange::Kind::moved: emit listingMoved(step.id, step.from, step.to); break;
+        case ListingChange::Kind::changed: emit listingChanged(step.id); break;
+        }
+    }
+    if (!(before == m_projects))
+        emit projectsChanged();
+    scheduleSave();
     // Whoever keeps work for a listing hears of its going with the new list already in place.
     for (const QUuid& id : std::as_const(removed))
         emit projectRemoved(id);
@@ -198,6 +212,82 @@ void ProjectStore::setDataRecoveryNotice(std::optional<QString> notice)
 void ProjectStore::addNotice(const QString& text)
 {
     setDataRecoveryNotice(m_dataRecoveryNotice ? *m_dataRecoveryNotice + QStringLiteral("\n\n") + text : text);
+}
+
+// ---- Lookups and the one listing edit the undo needs ----
+
+namespace {
+
+template <class T>
+std::optional<T> firstWithID(const QList<T>& list, const std::optional<QUuid>& id)
+{
+    if (!id)
+        return std::nullopt;
+    for (const T& element : list)
+        if (element.id == *id)
+            return element;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<BrokerageProfile> ProjectStore::brokerage(const std::optional<QUuid>& id) const
+{
+    return firstWithID(m_brokerageProfiles, id);
+}
+
+std::optional<AgentProfile> ProjectStore::agent(const std::optional<QUuid>& id) const
+{
+    return firstWithID(m_agentProfiles, id);
+}
+
+std::optional<NationalBrand> ProjectStore::nationalBrand(const std::optional<QUuid>& id) const
+{
+    return firstWithID(m_nationalBrands, id);
+}
+
+std::optional<BuildBlueprint> ProjectStore::blueprint(const Project& project) const
+{
+    if (project.agentProfileID) {
+        const auto agent = std::ranges::find(m_agentProfiles, *project.agentProfileID, &AgentProfile::id);
+        if (agent != m_agentProfiles.cend() && agent->buildBlueprintID) {
+            const auto own = std::ranges::find(m_buildBlueprints, *agent->buildBlueprintID, &BuildBlueprint::id);
+            if (own != m_buildBlueprints.cend())
+                return *own;
+        }
+    }
+    const auto standard = std::ranges::find(m_buildBlueprints, true, &BuildBlueprint::isDefault);
+    if (standard == m_buildBlueprints.cend())
+        return std::nullopt;
+    return *standard;
+}
+
+void ProjectStore::restore(const Project& snapshot)
+{
+    QList<Project> projects = m_projects;
+    const auto found = std::ranges::find(projects, snapshot.id, &Project::id);
+    if (found == projects.end()) {
+        Log::info(QStringLiteral("Quintara: undo restore skipped — listing ") + TextForms::uuidText(snapshot.id)
+                  + QStringLiteral(" no longer exists."));
+        return;
+    }
+    *found = snapshot;
+    setProjects(std::move(projects));
+}
+
+// A file left untouched for the run takes no edit, however the edit was made, and an edit after
+// the user dismissed the load's notice must not look saved either.
+void ProjectStore::noteUnsavedEdit(StoreFileKind kind)
+{
+    if (fileState(kind).writable)
+        return;
+    Log::warning(QStringLiteral("Quintara: %1 is left untouched this run; the change to it will not be saved.")
+                     .arg(enumStored(kind)));
+    const QString text = RecoveryNotice::fileLeftUntouched(kind);
+    if (!m_dataRecoveryNotice)
+        setDataRecoveryNotice(text);
+    else if (!m_dataRecoveryNotice->contains(text))
+        setDataRecoveryNotice(*m_dataRecoveryNotice + QStringLiteral("\n\n") + text);
 }
 
 // ---- Debounced saving ----
@@ -327,52 +417,51 @@ bool ProjectStore::loadProjects()
     const QString path = filePath(StoreFileKind::projects);
     FileState& file = state(StoreFileKind::projects);
 
-    auto bytes = StoreFile::read(path);
-    if (!bytes) {
-        if (StoreFile::isFileMissing(bytes.error()))
-            return true;
+    auto loaded = StoreFile::load(path, [](const QByteArray& bytes) { return StoreFile::decodeArray<Project>(bytes); });
+    switch (loaded.outcome) {
+    case BackedOutcome::missing:
+        return true;
+    case BackedOutcome::unreadable:
         file.trustworthy = false;
         file.writable = false;
-        addNotice(RecoveryNotice::listingsUnreadable(bytes.error().description()));
-        Log::warning(QStringLiteral("Quintara: projects store unreadable (not missing): ") + bytes.error().description());
+        addNotice(RecoveryNotice::listingsUnreadable(loaded.error.description()));
+        Log::warning(QStringLiteral("Quintara: projects store unreadable (not missing): ") + loaded.error.description());
         return false;
-    }
-
-    auto decoded = StoreFile::decodeArray<Project>(*bytes);
-    if (!decoded) {
+    case BackedOutcome::restored:
+    case BackedOutcome::lost:
         file.trustworthy = false;
-        recoverCorruptProjects(*bytes);
+        recoverCorruptProjects(loaded);
         return false;
+    case BackedOutcome::read:
+        break;
     }
 
-    const qsizetype inFile = decoded->total();
-    const qsizetype read = decoded->values.size();
-    const qsizetype unread = decoded->unread();
-    const qsizetype kept = decoded->kept.size();
-    setProjects(newestFirst(std::move(decoded->values)));
+    DecodedArray<Project>& decoded = *loaded.value;
+    const qsizetype inFile = decoded.total();
+    const qsizetype read = decoded.values.size();
+    const qsizetype unread = decoded.unread();
+    const qsizetype kept = decoded.kept.size();
+    setProjects(newestFirst(std::move(decoded.values)));
     if (unread == 0)
         return true;
 
     file.trustworthy = false;
-    file.kept = std::move(decoded->kept);
-    const auto keptName = keepDamagedProjects(*bytes);
+    file.kept = std::move(decoded.kept);
+    const auto keptName = keepDamagedProjects(loaded.bytes);
     if (!keptName)
         file.writable = false;
     addNotice(RecoveryNotice::listingsPartlyRead(read, inFile, unread, keptName));
-    StoreFile::logRecoveredElementWise(path, read, kept, decoded->dropped, file.writable);
+    StoreFile::logRecoveredElementWise(path, read, kept, decoded.dropped, file.writable);
     return false;
 }
 
-void ProjectStore::recoverCorruptProjects(const QByteArray& corruptData)
+void ProjectStore::recoverCorruptProjects(BackedLoad<DecodedArray<Project>>& loaded)
 {
     const QString path = filePath(StoreFileKind::projects);
     FileState& file = state(StoreFileKind::projects);
-    const auto keptName = keepDamagedProjects(corruptData);
+    const auto keptName = keepDamagedProjects(loaded.bytes);
 
-    auto backupBytes = StoreFile::read(StoreFile::backupPath(path));
-    auto backup = backupBytes ? StoreFile::decodeArray<Project>(*backupBytes)
-                              : std::expected<DecodedArray<Project>, JsonError>(std::unexpected(JsonError{}));
-    if (!backup) {
+    if (loaded.outcome != BackedOutcome::restored) {
         // Without a copy aside, "projects.json" holds the only damaged bytes: never save over it.
         if (!keptName)
             file.writable = false;
@@ -381,14 +470,15 @@ void ProjectStore::recoverCorruptProjects(const QByteArray& corruptData)
         return;
     }
 
-    const qsizetype restored = backup->values.size();
-    setProjects(newestFirst(std::move(backup->values)));
-    file.kept = std::move(backup->kept);
+    DecodedArray<Project>& backup = *loaded.value;
+    const qsizetype restored = backup.values.size();
+    setProjects(newestFirst(std::move(backup.values)));
+    file.kept = std::move(backup.kept);
     if (!keptName)
         file.writable = false;
     // A backup holding elements that are no records goes back without them, so the next launch
     // does not find them again.
-    else if (StoreFile::write(path, backup->dropped > 0 ? encoded(StoreFileKind::projects) : *backupBytes))
+    else if (StoreFile::write(path, backup.dropped > 0 ? encoded(StoreFileKind::projects) : loaded.backupBytes))
         file.trustworthy = true;
     addNotice(RecoveryNotice::listingsRestoredFromBackup(restored, keptName));
     Log::warning(QStringLiteral("Quintara: recovered %1 projects from backup after corrupt store.").arg(restored));

@@ -8,7 +8,7 @@
 #include "Models/Branding/NationalBrand.h"
 #include "Models/Presets/Preset.h"
 #include "Models/Listing/Project.h"
-#include "Store/StoreFile.h"
+#include "Support/StoreFile.h"
 #include "Store/StoreFileKind.h"
 #include "Models/Branding/TeamProfile.h"
 #include "Models/Branding/UserProfile.h"
@@ -32,7 +32,9 @@
 
 // The one store of every listing and profile, and the files that keep them. Lives on the main
 // thread; each persisted collection saves itself half a second after its last change, and each
-// observed field announces its changes through its own signal.
+// observed field announces its changes through its own signal. It holds state, not operations:
+// what the user does to listings and profiles is a service that takes the store
+// (Services/Listings, Services/Profiles).
 class ProjectStore : public QObject {
     Q_OBJECT
 
@@ -136,55 +138,33 @@ public:
     };
     static BrandingSplit splitBranding(const QList<BrandingProfile>& profiles);
 
-    // --- Listing state edits (ProjectStoreListings.cpp) ---
+    // --- Lookups: the first record with the id; an absent id gives none ---
 
-    // Puts an undo snapshot back in its listing's place; a listing deleted since stays deleted.
-    void restore(const Project& snapshot);
-    // Positions count in the order before the move; the moved listings keep their order.
-    // Positions outside the list are ignored.
-    void moveProjects(const QSet<qsizetype>& offsets, qsizetype destination);
-    void renameProject(const QUuid& id, const QString& name);
-    // The listing agent's own blueprint, else the default one.
-    std::optional<BuildBlueprint> blueprint(const Project& project) const;
-    // Marks only the blueprint with this id as the default; none or an unknown id clears them all.
-    void setDefaultBlueprint(const std::optional<QUuid>& id);
-
-    // --- Profile management (ProjectStoreProfiles.cpp) ---
-
-    // The first record with the id; an absent id gives none.
     std::optional<BrokerageProfile> brokerage(const std::optional<QUuid>& id) const;
     std::optional<AgentProfile> agent(const std::optional<QUuid>& id) const;
     std::optional<NationalBrand> nationalBrand(const std::optional<QUuid>& id) const;
+    // The listing agent's own blueprint, else the default one.
+    std::optional<BuildBlueprint> blueprint(const Project& project) const;
+
+    // Puts an undo snapshot back in its listing's place; a listing deleted since stays deleted.
+    void restore(const Project& snapshot);
 
     // Tells the user that an edit to a file left untouched this run will not be saved, again
-    // if they dismissed the load's notice; nothing for a writable file.
+    // if they dismissed the load's notice; nothing for a writable file. The operations on
+    // listings and profiles (Services/Listings, Services/Profiles) call it after each write.
     void noteUnsavedEdit(StoreFileKind kind);
 
-    // Additions are appended and returned; unknown ids change nothing.
-    AgentProfile addBlankAgent();
-    BrokerageProfile addBlankBrokerage();
-    TeamProfile addBlankTeam();
-    NationalBrand addBlankNationalBrand();
-    ComplianceBody addBlankComplianceBody();
-    std::optional<AgentProfile> duplicateAgent(const QUuid& id);  // files stay shared
-    std::optional<BrokerageProfile> duplicateBrokerage(const QUuid& id);
-    // Deletes clear the links named in each; pins are left as they are.
-    void deleteAgent(const QUuid& id);
-    void deleteTeam(const QUuid& id);
-    void deleteBrokerage(const QUuid& id);
-    void deleteNationalBrand(const QUuid& id);
-    void deleteComplianceBody(const QUuid& id);
-    // The brokerage stays; its agents move to the new team.
-    std::optional<TeamProfile> convertBrokerageToTeam(const QUuid& id);
-    // Whole names, case-insensitively, untrimmed.
-    bool hasNationalBrand(const QString& brandName) const;
-    bool hasComplianceBody(const QString& orgName) const;
-    NationalBrand addNationalBrand(const NationalBrand& catalogEntry);
-    ComplianceBody addComplianceBody(const ComplianceBody& catalogEntry);
-    void togglePinned(const QUuid& id);
-
 signals:
+    // The whole list, after any change to it; a view of one listing or one row listens to the
+    // four below instead.
     void projectsChanged();
+    // What changed, listing by listing, emitted with the new list already in place and before
+    // projectsChanged(): applied in order to the old list, the steps give the new one (see
+    // ListingChanges for their order and how rows count).
+    void listingInserted(const QUuid& id, qsizetype row);
+    void listingRemoved(const QUuid& id, qsizetype row);
+    void listingMoved(const QUuid& id, qsizetype from, qsizetype to);
+    void listingChanged(const QUuid& id);
     void brokerageProfilesChanged();
     void agentProfilesChanged();
     void buildBlueprintsChanged();
@@ -215,7 +195,8 @@ private:
 
     void load();
     bool loadProjects();  // whether every listing read
-    void recoverCorruptProjects(const QByteArray& corruptData);
+    // The listings file did not decode: its backup, when that did, goes back in its place.
+    void recoverCorruptProjects(BackedLoad<DecodedArray<Project>>& loaded);
     // Copies the damaged listings aside; the kept file's name, or none when that failed.
     std::optional<QString> keepDamagedProjects(const QByteArray& bytes);
     template <class T>

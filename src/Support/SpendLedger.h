@@ -2,6 +2,7 @@
 
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
+#include "Platform/Json.h"
 #include "Support/SpendEntry.h"
 
 #include <QList>
@@ -94,7 +95,7 @@ signals:
 private:
     // SpendLedgerLoading.cpp
     void load();
-    void restoreFromBackup(const std::optional<QString>& keptName);
+    void restoreFromBackup(const std::optional<QString>& keptName, std::optional<LossyList<SpendEntry>> backup);
     // Copies damaged bytes aside as "spend-corrupt-<unix seconds>.json"; the copy's name, or
     // none when it could not be written.
     std::optional<QString> preserveCorrupt(const QByteArray& bytes) const;

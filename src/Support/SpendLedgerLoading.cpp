@@ -3,7 +3,7 @@
 #include "Platform/AtomicFile.h"
 #include "Platform/Json.h"
 #include "Platform/Log.h"
-#include "Platform/RegularFile.h"
+#include "Support/StoreFile.h"
 
 #include <QDir>
 
@@ -32,13 +32,14 @@ QString damagedFileFate(const std::optional<QString>& keptName)
 void SpendLedger::load()
 {
     const QString path = filePath();
-    auto bytes = RegularFile::readAll(path);
-    if (!bytes) {
+    auto loaded = StoreFile::load(path, [](const QByteArray& bytes) { return Json::readLossyDocument<SpendEntry>(bytes); });
+    switch (loaded.outcome) {
+    case BackedOutcome::missing:
         // No file yet: the first launch, and the first save makes it.
-        if (bytes.error().code == ENOENT)
-            return;
+        return;
+    case BackedOutcome::unreadable: {
         m_storeReadable = false;
-        const QString error = bytes.error().description();
+        const QString error = loaded.error.description();
         Log::warning(QStringLiteral("Quintara: spend.json unreadable (%1) — recording in memory only this session.").arg(error));
         const auto keptName = preserveUnreadable();
         setRecoveryNotice(QStringLiteral("Your spending history could not be read (%1). Spending from this session is "
@@ -47,23 +48,25 @@ void SpendLedger::load()
                           + (keptName ? QStringLiteral(" A copy was set aside as “%1”.").arg(*keptName) : QString()));
         return;
     }
-
-    auto decoded = Json::readLossyDocument<SpendEntry>(*bytes);
-    if (!decoded) {
+    case BackedOutcome::restored:
+    case BackedOutcome::lost: {
         m_storeTrustworthy = false;
-        const auto keptName = preserveCorrupt(*bytes);
-        restoreFromBackup(keptName);
+        const auto keptName = preserveCorrupt(loaded.bytes);
+        restoreFromBackup(keptName, loaded.outcome == BackedOutcome::restored ? std::move(loaded.value) : std::nullopt);
         leaveAloneUnlessKept(keptName);
         return;
     }
+    case BackedOutcome::read:
+        break;
+    }
 
-    m_entries = std::move(decoded->values);
-    if (decoded->dropped == 0)
+    m_entries = std::move(loaded.value->values);
+    if (loaded.value->dropped == 0)
         return;
     m_storeTrustworthy = false;
-    const auto keptName = preserveCorrupt(*bytes);
+    const auto keptName = preserveCorrupt(loaded.bytes);
     const qsizetype kept = m_entries.size();
-    const qsizetype total = kept + decoded->dropped;
+    const qsizetype total = kept + loaded.value->dropped;
     Log::warning(QStringLiteral("Quintara: recovered %1/%2 spend entries element-wise; damaged file preserved aside.")
                      .arg(kept)
                      .arg(total));
@@ -74,11 +77,8 @@ void SpendLedger::load()
     leaveAloneUnlessKept(keptName);
 }
 
-void SpendLedger::restoreFromBackup(const std::optional<QString>& keptName)
+void SpendLedger::restoreFromBackup(const std::optional<QString>& keptName, std::optional<LossyList<SpendEntry>> backup)
 {
-    auto bytes = RegularFile::readAll(AtomicFile::backupPath(filePath()));
-    auto backup = bytes ? Json::readLossyDocument<SpendEntry>(*bytes)
-                        : std::expected<LossyList<SpendEntry>, JsonError>(std::unexpected(JsonError{}));
     if (!backup) {
         Log::warning(QStringLiteral("Quintara: spend.json corrupt with no usable backup — damaged file preserved aside."));
         setRecoveryNotice(QStringLiteral("Your spending history could not be read and no usable backup was found; "

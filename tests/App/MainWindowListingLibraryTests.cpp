@@ -19,7 +19,7 @@ TEST_F(MainWindowListingLibraryTest, theSidebarListAndTheWindowShareOneSelection
     EXPECT_TRUE(window.sidebar()->listingLibrarySlot()->isAncestorOf(view));
 
     ListingList* list = view->list();
-    const QRect second = list->visualItemRect(list->item(1));
+    const QRect second = list->rowRect(1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
     EXPECT_EQ(window.selectedListingId(), std::optional(b.id));
 

@@ -1,4 +1,5 @@
 #include "Store/ProjectStore.h"
+#include "Services/Listings/ListingOrganizer.h"
 #include "Platform/Log.h"
 #include "Platform/TextForms.h"
 #include "support/ListingStoreFixture.h"
@@ -19,7 +20,7 @@ TEST_F(ListingStateTest, restoringASnapshotReplacesTheListingWhereItStandsNow)
 {
     Project snapshot = a;
     snapshot.address = QStringLiteral("Before the edit");
-    store->moveProjects({0}, 3);
+    ListingOrganizer(*store).move({0}, 3);
     store->restore(snapshot);
     EXPECT_EQ(names(), (QStringList{"B", "C", "A"}));
     EXPECT_EQ(store->projects().last(), snapshot);
@@ -36,44 +37,10 @@ TEST_F(ListingStateTest, restoringADeletedListingIsSkippedWithALogLine)
                              + QStringLiteral(" no longer exists.")));
 }
 
-TEST_F(ListingStateTest, movingFollowsTheStandardCollectionMove)
-{
-    struct Case {
-        QSet<qsizetype> from;
-        qsizetype to;
-        QStringList expected;
-    };
-    const QList<Case> cases = {
-        {{0}, 2, {"B", "A", "C"}},
-        {{0}, 3, {"B", "C", "A"}},
-        {{2}, 0, {"C", "A", "B"}},
-        {{0, 2}, 1, {"A", "C", "B"}},
-        {{1}, 1, {"A", "B", "C"}},
-        {{1}, 2, {"A", "B", "C"}},
-        {{7, -1}, 0, {"A", "B", "C"}},  // positions outside the list move nothing
-        {{2}, 9, {"A", "B", "C"}},      // a destination past the end means the end
-    };
-    for (const Case& each : cases) {
-        store->setProjects({a, b, c});
-        store->moveProjects(each.from, each.to);
-        EXPECT_EQ(names(), each.expected) << "to " << each.to;
-    }
-}
-
-TEST_F(ListingStateTest, renamingTakesTheTextAsItIsAndIgnoresUnknownIds)
-{
-    store->renameProject(b.id, QStringLiteral("  "));
-    EXPECT_EQ(names(), (QStringList{"A", "  ", "C"}));
-    store->renameProject(b.id, QString());
-    EXPECT_EQ(names(), (QStringList{"A", "", "C"}));
-    store->renameProject(QUuid::createUuid(), QStringLiteral("Nobody"));
-    EXPECT_EQ(names(), (QStringList{"A", "", "C"}));
-}
-
 TEST_F(ListingStateTest, aChangeIsSavedHalfASecondLater)
 {
     store->saveNow();
-    store->renameProject(a.id, QStringLiteral("Renamed"));
+    ListingOrganizer(*store).rename(a.id, QStringLiteral("Renamed"));
     clock->advance(500ms);
     ASSERT_TRUE(waitUntil([&] {
         const QJsonArray saved = readArray(store->filePath(StoreFileKind::projects));
@@ -96,9 +63,9 @@ TEST_F(ListingStateTest, aListingThatLeavesTheListIsAnnouncedOnceAfterTheNewList
     EXPECT_EQ(sizesSeen, QList<qsizetype>{3});
 
     removed.clear();
-    store->renameProject(a.id, QStringLiteral("Renamed"));
+    ListingOrganizer(*store).rename(a.id, QStringLiteral("Renamed"));
     store->restore(a);
-    store->moveProjects({0}, 3);
+    ListingOrganizer(*store).move({0}, 3);
     EXPECT_TRUE(removed.isEmpty());
 
     store->setProjects({});
@@ -142,25 +109,4 @@ TEST_F(ListingStateTest, aListingTakesItsAgentsBlueprintElseTheDefault)
     Project project = a;
     project.agentProfileID = withDeleted.id;
     EXPECT_FALSE(store->blueprint(project));
-}
-
-TEST_F(ListingStateTest, onlyTheChosenBlueprintIsTheDefault)
-{
-    BuildBlueprint first = BuildBlueprint::starter();
-    BuildBlueprint second = BuildBlueprint::starter();
-    store->setBuildBlueprints({first, second});
-    const auto defaults = [&] {
-        QList<bool> flags;
-        for (const BuildBlueprint& blueprint : store->buildBlueprints())
-            flags.append(blueprint.isDefault);
-        return flags;
-    };
-
-    store->setDefaultBlueprint(second.id);
-    EXPECT_EQ(defaults(), (QList<bool>{false, true}));
-    store->setDefaultBlueprint(QUuid::createUuid());
-    EXPECT_EQ(defaults(), (QList<bool>{false, false}));
-    store->setDefaultBlueprint(first.id);
-    store->setDefaultBlueprint(std::nullopt);
-    EXPECT_EQ(defaults(), (QList<bool>{false, false}));
 }

@@ -1,6 +1,6 @@
 #include "Store/ProjectStore.h"
 #include "Store/RecoveryNotice.h"
-#include "Store/StoreFile.h"
+#include "Support/StoreFile.h"
 #include "Platform/Log.h"
 #include "Support/AppPaths.h"
 #include "support/FakeClock.h"

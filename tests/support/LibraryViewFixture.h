@@ -45,7 +45,7 @@ protected:
     // A point in the list's viewport, at this fraction of the row's height.
     QPoint rowPoint(int row, double fraction = 0.5) const
     {
-        const QRect area = list().visualItemRect(list().item(row));
+        const QRect area = list().rowRect(row);
         return {area.center().x(), area.top() + int(area.height() * fraction)};
     }
     // A drag that enters the list, moves to `at` and, unless it leaves, drops there.

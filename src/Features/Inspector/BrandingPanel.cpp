@@ -11,6 +11,7 @@
 #include "Models/Listing/Project.h"
 #include "Services/Branding/BrandResolver.h"
 #include "Services/Branding/BrandingDefaults.h"
+#include "Services/Profiles/ProfileEditor.h"
 #include "Store/ProjectStore.h"
 
 #include <QButtonGroup>
@@ -76,7 +77,7 @@ BrandingPanel::BrandingPanel(ListingEditor& editor, QWidget* parent)
     branding->setFooter(BrandingRules::brandingFooter());
     for (ProfilePicker* picker : {m_agent, m_coAgent}) {
         picker->onAdd = [this](const QString& name) { return quickAddAgent(name); };
-        picker->onTogglePin = [&store](const QUuid& id) { store.togglePinned(id); };
+        picker->onTogglePin = [&store](const QUuid& id) { ProfileEditor(store).togglePinned(id); };
     }
     m_agent->onChoose = [this](std::optional<QUuid> id) { changeAgent(id); };
     m_coAgent->onChoose = [this](std::optional<QUuid> id) {
@@ -146,7 +147,7 @@ BrandingPanel::BrandingPanel(ListingEditor& editor, QWidget* parent)
 std::optional<QUuid> BrandingPanel::quickAddAgent(const QString& name)
 {
     ProjectStore& store = m_editor.store();
-    AgentProfile agent = store.addBlankAgent();
+    AgentProfile agent = ProfileEditor(store).addBlankAgent();
     agent.name = name;
     agent.agentName = name;
     QList<AgentProfile> agents = store.agentProfiles();

@@ -168,7 +168,13 @@ ProjectEditorView::ProjectEditorView(ProjectStore& store, EditorHost& host, cons
     connect(m_inspector, &InspectorColumn::stateChanged, this, &ProjectEditorView::refresh);
     connect(m_toolbar, &EditorToolbar::preflightRequested, this,
             [this] { editState([](EditorState& state) { state.showPreflightSheet = true; }); });
-    connect(&m_store, &ProjectStore::projectsChanged, this, &ProjectEditorView::refresh);
+    // Only the open listing's own edits concern the editor.
+    const auto ifOpen = [this](const QUuid& id) {
+        if (id == m_listingID)
+            refresh();
+    };
+    connect(&m_store, &ProjectStore::listingChanged, this, ifOpen);
+    connect(&m_store, &ProjectStore::listingInserted, this, ifOpen);
     m_actions = new EditorActions(*this, m_store, CommandBus::shared());
     refresh();
 }

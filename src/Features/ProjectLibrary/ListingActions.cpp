@@ -3,6 +3,7 @@
 #include "Features/Shared/PlainAlert.h"
 #include "Platform/FileViewer.h"
 #include "Services/Library/ListingOperations.h"
+#include "Services/Listings/ListingOrganizer.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
 
@@ -78,7 +79,7 @@ void ListingActions::rename(const Project& project)
     connect(dialog, &QDialog::finished, this, [this](int result) {
         const QString trimmed = m_renameText.trimmed();
         if (result == QDialog::Accepted && m_pendingRename && !trimmed.isEmpty())
-            m_store.renameProject(m_pendingRename->id, trimmed);
+            ListingOrganizer(m_store).rename(m_pendingRename->id, trimmed);
         m_pendingRename.reset();
     });
     m_alert = dialog;

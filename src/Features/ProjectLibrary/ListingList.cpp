@@ -2,16 +2,19 @@
 
 #include "Features/Shell/AppCommands.h"
 #include "Features/ProjectLibrary/LibraryGlyph.h"
-#include "Features/ProjectLibrary/ListingRow.h"
+#include "Features/ProjectLibrary/ListingListModel.h"
+#include "Features/ProjectLibrary/ListingRowDelegate.h"
 #include "Features/ProjectLibrary/MediaSummary.h"
 #include "Features/Shared/DropHighlight.h"
 #include "Features/Shared/TextTone.h"
+#include "Services/Listings/ListingOrganizer.h"
 #include "Store/ProjectStore.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QTimerEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -61,11 +64,15 @@ QWidget* makePlaceholder(QWidget* parent)
 }  // namespace
 
 ListingList::ListingList(ProjectStore& store, QWidget* parent)
-    : QListWidget(parent)
+    : QListView(parent)
     , m_store(store)
+    , m_model(new ListingListModel(store, this))
+    , m_delegate(new ListingRowDelegate(this))
     , m_highlight(new DropHighlight(this))
     , m_placeholder(makePlaceholder(this))
 {
+    setModel(m_model);
+    setItemDelegate(m_delegate);
     setAccessibleName(QStringLiteral("Listings"));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragDropMode(QAbstractItemView::DragDrop);
@@ -77,18 +84,22 @@ ListingList::ListingList(ProjectStore& store, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The column's own background shows through.
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
 
-    connect(&m_store, &ProjectStore::projectsChanged, this, &ListingList::refresh);
-    connect(&m_store, &ProjectStore::copyingProjectIDsChanged, this, &ListingList::refresh);
-    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
-        if (m_applyingSelection)
+    // Rows come, go and change one at a time; the selection and the placeholder follow.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &ListingList::followRows);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ListingList::followRows);
+    connect(m_model, &QAbstractItemModel::rowsMoved, this, &ListingList::followRows);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &ListingList::followRows);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_applyingSelection || m_model->isReshaping())
             return;
-        const QList<QListWidgetItem*> picked = selectedItems();
-        m_selected = picked.isEmpty() ? std::nullopt : std::optional(picked.first()->data(Qt::UserRole).toUuid());
+        const QModelIndexList picked = selectionModel()->selectedIndexes();
+        m_selected = picked.isEmpty() ? std::nullopt
+                                      : std::optional(picked.first().data(ListingListModel::idRole).toUuid());
         emit selectionPicked(m_selected);
     });
-    refresh();
+    followRows();
 }
 
 void ListingList::setSelectedListing(const std::optional<QUuid>& id)
@@ -97,19 +108,20 @@ void ListingList::setSelectedListing(const std::optional<QUuid>& id)
     applySelection();
 }
 
-ListingRow* ListingList::rowAt(int index) const
+int ListingList::count() const { return m_model->rowCount(); }
+
+int ListingList::currentRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+
+void ListingList::setCurrentRow(int row)
 {
-    QListWidgetItem* found = item(index);
-    return found ? qobject_cast<ListingRow*>(itemWidget(found)) : nullptr;
+    setCurrentIndex(m_model->index(row));
 }
 
-ListingRow* ListingList::rowOf(const QUuid& id) const
-{
-    for (int i = 0; i < count(); ++i)
-        if (ListingRow* row = rowAt(i); row && row->listingID() == id)
-            return row;
-    return nullptr;
-}
+QRect ListingList::rowRect(int row) const { return visualRect(m_model->index(row)); }
+
+std::optional<ListingRow> ListingList::rowAt(int index) const { return m_model->row(index); }
+
+std::optional<ListingRow> ListingList::rowOf(const QUuid& id) const { return m_model->row(m_model->rowOf(id)); }
 
 bool ListingList::isDropTargeted() const { return m_highlight->isVisible(); }
 
@@ -119,47 +131,39 @@ QString ListingList::placeholderText()
         .arg(keysOf(CommandName::newListing), keysOf(CommandName::reopenArchive));
 }
 
-void ListingList::refresh()
+void ListingList::followRows()
 {
-    const QList<Project>& projects = m_store.projects();
-    const QSet<QUuid>& busy = m_store.copyingProjectIDs();
-    bool sameOrder = count() == projects.size();
-    for (int i = 0; sameOrder && i < count(); ++i)
-        sameOrder = rowAt(i) && rowAt(i)->listingID() == projects[i].id;
-    if (sameOrder) {
-        for (int i = 0; i < count(); ++i) {
-            rowAt(i)->present(projects[i], busy.contains(projects[i].id));
-            item(i)->setSizeHint(rowAt(i)->sizeHint());
-        }
-    } else {
-        m_applyingSelection = true;
-        clear();
-        for (const Project& project : projects) {
-            auto* entry = new QListWidgetItem(this);
-            entry->setData(Qt::UserRole, project.id);
-            auto* row = new ListingRow(project, busy.contains(project.id));
-            entry->setSizeHint(row->sizeHint());
-            setItemWidget(entry, row);
-        }
-        m_applyingSelection = false;
-    }
-    for (int i = 0; i < count(); ++i)
-        item(i)->setData(Qt::AccessibleTextRole, rowAt(i)->accessibleName());
+    bool busy = false;
+    for (int i = 0; i < count() && !busy; ++i)
+        busy = rowAt(i) && rowAt(i)->isBusy();
+    // The spinners turn only while a listing is copied.
+    if (busy && !m_spinnerTimer.isActive())
+        m_spinnerTimer.start(100, this);
+    else if (!busy)
+        m_spinnerTimer.stop();
     applySelection();
-    m_placeholder->setVisible(projects.isEmpty());
+    m_placeholder->setVisible(m_store.projects().isEmpty());
     placePlaceholder();
+}
+
+void ListingList::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_spinnerTimer.timerId())
+        return QListView::timerEvent(event);
+    m_delegate->setSpinnerStep((m_delegate->spinnerStep() + 1) % ListingRowDelegate::spinnerTicks);
+    for (int i = 0; i < count(); ++i)
+        if (rowAt(i) && rowAt(i)->isBusy())
+            viewport()->update(rowRect(i));
 }
 
 void ListingList::applySelection()
 {
     m_applyingSelection = true;
-    clearSelection();
-    for (int i = 0; i < count(); ++i) {
-        if (m_selected && item(i)->data(Qt::UserRole).toUuid() == *m_selected) {
-            setCurrentItem(item(i), QItemSelectionModel::ClearAndSelect);
-            break;
-        }
-    }
+    const int row = m_selected ? m_model->rowOf(*m_selected) : -1;
+    if (row < 0)
+        selectionModel()->clearSelection();
+    else if (!selectionModel()->isRowSelected(row, {}) || currentRow() != row)
+        selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::ClearAndSelect);
     m_applyingSelection = false;
 }
 
@@ -177,7 +181,7 @@ void ListingList::placePlaceholder()
 
 void ListingList::resizeEvent(QResizeEvent* event)
 {
-    QListWidget::resizeEvent(event);
+    QListView::resizeEvent(event);
     placePlaceholder();
 }
 
@@ -198,7 +202,7 @@ void ListingList::dragEnterEvent(QDragEnterEvent* event)
         event->acceptProposedAction();
         return;
     }
-    QListWidget::dragEnterEvent(event);
+    QListView::dragEnterEvent(event);
 }
 
 void ListingList::dragMoveEvent(QDragMoveEvent* event)
@@ -207,13 +211,13 @@ void ListingList::dragMoveEvent(QDragMoveEvent* event)
         event->acceptProposedAction();
         return;
     }
-    QListWidget::dragMoveEvent(event);
+    QListView::dragMoveEvent(event);
 }
 
 void ListingList::dragLeaveEvent(QDragLeaveEvent* event)
 {
     m_highlight->hide();
-    QListWidget::dragLeaveEvent(event);
+    QListView::dragLeaveEvent(event);
 }
 
 void ListingList::dropEvent(QDropEvent* event)
@@ -228,22 +232,22 @@ void ListingList::dropEvent(QDropEvent* event)
     for (const QModelIndex& index : selectedIndexes())
         moved.insert(index.row());
     const int destination = destinationAt(event->position().toPoint());
-    // The rows are rebuilt from the store; the view must not move or remove anything itself.
+    // The rows follow the store; the view must not move or remove anything itself.
     event->setDropAction(Qt::CopyAction);
     event->accept();
     stopAutoScroll();
     setState(QAbstractItemView::NoState);
     viewport()->update();
     if (!moved.isEmpty())
-        m_store.moveProjects(moved, destination);
+        ListingOrganizer(m_store).move(moved, destination);
 }
 
 void ListingList::contextMenuEvent(QContextMenuEvent* event)
 {
-    QListWidgetItem* under = itemAt(event->pos());
-    if (!under)
+    const QModelIndex under = indexAt(event->pos());
+    if (!under.isValid())
         return;
-    const QUuid id = under->data(Qt::UserRole).toUuid();
+    const QUuid id = under.data(ListingListModel::idRole).toUuid();
     const auto project = std::ranges::find(m_store.projects(), id, &Project::id);
     if (project != m_store.projects().cend())
         emit menuRequested(*project, event->globalPos());

@@ -1,22 +1,27 @@
 #pragma once
 
+#include "Features/ProjectLibrary/ListingRow.h"
+
+#include <QBasicTimer>
 #include <QList>
-#include <QListWidget>
+#include <QListView>
 #include <QUrl>
 #include <QUuid>
 
 #include <optional>
 
 class DropHighlight;
-class ListingRow;
+class ListingListModel;
+class ListingRowDelegate;
 class ProjectStore;
 struct Project;
 
-// The list of every listing of the store, in the store's order, one row each. It follows the
-// store as listings come, go, change and finish copying; dragging a row moves the listing in
-// the store; a drag of files from outside marks the list and hands their URLs on. While the
-// store holds no listing a placeholder says how to begin.
-class ListingList : public QListWidget {
+// The list of every listing of the store, in the store's order, one row each (ListingListModel
+// under ListingRowDelegate). It follows the store as listings come, go, change and finish
+// copying, one row at a time; dragging a row moves the listing in the store; a drag of files
+// from outside marks the list and hands their URLs on. While the store holds no listing a
+// placeholder says how to begin. Main thread.
+class ListingList : public QListView {
     Q_OBJECT
 public:
     explicit ListingList(ProjectStore& store, QWidget* parent = nullptr);
@@ -25,8 +30,13 @@ public:
     const std::optional<QUuid>& selectedListing() const { return m_selected; }
     void setSelectedListing(const std::optional<QUuid>& id);
 
-    ListingRow* rowAt(int index) const;
-    ListingRow* rowOf(const QUuid& id) const;
+    ListingListModel* listings() const { return m_model; }
+    int count() const;
+    int currentRow() const;
+    void setCurrentRow(int row);
+    QRect rowRect(int row) const;
+    std::optional<ListingRow> rowAt(int index) const;
+    std::optional<ListingRow> rowOf(const QUuid& id) const;
     bool isDropTargeted() const;
     QWidget* placeholder() const { return m_placeholder; }
     // What the placeholder says below its title.
@@ -45,17 +55,21 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
-    void refresh();
+    void followRows();
     void applySelection();
     void placePlaceholder();
     // Where a row dropped at this point goes, as a position before the move.
     int destinationAt(const QPoint& point) const;
 
     ProjectStore& m_store;
+    ListingListModel* m_model;
+    ListingRowDelegate* m_delegate;
     std::optional<QUuid> m_selected;
     bool m_applyingSelection = false;
     DropHighlight* m_highlight;
     QWidget* m_placeholder;
+    QBasicTimer m_spinnerTimer;
 };

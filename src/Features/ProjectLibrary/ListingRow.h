@@ -2,38 +2,35 @@
 
 #include "Features/ProjectLibrary/MediaSummary.h"
 
+#include <QString>
 #include <QUuid>
-#include <QWidget>
 
-class ActivitySpinner;
-class QLabel;
 struct Project;
 
-// One listing in the listings column: its media picture, its name over its media line, and a
-// spinner at the trailing edge while its media are being copied or archived.
-class ListingRow : public QWidget {
-    Q_OBJECT
+// What one row of the listings column shows: the listing's media picture, its name over its
+// media line, and a spinner at the trailing edge while its media are being copied or archived.
+// A value, made on the main thread from the store; ListingRowDelegate paints it.
+class ListingRow {
 public:
     static inline const QString busyText = QStringLiteral("Copying to library…");
 
-    explicit ListingRow(const Project& project, bool busy, QWidget* parent = nullptr);
-
-    void present(const Project& project, bool busy);
+    ListingRow(const Project& project, bool busy);
 
     QUuid listingID() const { return m_id; }
     bool isBusy() const { return m_busy; }
     const MediaSummary& summary() const { return m_summary; }
-    QString nameText() const;
-    QString detailText() const;
-    LibraryGlyph* glyph() const { return m_glyph; }
-    ActivitySpinner* spinner() const { return m_spinner; }
+    QString nameText() const { return m_name; }
+    QString detailText() const { return m_busy ? busyText : m_summary.text; }
+    // What the picture stands for, as its tooltip says.
+    QString help() const { return m_summary.help; }
+    // The row's name to a screen reader: what it shows.
+    QString accessibleName() const { return m_name + QStringLiteral(", ") + detailText(); }
+
+    bool operator==(const ListingRow&) const = default;
 
 private:
     QUuid m_id;
     bool m_busy = false;
     MediaSummary m_summary;
-    LibraryGlyph* m_glyph;
-    QLabel* m_name;
-    QLabel* m_detail;
-    ActivitySpinner* m_spinner;
+    QString m_name;
 };

@@ -139,7 +139,14 @@ MotionPromptEditor::MotionPromptEditor(ProjectStore& store, const QUuid& listing
 
     connect(m_camera, &QPlainTextEdit::textChanged, this, &MotionPromptEditor::refresh);
     // The locked block follows the still's living elements; the camera text stays as typed.
-    connect(&m_store, &ProjectStore::projectsChanged, this, &MotionPromptEditor::refresh);
+    // Only the still's own listing concerns the prompt.
+    const auto ifOwn = [this](const QUuid& id) {
+        if (id == m_listingID)
+            refresh();
+    };
+    connect(&m_store, &ProjectStore::listingChanged, this, ifOwn);
+    connect(&m_store, &ProjectStore::listingInserted, this, ifOwn);
+    connect(&m_store, &ProjectStore::listingRemoved, this, ifOwn);
     refresh();
 }
 

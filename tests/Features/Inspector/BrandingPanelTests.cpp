@@ -1,4 +1,5 @@
 #include "Features/Inspector/BrandingPanel.h"
+#include "Services/Profiles/ProfileEditor.h"
 #include "Features/Inspector/ProfilePicker.h"
 #include "Features/Inspector/InspectorPanelFixture.h"
 
@@ -90,7 +91,7 @@ TEST_F(BrandingPanelTest, anAgentDeletedElsewhereTakesItsBrokerageAlongWhileTheP
     BrandingPanel& view = show();
     view.changeAgent(withHarbor.id);
     ASSERT_EQ(stored().brokerageProfileID, harbor.id);
-    store.deleteAgent(withHarbor.id);
+    ProfileEditor(store).deleteAgent(withHarbor.id);
     QCoreApplication::processEvents();
     EXPECT_EQ(stored().agentProfileID, std::nullopt);
     EXPECT_EQ(stored().brokerageProfileID, std::nullopt);

@@ -7,6 +7,7 @@
 #include "Features/ProjectEditor/LaneNudge.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/ProjectEditor/EditorViewFixture.h"
+#include "Services/Listings/ListingOrganizer.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -230,4 +231,16 @@ TEST_F(ProjectEditorViewFixtureTest, theBeatHitsPanelSignsWithTheListingsAgentOr
     EXPECT_EQ(view.hitsAgentName(), QStringLiteral("Dana Reyes"));
     view.write([](Project& project) { project.agentProfileID = QUuid::createUuid(); });
     EXPECT_EQ(view.hitsAgentName(), QString()) << "an id that names no profile";
+}
+
+TEST_F(ProjectEditorViewFixtureTest, onlyEditsOfItsOwnListingRefreshTheEditor)
+{
+    open();
+    const Project other = Project::make(QStringLiteral("Other"), QString());
+    QSignalSpy refreshed(editor.get(), &ProjectEditorView::refreshed);
+    store.setProjects({store.projects().first(), other});
+    ListingOrganizer(store).rename(other.id, QStringLiteral("Renamed"));
+    EXPECT_EQ(refreshed.size(), 0);
+    ListingOrganizer(store).rename(listing.id, QStringLiteral("Harbor View East"));
+    EXPECT_EQ(refreshed.size(), 1);
 }

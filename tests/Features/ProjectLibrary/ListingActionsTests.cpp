@@ -253,11 +253,10 @@ TEST_F(ListingActionsTest, namesAreShownAsTheyAreAndNeverAsMarkup)
 {
     Project marked = Project::make(QStringLiteral("<b>Bold</b> & <i>Co</i>"), QString());
     store->setProjects({marked, b});
-    ListingRow* row = list().rowOf(marked.id);
-    ASSERT_NE(row, nullptr);
+    const auto row = list().rowOf(marked.id);
+    ASSERT_TRUE(row);
     EXPECT_EQ(row->nameText(), marked.name);
-    for (QLabel* label : row->findChildren<QLabel*>())
-        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(list().model()->index(0, 0).data(Qt::AccessibleTextRole).toString(), marked.name + QStringLiteral(", Empty"));
     actions().remove(marked);
     auto* alert = qobject_cast<QMessageBox*>(actions().alert());
     ASSERT_NE(alert, nullptr);

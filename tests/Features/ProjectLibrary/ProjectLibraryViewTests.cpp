@@ -3,6 +3,7 @@
 #include "Features/CameraCard/CardImportFlow.h"
 #include "Features/ProjectLibrary/LibraryGlyph.h"
 #include "Features/ProjectLibrary/LibraryIntake.h"
+#include "Features/ProjectLibrary/ListingListModel.h"
 #include "Features/ProjectLibrary/ListingRow.h"
 #include "Features/ProjectLibrary/NewListingSheet.h"
 #include "Features/Shared/ActivitySpinner.h"
@@ -59,24 +60,30 @@ TEST_F(ProjectLibraryViewTest, rowsFollowTheStoreInItsOrderWithTheirMediaLines)
     store->setProjects({c, stored(b.id), a});
     EXPECT_EQ(rowNames(), (QStringList{"C", "B", "A"}));
     EXPECT_EQ(list().rowOf(b.id)->detailText(), QStringLiteral("2 photos"));
-    EXPECT_EQ(list().rowOf(b.id)->glyph()->toolTip(), QStringLiteral("Photos"));
+    EXPECT_EQ(list().rowOf(b.id)->help(), QStringLiteral("Photos"));
 }
 
 TEST_F(ProjectLibraryViewTest, aBusyListingSaysSoWithASpinnerAndKeepsItsPicture)
 {
     setMedia(b.id, 0, 1);
     store->setCopyingProjectIDs({b.id});
-    ListingRow* row = list().rowOf(b.id);
-    ASSERT_NE(row, nullptr);
+    // The trailing edge of a row as it is painted now.
+    const auto trailingEdge = [&](const QUuid& id) {
+        const QRect area = list().rowRect(list().listings()->rowOf(id));
+        return list().viewport()->grab().toImage().copy(QRect(area.right() - 30, area.top(), 30, area.height()));
+    };
+    const auto row = list().rowOf(b.id);
+    ASSERT_TRUE(row);
     EXPECT_EQ(row->detailText(), QStringLiteral("Copying to library…"));
-    EXPECT_TRUE(row->spinner()->isVisible());
-    EXPECT_GT(row->spinner()->x(), row->width() / 2) << "at the trailing edge";
-    EXPECT_EQ(row->glyph()->kind(), LibraryGlyph::Kind::video);
-    EXPECT_FALSE(list().rowOf(a.id)->spinner()->isVisible());
+    EXPECT_TRUE(row->isBusy());
+    EXPECT_NE(trailingEdge(b.id), trailingEdge(a.id)) << "a spinner at the trailing edge";
+    EXPECT_EQ(row->summary().icon, LibraryGlyph::Kind::video);
+    EXPECT_FALSE(list().rowOf(a.id)->isBusy());
 
     store->setCopyingProjectIDs({});
     EXPECT_EQ(list().rowOf(b.id)->detailText(), QStringLiteral("1 video"));
-    EXPECT_FALSE(list().rowOf(b.id)->spinner()->isVisible());
+    EXPECT_FALSE(list().rowOf(b.id)->isBusy());
+    EXPECT_EQ(trailingEdge(b.id), trailingEdge(a.id));
 }
 
 TEST_F(ProjectLibraryViewTest, anEmptyStoreShowsThePlaceholderUnderTheHeader)

@@ -1,4 +1,5 @@
 #include "Features/Shared/ListingSnapshotUndo.h"
+#include "Services/Listings/ListingOrganizer.h"
 
 #include "Features/Shell/UndoManager.h"
 #include "support/ListingStoreFixture.h"
@@ -15,7 +16,7 @@ protected:
     void rename(const QString& name, const QString& step)
     {
         const Project before = stored(b.id);
-        store->renameProject(b.id, name);
+        ListingOrganizer(*store).rename(b.id, name);
         ListingSnapshotUndo::push(undo, *store, before, step);
     }
 
@@ -28,7 +29,7 @@ TEST_F(ListingSnapshotUndoTest, undoAndRedoAlternateWholeListingsUnderOneName)
 {
     rename(QStringLiteral("B2"), QStringLiteral("Reorder"));
     // An edit that pushed no step is taken back too: the step restores the whole listing.
-    store->renameProject(b.id, QStringLiteral("B3"));
+    ListingOrganizer(*store).rename(b.id, QStringLiteral("B3"));
 
     EXPECT_EQ(undo.undoTitle(), QStringLiteral("Undo Reorder"));
     undo.undo();

@@ -1,4 +1,5 @@
 #include "Services/Library/BrandAssetCleaner.h"
+#include "Services/Profiles/ProfileEditor.h"
 #include "Services/Library/ListingLibrary.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
@@ -166,7 +167,7 @@ TEST_F(BrandAssetCleanerTest, aStoreThatNeverLoadedTheFilesRemovesNoAsset)
     ListingLibrary library(store);
     EXPECT_FALSE(store.brandCleanupSafe());
     store.setAgentProfiles({AgentProfile{}});
-    store.deleteAgent(store.agentProfiles().first().id);
+    ProfileEditor(store).deleteAgent(store.agentProfiles().first().id);
     library.cleaner().cleanUp();
     EXPECT_TRUE(QFile::exists(logo));
 }
@@ -186,9 +187,9 @@ TEST_F(BrandAssetCleanerTest, deletingAProfileThatNamedAnAssetRemovesIt)
     writeAged(logo, eightDays);
     writeAged(photo, eightDays);
 
-    store.deleteAgent(agent.id);
+    ProfileEditor(store).deleteAgent(agent.id);
     EXPECT_FALSE(QFile::exists(photo));
     EXPECT_TRUE(QFile::exists(logo));
-    store.deleteBrokerage(brokerage.id);
+    ProfileEditor(store).deleteBrokerage(brokerage.id);
     EXPECT_FALSE(QFile::exists(logo));
 }

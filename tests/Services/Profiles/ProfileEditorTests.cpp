@@ -1,3 +1,4 @@
+#include "Services/Profiles/ProfileEditor.h"
 #include "Store/ProjectStore.h"
 #include "Platform/Log.h"
 #include "Support/AppPaths.h"
@@ -62,7 +63,7 @@ TEST_F(ProfileCollectionTest, lookupsTakeTheFirstRecordWithTheIdAndNothingForAnA
 
 TEST_F(ProfileCollectionTest, blankProfilesAreAppendedInCallOrderWithFreshIdsAndSavedLater)
 {
-    const TeamProfile first = store->addBlankTeam(), second = store->addBlankTeam();
+    const TeamProfile first = ProfileEditor(*store).addBlankTeam(), second = ProfileEditor(*store).addBlankTeam();
     EXPECT_EQ(idsOf(store->teamProfiles()), (QList<QUuid>{first.id, second.id}));
     EXPECT_NE(first.id, second.id);
     EXPECT_EQ(second.name, QStringLiteral("New Team"));
@@ -70,10 +71,10 @@ TEST_F(ProfileCollectionTest, blankProfilesAreAppendedInCallOrderWithFreshIdsAnd
     EXPECT_EQ(second.theme, BrandingTheme());
     EXPECT_FALSE(second.logoRef || second.brokerageProfileID || second.about);
 
-    EXPECT_EQ(store->addBlankAgent().name, QStringLiteral("New Agent"));
-    EXPECT_EQ(store->addBlankBrokerage().name, QStringLiteral("New Brokerage"));
-    const NationalBrand brand = store->addBlankNationalBrand();
-    const ComplianceBody body = store->addBlankComplianceBody();
+    EXPECT_EQ(ProfileEditor(*store).addBlankAgent().name, QStringLiteral("New Agent"));
+    EXPECT_EQ(ProfileEditor(*store).addBlankBrokerage().name, QStringLiteral("New Brokerage"));
+    const NationalBrand brand = ProfileEditor(*store).addBlankNationalBrand();
+    const ComplianceBody body = ProfileEditor(*store).addBlankComplianceBody();
     EXPECT_EQ(store->nationalBrands(), QList<NationalBrand>{brand});
     EXPECT_EQ(store->complianceBodies(), QList<ComplianceBody>{body});
     EXPECT_TRUE(brand.brandName.isEmpty());
@@ -97,18 +98,18 @@ TEST_F(ProfileCollectionTest, duplicatesRenameOnlyTheProfileNameAndShareTheirFil
     store->setAgentProfiles({lead});
     store->setBrokerageProfiles({office});
 
-    const auto copy = store->duplicateAgent(lead.id);
+    const auto copy = ProfileEditor(*store).duplicateAgent(lead.id);
     ASSERT_TRUE(copy);
     AgentProfile expected = lead;
     expected.id = copy->id;
     expected.name = QStringLiteral("Lead copy");
     EXPECT_EQ(*copy, expected);
     EXPECT_NE(copy->id, lead.id);
-    EXPECT_EQ(store->duplicateAgent(copy->id)->name, QStringLiteral("Lead copy copy"));
+    EXPECT_EQ(ProfileEditor(*store).duplicateAgent(copy->id)->name, QStringLiteral("Lead copy copy"));
     EXPECT_EQ(store->agentProfiles().size(), 3);
     EXPECT_EQ(store->agentProfiles().last().name, QStringLiteral("Lead copy copy"));
 
-    const auto officeCopy = store->duplicateBrokerage(office.id);
+    const auto officeCopy = ProfileEditor(*store).duplicateBrokerage(office.id);
     ASSERT_TRUE(officeCopy);
     EXPECT_EQ(officeCopy->name, QStringLiteral("Office copy"));
     EXPECT_EQ(officeCopy->brokerageName, QStringLiteral("Office Realty"));
@@ -117,15 +118,15 @@ TEST_F(ProfileCollectionTest, duplicatesRenameOnlyTheProfileNameAndShareTheirFil
 
     int agentsChanged = 0;
     QObject::connect(store.get(), &ProjectStore::agentProfilesChanged, [&] { ++agentsChanged; });
-    EXPECT_FALSE(store->duplicateAgent(QUuid::createUuid()));
-    EXPECT_FALSE(store->duplicateBrokerage(QUuid::createUuid()));
+    EXPECT_FALSE(ProfileEditor(*store).duplicateAgent(QUuid::createUuid()));
+    EXPECT_FALSE(ProfileEditor(*store).duplicateBrokerage(QUuid::createUuid()));
     EXPECT_EQ(agentsChanged, 0);
     EXPECT_EQ(store->brokerageProfiles().size(), 2);
 }
 
 TEST_F(ProfileCollectionTest, deletesClearTheLinksTheyNameAndLeaveTheRest)
 {
-    const NationalBrand brand = store->addBlankNationalBrand();
+    const NationalBrand brand = ProfileEditor(*store).addBlankNationalBrand();
     BrokerageProfile office = BrokerageProfile::make(QStringLiteral("Office"));
     office.nationalBrandID = brand.id;
     const BrokerageProfile other = BrokerageProfile::make(QStringLiteral("Other"));
@@ -135,7 +136,7 @@ TEST_F(ProfileCollectionTest, deletesClearTheLinksTheyNameAndLeaveTheRest)
     ana.teamProfileID = team.id;
     ana.brokerageProfileID = office.id;
     ben.brokerageProfileID = other.id;
-    const ComplianceBody body = store->addBlankComplianceBody();
+    const ComplianceBody body = ProfileEditor(*store).addBlankComplianceBody();
     Project both = listing(QStringLiteral("Both")), coOnly = listing(QStringLiteral("Co"));
     both.agentProfileID = ana.id;
     both.coAgentProfileID = ana.id;
@@ -149,7 +150,7 @@ TEST_F(ProfileCollectionTest, deletesClearTheLinksTheyNameAndLeaveTheRest)
     store->setProjects({both, coOnly});
     store->setPinnedProfileIDs({ana.id, body.id});
 
-    store->deleteAgent(ana.id);
+    ProfileEditor(*store).deleteAgent(ana.id);
     EXPECT_EQ(idsOf(store->agentProfiles()), QList<QUuid>{ben.id});
     EXPECT_FALSE(store->projects().at(0).agentProfileID);
     EXPECT_FALSE(store->projects().at(0).coAgentProfileID);
@@ -162,14 +163,14 @@ TEST_F(ProfileCollectionTest, deletesClearTheLinksTheyNameAndLeaveTheRest)
     cara.brokerageProfileID = office.id;
     store->setAgentProfiles({ben, cara});
     const QList<Project> listingsBefore = store->projects();
-    store->deleteTeam(team.id);
+    ProfileEditor(*store).deleteTeam(team.id);
     EXPECT_TRUE(store->teamProfiles().isEmpty());
     EXPECT_FALSE(store->agentProfiles().at(1).teamProfileID);
     EXPECT_EQ(store->agentProfiles().at(1).brokerageProfileID, office.id);
     EXPECT_EQ(store->projects(), listingsBefore);
 
     store->setTeamProfiles({team});
-    store->deleteBrokerage(office.id);
+    ProfileEditor(*store).deleteBrokerage(office.id);
     EXPECT_EQ(idsOf(store->brokerageProfiles()), QList<QUuid>{other.id});
     EXPECT_FALSE(store->projects().at(0).brokerageProfileID);
     EXPECT_FALSE(store->agentProfiles().at(1).brokerageProfileID);
@@ -178,18 +179,18 @@ TEST_F(ProfileCollectionTest, deletesClearTheLinksTheyNameAndLeaveTheRest)
     EXPECT_EQ(store->teamProfiles().at(0).brokerageProfileID, office.id);
 
     store->setBrokerageProfiles({office, other});
-    store->deleteNationalBrand(brand.id);
+    ProfileEditor(*store).deleteNationalBrand(brand.id);
     EXPECT_TRUE(store->nationalBrands().isEmpty());
     EXPECT_FALSE(store->brokerageProfiles().at(0).nationalBrandID);
 
-    store->deleteComplianceBody(body.id);
+    ProfileEditor(*store).deleteComplianceBody(body.id);
     EXPECT_TRUE(store->complianceBodies().isEmpty());
     EXPECT_EQ(store->projects().at(0).complianceBodyIDs, QList<QUuid>{body.id});
     EXPECT_TRUE(store->pinnedProfileIDs().contains(body.id));
 
     // An id that names nothing removes nothing.
     const auto agents = store->agentProfiles();
-    store->deleteAgent(QUuid::createUuid());
+    ProfileEditor(*store).deleteAgent(QUuid::createUuid());
     EXPECT_EQ(store->agentProfiles(), agents);
 }
 
@@ -209,7 +210,7 @@ TEST_F(ProfileCollectionTest, aBrokerageConvertedToATeamTakesItsAgentsAndStaysLi
     store->setAgentProfiles({ana, ben});
     store->setProjects({project});
 
-    const auto team = store->convertBrokerageToTeam(office.id);
+    const auto team = ProfileEditor(*store).convertBrokerageToTeam(office.id);
     ASSERT_TRUE(team);
     EXPECT_EQ(team->name, QStringLiteral("Office One"));
     EXPECT_EQ(team->teamName, QStringLiteral("Office One"));
@@ -228,32 +229,32 @@ TEST_F(ProfileCollectionTest, aBrokerageConvertedToATeamTakesItsAgentsAndStaysLi
     // A name falls back to the other one when empty.
     BrokerageProfile named = BrokerageProfile::make(QStringLiteral("Named"));
     store->setBrokerageProfiles({named});
-    EXPECT_EQ(store->convertBrokerageToTeam(named.id)->teamName, QStringLiteral("Named"));
+    EXPECT_EQ(ProfileEditor(*store).convertBrokerageToTeam(named.id)->teamName, QStringLiteral("Named"));
 
-    EXPECT_FALSE(store->convertBrokerageToTeam(QUuid::createUuid()));
+    EXPECT_FALSE(ProfileEditor(*store).convertBrokerageToTeam(QUuid::createUuid()));
     EXPECT_EQ(store->teamProfiles().size(), 2);
 }
 
 TEST_F(ProfileCollectionTest, catalogEntriesAreCopiedWithFreshIdsAndMatchedByWholeNameInAnyCase)
 {
-    EXPECT_FALSE(store->hasNationalBrand(QString()));
-    EXPECT_FALSE(store->hasComplianceBody(QStringLiteral("NAR")));
+    EXPECT_FALSE(ProfileEditor(*store).hasNationalBrand(QString()));
+    EXPECT_FALSE(ProfileEditor(*store).hasComplianceBody(QStringLiteral("NAR")));
 
     NationalBrand catalogBrand;
     catalogBrand.brandName = QStringLiteral("NORTH");
     catalogBrand.requiredDisclaimer = QStringLiteral("Independently owned.");
-    const NationalBrand added = store->addNationalBrand(catalogBrand);
+    const NationalBrand added = ProfileEditor(*store).addNationalBrand(catalogBrand);
     EXPECT_NE(added.id, catalogBrand.id);
     NationalBrand expected = catalogBrand;
     expected.id = added.id;
     EXPECT_EQ(added, expected);
     // The store does not refuse a second copy; the picker asks first.
-    store->addNationalBrand(catalogBrand);
+    ProfileEditor(*store).addNationalBrand(catalogBrand);
     EXPECT_EQ(store->nationalBrands().size(), 2);
 
     ComplianceBody catalogBody;
     catalogBody.orgName = QStringLiteral("Realtors Association");
-    store->addComplianceBody(catalogBody);
+    ProfileEditor(*store).addComplianceBody(catalogBody);
 
     const struct {
         const char* name;
@@ -267,18 +268,18 @@ TEST_F(ProfileCollectionTest, catalogEntriesAreCopiedWithFreshIdsAndMatchedByWho
         {"Realtors Association ", false, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(store->hasNationalBrand(QString::fromUtf8(c.name)), c.brand) << c.name;
-        EXPECT_EQ(store->hasComplianceBody(QString::fromUtf8(c.name)), c.body) << c.name;
+        EXPECT_EQ(ProfileEditor(*store).hasNationalBrand(QString::fromUtf8(c.name)), c.brand) << c.name;
+        EXPECT_EQ(ProfileEditor(*store).hasComplianceBody(QString::fromUtf8(c.name)), c.body) << c.name;
     }
 }
 
 TEST_F(ProfileCollectionTest, pinsToggleInTheSettingsAndSurviveDeletes)
 {
     const QUuid id = QUuid::createUuid(), other = QUuid::createUuid();
-    store->togglePinned(other);
-    store->togglePinned(id);
+    ProfileEditor(*store).togglePinned(other);
+    ProfileEditor(*store).togglePinned(id);
     EXPECT_EQ(store->pinnedProfileIDs(), (QSet<QUuid>{id, other}));
-    store->togglePinned(id);
+    ProfileEditor(*store).togglePinned(id);
     EXPECT_EQ(store->pinnedProfileIDs(), QSet<QUuid>{other});
     // The settings hold them at once; a store opened later reads them back.
     EXPECT_EQ(open()->pinnedProfileIDs(), QSet<QUuid>{other});
@@ -300,18 +301,18 @@ TEST_F(ProfileCollectionTest, anEditToAProfileFileThatIsNotSavedThisRunIsNeverSh
     store->setDataRecoveryNotice(std::nullopt);  // the user dismissed it
 
     Log::Capture log;
-    store->addBlankAgent();
+    ProfileEditor(*store).addBlankAgent();
     EXPECT_TRUE(log.contains(QStringLiteral("Quintara: agents.json is left untouched this run; the change to it will not be saved.")));
     EXPECT_EQ(store->dataRecoveryNotice(), leftUntouched);
     // Told once: a second edit neither repeats the text nor loses it.
-    store->duplicateAgent(store->agentProfiles().first().id);
+    ProfileEditor(*store).duplicateAgent(store->agentProfiles().first().id);
     EXPECT_EQ(store->dataRecoveryNotice(), leftUntouched);
     store->saveNow();
     EXPECT_EQ(readFile(agentsPath), QByteArray("garbage"));
 
     // Files that save normally raise nothing, and their edits do land.
     store->setDataRecoveryNotice(std::nullopt);
-    store->addBlankTeam();
+    ProfileEditor(*store).addBlankTeam();
     EXPECT_FALSE(store->dataRecoveryNotice());
     store->saveNow();
     EXPECT_EQ(readArray(store->filePath(StoreFileKind::teams)).size(), 1);
@@ -330,12 +331,33 @@ TEST_F(ProfileCollectionTest, aPartlyReadProfileFileTakesEditsWithItsUnreadRecor
     store = open();
     ASSERT_TRUE(store->fileState(StoreFileKind::agents).writable);
 
-    store->deleteAgent(ana.id);
-    const AgentProfile added = store->addBlankAgent();
+    ProfileEditor(*store).deleteAgent(ana.id);
+    const AgentProfile added = ProfileEditor(*store).addBlankAgent();
     EXPECT_FALSE(store->dataRecoveryNotice());
     store->saveNow();
     const QJsonArray saved = readArray(store->filePath(StoreFileKind::agents));
     ASSERT_EQ(saved.size(), 2);
     EXPECT_EQ(AgentProfile::fromJson(saved.at(0)), added);
     EXPECT_EQ(saved.at(1), QJsonValue(brokenRecord()));
+}
+
+TEST_F(ProfileCollectionTest, onlyTheChosenBlueprintIsTheDefault)
+{
+    BuildBlueprint first = BuildBlueprint::starter();
+    BuildBlueprint second = BuildBlueprint::starter();
+    store->setBuildBlueprints({first, second});
+    const auto defaults = [&] {
+        QList<bool> flags;
+        for (const BuildBlueprint& blueprint : store->buildBlueprints())
+            flags.append(blueprint.isDefault);
+        return flags;
+    };
+
+    ProfileEditor(*store).setDefaultBlueprint(second.id);
+    EXPECT_EQ(defaults(), (QList<bool>{false, true}));
+    ProfileEditor(*store).setDefaultBlueprint(QUuid::createUuid());
+    EXPECT_EQ(defaults(), (QList<bool>{false, false}));
+    ProfileEditor(*store).setDefaultBlueprint(first.id);
+    ProfileEditor(*store).setDefaultBlueprint(std::nullopt);
+    EXPECT_EQ(defaults(), (QList<bool>{false, false}));
 }

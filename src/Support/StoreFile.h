@@ -10,6 +10,8 @@
 
 #include <expected>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 // Reading and writing the store's JSON files: whole files in, atomic files out, lists read
 // element by element, and the elements that did not read kept as they were, so that writing
@@ -64,6 +66,24 @@ struct StoreLoad {
     }
 };
 
+// How a file with a backup beside it loaded, before its caller says what that means.
+enum class BackedOutcome {
+    missing,     // no file: nothing read
+    unreadable,  // present but could not be read
+    read,        // the file decoded
+    restored,    // the file did not decode and its backup did
+    lost,        // neither the file nor its backup decoded
+};
+
+template <class V>
+struct BackedLoad {
+    BackedOutcome outcome = BackedOutcome::missing;
+    std::optional<V> value;   // the file's, else the backup's
+    StoreFileError error;     // why the file could not be read (unreadable)
+    QByteArray bytes;         // the file's own bytes, whenever they were read
+    QByteArray backupBytes;   // the backup's bytes (restored)
+};
+
 namespace StoreFile {
 
 std::expected<QByteArray, StoreFileError> read(const QString& path);
@@ -79,8 +99,6 @@ void rotateBackup(const QString& live, const QString& backup);
 
 // Whether a read failed only because the file does not exist (permission errors do not count).
 bool isFileMissing(const StoreFileError& error);
-
-QString backupPath(const QString& path);
 
 // The file's name without its folder, as the logs quote it.
 QString fileName(const QString& path);
@@ -138,6 +156,42 @@ QJsonArray withKept(QJsonArray array, const QList<KeptElement>& kept);
 // rewritten is false because the file is left as it is.
 void logRecoveredElementWise(const QString& path, qsizetype decoded, qsizetype kept, qsizetype dropped, bool rewritten);
 
+QString backupPath(const QString& path);
+
+// Load or restore: reads the file and decodes it, and when its bytes do not decode, decodes
+// its backup instead. A file that cannot be read is never replaced by its backup: it may be
+// whole, and a save must not go over it. Logs and tells nothing; each caller does, in its own
+// words. Decode takes the bytes and answers std::expected of the value.
+template <class Decode>
+auto load(const QString& path, Decode decode)
+    -> BackedLoad<typename std::invoke_result_t<Decode, const QByteArray&>::value_type>
+{
+    BackedLoad<typename std::invoke_result_t<Decode, const QByteArray&>::value_type> out;
+    auto bytes = read(path);
+    if (!bytes) {
+        if (!isFileMissing(bytes.error())) {
+            out.outcome = BackedOutcome::unreadable;
+            out.error = bytes.error();
+        }
+        return out;
+    }
+    out.bytes = std::move(*bytes);
+    if (auto decoded = decode(std::as_const(out.bytes))) {
+        out.outcome = BackedOutcome::read;
+        out.value = std::move(*decoded);
+        return out;
+    }
+    out.outcome = BackedOutcome::lost;
+    if (auto backupBytes = read(backupPath(path))) {
+        if (auto backup = decode(std::as_const(*backupBytes))) {
+            out.outcome = BackedOutcome::restored;
+            out.value = std::move(*backup);
+            out.backupBytes = std::move(*backupBytes);
+        }
+    }
+    return out;
+}
+
 namespace detail {
 void logReadFailed(const QString& path, const StoreFileError& error);
 void logRestoredFromBackup(const QString& path);
@@ -148,70 +202,64 @@ void logCorruptWithoutBackup(const QString& path);
 template <class T>
 StoreLoad<QList<T>> loadArray(const QString& path)
 {
-    StoreLoad<QList<T>> load;
-    auto bytes = read(path);
-    if (!bytes) {
-        if (isFileMissing(bytes.error()))
-            return load;
-        detail::logReadFailed(path, bytes.error());
-        load.outcome = StoreLoadOutcome::unreadable;
-        return load;
-    }
-    auto decoded = decodeArray<T>(*bytes);
-    if (!decoded) {
-        auto backupBytes = read(backupPath(path));
-        auto backup = backupBytes ? decodeArray<T>(*backupBytes) : std::unexpected(JsonError{});
-        if (!backup) {
-            detail::logCorruptWithoutBackup(path);
-            load.outcome = StoreLoadOutcome::corrupt;
-            return load;
-        }
+    StoreLoad<QList<T>> out;
+    auto file = load(path, [](const QByteArray& bytes) { return decodeArray<T>(bytes); });
+    switch (file.outcome) {
+    case BackedOutcome::missing:
+        return out;
+    case BackedOutcome::unreadable:
+        detail::logReadFailed(path, file.error);
+        out.outcome = StoreLoadOutcome::unreadable;
+        return out;
+    case BackedOutcome::lost:
+        detail::logCorruptWithoutBackup(path);
+        out.outcome = StoreLoadOutcome::corrupt;
+        return out;
+    case BackedOutcome::restored:
         detail::logRestoredFromBackup(path);
-        load.outcome = StoreLoadOutcome::restoredFromBackup;
-        load.value = std::move(backup->values);
-        load.kept = std::move(backup->kept);
-        return load;
+        out.outcome = StoreLoadOutcome::restoredFromBackup;
+        break;
+    case BackedOutcome::read:
+        if (file.value->unread() == 0) {
+            out.outcome = StoreLoadOutcome::complete;
+        } else {
+            logRecoveredElementWise(path, file.value->values.size(), file.value->kept.size(), file.value->dropped, true);
+            out.outcome = StoreLoadOutcome::partial;
+        }
+        break;
     }
-    if (decoded->unread() == 0) {
-        load.outcome = StoreLoadOutcome::complete;
-    } else {
-        logRecoveredElementWise(path, decoded->values.size(), decoded->kept.size(), decoded->dropped, true);
-        load.outcome = StoreLoadOutcome::partial;
-    }
-    load.value = std::move(decoded->values);
-    load.kept = std::move(decoded->kept);
-    return load;
+    out.value = std::move(file.value->values);
+    out.kept = std::move(file.value->kept);
+    return out;
 }
 
 // One record file: as a list file, with no element-wise step.
 template <class T>
 StoreLoad<T> loadRecord(const QString& path)
 {
-    StoreLoad<T> load;
-    auto bytes = read(path);
-    if (!bytes) {
-        if (isFileMissing(bytes.error()))
-            return load;
-        detail::logReadFailed(path, bytes.error());
-        load.outcome = StoreLoadOutcome::unreadable;
-        return load;
-    }
-    if (auto record = decodeRecord<T>(*bytes)) {
-        load.outcome = StoreLoadOutcome::complete;
-        load.value = std::move(*record);
-        return load;
-    }
-    auto backupBytes = read(backupPath(path));
-    auto backup = backupBytes ? decodeRecord<T>(*backupBytes) : std::unexpected(JsonError{});
-    if (!backup) {
+    StoreLoad<T> out;
+    auto file = load(path, [](const QByteArray& bytes) { return decodeRecord<T>(bytes); });
+    switch (file.outcome) {
+    case BackedOutcome::missing:
+        return out;
+    case BackedOutcome::unreadable:
+        detail::logReadFailed(path, file.error);
+        out.outcome = StoreLoadOutcome::unreadable;
+        return out;
+    case BackedOutcome::lost:
         detail::logCorruptWithoutBackup(path);
-        load.outcome = StoreLoadOutcome::corrupt;
-        return load;
+        out.outcome = StoreLoadOutcome::corrupt;
+        return out;
+    case BackedOutcome::restored:
+        detail::logRestoredFromBackup(path);
+        out.outcome = StoreLoadOutcome::restoredFromBackup;
+        break;
+    case BackedOutcome::read:
+        out.outcome = StoreLoadOutcome::complete;
+        break;
     }
-    detail::logRestoredFromBackup(path);
-    load.outcome = StoreLoadOutcome::restoredFromBackup;
-    load.value = std::move(*backup);
-    return load;
+    out.value = std::move(file.value);
+    return out;
 }
 
 }  // namespace StoreFile

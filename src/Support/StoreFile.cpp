@@ -1,4 +1,4 @@
-#include "Store/StoreFile.h"
+#include "Support/StoreFile.h"
 
 #include "Platform/AtomicFile.h"
 #include "Platform/Log.h"

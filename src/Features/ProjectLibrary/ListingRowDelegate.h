@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class ListingRow;
+class QFont;
+
+// Paints a row of the listings column as ListingRow says: the media picture, the name in bold
+// over the smaller media line, and while the listing's media are copied a
+// turning spinner at the trailing edge. The view's selection and focus are painted under it as
+// for any item. Main thread.
+class ListingRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit ListingRowDelegate(QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Which tick of the spinners is brightest; the view turns it while a row is busy.
+    void setSpinnerStep(int step) { m_spinnerStep = step; }
+    int spinnerStep() const { return m_spinnerStep; }
+    static constexpr int spinnerTicks = 8;
+
+    static QFont nameFont(const QFont& base);
+    static QFont detailFont(const QFont& base);
+
+private:
+    int m_spinnerStep = 0;
+};
