@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -61,7 +62,15 @@ void DesktopSmokeTest::SetUp()
 std::unique_ptr<DesktopSession> DesktopSmokeTest::start(const QStringList& arguments)
 {
     EXPECT_TRUE(QFileInfo(programPath()).isExecutable()) << "build the quintara target first";
-    auto session = std::make_unique<DesktopSession>(programPath(), home.path(), arguments);
+    // Qt's drag on X keeps a small object of its own past the end of the program, now and then,
+    // once the accessibility bridge has seen the drag; its frames are Qt's alone.
+    static const QTemporaryDir suppressions;
+    const QString file = suppressions.filePath(QStringLiteral("lsan.supp"));
+    if (QFile list(file); !list.exists() && list.open(QIODevice::WriteOnly))
+        list.write("leak:libQt6Gui.so\n");
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=%1:print_suppressions=0").arg(file));
+    auto session = std::make_unique<DesktopSession>(programPath(), home.path(), arguments, extra);
     EXPECT_TRUE(session->started()) << session->failure().toStdString();
     return session;
 }
@@ -95,6 +104,29 @@ std::optional<AtSpiClient::Node> textField(const DesktopSession& session, const 
     return bus.find(root, [&](const AtSpiClient::Node& node) {
         return bus.name(node) == name && bus.role(node) != QStringLiteral("label");
     });
+}
+
+std::optional<AtSpiClient::Node> popupMenuItem(const DesktopSession& session, const QString& name)
+{
+    const AtSpiClient& bus = session.bus();
+    // The popup is no child of the program's tree: its first item, taking the focus at the
+    // keyboard's Down, leads to it.
+    bus.forgetFocus();
+    const auto item = session.waitFor([&]() -> std::optional<AtSpiClient::Node> {
+        const auto focused = bus.focused();
+        if (focused && bus.role(*focused) == QStringLiteral("menu item"))
+            return focused;
+        bus.pressKeys(QStringLiteral("Down"));
+        session.waitUntil([&] { return bus.focused().has_value(); }, std::chrono::milliseconds(500));
+        return std::nullopt;
+    }, std::chrono::seconds(10));
+    const auto menu = item ? bus.parent(*item) : std::nullopt;
+    if (!menu)
+        return std::nullopt;
+    for (const AtSpiClient::Node& entry : bus.children(*menu))
+        if (bus.name(entry) == name)
+            return entry;
+    return std::nullopt;
 }
 
 QStringList menuTitles(const DesktopSession& session)

@@ -35,6 +35,9 @@ QString describe(const DesktopSession& session, const AtSpiClient::Node& node);
 // A field for text of that accessible name under root.
 std::optional<AtSpiClient::Node> textField(const DesktopSession& session, const AtSpiClient::Node& root, const QString& name);
 
+// The item of that name in the popup menu that has just opened.
+std::optional<AtSpiClient::Node> popupMenuItem(const DesktopSession& session, const QString& name);
+
 QStringList menuTitles(const DesktopSession& session);
 
 // The names of the open grid's tiles in the order a reader sees them: row by row.

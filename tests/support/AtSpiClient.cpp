@@ -1,5 +1,7 @@
 #include "support/AtSpiClient.h"
 
+#include "support/AtSpiFocusWatch.h"
+
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -69,12 +71,14 @@ AtSpiClient::AtSpiClient(QString connectionName)
 
 AtSpiClient::AtSpiClient(AtSpiClient&& other) noexcept
     : m_connectionName(std::exchange(other.m_connectionName, {}))
+    , m_focus(std::move(other.m_focus))
 {
 }
 
 AtSpiClient& AtSpiClient::operator=(AtSpiClient&& other) noexcept
 {
     std::swap(m_connectionName, other.m_connectionName);
+    std::swap(m_focus, other.m_focus);
     return *this;
 }
 
@@ -140,6 +144,50 @@ QList<AtSpiClient::Node> AtSpiClient::children(const Node& node) const
 {
     const QVariant value = firstOf(callOn(bus(), node, accessibleInterface, QStringLiteral("GetChildren")));
     return value.isValid() ? nodesOf(value) : QList<Node>();
+}
+
+std::optional<AtSpiClient::Node> AtSpiClient::parent(const Node& node) const
+{
+    const QVariant value = firstOf(callOn(bus(), node, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                                          {accessibleInterface, QStringLiteral("Parent")}));
+    const QVariant inner = value.value<QDBusVariant>().variant();
+    if (!inner.canConvert<QDBusArgument>())
+        return std::nullopt;
+    Node parent;
+    const auto argument = inner.value<QDBusArgument>();
+    argument.beginStructure();
+    argument >> parent.service >> parent.path;
+    argument.endStructure();
+    return parent;
+}
+
+void AtSpiClient::watchFocus()
+{
+    if (m_focus)
+        return;
+    m_focus = std::make_unique<AtSpiFocusWatch>();
+    // The program tells of its focus only once the registry says someone listens.
+    for (const QString& event : {QStringLiteral("focus:"), QStringLiteral("object:state-changed:focused")})
+        callOn(bus(), Node{registry, QDBusObjectPath(QStringLiteral("/org/a11y/atspi/registry"))}, registry,
+               QStringLiteral("RegisterEvent"), {event, QStringList(), QString()});
+    bus().connect({}, {}, QStringLiteral("org.a11y.atspi.Event.Focus"), QStringLiteral("Focus"), m_focus.get(),
+                  SLOT(received(QDBusMessage)));
+    bus().connect({}, {}, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"), m_focus.get(),
+                  SLOT(received(QDBusMessage)));
+}
+
+std::optional<AtSpiClient::Node> AtSpiClient::focused() const
+{
+    const auto last = m_focus ? m_focus->lastFocused() : std::nullopt;
+    if (!last)
+        return std::nullopt;
+    return Node{last->first, QDBusObjectPath(last->second)};
+}
+
+void AtSpiClient::forgetFocus() const
+{
+    if (m_focus)
+        m_focus->forget();
 }
 
 QString AtSpiClient::name(const Node& node) const

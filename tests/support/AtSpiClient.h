@@ -7,7 +7,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class AtSpiFocusWatch;
 
 // Role: a small client of the accessibility bus, talking to another program the way a screen
 // reader or a GUI test tool does: it walks the program's accessible objects, reads their roles,
@@ -32,6 +35,7 @@ public:
     // The programs registered with the desktop, by their root objects.
     QList<Node> applications() const;
     QList<Node> children(const Node& node) const;
+    std::optional<Node> parent(const Node& node) const;
     QString name(const Node& node) const;
     // As the bus words it: "frame", "menu item", "push button", "list item", …
     QString role(const Node& node) const;
@@ -48,6 +52,12 @@ public:
     QList<Node> showingDescendants(const Node& root) const;
     std::optional<Node> find(const Node& root, const std::function<bool(const Node&)>& matches) const;
     std::optional<Node> findNamed(const Node& root, const QString& role, const QString& name) const;
+
+    // From now on, hears which object takes the focus; focused() answers the last one (events are
+    // taken in as the test's thread handles its events).
+    void watchFocus();
+    std::optional<Node> focused() const;
+    void forgetFocus() const;
 
     // Real input: keys as "Ctrl+Alt+B" (one chord), text typed key by key, pointer clicks and drags
     // at display coordinates.
@@ -71,4 +81,5 @@ private:
     void pointer(QPoint at, const QString& event) const;
 
     QString m_connectionName;
+    std::unique_ptr<AtSpiFocusWatch> m_focus;  // what it holds changes as events arrive
 };

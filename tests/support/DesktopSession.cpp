@@ -57,14 +57,16 @@ QString DesktopSession::missingTools()
     return missing.join(QStringLiteral(", "));
 }
 
-DesktopSession::DesktopSession(const QString& program, const QString& home, const QStringList& arguments)
+DesktopSession::DesktopSession(const QString& program, const QString& home, const QStringList& arguments,
+                               const QProcessEnvironment& extra)
 {
-    start(program, home, arguments);
+    start(program, home, arguments, extra);
 }
 
 DesktopSession::~DesktopSession() { end(); }
 
-void DesktopSession::start(const QString& program, const QString& home, const QStringList& arguments)
+void DesktopSession::start(const QString& program, const QString& home, const QStringList& arguments,
+                           const QProcessEnvironment& extra)
 {
     m_busFolder = std::make_unique<QTemporaryDir>();
     if (!m_busFolder->isValid() || !writeBusConfig(m_busFolder->path())) {
@@ -81,6 +83,7 @@ void DesktopSession::start(const QString& program, const QString& home, const QS
     environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("1"));
     environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("0"));
+    environment.insert(extra);
     m_process.setProcessEnvironment(environment);
     // A process group of its own, so that whatever is left of it can be ended at once.
     m_process.setChildProcessModifier([] { ::setsid(); });
@@ -140,6 +143,7 @@ void DesktopSession::start(const QString& program, const QString& home, const QS
         return;
     }
     m_application = application;
+    m_client->watchFocus();
     activate();
 }
 
@@ -173,7 +177,9 @@ std::optional<AtSpiClient::Node> DesktopSession::waitFor(const std::function<std
             return node;
         if (deadline.hasExpired() || m_process.state() != QProcess::Running)
             return std::nullopt;
-        QThread::msleep(100);
+        // The bus's signals reach their receivers through this thread's events.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        QThread::msleep(50);
     }
 }
 

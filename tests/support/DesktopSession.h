@@ -26,7 +26,8 @@ public:
 
     // Starts the program in the home folder (HOME and the XDG folders under it) with these
     // arguments, and waits until its main window shows on the bus.
-    DesktopSession(const QString& program, const QString& home, const QStringList& arguments = {});
+    DesktopSession(const QString& program, const QString& home, const QStringList& arguments = {},
+                   const QProcessEnvironment& extra = {});
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
@@ -62,7 +63,7 @@ public:
     const QString& errors() const { return m_errors; }
 
 private:
-    void start(const QString& program, const QString& home, const QStringList& arguments);
+    void start(const QString& program, const QString& home, const QStringList& arguments, const QProcessEnvironment& extra);
     void end();
 
     QProcess m_process;
