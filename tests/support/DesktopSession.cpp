@@ -80,6 +80,8 @@ void DesktopSession::start(const QString& program, const QString& home, const QS
     environment.insert(QStringLiteral("HOME"), home);
     for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         environment.insert(QString::fromLatin1(folder), QDir(home).filePath(QString::fromLatin1(folder)));
+    // A runtime folder of the session's own (made private, as the desktop's is).
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_busFolder->path());
     environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("1"));
     environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("0"));
