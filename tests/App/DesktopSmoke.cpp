@@ -188,6 +188,7 @@ bool makeListingFrom(const DesktopSession& session, const QString& folder, const
     if (!choose)
         return false;
     const std::optional<AtSpiClient::Node> sheet = dialogWith(session, QStringLiteral("Create Listing"));
+    EXPECT_TRUE(sheet) << "the sheet is a dialog with its Create Listing button";
     session.click(*choose);
 
     // Qt's own folder dialog: its file name field has the focus; the typed path is taken with
