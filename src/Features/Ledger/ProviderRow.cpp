@@ -58,6 +58,7 @@ ProviderRow::ProviderRow(KeychainStore::Provider provider, QUrl billingPage, QWi
 {
     const QString title = ProviderConnection::title(provider);
     setObjectName(title);
+    setAccessibleName(title + QStringLiteral(" connection"));
     m_title->setText(title);
     m_title->setAutoRaise(true);
     m_title->setCursor(Qt::PointingHandCursor);

@@ -32,7 +32,8 @@ public:
     // `runDrag` defaults to the platform's drag from `source`.
     GridDragSession(GridListing& listing, GridSurface& surface, QWidget* source, DragRunner runDrag = {});
 
-    // Replaces how the platform's drag is run (tests script what the pointer does).
+    // Replaces how the platform's drag is run: unit tests, which have no display, script what the
+    // pointer does; the program itself always drags with the platform.
     void setDragRunner(DragRunner runDrag) { m_runDrag = std::move(runDrag); }
     // Told when a tile drag begins or ends, so the dragged tiles can dim and brighten again.
     void setDraggingChanged(std::function<void()> changed) { m_draggingChanged = std::move(changed); }

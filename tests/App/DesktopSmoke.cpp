@@ -1,0 +1,234 @@
+#include "App/DesktopSmoke.h"
+
+#include "support/MediaFixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace DesktopSmoke {
+
+namespace {
+
+QString programPath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../src/quintara");
+}
+
+void describeInto(const DesktopSession& session, const AtSpiClient::Node& node, int depth, QString& out)
+{
+    const AtSpiClient& bus = session.bus();
+    for (const AtSpiClient::Node& child : bus.children(node)) {
+        if (!bus.showing(child))
+            continue;
+        out += QString(depth * 2, u' ') + bus.role(child) + QStringLiteral(" \"") + bus.name(child) + u'"';
+        if (bus.hasState(child, AtSpiClient::stateChecked))
+            out += QStringLiteral(" checked");
+        out += u'\n';
+        describeInto(session, child, depth + 1, out);
+    }
+}
+
+bool isTile(const QString& name)
+{
+    return name.startsWith(QStringLiteral("Photo ")) || name.startsWith(QStringLiteral("Video "));
+}
+
+// The newest showing dialog that holds a button of this name.
+std::optional<AtSpiClient::Node> dialogWith(const DesktopSession& session, const QString& button)
+{
+    QList<AtSpiClient::Node> tops = session.topLevels();
+    for (auto top = tops.crbegin(); top != tops.crend(); ++top)
+        if (session.bus().role(*top) == QStringLiteral("dialog") && session.bus().findNamed(*top, QStringLiteral("push button"), button))
+            return *top;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void DesktopSmokeTest::SetUp()
+{
+    const QString missing = DesktopSession::missingTools();
+    if (missing.isEmpty())
+        return;
+    if (qEnvironmentVariable("CI") == QStringLiteral("true"))
+        FAIL() << "the smoke tests need " << missing.toStdString() << " (scripts/install-deps installs them)";
+    GTEST_SKIP() << "not installed: " << missing.toStdString();
+}
+
+std::unique_ptr<DesktopSession> DesktopSmokeTest::start(const QStringList& arguments)
+{
+    EXPECT_TRUE(QFileInfo(programPath()).isExecutable()) << "build the quintara target first";
+    // Qt's drag on X keeps a small object of its own past the end of the program, now and then,
+    // once the accessibility bridge has seen the drag; its frames are Qt's alone.
+    static const QTemporaryDir suppressions;
+    const QString file = suppressions.filePath(QStringLiteral("lsan.supp"));
+    if (QFile list(file); !list.exists() && list.open(QIODevice::WriteOnly))
+        list.write("leak:libQt6Gui.so\n");
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=%1:print_suppressions=0").arg(file));
+    auto session = std::make_unique<DesktopSession>(programPath(), home.path(), arguments, extra);
+    EXPECT_TRUE(session->started()) << session->failure().toStdString();
+    return session;
+}
+
+QString DesktopSmokeTest::shootFolder(const QString& name, std::initializer_list<const char*> files)
+{
+    const QString folder = home.filePath(name);
+    EXPECT_TRUE(QDir().mkpath(folder));
+    MediaFixtures::ClipOptions clip;
+    clip.audioSampleRate = 0;
+    for (const char* file : files) {
+        const QString path = QDir(folder).filePath(QString::fromUtf8(file));
+        const QString made = path.endsWith(QStringLiteral(".mp4")) ? MediaFixtures::writeClip(path, clip)
+                                                                    : MediaFixtures::writeJpeg(path, QSize(64, 48));
+        EXPECT_FALSE(made.isEmpty()) << file;
+    }
+    return folder;
+}
+
+QString describe(const DesktopSession& session, const AtSpiClient::Node& node)
+{
+    QString out;
+    describeInto(session, node, 0, out);
+    return out;
+}
+
+std::optional<AtSpiClient::Node> textField(const DesktopSession& session, const AtSpiClient::Node& root, const QString& name)
+{
+    const AtSpiClient& bus = session.bus();
+    // The field, not the label beside it that bears the same words.
+    return bus.find(root, [&](const AtSpiClient::Node& node) {
+        return bus.name(node) == name && bus.role(node) != QStringLiteral("label");
+    });
+}
+
+std::optional<AtSpiClient::Node> popupMenuItem(const DesktopSession& session, const QString& name)
+{
+    const AtSpiClient& bus = session.bus();
+    // The popup is no child of the program's tree: its first item, taking the focus at the
+    // keyboard's Down, leads to it.
+    bus.forgetFocus();
+    const auto item = session.waitFor([&]() -> std::optional<AtSpiClient::Node> {
+        const auto focused = bus.focused();
+        if (focused && bus.role(*focused) == QStringLiteral("menu item"))
+            return focused;
+        bus.pressKeys(QStringLiteral("Down"));
+        session.waitUntil([&] { return bus.focused().has_value(); }, std::chrono::milliseconds(500));
+        return std::nullopt;
+    }, std::chrono::seconds(10));
+    const auto menu = item ? bus.parent(*item) : std::nullopt;
+    if (!menu)
+        return std::nullopt;
+    for (const AtSpiClient::Node& entry : bus.children(*menu))
+        if (bus.name(entry) == name)
+            return entry;
+    return std::nullopt;
+}
+
+QStringList menuTitles(const DesktopSession& session)
+{
+    QStringList titles;
+    const AtSpiClient& bus = session.bus();
+    if (const auto menuBar = bus.find(session.window(), [&](const AtSpiClient::Node& node) {
+            return bus.role(node) == QStringLiteral("menu bar");
+        }))
+        for (const AtSpiClient::Node& menu : bus.children(*menuBar))
+            titles.append(bus.name(menu));
+    return titles;
+}
+
+QStringList tilesInOrder(const DesktopSession& session)
+{
+    const AtSpiClient& bus = session.bus();
+    QList<std::pair<QRect, QString>> tiles;
+    for (const AtSpiClient::Node& node : bus.showingDescendants(session.window()))
+        if (const QString name = bus.name(node); isTile(name) && bus.role(node) != QStringLiteral("menu item"))
+            tiles.append({bus.extents(node), name});
+    std::ranges::sort(tiles, [](const auto& a, const auto& b) {
+        return a.first.top() != b.first.top() ? a.first.top() < b.first.top() : a.first.left() < b.first.left();
+    });
+    QStringList names;
+    for (const auto& tile : tiles)
+        names.append(tile.second);
+    return names;
+}
+
+QStringList waitForTiles(const DesktopSession& session, qsizetype count)
+{
+    QStringList tiles;
+    session.waitUntil([&] {
+        tiles = tilesInOrder(session);
+        return tiles.size() == count;
+    });
+    return tiles;
+}
+
+QString chosenGridTab(const DesktopSession& session)
+{
+    const AtSpiClient& bus = session.bus();
+    const auto bar = bus.findNamed(session.window(), {}, QStringLiteral("Grid tabs"));
+    if (!bar)
+        return {};
+    for (const AtSpiClient::Node& tab : bus.showingDescendants(*bar))
+        if (bus.hasState(tab, AtSpiClient::stateChecked))
+            return bus.name(tab);
+    return {};
+}
+
+bool makeListingFrom(const DesktopSession& session, const QString& folder, const QString& address)
+{
+    const AtSpiClient& bus = session.bus();
+    bus.pressKeys(QStringLiteral("Ctrl+N"));
+    const auto choose = session.waitForNamed(QStringLiteral("push button"), QStringLiteral("Choose Folder…"));
+    EXPECT_TRUE(choose) << "Ctrl+N shows the new-listing sheet";
+    if (!choose)
+        return false;
+    const std::optional<AtSpiClient::Node> sheet = dialogWith(session, QStringLiteral("Create Listing"));
+    EXPECT_TRUE(sheet) << "the sheet is a dialog with its Create Listing button";
+    session.click(*choose);
+
+    // Qt's own folder dialog: its file name field has the focus; the typed path is taken with
+    // Return (a first Return may only close the completer's list).
+    const auto picker = session.waitFor([&] { return dialogWith(session, QStringLiteral("Add")); });
+    EXPECT_TRUE(picker) << "the folder dialog opens";
+    if (!picker)
+        return false;
+    bus.typeText(folder);
+    EXPECT_TRUE(session.waitUntil([&] {
+        return bus.find(*picker, [&](const AtSpiClient::Node& node) { return bus.text(node) == folder; }).has_value();
+    })) << "the path is typed into the folder dialog\n"
+        << describe(session, *picker).toStdString();
+    const auto pickerGone = [&] { return !dialogWith(session, QStringLiteral("Add")); };
+    for (int tries = 0; tries < 3 && !pickerGone(); ++tries) {
+        bus.pressKeys(QStringLiteral("Return"));
+        session.waitUntil(pickerGone, std::chrono::seconds(3));
+    }
+    EXPECT_TRUE(pickerGone()) << "the folder dialog takes the typed path";
+
+    if (!address.isEmpty() && sheet) {
+        const auto field = textField(session, *sheet, QStringLiteral("Address"));
+        EXPECT_TRUE(field) << describe(session, *sheet).toStdString();
+        if (field) {
+            session.click(*field);
+            bus.typeText(address);
+            EXPECT_TRUE(session.waitUntil([&] { return bus.text(*field) == address; })) << bus.text(*field).toStdString();
+        }
+    }
+    const auto create = session.waitFor([&]() -> std::optional<AtSpiClient::Node> {
+        const auto button = session.waitForNamed(QStringLiteral("push button"), QStringLiteral("Create Listing"), std::chrono::seconds(1));
+        return button && bus.hasState(*button, AtSpiClient::stateEnabled) ? button : std::nullopt;
+    });
+    EXPECT_TRUE(create) << "the sheet can create the listing once it has its folder";
+    if (!create)
+        return false;
+    session.click(*create);
+    const bool closed = session.waitUntil([&] { return !dialogWith(session, QStringLiteral("Create Listing")); }, std::chrono::seconds(60));
+    EXPECT_TRUE(closed) << "the sheet closes once the listing is made";
+    return closed;
+}
+
+}  // namespace DesktopSmoke

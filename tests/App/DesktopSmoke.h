@@ -1,0 +1,56 @@
+#pragma once
+
+#include "support/DesktopSession.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+
+// What the smoke tests of the real program share: a fresh home per test, the program started in
+// it, and the steps a user takes that several scenarios need. Everything is read from the
+// accessibility bus and done with real keys and pointer events.
+namespace DesktopSmoke {
+
+class DesktopSmokeTest : public ::testing::Test {
+protected:
+    // Fails where CI promises the tools, skips elsewhere.
+    void SetUp() override;
+
+    // The program started in this test's home; the test fails when it does not come up.
+    std::unique_ptr<DesktopSession> start(const QStringList& arguments = {});
+    // A folder of this name in the home holding these photos (.jpg) and clips (.mp4).
+    QString shootFolder(const QString& name, std::initializer_list<const char*> files);
+
+    QTemporaryDir home;
+};
+
+// The accessible tree under node, one object a line, for a failure's message.
+QString describe(const DesktopSession& session, const AtSpiClient::Node& node);
+
+// A field for text of that accessible name under root.
+std::optional<AtSpiClient::Node> textField(const DesktopSession& session, const AtSpiClient::Node& root, const QString& name);
+
+// The item of that name in the popup menu that has just opened.
+std::optional<AtSpiClient::Node> popupMenuItem(const DesktopSession& session, const QString& name);
+
+QStringList menuTitles(const DesktopSession& session);
+
+// The names of the open grid's tiles in the order a reader sees them: row by row.
+QStringList tilesInOrder(const DesktopSession& session);
+// Waits until the grid shows exactly this many tiles, and answers them in order.
+QStringList waitForTiles(const DesktopSession& session, qsizetype count);
+
+// The name of the grid tab that is chosen, empty when none is.
+QString chosenGridTab(const DesktopSession& session);
+
+// Makes a listing from the folder as a user does: Ctrl+N, "Choose Folder…", the folder's path typed
+// into the file dialog, the address typed into the sheet, "Create Listing". Answers whether the
+// sheet closed with the listing made.
+bool makeListingFrom(const DesktopSession& session, const QString& folder, const QString& address = {});
+
+}  // namespace DesktopSmoke
