@@ -1,3 +1,20 @@
+# moc runs again when a file joins or leaves a target built from a glob: with Ninja the autogen
+# step otherwise looks only at the files it saw last time, so a new Q_OBJECT header would go
+# unprocessed in an existing build folder and the link would miss its vtable.
+function(quintara_moc_follows_sources name)
+  set(sources ${ARGN})
+  list(SORT sources)
+  set(listed ${PROJECT_BINARY_DIR}/layers/${name}.sources)
+  set(before "")
+  if(EXISTS ${listed})
+    file(READ ${listed} before)
+  endif()
+  if(NOT before STREQUAL "${sources}")
+    file(WRITE ${listed} "${sources}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+  endif()
+endfunction()
+
 # Each layer is one library built from every source file below its folders, so adding a
 # file needs no edit here.
 # INCLUDE_VIEW names the folders of src/ that the layer and its users may include from; without
@@ -12,18 +29,7 @@ function(quintara_layer name)
     list(APPEND sources ${found})
   endforeach()
   add_library(${name} STATIC ${sources})
-  # moc runs again when a file joins or leaves the layer: with Ninja the autogen step otherwise
-  # looks only at the files it saw last time, so a new Q_OBJECT header would go unprocessed.
-  list(SORT sources)
-  set(listed ${PROJECT_BINARY_DIR}/layers/${name}.sources)
-  set(before "")
-  if(EXISTS ${listed})
-    file(READ ${listed} before)
-  endif()
-  if(NOT before STREQUAL "${sources}")
-    file(WRITE ${listed} "${sources}")
-    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
-  endif()
+  quintara_moc_follows_sources(${name} ${sources})
   if(L_INCLUDE_VIEW)
     set(view ${PROJECT_BINARY_DIR}/layers/${name})
     file(MAKE_DIRECTORY ${view})
@@ -123,6 +129,7 @@ function(quintara_test_program name)
   endforeach()
   quintara_batches(${name} batches ${batched})
   add_executable(${name} ${alone} ${batches} ${batched})
+  quintara_moc_follows_sources(${name} ${sources})
   target_link_libraries(${name} PRIVATE quintara_test_support ${T_LIBS})
   quintara_precompile(${name} REUSE_FROM quintara_test_support)
 
