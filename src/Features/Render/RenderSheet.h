@@ -72,8 +72,6 @@ public:
     void chooseDestination();
     void launchRender();
     void startPreview(RenderVariant variant);
-    // Developer runs only: films rendered at this scale of their base size.
-    void setScaleOverride(double scale) { m_choices.scaleOverride = scale; }
 
     // For tests and the accessibility bus.
     PresetRow* row(const QString& presetID) const;
