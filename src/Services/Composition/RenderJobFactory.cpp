@@ -1,15 +1,15 @@
 #include "Services/Composition/RenderJobFactory.h"
 
 #include "Models/Branding/LogoSet.h"
+#include "Platform/Log.h"
 #include "Services/Branding/BrandResolver.h"
 #include "Services/Composition/Cards/DisclaimerRenderer.h"
 #include "Services/Composition/Disclosure/MediaDisclosure.h"
-#include "Services/Composition/Job/SpokenCaptions.h"
-#include "Platform/Log.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
 #include "Support/OutputSettings.h"
 #include "Support/RirivStylePacks.h"
+#include "Support/SpokenCaptions.h"
 
 #include <QSet>
 #include <QStringList>
