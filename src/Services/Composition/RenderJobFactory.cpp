@@ -466,4 +466,26 @@ RenderJob make(const Project& project, const ProjectStore& store, const Request&
     return job;
 }
 
+std::optional<Output> deliverableFor(const Project& project, RenderFormat format)
+{
+    for (const Output& output : project.outputs)
+        if (output.format == format)
+            return output;
+    for (const Output& output : project.outputs)
+        if (laneOf(output.format) == laneOf(format))
+            return output;
+    return std::nullopt;
+}
+
+RenderJob brandedJob(const Project& project, const ProjectStore& store, RenderFormat format, bool factoryPool)
+{
+    Request request;
+    request.variant = RenderVariant::branded;
+    request.format = format;
+    request.includeMusic = true;
+    request.output = deliverableFor(project, format);
+    request.factoryPool = factoryPool;
+    return make(project, store, request);
+}
+
 }  // namespace RenderJobFactory
