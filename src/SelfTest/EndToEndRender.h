@@ -2,8 +2,8 @@
 
 #include "Models/Listing/RenderFormat.h"
 #include "Models/Listing/TransitionStyle.h"
+#include "Models/Listing/WordTiming.h"
 #include "Services/Composition/Job/RenderJob.h"
-#include "Services/Composition/Job/WordTiming.h"
 
 #include <QList>
 #include <QString>

@@ -1,15 +1,15 @@
 #include "Services/Composition/RenderJobFactory.h"
 
 #include "Models/Branding/LogoSet.h"
+#include "Platform/Log.h"
 #include "Services/Branding/BrandResolver.h"
 #include "Services/Composition/Cards/DisclaimerRenderer.h"
 #include "Services/Composition/Disclosure/MediaDisclosure.h"
-#include "Services/Composition/Job/SpokenCaptions.h"
-#include "Platform/Log.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
 #include "Support/OutputSettings.h"
 #include "Support/RirivStylePacks.h"
+#include "Support/SpokenCaptions.h"
 
 #include <QSet>
 #include <QStringList>
@@ -464,6 +464,28 @@ RenderJob make(const Project& project, const ProjectStore& store, const Request&
     // 15: the deliverable's package settings.
     applyPackageKnobs(job, request.output);
     return job;
+}
+
+std::optional<Output> deliverableFor(const Project& project, RenderFormat format)
+{
+    for (const Output& output : project.outputs)
+        if (output.format == format)
+            return output;
+    for (const Output& output : project.outputs)
+        if (laneOf(output.format) == laneOf(format))
+            return output;
+    return std::nullopt;
+}
+
+RenderJob brandedJob(const Project& project, const ProjectStore& store, RenderFormat format, bool factoryPool)
+{
+    Request request;
+    request.variant = RenderVariant::branded;
+    request.format = format;
+    request.includeMusic = true;
+    request.output = deliverableFor(project, format);
+    request.factoryPool = factoryPool;
+    return make(project, store, request);
 }
 
 }  // namespace RenderJobFactory

@@ -31,6 +31,13 @@ struct Request {
 
 RenderJob make(const Project& project, const ProjectStore& store, const Request& request);
 
+// The first deliverable of the format, else the first of its lane (9:16 and 4:5 share one).
+std::optional<Output> deliverableFor(const Project& project, RenderFormat format);
+
+// The branded job of the format's cut, with music and the deliverable above; with factoryPool,
+// over the whole clip pool of the lane (see Request).
+RenderJob brandedJob(const Project& project, const ProjectStore& store, RenderFormat format, bool factoryPool);
+
 // One media item as a shot of a factory job (no AI clip of its own, no studio recipe yet).
 RenderJob::Photo jobPhoto(const ProjectPhoto& item, RenderFormat format, RenderVariant variant);
 

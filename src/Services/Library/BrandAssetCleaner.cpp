@@ -1,8 +1,8 @@
 #include "Services/Library/BrandAssetCleaner.h"
 
-#include "Services/Library/LibraryFolders.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
+#include "Support/NativePath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -176,6 +176,6 @@ void BrandAssetCleaner::removeUnreferencedAssets(const QSet<QString>& referenced
             continue;
         // Removes a link itself, never what it points to, so nothing outside the folder goes.
         std::error_code ignored;
-        std::filesystem::remove_all(LibraryFolders::nativePath(entry.absoluteFilePath()), ignored);
+        std::filesystem::remove_all(nativePath(entry.absoluteFilePath()), ignored);
     }
 }

@@ -3,7 +3,6 @@
 #include "Support/AppPaths.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <type_traits>
@@ -61,11 +60,6 @@ bool usedAsResolved(const QString& canonicalFolder, const QList<Project>& projec
 }
 
 }  // namespace
-
-std::filesystem::path nativePath(const QString& path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 bool isUsed(const QString& folder, const QList<Project>& projects)
 {

@@ -5,13 +5,8 @@
 #include <QList>
 #include <QString>
 
-#include <filesystem>
-
 // The folders the application keeps listings' media in, and when one of them may go.
 namespace LibraryFolders {
-
-// The path as the standard library takes it, in the file system's own encoding.
-std::filesystem::path nativePath(const QString& path);
 
 // Whether one of the listings keeps a claim (a folder, a medium, a cover picture) on folder or
 // on anything below it. Links and ".." are resolved first, so a stored path that only says it

@@ -6,7 +6,6 @@
 #include "Platform/RegularFile.h"
 #include "Platform/SecurityScope.h"
 #include "Services/Branding/BrandResolver.h"
-#include "Services/Composition/Job/SpokenCaptions.h"
 #include "Services/Library/LibraryCopier.h"
 #include "Services/Library/StepProgress.h"
 #include "Store/ProjectStore.h"
@@ -17,6 +16,7 @@
 #include "Support/ListingArchiveStaging.h"
 #include "Support/OutputSettings.h"
 #include "Support/PathHealing.h"
+#include "Support/SpokenCaptions.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -4,7 +4,6 @@
 #include "Platform/RegularFile.h"
 #include "Platform/SecurityScope.h"
 #include "Platform/TextForms.h"
-#include "Services/Composition/Job/SpokenCaptions.h"
 #include "Services/Library/LibraryCopier.h"
 #include "Services/Library/StepProgress.h"
 #include "Services/VideoGenerator/ClipCache.h"
@@ -13,6 +12,7 @@
 #include "Support/ListingArchiveFormat.h"
 #include "Support/ListingArchivePaths.h"
 #include "Support/OutputSettings.h"
+#include "Support/SpokenCaptions.h"
 
 #include <QDateTime>
 #include <QDir>

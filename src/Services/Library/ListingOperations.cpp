@@ -8,6 +8,7 @@
 #include "Services/Library/ListingEdits.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
+#include "Support/NativePath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -120,7 +121,6 @@ void ListingOperations::mergeProject(const QUuid& sourceID, const QUuid& targetI
 
 int ListingOperations::claimContainerMedia(Project& duplicate, const QString& srcDir, const QString& dupDir)
 {
-    using LibraryFolders::nativePath;
     const QString prefix = QDir::cleanPath(srcDir) + u'/';
     int claimed = 0;
     for (ProjectPhoto& photo : duplicate.photos) {

@@ -1,9 +1,9 @@
 #include "Services/VoiceGenerator/ElevenLabsVoiceGenerator.h"
 
-#include "Services/Composition/Job/SpokenCaptions.h"
 #include "Services/VideoGenerator/WithRetry.h"
 #include "Services/VoiceGenerator/DecodableAudio.h"
 #include "Services/VoiceGenerator/SpeechText.h"
+#include "Support/SpokenCaptions.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

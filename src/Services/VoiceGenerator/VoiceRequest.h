@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/Composition/Job/WordTiming.h"
+#include "Models/Listing/WordTiming.h"
 
 #include <QByteArray>
 #include <QList>

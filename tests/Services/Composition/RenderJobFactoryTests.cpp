@@ -7,6 +7,7 @@
 #include "support/BrandedStoreFixture.h"
 #include "support/LaneFixtures.h"
 #include "support/PhotoFixtures.h"
+#include "support/StoreFixtures.h"
 #include "support/TempAppRoot.h"
 
 #include <gtest/gtest.h>
@@ -790,6 +791,20 @@ TEST_F(RenderJobFactoryTest, factoryPoolTakesEveryItemOfTheFilmLanes)
     pool.factoryPool = true;
     EXPECT_EQ(shotLetters(RenderJobFactory::make(project, store, pool)), "abcde");
     EXPECT_DOUBLE_EQ(RenderJobFactory::make(project, store, pool).clipDuration, 2.0);  // the lane's style stays
+}
+
+TEST(RenderJobFactoryDeliverable, theFormatsOwnElseTheFirstOfItsLane)
+{
+    Project listing = StoreFixtures::listing(QStringLiteral("Elm"));
+    Output square;
+    square.id = QStringLiteral("p45");
+    square.format = RenderFormat::portrait4x5;
+    Output wide;
+    wide.id = QStringLiteral("wide");
+    wide.format = RenderFormat::horizontal16x9;
+    listing.outputs = {wide, square};
+    EXPECT_EQ(RenderJobFactory::deliverableFor(listing, RenderFormat::vertical9x16)->id, QStringLiteral("p45"));
+    EXPECT_EQ(RenderJobFactory::deliverableFor(listing, RenderFormat::ririv9x16), std::nullopt);
 }
 
 TEST_F(RenderJobFactoryTest, animatedStillsDisclosure)

@@ -1,8 +1,8 @@
-#include "Services/Composition/Job/SpokenCaptions.h"
 #include "Services/Library/ListingArchiveExporter.h"
 #include "Services/Library/ListingArchiveImporter.h"
 #include "Services/VideoGenerator/ClipCache.h"
 #include "Support/AppPaths.h"
+#include "Support/SpokenCaptions.h"
 #include "support/ListingArchiveFixtures.h"
 #include "support/MediaFixtures.h"
 

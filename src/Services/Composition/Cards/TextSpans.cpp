@@ -2,7 +2,7 @@
 
 #include "Services/Composition/Cards/OverlayRenderer.h"
 #include "Services/Composition/Cards/RirivHitText.h"
-#include "Services/Composition/Job/SpokenCaptions.h"
+#include "Support/SpokenCaptions.h"
 
 #include <QHash>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Models/Branding/BrandingTheme.h"
+#include "Models/Listing/WordTiming.h"
 #include "Services/Composition/Job/RenderJob.h"
 #include "Services/Composition/Job/RenderedTextSpan.h"
-#include "Services/Composition/Job/WordTiming.h"
 
 #include <QImage>
 #include <QList>

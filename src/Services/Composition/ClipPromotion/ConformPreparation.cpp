@@ -5,7 +5,6 @@
 #include "Platform/Defaults.h"
 #include "Services/Composition/ClipPlanning/ClipUnits.h"
 #include "Services/Composition/ClipPromotion/FileClaim.h"
-#include "Services/Composition/ClipPromotion/Promotion.h"
 #include "Services/Composition/Depth/ParallaxFrameSource.h"
 #include "Services/Composition/Stills/StillSegments.h"
 #include "Services/VideoGenerator/ClipCache.h"
@@ -16,15 +15,17 @@
 #include <QFile>
 #include <QHash>
 
+#include <utility>
+
 namespace ClipPromoter {
 
-ConformPlan planConform(const Project& project, const ProjectStore& store)
+ConformPlan planConform(const Project& project, RenderJob horizontalJob, RenderJob verticalJob)
 {
     ConformPlan plan;
     plan.project = project;
     plan.quality = KlingQualities::current(Defaults::standard());
-    plan.verticalJob = brandedJob(project, store, RenderFormat::vertical9x16, true);
-    plan.horizontalJob = brandedJob(project, store, RenderFormat::horizontal16x9, true);
+    plan.verticalJob = std::move(verticalJob);
+    plan.horizontalJob = std::move(horizontalJob);
     plan.energy = project.horizontalStyle.motionEnergy;
     plan.cacheDirectory = AppPaths::renderCache();
     return plan;

@@ -18,8 +18,6 @@
 #include <optional>
 #include <stop_token>
 
-class ProjectStore;
-
 // The first phase of bringing clips into the cut: plan the horizontal cut's clip work, bake the
 // locally drawn stills into clips, claim every clip file into the listing's own folders and
 // hand back the swaps. The listing and the store are not changed; the caller applies the swaps
@@ -37,8 +35,9 @@ struct ConformPlan {
     QSize bakeSize{1920, 1080};
 };
 
-// Main thread: reads the quality tier and builds both lanes' jobs over the whole clip pool.
-ConformPlan planConform(const Project& project, const ProjectStore& store);
+// Main thread: reads the quality tier. The jobs are both lanes' branded jobs over the whole clip
+// pool, made by the caller.
+ConformPlan planConform(const Project& project, RenderJob horizontalJob, RenderJob verticalJob);
 
 // One locally drawn still to bake, with the move it is baked with (none: its depth, or a push).
 struct BakeItem {

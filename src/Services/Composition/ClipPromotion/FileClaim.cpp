@@ -2,8 +2,8 @@
 
 #include "Platform/AtomicFile.h"
 #include "Platform/TextForms.h"
-#include "Services/Library/LibraryFolders.h"
 #include "Support/AppPaths.h"
+#include "Support/NativePath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,7 +26,7 @@ std::optional<QString> claim(const QString& source, const QUuid& listingID, cons
     const QString target = QDir(folder).filePath(name);
     // A link is complete the moment it exists; a copy only once renamed into place.
     std::error_code failed;
-    std::filesystem::create_hard_link(LibraryFolders::nativePath(source), LibraryFolders::nativePath(target), failed);
+    std::filesystem::create_hard_link(nativePath(source), nativePath(target), failed);
     if (failed && !AtomicFile::copy(source, target)) {
         QDir().rmdir(folder);
         return std::nullopt;

@@ -5,7 +5,6 @@
 #include "Platform/TextForms.h"
 #include "Services/Composition/ClipPlanning/ClipUnits.h"
 #include "Services/Composition/ClipPromotion/FileClaim.h"
-#include "Services/Composition/RenderJobFactory.h"
 #include "Services/VideoGenerator/ClipCache.h"
 #include "Services/VideoGenerator/KlingQualities.h"
 #include "Services/VideoGenerator/KlingVideoGenerator.h"
@@ -64,28 +63,6 @@ std::optional<QString> appOwnedFile(const QString& path)
 }
 
 }  // namespace
-
-std::optional<Output> deliverableFor(const Project& project, RenderFormat format)
-{
-    for (const Output& output : project.outputs)
-        if (output.format == format)
-            return output;
-    for (const Output& output : project.outputs)
-        if (laneOf(output.format) == laneOf(format))
-            return output;
-    return std::nullopt;
-}
-
-RenderJob brandedJob(const Project& project, const ProjectStore& store, RenderFormat format, bool factoryPool)
-{
-    RenderJobFactory::Request request;
-    request.variant = RenderVariant::branded;
-    request.format = format;
-    request.includeMusic = true;
-    request.output = deliverableFor(project, format);
-    request.factoryPool = factoryPool;
-    return RenderJobFactory::make(project, store, request);
-}
 
 QString derivedName(const QString& name)
 {
@@ -209,11 +186,10 @@ Outcome promote(const Project& project, RenderFormat format, const QList<ClipUni
     return outcome;
 }
 
-Outcome promote(const Project& project, RenderFormat format, ProjectStore& store)
+Outcome promote(const Project& project, RenderFormat format, const RenderJob& job, ProjectStore& store)
 {
     const Defaults& defaults = Defaults::standard();
     const KlingQuality quality = KlingQualities::current(defaults);
-    const RenderJob job = brandedJob(project, store, format, false);
     // Only the back end's identity enters the keys, so they name clips of the current tier;
     // nothing is sent.
     const KlingVideoGenerator generator(QString(), quality, QStringLiteral("kling"),

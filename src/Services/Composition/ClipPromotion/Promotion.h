@@ -23,12 +23,6 @@ class ProjectStore;
 // appends to the store. Reads the render cache only; a clip not rendered yet is counted.
 namespace ClipPromoter {
 
-// The first deliverable of the format, else the first of its lane (9:16 and 4:5 share one).
-std::optional<Output> deliverableFor(const Project& project, RenderFormat format);
-
-// The branded job of the format's cut, with music and the deliverable above.
-RenderJob brandedJob(const Project& project, const ProjectStore& store, RenderFormat format, bool factoryPool);
-
 // "<name> — AI Edit", the name kept untrimmed; "AI Edit" for a blank name.
 QString derivedName(const QString& name);
 
@@ -65,7 +59,8 @@ void rehomeAppOwnedVideos(QList<ProjectPhoto>& photos, const QUuid& projectID);
 Outcome promote(const Project& project, RenderFormat format, const QList<ClipUnit>& units, const ClipLookup& lookup,
                 const QString& tierText, ProjectStore& store);
 
-// Plans the cut's units at the current quality tier and looks into the render cache.
-Outcome promote(const Project& project, RenderFormat format, ProjectStore& store);
+// Plans the units of the format's cut, given as its branded job, at the current quality tier
+// and looks into the render cache.
+Outcome promote(const Project& project, RenderFormat format, const RenderJob& job, ProjectStore& store);
 
 }  // namespace ClipPromoter

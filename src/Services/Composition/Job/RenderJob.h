@@ -16,11 +16,11 @@
 #include "Models/Listing/RenderFormat.h"
 #include "Models/Listing/RenderVariant.h"
 #include "Models/Listing/TransitionStyle.h"
+#include "Models/Listing/WordTiming.h"
 #include "Models/Presets/CaptionStyle.h"
 #include "Models/Presets/RirivStyle.h"
 #include "Platform/FileRef.h"
 #include "Services/Composition/Job/DisclosureProminence.h"
-#include "Services/Composition/Job/WordTiming.h"
 
 #include <QList>
 #include <QSize>

@@ -2,6 +2,7 @@
 #include "Services/Composition/ClipPromotion/ConformPreparation.h"
 #include "Services/Composition/ClipPromotion/ConformSwaps.h"
 #include "Services/Composition/ClipPromotion/FileClaim.h"
+#include "Services/Composition/RenderJobFactory.h"
 #include "Support/AppPaths.h"
 #include "support/ListingStoreFixture.h"
 #include "support/MediaFixtures.h"
@@ -238,7 +239,8 @@ TEST_F(ConformTest, aPreparationBakesTinyClipsClaimsThemAndLeavesNoTemporaries)
     stills.seedCutsFromPhotos();
     store->setProjects({stills});
 
-    ConformPlan plan = planConform(stills, *store);
+    ConformPlan plan = planConform(stills, RenderJobFactory::brandedJob(stills, *store, RenderFormat::horizontal16x9, true),
+                                   RenderJobFactory::brandedJob(stills, *store, RenderFormat::vertical9x16, true));
     plan.bakeSize = {64, 36};
     QList<std::pair<int, int>> told;
     const PreparedConform prepared = prepareConform(plan, [&](int done, int total) { told.append({done, total}); });

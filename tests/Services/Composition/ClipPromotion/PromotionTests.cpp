@@ -1,5 +1,6 @@
 #include "Services/Composition/ClipPromotion/Promotion.h"
 #include "Platform/TextForms.h"
+#include "Services/Composition/RenderJobFactory.h"
 #include "Support/AppPaths.h"
 #include "support/ListingStoreFixture.h"
 #include "support/MediaFixtures.h"
@@ -129,7 +130,8 @@ TEST_F(PromotionTest, aListingOfStillsPlannedThroughTheRenderCacheHasOnlyLiveSho
     source.photos = {stillAt(QStringLiteral("a.jpg")), stillAt(QStringLiteral("b.jpg"))};
     source.seedCutsFromPhotos();
     store->setProjects({source});
-    const Outcome outcome = ClipPromoter::promote(source, RenderFormat::horizontal16x9, *store);
+    const RenderJob job = RenderJobFactory::brandedJob(source, *store, RenderFormat::horizontal16x9, false);
+    const Outcome outcome = ClipPromoter::promote(source, RenderFormat::horizontal16x9, job, *store);
     EXPECT_EQ(outcome.skippedStudio, 2);
     EXPECT_EQ(outcome.projectID, std::nullopt);
     EXPECT_TRUE(promotionFolders().isEmpty());
@@ -150,22 +152,11 @@ TEST_F(PromotionTest, aSecondPromotionMakesASecondListing)
     EXPECT_EQ(promotionFolders().size(), 2);
 }
 
-TEST(PromotionNaming, derivedNamesAndDeliverables)
+TEST(PromotionNaming, derivedNames)
 {
     EXPECT_EQ(ClipPromoter::derivedName(QStringLiteral("Elm  ")), QStringLiteral("Elm   — AI Edit"));
     EXPECT_EQ(ClipPromoter::derivedName(QStringLiteral(" \t")), QStringLiteral("AI Edit"));
     EXPECT_EQ(ClipPromoter::derivedName(QStringLiteral("../x")), QStringLiteral("../x — AI Edit"));
-
-    Project listing = StoreFixtures::listing(QStringLiteral("Elm"));
-    Output square;
-    square.id = QStringLiteral("p45");
-    square.format = RenderFormat::portrait4x5;
-    Output wide;
-    wide.id = QStringLiteral("wide");
-    wide.format = RenderFormat::horizontal16x9;
-    listing.outputs = {wide, square};
-    EXPECT_EQ(ClipPromoter::deliverableFor(listing, RenderFormat::vertical9x16)->id, QStringLiteral("p45"));
-    EXPECT_EQ(ClipPromoter::deliverableFor(listing, RenderFormat::ririv9x16), std::nullopt);
 }
 
 TEST(PromotionMerge, aClipWhoseStillIsNotInTheCutLandsAfterTheOrphans)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Models/Listing/TimedTextSpan.h"
+#include "Models/Listing/WordTiming.h"
 #include "Platform/FileError.h"
-#include "Services/Composition/Job/TimedTextSpan.h"
-#include "Services/Composition/Job/WordTiming.h"
 
 #include <QList>
 #include <QString>

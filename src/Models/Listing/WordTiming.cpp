@@ -1,4 +1,4 @@
-#include "Services/Composition/Job/WordTiming.h"
+#include "Models/Listing/WordTiming.h"
 
 std::expected<WordTiming, JsonError> WordTiming::fromJson(const QJsonValue& value)
 {

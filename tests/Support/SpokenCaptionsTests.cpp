@@ -1,4 +1,4 @@
-#include "Services/Composition/Job/SpokenCaptions.h"
+#include "Support/SpokenCaptions.h"
 
 #include "support/NamedPipe.h"
 
