@@ -161,6 +161,16 @@ TEST(EndToEndRenderTest, theLocalRoadWritesTheSampleMediaAndEachFilm)
         EXPECT_EQ(film.captured(2).toLongLong(), QFileInfo(film.captured(1)).size() / 1024);
         EXPECT_EQ(FilmProbe::read(film.captured(1)).size, QSize(192, 108)) << line.toStdString();
     }
+    // Tagged on the way out as the render sheet's films are; the agent only on the branded one.
+    const FilmProbe::Facts branded = FilmProbe::read(filmLine.match(films[0]).captured(1));
+    const FilmProbe::Facts unbranded = FilmProbe::read(filmLine.match(films[1]).captured(1));
+    for (const FilmProbe::Facts* facts : {&branded, &unbranded}) {
+        EXPECT_TRUE(facts->tags.value(QStringLiteral("title")).contains(QStringLiteral("123 Sample Street")));
+        EXPECT_TRUE(facts->tags.value(QStringLiteral("comment")).startsWith(QStringLiteral("Keywords: ")));
+    }
+    EXPECT_EQ(branded.tags.value(QStringLiteral("artist")), QStringLiteral("Sample Agent"));
+    EXPECT_TRUE(branded.tags.value(QStringLiteral("copyright")).endsWith(QStringLiteral("Sample Realty")));
+    EXPECT_FALSE(unbranded.tags.contains(QStringLiteral("artist")));
     const QDir folder(temp.filePath(QStringLiteral("QuintaraSelfTest")));
     EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name),
               (QStringList{"photo-1.jpg", "sample-logo.png", "sample-music.wav", "sample-vo.wav"}));

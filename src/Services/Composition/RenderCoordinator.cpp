@@ -358,6 +358,7 @@ void RenderCoordinator::apply(const RenderStage& stage, const SharePreset& prese
     // A report that arrives after its render ended (or from an earlier one) changes nothing.
     if (!m_run || m_run->id != runID)
         return;
+    emit stageReported(preset, stage);
     const TargetProgress line{stage.coordinatorText(), stage.coordinatorFraction()};
     auto existing = m_progressByTarget.find(preset);
     if (existing != m_progressByTarget.end() && *existing == line)

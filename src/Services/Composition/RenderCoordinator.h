@@ -108,6 +108,9 @@ public:
 
 signals:
     void changed();
+    // Every stage the running render reports, as it reaches the main thread, before it is folded
+    // into its progress line; the command line prints them as they come.
+    void stageReported(const SharePreset& preset, const RenderStage& stage);
 
 private:
     struct Run;
