@@ -311,9 +311,10 @@ int run(const RenderRun& run)
     // The films are stamped as the sheet's are; what the run spends stays in its own folder.
     SpendLedger ledger(Defaults::standard(), QDir(folder).filePath(QStringLiteral("ledger")), Clock::system());
     RenderCoordinator::Services services = RenderCoordinator::Services::builtIn();
-    // Sample films are neither counted in telemetry nor entered in the render log.
+    // Sample films are not the user's renders: not counted, sent or entered in the render log.
     services.telemetry = [](const QString&, const QMap<QString, QString>&, std::optional<double>) {};
     services.recordFailure = [](const RenderFailure&, const QString&) {};
+    services.countsSuccess = false;
     RenderCoordinator coordinator(ledger, std::move(services));
     RenderLaunch launch(coordinator);
     const Project listing = sampleListing(job, run);

@@ -125,6 +125,29 @@ TEST(EndToEndRenderTest, theSampleJobFollowsThePhotoCountAndTheSuffix)
     EXPECT_TRUE(ai.outputFolder.startsWith(root.path())) << "films go to the output folder, here below the test's home";
 }
 
+TEST(EndToEndRenderTest, theSampleListingHoldsTheJobsStillsAndAsksForAIClipsOnlyWithAGenerator)
+{
+    TempAppRoot root;
+    SelfTest::SampleInputs inputs;
+    inputs.photoPaths = {QStringLiteral("/tmp/photo-1.jpg"), QStringLiteral("/tmp/photo-2.jpg")};
+    FakeVideoGenerator generator;
+    for (VideoGenerator* given : {static_cast<VideoGenerator*>(nullptr), static_cast<VideoGenerator*>(&generator)}) {
+        SelfTest::RenderRun run;
+        run.generator = given;
+        const RenderJob job = SelfTest::sampleJob(inputs, run);
+        const Project listing = SelfTest::sampleListing(job, run);
+        QList<QUuid> shots;
+        for (const RenderJob::Photo& photo : job.photos)
+            shots.append(photo.id);
+        for (RenderFormat format : {RenderFormat::horizontal16x9, RenderFormat::vertical9x16}) {
+            // The coordinator hands the generator only to a film whose cut uses AI clips.
+            EXPECT_EQ(listing.cutUsesAI(format), given != nullptr) << enumStored(format).toStdString();
+            EXPECT_EQ(ProjectPhoto::ids(listing.media(format)), shots);
+        }
+        EXPECT_EQ(listing.address, job.address);
+    }
+}
+
 TEST(EndToEndRenderTest, theLocalRoadWritesTheSampleMediaAndEachFilm)
 {
     TempAppRoot root;

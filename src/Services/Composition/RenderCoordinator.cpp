@@ -105,7 +105,7 @@ struct RenderCoordinator::Run {
 
 RenderCoordinator::Services RenderCoordinator::Services::builtIn()
 {
-    Services services{RenderPipeline(), {}, {}, {}, {}, Clock::system()};
+    Services services{RenderPipeline(), {}, {}, {}, {}, Clock::system(), true};
     services.stamp = [](const QString& path, const QList<MetadataStamper::Item>& items, std::stop_token stop) {
         MetadataStamper::stamp(path, items, stop);
     };
@@ -329,8 +329,10 @@ void RenderCoordinator::complete(const QList<QString>& results)
     m_run.reset();
     m_status = Status::finished(results);
     m_services.telemetry(QStringLiteral("Render.completed"), {}, presetCount);
-    Defaults& defaults = Defaults::standard();
-    defaults.setInt(kSuccessCountKey, defaults.intValue(kSuccessCountKey).value_or(0) + 1);
+    if (m_services.countsSuccess) {
+        Defaults& defaults = Defaults::standard();
+        defaults.setInt(kSuccessCountKey, defaults.intValue(kSuccessCountKey).value_or(0) + 1);
+    }
     emit changed();
 }
 

@@ -66,6 +66,9 @@ public:
             telemetry;
         std::function<void(const RenderFailure& failure, const QString& format)> recordFailure;
         std::shared_ptr<Clock> clock;
+        // Whether a finished render counts among the user's successful renders (which the
+        // feedback ask waits for); the self-tests' sample films do not.
+        bool countsSuccess = true;
 
         static Services builtIn();
     };

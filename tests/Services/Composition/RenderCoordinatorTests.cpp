@@ -62,9 +62,10 @@ protected:
         coordinator = make();
     }
 
-    std::unique_ptr<RenderCoordinator> make()
+    std::unique_ptr<RenderCoordinator> make(bool countsSuccess = true)
     {
         RenderCoordinator::Services services;
+        services.countsSuccess = countsSuccess;
         services.pipeline = films.pipeline();
         services.clock = clock;
         services.stamp = [this](const QString& path, const QList<MetadataStamper::Item>& items, std::stop_token) {
@@ -311,6 +312,13 @@ TEST_F(RenderCoordinatorTest, aRequestWithoutPresetsStillCountsAsASuccessfulRend
     EXPECT_EQ(coordinator->status(), Status::finished({}));
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].value, 0);
+    EXPECT_EQ(successCount(), 1);
+
+    // Sample films are rendered alike but never counted as the user's.
+    coordinator = make(false);
+    coordinator->start(request({}));
+    ASSERT_TRUE(settles());
+    EXPECT_EQ(coordinator->status(), Status::finished({}));
     EXPECT_EQ(successCount(), 1);
 }
 
