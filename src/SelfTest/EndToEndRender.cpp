@@ -1,17 +1,21 @@
 #include "SelfTest/EndToEndRender.h"
 
 #include "Platform/AtomicFile.h"
+#include "Platform/Defaults.h"
 #include "SelfTest/SampleMedia.h"
 #include "SelfTest/SelfTestFrame.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
+#include "Services/Composition/RenderCoordinator.h"
 #include "Services/Composition/RenderEstimate.h"
-#include "Services/Composition/RenderPipeline.h"
+#include "Services/Composition/RenderLaunch.h"
 #include "Services/MusicGenerator/StubMusicGenerator.h"
 #include "Services/VideoGenerator/MotionPromptBuilder.h"
 #include "Services/VoiceGenerator/StubVoiceGenerator.h"
 #include "Support/AppPaths.h"
+#include "Support/SpendLedger.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -111,6 +115,47 @@ std::expected<void, QString> writeVoice(const QString& folder, SampleInputs& inp
     return {};
 }
 
+// The catalogue's preset of the format and variant, so the film is tagged and named as that
+// preset's would be; a made-up one for a pair the catalogue does not offer.
+SharePreset presetFor(RenderFormat format, RenderVariant variant)
+{
+    for (const SharePreset& preset : SharePreset::all())
+        if (preset.format == format && preset.variant == variant)
+            return preset;
+    const QString id = QStringLiteral("selftest-%1-%2").arg(formatLabel(format), enumStored(variant));
+    return SharePreset{id, id, QString(), format, variant, true, id};
+}
+
+// Launched as the render sheet launches a render, one film at a time, printing the stages as
+// the coordinator reports them; waits on this thread's event loop until the coordinator has
+// ended. Answers the film, or the text the coordinator shows the user.
+std::expected<QString, QString> renderThroughTheLaunch(RenderLaunch& launch, RenderCoordinator& coordinator,
+                                                       RenderRequest request)
+{
+    QEventLoop loop;
+    bool started = false;
+    const QMetaObject::Connection ended = QObject::connect(&coordinator, &RenderCoordinator::changed, &loop, [&] {
+        started = started || coordinator.isRendering();
+        if (started && !coordinator.isRendering())
+            loop.quit();
+    });
+    const QMetaObject::Connection stages = QObject::connect(
+        &coordinator, &RenderCoordinator::stageReported, &loop,
+        [](const SharePreset&, const RenderStage& stage) { reportProgress(stage); });
+    launch.begin(std::move(request));
+    loop.exec();
+    QObject::disconnect(ended);
+    QObject::disconnect(stages);
+
+    const RenderCoordinator::Status status = coordinator.status();
+    coordinator.dismissResult();
+    if (status.kind == RenderCoordinator::Status::Kind::failed)
+        return std::unexpected(status.error);
+    if (status.results.isEmpty())
+        return std::unexpected(QStringLiteral("no result"));
+    return status.results.first();
+}
+
 }  // namespace
 
 QStringList samplePhotoLabels(int count)
@@ -198,6 +243,25 @@ RenderJob sampleJob(const SampleInputs& inputs, const RenderRun& run)
     return job;
 }
 
+Project sampleListing(const RenderJob& job, const RenderRun& run)
+{
+    Project listing = Project::make(job.address, job.address);
+    listing.price = job.price;
+    listing.tagline = job.tagline;
+    QList<QUuid> film;
+    for (const RenderJob::Photo& shot : job.photos) {
+        ProjectPhoto photo = ProjectPhoto::make(shot.path, MediaKind::still);
+        photo.id = shot.id;
+        if (run.generator)
+            photo.clipEngine = MotionEngine::aiCinematic;
+        listing.photos.append(photo);
+        film.append(photo.id);
+    }
+    listing.horizontalCut = film;
+    listing.verticalCut = film;
+    return listing;
+}
+
 int run(const RenderRun& run)
 {
     const QString folder = freshFolder(QStringLiteral("Self"));
@@ -244,18 +308,36 @@ int run(const RenderRun& run)
         renders.append({format, RenderVariant::branded});
     renders.append({run.formats.first(), RenderVariant::unbranded});
 
-    const RenderPipeline pipeline;
+    // The films are stamped as the sheet's are; what the run spends stays in its own folder.
+    SpendLedger ledger(Defaults::standard(), QDir(folder).filePath(QStringLiteral("ledger")), Clock::system());
+    RenderCoordinator::Services services = RenderCoordinator::Services::builtIn();
+    // Sample films are not the user's renders: not counted, sent or entered in the render log.
+    services.telemetry = [](const QString&, const QMap<QString, QString>&, std::optional<double>) {};
+    services.recordFailure = [](const RenderFailure&, const QString&) {};
+    services.countsSuccess = false;
+    RenderCoordinator coordinator(ledger, std::move(services));
+    RenderLaunch launch(coordinator);
+    const Project listing = sampleListing(job, run);
+    // Borrowed for the run: the coordinator and the requests end with it.
+    const std::shared_ptr<VideoGenerator> generator(std::shared_ptr<void>(), run.generator);
+
     for (const auto& [format, variant] : renders) {
+        const SharePreset preset = presetFor(format, variant);
         RenderJob copy = job;
         copy.variant = variant;
+        // Named by the preset as the sheet's jobs are: the branded 16:9 and 9:16 films would
+        // otherwise share one file name, and the second would replace the first.
+        copy.fileTag = preset.fileTag;
+        RenderRequest request;
+        request.project = listing;
+        request.presets = {preset};
+        request.jobsByPreset.insert(preset, copy);
+        request.klingGenerator = generator;
         print(QStringLiteral("Rendering %1-%2\u2026").arg(formatLabel(format), enumStored(variant)));
-        const RenderPipeline::Result films = awaitValue(
-            [&] { return pipeline.render(copy, format, run.generator, reportProgress); });
-        if (!films)
-            return fail(films.error().description());
-        if (films->isEmpty())
-            return fail(QStringLiteral("no result"));
-        print(QStringLiteral("OK: %1 (%2 KB)").arg(films->first()).arg(kilobytes(films->first())));
+        const std::expected<QString, QString> film = renderThroughTheLaunch(launch, coordinator, std::move(request));
+        if (!film)
+            return fail(film.error());
+        print(QStringLiteral("OK: %1 (%2 KB)").arg(*film).arg(kilobytes(*film)));
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/Listing/Project.h"
 #include "Models/Listing/RenderFormat.h"
 #include "Models/Listing/TransitionStyle.h"
 #include "Models/Listing/WordTiming.h"
@@ -14,9 +15,11 @@
 class VideoGenerator;
 
 // The end-to-end render self-test: a sample listing made entirely on this machine (stills, a
-// music bed with a known beat, a logo, a voice-over with word timings) rendered through the real
-// render pipeline in each format, the branded films and one unbranded film, into the listing's
-// output folder. With a generator the AI-clip road runs too; no generator reaches a paid service.
+// music bed with a known beat, a logo, a voice-over with word timings) rendered in each format,
+// the branded films and one unbranded film, into the listing's output folder. Each film is
+// launched through the render-launch service and rendered and tagged by the coordinator, as the
+// render sheet's films are. With a generator the AI-clip road runs too; no generator reaches a
+// paid service. Runs on the main thread, whose event loop it turns while a film renders.
 namespace SelfTest {
 
 struct RenderRun {
@@ -46,6 +49,10 @@ RenderJob::Photo sampleShot(const QString& path);
 
 // The sample listing's job, every field set.
 RenderJob sampleJob(const SampleInputs& inputs, const RenderRun& run);
+
+// The listing the run's requests carry: the job's stills, each asking for an AI clip when the
+// run has a generator, as the 16:9 and vertical films.
+Project sampleListing(const RenderJob& job, const RenderRun& run);
 
 // Prints its progress and one "OK: <film> (<n> KB)" line per film; answers 0, or 1 after its
 // "FAILED: " line. Leaves its folder "QuintaraSelfTest" in the temporary directory.

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -132,6 +133,36 @@ TEST_F(CommandLineProgramTest, anAIClipMissingFromTheCacheIsAskedOfTheKeylessSta
     EXPECT_TRUE(failed.first().startsWith(QStringLiteral("FAILED: AI clip for front.jpg failed: No AI video key is set.")))
         << shown(rendered);
     EXPECT_TRUE(rendered.lines.filter(QRegularExpression(QStringLiteral("^OK: "))).isEmpty()) << shown(rendered);
+}
+
+TEST_F(CommandLineProgramTest, theSelfTestRendersItsSampleFilmsThroughTheLaunchAndTagsThemWithoutADisplay)
+{
+    const ProgramRun rendered = run({QStringLiteral("--selftest")});
+    ASSERT_EQ(rendered.exitCode, 0) << shown(rendered);
+    EXPECT_TRUE(rendered.lines.filter(QRegularExpression(QStringLiteral("^FAILED"))).isEmpty()) << shown(rendered);
+    EXPECT_EQ(rendered.lines.filter(QStringLiteral("Rendering ")),
+              (QStringList{QString::fromUtf8("Rendering 16x9-branded…"), QString::fromUtf8("Rendering 9x16-branded…"),
+                           QString::fromUtf8("Rendering 16x9-unbranded…")}))
+        << shown(rendered);
+    EXPECT_TRUE(rendered.lines.contains(QStringLiteral("  video 100%"))) << shown(rendered);
+    const QRegularExpression filmLine(QStringLiteral(R"(^OK: (.+\.mp4) \(\d+ KB\)$)"));
+    const QStringList films = rendered.lines.filter(filmLine);
+    ASSERT_EQ(films.size(), 3) << shown(rendered);
+    QSet<QString> paths;
+    for (const QString& line : films)
+        paths.insert(filmLine.match(line).captured(1));
+    EXPECT_EQ(paths.size(), 3) << "each film keeps a file of its own: " << shown(rendered);
+
+    const QString film = filmLine.match(films.first()).captured(1);
+    EXPECT_TRUE(film.startsWith(home.path())) << film.toStdString();
+    const FilmProbe::Facts facts = FilmProbe::read(film);
+    ASSERT_TRUE(facts.opened) << film.toStdString();
+    EXPECT_EQ(facts.size, QSize(1920, 1080));
+    EXPECT_TRUE(facts.tags.value(QStringLiteral("title")).contains(QStringLiteral("123 Sample Street")))
+        << facts.tags.value(QStringLiteral("title")).toStdString();
+    EXPECT_EQ(facts.tags.value(QStringLiteral("artist")), QStringLiteral("Sample Agent"));
+    EXPECT_TRUE(facts.tags.value(QStringLiteral("copyright")).endsWith(QStringLiteral("Sample Realty")))
+        << facts.tags.value(QStringLiteral("copyright")).toStdString();
 }
 
 TEST_F(CommandLineProgramTest, aRowThatDrawsNothingStillRunsWithoutADisplayAndARefusalEndsWithItsStatus)

@@ -125,6 +125,29 @@ TEST(EndToEndRenderTest, theSampleJobFollowsThePhotoCountAndTheSuffix)
     EXPECT_TRUE(ai.outputFolder.startsWith(root.path())) << "films go to the output folder, here below the test's home";
 }
 
+TEST(EndToEndRenderTest, theSampleListingHoldsTheJobsStillsAndAsksForAIClipsOnlyWithAGenerator)
+{
+    TempAppRoot root;
+    SelfTest::SampleInputs inputs;
+    inputs.photoPaths = {QStringLiteral("/tmp/photo-1.jpg"), QStringLiteral("/tmp/photo-2.jpg")};
+    FakeVideoGenerator generator;
+    for (VideoGenerator* given : {static_cast<VideoGenerator*>(nullptr), static_cast<VideoGenerator*>(&generator)}) {
+        SelfTest::RenderRun run;
+        run.generator = given;
+        const RenderJob job = SelfTest::sampleJob(inputs, run);
+        const Project listing = SelfTest::sampleListing(job, run);
+        QList<QUuid> shots;
+        for (const RenderJob::Photo& photo : job.photos)
+            shots.append(photo.id);
+        for (RenderFormat format : {RenderFormat::horizontal16x9, RenderFormat::vertical9x16}) {
+            // The coordinator hands the generator only to a film whose cut uses AI clips.
+            EXPECT_EQ(listing.cutUsesAI(format), given != nullptr) << enumStored(format).toStdString();
+            EXPECT_EQ(ProjectPhoto::ids(listing.media(format)), shots);
+        }
+        EXPECT_EQ(listing.address, job.address);
+    }
+}
+
 TEST(EndToEndRenderTest, theLocalRoadWritesTheSampleMediaAndEachFilm)
 {
     TempAppRoot root;
@@ -161,6 +184,16 @@ TEST(EndToEndRenderTest, theLocalRoadWritesTheSampleMediaAndEachFilm)
         EXPECT_EQ(film.captured(2).toLongLong(), QFileInfo(film.captured(1)).size() / 1024);
         EXPECT_EQ(FilmProbe::read(film.captured(1)).size, QSize(192, 108)) << line.toStdString();
     }
+    // Tagged on the way out as the render sheet's films are; the agent only on the branded one.
+    const FilmProbe::Facts branded = FilmProbe::read(filmLine.match(films[0]).captured(1));
+    const FilmProbe::Facts unbranded = FilmProbe::read(filmLine.match(films[1]).captured(1));
+    for (const FilmProbe::Facts* facts : {&branded, &unbranded}) {
+        EXPECT_TRUE(facts->tags.value(QStringLiteral("title")).contains(QStringLiteral("123 Sample Street")));
+        EXPECT_TRUE(facts->tags.value(QStringLiteral("comment")).startsWith(QStringLiteral("Keywords: ")));
+    }
+    EXPECT_EQ(branded.tags.value(QStringLiteral("artist")), QStringLiteral("Sample Agent"));
+    EXPECT_TRUE(branded.tags.value(QStringLiteral("copyright")).endsWith(QStringLiteral("Sample Realty")));
+    EXPECT_FALSE(unbranded.tags.contains(QStringLiteral("artist")));
     const QDir folder(temp.filePath(QStringLiteral("QuintaraSelfTest")));
     EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name),
               (QStringList{"photo-1.jpg", "sample-logo.png", "sample-music.wav", "sample-vo.wav"}));

@@ -105,7 +105,7 @@ struct RenderCoordinator::Run {
 
 RenderCoordinator::Services RenderCoordinator::Services::builtIn()
 {
-    Services services{RenderPipeline(), {}, {}, {}, {}, Clock::system()};
+    Services services{RenderPipeline(), {}, {}, {}, {}, Clock::system(), true};
     services.stamp = [](const QString& path, const QList<MetadataStamper::Item>& items, std::stop_token stop) {
         MetadataStamper::stamp(path, items, stop);
     };
@@ -329,8 +329,10 @@ void RenderCoordinator::complete(const QList<QString>& results)
     m_run.reset();
     m_status = Status::finished(results);
     m_services.telemetry(QStringLiteral("Render.completed"), {}, presetCount);
-    Defaults& defaults = Defaults::standard();
-    defaults.setInt(kSuccessCountKey, defaults.intValue(kSuccessCountKey).value_or(0) + 1);
+    if (m_services.countsSuccess) {
+        Defaults& defaults = Defaults::standard();
+        defaults.setInt(kSuccessCountKey, defaults.intValue(kSuccessCountKey).value_or(0) + 1);
+    }
     emit changed();
 }
 
@@ -358,6 +360,7 @@ void RenderCoordinator::apply(const RenderStage& stage, const SharePreset& prese
     // A report that arrives after its render ended (or from an earlier one) changes nothing.
     if (!m_run || m_run->id != runID)
         return;
+    emit stageReported(preset, stage);
     const TargetProgress line{stage.coordinatorText(), stage.coordinatorFraction()};
     auto existing = m_progressByTarget.find(preset);
     if (existing != m_progressByTarget.end() && *existing == line)

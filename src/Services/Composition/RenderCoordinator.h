@@ -66,6 +66,9 @@ public:
             telemetry;
         std::function<void(const RenderFailure& failure, const QString& format)> recordFailure;
         std::shared_ptr<Clock> clock;
+        // Whether a finished render counts among the user's successful renders (which the
+        // feedback ask waits for); the self-tests' sample films do not.
+        bool countsSuccess = true;
 
         static Services builtIn();
     };
@@ -108,6 +111,9 @@ public:
 
 signals:
     void changed();
+    // Every stage the running render reports, as it reaches the main thread, before it is folded
+    // into its progress line; the command line prints them as they come.
+    void stageReported(const SharePreset& preset, const RenderStage& stage);
 
 private:
     struct Run;

@@ -23,7 +23,12 @@ RenderLaunch::Services RenderLaunch::Services::builtIn()
 }
 
 RenderLaunch::RenderLaunch(const ProjectStore& store, RenderCoordinator& coordinator, Services services, QObject* parent)
-    : QObject(parent), m_store(store), m_coordinator(&coordinator), m_services(std::move(services))
+    : QObject(parent), m_store(&store), m_coordinator(&coordinator), m_services(std::move(services))
+{
+}
+
+RenderLaunch::RenderLaunch(RenderCoordinator& coordinator, QObject* parent)
+    : QObject(parent), m_coordinator(&coordinator)
 {
 }
 
@@ -40,11 +45,13 @@ bool RenderLaunch::begin(const QUuid& listingID, const RenderChoices& choices)
 bool RenderLaunch::begin(const QUuid& listingID, Choices choices)
 {
     cancel();
-    const Project* listing = find(m_store, listingID);
+    if (!m_store)
+        return false;
+    const Project* listing = find(*m_store, listingID);
     const RenderChoices atStart = choices ? choices() : RenderChoices();
     if (!listing || atStart.ticked.isEmpty())
         return false;
-    const RenderLaunchPlan plan = RenderLaunchPlan::make(*listing, m_store, atStart);
+    const RenderLaunchPlan plan = RenderLaunchPlan::make(*listing, *m_store, atStart);
     // Made on the worker (it reads the keyring), handed to the request on the main thread.
     auto generator = std::make_shared<std::shared_ptr<VideoGenerator>>();
     Estimate estimate = [plan, generator, live = m_services.liveGenerator, cache = m_services.clipCache,
@@ -55,10 +62,10 @@ bool RenderLaunch::begin(const QUuid& listingID, Choices choices)
     };
     Build build = [this, plan, generator, listingID,
                    choices = std::move(choices)](std::optional<double> cost) -> std::optional<RenderRequest> {
-        const Project* current = find(m_store, listingID);
+        const Project* current = find(*m_store, listingID);
         if (!current)
             return std::nullopt;
-        return plan.request(*current, m_store, choices(), *generator, cost);
+        return plan.request(*current, *m_store, choices(), *generator, cost);
     };
     begin(std::move(estimate), std::move(build));
     return true;
@@ -83,6 +90,11 @@ void RenderLaunch::begin(Estimate estimate, Build build)
             m_coordinator->launch(std::move(*request));
             emit launched();
         });
+}
+
+void RenderLaunch::begin(RenderRequest ready)
+{
+    begin(Estimate(), [ready = std::move(ready)](std::optional<double>) -> std::optional<RenderRequest> { return ready; });
 }
 
 void RenderLaunch::cancel()

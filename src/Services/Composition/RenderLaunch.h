@@ -47,6 +47,8 @@ public:
 
     RenderLaunch(const ProjectStore& store, RenderCoordinator& coordinator, Services services,
                  QObject* parent = nullptr);
+    // Without a store, for requests made ready elsewhere: begin() by listing answers false.
+    explicit RenderLaunch(RenderCoordinator& coordinator, QObject* parent = nullptr);
     ~RenderLaunch() override;
 
     // A launch still pricing is cancelled first. False, starting nothing, when the store has no
@@ -56,6 +58,9 @@ public:
     // The wait itself, for any pricing and any request: the estimate runs on a worker, the build
     // on the main thread with its answer. A launch still pricing is cancelled first.
     void begin(Estimate estimate, Build build);
+    // A request made ready elsewhere (the self-tests' sample listings, which no store holds):
+    // nothing to price, the same wait and the same budget check on the way to the coordinator.
+    void begin(RenderRequest ready);
     void cancel();
     bool isPricing() const { return m_waiting; }
 
@@ -71,7 +76,7 @@ signals:
     void launched();
 
 private:
-    const ProjectStore& m_store;
+    const ProjectStore* m_store = nullptr;
     QPointer<RenderCoordinator> m_coordinator;
     Services m_services;
     TaskHandle m_pricing;

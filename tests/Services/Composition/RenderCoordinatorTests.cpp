@@ -62,9 +62,10 @@ protected:
         coordinator = make();
     }
 
-    std::unique_ptr<RenderCoordinator> make()
+    std::unique_ptr<RenderCoordinator> make(bool countsSuccess = true)
     {
         RenderCoordinator::Services services;
+        services.countsSuccess = countsSuccess;
         services.pipeline = films.pipeline();
         services.clock = clock;
         services.stamp = [this](const QString& path, const QList<MetadataStamper::Item>& items, std::stop_token) {
@@ -207,6 +208,22 @@ TEST_F(RenderCoordinatorTest, eachStageBecomesThePresetsLine)
     EXPECT_EQ(coordinator->status().kind, Status::Kind::finished);
 }
 
+TEST_F(RenderCoordinatorTest, everyStageIsRelayedAsReportedWithItsPresetEvenWhenTheLineStaysTheSame)
+{
+    QList<std::pair<SharePreset, RenderStage>> relayed;
+    QObject::connect(coordinator.get(), &RenderCoordinator::stageReported,
+                     [&](const SharePreset& preset, const RenderStage& stage) { relayed.append({preset, stage}); });
+    const QList<RenderStage> stages{RenderStage::generatingClips(1, 2), RenderStage::generatingClips(1, 2),
+                                    RenderStage::renderingVideo(0.25), RenderStage::done(QStringLiteral("/out/x.mp4"))};
+    films.script(tall.fileTag, {.stages = stages});
+    coordinator->start(request({tall}));
+    ASSERT_TRUE(settles());
+    QList<std::pair<SharePreset, RenderStage>> expected;
+    for (const RenderStage& stage : stages)
+        expected.append({tall, stage});
+    EXPECT_EQ(relayed, expected);
+}
+
 TEST_F(RenderCoordinatorTest, aFailingGroupCancelsTheOtherAndIsRecordedOnceWithEveryFormat)
 {
     films.script(wideB.fileTag, {.stages = {RenderStage::compositing()}, .held = true});
@@ -296,6 +313,13 @@ TEST_F(RenderCoordinatorTest, aRequestWithoutPresetsStillCountsAsASuccessfulRend
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].value, 0);
     EXPECT_EQ(successCount(), 1);
+
+    // Sample films are rendered alike but never counted as the user's.
+    coordinator = make(false);
+    coordinator->start(request({}));
+    ASSERT_TRUE(settles());
+    EXPECT_EQ(coordinator->status(), Status::finished({}));
+    EXPECT_EQ(successCount(), 1);
 }
 
 TEST_F(RenderCoordinatorTest, aRequestItsSheetNeverBuildsFailsWithAMessage)
@@ -375,11 +399,13 @@ TEST_F(RenderCoordinatorTest, aProgressReportAfterTheRenderEndedChangesNoLine)
     // A renderer's helper thread may still report once the render is over.
     const RenderPipeline::Progress progress = films.progressOf(tall.fileTag);
     ASSERT_TRUE(progress);
-    std::thread([&] { progress(RenderStage::compositing()); }).join();
     const auto changed = counter(coordinator.get(), &RenderCoordinator::changed);
+    const auto relayed = counter(coordinator.get(), &RenderCoordinator::stageReported);
+    std::thread([&] { progress(RenderStage::compositing()); }).join();
     QCoreApplication::processEvents();
     EXPECT_TRUE(coordinator->progressByTarget().isEmpty());
     EXPECT_EQ(*changed, 0);
+    EXPECT_EQ(*relayed, 0);
 }
 
 TEST_F(RenderCoordinatorTest, destroyingTheCoordinatorMidRenderStopsTheRender)
@@ -439,10 +465,28 @@ TEST_F(RenderCoordinatorBudgetTest, launchesAndRetriesThatMayGenerateAIClipsAskF
     EXPECT_NE(coordinator->status(), Status::rendering());
     EXPECT_EQ(films.started().size(), 2);
 
-    // A start of its own is never asked about: the self-test and the command line use it.
+    // A start of its own is never asked about: the coordinator's own self-test uses it.
     coordinator->start(paid({wideA}));
     EXPECT_EQ(askedAbout.size(), 2);
     ASSERT_TRUE(settles());
+}
+
+TEST_F(RenderCoordinatorBudgetTest, aReadyRequestLaunchedWithoutAStoreTakesTheSameQuestion)
+{
+    RenderLaunch storeless(*coordinator);
+    const auto launched = counter(&storeless, &RenderLaunch::launched);
+    RenderChoices choices;
+    choices.ticked = {wideA};
+    EXPECT_FALSE(storeless.begin(listing.id, choices)) << "no store to find the listing in";
+
+    storeless.begin(paid({wideA}));
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return *launched == 1; }));
+    EXPECT_EQ(askedAbout, QList<QList<SharePreset>>{{wideA}});
+    EXPECT_NE(coordinator->status(), Status::rendering());
+    waiting();
+    ASSERT_TRUE(settles());
+    EXPECT_EQ(films.started(), QList<QString>{wideA.fileTag});
+    EXPECT_EQ(coordinator->status().kind, Status::Kind::finished);
 }
 
 TEST_F(RenderCoordinatorBudgetTest, anAnswerThatComesWhileAnotherRenderRunsIsDropped)
