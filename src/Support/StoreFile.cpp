@@ -76,20 +76,26 @@ void logRecoveredElementWise(const QString& path, qsizetype decoded, qsizetype k
 
 namespace detail {
 
-void logReadFailed(const QString& path, const StoreFileError& error)
+StoreLoadOutcome reported(const QString& path, BackedOutcome outcome, const StoreFileError& error)
 {
-    Log::warning(QStringLiteral("Quintara: couldn't read %1 (%2) — leaving it untouched.")
-                     .arg(fileName(path), error.description()));
-}
-
-void logRestoredFromBackup(const QString& path)
-{
-    Log::warning(QStringLiteral("Quintara: recovered %1 from backup after a corrupt load.").arg(fileName(path)));
-}
-
-void logCorruptWithoutBackup(const QString& path)
-{
-    Log::warning(QStringLiteral("Quintara: %1 is corrupt with no usable backup — leaving it untouched.").arg(fileName(path)));
+    switch (outcome) {
+    case BackedOutcome::missing:
+        return StoreLoadOutcome::missing;
+    case BackedOutcome::unreadable:
+        Log::warning(QStringLiteral("Quintara: couldn't read %1 (%2) — leaving it untouched.")
+                         .arg(fileName(path), error.description()));
+        return StoreLoadOutcome::unreadable;
+    case BackedOutcome::lost:
+        Log::warning(
+            QStringLiteral("Quintara: %1 is corrupt with no usable backup — leaving it untouched.").arg(fileName(path)));
+        return StoreLoadOutcome::corrupt;
+    case BackedOutcome::restored:
+        Log::warning(QStringLiteral("Quintara: recovered %1 from backup after a corrupt load.").arg(fileName(path)));
+        return StoreLoadOutcome::restoredFromBackup;
+    case BackedOutcome::read:
+        break;
+    }
+    return StoreLoadOutcome::complete;
 }
 
 }  // namespace detail

@@ -193,9 +193,9 @@ auto load(const QString& path, Decode decode)
 }
 
 namespace detail {
-void logReadFailed(const QString& path, const StoreFileError& error);
-void logRestoredFromBackup(const QString& path);
-void logCorruptWithoutBackup(const QString& path);
+// Logs what a backed load came to and answers it as a store load's outcome; a file that read is
+// `complete`, which a list may still lower to `partial`.
+StoreLoadOutcome reported(const QString& path, BackedOutcome outcome, const StoreFileError& error);
 }  // namespace detail
 
 // One list file: lossy reading, the backup when the whole file is damaged, and the logs.
@@ -204,29 +204,12 @@ StoreLoad<QList<T>> loadArray(const QString& path)
 {
     StoreLoad<QList<T>> out;
     auto file = load(path, [](const QByteArray& bytes) { return decodeArray<T>(bytes); });
-    switch (file.outcome) {
-    case BackedOutcome::missing:
+    out.outcome = detail::reported(path, file.outcome, file.error);
+    if (!file.value)
         return out;
-    case BackedOutcome::unreadable:
-        detail::logReadFailed(path, file.error);
-        out.outcome = StoreLoadOutcome::unreadable;
-        return out;
-    case BackedOutcome::lost:
-        detail::logCorruptWithoutBackup(path);
-        out.outcome = StoreLoadOutcome::corrupt;
-        return out;
-    case BackedOutcome::restored:
-        detail::logRestoredFromBackup(path);
-        out.outcome = StoreLoadOutcome::restoredFromBackup;
-        break;
-    case BackedOutcome::read:
-        if (file.value->unread() == 0) {
-            out.outcome = StoreLoadOutcome::complete;
-        } else {
-            logRecoveredElementWise(path, file.value->values.size(), file.value->kept.size(), file.value->dropped, true);
-            out.outcome = StoreLoadOutcome::partial;
-        }
-        break;
+    if (file.outcome == BackedOutcome::read && file.value->unread() != 0) {
+        logRecoveredElementWise(path, file.value->values.size(), file.value->kept.size(), file.value->dropped, true);
+        out.outcome = StoreLoadOutcome::partial;
     }
     out.value = std::move(file.value->values);
     out.kept = std::move(file.value->kept);
@@ -239,25 +222,7 @@ StoreLoad<T> loadRecord(const QString& path)
 {
     StoreLoad<T> out;
     auto file = load(path, [](const QByteArray& bytes) { return decodeRecord<T>(bytes); });
-    switch (file.outcome) {
-    case BackedOutcome::missing:
-        return out;
-    case BackedOutcome::unreadable:
-        detail::logReadFailed(path, file.error);
-        out.outcome = StoreLoadOutcome::unreadable;
-        return out;
-    case BackedOutcome::lost:
-        detail::logCorruptWithoutBackup(path);
-        out.outcome = StoreLoadOutcome::corrupt;
-        return out;
-    case BackedOutcome::restored:
-        detail::logRestoredFromBackup(path);
-        out.outcome = StoreLoadOutcome::restoredFromBackup;
-        break;
-    case BackedOutcome::read:
-        out.outcome = StoreLoadOutcome::complete;
-        break;
-    }
+    out.outcome = detail::reported(path, file.outcome, file.error);
     out.value = std::move(file.value);
     return out;
 }

@@ -48,7 +48,7 @@ BrandedCards::FloatingIntro floatingIntro(const CompositedCut& cut, const Render
 }  // namespace
 
 FilmRender::Result render(const RenderJob& job, RenderFormat format, VideoGenerator* generator,
-                              const FilmRender::Progress& progress, std::stop_token stop)
+                          const FilmRender::Progress& progress, std::stop_token stop)
 {
     const auto report = [&progress](const RenderStage& stage) {
         if (progress)

@@ -20,6 +20,6 @@ namespace CompositedFilm {
 // failure is reported as `cleanCopyFailed` after `done`. `generator` may be null: then no AI
 // clip is made. Every clip this render has generated is metered through the job's meterAIClip.
 FilmRender::Result render(const RenderJob& job, RenderFormat format, VideoGenerator* generator,
-                              const FilmRender::Progress& progress, std::stop_token stop = {});
+                          const FilmRender::Progress& progress, std::stop_token stop = {});
 
 }  // namespace CompositedFilm

@@ -76,7 +76,7 @@ std::expected<void, RenderPipelineError> writeIntroCard(const RenderJob& job, do
 }
 
 FilmRender::Result finish(Assembly assembly, const RenderJob& job, RenderFormat format, const QString& workDir,
-                              const FilmRender::Progress& progress, std::stop_token stop)
+                          const FilmRender::Progress& progress, std::stop_token stop)
 {
     const auto report = [&progress](const RenderStage& stage) {
         if (progress)

@@ -63,6 +63,6 @@ struct Assembly {
 // something. A clean copy that cannot be made leaves the film standing: it is returned alone
 // and the failure is reported as `cleanCopyFailed` after `done`.
 FilmRender::Result finish(Assembly assembly, const RenderJob& job, RenderFormat format, const QString& workDir,
-                              const FilmRender::Progress& progress, std::stop_token stop = {});
+                          const FilmRender::Progress& progress, std::stop_token stop = {});
 
 }  // namespace FilmFinishing

@@ -249,7 +249,7 @@ std::expected<QDir, RenderPipelineError> outputFolder(const RenderJob& job)
 }
 
 FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmRender::Progress& progress,
-                              std::stop_token stop)
+                          std::stop_token stop)
 {
     const auto report = [&](const RenderStage& stage) {
         if (progress)

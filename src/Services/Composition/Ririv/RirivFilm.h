@@ -54,6 +54,6 @@ std::expected<QDir, RenderPipelineError> outputFolder(const RenderJob& job);
 
 // The film, then its clean copy when it carries the disclaimer and the job asks for one.
 FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmRender::Progress& progress,
-                              std::stop_token stop = {});
+                          std::stop_token stop = {});
 
 }  // namespace RirivFilm

@@ -135,7 +135,7 @@ QString stingClipName(RenderFormat format)
 }
 
 FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmRender::Progress& progress,
-                              std::stop_token stop)
+                          std::stop_token stop)
 {
     const QList<RenderJob::Photo> clips = videoClips(job);
     if (clips.isEmpty())

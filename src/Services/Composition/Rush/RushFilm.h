@@ -47,6 +47,6 @@ QString stingClipName(RenderFormat format);
 
 // The film alone (never a clean copy), or the Ririv film when no clip can be planned.
 FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmRender::Progress& progress,
-                              std::stop_token stop = {});
+                          std::stop_token stop = {});
 
 }  // namespace RushFilm

@@ -227,7 +227,7 @@ std::expected<Plan, RenderPipelineError> plan(const RenderJob& job, RenderFormat
 }
 
 FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmRender::Progress& progress,
-                              std::stop_token stop)
+                          std::stop_token stop)
 {
     const auto report = [&](const RenderStage& stage) {
         if (progress)

@@ -40,6 +40,6 @@ QString videoOnlyName(const RenderJob& job, RenderFormat format);
 
 // The film, in the job's output folder: the only element of the result.
 FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmRender::Progress& progress,
-                              std::stop_token stop = {});
+                          std::stop_token stop = {});
 
 }  // namespace StillsFilm

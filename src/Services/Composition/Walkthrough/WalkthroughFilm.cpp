@@ -67,7 +67,7 @@ QList<ClipSource> sceneClips(const WalkthroughCut& cut, const RenderJob& job, QS
 }  // namespace
 
 FilmRender::Result render(const RenderJob& job, RenderFormat format, const VideoGenerator& generator,
-                              const FilmRender::Progress& progress, std::stop_token stop, const HandOff& handOff)
+                          const FilmRender::Progress& progress, std::stop_token stop, const HandOff& handOff)
 {
     const auto report = [&progress](const RenderStage& stage) {
         if (progress)

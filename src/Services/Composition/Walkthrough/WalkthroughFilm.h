@@ -25,7 +25,7 @@ using HandOff = std::function<FilmRender::Result(const RenderJob&, RenderFormat,
 // through the job's meterAIClip. A mixed cut answers what `handOff` answers (the pipeline hands
 // it to its own entry without a generator, which composes it); without a hand-off it fails.
 FilmRender::Result render(const RenderJob& job, RenderFormat format, const VideoGenerator& generator,
-                              const FilmRender::Progress& progress, std::stop_token stop = {},
-                              const HandOff& handOff = {});
+                          const FilmRender::Progress& progress, std::stop_token stop = {},
+                          const HandOff& handOff = {});
 
 }  // namespace WalkthroughFilm
