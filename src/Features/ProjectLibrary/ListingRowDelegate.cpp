@@ -23,24 +23,6 @@ constexpr int spinnerLead = 4;
 
 int lineHeight(const QFont& font) { return QFontMetrics(font).height(); }
 
-void paintSpinner(QPainter& painter, const QRect& box, QColor color, int step)
-{
-    constexpr int ticks = ListingRowDelegate::spinnerTicks;
-    constexpr int side = ActivitySpinner::side;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(box.left() + side / 2.0, box.top() + side / 2.0);
-    for (int i = 0; i < ticks; ++i) {
-        // The tick the turn has reached is brightest; those behind it fade.
-        const int behind = (step - i + ticks) % ticks;
-        color.setAlphaF(1.0 - 0.8 * behind / (ticks - 1));
-        painter.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(0, -side * 0.22), QPointF(0, -side * 0.44));
-        painter.rotate(360.0 / ticks);
-    }
-    painter.restore();
-}
-
 }  // namespace
 
 ListingRowDelegate::ListingRowDelegate(QObject* parent)
@@ -106,7 +88,8 @@ void ListingRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (row->isBusy()) {
         const int side = ActivitySpinner::side;
         const QRect spinner(area.right() - side + 1, area.top() + (area.height() - side) / 2, side, side);
-        paintSpinner(*painter, spinner, option.palette.color(QPalette::WindowText), m_spinnerStep);
+        ActivitySpinner::paint(*painter, QPointF(spinner.topLeft()) + QPointF(side / 2.0, side / 2.0),
+                               option.palette.color(QPalette::WindowText), m_spinnerStep);
         textRight = spinner.left() - gap - spinnerLead;
     }
     const int left = area.left() + glyphSide + gap;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Features/Shared/ActivitySpinner.h"
+
 #include <QStyledItemDelegate>
 
 class ListingRow;
@@ -20,7 +22,7 @@ public:
     // Which tick of the spinners is brightest; the view turns it while a row is busy.
     void setSpinnerStep(int step) { m_spinnerStep = step; }
     int spinnerStep() const { return m_spinnerStep; }
-    static constexpr int spinnerTicks = 8;
+    static constexpr int spinnerTicks = ActivitySpinner::ticks;
 
     static QFont nameFont(const QFont& base);
     static QFont detailFont(const QFont& base);

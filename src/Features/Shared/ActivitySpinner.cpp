@@ -3,12 +3,6 @@
 #include <QPainter>
 #include <QTimerEvent>
 
-namespace {
-
-constexpr int ticks = 8;
-
-}  // namespace
-
 ActivitySpinner::ActivitySpinner(QWidget* parent)
     : QWidget(parent)
 {
@@ -16,20 +10,26 @@ ActivitySpinner::ActivitySpinner(QWidget* parent)
     setAccessibleName(QStringLiteral("In progress"));
 }
 
-void ActivitySpinner::paintEvent(QPaintEvent*)
+void ActivitySpinner::paint(QPainter& painter, QPointF centre, QColor color, int step)
 {
-    QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(width() / 2.0, height() / 2.0);
-    QColor color = palette().color(QPalette::WindowText);
+    painter.translate(centre);
     for (int i = 0; i < ticks; ++i) {
         // The tick the turn has reached is brightest; those behind it fade.
-        const int behind = (m_step - i + ticks) % ticks;
+        const int behind = (step - i + ticks) % ticks;
         color.setAlphaF(1.0 - 0.8 * behind / (ticks - 1));
         painter.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(QPointF(0, -side * 0.22), QPointF(0, -side * 0.44));
         painter.rotate(360.0 / ticks);
     }
+    painter.restore();
+}
+
+void ActivitySpinner::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paint(painter, QPointF(width() / 2.0, height() / 2.0), palette().color(QPalette::WindowText), m_step);
 }
 
 void ActivitySpinner::showEvent(QShowEvent* event)

@@ -2,7 +2,10 @@
 
 #include <QBasicTimer>
 #include <QColor>
+#include <QPointF>
 #include <QWidget>
+
+class QPainter;
 
 // A small indeterminate progress indicator: a ring of ticks whose bright end turns while the
 // spinner is on screen.
@@ -10,6 +13,11 @@ class ActivitySpinner : public QWidget {
     Q_OBJECT
 public:
     static constexpr int side = 16;
+    static constexpr int ticks = 8;
+
+    // Draws the ring centred on `centre`, its brightest tick at `step` (0 to ticks - 1); for
+    // views that paint a spinner themselves, as a list delegate does.
+    static void paint(QPainter& painter, QPointF centre, QColor color, int step);
 
     explicit ActivitySpinner(QWidget* parent = nullptr);
 
