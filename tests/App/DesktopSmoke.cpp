@@ -27,6 +27,8 @@ void describeInto(const DesktopSession& session, const AtSpiClient::Node& node, 
         out += QString(depth * 2, u' ') + bus.role(child) + QStringLiteral(" \"") + bus.name(child) + u'"';
         if (bus.hasState(child, AtSpiClient::stateChecked))
             out += QStringLiteral(" checked");
+        if (bus.hasState(child, AtSpiClient::stateSelected))
+            out += QStringLiteral(" selected");
         out += u'\n';
         describeInto(session, child, depth + 1, out);
     }
@@ -174,7 +176,7 @@ QString chosenGridTab(const DesktopSession& session)
     if (!bar)
         return {};
     for (const AtSpiClient::Node& tab : bus.showingDescendants(*bar))
-        if (bus.hasState(tab, AtSpiClient::stateChecked))
+        if (bus.role(tab) == QStringLiteral("page tab") && bus.hasState(tab, AtSpiClient::stateSelected))
             return bus.name(tab);
     return {};
 }

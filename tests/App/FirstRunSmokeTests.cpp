@@ -62,7 +62,7 @@ TEST_F(FirstRunSmokeTest, aFirstRunShowsItsWindowMakesAListingFromAFolderAndARes
         session->activate();
         bus.pressKeys(QStringLiteral("Ctrl+3"));
         EXPECT_TRUE(session->waitUntil([&] { return chosenGridTab(*session) == QStringLiteral("Cinema"); }))
-            << chosenGridTab(*session).toStdString();
+            << chosenGridTab(*session).toStdString() << describe(*session, session->window()).toStdString();
         EXPECT_EQ(session->quit(), 0) << session->errors().toStdString();
     }
     EXPECT_TRUE(QFileInfo(home.filePath(QStringLiteral("XDG_DATA_HOME/Quintara"))).isDir())
@@ -76,7 +76,7 @@ TEST_F(FirstRunSmokeTest, aFirstRunShowsItsWindowMakesAListingFromAFolderAndARes
     EXPECT_TRUE(session->waitForNamed(QStringLiteral("list item"), QStringLiteral("12 Elm Rd, 2 photos")))
         << "the store was read again from the same folder";
     EXPECT_TRUE(session->waitUntil([&] { return chosenGridTab(*session) == QStringLiteral("Cinema"); }))
-        << chosenGridTab(*session).toStdString();
+        << chosenGridTab(*session).toStdString() << describe(*session, session->window()).toStdString();
     // The inventory's inspector holds the listing's property panel.
     bus.pressKeys(QStringLiteral("Ctrl+1"));
     const auto address = session->waitFor([&] { return textField(*session, session->window(), QStringLiteral("Address")); });

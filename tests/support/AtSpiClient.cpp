@@ -43,6 +43,10 @@ std::optional<int> keysymOf(const QString& key)
         return key[0].toLower().unicode();
     if (const auto hit = named.constFind(key.toLower()); hit != named.cend())
         return *hit;
+    // F1 to F12 follow one another from XK_F1.
+    bool isNumber = false;
+    if (const int function = key.mid(1).toInt(&isNumber); key.startsWith(u'F') && isNumber && function >= 1 && function <= 12)
+        return 0xffbe + function - 1;
     return std::nullopt;
 }
 
@@ -194,6 +198,13 @@ QString AtSpiClient::name(const Node& node) const
 {
     const QVariant value = firstOf(callOn(bus(), node, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
                                           {accessibleInterface, QStringLiteral("Name")}));
+    return value.value<QDBusVariant>().variant().toString();
+}
+
+QString AtSpiClient::description(const Node& node) const
+{
+    const QVariant value = firstOf(callOn(bus(), node, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                                          {accessibleInterface, QStringLiteral("Description")}));
     return value.value<QDBusVariant>().variant().toString();
 }
 

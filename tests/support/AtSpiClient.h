@@ -37,6 +37,7 @@ public:
     QList<Node> children(const Node& node) const;
     std::optional<Node> parent(const Node& node) const;
     QString name(const Node& node) const;
+    QString description(const Node& node) const;
     // As the bus words it: "frame", "menu item", "push button", "list item", …
     QString role(const Node& node) const;
     bool hasState(const Node& node, int state) const;

@@ -75,7 +75,7 @@ FilmStripView::FilmStripView(Binding binding, RenderFormat format, ProjectStore*
 {
     setObjectName(QStringLiteral("filmStrip"));
     setAccessibleName(enumLabel(laneOf(format)) + QStringLiteral(" film"));
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 8, 12, 8);
     column->setSpacing(4);

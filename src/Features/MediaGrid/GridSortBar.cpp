@@ -1,5 +1,6 @@
 #include "Features/MediaGrid/GridSortBar.h"
 
+#include "Features/Shared/AccessibleRole.h"
 #include "Features/Shared/GridGlyph.h"
 #include "Features/Shared/TextTone.h"
 
@@ -33,6 +34,7 @@ GridSortBar::GridSortBar(QWidget* parent)
 
     auto* segments = new QWidget;
     segments->setAccessibleName(QStringLiteral("Sort"));
+    AccessibleRole::assign(segments, AccessibleRole::Kind::tabList);
     auto* segmentRow = new QHBoxLayout(segments);
     segmentRow->setContentsMargins(0, 0, 0, 0);
     segmentRow->setSpacing(0);
@@ -41,6 +43,7 @@ GridSortBar::GridSortBar(QWidget* parent)
         auto* button = new QToolButton;
         button->setText(enumLabel(entry.value));
         button->setCheckable(true);
+        AccessibleRole::assign(button, AccessibleRole::Kind::tab);
         button->setFont(sized(button->font(), 11));
         button->setAutoRaise(false);
         segmentRow->addWidget(button);

@@ -1,5 +1,7 @@
 #include "Features/MediaGrid/GridTileCanvas.h"
 
+#include "Features/Shared/AccessibleRole.h"
+
 #include "Features/Shell/Holidays.h"
 #include "Features/MediaGrid/GridSectionHeader.h"
 #include "Features/MediaGrid/GridSelection.h"
@@ -49,6 +51,7 @@ GridTileCanvas::GridTileCanvas(QWidget* parent) : QWidget(parent), m_marquee(new
 {
     setObjectName(QStringLiteral("gridTileCanvas"));
     setAccessibleName(QStringLiteral("Media tiles"));
+    AccessibleRole::assign(this, AccessibleRole::Kind::list);
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     setAttribute(Qt::WA_AcceptTouchEvents);
@@ -251,8 +254,44 @@ bool GridTileCanvas::captionHit(const QUuid& id, const QPointF& point) const
     return badge && tile->model().captionDraggable && badge->contains(point - m_frames.value(id).topLeft());
 }
 
+void GridTileCanvas::setCurrentTile(const std::optional<QUuid>& id)
+{
+    AccessibleRole::setCurrent(this, id ? m_tiles.value(*id) : nullptr);
+}
+
+void GridTileCanvas::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    AccessibleRole::listFocused(this);
+}
+
+namespace {
+
+// Which way a key leaves the grid, if it is one of the keys that do.
+std::optional<bool> leavesForward(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const bool control = modifiers.testFlag(Qt::ControlModifier);
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    switch (event.key()) {
+    case Qt::Key_Tab: if (control) return !shift; break;
+    case Qt::Key_Backtab: if (control) return false; break;
+    case Qt::Key_F6: if (!control) return !shift; break;
+    default: break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void GridTileCanvas::keyPressEvent(QKeyEvent* event)
 {
+    if (const std::optional<bool> forward = leavesForward(*event)) {
+        // The widget's own answer keeps Tab for the tiles; the base one moves the focus on.
+        QWidget::focusNextPrevChild(*forward);
+        event->accept();
+        return;
+    }
     if (m_keyFilter && m_keyFilter(*event)) {
         event->accept();
         return;

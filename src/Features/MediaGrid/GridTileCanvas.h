@@ -48,6 +48,8 @@ public:
     // Where each laid-out tile is, in the canvas's coordinates.
     const QHash<QUuid, QRectF>& frames() const { return m_frames; }
     QWidget* tile(const QUuid& id) const { return m_tiles.value(id); }
+    // The tile the keyboard cursor is on, for a screen reader; none when the cursor is off.
+    void setCurrentTile(const std::optional<QUuid>& id);
     int columnCount() const { return m_columns; }
     std::optional<QUuid> tileAt(const QPointF& point) const;
     // The headers shown, top to bottom.
@@ -68,8 +70,10 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
-    // Tab and Shift-Tab walk the tiles (the key hook), so focus never leaves by them.
+    // Tab and Shift-Tab walk the tiles (the key hook), so focus never leaves by them; Ctrl+Tab,
+    // Ctrl+Shift+Tab and F6 (Shift+F6) leave the grid instead.
     bool focusNextPrevChild(bool) override { return false; }
+    void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

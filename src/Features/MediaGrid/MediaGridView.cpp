@@ -222,6 +222,8 @@ MediaGridView::MediaGridView(MediaGridBinding binding, GridInputs inputs, QWidge
     d->scroll->setFrameShape(QFrame::NoFrame);
     d->scroll->setWidgetResizable(true);
     d->scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The tiles take the keyboard; the area around them is no stop of its own.
+    d->scroll->setFocusPolicy(Qt::NoFocus);
     d->canvas = new GridTileCanvas;
     d->scroll->setWidget(d->canvas);
     column->addWidget(d->scroll, 1);
@@ -569,6 +571,9 @@ void MediaGridView::refresh()
         sections.append(placed);
     }
     d->canvas->setSections(sections, d->settings.tileWidth());
+    const std::optional<int> cursor = d->selection.cursor();
+    d->canvas->setCurrentTile(cursor && *cursor >= 0 && *cursor < d->laneIDs.size()
+                                  ? std::optional<QUuid>(d->laneIDs[*cursor]) : std::nullopt);
 
     // The rows around the tiles.
     d->selectionRow->setVisible(d->rowWidgets.value(Row::selectionBar) && !d->selection.ids().isEmpty());

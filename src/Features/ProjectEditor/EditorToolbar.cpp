@@ -105,6 +105,10 @@ EditorToolbar::EditorToolbar(QWidget* parent)
             emit renderRequested(renderItems(*m_renderTab).first().lane);
     });
     setRenderControl(GridTab::common);
+    // The toolbar's own buttons are left out of the Tab chain; these commands belong in it.
+    for (QAction* action : {m_addMedia, m_exportPhotos, m_preflight})
+        if (QWidget* button = widgetForAction(action))
+            button->setFocusPolicy(Qt::TabFocus);
     // Shown when the window is too narrow for every command; it draws an arrow only.
     if (auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
         more->setAccessibleName(QStringLiteral("More commands"));

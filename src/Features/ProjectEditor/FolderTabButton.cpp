@@ -1,5 +1,6 @@
 #include "Features/ProjectEditor/FolderTabButton.h"
 
+#include "Features/Shared/AccessibleRole.h"
 #include "Features/Shared/EditorGlyph.h"
 #include "Features/ProjectEditor/TabShape.h"
 #include "Features/Shared/TextTone.h"
@@ -11,6 +12,7 @@ FolderTabButton::FolderTabButton(InspectorTab tab, QWidget* parent)
     , m_tab(tab)
 {
     setCheckable(true);
+    AccessibleRole::assign(this, AccessibleRole::Kind::tab);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setMinimumHeight(34);

@@ -1,6 +1,7 @@
 #include "Features/ProjectEditor/GridTabBar.h"
 
 #include "Features/Shell/Holidays.h"
+#include "Features/Shared/AccessibleRole.h"
 #include "Features/Shared/EditorState.h"
 #include "Features/ProjectEditor/GridTabButton.h"
 #include "Models/Listing/Project.h"
@@ -14,6 +15,7 @@ GridTabBar::GridTabBar(EditorState& state, QWidget* parent)
 {
     setObjectName(QStringLiteral("gridTabBar"));
     setAccessibleName(QStringLiteral("Grid tabs"));
+    AccessibleRole::assign(this, AccessibleRole::Kind::tabList);
     m_row->setContentsMargins(12, 7, 12, 0);
     m_row->setSpacing(6);
     for (GridTab tab : enumAllCases<GridTab>()) {

@@ -1,5 +1,6 @@
 #include "Features/ProjectEditor/GridTabButton.h"
 
+#include "Features/Shared/AccessibleRole.h"
 #include "Features/Shared/EditorGlyph.h"
 #include "Features/ProjectEditor/TabShape.h"
 #include "Features/Shared/TextTone.h"
@@ -26,6 +27,7 @@ GridTabButton::GridTabButton(GridTab tab, QWidget* parent)
     setText(enumLabel(tab));
     setAccessibleName(enumLabel(tab));
     setCheckable(true);
+    AccessibleRole::assign(this, AccessibleRole::Kind::tab);
     setAcceptDrops(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);

@@ -142,7 +142,10 @@ void ListingList::followRows()
     else if (!busy)
         m_spinnerTimer.stop();
     applySelection();
-    m_placeholder->setVisible(m_store.projects().isEmpty());
+    const bool empty = m_store.projects().isEmpty();
+    m_placeholder->setVisible(empty);
+    // A list's children on the bus are its rows only, so the empty list says its own words.
+    setAccessibleDescription(empty ? QStringLiteral("No Listings Yet. ") + placeholderText() : QString());
     placePlaceholder();
 }
 

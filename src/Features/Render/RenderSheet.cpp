@@ -368,6 +368,14 @@ void RenderSheet::buildRows()
         m_presetColumn->insertWidget(i, shown);
         m_rows.insert(offered[i].id, shown);
     }
+    // Rows made after the options below them would come last in the Tab order; they follow the
+    // list they sit in instead, top to bottom.
+    QWidget* before = m_presetScroll;
+    for (const SharePreset& preset : offered)
+        if (auto* tick = m_rows.value(preset.id)->findChild<QCheckBox*>()) {
+            setTabOrder(before, tick);
+            before = tick;
+        }
 }
 
 PresetRow* RenderSheet::row(const QString& presetID) const

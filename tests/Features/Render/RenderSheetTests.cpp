@@ -309,6 +309,44 @@ TEST_F(RenderSheetTest, reorderingShowsTheShotsAndADragSetsTheMasterOrder)
     EXPECT_EQ(ticked(), QStringList{QStringLiteral("youtube")});
 }
 
+// The widgets Tab reaches in the sheet, in the order it reaches them from the first one.
+QList<QWidget*> tabChain(QWidget& sheet)
+{
+    QList<QWidget*> chain;
+    QWidget* first = sheet.nextInFocusChain();
+    for (QWidget* at = first; at && at != &sheet; at = at->nextInFocusChain()) {
+        if (at->window() == &sheet && at->isVisibleTo(&sheet) && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus)
+            && !at->focusProxy())
+            chain.append(at);
+    }
+    return chain;
+}
+
+TEST_F(RenderSheetTest, tabRunsFromTheTopOfTheSheetToItsBottomAndAlongEachRow)
+{
+    RenderSheet& shown = open();
+    shown.resize(shown.sizeHint());
+    QCoreApplication::processEvents();
+    const QList<QWidget*> chain = tabChain(shown);
+    ASSERT_GE(chain.size(), 3);
+    QString order;
+    for (QWidget* widget : chain)
+        order += QStringLiteral("%1 \"%2\" at %3\n").arg(QString::fromLatin1(widget->metaObject()->className()),
+                                                         widget->accessibleName().isEmpty()
+                                                             ? widget->property("text").toString() : widget->accessibleName())
+                     .arg(widget->mapTo(&shown, QPoint(0, 0)).y());
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        if (chain[i - 1]->isAncestorOf(chain[i]))
+            continue;  // a scrolling list comes before the rows inside it
+        const QRect before(chain[i - 1]->mapTo(&shown, QPoint(0, 0)), chain[i - 1]->size());
+        const QRect after(chain[i]->mapTo(&shown, QPoint(0, 0)), chain[i]->size());
+        // One row: left to right; else the next row down.
+        const bool sameRow = std::abs(before.center().y() - after.center().y()) < std::min(before.height(), after.height()) / 2 + 2;
+        EXPECT_TRUE(sameRow ? after.left() > before.left() : after.top() >= before.bottom() - 2)
+            << "stop " << i << " goes back up or left\n" << order.toStdString();
+    }
+}
+
 TEST_F(RenderSheetTest, theSheetAndItsShotListLookAsCommitted)
 {
     addStills(3);

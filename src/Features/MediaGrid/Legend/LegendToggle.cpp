@@ -21,7 +21,8 @@ QFont captionFont() { return Fonts::system(10, QFont::Bold); }
 LegendToggle::LegendToggle(QString symbol, QString title, QWidget* parent)
     : QAbstractButton(parent), m_symbol(std::move(symbol)), m_title(std::move(title))
 {
-    setFocusPolicy(Qt::NoFocus);
+    // A click leaves the keyboard with the grid; Tab still reaches it.
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setOpen(false);
 }

@@ -1,6 +1,7 @@
 #include "Features/MediaGrid/Tile/MediaTile.h"
 
 #include "Features/MediaGrid/Tile/PosterCache.h"
+#include "Features/Shared/AccessibleRole.h"
 #include "Features/Shared/ActivitySpinner.h"
 #include "Features/MediaGrid/Tile/TileBadges.h"
 #include "Features/MediaGrid/Tile/TileMembershipButton.h"
@@ -18,6 +19,7 @@ MediaTile::MediaTile(PosterCache& posters, QWidget* parent)
     connect(m_membership, &QAbstractButton::clicked, this, [this] { emit membershipClicked(m_model.id); });
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
+    AccessibleRole::assign(this, AccessibleRole::Kind::listItem);
     setAttribute(Qt::WA_Hover, false);
     connect(&posters, &PosterCache::posterLoaded, this,
             [this](const QUuid& item, const PosterKey& key, const QImage& image) {
@@ -72,6 +74,7 @@ void MediaTile::setModel(const TileModel& model)
     m_membership->setState(m_model.membership, m_model.included);
     placeChildren();
     refreshAccessibleName();
+    AccessibleRole::setSelected(this, m_model.selected);
     update();
 }
 
