@@ -1,7 +1,7 @@
 #include "Platform/ImageFile.h"
 
 #include "Platform/ImageHeif.h"
-#include "Platform/RegularFile.h"
+#include "Platform/OpenedFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -10,7 +10,10 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -37,16 +40,29 @@ bool withinBounds(QSize size)
            qint64(size.width()) * size.height() <= ImageFile::kMaxPixels;
 }
 
-// The first bytes of a file, to pick a decoder by content rather than by name.
-std::expected<QByteArray, ImageError> readHead(const QString& path)
+// A still opened once (a pipe named like a photo would block the reader for good), with its
+// first bytes to pick a decoder by content rather than by name, and a device over the same
+// descriptor for Qt's readers.
+struct OpenedStill {
+    OpenedFile file;
+    QByteArray head;
+    std::unique_ptr<QFile> device;
+};
+
+std::expected<OpenedStill, ImageError> openStill(const QString& path)
 {
-    // Refused before any open: a pipe named like a photo would block the reader for good.
-    if (auto regular = RegularFile::check(path); !regular)
-        return std::unexpected(ImageError{ImageError::Code::openFailed, path, regular.error().reason});
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::unexpected(ImageError{ImageError::Code::openFailed, path, file.errorString()});
-    return file.read(64);
+    auto file = OpenedFile::open(path);
+    if (!file)
+        return std::unexpected(ImageError{ImageError::Code::openFailed, path, file.error().reason});
+    QByteArray head(64, Qt::Uninitialized);
+    const qint64 count = file->readAt(0, head.data(), head.size());
+    if (count < 0)
+        return std::unexpected(ImageError{ImageError::Code::openFailed, path, QString::fromLocal8Bit(std::strerror(errno))});
+    head.truncate(count);
+    auto device = std::make_unique<QFile>();
+    if (!device->open(file->descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return std::unexpected(ImageError{ImageError::Code::openFailed, path, device->errorString()});
+    return OpenedStill{std::move(*file), std::move(head), std::move(device)};
 }
 
 void prepare(QImageReader& reader)
@@ -71,16 +87,16 @@ QSize boundedSize(QSize size, int maxPixelSize)
 
 std::expected<ImageHeader, ImageError> readHeader(const QString& path)
 {
-    auto head = readHead(path);
-    if (!head)
-        return std::unexpected(head.error());
-    if (ImageHeif::recognises(*head)) {
-        auto size = ImageHeif::displaySize(path);
+    auto still = openStill(path);
+    if (!still)
+        return std::unexpected(still.error());
+    if (ImageHeif::recognises(still->head)) {
+        auto size = ImageHeif::displaySize(still->file);
         if (!size)
             return std::unexpected(size.error());
         return ImageHeader{*size, 1};
     }
-    QImageReader reader(path);
+    QImageReader reader(still->device.get());
     prepare(reader);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
@@ -92,11 +108,11 @@ std::expected<QImage, ImageError> load(const QString& path, int maxPixelSize)
 {
     if (maxPixelSize < 1)
         return std::unexpected(ImageError{ImageError::Code::invalidRequest, path, QStringLiteral("no size requested")});
-    auto head = readHead(path);
-    if (!head)
-        return std::unexpected(head.error());
-    if (ImageHeif::recognises(*head)) {
-        auto image = ImageHeif::decode(path);
+    auto still = openStill(path);
+    if (!still)
+        return std::unexpected(still.error());
+    if (ImageHeif::recognises(still->head)) {
+        auto image = ImageHeif::decode(still->file);
         if (!image)
             return std::unexpected(image.error());
         const QSize target = boundedSize(image->size(), maxPixelSize);
@@ -105,7 +121,7 @@ std::expected<QImage, ImageError> load(const QString& path, int maxPixelSize)
         return image->scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
 
-    QImageReader reader(path);
+    QImageReader reader(still->device.get());
     prepare(reader);
     const QSize stored = reader.size();
     if (!stored.isValid() || stored.isEmpty())

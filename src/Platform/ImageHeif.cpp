@@ -1,9 +1,7 @@
 #include "Platform/ImageHeif.h"
 
 #include "Platform/ImageFile.h"
-#include "Platform/RegularFile.h"
-
-#include <QFile>
+#include "Platform/OpenedFile.h"
 
 #include <libheif/heif.h>
 
@@ -25,7 +23,46 @@ using ContextPtr = std::unique_ptr<heif_context, ContextFreer>;
 using HandlePtr = std::unique_ptr<heif_image_handle, HandleFreer>;
 using HeifImagePtr = std::unique_ptr<heif_image, ImageFreer>;
 
+// Where libheif reads next in the opened file; it reads on demand until the context goes.
+struct ReadPosition {
+    const OpenedFile* file = nullptr;
+    int64_t position = 0;
+};
+
+int64_t positionOf(void* userdata)
+{
+    return static_cast<ReadPosition*>(userdata)->position;
+}
+
+int readBytes(void* data, size_t size, void* userdata)
+{
+    auto* reader = static_cast<ReadPosition*>(userdata);
+    const qint64 count = reader->file->readAt(reader->position, static_cast<char*>(data), qint64(size));
+    if (count != qint64(size))
+        return 1;
+    reader->position += count;
+    return 0;
+}
+
+int seekTo(int64_t position, void* userdata)
+{
+    auto* reader = static_cast<ReadPosition*>(userdata);
+    if (position < 0 || position > reader->file->size())
+        return 1;
+    reader->position = position;
+    return 0;
+}
+
+heif_reader_grow_status waitForSize(int64_t target, void* userdata)
+{
+    return target <= static_cast<ReadPosition*>(userdata)->file->size() ? heif_reader_grow_status_size_reached
+                                                                        : heif_reader_grow_status_size_beyond_eof;
+}
+
+const heif_reader kReader{1, &positionOf, &readBytes, &seekTo, &waitForSize};
+
 struct Opened {
+    std::unique_ptr<ReadPosition> reader;  // first, so it outlives the context that reads through it
     ContextPtr context;
     HandlePtr handle;
 };
@@ -35,16 +72,16 @@ QString message(const heif_error& error)
     return error.message ? QString::fromUtf8(error.message) : QString();
 }
 
-std::expected<Opened, ImageError> openPrimary(const QString& path)
+std::expected<Opened, ImageError> openPrimary(const OpenedFile& file)
 {
-    if (auto regular = RegularFile::check(path); !regular)
-        return std::unexpected(ImageError{ImageError::Code::openFailed, path, regular.error().reason});
+    const QString& path = file.path();
     Opened opened;
+    opened.reader = std::make_unique<ReadPosition>(ReadPosition{&file, 0});
     opened.context.reset(heif_context_alloc());
     if (!opened.context)
         return std::unexpected(ImageError{ImageError::Code::decodeFailed, path, QStringLiteral("out of memory")});
     heif_context_set_maximum_image_size_limit(opened.context.get(), ImageFile::kMaxSide);
-    heif_error error = heif_context_read_from_file(opened.context.get(), QFile::encodeName(path).constData(), nullptr);
+    heif_error error = heif_context_read_from_reader(opened.context.get(), &kReader, opened.reader.get(), nullptr);
     if (error.code != heif_error_Ok)
         return std::unexpected(ImageError{ImageError::Code::notAnImage, path, message(error)});
     heif_image_handle* handle = nullptr;
@@ -67,9 +104,10 @@ bool recognises(const QByteArray& head)
     return result == heif_filetype_yes_supported;
 }
 
-std::expected<QSize, ImageError> displaySize(const QString& path)
+std::expected<QSize, ImageError> displaySize(const OpenedFile& file)
 {
-    auto opened = openPrimary(path);
+    const QString& path = file.path();
+    auto opened = openPrimary(file);
     if (!opened)
         return std::unexpected(opened.error());
     const QSize size(heif_image_handle_get_width(opened->handle.get()), heif_image_handle_get_height(opened->handle.get()));
@@ -78,9 +116,10 @@ std::expected<QSize, ImageError> displaySize(const QString& path)
     return size;
 }
 
-std::expected<QImage, ImageError> decode(const QString& path)
+std::expected<QImage, ImageError> decode(const OpenedFile& file)
 {
-    auto opened = openPrimary(path);
+    const QString& path = file.path();
+    auto opened = openPrimary(file);
     if (!opened)
         return std::unexpected(opened.error());
     heif_image_handle* handle = opened->handle.get();

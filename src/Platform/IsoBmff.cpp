@@ -1,6 +1,6 @@
 #include "Platform/IsoBmff.h"
 
-#include "Platform/RegularFile.h"
+#include "Platform/OpenedFile.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -147,10 +147,11 @@ std::optional<QByteArray> findXmpPacket(QIODevice& device, const Limits& limits)
 
 std::optional<QByteArray> findXmpPacket(const QString& path, const Limits& limits)
 {
-    if (!RegularFile::check(path))
+    const auto opened = OpenedFile::open(path);
+    if (!opened)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!file.open(opened->descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return std::nullopt;
     return findXmpPacket(file, limits);
 }

@@ -23,7 +23,7 @@ std::expected<MediaAudioBuffer, MediaError> decodeAudio(const QString& path, con
         request.sampleRate > kMaxRate || request.startSeconds < 0 || (request.lengthSeconds && *request.lengthSeconds < 0))
         return std::unexpected(MediaError{MediaError::Code::invalidRequest, path, QStringLiteral("unsupported audio format")});
 
-    auto input = openInput(path);
+    auto input = openInput(path, ReadWatch{stop});
     if (!input)
         return std::unexpected(input.error());
     const int index = firstAudioStream(input->get());
@@ -43,6 +43,7 @@ std::expected<MediaAudioBuffer, MediaError> decodeAudio(const QString& path, con
     double streamStart = stream->start_time != AV_NOPTS_VALUE ? seconds(stream->start_time, stream->time_base) : 0;
     if (request.startSeconds > 0) {
         const int64_t ts = int64_t(std::floor((request.startSeconds + streamStart) / av_q2d(stream->time_base)));
+        startStep(input->get());
         if (av_seek_frame(input->get(), index, ts, AVSEEK_FLAG_BACKWARD) >= 0)
             avcodec_flush_buffers(dec);
     }
@@ -103,6 +104,7 @@ std::expected<MediaAudioBuffer, MediaError> decodeAudio(const QString& path, con
             break;
         if (rc != AVERROR(EAGAIN))
             return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
+        startStep(input->get());
         rc = av_read_frame(input->get(), packet.get());
         if (rc == AVERROR_EOF) {
             draining = true;
@@ -110,7 +112,7 @@ std::expected<MediaAudioBuffer, MediaError> decodeAudio(const QString& path, con
             continue;
         }
         if (rc < 0)
-            return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
+            return std::unexpected(failure(input->get(), MediaError::Code::decodeFailed, path, rc));
         if (packet->stream_index == index) {
             rc = avcodec_send_packet(dec, packet.get());
             if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_INVALIDDATA) {

@@ -1,6 +1,6 @@
 #include "Platform/MediaFFmpeg.h"
 
-#include "Platform/RegularFile.h"
+#include "Platform/OpenedFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +24,93 @@ struct LayoutGuard {
     ~LayoutGuard() { av_channel_layout_uninit(&layout); }
 };
 
+constexpr int kBufferBytes = 64 * 1024;
+
+// The one file an input reads, and what may end its reading. Owned by the input once it is open.
+struct Source {
+    OpenedFile file;
+    qint64 position = 0;
+    std::stop_token stop;
+    std::shared_ptr<Clock> clock;
+    Clock::Duration limit;
+    Clock::TimePoint deadline;
+    bool expired = false;  // kept, so the error can say why a read failed
+};
+
+int interrupted(void* opaque)
+{
+    auto* source = static_cast<Source*>(opaque);
+    if (source->stop.stop_requested())
+        return 1;
+    if (!source->expired && source->clock->monotonic() > source->deadline)
+        source->expired = true;
+    return source->expired ? 1 : 0;
+}
+
+int readPacket(void* opaque, uint8_t* buffer, int size)
+{
+    auto* source = static_cast<Source*>(opaque);
+    if (interrupted(source))
+        return AVERROR_EXIT;
+    const qint64 count = source->file.readAt(source->position, reinterpret_cast<char*>(buffer), size);
+    if (count < 0)
+        return AVERROR(errno);
+    if (count == 0)
+        return AVERROR_EOF;
+    source->position += count;
+    return int(count);
+}
+
+int64_t seekTo(void* opaque, int64_t offset, int whence)
+{
+    auto* source = static_cast<Source*>(opaque);
+    const qint64 size = source->file.size();
+    switch (whence & ~AVSEEK_FORCE) {
+    case AVSEEK_SIZE: return size;
+    case SEEK_SET: break;
+    case SEEK_CUR: offset += source->position; break;
+    case SEEK_END: offset += size; break;
+    default: return AVERROR(EINVAL);
+    }
+    if (offset < 0)
+        return AVERROR(EINVAL);
+    if (interrupted(source))
+        return AVERROR_EXIT;
+    source->position = offset;
+    return offset;
+}
+
+// A file names other files (playlists, references, segments): none of them is opened.
+int refuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**)
+{
+    return AVERROR(EPERM);
+}
+
+Source* sourceOf(const AVFormatContext* input)
+{
+    if (!input || input->interrupt_callback.callback != &interrupted)
+        return nullptr;
+    return static_cast<Source*>(input->interrupt_callback.opaque);
+}
+
+void freeIo(AVIOContext* io)
+{
+    if (!io)
+        return;
+    av_freep(&io->buffer);
+    avio_context_free(&io);
+}
+
 }  // namespace
+
+void InputCloser::operator()(AVFormatContext* c) const
+{
+    Source* source = sourceOf(c);
+    AVIOContext* io = source && (c->flags & AVFMT_FLAG_CUSTOM_IO) ? c->pb : nullptr;
+    avformat_close_input(&c);
+    freeIo(io);
+    delete source;
+}
 
 void configureOnce()
 {
@@ -59,30 +145,84 @@ std::expected<QByteArray, MediaError> localUrl(const QString& path)
     return QByteArrayLiteral("file:") + QFile::encodeName(absolute);
 }
 
-std::expected<InputPtr, MediaError> openInput(const QString& path)
+std::expected<InputPtr, MediaError> openInput(const QString& path, ReadWatch watch)
 {
     configureOnce();
     auto url = localUrl(path);
     if (!url)
         return std::unexpected(url.error());
     // FFmpeg would wait forever on a pipe and read a device without end.
-    if (auto regular = RegularFile::check(path); !regular)
-        return std::unexpected(MediaError{MediaError::Code::openFailed, path, regular.error().reason});
+    auto file = OpenedFile::open(path);
+    if (!file)
+        return std::unexpected(MediaError{MediaError::Code::openFailed, path, file.error().reason});
 
-    AVFormatContext* raw = avformat_alloc_context();
-    if (!raw)
+    auto source = std::make_unique<Source>(Source{std::move(*file), 0, std::move(watch.stop),
+                                                  watch.clock ? std::move(watch.clock) : Clock::system(), watch.limit, {}});
+    source->deadline = source->clock->monotonic() + source->limit;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
+    AVIOContext* io = buffer ? avio_alloc_context(buffer, kBufferBytes, 0, source.get(), &readPacket, nullptr, &seekTo)
+                             : nullptr;
+    if (!io) {
+        av_free(buffer);
         return std::unexpected(MediaError{MediaError::Code::openFailed, path, QStringLiteral("out of memory")});
+    }
+    AVFormatContext* raw = avformat_alloc_context();
+    if (!raw) {
+        freeIo(io);
+        return std::unexpected(MediaError{MediaError::Code::openFailed, path, QStringLiteral("out of memory")});
+    }
+    raw->pb = io;
+    raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+    raw->interrupt_callback = AVIOInterruptCB{&interrupted, source.get()};
+    raw->io_open = &refuseNestedOpen;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", kProtocolWhitelist, 0);
     const int opened = avformat_open_input(&raw, url->constData(), nullptr, &options);
     av_dict_free(&options);
-    if (opened < 0)  // avformat_open_input frees the context on failure
+    if (opened < 0) {  // avformat_open_input frees the context on failure, never a custom one
+        const bool cancelled = source->stop.stop_requested();
+        const bool expired = source->expired;
+        freeIo(io);
+        if (cancelled)
+            return std::unexpected(MediaError{MediaError::Code::cancelled, path, {}});
+        if (expired)
+            return std::unexpected(MediaError{MediaError::Code::openFailed, path, QStringLiteral("reading it took too long")});
         return std::unexpected(MediaError{MediaError::Code::openFailed, path, errorText(opened)});
+    }
+    source.release();  // the input owns it from here: InputCloser frees it
     InputPtr input(raw);
     const int found = avformat_find_stream_info(input.get(), nullptr);
-    if (found < 0)
-        return std::unexpected(MediaError{MediaError::Code::openFailed, path, errorText(found)});
+    if (found < 0 || sourceOf(input.get())->expired || sourceOf(input.get())->stop.stop_requested())
+        return std::unexpected(failure(input.get(), MediaError::Code::openFailed, path, found < 0 ? found : AVERROR_EXIT));
+    // Later steps are limited only when their reader asks (startStep): a long pass through a
+    // whole film takes as long as it takes.
+    sourceOf(input.get())->deadline = Clock::TimePoint::max();
     return input;
+}
+
+void startStep(AVFormatContext* input)
+{
+    if (Source* source = sourceOf(input)) {
+        source->expired = false;
+        source->deadline = source->clock->monotonic() + source->limit;
+    }
+}
+
+void watchStop(AVFormatContext* input, std::stop_token stop)
+{
+    if (Source* source = sourceOf(input))
+        source->stop = std::move(stop);
+}
+
+MediaError failure(const AVFormatContext* input, MediaError::Code code, const QString& path, int averror)
+{
+    if (const Source* source = sourceOf(input)) {
+        if (source->stop.stop_requested())
+            return MediaError{MediaError::Code::cancelled, path, {}};
+        if (source->expired)
+            return MediaError{code, path, QStringLiteral("reading it took too long")};
+    }
+    return MediaError{code, path, errorText(averror)};
 }
 
 int firstVideoStream(const AVFormatContext* input)

@@ -3,14 +3,17 @@
 // Internal to the media layer: owning handles over FFmpeg objects and the one way files are
 // opened. Nothing outside src/Platform/Media* includes this header.
 
+#include "Platform/Clock.h"
 #include "Platform/MediaError.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QTransform>
 
+#include <chrono>
 #include <expected>
 #include <memory>
+#include <stop_token>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -22,8 +25,9 @@ extern "C" {
 
 namespace MediaFFmpeg {
 
+// Closes an input, and for one opened by openInput also its descriptor and what watches it.
 struct InputCloser {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+    void operator()(AVFormatContext* c) const;
 };
 struct CodecCloser {
     void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
@@ -72,8 +76,37 @@ PacketPtr makePacket();
 // ("http://…", "concat:…", "pipe:…") is refused, so a path can only ever mean a local file.
 std::expected<QByteArray, MediaError> localUrl(const QString& path);
 
-// Opens and probes a local file with the protocol whitelist in force.
-std::expected<InputPtr, MediaError> openInput(const QString& path);
+// How long opening and probing a file may take, and then each single read or seek: a damaged
+// file can keep a demuxer busy for minutes, and the file is local, so anything near this is no
+// longer reading but spinning.
+inline constexpr std::chrono::milliseconds kReadLimit{20'000};
+
+// What may end the reading of an input early: its stop token, and a limit on each step measured
+// on the clock (the system clock when none is given).
+struct ReadWatch {
+    std::stop_token stop;
+    std::shared_ptr<Clock> clock;
+    Clock::Duration limit = kReadLimit;
+};
+
+// Opens and probes a local file. The file is opened once (OpenedFile: no final link, never a
+// pipe or device) and FFmpeg reads that descriptor only; it may open nothing else. Every read of
+// the input, during the open and after it, ends with an error once the watch's stop token asks
+// or the step's limit has passed; after the open, only steps begun with startStep have a limit.
+std::expected<InputPtr, MediaError> openInput(const QString& path, ReadWatch watch = {});
+
+// Gives the next step (a read or seek) on an input from openInput a full limit again; readers
+// call it before each packet and seek. Nothing for other inputs.
+void startStep(AVFormatContext* input);
+// Replaces the stop token of an input from openInput, for readers that get one per call.
+void watchStop(AVFormatContext* input, std::stop_token stop);
+// The error of a failed open, read or seek on an input from openInput: cancelled when its stop
+// token asked, a time-out named as such when its limit passed, else `code` with FFmpeg's text.
+MediaError failure(const AVFormatContext* input, MediaError::Code code, const QString& path, int averror);
+
+// The largest single block FFmpeg may allocate: far above any frame or packet a real file needs
+// (an 8K picture of 16-bit RGBA is 265 MB), far below what a damaged header can ask for.
+inline constexpr size_t kMaxAllocationBytes = size_t(512) << 20;
 
 // The first real video stream: attached cover pictures do not count. -1 when there is none.
 int firstVideoStream(const AVFormatContext* input);

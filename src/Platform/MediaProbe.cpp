@@ -85,9 +85,9 @@ std::optional<QSize> MediaInfo::displaySize() const
 
 namespace Media {
 
-std::expected<MediaInfo, MediaError> probe(const QString& path)
+std::expected<MediaInfo, MediaError> probe(const QString& path, std::stop_token stop)
 {
-    auto input = openInput(path);
+    auto input = openInput(path, ReadWatch{std::move(stop)});
     if (!input)
         return std::unexpected(input.error());
     const AVFormatContext* ctx = input->get();

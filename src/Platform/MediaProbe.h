@@ -11,6 +11,7 @@
 
 #include <expected>
 #include <optional>
+#include <stop_token>
 
 // What a media file holds, read from its headers without decoding pictures.
 struct MediaStreamInfo {
@@ -53,7 +54,8 @@ struct MediaInfo {
 
 namespace Media {
 
-// Reads the streams, duration and container tags of a local file.
-std::expected<MediaInfo, MediaError> probe(const QString& path);
+// Reads the streams, duration and container tags of a local file. A file that keeps the reader
+// busy past its limit, or a stop, ends the probe with an error.
+std::expected<MediaInfo, MediaError> probe(const QString& path, std::stop_token stop = {});
 
 }  // namespace Media

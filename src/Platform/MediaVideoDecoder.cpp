@@ -14,9 +14,10 @@ constexpr double kMarginGrowth = 4;
 
 }  // namespace
 
-std::expected<MediaVideoDecoder, MediaError> MediaVideoDecoder::open(const QString& path, int threads)
+std::expected<MediaVideoDecoder, MediaError> MediaVideoDecoder::open(const QString& path, int threads,
+                                                                     std::stop_token stop)
 {
-    auto input = openInput(path);
+    auto input = openInput(path, ReadWatch{std::move(stop)});
     if (!input)
         return std::unexpected(input.error());
     const int index = firstVideoStream(input->get());
@@ -44,11 +45,17 @@ std::expected<MediaVideoDecoder, MediaError> MediaVideoDecoder::open(const QStri
     return result;
 }
 
+void MediaVideoDecoder::watchStop(std::stop_token stop)
+{
+    MediaFFmpeg::watchStop(m_input.get(), std::move(stop));
+}
+
 std::expected<void, MediaError> MediaVideoDecoder::seekTo(double target)
 {
     // A time that is not a number counts as the start.
     const int64_t ts = !(target > 0) ? (m_stream->start_time != AV_NOPTS_VALUE ? m_stream->start_time : 0)
                                       : int64_t(std::floor((target + m_startSeconds) / av_q2d(m_stream->time_base)));
+    startStep(m_input.get());
     int rc = av_seek_frame(m_input.get(), m_streamIndex, ts, AVSEEK_FLAG_BACKWARD);
     // Some files only seek from the start, some only to any frame there.
     if (rc < 0)
@@ -56,7 +63,7 @@ std::expected<void, MediaError> MediaVideoDecoder::seekTo(double target)
     if (rc < 0)
         rc = av_seek_frame(m_input.get(), m_streamIndex, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
     if (rc < 0)
-        return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path, errorText(rc)});
+        return std::unexpected(failure(m_input.get(), MediaError::Code::decodeFailed, m_path, rc));
     avcodec_flush_buffers(m_decoder.get());
     m_draining = false;
     m_lastSeconds.reset();
@@ -95,7 +102,7 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::nex
 std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::decode()
 {
     const auto failed = [&](int rc) {
-        return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path, errorText(rc)});
+        return std::unexpected(failure(m_input.get(), MediaError::Code::decodeFailed, m_path, rc));
     };
     FramePtr frame = makeFrame();
     for (;;) {
@@ -108,6 +115,7 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
             return failed(rc);
         if (m_draining)
             return std::optional<MediaTimedFrame>();
+        startStep(m_input.get());
         rc = av_read_frame(m_input.get(), m_packet.get());
         if (rc == AVERROR_EOF) {
             m_draining = true;

@@ -5,6 +5,7 @@
 #include "Platform/MediaFFmpeg.h"
 
 #include <optional>
+#include <stop_token>
 
 // A decoded frame of a clip with its time from the start of the clip.
 struct MediaTimedFrame {
@@ -17,7 +18,10 @@ struct MediaTimedFrame {
 class MediaVideoDecoder {
 public:
     // `threads` 0 lets the decoder use every core (see MediaFFmpeg::openDecoder).
-    static std::expected<MediaVideoDecoder, MediaError> open(const QString& path, int threads);
+    static std::expected<MediaVideoDecoder, MediaError> open(const QString& path, int threads,
+                                                            std::stop_token stop = {});
+    // The stop token later reads and seeks answer to.
+    void watchStop(std::stop_token stop);
 
     // Moves to `seconds`: the next frame lies at or before it (or is the clip's first frame), so
     // decoding on passes every frame from that time. The key frame the index names may show

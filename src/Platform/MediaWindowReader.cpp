@@ -56,6 +56,7 @@ std::expected<std::vector<MediaDecodedFrame>, MediaError> MediaWindowReader::rea
                                                                                    std::stop_token stop)
 {
     MediaVideoDecoder& decoder = m->decoder;
+    decoder.watchStop(stop);
     const double low = from - kEdgeTolerance;
     const double high = to - kEdgeTolerance;
     if (auto sought = decoder.seek(from); !sought)

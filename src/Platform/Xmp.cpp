@@ -1,6 +1,7 @@
 #include "Platform/Xmp.h"
 
 #include "Platform/Log.h"
+#include "Platform/OpenedFile.h"
 #include "Platform/RegularFile.h"
 #include "Platform/StagedFile.h"
 
@@ -162,18 +163,39 @@ void registerLocked(const QList<XmpNamespace>& namespaces)
 
 using ImagePtr = std::unique_ptr<Exiv2::Image>;
 
-// Call inside the guard.
-std::expected<ImagePtr, ImageError> openStill(const QString& path)
+std::expected<ImagePtr, ImageError> stillOrRefusal(ImagePtr image, const QString& path)
 {
-    // Exiv2 opens whatever it is given, and a pipe would hold it (and its lock) forever.
-    if (auto regular = RegularFile::check(path); !regular)
-        return std::unexpected(fromFileError(regular.error()));
-    ImagePtr image(Exiv2::ImageFactory::open(nativePath(path)).release());
     if (!image)
         return std::unexpected(ImageError{ImageError::Code::notAnImage, path, {}});
     if (isMovieType(image->imageType()))
         return std::unexpected(ImageError{ImageError::Code::notAnImage, path, QStringLiteral("a movie, not a still")});
     return image;
+}
+
+// A still from outside, read from its one opened descriptor. Exiv2 opens whatever name it is
+// given, and a pipe would hold it (and its lock) forever; the descriptor's own name under
+// /proc/self/fd opens the very file already checked, whatever the path names by now. Call inside
+// the guard; `file` stays open while the image is used.
+std::expected<ImagePtr, ImageError> openStill(const OpenedFile& file)
+{
+    const std::string own = "/proc/self/fd/" + std::to_string(file.descriptor());
+    return stillOrRefusal(ImagePtr(Exiv2::ImageFactory::open(own).release()), file.path());
+}
+
+// Our own staged copy, which nobody else names. Call inside the guard.
+std::expected<ImagePtr, ImageError> openStill(const QString& path)
+{
+    if (auto regular = RegularFile::check(path); !regular)
+        return std::unexpected(fromFileError(regular.error()));
+    return stillOrRefusal(ImagePtr(Exiv2::ImageFactory::open(nativePath(path)).release()), path);
+}
+
+std::expected<OpenedFile, ImageError> openOutside(const QString& path)
+{
+    auto file = OpenedFile::open(path);
+    if (!file)
+        return std::unexpected(fromFileError(file.error()));
+    return std::move(*file);
 }
 
 void applyUpdate(Exiv2::XmpData& data, const XmpUpdate& update)
@@ -219,8 +241,11 @@ std::expected<void, ImageError> registerNamespaces(const QList<XmpNamespace>& na
 
 std::expected<QList<XmpProperty>, ImageError> readImage(const QString& path)
 {
+    const auto file = openOutside(path);
+    if (!file)
+        return std::unexpected(file.error());
     return exiv2Guarded(path, [&]() -> std::expected<QList<XmpProperty>, ImageError> {
-        auto image = openStill(path);
+        auto image = openStill(*file);
         if (!image)
             return std::unexpected(image.error());
         (*image)->readMetadata();
@@ -250,8 +275,11 @@ std::expected<QList<XmpProperty>, ImageError> parsePacket(const QByteArray& pack
 
 std::expected<QString, ImageError> imageMimeType(const QString& path)
 {
+    const auto file = openOutside(path);
+    if (!file)
+        return std::unexpected(file.error());
     return exiv2Guarded(path, [&]() -> std::expected<QString, ImageError> {
-        auto image = openStill(path);
+        auto image = openStill(*file);
         if (!image)
             return std::unexpected(image.error());
         return fromStd((*image)->mimeType());

@@ -1,5 +1,6 @@
 #include "Support/ExceptionLog.h"
 
+#include "Platform/KeyRedaction.h"
 #include "Support/AppPaths.h"
 
 #include <QDir>
@@ -22,6 +23,8 @@ namespace {
 
 constexpr std::size_t kPathCapacity = 4096;
 constexpr int kFrameCapacity = 128;
+// A reason longer than this is cut: what() of a failed request may quote its whole reply.
+constexpr std::size_t kReasonCapacity = 4096;
 
 // Made when the handler is installed, so the handler needs no allocation to find it.
 char g_path[kPathCapacity];
@@ -120,8 +123,13 @@ bool writeTrace(const char* path, std::time_t when, const char* name, const char
         return false;
     char moment[32];
     formatMoment(when, moment);
+    // An exception may quote a request or its reply, keys and all.
+    char redacted[kReasonCapacity];
+    const bool hasReason = reason && reason[0] != '\0';
+    if (hasReason)
+        KeyRedaction::redact(reason, ::strnlen(reason, kReasonCapacity * 2), redacted, sizeof redacted);
     bool ok = writeText(fd, moment) && writeText(fd, "\n") && writeText(fd, name ? name : "unknown exception")
-              && writeText(fd, ": ") && writeText(fd, reason && reason[0] != '\0' ? reason : "(no reason)")
+              && writeText(fd, ": ") && writeText(fd, hasReason ? redacted : "(no reason)")
               && writeText(fd, "\n\n");
     if (ok && frameCount > 0) {
         // Writes each frame followed by a line feed, straight to the file without allocating;

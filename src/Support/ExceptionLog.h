@@ -21,7 +21,8 @@ void install();
 
 // The handler's writer, callable on its own: nothing but POSIX calls on fixed buffers, since the
 // process may be in any state by then. The text goes to a temporary beside path, is flushed and
-// renamed over it. reason may be null or empty. Answers whether the file was replaced.
+// renamed over it. reason may be null or empty; keys in it are taken out (KeyRedaction) and it is
+// cut at 4 KB. Answers whether the file was replaced.
 bool writeTrace(const char* path, std::time_t when, const char* name, const char* reason, void* const* frames,
                 int frameCount) noexcept;
 

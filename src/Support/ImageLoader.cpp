@@ -2,7 +2,7 @@
 
 #include "Models/Listing/MediaKind.h"
 #include "Platform/ImageFile.h"
-#include "Platform/RegularFile.h"
+#include "Platform/OpenedFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -181,12 +181,13 @@ std::optional<QImage> loadLogoImage(const QString& path, int maxPixelSize)
 {
     if (auto image = loadImage(path, maxPixelSize))
         return image;
-    if (!RegularFile::check(path))
+    const auto file = OpenedFile::open(path);
+    if (!file)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxLogoFileBytes)
+    const auto bytes = file->readAll(kMaxLogoFileBytes);
+    if (!bytes)
         return std::nullopt;
-    auto drawn = ImageFile::rasterizeSvg(file.readAll(), maxPixelSize, false);
+    auto drawn = ImageFile::rasterizeSvg(*bytes, maxPixelSize, false);
     if (!drawn)
         return std::nullopt;
     return *drawn;

@@ -1,5 +1,7 @@
 #include "Support/Redaction.h"
 
+#include "Platform/KeyRedaction.h"
+
 #include <QList>
 #include <QRegularExpression>
 #include <QStringList>
@@ -126,7 +128,7 @@ qsizetype pathEnd(const QStringList& pieces, qsizetype first)
 
 QString redact(const QString& text)
 {
-    const QStringList pieces = text.split(u' ', Qt::SkipEmptyParts);
+    const QStringList pieces = KeyRedaction::redact(text).split(u' ', Qt::SkipEmptyParts);
     QStringList kept;
     kept.reserve(pieces.size());
     for (qsizetype i = 0; i < pieces.size(); ++i) {

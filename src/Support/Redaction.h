@@ -9,7 +9,8 @@ namespace Redaction {
 // The longest text kept, in UTF-16 code units.
 inline constexpr qsizetype maximumLength = 160;
 
-// Works on the pieces between single blanks (runs of blanks collapse; tabs and line breaks stay
+// Keys and the headers that carry them go first, by KeyRedaction's rule. Then it works on the
+// pieces between single blanks (runs of blanks collapse; tabs and line breaks stay
 // inside their piece):
 // - a path (a piece holding "/" or "\", or starting with "~") becomes "[path]", together with
 //   the pieces around it that belong to it: a folder or file name with blanks spreads over

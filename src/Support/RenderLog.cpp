@@ -2,6 +2,7 @@
 
 #include "Platform/Defaults.h"
 #include "Platform/Json.h"
+#include "Platform/KeyRedaction.h"
 #include "Platform/Log.h"
 
 #include <QStringList>
@@ -74,8 +75,11 @@ QString formatsLabel(const QList<RenderFormat>& formats)
 
 void recordFailure(const RenderFailure& failure, const QString& format, const Clock& clock)
 {
-    Log::error(QStringLiteral("Quintara: Render failed [%1]: %2 \u2014 %3").arg(format, failure.category, failure.detail));
-    append(failureKey(), failureCap, RenderFailureEntry{clock.now(), failure.category, failure.detail});
+    // The factories redact already; a failure made any other way must not store a key either.
+    const QString category = KeyRedaction::redact(failure.category);
+    const QString detail = KeyRedaction::redact(failure.detail);
+    Log::error(QStringLiteral("Quintara: Render failed [%1]: %2 \u2014 %3").arg(format, category, detail));
+    append(failureKey(), failureCap, RenderFailureEntry{clock.now(), category, detail});
 }
 
 void recordGeneration(double wallSeconds, qint64 clipSeconds, const Clock& clock)

@@ -66,6 +66,17 @@ TEST(ExceptionLogTest, writesTheTraceAndReplacesAnEarlierOne)
     EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("trace.txt")});
 }
 
+TEST(ExceptionLogTest, aReasonQuotingAKeyIsStoredWithoutIt)
+{
+    TempAppRoot root;
+    const QByteArray path = QFile::encodeName(root.filePath(QStringLiteral("trace.txt")));
+    ASSERT_TRUE(ExceptionLog::writeTrace(path.constData(), 0, "std::runtime_error",
+                                         "request failed: Authorization: Key sk-live-0a1b2c3d4e5f", nullptr, 0));
+    const QString trace = readExceptionTrace(QString::fromUtf8(path));
+    EXPECT_FALSE(trace.contains(QStringLiteral("sk-live"))) << trace.toStdString();
+    EXPECT_TRUE(trace.contains(QStringLiteral("std::runtime_error: request failed: key header: [key]"))) << trace.toStdString();
+}
+
 TEST(ExceptionLogTest, aFolderThatCannotBeWrittenLeavesNoFile)
 {
     TempAppRoot root;

@@ -61,6 +61,25 @@ TEST_F(RenderLogTest, storesFailuresAsReferenceDatedJsonAndLogsTheFormat)
     EXPECT_EQ(RenderLog::recentEntries().front().date, clock.now());
 }
 
+// A provider's reply may quote a key, the configured one or any other: neither the log line nor
+// the stored record keeps it, however the failure was made.
+TEST_F(RenderLogTest, keysInAFailureAreNeitherLoggedNorStored)
+{
+    Log::Capture log;
+    const QString reply = QStringLiteral("HTTP 422: {\"detail\":\"bad\",\"echo\":\"Authorization: Key sk-live-9f8e7d6c5b4a\"}");
+    RenderLog::recordFailure(RenderFailure::clipGenerationFailed(reply), QStringLiteral("16x9"), clock);
+    RenderLog::recordFailure(RenderFailure{QStringLiteral("other"), QStringLiteral("x-api-key: zz-secret-1")},
+                             QStringLiteral("16x9"), clock);
+
+    const QString stored = QString::fromUtf8(root.defaults().dataValue(QStringLiteral("renderFailureLog")).value_or(QByteArray()));
+    for (const QString& text : {stored, log.lines().join(u'\n')}) {
+        EXPECT_FALSE(text.contains(QStringLiteral("sk-live"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("zz-secret"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Authorization"), Qt::CaseInsensitive)) << text.toStdString();
+    }
+    EXPECT_TRUE(reasons().contains(QStringLiteral("key header: [key]")));
+}
+
 TEST_F(RenderLogTest, keepsTheNewestRecordsUpToEachCap)
 {
     recordFailures(21);

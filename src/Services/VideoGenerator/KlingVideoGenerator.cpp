@@ -4,6 +4,7 @@
 #include "Platform/HttpClient.h"
 #include "Platform/MediaProbe.h"
 #include "Services/VideoGenerator/APIErrorHelp.h"
+#include "Services/VideoGenerator/GenerationSlots.h"
 #include "Services/VideoGenerator/KlingPrompts.h"
 #include "Services/VideoGenerator/ProviderWire.h"
 #include "Services/VideoGenerator/WithRetry.h"
@@ -36,9 +37,14 @@ VideoGeneratorError failure(Kind kind, QString message = {}, int status = 0)
     return error;
 }
 
-QByteArray trimmedKey(const QString& key)
+// The header that carries the key: trimmed, and refused before any traffic (never sent, never
+// retried) when a line break or other control character sits inside it.
+std::expected<QByteArray, VideoGeneratorError> keyHeaderValue(const QString& key)
 {
-    return key.trimmed().toUtf8();
+    const auto sendable = ProviderWire::headerKey(key);
+    if (!sendable)
+        return std::unexpected(failure(Kind::invalidAPIKey));
+    return "Key " + *sendable;
 }
 
 QUrl underBase(const QUrl& base, const QString& path, const QString& query = {})
@@ -56,12 +62,12 @@ QString dataAddress(const QByteArray& jpeg)
 }
 
 // A clip is let through only when it opens as video with a length.
-bool isPlayableVideo(const QByteArray& bytes)
+bool isPlayableVideo(const QByteArray& bytes, std::stop_token stop)
 {
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/quintara-clip-XXXXXX.mp4"));
     if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
         return false;
-    const auto info = Media::probe(file.fileName());
+    const auto info = Media::probe(file.fileName(), std::move(stop));
     return info && info->hasVideo() && info->durationSeconds > 0;
 }
 
@@ -94,6 +100,9 @@ std::expected<QByteArray, VideoGeneratorError> KlingVideoGenerator::generate(con
         error.submitted = true;
         return std::unexpected(std::move(error));
     };
+    auto slot = GenerationSlots::shared().acquire(stop);
+    if (!slot)
+        return std::unexpected(failure(Kind::cancelled));
     Job job;
     for (bool resubmitted = false;; resubmitted = true) {
         auto submitted = withRetry(*m_clock, attempts, 0, stop, [&] { return submit(request, stop); });
@@ -220,7 +229,7 @@ std::expected<QByteArray, VideoGeneratorError> KlingVideoGenerator::download(con
     }
     if (reply->status != 200)
         return std::unexpected(failure(Kind::requestFailed, QStringLiteral("clip download failed"), reply->status));
-    if (!isPlayableVideo(reply->body))
+    if (!isPlayableVideo(reply->body, stop))
         return std::unexpected(failure(Kind::badResponse, QStringLiteral("downloaded clip is not playable video")));
     return reply->body;
 }
@@ -231,11 +240,14 @@ std::expected<QByteArray, VideoGeneratorError> KlingVideoGenerator::send(const Q
 {
     if (!isPermitted(m_hosts.queue) || !onQueueHost(url.toString()))
         return std::unexpected(failure(Kind::badResponse, QStringLiteral("address is not the queue host")));
+    const auto authorization = keyHeaderValue(m_apiKey);
+    if (!authorization)
+        return std::unexpected(authorization.error());
     HttpRequest request;
     request.method = method;
     request.url = url;
     request.timeout = queueTimeout;
-    request.headers.append({QByteArray("Authorization"), "Key " + trimmedKey(m_apiKey)});
+    request.headers.append({QByteArray("Authorization"), *authorization});
     if (body) {
         request.headers.append({QByteArray("Content-Type"), QByteArray("application/json")});
         request.body = *body;
@@ -268,11 +280,14 @@ std::expected<bool, VideoGeneratorError> KlingVideoGenerator::validateKey(const 
 {
     if (!isPermitted(hosts.queue))
         return std::unexpected(failure(Kind::badResponse, QStringLiteral("address is not the queue host")));
+    const auto authorization = keyHeaderValue(key);
+    if (!authorization)
+        return std::unexpected(authorization.error());
     HttpRequest request;
     request.method = "POST";
     request.url = underBase(hosts.queue, KlingQualities::endpoint(KlingQuality::standard));
     request.timeout = accountTimeout;
-    request.headers = {{"Authorization", "Key " + trimmedKey(key)}, {"Content-Type", "application/json"}};
+    request.headers = {{"Authorization", *authorization}, {"Content-Type", "application/json"}};
     request.body = "{}";
     const auto reply = HttpClient().send(request, stop);
     if (!reply)
@@ -289,10 +304,13 @@ namespace {
 std::expected<HttpResponse, VideoGeneratorError> billingReply(const QString& key, const QUrl& account,
                                                               std::stop_token stop)
 {
+    const auto authorization = keyHeaderValue(key);
+    if (!authorization)
+        return std::unexpected(authorization.error());
     HttpRequest request;
     request.url = underBase(account, QStringLiteral("v1/account/billing"), QStringLiteral("expand=credits"));
     request.timeout = accountTimeout;
-    request.headers = {{"Authorization", "Key " + trimmedKey(key)}};
+    request.headers = {{"Authorization", *authorization}};
     auto reply = HttpClient().send(request, stop);
     if (!reply)
         return std::unexpected(VideoGeneratorError::fromHttp(reply.error()));

@@ -41,7 +41,8 @@ public:
     QString modelVersion() const override { return KlingQualities::modelVersion(m_quality); }
     KlingQuality quality() const { return m_quality; }
 
-    // The MPEG-4 bytes of the finished clip, already probed as playable video.
+    // The MPEG-4 bytes of the finished clip, already probed as playable video. Waits first for one
+    // of the process's generation slots (GenerationSlots), held until the clip is in.
     std::expected<QByteArray, VideoGeneratorError> generate(const ClipRequest& request,
                                                             std::stop_token stop = {}) const override;
 

@@ -1,5 +1,7 @@
 #include "Services/VideoGenerator/ProviderWire.h"
 
+#include "Platform/KeyRedaction.h"
+
 #include <QJsonDocument>
 #include <QStringDecoder>
 
@@ -63,10 +65,7 @@ std::optional<QString> utf8Text(const QByteArray& body)
 
 QString withoutKey(QString text, const QString& key)
 {
-    const QString trimmed = key.trimmed();
-    if (!trimmed.isEmpty())
-        text.replace(trimmed, QStringLiteral("[key]"));
-    return text;
+    return KeyRedaction::redact(text, key);
 }
 
 std::optional<QJsonObject> jsonObject(const QByteArray& body)

@@ -28,7 +28,8 @@ std::optional<QString> utf8Text(const QByteArray& body);
 // A reply body read as one JSON object; none when it is not JSON or not an object.
 std::optional<QJsonObject> jsonObject(const QByteArray& body);
 
-// A provider may echo what it was sent; its text must never carry the key into a message.
+// A provider may echo what it was sent; its text must never carry the key, nor the header that
+// carried it, into a message (KeyRedaction, with the configured key as the known one).
 QString withoutKey(QString text, const QString& key);
 
 }  // namespace ProviderWire

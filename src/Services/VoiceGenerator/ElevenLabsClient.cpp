@@ -115,9 +115,7 @@ QString bodyText(const QByteArray& body, const QString& key)
     const auto decoded = ProviderWire::utf8Text(body);
     if (!decoded)
         return {};
-    QString text = ProviderWire::withoutKey(*decoded, key);
-    text.replace(QString::fromLatin1(keyHeader), QStringLiteral("key header"), Qt::CaseInsensitive);
-    return text;
+    return ProviderWire::withoutKey(*decoded, key);
 }
 
 MusicGeneratorError replyError(const HttpResponse& reply, const QString& key)

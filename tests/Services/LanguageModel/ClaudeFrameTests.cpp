@@ -251,7 +251,8 @@ TEST_F(ClaudeFrameTest, AKeyEchoedByTheProviderNeverReachesTheErrorText)
     ASSERT_FALSE(reply);
     EXPECT_FALSE(reply.error().message.contains(FakeLanguageModel::testKey));
     EXPECT_FALSE(reply.error().description().contains(FakeLanguageModel::testKey));
-    EXPECT_EQ(reply.error().description(), "Claude rejected the request: unknown key [key] in x-api-key");
+    // The header that carried the key is named generically, as in every provider's error text.
+    EXPECT_EQ(reply.error().description(), "Claude rejected the request: unknown key [key] in key header");
 }
 
 TEST_F(ClaudeFrameTest, ASlowAnswerEndsAtOnceOnStopOrAtTheTimeOut)
@@ -307,7 +308,7 @@ TEST_F(ClaudeFrameTest, TheKeyCheckAsksForTheModelListWithTheTrimmedKey)
     const auto refused = ClaudeFrame::validateKey("sk-ant-bad", fake.connection());
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().status, 401);
-    EXPECT_EQ(refused.error().message, "invalid x-api-key");
+    EXPECT_EQ(refused.error().message, "invalid key header");
 
     for (const QString& key : {QStringLiteral("  "), QStringLiteral("sk\nant")})
         EXPECT_FALSE(ClaudeFrame::validateKey(key, fake.connection()));

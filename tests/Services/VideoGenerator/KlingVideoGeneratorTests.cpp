@@ -1,6 +1,8 @@
 #include "Platform/Defaults.h"
 #include "Support/RenderLog.h"
 #include "Services/VideoGenerator/KlingPrompts.h"
+#include "Platform/Tasks.h"
+#include "Services/VideoGenerator/GenerationSlots.h"
 #include "Services/VideoGenerator/KlingVideoGenerator.h"
 #include "support/FakeClock.h"
 #include "support/FakeVideoQueue.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <thread>
 
 using Kind = VideoGeneratorError::Kind;
@@ -225,7 +228,8 @@ TEST_F(KlingVideoGeneratorTest, ErrorTextsNeverCarryTheKey)
     ASSERT_FALSE(clip);
     EXPECT_EQ(clip.error().statusCode, 400);
     EXPECT_FALSE(clip.error().message.contains(key));
-    EXPECT_TRUE(clip.error().message.contains("Authorization"));  // the rest of the provider's words stay
+    // The rest of the provider's words stay; the header that carried the key is named generically.
+    EXPECT_EQ(clip.error().message, "bad header key header: [key]");
 
     // A key with a line break inside is refused before anything is sent, and not quoted back.
     const int before = requests(FakeVideoQueue::submitPath(KlingQuality::standard));
@@ -233,6 +237,77 @@ TEST_F(KlingVideoGeneratorTest, ErrorTextsNeverCarryTheKey)
     ASSERT_FALSE(smuggled);
     EXPECT_FALSE(smuggled.error().message.contains("abc"));
     EXPECT_EQ(requests(FakeVideoQueue::submitPath(KlingQuality::standard)), before);
+}
+
+// Any key a reply quotes goes, not only the configured one: a provider may echo another header.
+TEST_F(KlingVideoGeneratorTest, ErrorTextsCarryNoOtherKeyEither)
+{
+    queue.setSubmitReplies({FakeVideoQueue::error(422, "{\"echo\":\"Authorization: Key sk-live-0a1b2c3d4e5f\","
+                                                         "\"x-api-key\":\"other-secret\"}")});
+    const auto clip = generator().generate(request());
+    ASSERT_FALSE(clip);
+    EXPECT_EQ(clip.error().statusCode, 422);
+    EXPECT_EQ(clip.error().message, "{\"echo\":\"key header: [key]\",\"key header\":\"[key]\"}");
+}
+
+// Blanks around a key are trimmed before it goes into its header; a line break or other control
+// character inside it is the key error at once, on every request, never a network error retried.
+TEST_F(KlingVideoGeneratorTest, AKeyIsTrimmedOrRefusedBeforeAnyTraffic)
+{
+    ASSERT_TRUE(generator(KlingQuality::standard, " \t" + key + "\n ").generate(request()));
+    EXPECT_EQ(sent(FakeVideoQueue::submitPath(KlingQuality::standard)).last().header("Authorization"), "Key " + key.toUtf8());
+
+    const int before = queue.server().requests().size();
+    const auto slept = clock->totalSlept();
+    const QString broken = QStringLiteral("fal-sec\nret-123");
+    const auto clip = generator(KlingQuality::standard, broken).generate(request());
+    ASSERT_FALSE(clip);
+    EXPECT_EQ(clip.error().kind, Kind::invalidAPIKey);
+    const auto checked = KlingVideoGenerator::validateKey(broken, queue.hosts());
+    ASSERT_FALSE(checked);
+    EXPECT_EQ(checked.error().kind, Kind::invalidAPIKey);
+    const auto balance = KlingVideoGenerator::checkKeyByBalance(broken, queue.hosts());
+    ASSERT_FALSE(balance);
+    EXPECT_EQ(balance.error().kind, Kind::invalidAPIKey);
+    EXPECT_EQ(queue.server().requests().size(), before) << "nothing was sent";
+    EXPECT_EQ(clock->totalSlept(), slept) << "nothing was retried";
+}
+
+// Two groups of workers, each as large as the cap, generate at once: the process still has at
+// most six jobs in flight, and the others start as slots free up.
+TEST_F(KlingVideoGeneratorTest, AtMostSixGenerationsRunAtOnceAcrossGroups)
+{
+    const auto held = std::make_shared<FakeClock>();  // every job waits on its first poll
+    const KlingVideoGenerator generating(key, KlingQuality::standard, "kling", queue.hosts(), held);
+    constexpr int perGroup = GenerationSlots::processLimit;
+    std::mutex mutex;
+    int made = 0;
+    Tasks first(perGroup);
+    Tasks second(perGroup);
+    for (Tasks* group : {&first, &second})
+        for (int i = 0; i < perGroup; ++i)
+            group->run([&](std::stop_token stop) {
+                const bool ok = generating.generate(request(), stop).has_value();
+                std::lock_guard lock(mutex);
+                made += ok ? 1 : 0;
+            });
+
+    const QByteArray submitPath = FakeVideoQueue::submitPath(KlingQuality::standard);
+    for (int i = 0; i < 500 && held->sleepers() < GenerationSlots::processLimit; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(held->sleepers(), GenerationSlots::processLimit);
+    EXPECT_FALSE(queue.server().waitForRequests(GenerationSlots::processLimit + 1, std::chrono::milliseconds(300)))
+        << "a seventh job was submitted";
+    EXPECT_EQ(requests(submitPath), GenerationSlots::processLimit);
+    EXPECT_EQ(GenerationSlots::shared().inUse(), GenerationSlots::processLimit);
+
+    held->setAutoAdvance(true);
+    held->advance(std::chrono::seconds(3));
+    first.waitForAll();
+    second.waitForAll();
+    EXPECT_EQ(made, 2 * perGroup);
+    EXPECT_EQ(requests(submitPath), 2 * perGroup);
+    EXPECT_EQ(GenerationSlots::shared().inUse(), 0);
 }
 
 TEST_F(KlingVideoGeneratorTest, AFailedJobIsSubmittedOnceMore)

@@ -1,3 +1,4 @@
+#include "Platform/MediaLimits.h"
 #include "Platform/Tasks.h"
 #include "support/TestEnvironment.h"
 
@@ -8,6 +9,7 @@
 int main(int argc, char** argv)
 {
     TestEnvironment::isolateHome();
+    MediaLimits::apply();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int status = RUN_ALL_TESTS();

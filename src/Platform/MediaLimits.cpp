@@ -1,0 +1,16 @@
+#include "Platform/MediaLimits.h"
+
+#include "Platform/MediaFFmpeg.h"
+
+extern "C" {
+#include <libavutil/mem.h>
+}
+
+namespace MediaLimits {
+
+void apply()
+{
+    av_max_alloc(MediaFFmpeg::kMaxAllocationBytes);
+}
+
+}  // namespace MediaLimits

@@ -1,0 +1,146 @@
+#include "Platform/MediaFFmpeg.h"
+#include "Platform/MediaFrameReader.h"
+#include "Platform/MediaProbe.h"
+#include "support/MediaFixtures.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+extern "C" {
+#include <libavutil/mem.h>
+}
+
+namespace {
+
+// A clock on which a minute passes every time anyone looks: any limit runs out at the next look.
+class LeapingClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC); }
+    TimePoint monotonic() const override { return TimePoint{} + std::chrono::minutes(++m_looks); }
+    bool sleepFor(Duration, std::stop_token) override { return true; }
+    bool sleepUntil(TimePoint, std::stop_token) override { return true; }
+
+private:
+    mutable std::atomic<int> m_looks{0};
+};
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString written(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+QByteArray box(const char* type, quint32 size, const QByteArray& payload = {})
+{
+    QByteArray bytes(8, '\0');
+    qToBigEndian(size, bytes.data());
+    std::memcpy(bytes.data() + 4, type, 4);
+    return bytes + payload;
+}
+
+}  // namespace
+
+class MediaReadWatchTest : public MediaFixtures::ClipFolderTest {};
+
+TEST_F(MediaReadWatchTest, aStopEndsTheOpenAsACancellation)
+{
+    const QString movie = clip(QStringLiteral("a.mp4"));
+    std::stop_source stop;
+    stop.request_stop();
+    const auto probed = Media::probe(movie, stop.get_token());
+    ASSERT_FALSE(probed.has_value());
+    EXPECT_TRUE(probed.error().isCancelled());
+    EXPECT_TRUE(Media::probe(movie).has_value()) << "the same file opens without the stop";
+}
+
+TEST_F(MediaReadWatchTest, aReaderPastItsLimitGivesUpAndSaysSo)
+{
+    const QString movie = clip(QStringLiteral("a.mp4"));
+    const auto clock = std::make_shared<LeapingClock>();
+
+    const auto opened = MediaFFmpeg::openInput(movie, MediaFFmpeg::ReadWatch{{}, clock, std::chrono::seconds(30)});
+    ASSERT_FALSE(opened.has_value());
+    EXPECT_EQ(opened.error().code, MediaError::Code::openFailed);
+    EXPECT_EQ(opened.error().detail, QStringLiteral("reading it took too long"));
+
+    // Once open, a step is limited only when its reader starts one: a long pass is not cut.
+    auto input = MediaFFmpeg::openInput(movie, MediaFFmpeg::ReadWatch{{}, nullptr, std::chrono::seconds(30)});
+    ASSERT_TRUE(input.has_value());
+    MediaFFmpeg::PacketPtr packet = MediaFFmpeg::makePacket();
+    ASSERT_EQ(av_read_frame(input->get(), packet.get()), 0);
+    av_packet_unref(packet.get());
+    std::stop_source stop;
+    MediaFFmpeg::watchStop(input->get(), stop.get_token());
+    stop.request_stop();
+    MediaFFmpeg::startStep(input->get());
+    int rc = 0;
+    while ((rc = av_read_frame(input->get(), packet.get())) == 0)
+        av_packet_unref(packet.get());
+    EXPECT_TRUE(MediaFFmpeg::failure(input->get(), MediaError::Code::decodeFailed, movie, rc).isCancelled());
+}
+
+// Damaged and hostile files of a few kilobytes, made from a real clip: each ends in an answer
+// (an error or what could be read), never a crash, a hang or a huge allocation.
+TEST_F(MediaReadWatchTest, smallDamagedFilesEndInAnAnswer)
+{
+    MediaFixtures::ClipOptions options;
+    options.seconds = 0.5;
+    const QByteArray good = bytesOf(clip(QStringLiteral("good.mp4"), options));
+    ASSERT_GT(good.size(), 2600);
+
+    QByteArray flipped = good;
+    auto random = QRandomGenerator(52);
+    for (int i = 0; i < flipped.size() / 64; ++i)
+        flipped[random.bounded(qsizetype(32), flipped.size())] = char(random.bounded(256));
+    QByteArray fragments = box("ftyp", 16, QByteArray("iso6\0\0\0\0", 8));
+    for (int i = 0; i < 200; ++i)
+        fragments += box("moof", 16, box("mfhd", 0xFFFFFFF0u).left(8));
+    QByteArray greedy = box("ftyp", 16, QByteArray("isom\0\0\0\0", 8)) +
+                        box("moov", 0x7FFFFFF0u, box("trak", 0x7FFFFFE0u, box("stsz", 0x7FFFFFD0u, QByteArray(16, '\xff'))));
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const QList<Case> cases = {
+        {"cut after 2.5 KB", good.left(2560)},
+        {"bytes flipped", flipped},
+        {"endless empty fragments", fragments},
+        {"boxes that claim gigabytes", greedy},
+    };
+    for (const Case& c : cases) {
+        const QString damaged = written(path(QString::fromLatin1(c.name) + QStringLiteral(".mp4")), c.bytes);
+        ASSERT_FALSE(damaged.isEmpty());
+        const auto probed = Media::probe(damaged);
+        if (!probed)
+            EXPECT_FALSE(probed.error().description().isEmpty()) << c.name;
+        if (auto reader = MediaFrameReader::open(damaged)) {
+            const auto frame = (*reader)->frame(MediaFrameRequest{});
+            EXPECT_TRUE(frame.has_value() || !frame.error().description().isEmpty()) << c.name;
+        }
+    }
+}
+
+TEST(MediaLimitsTest, noSingleAllocationPastTheCap)
+{
+    // The test program applies the cap at start-up, as the process entry does.
+    void* tooMuch = av_malloc(MediaFFmpeg::kMaxAllocationBytes + 1);
+    EXPECT_EQ(tooMuch, nullptr);
+    av_free(tooMuch);
+    void* fine = av_malloc(size_t(64) << 20);
+    EXPECT_NE(fine, nullptr);
+    av_free(fine);
+}
