@@ -57,6 +57,11 @@ MenuActions install(QMenuBar& bar)
             menu->addSeparator();
         QAction* action = menu->addAction(binding.title);
         action->setShortcut(binding.keys);
+        if (!binding.unavailable.isEmpty()) {
+            action->setEnabled(false);
+            action->setToolTip(binding.unavailable);
+            menu->setToolTipsVisible(true);
+        }
         QObject::connect(action, &QAction::triggered, action, [command = binding.command, payload = binding.payload] {
             CommandBus::shared().post(command, payload);
         });
