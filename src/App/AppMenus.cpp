@@ -2,9 +2,10 @@
 
 #include "App/Updater.h"
 #include "Features/Shell/CommandBus.h"
-#include "Support/DiagnosticsReport.h"
+#include "App/ProblemReport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -33,10 +34,9 @@ void connectCheckForUpdates(QAction& action)
     QObject::connect(&action, &QAction::triggered, &updater, [&updater] { updater.checkForUpdates(); });
 }
 
-// This version keeps no provider keys yet, so no provider is connected and none is asked for.
 void connectReportProblem(QAction& action)
 {
-    QObject::connect(&action, &QAction::triggered, &action, [] { DiagnosticsReport::openSupportEmail({}); });
+    QObject::connect(&action, &QAction::triggered, &action, [] { ProblemReport::send(QApplication::activeWindow()); });
 }
 
 }  // namespace
@@ -57,6 +57,11 @@ MenuActions install(QMenuBar& bar)
             menu->addSeparator();
         QAction* action = menu->addAction(binding.title);
         action->setShortcut(binding.keys);
+        if (!binding.unavailable.isEmpty()) {
+            action->setEnabled(false);
+            action->setToolTip(binding.unavailable);
+            menu->setToolTipsVisible(true);
+        }
         QObject::connect(action, &QAction::triggered, action, [command = binding.command, payload = binding.payload] {
             CommandBus::shared().post(command, payload);
         });

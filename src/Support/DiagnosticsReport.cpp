@@ -40,6 +40,16 @@ QString providersLine(const KeyExists& keyExists)
 
 QString orUnknown(const QString& text) { return text.isEmpty() ? QStringLiteral("?") : text; }
 
+const QString kSubject = QStringLiteral("Quintara problem report");
+
+QString draftBody(const QString& diagnosticsText)
+{
+    return QStringLiteral("Describe the problem \u2014 what happened, and what you expected:\n\n\n"
+                          "Steps to reproduce (if you can):\n\n\n"
+                          "\u2014\u2014\u2014 diagnostics (no keys, files, or photos included) \u2014\u2014\u2014\n")
+           + diagnosticsText;
+}
+
 }  // namespace
 
 QString supportAddress()
@@ -63,16 +73,18 @@ QString diagnostics(const KeyExists& keyExists, const Clock& clock)
 
 QUrl supportEmailUrl(const QString& diagnosticsText)
 {
-    const QString body = QStringLiteral(
-                             "Describe the problem \u2014 what happened, and what you expected:\n\n\n"
-                             "Steps to reproduce (if you can):\n\n\n"
-                             "\u2014\u2014\u2014 diagnostics (no keys, files, or photos included) \u2014\u2014\u2014\n")
-                         + diagnosticsText;
     const QByteArray encoded = QByteArrayLiteral("mailto:") + QUrl::toPercentEncoding(supportAddress(), "@")
-                               + QByteArrayLiteral("?subject=") + QUrl::toPercentEncoding(QStringLiteral("Quintara problem report"))
-                               + QByteArrayLiteral("&body=") + QUrl::toPercentEncoding(body);
+                               + QByteArrayLiteral("?subject=") + QUrl::toPercentEncoding(kSubject)
+                               + QByteArrayLiteral("&body=") + QUrl::toPercentEncoding(draftBody(diagnosticsText));
     const QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
     return url.isValid() ? url : QUrl();
+}
+
+QString draftText(const QString& diagnosticsText)
+{
+    const QString address = supportAddress();
+    QString text = address.isEmpty() ? QString() : QStringLiteral("To: ") + address + u'\n';
+    return text + QStringLiteral("Subject: ") + kSubject + QStringLiteral("\n\n") + draftBody(diagnosticsText);
 }
 
 bool openSupportEmail(const KeyExists& keyExists, const UrlOpener& open)

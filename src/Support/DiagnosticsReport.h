@@ -30,6 +30,10 @@ QString diagnostics(const KeyExists& keyExists, const Clock& clock = *Clock::sys
 // %20, a line feed %0A). Empty when no valid link can be formed.
 QUrl supportEmailUrl(const QString& diagnosticsText);
 
+// The same draft as plain text, for the user to copy when no mail program takes the link: a
+// "To:" line (when there is an address), the subject, a blank line and the body.
+QString draftText(const QString& diagnosticsText);
+
 // Builds the draft and hands it to open, the desktop's opener when none is given. Answers false
 // when there was no link or the opener could not open it; the failure is logged, not shown.
 bool openSupportEmail(const KeyExists& keyExists, const UrlOpener& open = {});

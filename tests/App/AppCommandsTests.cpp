@@ -49,7 +49,6 @@ TEST(AppCommandsTest, eachMenuItemPostsItsCommandOnceWithItsPayloadAndNothingEls
         {"New Listing from Folder…", CommandName::newListing, {}},
         {"Import from Card…", CommandName::importCard, {}},
         {"Add Media to Listing…", CommandName::addMedia, {}},
-        {"Reopen Archived Listing…", CommandName::reopenArchive, {}},
         {"Inventory Tab", CommandName::selectTab, QStringLiteral("common")},
         {"Clip Factory Tab", CommandName::selectTab, QStringLiteral("factory")},
         {"Cinema Tab", CommandName::selectTab, QStringLiteral("horizontal")},
@@ -60,7 +59,6 @@ TEST(AppCommandsTest, eachMenuItemPostsItsCommandOnceWithItsPayloadAndNothingEls
         {"Export Photos…", CommandName::exportPhotos, {}},
         {"Render Current Cut…", CommandName::renderCurrent, {}},
         {"Preview Draft", CommandName::previewDraft, {}},
-        {"Pre-flight Check…", CommandName::preflight, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -72,6 +70,26 @@ TEST(AppCommandsTest, eachMenuItemPostsItsCommandOnceWithItsPayloadAndNothingEls
         ASSERT_EQ(posted.size(), 1);
         EXPECT_EQ(posted[0][0].toString(), c.command);
         EXPECT_EQ(posted[0][1], c.payload);
+    }
+}
+
+TEST(AppCommandsTest, anItemWithNothingBehindItIsOffSaysWhyAndPostsNothing)
+{
+    QMenuBar bar;
+    AppCommands::install(bar);
+    const std::pair<const char*, QString> cases[] = {
+        {"Reopen Archived Listing…", QStringLiteral("Reopening a listing archive is not available yet.")},
+        {"Pre-flight Check…", QStringLiteral("The pre-flight check is not available yet.")},
+    };
+    for (const auto& [title, reason] : cases) {
+        SCOPED_TRACE(title);
+        QAction* action = item(bar, QString::fromUtf8(title));
+        ASSERT_NE(action, nullptr);
+        EXPECT_FALSE(action->isEnabled());
+        EXPECT_EQ(action->toolTip(), reason);
+        QSignalSpy posted(&CommandBus::shared(), &CommandBus::posted);
+        action->trigger();
+        EXPECT_TRUE(posted.isEmpty());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Models/Listing/Project.h"
 #include "Platform/Defaults.h"
 #include "Store/ProjectStore.h"
+#include "support/ClickTrack.h"
 #include "support/FakeClock.h"
 #include "support/FilmProbe.h"
 #include "support/MediaFixtures.h"
@@ -163,6 +164,26 @@ TEST_F(CommandLineProgramTest, theSelfTestRendersItsSampleFilmsThroughTheLaunchA
     EXPECT_EQ(facts.tags.value(QStringLiteral("artist")), QStringLiteral("Sample Agent"));
     EXPECT_TRUE(facts.tags.value(QStringLiteral("copyright")).endsWith(QStringLiteral("Sample Realty")))
         << facts.tags.value(QStringLiteral("copyright")).toStdString();
+}
+
+TEST_F(CommandLineProgramTest, theBeatAnalysisPrintsItsGridWithoutADisplayAndAFailureOnlyInItsLine)
+{
+    const QString clicks = ClickTrack::write(home.filePath(QStringLiteral("clicks.wav")), {.bpm = 120, .seconds = 8});
+    ASSERT_FALSE(clicks.isEmpty());
+    const ProgramRun analysed = run({QStringLiteral("--analyze-beats"), clicks});
+    ASSERT_EQ(analysed.exitCode, 0) << shown(analysed);
+    ASSERT_EQ(analysed.lines.size(), 7) << shown(analysed);
+    EXPECT_EQ(analysed.lines.filter(QRegularExpression(QStringLiteral("^lag "))).size(), 6) << shown(analysed);
+    const QRegularExpression grid(QString::fromUtf8(
+        R"(^bpm (\d+\.\d\d) · beat (\d\.\d{3})s · firstBeatOffset (\d\.\d{3})s · duration (\d+\.\d)s$)"));
+    const QRegularExpressionMatch match = grid.match(analysed.lines.last());
+    ASSERT_TRUE(match.hasMatch()) << shown(analysed);
+    EXPECT_NEAR(match.captured(1).toDouble(), 120, 1.0);
+    EXPECT_EQ(match.captured(4), QStringLiteral("8.0"));
+
+    const ProgramRun missing = run({QStringLiteral("--analyze-beats"), home.filePath(QStringLiteral("no song.wav"))});
+    EXPECT_EQ(missing.exitCode, 0) << shown(missing);
+    EXPECT_EQ(missing.lines, QStringList{QStringLiteral("analysis FAILED for no song.wav")}) << shown(missing);
 }
 
 TEST_F(CommandLineProgramTest, aRowThatDrawsNothingStillRunsWithoutADisplayAndARefusalEndsWithItsStatus)

@@ -79,6 +79,12 @@ QMessageBox* smartTrim(QWidget* parent, int clips, std::function<void()> run, st
     QPushButton* cancel = box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(runButton);
     box->setEscapeButton(cancel);
+    // Nothing runs a smart trim yet: Run stays off and says so rather than closing silently.
+    if (!run) {
+        runButton->setEnabled(false);
+        runButton->setToolTip(QStringLiteral("Smart trim is not available yet."));
+        box->setDefaultButton(cancel);
+    }
     if (clips == 0)
         run = {};
     return present(box, {{runButton, std::move(run)}}, std::move(closed));

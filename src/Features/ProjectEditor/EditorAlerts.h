@@ -22,7 +22,8 @@ QMessageBox* budgetWarning(QWidget* parent, std::optional<double> budget, double
                            std::function<void()> renderAnyway, std::function<void()> closed = {});
 // "Something went wrong" with the action's own text and "OK".
 QMessageBox* somethingWentWrong(QWidget* parent, const QString& error, std::function<void()> closed = {});
-// "Run" runs the trim, except over no clips at all, where there is nothing to send or pay for.
+// "Run" runs the trim, except over no clips at all, where there is nothing to send or pay for;
+// without a run it is off and its tooltip says why.
 QMessageBox* smartTrim(QWidget* parent, int clips, std::function<void()> run, std::function<void()> closed = {});
 // "Media Added" with the result of adding media or exporting stills, and "OK".
 QMessageBox* mediaAdded(QWidget* parent, const QString& message, std::function<void()> closed = {});

@@ -154,10 +154,11 @@ void EditorSheets::followAlerts(const EditorState& state, const Project& listing
     if (state.showSmartTrimConfirm && !m_smartTrim)
         m_smartTrim = EditorAlerts::smartTrim(
             m_editor, cutVideoCount(listing, state.editingFormat),
-            [this] {
+            m_openers.runSmartTrim ? std::function<void()>([this] {
                 if (m_openers.runSmartTrim)
                     m_openers.runSmartTrim();
-            },
+            })
+                                   : std::function<void()>(),
             closing(m_smartTrim, [](EditorState& s) { s.showSmartTrimConfirm = false; }));
     if (state.addMediaMessage && !m_mediaAdded)
         m_mediaAdded = EditorAlerts::mediaAdded(m_editor, *state.addMediaMessage,

@@ -17,6 +17,13 @@ namespace {
 
 const QColor ink(230, 230, 230);
 
+// A control with nothing behind it yet is off and its tooltip says so.
+void offUntilBuilt(QWidget& control, bool built, bool allowed, const QString& reason)
+{
+    control.setEnabled(built && allowed);
+    control.setToolTip(built ? QString() : reason);
+}
+
 }  // namespace
 
 EditorToolbar::Enabled EditorToolbar::enabledFor(const Project& project, bool rendering)
@@ -158,9 +165,12 @@ void EditorToolbar::refresh(const Project& project, GridTab tab, bool rendering,
 {
     setRenderControl(tab);
     const Enabled enabled = enabledFor(project, rendering);
-    m_sort->setEnabled(enabled.sort);
+    offUntilBuilt(*m_sort, !m_sort->menu()->isEmpty(), enabled.sort, QStringLiteral("Sorting is not available yet."));
+    offUntilBuilt(*m_presets, !m_presets->menu()->isEmpty(), true, QStringLiteral("Presets are not available yet."));
     m_exportPhotos->setEnabled(enabled.exportPhotos);
-    m_preflight->setEnabled(enabled.preflight);
+    m_preflight->setEnabled(enabled.preflight && m_preflightAvailable);
+    m_preflight->setToolTip(m_preflightAvailable ? QStringLiteral("Pre-flight")
+                                                 : QStringLiteral("The pre-flight check is not available yet."));
     m_render->setEnabled(enabled.render && renderingAvailable);
     const QString unavailable = QStringLiteral(": rendering is not available yet");
     m_render->setAccessibleName(renderingAvailable ? m_render->text() : m_render->text() + unavailable);

@@ -39,8 +39,12 @@ public:
 
     explicit EditorToolbar(QWidget* parent = nullptr);
 
-    // `renderingAvailable`: whether films can be rendered in this build at all.
+    // `renderingAvailable`: whether films can be rendered in this build at all. The Sort and
+    // Presets menus are off, saying why, while nothing has filled them.
     void refresh(const Project& project, GridTab tab, bool rendering, bool renderingAvailable);
+    // Whether a pre-flight sheet opens from Pre-flight; until one does, it is off and says why.
+    // Taken at the next refresh.
+    void setPreflightAvailable(bool available) { m_preflightAvailable = available; }
 
     QAction* addMediaAction() const { return m_addMedia; }
     QAction* exportPhotosAction() const { return m_exportPhotos; }
@@ -78,4 +82,5 @@ private:
     QToolButton* m_render;
     QMenu* m_renderMenu;
     std::optional<GridTab> m_renderTab;
+    bool m_preflightAvailable = false;
 };

@@ -258,6 +258,7 @@ void ProjectEditorView::refresh()
     m_tabBar->refresh(*project);
     m_inspector->refresh(*project);
     m_rendering = m_coordinator && m_coordinator->isRendering();
+    m_toolbar->setPreflightAvailable(m_actions && m_actions->sheets()->openers().preflight);
     m_toolbar->refresh(*project, m_state.gridTab, m_rendering, m_renderingAvailable);
     m_tabArea->setWash(GridTabs::wash(m_state.gridTab, Holidays::current(), false));
     if (m_contentTab != m_state.gridTab)

@@ -232,6 +232,10 @@ RenderSheet::RenderSheet(ProjectStore& store, RenderCoordinator& coordinator, co
     fitToBlock(m_busy);
     column->addWidget(m_busy, 0, Qt::AlignHCenter);
 
+    m_emptyCut = plain(QString(), this, 1.0, TextTone::secondary, true);
+    m_emptyCut->setMaximumWidth(440);
+    column->addWidget(m_emptyCut, 0, Qt::AlignHCenter);
+
     auto* stageLine = new QHBoxLayout;
     stageLine->setSpacing(8);
     stageLine->setContentsMargins(0, 0, 0, 0);
@@ -460,7 +464,14 @@ void RenderSheet::refreshButtons(const Project& listing)
     m_stageRow->setVisible(m_draft->stage().has_value());
     m_stage->setText(m_draft->stage().value_or(QString()));
     m_preview->setEnabled(!m_draft->isRunning() && !busy && !listing.photos.isEmpty());
-    m_start->setEnabled(!m_choices.ticked.isEmpty() && !busy && !isLaunching());
+    const std::optional<RenderFormat> empty = m_choices.emptyCut(listing);
+    const QString why = empty ? RenderSheetRules::emptyCutText(*empty) : QString();
+    m_emptyCut->setVisible(empty.has_value());
+    m_emptyCut->setText(why);
+    if (empty)
+        fitToBlock(m_emptyCut);
+    m_start->setToolTip(why);
+    m_start->setEnabled(!m_choices.ticked.isEmpty() && !empty && !busy && !isLaunching());
 }
 
 void RenderSheet::setConfigError(std::optional<QString> error)

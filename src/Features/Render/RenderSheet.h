@@ -76,6 +76,8 @@ public:
     // For tests and the accessibility bus.
     PresetRow* row(const QString& presetID) const;
     QPushButton* startButton() const { return m_start; }
+    // Why Start Render is off for an empty cut; hidden otherwise.
+    QLabel* emptyCutLabel() const { return m_emptyCut; }
     QPushButton* cancelButton() const { return m_cancel; }
     QToolButton* previewButton() const { return m_preview; }
     QToolButton* reorderButton() const { return m_reorder; }
@@ -145,6 +147,7 @@ private:
     QLabel* m_outputLabel;
     QLabel* m_error;
     QLabel* m_busy;
+    QLabel* m_emptyCut;
     QWidget* m_stageRow;
     QLabel* m_stage;
     QPushButton* m_cancel;

@@ -136,6 +136,14 @@ std::optional<QString> RenderSheetRules::coverToggleText(RenderFormatLane lane, 
         .arg(heroes == 1 ? QString() : QStringLiteral("s"));
 }
 
+QString RenderSheetRules::emptyCutText(RenderFormat format)
+{
+    const QString cut = enumLabel(laneOf(format));
+    return QStringLiteral("The %1 cut has no shots yet, so there is nothing to render. Add photos or clips to it in the "
+                          "%1 tab, then render.")
+        .arg(cut);
+}
+
 QString RenderSheetRules::missingClipText(int missing)
 {
     return QStringLiteral("Preview plays cached AI clips only — %1 clip%2 aren't generated yet. Open Fabricate Clips to "

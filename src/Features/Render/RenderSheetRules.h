@@ -51,6 +51,8 @@ public:
 
     // "Also create the 16:9 cover (3 heros)"; none in the Ririv lane or without heroes.
     static std::optional<QString> coverToggleText(RenderFormatLane lane, int heroes);
+    // Why Start Render is off while a ticked film's cut is empty, and what fills it.
+    static QString emptyCutText(RenderFormat format);
     // The draft's refusal when AI clips are not in the cache yet.
     static QString missingClipText(int missing);
 

@@ -131,13 +131,19 @@ void GuideSheet::addNote(const QString& text)
     m_layout->addWidget(box);
 }
 
-void GuideSheet::finish()
+void GuideSheet::finish(const QString& footnote)
 {
     m_gotIt = new QPushButton(QStringLiteral("Got It"), this);
     m_gotIt->setDefault(true);
     m_gotIt->setAutoDefault(true);
     connect(m_gotIt, &QPushButton::clicked, this, &QDialog::accept);
     auto* row = new QHBoxLayout;
+    if (!footnote.isEmpty()) {
+        QLabel* label = wrapping(footnote, this);
+        restyle(*label, 0.85, QFont::Normal);
+        label->setForegroundRole(QPalette::PlaceholderText);
+        row->addWidget(label, 1);
+    }
     row->addStretch(1);
     row->addWidget(m_gotIt);
     m_layout->addLayout(row);

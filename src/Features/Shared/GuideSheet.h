@@ -33,8 +33,9 @@ protected:
     void addText(const QString& text);
     void addList(const QString& heading, const QStringList& rows, Mark mark);
     void addNote(const QString& text);
-    // Puts "Got It" last; called once the content is in.
-    void finish();
+    // Puts "Got It" last, after a small footnote beside it when one is given; called once the
+    // content is in.
+    void finish(const QString& footnote = QString());
 
 private:
     QVBoxLayout* m_layout;

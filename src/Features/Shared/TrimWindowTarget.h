@@ -14,3 +14,10 @@ struct TrimWindowTarget {
 
     bool operator==(const TrimWindowTarget&) const = default;
 };
+
+// Nothing opens a trim window from a listing yet, so every "Trim Clip" is shown off with this
+// reason until one does.
+namespace TrimWindow {
+inline constexpr bool opens = false;
+inline const QString unavailable = QStringLiteral("Trimming a clip is not available yet in this version.");
+}  // namespace TrimWindow

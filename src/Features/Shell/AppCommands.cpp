@@ -27,7 +27,8 @@ const QList<KeyBinding>& keyTable()
         {Menu::file, QStringLiteral("Add Media to Listing…"), addMedia, {}, keys(Qt::CTRL | Qt::Key_O), false, 2,
          QStringLiteral("Add Media to Listing")},
         {Menu::file, QStringLiteral("Reopen Archived Listing…"), reopenArchive, {}, keys(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
-         true, 3, QStringLiteral("Reopen Archived Listing")},
+         true, 3, QStringLiteral("Reopen Archived Listing"),
+         QStringLiteral("Reopening a listing archive is not available yet.")},
 
         {Menu::listing, QStringLiteral("Inventory Tab"), selectTab, QStringLiteral("common"), keys(Qt::CTRL | Qt::Key_1),
          false, 5, QStringLiteral("Inventory tab")},
@@ -50,7 +51,7 @@ const QList<KeyBinding>& keyTable()
         {Menu::render, QStringLiteral("Preview Draft"), previewDraft, {}, keys(Qt::CTRL | Qt::ALT | Qt::Key_P), false, 16,
          QStringLiteral("Preview Draft")},
         {Menu::render, QStringLiteral("Pre-flight Check…"), preflight, {}, keys(Qt::CTRL | Qt::SHIFT | Qt::Key_P), false, 17,
-         QStringLiteral("Pre-flight Check")},
+         QStringLiteral("Pre-flight Check"), QStringLiteral("The pre-flight check is not available yet.")},
 
         // Keys of the media grid: the grid handles them itself.
         {Menu::none, {}, {}, {}, QKeySequence(Qt::Key_T), false, 10, QStringLiteral("Tag zone (library) — then a zone letter")},

@@ -42,6 +42,8 @@ struct KeyBinding {
     bool dividerBefore = false;
     int cardRow = 0;      // 1-based row of the keyboard table; 0: not shown there
     QString cardLabel;
+    // Why the menu item is off: nothing carries its command out yet. Empty for a working item.
+    QString unavailable;
 };
 
 // Rows in menu order (File, Listing, Render), then the grid keys.

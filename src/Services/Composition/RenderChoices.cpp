@@ -55,6 +55,16 @@ bool RenderChoices::fourKBlocked(const Project& listing) const
     return listing.blocks4K(selectedFormats(), quality);
 }
 
+std::optional<RenderFormat> RenderChoices::emptyCut(const Project& listing) const
+{
+    for (const SharePreset& preset : ticked) {
+        const std::optional<Output> output = deliverable(listing, preset.id);
+        if ((output ? listing.effectiveMedia(*output) : listing.media(preset.format)).isEmpty())
+            return preset.format;
+    }
+    return std::nullopt;
+}
+
 bool RenderChoices::fourKApplies(const Project& listing) const
 {
     return render4K && !fourKBlocked(listing);

@@ -37,6 +37,9 @@ struct RenderChoices {
 
     // A 4K film of the selected formats would hold footage below 4K.
     bool fourKBlocked(const Project& listing) const;
+    // The format of the first ticked film that has no shots to render (its cut, or its
+    // deliverable's own selection, is empty); none when every ticked film has some.
+    std::optional<RenderFormat> emptyCut(const Project& listing) const;
     // The switch is on and nothing blocks it.
     bool fourKApplies(const Project& listing) const;
 

@@ -105,7 +105,7 @@ RenderPipeline::Result RenderPipeline::render(const RenderJob& job, RenderFormat
                                               const Progress& progress, std::stop_token stop) const
 {
     if (job.photos.isEmpty())
-        return std::unexpected(RenderPipelineError::noPhotos());
+        return std::unexpected(RenderPipelineError::emptyCut(enumLabel(laneOf(format))));
     if (stop.stop_requested())
         return std::unexpected(RenderPipelineError::cancelled());
 

@@ -80,6 +80,19 @@ TEST_F(EditorAlertsTest, smartTrimOfNoClipsSendsNothing)
     EXPECT_EQ(actions, 1);
 }
 
+TEST_F(EditorAlertsTest, smartTrimWithNothingToRunItKeepsRunOffAndSaysWhy)
+{
+    QMessageBox* box = EditorAlerts::smartTrim(&window, 3, {}, close);
+    QAbstractButton* run = alertButton(box, QStringLiteral("Run"));
+    ASSERT_NE(run, nullptr);
+    EXPECT_FALSE(run->isEnabled());
+    EXPECT_EQ(run->toolTip(), QStringLiteral("Smart trim is not available yet."));
+    run->click();
+    EXPECT_EQ(closings, 0) << "a click on a control that is off does nothing";
+    alertButton(box, QStringLiteral("Cancel"))->click();
+    EXPECT_EQ(closings, 1);
+}
+
 TEST_F(EditorAlertsTest, messageAlertsShowTheTextAsGivenAndReportTheirClosingHoweverTheyClose)
 {
     QMessageBox* box = EditorAlerts::mediaAdded(&window, QStringLiteral("Added <b>2</b> items."), close);

@@ -94,8 +94,31 @@ TEST(EditorToolbarTest, withoutRenderingTheControlIsOffAndSaysWhy)
     EXPECT_FALSE(toolbar.renderButton()->isEnabled());
     EXPECT_EQ(toolbar.renderButton()->accessibleName(), QStringLiteral("Render Reel: rendering is not available yet"));
     EXPECT_TRUE(toolbar.addMediaAction()->isEnabled());
-    EXPECT_TRUE(toolbar.presetsButton()->isEnabled());
+}
+
+TEST(EditorToolbarTest, aCommandWithNothingBehindItIsOffAndSaysWhyUntilSomethingIs)
+{
+    EditorToolbar toolbar;
+    const Project project = withMedia(2, 1);
+    toolbar.refresh(project, GridTab::common, false, true);
+    EXPECT_FALSE(toolbar.sortButton()->isEnabled());
+    EXPECT_EQ(toolbar.sortButton()->toolTip(), QStringLiteral("Sorting is not available yet."));
+    EXPECT_FALSE(toolbar.presetsButton()->isEnabled());
+    EXPECT_EQ(toolbar.presetsButton()->toolTip(), QStringLiteral("Presets are not available yet."));
+    EXPECT_FALSE(toolbar.preflightAction()->isEnabled());
+    EXPECT_EQ(toolbar.preflightAction()->toolTip(), QStringLiteral("The pre-flight check is not available yet."));
+
+    toolbar.sortMenu()->addAction(QStringLiteral("By Room"));
+    toolbar.presetsMenu()->addAction(QStringLiteral("Save Preset\u2026"));
+    toolbar.setPreflightAvailable(true);
+    toolbar.refresh(project, GridTab::common, false, true);
     EXPECT_TRUE(toolbar.sortButton()->isEnabled());
+    EXPECT_TRUE(toolbar.sortButton()->toolTip().isEmpty());
+    EXPECT_TRUE(toolbar.presetsButton()->isEnabled());
+    EXPECT_TRUE(toolbar.preflightAction()->isEnabled());
+    // The listing still decides: one item has nothing to sort.
+    toolbar.refresh(withMedia(1, 0), GridTab::common, false, true);
+    EXPECT_FALSE(toolbar.sortButton()->isEnabled());
 }
 
 TEST(EditorToolbarTest, addMediaEndsTextEditingBeforeItAsks)

@@ -1,5 +1,6 @@
 #include "Features/Shell/AppCommands.h"
 #include "Features/Shell/CommandBus.h"
+#include "Features/ProjectEditor/EditorActions.h"
 #include "Features/ProjectEditor/EditorToolbar.h"
 #include "Features/ProjectEditor/GridTabBar.h"
 #include "Features/ProjectEditor/GridTabButton.h"
@@ -201,8 +202,19 @@ TEST_F(ProjectEditorViewFixtureTest, preflightOpensItsSheetState)
 {
     addMedia(MediaKind::video, false);
     ProjectEditorView& view = open();
+    EXPECT_FALSE(view.toolbar()->preflightAction()->isEnabled()) << "no pre-flight sheet to open";
+    view.toolbar()->preflightAction()->trigger();
+    EXPECT_FALSE(view.state().showPreflightSheet);
+
+    EditorSheets::Openers openers = view.actions()->sheets()->openers();
+    int opened = 0;
+    openers.preflight = [&](const Project&, EditorSheets::Closed) { ++opened; };
+    view.actions()->setOpeners(std::move(openers));
+    view.editState([](EditorState&) {});
+    ASSERT_TRUE(view.toolbar()->preflightAction()->isEnabled());
     view.toolbar()->preflightAction()->trigger();
     EXPECT_TRUE(view.state().showPreflightSheet);
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(ProjectEditorViewFixtureTest, everyControlWithoutVisibleTextHasAName)

@@ -120,8 +120,35 @@ TEST_F(RenderSheetTest, aListingWithoutMediaOpensWithItsDefaultTicksAndNoLengths
     EXPECT_TRUE(shown.renderTimeLabel()->isVisible());
     EXPECT_EQ(shown.renderTimeLabel()->text(), QStringLiteral("Estimated time: under a minute"));
     EXPECT_TRUE(shown.estimateNote()->isVisible());
-    EXPECT_TRUE(shown.startButton()->isEnabled());
+    EXPECT_FALSE(shown.startButton()->isEnabled()) << "nothing to render";
     EXPECT_EQ(shown.outputPath(), StandardFolders::shownPath(OutputSettings::baseURL()));
+}
+
+TEST_F(RenderSheetTest, aFilmWhoseCutIsEmptyCannotBeStartedAndTheSheetSaysHowToFillIt)
+{
+    // Loose stills make a listing whose Cinema and Reel cuts hold its clips only: none here.
+    addStills(3);
+    listing.horizontalCut = QList<QUuid>{};
+    listing.verticalCut = QList<QUuid>{};
+    store.setProjects({listing});
+    RenderSheet& shown = open();
+    ASSERT_EQ(ticked(), QStringList{QStringLiteral("youtube")});
+    const QString why = QStringLiteral("The Cinema cut has no shots yet, so there is nothing to render. Add photos or "
+                                       "clips to it in the Cinema tab, then render.");
+    EXPECT_FALSE(shown.startButton()->isEnabled());
+    EXPECT_EQ(shown.startButton()->toolTip(), why);
+    EXPECT_TRUE(shown.emptyCutLabel()->isVisible());
+    EXPECT_EQ(shown.emptyCutLabel()->text(), why);
+    QTest::keyClick(&shown, Qt::Key_Return);
+    EXPECT_TRUE(shown.isVisible()) << "Return starts nothing either";
+    EXPECT_FALSE(coordinator->lastRequest().has_value());
+
+    listing.horizontalCut = QList<QUuid>{listing.photos.first().id};
+    store.setProjects({listing});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.startButton()->isEnabled());
+    EXPECT_TRUE(shown.startButton()->toolTip().isEmpty());
+    EXPECT_FALSE(shown.emptyCutLabel()->isVisible());
 }
 
 TEST_F(RenderSheetTest, aClickAnywhereOnARowTogglesItAndClearsTheWarning)

@@ -71,4 +71,37 @@ TEST(GuideSheet, theMoveGuideDrawsEachMovesNameBold)
     EXPECT_EQ(bold, (QStringList{"Push in", "Pull back", "Orbit left / right", "Tilt up", "Tilt down", "Crane up", "Crane down"}));
 }
 
+TEST(GuideSheet, theHeroPairGuideGivesTheAdviceOnMatchingStillsAndTheirCost)
+{
+    HeroPairGuideView sheet;
+    EXPECT_EQ(sheet.windowTitle(), "Choosing Hero Pairs");
+    QStringList texts;
+    for (const QLabel* label : sheet.findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            texts.append(label->text());
+    const QString expected[] = {
+        "Works best",
+        "Avoid",
+        "A wide and a tighter shot of the SAME view \u2014 reads as a camera push toward the detail.",
+        "Order tells the story: wide \u2192 tight pushes IN on a feature; tight \u2192 wide opens on a detail and REVEALS the room.",
+        "Two different rooms \u2014 reads as a teleport.",
+        "People, pets, screens, or big mirrors \u2014 they smear during the move.",
+        "The AI shot planner already suggests pairs when it orders your photos \u2014 this guide is for when you fine-tune by hand.",
+    };
+    for (const QString& text : expected)
+        EXPECT_TRUE(texts.contains(text)) << text.toStdString();
+    const QStringList cost = texts.filter("Every pair is a paid AI generation, billed whether or not you keep the result.");
+    ASSERT_EQ(cost.size(), 1);
+    EXPECT_TRUE(cost.first().endsWith("those are far more forgiving.")) << cost.first().toStdString();
+    // Four rows under each heading, each with its mark.
+    int ticks = 0;
+    int crosses = 0;
+    for (const QLabel* label : sheet.findChildren<QLabel*>()) {
+        ticks += label->accessibleName() == "Do";
+        crosses += label->accessibleName() == "Avoid";
+    }
+    EXPECT_EQ(ticks, 4);
+    EXPECT_EQ(crosses, 4);
+}
+
 }  // namespace

@@ -155,8 +155,11 @@ TEST(RenderPipelineTest, jobWithoutShotsFailsBeforeAnythingRuns)
     job.fileSizeCapMB = 25;
     const auto films = recorder.pipeline().render(job, RenderFormat::horizontal16x9, nullptr, {});
     ASSERT_FALSE(films.has_value());
-    EXPECT_EQ(films.error(), RenderPipelineError::noPhotos());
-    EXPECT_EQ(films.error().description(), QStringLiteral("The project has no photos to render."));
+    // Named by the film's cut: the listing itself may hold any number of shots.
+    EXPECT_EQ(films.error().kind, RenderPipelineError::Kind::noPhotos);
+    EXPECT_EQ(films.error().description(), QStringLiteral("The Cinema cut has no shots to render."));
+    EXPECT_EQ(recorder.pipeline().render(job, RenderFormat::portrait4x5, nullptr, {}).error().description(),
+              QStringLiteral("The Reel cut has no shots to render."));
     EXPECT_TRUE(recorder.calls.isEmpty());
     EXPECT_TRUE(recorder.caps.isEmpty());
 }

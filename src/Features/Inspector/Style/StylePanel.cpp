@@ -7,6 +7,7 @@
 #include "Features/Inspector/Style/StyleTexts.h"
 #include "Features/Shared/ListingEditor.h"
 #include "Features/Shared/ToolSection.h"
+#include "Features/Shared/TrimWindowTarget.h"
 #include "Models/Branding/CardTypography.h"
 #include "Platform/Tasks.h"
 #include "Services/LanguageModel/AIControls.h"
@@ -290,7 +291,8 @@ void StylePanel::refresh()
     const QList<ProjectPhoto> videos = cutVideos(*project, format);
 
     // Edit Clips
-    m_trimClips->setEnabled(!videos.isEmpty());
+    m_trimClips->setEnabled(TrimWindow::opens && !videos.isEmpty());
+    m_trimClips->setToolTip(TrimWindow::opens ? QString() : TrimWindow::unavailable);
     const int candidates = aiCutCandidates(videos);
     m_aiCut->setText(state.aiCutRunning ? QStringLiteral("Cutting\u2026") : QStringLiteral("AI Cut (%1)").arg(candidates));
     m_aiCut->setEnabled(candidates > 0 && !state.aiCutRunning);

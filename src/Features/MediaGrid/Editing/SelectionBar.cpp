@@ -8,6 +8,7 @@
 #include "Features/Shared/EditorGlyph.h"
 #include "Features/Shared/GlyphIcon.h"
 #include "Features/Shared/TextTone.h"
+#include "Features/Shared/TrimWindowTarget.h"
 #include "Models/Listing/Project.h"
 
 #include <QHBoxLayout>
@@ -60,6 +61,9 @@ SelectionBar::SelectionBar(GridListing& listing, GridSurface& surface, GridBulkE
     QPalette tinted = m_trim->palette();
     tinted.setColor(QPalette::ButtonText, AppStyle::accent());
     m_trim->setPalette(tinted);
+    m_trim->setEnabled(TrimWindow::opens);
+    if (!TrimWindow::opens)
+        m_trim->setToolTip(TrimWindow::unavailable);
     m_removeFromCut = addButton(QStringLiteral("Remove from cut"));
     m_remove = addButton(QStringLiteral("Remove"));
     m_delete = addButton(QStringLiteral("Delete from Project"));

@@ -10,6 +10,7 @@
 #include "Features/MediaGrid/ManualTags.h"
 #include "Features/MediaGrid/Menus/BulkSetters.h"
 #include "Features/Shared/GuideSheet.h"
+#include "Features/Shared/TrimWindowTarget.h"
 #include "Models/Listing/Project.h"
 #include "Models/Listing/ReferenceCard.h"
 #include "Platform/EnumTable.h"
@@ -312,7 +313,10 @@ MenuEntries itemMenu(const GridMenuContext& c, const QUuid& id)
                 pick(id);
         }));
         GridSurface* surface = c.surface;
-        menu.append(Entry::item(QStringLiteral("Trim Clip\u2026"), [surface, id] { surface->openTrim(id); }));
+        Entry trim = Entry::item(QStringLiteral("Trim Clip\u2026"), [surface, id] { surface->openTrim(id); }, TrimWindow::opens);
+        if (!TrimWindow::opens)
+            trim.toolTip = TrimWindow::unavailable;
+        menu.append(trim);
     } else if (!video && mode == GridMode::clipFactory) {
         GridBulkEdits* edits = c.edits;
         menu.append(Entry::filledBy(QStringLiteral("Engine"), [listing, edits, id](QMenu& sub) {

@@ -17,6 +17,7 @@ struct MenuEntry {
     bool enabled = true;
     std::optional<bool> checked;  // set only on items that carry a mark
     bool destructive = false;
+    QString toolTip;  // why an item is off, where it says so
     std::function<void()> action;
     QList<MenuEntry> children;
     // A submenu whose content an existing menu builder fills in.

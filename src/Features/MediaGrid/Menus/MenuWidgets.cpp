@@ -53,6 +53,10 @@ void fill(QMenu& menu, const MenuEntries& entries)
             }
             if (entry.destructive)
                 action->setProperty("destructive", true);
+            if (!entry.toolTip.isEmpty()) {
+                action->setToolTip(entry.toolTip);
+                menu.setToolTipsVisible(true);
+            }
             if (entry.action)
                 QObject::connect(action, &QAction::triggered, &menu, entry.action);
             break;

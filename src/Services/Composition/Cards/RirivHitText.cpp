@@ -4,6 +4,7 @@
 #include "Services/Composition/Cards/CardCanvas.h"
 #include "Services/Composition/Cards/CardColor.h"
 #include "Services/Composition/Cards/CardShadow.h"
+#include "Services/Composition/Cards/FittedText.h"
 #include "Services/Composition/Cards/OverlayRenderer.h"
 #include "Services/Composition/Cards/TypesetLine.h"
 
@@ -73,6 +74,23 @@ double fittedSize(const QString& text, const FontList& list, double nominal, dou
             break;
     }
     return std::max(size, kSmallestSize);
+}
+
+// An editorial text fitted as a title is: shrunk in 6 % steps down to 10 points, then wrapped
+// onto two lines, then cut short with "…", so it never runs past the frame.
+QList<TypesetLine> editorialLines(const QString& text, const QColor& color, double nominal, double maxWidth,
+                                  double kernRatio, bool title)
+{
+    const FittedText::Face face = [&](const QString& piece, double size) {
+        return TypesetLine::make(piece, font(kEditorialFonts, size), color, kernRatio * size);
+    };
+    // A title below the smallest size is set at it; a subtitle already that small stays as it is.
+    const double start = title ? std::max(nominal, kSmallestSize) : nominal;
+    const double floor = std::min(start, kSmallestSize);
+    return FittedText::fit(text, face,
+                           {.start = start, .floor = floor, .step = 0.94, .clampToFloor = true, .maxWidth = maxWidth,
+                            .maxLines = 2})
+        .lines;
 }
 
 // A title on one line, or, when one line would shrink below `splitBelow` of the nominal size and
@@ -191,14 +209,11 @@ QImage editorial(const QString& title, const std::optional<QString>& subtitle, c
         return {};
     const double s = shorterSide(renderSize);
     constexpr double kern = 0.16;
-    const double titleSize = fittedSize(title, kEditorialFonts, 0.05 * s, 0.84 * renderSize.width(), kern);
+    const double maxWidth = 0.84 * renderSize.width();
     const QColor titleColor = emphasized ? OverlayRenderer::trimColor(theme) : QColor(Qt::white);
-    QList<TypesetLine> lines{TypesetLine::make(title, font(kEditorialFonts, titleSize), titleColor, kern * titleSize)};
-    if (subtitle && !subtitle->isEmpty()) {
-        const double size = 0.026 * s;
-        lines.append(TypesetLine::make(*subtitle, font(kEditorialFonts, size), CardColor::withAlpha(Qt::white, 0.88),
-                                       kern * size));
-    }
+    QList<TypesetLine> lines = editorialLines(title, titleColor, 0.05 * s, maxWidth, kern, true);
+    if (subtitle && !subtitle->isEmpty())
+        lines.append(editorialLines(*subtitle, CardColor::withAlpha(Qt::white, 0.88), 0.026 * s, maxWidth, kern, false));
 
     const double margin = kEditorialMargin * s;
     const double gap = 0.016 * s;

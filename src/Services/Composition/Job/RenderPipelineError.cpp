@@ -10,6 +10,8 @@ QString RenderPipelineError::description() const
     case Kind::clipGenerationFailed:
         return QStringLiteral("AI clip for %1 failed: %2").arg(name, underlying);
     case Kind::noPhotos:
+        if (!name.isEmpty())
+            return QStringLiteral("The %1 cut has no shots to render.").arg(name);
         return QStringLiteral("The project has no photos to render.");
     case Kind::cancelled:
         return QStringLiteral("The render was cancelled.");

@@ -8,7 +8,7 @@ struct RenderPipelineError {
     enum class Kind { imageLoadFailed, clipGenerationFailed, noPhotos, cancelled, failed, outOfCredits };
 
     Kind kind = Kind::failed;
-    QString name;        // imageLoadFailed: the file name; clipGenerationFailed: the shot's name
+    QString name;        // imageLoadFailed: the file name; clipGenerationFailed: the shot's name; noPhotos: the cut's, when known
     QString underlying;  // clipGenerationFailed, failed and outOfCredits: the reason, as its own description
 
     static RenderPipelineError imageLoadFailed(const QString& fileName) { return {Kind::imageLoadFailed, fileName, {}}; }
@@ -17,6 +17,8 @@ struct RenderPipelineError {
         return {Kind::clipGenerationFailed, photo, underlying};
     }
     static RenderPipelineError noPhotos() { return {Kind::noPhotos, {}, {}}; }
+    // The film's cut ("Cinema", "Reel", …) holds no shots, however many the listing has.
+    static RenderPipelineError emptyCut(const QString& cut) { return {Kind::noPhotos, cut, {}}; }
     static RenderPipelineError cancelled() { return {Kind::cancelled, {}, {}}; }
     static RenderPipelineError failed(const QString& description) { return {Kind::failed, {}, description}; }
     // An output or work folder that could not be made.

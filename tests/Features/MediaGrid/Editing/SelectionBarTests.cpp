@@ -3,6 +3,7 @@
 #include "Features/MediaGrid/Editing/AutoPickBest.h"
 #include "Features/MediaGrid/Editing/ShelfStrip.h"
 #include "Features/Shell/AppStyle.h"
+#include "Features/Shared/TrimWindowTarget.h"
 #include "GridEditFixture.h"
 #include "support/HolidayScope.h"
 #include "support/ScreenshotMatch.h"
@@ -64,8 +65,11 @@ TEST_F(SelectionBarTest, eachModeOffersItsRemovalAndOneClipItsCutAndTrim)
     bar(GridInputs{}, "d");
     EXPECT_EQ(made->countText(), QStringLiteral("1 selected"));
     EXPECT_EQ(buttons(), (QStringList{"AI Cut", "Trim Clip", "Delete from Project", "Done"}));
+    // No trim window opens from a listing yet: shown, off, and saying so.
     QTest::mouseClick(button(QStringLiteral("Trim Clip")), Qt::LeftButton);
-    EXPECT_EQ(surface.trimsOpened, QList<QUuid>{at('d')});
+    EXPECT_FALSE(button(QStringLiteral("Trim Clip"))->isEnabled());
+    EXPECT_EQ(button(QStringLiteral("Trim Clip"))->toolTip(), TrimWindow::unavailable);
+    EXPECT_TRUE(surface.trimsOpened.isEmpty());
 
     bar(GridInputs{}, "a");
     EXPECT_EQ(buttons(), (QStringList{"Delete from Project", "Done"}));

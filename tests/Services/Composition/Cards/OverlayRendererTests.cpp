@@ -115,7 +115,7 @@ TEST(OverlayRendererTest, aSpokenPhraseIsACentredPillSizedByItsText)
     EXPECT_NEAR(left, phrase.width() - 1 - right, 3);  // the text sits in the middle
 }
 
-TEST(OverlayRendererTest, aLongAddressShrinksOrWidensItsBoxAndIsNeverClipped)
+TEST(OverlayRendererTest, aLongAddressShrinksOrWrapsInItsBoxAndIsNeverClipped)
 {
     const QString title = QStringLiteral("1234 Long Meadow Road, Springfield Heights, Massachusetts 01105-2207");
     const QSizeF frame(1920, 1080);
@@ -131,10 +131,13 @@ TEST(OverlayRendererTest, aLongAddressShrinksOrWidensItsBoxAndIsNeverClipped)
     EXPECT_GE(left, textX - 2);
     EXPECT_LE(right, third.width() - inset / 2);  // nothing clipped at the right edge
 
-    // Too long for a narrow frame even at the floor: the box grows with the text, which stays inside.
+    // Too long for a narrow frame even at the floor: wrapped, so the box keeps to the fitting width
+    // and the text stays inside it.
     const QImage scene = OverlayRenderer::sceneCaption(title, std::nullopt, BrandingTheme(), kOverlayPortrait);
     const auto [sceneLeft, sceneRight] = overlayInkColumns(scene);
-    EXPECT_GT(scene.width(), 0.84 * kOverlayPortrait.width());
+    EXPECT_LE(scene.width(), std::ceil(0.84 * kOverlayPortrait.width() + 2 * 0.04 * 270));
+    EXPECT_GT(scene.height(), OverlayRenderer::sceneCaption(QStringLiteral("Kitchen"), std::nullopt, BrandingTheme(),
+                                                             kOverlayPortrait).height());
     EXPECT_GE(sceneLeft, 0.04 * 270 - 2);
     EXPECT_LE(sceneRight, scene.width() - 0.04 * 270 + 2);
 

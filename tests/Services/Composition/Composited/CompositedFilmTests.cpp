@@ -62,9 +62,9 @@ protected:
         return QDir(AppPaths::temporaryFolder()).entryList({QStringLiteral("QuintaraRender-*")}, QDir::Dirs);
     }
 
-    QString outputPath(const RenderJob& job, bool clean) const
+    QString outputPath(const RenderJob& job, bool clean, RenderFormat format = RenderFormat::horizontal16x9) const
     {
-        return QDir(job.outputFolder).filePath(FilmRender::outputFileName(job, RenderFormat::horizontal16x9, clean));
+        return QDir(job.outputFolder).filePath(FilmRender::outputFileName(job, format, clean));
     }
 
     TempAppRoot m_root;
@@ -278,6 +278,53 @@ TEST_F(CompositedFilmTest, aCinemaFilmWithAnAIClipAVideoAndItsSoundIsDeliveredWi
     const auto again = CompositedFilm::render(film, RenderFormat::horizontal16x9, &generator, {});
     ASSERT_TRUE(again) << again.error().description().toStdString();
     EXPECT_EQ(metered.size(), 1);
+}
+
+// The Reel film end to end at a quarter of 1080 × 1920: the intro card, a colour clip and a
+// still, read back as a player would and probed where the clip and the card are shown.
+TEST_F(CompositedFilmTest, aReelFilmWithAClipIsComposedUprightAndReadsBackWithItsClipAndItsCard)
+{
+    RenderJob film = job();
+    film.renderScale = 0.25;
+    const QString hall = ColourClips::write(m_root.filePath(QStringLiteral("media/hall.mp4")), Qt::darkCyan,
+                                            {.size = QSize(160, 90), .seconds = 2});
+    ASSERT_FALSE(hall.isEmpty());
+    RenderJob::Photo video = RenderJob::Photo::make(QUuid::createUuid(), hall, MediaKind::video, {});
+    video.useGenerator = false;
+    video.clip.trimLength = 1.5;
+    film.photos.replace(0, video);
+
+    FilmStages stages;
+    const auto result = CompositedFilm::render(film, RenderFormat::vertical9x16, nullptr, stages.callback());
+    ASSERT_TRUE(result) << result.error().description().toStdString();
+    ASSERT_EQ(*result, QList<QString>{outputPath(film, false, RenderFormat::vertical9x16)});
+    EXPECT_EQ(stages.kinds().last(), RenderStage::Kind::done);
+
+    const FilmProbe::Facts facts = FilmProbe::read(result->first());
+    ASSERT_TRUE(facts.opened);
+    EXPECT_TRUE(facts.h264High);
+    EXPECT_TRUE(facts.yuv420p);
+    EXPECT_EQ(facts.size, QSize(270, 480));
+    EXPECT_NEAR(facts.frameRate, 30, 0.01);
+    // The 1 s intro card, shots of 1.5 s each and the 1 s outro card, joined by three crossfades
+    // of 0.3 s.
+    const double expected = 1 + 1.5 + 1.5 + 1 - 3 * 0.3;
+    EXPECT_NEAR(facts.duration, expected, 0.15);
+    EXPECT_NEAR(double(facts.frames), expected * 30, 5);
+
+    // The clip fills the upright frame in the middle of its shot, the card holds none of it.
+    const QColor cyan(Qt::darkCyan);
+    const auto distance = [&cyan](const QColor& c) {
+        return std::abs(c.red() - cyan.red()) + std::abs(c.green() - cyan.green()) + std::abs(c.blue() - cyan.blue());
+    };
+    const QImage clip = FilmProbe::frameAt(result->first(), 1 + 0.75);
+    ASSERT_FALSE(clip.isNull());
+    EXPECT_LE(distance(FilmProbe::meanColor(clip, QRect(100, 200, 70, 80))), 30);
+    EXPECT_LE(distance(FilmProbe::meanColor(clip, QRect(10, 20, 40, 40))), 30) << "cropped to fill, not letterboxed";
+    const QImage card = FilmProbe::frameAt(result->first(), 0.3);
+    ASSERT_FALSE(card.isNull());
+    EXPECT_GE(distance(FilmProbe::meanColor(card, QRect(10, 20, 250, 100))), 90);
+    EXPECT_TRUE(workFolders().isEmpty());
 }
 
 }  // namespace
