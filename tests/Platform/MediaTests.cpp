@@ -458,6 +458,28 @@ TEST_F(MediaTest, writerRejectsBadInputAndLeavesNothingWhenAbandoned)
         EXPECT_TRUE((*writer)->addFrame(frame));
     }
     EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // The index's room at the front is kept for the frames announced: one more is refused, and
+    // the film of those announced comes out whole, index first.
+    MediaWriterSettings announced;
+    announced.videoSize = QSize(64, 48);
+    announced.expectedFrames = 3;
+    auto writer = MediaWriter::create(path(QStringLiteral("three.mp4")), announced);
+    ASSERT_TRUE(writer);
+    QImage frame(64, 48, QImage::Format_RGB32);
+    frame.fill(Qt::gray);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE((*writer)->addFrame(frame)) << i;
+    EXPECT_EQ((*writer)->addFrame(frame).error().code, MediaError::Code::invalidRequest);
+    ASSERT_TRUE((*writer)->finish());
+    QFile three(path(QStringLiteral("three.mp4")));
+    ASSERT_TRUE(three.open(QIODevice::ReadOnly));
+    const QByteArray all = three.readAll();
+    ASSERT_GE(all.indexOf("moov"), 0);
+    EXPECT_LT(all.indexOf("moov"), all.indexOf("mdat"));
+    const auto info = Media::probe(path(QStringLiteral("three.mp4")));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->firstVideo()->frameCount, 3);
 }
 
 TEST_F(MediaTest, audioOnlyFileHasNoDisplaySize)
