@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -367,6 +368,39 @@ TEST_F(StillsFilmTest, aMusicTrackThatCannotBeReadLeavesTheFilmWithoutMusicAndSa
             << c.name;
         EXPECT_EQ(stages.back().coordinatorText(), QStringLiteral("Done. ") + stages.back().failure) << c.name;
     }
+}
+
+TEST_F(StillsFilmTest, aSizeLimitTheLengthAlreadyBreaksIsKeptInTheOnePass)
+{
+    // Noise costs every bit the encoder is given, so the usual rate shows in the file's size.
+    RenderJob film = job();
+    QRandomGenerator random(7);
+    for (RenderJob::Photo& photo : film.photos) {
+        QImage noise(640, 360, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(noise.scanLine(y));
+            for (int x = 0; x < noise.width(); ++x)
+                line[x] = random.generate() | 0xff000000u;
+        }
+        photo.path = m_dir.filePath(QFileInfo(photo.path).completeBaseName() + QStringLiteral("-noise.png"));
+        ASSERT_TRUE(noise.save(photo.path));
+    }
+    film.variant = RenderVariant::unbranded;
+    film.clipDuration = 1.5;
+    film.transitionDuration = 0.5;
+    film.renderScale = 0.25;
+    constexpr double kLimitMB = 1.5;
+    const qint64 limit = qint64(kLimitMB * 1048576);
+
+    const auto usual = StillsFilm::render(film, RenderFormat::horizontal16x9, {});
+    ASSERT_TRUE(usual) << usual.error().description().toStdString();
+    ASSERT_GT(QFileInfo(usual->front()).size(), limit) << "the usual rate keeps the limit: nothing to show";
+
+    film.fileSizeCapMB = kLimitMB;
+    const auto capped = StillsFilm::render(film, RenderFormat::horizontal16x9, {});
+    ASSERT_TRUE(capped) << capped.error().description().toStdString();
+    EXPECT_LE(QFileInfo(capped->front()).size(), limit);
+    EXPECT_EQ(FilmProbe::read(capped->front()).frames, 105);
 }
 
 }  // namespace
