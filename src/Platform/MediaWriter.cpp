@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cmath>
 #include <limits>
@@ -237,7 +238,10 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
     s.path = path;
     s.settings = settings;
     const QFileInfo destination(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    s.partialPath = destination.dir().filePath(QStringLiteral(".%1.partial").arg(destination.fileName()));
+    // Its own name, so that two writers of one destination never write one file.
+    s.partialPath = destination.dir().filePath(
+        QStringLiteral(".%1.%2.partial")
+            .arg(destination.fileName().left(48), QString::number(QRandomGenerator::global()->generate(), 16)));
     const QByteArray url = *localUrl(s.partialPath);
 
     AVFormatContext* raw = nullptr;

@@ -482,6 +482,29 @@ TEST_F(MediaTest, writerRejectsBadInputAndLeavesNothingWhenAbandoned)
     EXPECT_EQ(info->firstVideo()->frameCount, 3);
 }
 
+TEST_F(MediaTest, twoWritersOfOneFilmNeverShareAFile)
+{
+    MediaWriterSettings settings;
+    settings.videoSize = QSize(64, 48);
+    const QString film = path(QStringLiteral("film.mp4"));
+    auto first = MediaWriter::create(film, settings);
+    auto second = MediaWriter::create(film, settings);
+    ASSERT_TRUE(first && second);
+    QImage frame(64, 48, QImage::Format_RGB32);
+    frame.fill(Qt::gray);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE((*first)->addFrame(frame));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE((*second)->addFrame(frame));
+    EXPECT_TRUE((*first)->finish());
+    EXPECT_TRUE((*second)->finish());
+    // The film last finished stands whole, and nothing is left beside it.
+    const auto info = Media::probe(film);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->firstVideo()->frameCount, 3);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("film.mp4")});
+}
+
 TEST_F(MediaTest, audioOnlyFileHasNoDisplaySize)
 {
     MediaFixtures::ClipOptions options;
