@@ -28,12 +28,13 @@ namespace {
 
 constexpr int kMaxSide = 8192;
 constexpr qint64 kMaxBitRate = 1'000'000'000;
-// Room for the index of a film whose frames are known: far more than the muxer's tables take
-// for each video frame (size, time, composition offset, sync mark, chunk) and each AAC packet,
-// and a margin for the headers and tags.
-constexpr qint64 kIndexBytesPerFrame = 64;
+// Room for the index of a film whose frames are known: about three times what the muxer's
+// tables take for each video frame (size, time, composition offset, sync mark, chunk) and each
+// AAC packet (some 14 bytes a sample in all), and a margin for the headers and tags. What is
+// left over stays in the file as a free box.
+constexpr qint64 kIndexBytesPerFrame = 40;
 constexpr qint64 kIndexBytesPerAudioPacket = 32;
-constexpr qint64 kIndexBaseBytes = 64 * 1024;
+constexpr qint64 kIndexBaseBytes = 32 * 1024;
 constexpr int kAacFrameSamples = 1024;
 
 qint64 indexRoom(const MediaWriterSettings& settings, double rate)

@@ -482,6 +482,37 @@ TEST_F(MediaTest, writerRejectsBadInputAndLeavesNothingWhenAbandoned)
     EXPECT_EQ(info->firstVideo()->frameCount, 3);
 }
 
+TEST_F(MediaTest, theIndexRoomKeptAtTheFrontHoldsALongFilmWithSound)
+{
+    // Half a minute of frames and sound, each added a frame at a time as the renderers do: the
+    // index with its tables for every frame, packet and chunk fits the room kept for it.
+    MediaWriterSettings settings;
+    settings.videoSize = QSize(64, 48);
+    settings.audioSampleRate = 48000;
+    settings.expectedFrames = 900;
+    settings.tags = {{QStringLiteral("title"), QStringLiteral("Long")}};
+    const QString film = path(QStringLiteral("long.mp4"));
+    auto writer = MediaWriter::create(film, settings);
+    ASSERT_TRUE(writer);
+    QImage frame(64, 48, QImage::Format_RGB32);
+    const std::vector<float> silence(1600 * 2, 0.0f);  // one frame's worth of stereo samples
+    for (int i = 0; i < 900; ++i) {
+        frame.fill(QColor::fromRgb(i % 256, 128, 255 - i % 256));
+        ASSERT_TRUE((*writer)->addFrame(frame)) << i;
+        ASSERT_TRUE((*writer)->addAudio(silence)) << i;
+    }
+    ASSERT_TRUE((*writer)->finish());
+    QFile bytes(film);
+    ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+    const QByteArray all = bytes.readAll();
+    ASSERT_GE(all.indexOf("moov"), 0);
+    EXPECT_LT(all.indexOf("moov"), all.indexOf("mdat"));
+    const auto info = Media::probe(film);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->firstVideo()->frameCount, 900);
+    EXPECT_NEAR(info->durationSeconds, 30, 0.1);
+}
+
 TEST_F(MediaTest, twoWritersOfOneFilmNeverShareAFile)
 {
     MediaWriterSettings settings;
