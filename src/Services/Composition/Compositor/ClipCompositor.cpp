@@ -249,7 +249,8 @@ std::expected<Composed, CompositorError> compose(const Request& request, const Q
     }
 
     // Picture, sound and tags go into the film in one pass: the film is written once.
-    const double seconds = double(planned->composition.frameCount()) / planned->composition.frameRate;
+    const int rate = planned->composition.frameRate;
+    const double seconds = rate > 0 ? double(planned->composition.frameCount()) / rate : 0;
     auto sound = AudioMuxer::soundtrack(seconds, planned->sound, planned->musicStart, stop);
     if (!sound)
         return std::unexpected(muxFailure(sound.error()));

@@ -118,7 +118,8 @@ std::expected<std::optional<QString>, RenderPipelineError> writeFilm(const Plan&
                                                                      const FilmRender::Progress& progress,
                                                                      std::stop_token stop)
 {
-    const double seconds = double(KenBurnsVideoWriter::frameCount(plan.timeline, writer.fps)) / writer.fps;
+    const double seconds =
+        writer.fps > 0 ? double(KenBurnsVideoWriter::frameCount(plan.timeline, writer.fps)) / writer.fps : 0;
     auto sound = AudioMuxer::soundtrack(seconds, plan.sound, 0, stop);
     if (!sound)
         return Failure(muxFailure(sound.error()));

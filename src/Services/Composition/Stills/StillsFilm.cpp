@@ -234,7 +234,8 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmR
 
     // Picture, sound and tags go into the film in one pass: the film is written once.
     KenBurnsVideoWriter& writer = planned->writer;
-    const double seconds = double(KenBurnsVideoWriter::frameCount(planned->timeline, writer.fps)) / writer.fps;
+    const double seconds =
+        writer.fps > 0 ? double(KenBurnsVideoWriter::frameCount(planned->timeline, writer.fps)) / writer.fps : 0;
     auto sound = AudioMuxer::soundtrack(seconds, planned->sound, 0, stop);
     if (!sound) {
         if (sound.error().isCancelled())
