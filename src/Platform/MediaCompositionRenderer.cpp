@@ -188,6 +188,13 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
     settings.videoSize = size;
     settings.frameRate = composition.frameRate;
     settings.videoBitRate = videoBitRate;
+    settings.tags = tags;
+    settings.expectedFrames = frames;
+    if (sound) {
+        settings.audioSampleRate = sound->sampleRate;
+        settings.audioChannels = sound->channels;
+        settings.audioBitRate = sound->bitRate;
+    }
     auto writer = MediaWriter::create(path, settings);
     if (!writer)
         return std::unexpected(writer.error());
@@ -254,8 +261,16 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             return std::unexpected(frame->error());
         if (auto added = (*writer)->addFrame(std::move(**frame)); !added)
             return std::unexpected(added.error());
+        if (sound) {
+            if (auto added = (*writer)->addAudioUntil(*sound, double(i + 1) / composition.frameRate, stop); !added)
+                return std::unexpected(added.error());
+        }
         if (progress && i % 30 == 0)
             progress(double(i) / double(frames));
+    }
+    if (sound) {
+        if (auto added = (*writer)->addAudioUntil(*sound, std::nullopt, stop); !added)
+            return std::unexpected(added.error());
     }
     if (stop.stop_requested())
         return std::unexpected(MediaError{MediaError::Code::cancelled, path, {}});

@@ -2,20 +2,24 @@
 
 #include "Platform/MediaComposition.h"
 #include "Platform/MediaError.h"
+#include "Platform/MediaMetadata.h"
+#include "Platform/MediaRemuxer.h"
 
 #include <QImage>
 #include <QString>
 
 #include <expected>
 #include <functional>
+#include <optional>
 #include <stop_token>
 
-// Renders a composition into a picture-only H.264 film (BT.709, the composition's frame rate),
+// Renders a composition into an H.264 film (BT.709, the composition's frame rate),
 // frame by frame: each source is decoded in film order by a decoder of its own per track, which
 // seeks only where the film jumps within it; each frame starts black, its layers are drawn from
 // the instruction's last to its first, and then whatever the caller draws over it. Frames are
 // drawn and converted on several workers at once while one encoder takes them in order, and
-// only a few frames are held at any time, however long the film.
+// only a few frames are held at any time, however long the film. Sound and tags, when given,
+// go into the same file in the same pass.
 struct MediaCompositionRenderer {
     // Draws over a composed frame (premultiplied ARGB32 of the render size, origin top left) at
     // its film time in seconds. Called from several workers at once.
@@ -26,6 +30,9 @@ struct MediaCompositionRenderer {
     DrawOver drawOver;
     qint64 videoBitRate = 0;  // 0: the writer's constant quality
     int framesInFlight = 0;   // 0: by the frame size and the cores
+    // Encoded beside the picture, pulled as far as the picture has got; none: no sound track.
+    std::optional<MediaRemuxAudio> sound;
+    QList<ContainerTag> tags;  // the film's container tags
 
     // Replaces any file at `path` on success; after a failure or a stop (a cancelled error)
     // nothing is left there.

@@ -14,7 +14,7 @@ class TagCopier {
 public:
     TagCopier(const QString& source, const QString& destination) : m_source(source), m_destination(destination) {}
 
-    std::expected<void, MediaError> run(const QList<MediaTag>& tags, std::stop_token stop)
+    std::expected<void, MediaError> run(const QList<ContainerTag>& tags, std::stop_token stop)
     {
         auto input = openInput(m_source);
         if (!input)
@@ -32,7 +32,7 @@ public:
 private:
     MediaError error(const QString& detail) const { return MediaError{MediaError::Code::encodeFailed, m_destination, detail}; }
 
-    std::expected<void, MediaError> open(AVFormatContext* in, const QList<MediaTag>& tags)
+    std::expected<void, MediaError> open(AVFormatContext* in, const QList<ContainerTag>& tags)
     {
         auto url = localUrl(m_destination);
         if (!url)
@@ -74,14 +74,9 @@ private:
         // The film keeps the date it was made; everything else of its old tags is replaced.
         if (const AVDictionaryEntry* made = av_dict_get(in->metadata, "creation_time", nullptr, 0))
             av_dict_set(&m_output->metadata, "creation_time", made->value, 0);
-        bool namesTool = false;
-        for (const auto& [key, value] : tags) {
-            av_dict_set(&m_output->metadata, key.toUtf8().constData(), value.toUtf8().constData(), 0);
-            namesTool = namesTool || key == QLatin1String("encoding_tool");
-        }
-        // Without a tool tag of ours the muxer would name itself in its place.
-        if (!namesTool)
-            m_output->flags |= AVFMT_FLAG_BITEXACT;
+        setFilmTags(m_output.get(), tags);
+        // Without a tool tag of ours the muxer would name itself in its place, even with no tags.
+        m_output->flags |= tags.isEmpty() ? AVFMT_FLAG_BITEXACT : 0;
 
         auto opened = openWithIndexFirst(m_output.get(), *url);
         m_created = m_output->pb != nullptr;
@@ -128,7 +123,7 @@ public:
 namespace Media {
 
 std::expected<void, MediaError> copyWithTags(const QString& source, const QString& destination,
-                                             const QList<MediaTag>& tags, std::stop_token stop)
+                                             const QList<ContainerTag>& tags, std::stop_token stop)
 {
     if (!localUrl(destination))
         return std::unexpected(MediaError{MediaError::Code::refusedPath, destination, {}});

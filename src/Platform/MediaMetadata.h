@@ -12,7 +12,7 @@
 // One container tag by FFmpeg's generic key. In an MPEG-4 file the keys the muxer writes as
 // iTunes items include "title" (©nam), "artist" (©ART), "comment" (©cmt), "copyright" (cprt)
 // and "encoding_tool" (©too, which readers report as "encoder").
-using MediaTag = std::pair<QString, QString>;
+using ContainerTag = std::pair<QString, QString>;
 
 namespace Media {
 
@@ -23,6 +23,6 @@ namespace Media {
 // rather than copied without it. On any error or a stop (a cancelled error) `destination` is
 // removed, so nothing half written stays behind.
 std::expected<void, MediaError> copyWithTags(const QString& source, const QString& destination,
-                                             const QList<MediaTag>& tags, std::stop_token stop = {});
+                                             const QList<ContainerTag>& tags, std::stop_token stop = {});
 
 }  // namespace Media

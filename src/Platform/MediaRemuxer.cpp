@@ -10,8 +10,9 @@ namespace {
 
 class Remuxer {
 public:
-    Remuxer(const QString& source, const QString& destination, const std::optional<MediaRemuxAudio>& audio)
-        : m_source(source), m_destination(destination), m_audio(audio)
+    Remuxer(const QString& source, const QString& destination, const std::optional<MediaRemuxAudio>& audio,
+            const QList<ContainerTag>& tags)
+        : m_source(source), m_destination(destination), m_audio(audio), m_tags(tags)
     {
     }
 
@@ -60,10 +61,11 @@ private:
         auto url = localUrl(path);
         if (!url)
             return std::unexpected(url.error());
-        auto output = allocateOutput("mp4", *url);
+        auto output = allocateOutput(filmMuxer(m_tags), *url);
         if (!output)
             return std::unexpected(error(output.error()));
         m_output = std::move(*output);
+        setFilmTags(m_output.get(), m_tags);
 
         m_video = addCopiedStream(m_output.get(), picture, CopiedSideData::displayMatrix);
         if (!m_video)
@@ -138,6 +140,7 @@ private:
     QString m_source;
     QString m_destination;
     const std::optional<MediaRemuxAudio>& m_audio;
+    const QList<ContainerTag>& m_tags;
     OutputPtr m_output;
     AVStream* m_video = nullptr;
     AVRational m_inputTimeBase{1, 1};
@@ -151,11 +154,12 @@ private:
 namespace Media {
 
 std::expected<void, MediaError> remuxWithAudio(const QString& videoPath, const QString& destination,
-                                               const std::optional<MediaRemuxAudio>& audio, std::stop_token stop)
+                                               const std::optional<MediaRemuxAudio>& audio, std::stop_token stop,
+                                               const QList<ContainerTag>& tags)
 {
     if (!localUrl(destination))
         return std::unexpected(MediaError{MediaError::Code::refusedPath, destination, {}});
-    return Remuxer(videoPath, destination, audio).run(stop);
+    return Remuxer(videoPath, destination, audio, tags).run(stop);
 }
 
 }  // namespace Media

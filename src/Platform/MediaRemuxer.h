@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/MediaError.h"
+#include "Platform/MediaMetadata.h"
 
 #include <QString>
 
@@ -28,9 +29,11 @@ namespace Media {
 // for packet (never decoded, so its encoding and colour tags stay as they were), and, when
 // `audio` is given, one AAC track encoded from its blocks. Everything else of the source, its
 // own sound included, is left out. Sound is pulled as far as the picture has been copied, so
-// only a little of either is held at any time. The index goes at the front. `destination` is
-// replaced only on success: after an error or a stop (a cancelled error) nothing is left.
+// only a little of either is held at any time. `tags` are the film's container tags (with any,
+// the file is marked Apple M4V). The index goes at the front. `destination` is replaced only on
+// success: after an error or a stop (a cancelled error) nothing is left.
 std::expected<void, MediaError> remuxWithAudio(const QString& videoPath, const QString& destination,
-                                               const std::optional<MediaRemuxAudio>& audio, std::stop_token stop = {});
+                                               const std::optional<MediaRemuxAudio>& audio, std::stop_token stop = {},
+                                               const QList<ContainerTag>& tags = {});
 
 }  // namespace Media

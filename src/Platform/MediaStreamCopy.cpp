@@ -35,6 +35,22 @@ std::expected<OutputPtr, QString> allocateOutput(const char* format, const QByte
     return output;
 }
 
+const char* filmMuxer(const QList<ContainerTag>& tags)
+{
+    return tags.isEmpty() ? "mp4" : "ipod";
+}
+
+void setFilmTags(AVFormatContext* output, const QList<ContainerTag>& tags)
+{
+    bool namesTool = false;
+    for (const auto& [key, value] : tags) {
+        av_dict_set(&output->metadata, key.toUtf8().constData(), value.toUtf8().constData(), 0);
+        namesTool = namesTool || key == QLatin1String("encoding_tool");
+    }
+    if (!tags.isEmpty() && !namesTool)
+        output->flags |= AVFMT_FLAG_BITEXACT;
+}
+
 AVStream* addCopiedStream(AVFormatContext* output, const AVStream* from, CopiedSideData sideData)
 {
     AVStream* to = avformat_new_stream(output, nullptr);

@@ -5,6 +5,7 @@
 // text, for the caller to put into its own MediaError.
 
 #include "Platform/MediaFFmpeg.h"
+#include "Platform/MediaMetadata.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,6 +23,14 @@ enum class CopiedSideData {
 // An output of the muxer `format` ("mp4", "ipod") for `url`, allowed to open local files only,
 // also for the rewrite that moves the index to the front.
 std::expected<OutputPtr, QString> allocateOutput(const char* format, const QByteArray& url);
+
+// The muxer of a film: one that carries descriptive tags is marked Apple M4V ("ipod"), as every
+// tagged film has been, one without stays plain MPEG-4 ("mp4").
+const char* filmMuxer(const QList<ContainerTag>& tags);
+
+// Sets `tags` as the output's container tags. Without a tool tag among them the muxer is kept
+// from naming itself in its place.
+void setFilmTags(AVFormatContext* output, const QList<ContainerTag>& tags);
 
 // A new stream of `output` carrying `from`'s packets as they are: codec parameters (the muxer
 // picks its own tag), time base, frame rates and side data. The caller sets its disposition.

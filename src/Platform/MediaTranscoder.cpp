@@ -127,6 +127,29 @@ private:
     std::vector<float> m_samples;
 };
 
+// The source's descriptive tags, to be written again: a film encoded anew is still the same
+// film. The container's own keys are the muxer's to write, and a tool tag naming FFmpeg itself
+// was never one of ours.
+QList<ContainerTag> descriptiveTags(const AVDictionary* metadata)
+{
+    QList<ContainerTag> tags;
+    const AVDictionaryEntry* entry = nullptr;
+    while ((entry = av_dict_get(metadata, "", entry, AV_DICT_IGNORE_SUFFIX))) {
+        const QString key = QString::fromUtf8(entry->key);
+        const QString value = QString::fromUtf8(entry->value);
+        if (key == QLatin1String("major_brand") || key == QLatin1String("minor_version")
+            || key == QLatin1String("compatible_brands"))
+            continue;
+        if (key == QLatin1String("encoder")) {
+            if (!value.startsWith(QLatin1String("Lavf")))
+                tags.append({QStringLiteral("encoding_tool"), value});
+            continue;
+        }
+        tags.append({key, value});
+    }
+    return tags;
+}
+
 std::expected<Track, MediaError> openTrack(AVFormatContext* input, int index, const QString& path)
 {
     Track track;
@@ -171,6 +194,7 @@ std::expected<void, MediaError> transcode(const QString& source, const QString& 
     out.frameRate = rate.num;
     out.frameRateDenominator = rate.den;
     out.videoBitRate = settings.videoBitRate;
+    out.tags = descriptiveTags(context->metadata);
     if (audio->decoder) {
         out.audioSampleRate = settings.audioSampleRate;
         out.audioChannels = settings.audioChannels;

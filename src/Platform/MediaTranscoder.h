@@ -26,7 +26,8 @@ namespace Media {
 // rate and picture times. Packets are decoded and encoded as they are read, so memory stays
 // small whatever the film's length. Ends at the end of the source, at the first read, decode or
 // write error, or when `stop` is requested (a cancelled error); after any error nothing is
-// left at `destination`. A film without audio stays without.
+// left at `destination`. A film without audio stays without; the source's descriptive tags
+// (title, comment, artist, copyright, tool, date) are written again.
 std::expected<void, MediaError> transcode(const QString& source, const QString& destination,
                                           const MediaTranscodeSettings& settings, std::stop_token stop = {});
 

@@ -4,12 +4,15 @@
 #include "Platform/MediaColorConversion.h"
 #include "Platform/MediaAacEncoder.h"
 #include "Platform/MediaFFmpeg.h"
+#include "Platform/MediaStreamCopy.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -25,6 +28,25 @@ namespace {
 
 constexpr int kMaxSide = 8192;
 constexpr qint64 kMaxBitRate = 1'000'000'000;
+// Room for the index of a film whose frames are known: about three times what the muxer's
+// tables take for each video frame (size, time, composition offset, sync mark, chunk) and each
+// AAC packet (some 14 bytes a sample in all), and a margin for the headers and tags. What is
+// left over stays in the file as a free box.
+constexpr qint64 kIndexBytesPerFrame = 40;
+constexpr qint64 kIndexBytesPerAudioPacket = 32;
+constexpr qint64 kIndexBaseBytes = 32 * 1024;
+constexpr int kAacFrameSamples = 1024;
+
+qint64 indexRoom(const MediaWriterSettings& settings, double rate)
+{
+    if (settings.expectedFrames <= 0 || !(rate > 0))
+        return 0;
+    const double seconds = double(settings.expectedFrames) / rate;
+    const qint64 audioPackets =
+        settings.audioSampleRate > 0 ? qint64(std::ceil(seconds * settings.audioSampleRate / kAacFrameSamples)) + 16 : 0;
+    const qint64 room = kIndexBaseBytes + settings.expectedFrames * kIndexBytesPerFrame + audioPackets * kIndexBytesPerAudioPacket;
+    return room <= std::numeric_limits<int>::max() ? room : 0;
+}
 
 MediaError failure(MediaError::Code code, const QString& path, const QString& detail)
 {
@@ -47,6 +69,7 @@ struct MediaWriter::State {
     int64_t nextVideoPts = 0;
     qint64 frames = 0;
     bool headerWritten = false;
+    bool soundEnded = false;
     bool finished = false;
     bool failed = false;
 
@@ -85,6 +108,9 @@ struct MediaWriter::State {
     {
         if (finished || failed || !video)
             return std::unexpected(failure(MediaError::Code::invalidRequest, path, QStringLiteral("no video track open")));
+        // The index's room at the front was kept for that many.
+        if (settings.expectedFrames > 0 && frames >= settings.expectedFrames)
+            return std::unexpected(failure(MediaError::Code::invalidRequest, path, QStringLiteral("more frames than announced")));
         return {};
     }
 
@@ -213,17 +239,21 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
     s.path = path;
     s.settings = settings;
     const QFileInfo destination(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    s.partialPath = destination.dir().filePath(QStringLiteral(".%1.partial").arg(destination.fileName()));
+    // Its own name, so that two writers of one destination never write one file.
+    s.partialPath = destination.dir().filePath(
+        QStringLiteral(".%1.%2.partial")
+            .arg(destination.fileName().left(48), QString::number(QRandomGenerator::global()->generate(), 16)));
     const QByteArray url = *localUrl(s.partialPath);
 
     AVFormatContext* raw = nullptr;
-    int rc = avformat_alloc_output_context2(&raw, nullptr, "mp4", url.constData());
+    int rc = avformat_alloc_output_context2(&raw, nullptr, filmMuxer(settings.tags), url.constData());
     if (rc < 0 || !raw)
         return std::unexpected(s.error(errorText(rc)));
     s.output.reset(raw);
     s.output->protocol_whitelist = av_strdup(kProtocolWhitelist);  // also for the faststart rewrite
     for (auto it = settings.metadata.begin(); it != settings.metadata.end(); ++it)
         av_dict_set(&s.output->metadata, it.key().toUtf8().constData(), it.value().toUtf8().constData(), 0);
+    setFilmTags(s.output.get(), settings.tags);
     const bool globalHeader = s.output->oformat->flags & AVFMT_GLOBALHEADER;
     s.packet = makePacket();
 
@@ -303,7 +333,11 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
     if (rc < 0)
         return std::unexpected(s.error(errorText(rc)));
     AVDictionary* muxOptions = nullptr;
-    av_dict_set(&muxOptions, "movflags", "+faststart", 0);
+    // Either way the index ends up at the front; kept room spares moving the whole film there.
+    if (const qint64 room = hasVideo ? indexRoom(settings, rate) : 0; room > 0)
+        av_dict_set_int(&muxOptions, "moov_size", room, 0);
+    else
+        av_dict_set(&muxOptions, "movflags", "+faststart", 0);
     rc = avformat_write_header(s.output.get(), &muxOptions);
     av_dict_free(&muxOptions);
     if (rc < 0)
@@ -362,6 +396,29 @@ std::expected<void, MediaError> MediaWriter::addAudio(std::span<const float> sam
     if (!sent && sent.error().code != MediaError::Code::invalidRequest)
         s.failed = true;
     return sent;
+}
+
+std::expected<void, MediaError> MediaWriter::addAudioUntil(const MediaRemuxAudio& sound, std::optional<double> seconds,
+                                                         std::stop_token stop)
+{
+    State& s = *m;
+    if (s.finished || s.failed || !s.audio)
+        return std::unexpected(failure(MediaError::Code::invalidRequest, s.path, QStringLiteral("no audio track open")));
+    while (!s.soundEnded && (!seconds || s.audio->secondsAdded() <= *seconds)) {
+        if (stop.stop_requested())
+            return std::unexpected(failure(MediaError::Code::cancelled, s.path, {}));
+        auto block = sound.nextBlock ? sound.nextBlock()
+                                     : std::expected<std::span<const float>, MediaError>(std::span<const float>());
+        if (!block)
+            return std::unexpected(block.error());
+        if (block->empty()) {
+            s.soundEnded = true;
+            break;
+        }
+        if (auto added = addAudio(*block); !added)
+            return added;
+    }
+    return {};
 }
 
 std::expected<void, MediaError> MediaWriter::finish()

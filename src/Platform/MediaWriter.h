@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Platform/MediaError.h"
+#include "Platform/MediaMetadata.h"
+#include "Platform/MediaRemuxer.h"
 
 #include <QImage>
 #include <QMap>
@@ -9,7 +11,9 @@
 
 #include <expected>
 #include <memory>
+#include <optional>
 #include <span>
+#include <stop_token>
 
 struct AVFrame;
 
@@ -27,6 +31,13 @@ struct MediaWriterSettings {
     int audioChannels = 2;
     int audioBitRate = 192000;
     QMap<QString, QString> metadata;  // container tags, e.g. "creation_time" as ISO-8601
+    // A finished film's descriptive tags, written in the same pass as its picture and sound:
+    // with any, the file is marked Apple M4V and names no tool unless one is among them.
+    QList<ContainerTag> tags;
+    // The frames the film will have, when known before the first: room for the index is then
+    // kept at the front and the file is written once, where otherwise the whole film is moved
+    // behind its index at the end. The writer must then be given no more frames than this.
+    qint64 expectedFrames = 0;
 
     bool operator==(const MediaWriterSettings&) const = default;
 };
@@ -79,6 +90,11 @@ public:
     std::expected<void, MediaError> addFrame(const AVFrame& picture, double seconds);
     // Interleaved float samples at the writer's rate and channel count; any amount at a time.
     std::expected<void, MediaError> addAudio(std::span<const float> samples);
+    // Takes blocks from `sound` (at the writer's rate and channel count) until the sound written
+    // covers `seconds` (none: until `sound` ends), so that sound and picture go into the file
+    // side by side. After an empty block nothing more is taken. `stop` ends it as cancelled.
+    std::expected<void, MediaError> addAudioUntil(const MediaRemuxAudio& sound, std::optional<double> seconds,
+                                                  std::stop_token stop = {});
     // Flushes both encoders, writes the index and moves the file into place.
     std::expected<void, MediaError> finish();
 

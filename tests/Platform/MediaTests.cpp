@@ -458,6 +458,82 @@ TEST_F(MediaTest, writerRejectsBadInputAndLeavesNothingWhenAbandoned)
         EXPECT_TRUE((*writer)->addFrame(frame));
     }
     EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // The index's room at the front is kept for the frames announced: one more is refused, and
+    // the film of those announced comes out whole, index first.
+    MediaWriterSettings announced;
+    announced.videoSize = QSize(64, 48);
+    announced.expectedFrames = 3;
+    auto writer = MediaWriter::create(path(QStringLiteral("three.mp4")), announced);
+    ASSERT_TRUE(writer);
+    QImage frame(64, 48, QImage::Format_RGB32);
+    frame.fill(Qt::gray);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE((*writer)->addFrame(frame)) << i;
+    EXPECT_EQ((*writer)->addFrame(frame).error().code, MediaError::Code::invalidRequest);
+    ASSERT_TRUE((*writer)->finish());
+    QFile three(path(QStringLiteral("three.mp4")));
+    ASSERT_TRUE(three.open(QIODevice::ReadOnly));
+    const QByteArray all = three.readAll();
+    ASSERT_GE(all.indexOf("moov"), 0);
+    EXPECT_LT(all.indexOf("moov"), all.indexOf("mdat"));
+    const auto info = Media::probe(path(QStringLiteral("three.mp4")));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->firstVideo()->frameCount, 3);
+}
+
+TEST_F(MediaTest, theIndexRoomKeptAtTheFrontHoldsALongFilmWithSound)
+{
+    // Half a minute of frames and sound, each added a frame at a time as the renderers do: the
+    // index with its tables for every frame, packet and chunk fits the room kept for it.
+    MediaWriterSettings settings;
+    settings.videoSize = QSize(64, 48);
+    settings.audioSampleRate = 48000;
+    settings.expectedFrames = 900;
+    settings.tags = {{QStringLiteral("title"), QStringLiteral("Long")}};
+    const QString film = path(QStringLiteral("long.mp4"));
+    auto writer = MediaWriter::create(film, settings);
+    ASSERT_TRUE(writer);
+    QImage frame(64, 48, QImage::Format_RGB32);
+    const std::vector<float> silence(1600 * 2, 0.0f);  // one frame's worth of stereo samples
+    for (int i = 0; i < 900; ++i) {
+        frame.fill(QColor::fromRgb(i % 256, 128, 255 - i % 256));
+        ASSERT_TRUE((*writer)->addFrame(frame)) << i;
+        ASSERT_TRUE((*writer)->addAudio(silence)) << i;
+    }
+    ASSERT_TRUE((*writer)->finish());
+    QFile bytes(film);
+    ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+    const QByteArray all = bytes.readAll();
+    ASSERT_GE(all.indexOf("moov"), 0);
+    EXPECT_LT(all.indexOf("moov"), all.indexOf("mdat"));
+    const auto info = Media::probe(film);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->firstVideo()->frameCount, 900);
+    EXPECT_NEAR(info->durationSeconds, 30, 0.1);
+}
+
+TEST_F(MediaTest, twoWritersOfOneFilmNeverShareAFile)
+{
+    MediaWriterSettings settings;
+    settings.videoSize = QSize(64, 48);
+    const QString film = path(QStringLiteral("film.mp4"));
+    auto first = MediaWriter::create(film, settings);
+    auto second = MediaWriter::create(film, settings);
+    ASSERT_TRUE(first && second);
+    QImage frame(64, 48, QImage::Format_RGB32);
+    frame.fill(Qt::gray);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE((*first)->addFrame(frame));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE((*second)->addFrame(frame));
+    EXPECT_TRUE((*first)->finish());
+    EXPECT_TRUE((*second)->finish());
+    // The film last finished stands whole, and nothing is left beside it.
+    const auto info = Media::probe(film);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->firstVideo()->frameCount, 3);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("film.mp4")});
 }
 
 TEST_F(MediaTest, audioOnlyFileHasNoDisplaySize)

@@ -30,6 +30,29 @@ protected:
     }
 };
 
+TEST_F(MediaTranscoderTest, aTaggedFilmKeepsItsTagsAndAnUntaggedOneGetsNone)
+{
+    MediaFixtures::ClipOptions tagged;
+    tagged.metadata = {{QStringLiteral("title"), QStringLiteral("Tour – 12 Elm")},
+                       {QStringLiteral("artist"), QStringLiteral("Pat Lee")},
+                       {QStringLiteral("encoding_tool"), QStringLiteral("Quintara")}};
+    const QString out = path(QStringLiteral("out.mp4"));
+    ASSERT_TRUE(Media::transcode(clip(QStringLiteral("tagged.mp4"), tagged), out, settings(QSize(64, 48))));
+    auto info = Media::probe(out);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->metadata.value(QStringLiteral("title")), QStringLiteral("Tour – 12 Elm"));
+    EXPECT_EQ(info->metadata.value(QStringLiteral("artist")), QStringLiteral("Pat Lee"));
+    EXPECT_EQ(info->metadata.value(QStringLiteral("encoder")), QStringLiteral("Quintara"));
+    EXPECT_EQ(info->metadata.value(QStringLiteral("major_brand")).trimmed(), QStringLiteral("M4V"));
+
+    const QString plain = path(QStringLiteral("plain.mp4"));
+    ASSERT_TRUE(Media::transcode(clip(QStringLiteral("in.mp4")), plain, settings(QSize(64, 48))));
+    info = Media::probe(plain);
+    ASSERT_TRUE(info);
+    EXPECT_FALSE(info->metadata.contains(QStringLiteral("title")));
+    EXPECT_NE(info->metadata.value(QStringLiteral("major_brand")).trimmed(), QStringLiteral("M4V"));
+}
+
 TEST_F(MediaTranscoderTest, keepsEveryFrameInOrderAndReencodesTheAudio)
 {
     const QString source = clip(QStringLiteral("in.mp4"));  // 64 × 48, 10 frames at 10 fps, 48 kHz

@@ -105,10 +105,7 @@ struct RenderCoordinator::Run {
 
 RenderCoordinator::Services RenderCoordinator::Services::builtIn()
 {
-    Services services{RenderPipeline(), {}, {}, {}, {}, Clock::system(), true};
-    services.stamp = [](const QString& path, const QList<MetadataStamper::Item>& items, std::stop_token stop) {
-        MetadataStamper::stamp(path, items, stop);
-    };
+    Services services{RenderPipeline(), {}, {}, {}, Clock::system(), true};
     services.telemetry = [](const QString& type, const QMap<QString, QString>& payload, std::optional<double> value) {
         Telemetry::send(type, payload, value);
     };
@@ -239,7 +236,7 @@ void RenderCoordinator::run()
     };
 
     for (const QList<SharePreset>& group : groups) {
-        auto work = [pipeline = m_services.pipeline, stamp = m_services.stamp, clock = m_services.clock, group,
+        auto work = [pipeline = m_services.pipeline, clock = m_services.clock, group,
                      request = run->request, meter, self, runID](std::stop_token stop) -> GroupResult {
             QList<QString> films;
             for (const SharePreset& preset : group) {
@@ -249,6 +246,8 @@ void RenderCoordinator::run()
                     request.project.cutUsesAI(preset.format) ? request.klingGenerator.get() : nullptr;
                 RenderJob job = request.jobsByPreset.value(preset);
                 job.meterAIClip = meter;
+                // Written in the pass that writes each film, so no film is copied to tag it.
+                job.filmTags = MetadataStamper::tags(MetadataStamper::items(job, *clock));
                 const auto progress = [self, preset, runID](const RenderStage& stage) {
                     Tasks::postTo(nullptr, [self, preset, runID, stage] {
                         if (self)
@@ -258,10 +257,6 @@ void RenderCoordinator::run()
                 const RenderPipeline::Result written = pipeline.render(job, preset.format, generator, progress, stop);
                 if (!written)
                     return std::unexpected(written.error());
-                const QList<MetadataStamper::Item> items = MetadataStamper::items(job, *clock);
-                if (stamp)
-                    for (const QString& film : *written)
-                        stamp(film, items, stop);
                 films += *written;
             }
             return films;

@@ -25,8 +25,8 @@ class SpendLedger;
 class Tasks;
 
 // The application's one background render queue. It runs one request at a time: the 16:9
-// presets one after another on one worker and every other preset likewise on a second, stamps
-// each film's tags, renders the covers once the films stand, and records the outcome (result
+// presets one after another on one worker and every other preset likewise on a second, each
+// film written with its tags, renders the covers once the films stand, and records the outcome (result
 // list, usage signal, success counter, or a render-log entry). AI clips generated on the way are
 // entered in the spend ledger as they are reported. Lives on the main thread; `changed()` is
 // emitted whenever anything a view reads has changed.
@@ -61,7 +61,6 @@ public:
         RenderPipeline pipeline;
         // Empty: no covers are made, whatever the request asks.
         CoverRenderer covers;
-        std::function<void(const QString& path, const QList<MetadataStamper::Item>& items, std::stop_token)> stamp;
         std::function<void(const QString& type, const QMap<QString, QString>& payload, std::optional<double> value)>
             telemetry;
         std::function<void(const RenderFailure& failure, const QString& format)> recordFailure;

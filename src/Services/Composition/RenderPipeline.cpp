@@ -113,9 +113,9 @@ RenderPipeline::Result RenderPipeline::render(const RenderJob& job, RenderFormat
     const auto access = AccessSession::make(job.accessScopes);
 
     if (job.fileSizeCapMB && *job.fileSizeCapMB > 0) {
-        RenderJob uncapped = job;
-        uncapped.fileSizeCapMB.reset();
-        Result films = render(uncapped, format, generator, progress, stop);
+        // The renderer keeps to the limit in its one pass wherever the film's length and bit rate
+        // already tell; the cap then encodes again only a film that came out larger after all.
+        Result films = renderRouted(job, format, generator, progress, stop);
         if (films && m_renderers.capFileSize) {
             for (const QString& film : *films)
                 m_renderers.capFileSize(film, *job.fileSizeCapMB, stop);

@@ -17,8 +17,9 @@
 
 class VideoGenerator;
 
-// The one way a render job becomes film files: it holds the job's folders open, applies the size
-// cap, chooses the film-style renderer that fits the job and, above normal resolution, makes the
+// The one way a render job becomes film files: it holds the job's folders open, hands the size
+// cap to the renderer (which keeps to it where it can) and applies it to what comes out,
+// chooses the film-style renderer that fits the job and, above normal resolution, makes the
 // locally animated shots again at the film's size. It draws nothing itself and keeps no state,
 // so several renders may run through it at once.
 class RenderPipeline {

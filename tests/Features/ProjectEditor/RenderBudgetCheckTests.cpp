@@ -110,7 +110,6 @@ TEST_F(EditorRenderControlTest, theRenderControlIsOffWhileTheCoordinatorRenders)
     RenderCoordinator::Services services = RenderCoordinator::Services::builtIn();
     services.pipeline = films.pipeline();
     services.telemetry = [](const QString&, const QMap<QString, QString>&, std::optional<double>) {};
-    services.stamp = [](const QString&, const QList<MetadataStamper::Item>&, std::stop_token) {};
     RenderCoordinator coordinator(ledger, services);
     view.setRenderCoordinator(&coordinator);
     EXPECT_EQ(view.renderCoordinator(), &coordinator);

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-// A render queue over the given renderers that stamps, reports and logs nothing, for the tests of
+// A render queue over the given renderers that reports and logs nothing, for the tests of
 // the views that follow it.
 inline std::unique_ptr<RenderCoordinator> quietCoordinator(SpendLedger& ledger, RenderPipeline pipeline,
                                                            std::shared_ptr<Clock> clock)
@@ -12,7 +12,6 @@ inline std::unique_ptr<RenderCoordinator> quietCoordinator(SpendLedger& ledger, 
     RenderCoordinator::Services queue;
     queue.pipeline = std::move(pipeline);
     queue.clock = std::move(clock);
-    queue.stamp = [](const QString&, const QList<MetadataStamper::Item>&, std::stop_token) {};
     queue.telemetry = [](const QString&, const QMap<QString, QString>&, std::optional<double>) {};
     queue.recordFailure = [](const RenderFailure&, const QString&) {};
     return std::make_unique<RenderCoordinator>(ledger, std::move(queue));

@@ -68,10 +68,6 @@ protected:
         services.countsSuccess = countsSuccess;
         services.pipeline = films.pipeline();
         services.clock = clock;
-        services.stamp = [this](const QString& path, const QList<MetadataStamper::Item>& items, std::stop_token) {
-            std::lock_guard lock(mutex);
-            stamped.append({path, items});
-        };
         services.telemetry = [this](const QString& type, const QMap<QString, QString>& payload,
                                     std::optional<double> value) { sent.append({type, payload, value}); };
         services.recordFailure = [this](const RenderFailure& failure, const QString& format) {
@@ -117,7 +113,6 @@ protected:
     FakeFilmRenderer films;
     Project listing;
     std::mutex mutex;
-    QList<std::pair<QString, QList<MetadataStamper::Item>>> stamped;
     QList<Sent> sent;
     QList<std::pair<RenderFailure, QString>> failures;
     std::unique_ptr<RenderCoordinator> coordinator;
@@ -175,8 +170,13 @@ TEST_F(RenderCoordinatorTest, rendersSixteenByNinePresetsInTurnBesideTheOthersAn
     EXPECT_EQ(sent[0].value, 3);
     EXPECT_EQ(successCount(), 1);
     EXPECT_TRUE(failures.isEmpty());
-    // Every film gets its tags; the presets stay listed with their lines.
-    EXPECT_EQ(stamped.size(), 3);
+    // Every film is written with its tags (the job's, by the user's settings); the presets stay
+    // listed with their lines.
+    for (const SharePreset& each : {wideB, wideA, tall}) {
+        const RenderJob job = films.jobOf(each.fileTag);
+        EXPECT_EQ(job.filmTags, MetadataStamper::tags(MetadataStamper::items(job, *clock))) << each.fileTag.toStdString();
+        EXPECT_TRUE(job.filmTags.contains(ContainerTag{QStringLiteral("encoding_tool"), QStringLiteral("Quintara")}));
+    }
     EXPECT_EQ(coordinator->presets().size(), 3);
 }
 
@@ -195,6 +195,8 @@ TEST_F(RenderCoordinatorTest, eachStageBecomesThePresetsLine)
         {RenderStage::done(QStringLiteral("/out/x.mp4")), {QStringLiteral("Done"), 1}},
         {RenderStage::cleanCopyFailed(QStringLiteral("Disk full")),
          {QStringLiteral("Done, but the clean copy failed: Disk full"), 1}},
+        {RenderStage::musicLeftOut(QStringLiteral("The music \u201cx.m4a\u201d could not be read, so the film has no music.")),
+         {QStringLiteral("Done. The music \u201cx.m4a\u201d could not be read, so the film has no music."), 1}},
     };
     for (const auto& c : cases) {
         // A later, smaller report lowers the line: fractions are shown as reported.

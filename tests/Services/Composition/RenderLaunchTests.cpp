@@ -31,7 +31,6 @@ protected:
         RenderCoordinator::Services services;
         services.pipeline = films.pipeline();
         services.clock = clock;
-        services.stamp = [](const QString&, const QList<MetadataStamper::Item>&, std::stop_token) {};
         services.telemetry = [](const QString&, const QMap<QString, QString>&, std::optional<double>) {};
         services.recordFailure = [](const RenderFailure&, const QString&) {};
         coordinator = std::make_unique<RenderCoordinator>(ledger, std::move(services));

@@ -164,7 +164,7 @@ TEST(RenderPipelineTest, jobWithoutShotsFailsBeforeAnythingRuns)
     EXPECT_TRUE(recorder.caps.isEmpty());
 }
 
-TEST(RenderPipelineTest, sizeCapRendersUncappedThenCapsEveryFilmInOrder)
+TEST(RenderPipelineTest, sizeCapGoesToTheRendererThenCapsEveryFilmInOrder)
 {
     struct Case {
         std::optional<double> cap;
@@ -185,7 +185,8 @@ TEST(RenderPipelineTest, sizeCapRendersUncappedThenCapsEveryFilmInOrder)
         EXPECT_EQ(films->size(), 2);
         EXPECT_EQ(recorder.caps, c.expectedCaps) << c.cap.value_or(-99);
         ASSERT_EQ(recorder.jobs.size(), 1);
-        EXPECT_LE(recorder.jobs.first().fileSizeCapMB.value_or(0), 0) << "the renderer sees no cap";
+        // The renderer sees the limit, to keep to it in its first pass where it can.
+        EXPECT_EQ(recorder.jobs.first().fileSizeCapMB, c.cap);
     }
 }
 
@@ -336,6 +337,7 @@ TEST(RenderPipelineTest, stageTextsAndFractions)
         {RenderStage::mixingAudio(), "Adding music…", 0.95, "Mixing audio…"},
         {RenderStage::renderingVideo(0.379), "Rendering video…", 0.9 * 0.379, "Rendering draft… 37%"},
         {RenderStage::done(QStringLiteral("/out/f.mp4")), "Done", 1.0, "Finishing…"},
+        {RenderStage::musicLeftOut(QStringLiteral("No music.")), "Done. No music.", 1.0, "Draft done. No music."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.stage.coordinatorText(), c.coordinator);

@@ -123,12 +123,17 @@ FilmRender::Result finish(Assembly assembly, const RenderJob& job, RenderFormat 
         job, QSizeF(assembly.renderSize), assembly.voices.voiceoverStart, sectionStarts,
         CompositedTimeline::contentEnd(assembly.timelineDurations, assembly.layout.overlap));
     request.overlays.introOverlay = assembly.introOverlay;
+    request.tags = job.filmTags;
+    request.fileSizeCapMB = job.fileSizeCapMB;
 
     const QDir output(job.outputFolder);
     const QString film = output.filePath(FilmRender::outputFileName(job, format, false));
-    if (auto composed = ClipCompositor::compose(request, film, {}, stop); !composed)
+    auto composed = ClipCompositor::compose(request, film, {}, stop);
+    if (!composed)
         return Failure(composeFailure(composed.error()));
     report(RenderStage::done(film));
+    if (composed->musicLeftOut)
+        report(RenderStage::musicLeftOut(*composed->musicLeftOut));
 
     QList<QString> films{film};
     if (!makesCleanCopy)

@@ -10,6 +10,7 @@
 #include "Services/Composition/Compositor/CompositorOverlays.h"
 #include "Services/Composition/Compositor/FreezeFrameClip.h"
 #include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
+#include "Services/Composition/MediaTools/FileSizeCap.h"
 
 #include <QDir>
 #include <QFile>
@@ -222,8 +223,8 @@ std::expected<QList<ClipFacts>, CompositorError> readFacts(const QList<ClipSourc
     return all;
 }
 
-std::expected<void, CompositorError> compose(const Request& request, const QString& outputPath,
-                                             const Progress& progress, std::stop_token stop)
+std::expected<Composed, CompositorError> compose(const Request& request, const QString& outputPath,
+                                                 const Progress& progress, std::stop_token stop)
 {
     if (request.clips.isEmpty())
         return std::unexpected(CompositorError::emptyTimeline());
@@ -247,21 +248,25 @@ std::expected<void, CompositorError> compose(const Request& request, const QStri
         planned->composition.tracks[freeze.track].segments[freeze.segment].path = path;
     }
 
-    // The picture is written beside the film under a hidden name, then copied under the sound.
-    const QString& picture = temporary.add(
-        QFileInfo(outputPath).dir().filePath(QStringLiteral(".compose-picture-%1.mp4").arg(uniqueName())));
+    // Picture, sound and tags go into the film in one pass: the film is written once.
+    const int rate = planned->composition.frameRate;
+    const double seconds = rate > 0 ? double(planned->composition.frameCount()) / rate : 0;
+    auto sound = AudioMuxer::soundtrack(seconds, planned->sound, planned->musicStart, stop);
+    if (!sound)
+        return std::unexpected(muxFailure(sound.error()));
     MediaCompositionRenderer renderer;
-    renderer.videoBitRate = KenBurnsVideoWriter::bitRate(request.renderSize);
+    renderer.videoBitRate = FileSizeCap::firstPassBitRate(request.fileSizeCapMB, seconds,
+                                                          KenBurnsVideoWriter::bitRate(request.renderSize),
+                                                          sound->audio ? sound->audio->bitRate : 0);
+    renderer.sound = sound->audio;
+    renderer.tags = request.tags;
     if (planned->overlays)
         renderer.drawOver = [&overlays = *planned->overlays](QImage& frame, double seconds) {
             overlays.drawOver(frame, seconds);
         };
-    if (auto written = renderer.write(planned->composition, picture, progress, stop); !written)
+    if (auto written = renderer.write(planned->composition, outputPath, progress, stop); !written)
         return std::unexpected(CompositorError::fromMedia(written.error()));
-
-    if (auto muxed = AudioMuxer::mux(picture, planned->sound, outputPath, stop, planned->musicStart); !muxed)
-        return std::unexpected(muxFailure(muxed.error()));
-    return {};
+    return Composed{sound->musicLeftOut};
 }
 
 }  // namespace ClipCompositor

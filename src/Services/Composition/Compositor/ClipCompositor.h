@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/Listing/TransitionStyle.h"
+#include "Platform/MediaMetadata.h"
 #include "Services/Composition/Audio/FilmSound.h"
 #include "Services/Composition/Compositor/ClipSource.h"
 #include "Services/Composition/Compositor/CompositionPlan.h"
@@ -13,12 +14,13 @@
 
 #include <expected>
 #include <functional>
+#include <optional>
 #include <stop_token>
 
 // Turns an ordered list of prepared clips into one finished film: the clips alternate between
 // two tracks, neighbours overlapping by the transition; each fills its slot (window, speed,
 // extension, freeze tail) and the render area (framing); captions, spoken phrases, the floating
-// intro and the seal are drawn over the picture; music and voice-over are mixed under it. The
+// intro and the seal are drawn over the picture; music and voice-over are mixed beside it. The
 // clips' own sound is never used.
 namespace ClipCompositor {
 
@@ -30,6 +32,10 @@ struct Request {
     FilmSound sound;
     double musicStart = 0;  // film seconds
     OverlayMaterial overlays;
+    QList<ContainerTag> tags;  // the film's container tags, written with it
+    // The finished film's size limit in mebibytes: a film whose length already tells it would
+    // break the limit at the usual rate is encoded at a rate that keeps it. None: no limit.
+    std::optional<double> fileSizeCapMB;
 };
 
 // The film's plan from the clips' facts (one per clip, in order), touching no file. Fails on the
@@ -44,10 +50,18 @@ std::expected<QList<ClipFacts>, CompositorError> readFacts(const QList<ClipSourc
 // Told the share of the picture written, 0…1.
 using Progress = std::function<void(double)>;
 
-// Writes the film at `outputPath`, replacing any file there only on success: after a failure or
-// a stop nothing is left there, and the freeze clips written on the way are removed whatever
-// happens.
-std::expected<void, CompositorError> compose(const Request& request, const QString& outputPath,
-                                             const Progress& progress = {}, std::stop_token stop = {});
+// What a film was written without.
+struct Composed {
+    std::optional<QString> musicLeftOut;  // the notice, when its music could not be read
+
+    bool operator==(const Composed&) const = default;
+};
+
+// Writes the film at `outputPath` in one pass, picture, sound and tags together, replacing any
+// file there only on success: after a failure or a stop nothing is left there, and the freeze
+// clips written on the way are removed whatever happens. A music track that cannot be read
+// leaves the film without music and says so.
+std::expected<Composed, CompositorError> compose(const Request& request, const QString& outputPath,
+                                                 const Progress& progress = {}, std::stop_token stop = {});
 
 }  // namespace ClipCompositor

@@ -100,17 +100,22 @@ QList<Item> items(const RenderJob& job, const Clock& clock)
     return out;
 }
 
+QList<ContainerTag> tags(const QList<Item>& items)
+{
+    QList<ContainerTag> tags;
+    for (const Item& item : items)
+        tags.append({enumStored(item.field), item.value});
+    return tags;
+}
+
 void stamp(const QString& path, const QList<Item>& items, std::stop_token stop)
 {
     if (items.isEmpty())
         return;
-    QList<MediaTag> tags;
-    for (const Item& item : items)
-        tags.append({enumStored(item.field), item.value});
     const QString temporary = QFileInfo(path).absolutePath() + QStringLiteral("/.meta-")
         + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".mp4");
     // The copy removes its own output when it fails, and the commit its temporary.
-    if (!Media::copyWithTags(path, temporary, tags, stop))
+    if (!Media::copyWithTags(path, temporary, tags(items), stop))
         return;
     if (stop.stop_requested()) {
         QFile::remove(temporary);

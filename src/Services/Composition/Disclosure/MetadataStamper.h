@@ -2,6 +2,7 @@
 
 #include "Platform/Clock.h"
 #include "Platform/EnumTable.h"
+#include "Platform/MediaMetadata.h"
 
 #include <QList>
 #include <QString>
@@ -11,8 +12,9 @@
 struct RenderJob;
 
 // The descriptive tags of a finished film (title, keyword comment, author, copyright, the
-// producing software), built from its render job and the user's metadata settings and written
-// into the film without re-encoding it. The AI disclosure is shown in the picture, not here.
+// producing software), built from its render job and the user's metadata settings: a render
+// writes them with the film; a film already written can be stamped without re-encoding it. The
+// AI disclosure is shown in the picture, not here.
 namespace MetadataStamper {
 
 // The user's settings, each stored under "meta." and its name. The five switches count as on
@@ -40,6 +42,9 @@ bool isOn(Key key);
 // carry an author or a copyright. Reads the settings at every call; `clock` gives the year of
 // the automatic copyright line.
 QList<Item> items(const RenderJob& job, const Clock& clock = *Clock::system());
+
+// The container tags the items are written as, in their order.
+QList<ContainerTag> tags(const QList<Item>& items);
 
 // Rewrites the film at `path` with `items` as its tags, through a hidden ".meta-<UUID>.mp4"
 // beside it that then replaces it. Nothing is reported: on any failure or a stop the film stays

@@ -20,6 +20,7 @@
 #include "Models/Presets/CaptionStyle.h"
 #include "Models/Presets/RirivStyle.h"
 #include "Platform/FileRef.h"
+#include "Platform/MediaMetadata.h"
 #include "Services/Composition/Job/DisclosureProminence.h"
 
 #include <QList>
@@ -171,6 +172,10 @@ struct RenderJob {
     std::optional<double> fileSizeCapMB;
     std::optional<QString> cardTypographyID;
     CardEntrance cardEntrance = CardEntrance::fade;
+    // The descriptive tags every film of the job carries, written in the pass that writes the
+    // film (title, keywords, author, copyright, software); none from the factory, set by the
+    // render coordinator from the user's settings.
+    QList<ContainerTag> filmTags;
 
     // Whether the film shows or will make generated media: its disclosure caption must stay.
     bool showsAIMedia() const;

@@ -20,6 +20,8 @@ QString RenderStage::coordinatorText() const
         return QStringLiteral("Done");
     case Kind::cleanCopyFailed:
         return QStringLiteral("Done, but the clean copy failed: %1").arg(failure);
+    case Kind::musicLeftOut:
+        return QStringLiteral("Done. %1").arg(failure);
     }
     return QString();
 }
@@ -39,6 +41,7 @@ double RenderStage::coordinatorFraction() const
         return 0.9 * fraction;
     case Kind::done:
     case Kind::cleanCopyFailed:
+    case Kind::musicLeftOut:
         return 1.0;
     }
     return 0;
@@ -62,6 +65,8 @@ QString RenderStage::draftText() const
         return QStringLiteral("Finishing…");
     case Kind::cleanCopyFailed:
         return QStringLiteral("Draft done, but the clean copy failed: %1").arg(failure);
+    case Kind::musicLeftOut:
+        return QStringLiteral("Draft done. %1").arg(failure);
     }
     return QString();
 }

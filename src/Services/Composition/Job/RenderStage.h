@@ -5,14 +5,23 @@
 // How far a render has got. Every renderer reports these through its progress callback, from
 // whatever thread it runs on; the coordinator and the draft preview turn them into their texts.
 struct RenderStage {
-    enum class Kind { preparingImages, generatingClips, compositing, mixingAudio, renderingVideo, done, cleanCopyFailed };
+    enum class Kind {
+        preparingImages,
+        generatingClips,
+        compositing,
+        mixingAudio,
+        renderingVideo,
+        done,
+        cleanCopyFailed,
+        musicLeftOut,
+    };
 
     Kind kind = Kind::preparingImages;
     int completed = 0;    // generatingClips: AI clips ready so far
     int total = 0;        // generatingClips: AI clips of the film
     double fraction = 0;  // renderingVideo: share of the frames written, 0…1
     QString outputPath;   // done: the finished film
-    QString failure;      // cleanCopyFailed: why, as its own description
+    QString failure;      // cleanCopyFailed: why, as its own description; musicLeftOut: the notice
 
     static RenderStage preparingImages() { return {Kind::preparingImages, 0, 0, 0, {}, {}}; }
     static RenderStage generatingClips(int completed, int total) { return {Kind::generatingClips, completed, total, 0, {}, {}}; }
@@ -25,6 +34,8 @@ struct RenderStage {
     {
         return {Kind::cleanCopyFailed, 0, 0, 0, {}, description};
     }
+    // After `done`: the film stands without the music it asked for, which could not be read.
+    static RenderStage musicLeftOut(const QString& notice) { return {Kind::musicLeftOut, 0, 0, 0, {}, notice}; }
 
     // The render coordinator's status line and its share of the whole target.
     QString coordinatorText() const;

@@ -5,7 +5,6 @@
 #include "Platform/OrderedFrameQueue.h"
 #include "Services/Composition/KenBurns/FrameDrawer.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -70,7 +69,6 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
                                                                                   const Progress& progress,
                                                                                   std::stop_token stop) const
 {
-    QFile::remove(path);
     const qint64 frames = frameCount(timeline, fps);
     // A film of no frames would be a file that no player opens.
     if (frames < 1)
@@ -81,10 +79,29 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
     MediaWriterSettings settings;
     settings.videoSize = renderSize;
     settings.frameRate = fps;
-    settings.videoBitRate = bitRate(renderSize);
+    settings.videoBitRate = videoBitRate > 0 ? videoBitRate : bitRate(renderSize);
+    settings.tags = tags;
+    settings.expectedFrames = frames;
+    if (sound) {
+        settings.audioSampleRate = sound->sampleRate;
+        settings.audioChannels = sound->channels;
+        settings.audioBitRate = sound->bitRate;
+    }
     auto writer = MediaWriter::create(path, settings);
     if (!writer)
         return std::unexpected(WriterError::setupFailed(writer.error().description()));
+
+    // Sound is encoded up to the picture's time after each frame, so the muxer interleaves the
+    // two as it goes and only a block of either is held.
+    const auto pullSound = [&](std::optional<double> through) -> std::expected<void, WriterError> {
+        if (!sound)
+            return {};
+        if (auto added = (*writer)->addAudioUntil(*sound, through, stop); !added)
+            return std::unexpected(added.error().code == MediaError::Code::cancelled
+                                       ? WriterError::cancelled()
+                                       : WriterError::writeFailed(added.error().description()));
+        return {};
+    };
 
     const FrameDrawer drawer(*this, timeline);
     ImageRecycler images(renderSize);
@@ -123,10 +140,14 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
             return std::unexpected(frame->error());
         if (auto added = (*writer)->addFrame(std::move(**frame)); !added)
             return std::unexpected(WriterError::writeFailed(added.error().description()));
+        if (auto pulled = pullSound(double(i + 1) / fps); !pulled)
+            return std::unexpected(pulled.error());
         releasePassedSegments(timeline, double(i + 1) / fps, released);
         if (progress && i % 30 == 0)
             progress(double(i) / double(frames));
     }
+    if (auto pulled = pullSound(std::nullopt); !pulled)
+        return std::unexpected(pulled.error());
     if (stop.stop_requested())
         return std::unexpected(WriterError::cancelled());
     if (auto finished = (*writer)->finish(); !finished)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Models/Presets/CaptionStyle.h"
+#include "Platform/MediaMetadata.h"
+#include "Platform/MediaRemuxer.h"
 #include "Services/Composition/Cards/CardAnimation.h"
 #include "Services/Composition/Job/RenderTimeline.h"
 #include "Services/Composition/Job/RenderedTextSpan.h"
@@ -15,10 +17,11 @@
 #include <optional>
 #include <stop_token>
 
-// Writes a render timeline as a picture-only H.264 film, drawing every frame itself: the stills
+// Writes a render timeline as an H.264 film, drawing every frame itself: the stills
 // with their camera moves or the frames of their sources, then the flash, grain, letterbox bars,
 // captions, a floating intro, spoken captions and a corner caption. Frames are drawn on several
-// workers at once while one encoder takes them in order; only a few frames are ever held.
+// workers at once while one encoder takes them in order; only a few frames are ever held. The
+// film's sound and tags, when given, go into the same file in the same pass.
 struct KenBurnsVideoWriter {
     struct WriterError {
         enum class Kind { setupFailed, writeFailed, cancelled, stillUnreadable };
@@ -51,8 +54,14 @@ struct KenBurnsVideoWriter {
     std::optional<double> letterboxAspect;
     // How many frames are drawn ahead of the encoder: 0 picks by the frame size and the cores.
     int framesInFlight = 0;
+    // Encoded beside the picture and pulled as far as the picture has got, so the film is
+    // written once; none: a film without sound.
+    std::optional<MediaRemuxAudio> sound;
+    QList<ContainerTag> tags;     // the film's container tags
+    qint64 videoBitRate = 0;  // average bits per second; 0: bitRate(renderSize)
 
-    // Replaces any file at `path`; on failure or cancellation nothing is left there.
+    // Replaces any file at `path`, only once the film is whole: on failure or cancellation the
+    // file that was there stays as it was and nothing else is left beside it.
     std::expected<void, WriterError> write(const RenderTimeline& timeline, const QString& path,
                                            const Progress& progress = {}, std::stop_token stop = {}) const;
 

@@ -46,6 +46,15 @@ qint64 bitrate(double capMB, double seconds, bool hasAudio)
     return qint64(std::clamp(budget / std::max(seconds, kShortestSeconds), kMinBitRate, kMaxBitRate));
 }
 
+qint64 firstPassBitRate(std::optional<double> capMB, double seconds, qint64 nominal, qint64 audioBitRate)
+{
+    if (!capMB || !(*capMB > 0) || !(seconds > 0))
+        return nominal;
+    const double budget = *capMB * kBytesPerMB * 8 * kShareForVideoAndAudio - seconds * double(std::max<qint64>(audioBitRate, 0));
+    const double fits = std::clamp(budget / std::max(seconds, kShortestSeconds), kMinBitRate, kMaxBitRate);
+    return std::min(nominal, qint64(fits));
+}
+
 void apply(const QString& path, double capMB, std::stop_token stop)
 {
     const QFileInfo file(path);

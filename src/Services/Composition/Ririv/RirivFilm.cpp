@@ -5,6 +5,7 @@
 #include "Services/Composition/Cards/CardSpecs.h"
 #include "Services/Composition/Cards/RirivHitText.h"
 #include "Services/Composition/Disclosure/FilmDisclosure.h"
+#include "Services/Composition/MediaTools/FileSizeCap.h"
 #include "Services/Composition/Ririv/RirivGrading.h"
 #include "Services/Composition/Ririv/RirivHitList.h"
 #include "Services/Composition/Ririv/RirivStingCard.h"
@@ -13,8 +14,6 @@
 #include "Services/Reframer/Reframer.h"
 
 #include <QDir>
-#include <QFile>
-#include <QUuid>
 
 #include <algorithm>
 #include <cmath>
@@ -112,14 +111,25 @@ RenderPipelineError muxFailure(const AudioMuxer::MuxError& error)
     return error.isCancelled() ? RenderPipelineError::cancelled() : RenderPipelineError::failed(error.description());
 }
 
-// Draws the timeline into the hidden picture file, then lays the sound under it as `film`.
-std::expected<void, RenderPipelineError> writeFilm(const Plan& plan, const KenBurnsVideoWriter& writer,
-                                                   const QString& picture, const QString& film,
-                                                   const FilmRender::Progress& progress, bool reportMixing,
-                                                   std::stop_token stop)
+// Draws the timeline into `film` with its sound and tags in the same pass. What the film was
+// written without, as a notice: its music, when that could not be read.
+std::expected<std::optional<QString>, RenderPipelineError> writeFilm(const Plan& plan, KenBurnsVideoWriter writer,
+                                                                     const RenderJob& job, const QString& film,
+                                                                     const FilmRender::Progress& progress,
+                                                                     std::stop_token stop)
 {
+    const double seconds =
+        writer.fps > 0 ? double(KenBurnsVideoWriter::frameCount(plan.timeline, writer.fps)) / writer.fps : 0;
+    auto sound = AudioMuxer::soundtrack(seconds, plan.sound, 0, stop);
+    if (!sound)
+        return Failure(muxFailure(sound.error()));
+    writer.sound = sound->audio;
+    writer.tags = job.filmTags;
+    // A size limit that the film's length and bit rate already break is kept in this pass.
+    writer.videoBitRate = FileSizeCap::firstPassBitRate(job.fileSizeCapMB, seconds, KenBurnsVideoWriter::bitRate(plan.renderSize),
+                                                        writer.sound ? writer.sound->bitRate : 0);
     auto written = writer.write(
-        plan.timeline, picture,
+        plan.timeline, film,
         [&](double fraction) {
             if (progress)
                 progress(RenderStage::renderingVideo(fraction));
@@ -127,14 +137,7 @@ std::expected<void, RenderPipelineError> writeFilm(const Plan& plan, const KenBu
         stop);
     if (!written)
         return Failure(StillSegments::renderError(written.error()));
-    if (reportMixing && progress)
-        progress(RenderStage::mixingAudio());
-    auto muxed = AudioMuxer::mux(picture, plan.sound, film, stop);
-    // The picture-only file was only a step on the way, whether the film came out or not.
-    QFile::remove(picture);
-    if (!muxed)
-        return Failure(muxFailure(muxed.error()));
-    return {};
+    return sound->musicLeftOut;
 }
 
 }  // namespace
@@ -232,15 +235,6 @@ std::expected<Plan, RenderPipelineError> plan(const RenderJob& job, RenderFormat
     return plan;
 }
 
-QString pictureOnlyName(const RenderJob& job, RenderFormat format, bool clean)
-{
-    // The id keeps two renders of the same format and variant from writing one file.
-    return QStringLiteral(".render-pulse-%1%2-%3-%4.mp4")
-        .arg(clean ? QStringLiteral("clean-") : QString(), formatTag(format),
-             job.variant == RenderVariant::branded ? QStringLiteral("branded") : QStringLiteral("unbranded"),
-             QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-}
-
 std::expected<QDir, RenderPipelineError> outputFolder(const RenderJob& job)
 {
     if (!QDir().mkpath(job.outputFolder))
@@ -265,19 +259,22 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmR
         return Failure(made.error());
     const QDir& folder = *made;
     const QString film = folder.filePath(FilmRender::outputFileName(job, format, false));
-    if (auto written = writeFilm(*planned, planned->writer, folder.filePath(pictureOnlyName(job, format, false)),
-                                 film, progress, true, stop);
-        !written)
+    auto written = writeFilm(*planned, planned->writer, job, film, progress, stop);
+    if (!written)
         return Failure(written.error());
+    const auto reportDone = [&] {
+        report(RenderStage::done(film));
+        if (*written)
+            report(RenderStage::musicLeftOut(**written));
+    };
 
     QList<QString> films{film};
     if (!planned->writer.persistentCaption.isNull() && job.alsoCleanCopy) {
         KenBurnsVideoWriter cleanWriter = planned->writer;
         cleanWriter.persistentCaption = QImage();
         const QString clean = folder.filePath(FilmRender::outputFileName(job, format, true));
-        auto copied = writeFilm(*planned, cleanWriter, folder.filePath(pictureOnlyName(job, format, true)), clean,
-                                progress, false, stop);
-        report(RenderStage::done(film));
+        auto copied = writeFilm(*planned, cleanWriter, job, clean, progress, stop);
+        reportDone();
         // The film stands whatever becomes of its copy; only a real failure is worth telling.
         if (copied)
             films.append(clean);
@@ -285,7 +282,7 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmR
             report(RenderStage::cleanCopyFailed(copied.error().description()));
         return films;
     }
-    report(RenderStage::done(film));
+    reportDone();
     return films;
 }
 

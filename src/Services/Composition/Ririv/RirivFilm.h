@@ -22,7 +22,7 @@
 // The beat-cut vertical film of the Ririv lane: several frames of every still cut to the beat of
 // the music, the listing's hits slammed over chosen frames, an intro card or a one-beat teaser of
 // the last frame first, the branded sting card last, all graded, grained and drawn in one pass;
-// the music is then laid under it. Its only disclosure is the corner caption.
+// the music is written with the picture. Its only disclosure is the corner caption.
 namespace RirivFilm {
 
 // Everything decided before the first frame is drawn.
@@ -46,13 +46,13 @@ struct Plan {
 std::expected<Plan, RenderPipelineError> plan(const RenderJob& job, RenderFormat format, std::stop_token stop = {},
                                               const RirivStills::RegionFinder& regions = {});
 
-// The hidden picture-only file: ".render-pulse-[clean-]<16x9|4x5|9x16>-<branded|unbranded>-<UUID>.mp4".
-QString pictureOnlyName(const RenderJob& job, RenderFormat format, bool clean);
-
 // The job's output folder, made with its parents when missing; a failure names the folder.
 std::expected<QDir, RenderPipelineError> outputFolder(const RenderJob& job);
 
-// The film, then its clean copy when it carries the disclaimer and the job asks for one.
+// The film, then its clean copy when it carries the disclaimer and the job asks for one, each
+// written once with its sound and tags; a film already there is replaced only by a whole one. A
+// music track that cannot be read leaves the films without music, reported as `musicLeftOut`
+// after `done`.
 FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmRender::Progress& progress,
                           std::stop_token stop = {});
 

@@ -191,13 +191,18 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmR
     request.sound.voiceoverVolume = 1;
     request.musicStart = 0;
     request.overlays = overlays(job, planned);
+    request.tags = job.filmTags;
+    request.fileSizeCapMB = job.fileSizeCapMB;
 
     const QString film = folder.filePath(FilmRender::outputFileName(job, format, false));
     report(RenderStage::renderingVideo(kComposingFraction));
-    if (auto composed = ClipCompositor::compose(request, film, {}, stop); !composed)
+    auto composed = ClipCompositor::compose(request, film, {}, stop);
+    if (!composed)
         return Failure(composed.error().isCancelled() ? RenderPipelineError::cancelled()
                                                       : RenderPipelineError::failed(composed.error().description()));
     report(RenderStage::done(film));
+    if (composed->musicLeftOut)
+        report(RenderStage::musicLeftOut(*composed->musicLeftOut));
     return QList<QString>{film};
 }
 

@@ -9,12 +9,11 @@
 #include "Services/Composition/Cards/TextSpans.h"
 #include "Services/Composition/Disclosure/FilmDisclosure.h"
 #include "Services/Composition/MediaTools/ClipAnalyzer.h"
+#include "Services/Composition/MediaTools/FileSizeCap.h"
 #include "Services/Composition/Stills/StillSegments.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 #include <algorithm>
 #include <numeric>
@@ -133,15 +132,6 @@ std::optional<BrandedCards::FloatingIntro> floatingIntro(const RenderJob& job, c
 
 }  // namespace
 
-QString videoOnlyName(const RenderJob& job, RenderFormat format)
-{
-    // The id keeps two renders of the same format and variant from writing one file.
-    return QStringLiteral(".render-video-only-%1-%2-%3.mp4")
-        .arg(formatTag(format),
-             job.variant == RenderVariant::branded ? QStringLiteral("branded") : QStringLiteral("unbranded"),
-             QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-}
-
 std::expected<Plan, RenderPipelineError> plan(const RenderJob& job, RenderFormat format, std::stop_token stop)
 {
     const Layout layout = Layout::of(job, format);
@@ -240,25 +230,31 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmR
 
     if (!QDir().mkpath(job.outputFolder))
         return std::unexpected(RenderPipelineError::folderNotCreated(job.outputFolder));
-    const QDir folder(job.outputFolder);
-    const QString videoOnly = folder.filePath(videoOnlyName(job, format));
-    const QString deliverable = folder.filePath(FilmRender::outputFileName(job, format, false));
+    const QString deliverable = QDir(job.outputFolder).filePath(FilmRender::outputFileName(job, format, false));
 
-    auto written = planned->writer.write(planned->timeline, videoOnly,
-                                         [&](double fraction) { report(RenderStage::renderingVideo(fraction)); }, stop);
+    // Picture, sound and tags go into the film in one pass: the film is written once.
+    KenBurnsVideoWriter& writer = planned->writer;
+    const double seconds =
+        writer.fps > 0 ? double(KenBurnsVideoWriter::frameCount(planned->timeline, writer.fps)) / writer.fps : 0;
+    auto sound = AudioMuxer::soundtrack(seconds, planned->sound, 0, stop);
+    if (!sound) {
+        if (sound.error().isCancelled())
+            return std::unexpected(RenderPipelineError::cancelled());
+        return std::unexpected(RenderPipelineError::failed(sound.error().description()));
+    }
+    writer.sound = sound->audio;
+    writer.tags = job.filmTags;
+    // A size limit that the film's length and bit rate already break is kept in this pass.
+    writer.videoBitRate = FileSizeCap::firstPassBitRate(job.fileSizeCapMB, seconds,
+                                                        KenBurnsVideoWriter::bitRate(planned->renderSize),
+                                                        writer.sound ? writer.sound->bitRate : 0);
+    auto written =
+        writer.write(planned->timeline, deliverable, [&](double fraction) { report(RenderStage::renderingVideo(fraction)); }, stop);
     if (!written)
         return std::unexpected(StillSegments::renderError(written.error()));
-
-    report(RenderStage::mixingAudio());
-    auto muxed = AudioMuxer::mux(videoOnly, planned->sound, deliverable, stop);
-    // The picture-only file was only a step on the way, whether the film came out or not.
-    QFile::remove(videoOnly);
-    if (!muxed) {
-        if (muxed.error().isCancelled())
-            return std::unexpected(RenderPipelineError::cancelled());
-        return std::unexpected(RenderPipelineError::failed(muxed.error().description()));
-    }
     report(RenderStage::done(deliverable));
+    if (sound->musicLeftOut)
+        report(RenderStage::musicLeftOut(*sound->musicLeftOut));
     return QList<QString>{deliverable};
 }
 

@@ -17,8 +17,8 @@
 
 // A film made only of stills, drawn in one pass: each still with its camera move (or its depth),
 // the intro card among the shots or laid over the title shot, the outro cards, shot lengths
-// snapped to the music's beats, captions and spoken captions in the picture; then the music
-// and voice-over are laid under it. No clips are made on the way.
+// snapped to the music's beats, captions and spoken captions in the picture, with the music,
+// voice-over and tags written in the same pass. No clips or picture-only files are made on the way.
 namespace StillsFilm {
 
 // Everything decided before the first frame is drawn.
@@ -34,11 +34,9 @@ struct Plan {
 // Loads the stills and lays the film out; fails on the first still that cannot be read.
 std::expected<Plan, RenderPipelineError> plan(const RenderJob& job, RenderFormat format, std::stop_token stop = {});
 
-// The hidden picture-only file the film is drawn into before its sound is added:
-// ".render-video-only-<16x9|4x5|9x16>-<branded|unbranded>-<UUID>.mp4".
-QString videoOnlyName(const RenderJob& job, RenderFormat format);
-
-// The film, in the job's output folder: the only element of the result.
+// The film, in the job's output folder: the only element of the result. A film already there
+// is replaced only once the new one is whole. A music track that cannot be read leaves the
+// film without music, reported as `musicLeftOut` after `done`.
 FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmRender::Progress& progress,
                           std::stop_token stop = {});
 

@@ -4,6 +4,7 @@
 #include "support/MediaFixtures.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,36 @@ TEST_F(AudioMuxerTest, failsWithoutWritingAnything)
         EXPECT_EQ(result.error().kind, c.kind) << c.name;
         EXPECT_EQ(files(), (QStringList{QStringLiteral("film.mp4"), QStringLiteral("sound.m4a")})) << c.name;
     }
+}
+
+TEST_F(AudioMuxerTest, aMusicTrackThatCannotBeReadIsLeftOutAndNamed)
+{
+    const QString in = film();
+    QFile spoiled(path(QStringLiteral("spoiled.wav")));
+    ASSERT_TRUE(spoiled.open(QIODevice::WriteOnly));
+    spoiled.write(QByteArray(2048, '\0'));
+    spoiled.close();
+    for (const QString& music : {path(QStringLiteral("gone.mp3")), path(QStringLiteral("spoiled.wav"))}) {
+        FilmSound sound;
+        sound.musicPath = music;
+        sound.voiceoverPath = sine(QStringLiteral("voice.wav"), 1, 300);
+        sound.voiceoverStart = 1.5;
+        const QString out = path(QStringLiteral("out.mp4"));
+        const auto muxed = AudioMuxer::mux(in, sound, out);
+        ASSERT_TRUE(muxed) << music.toStdString() << ": " << muxed.error().description().toStdString();
+        EXPECT_EQ(muxed->musicLeftOut, AudioMuxer::musicLeftOutNotice(music));
+        EXPECT_EQ(*muxed->musicLeftOut, QStringLiteral("The music \u201c%1\u201d could not be read, so the film has no music.")
+                                            .arg(QFileInfo(music).fileName()));
+        // The voice-over is still heard, over silence where the music would be.
+        EXPECT_LT(AudioFixtures::rms(out, 0.2, 1), 0.01);
+        EXPECT_NEAR(AudioFixtures::rms(out, 1.8, 0.5), kSineRms, 0.02);
+    }
+    // Music that is there is not named.
+    FilmSound fine;
+    fine.musicPath = sine(QStringLiteral("music.wav"), 7, 1000);
+    const auto muxed = AudioMuxer::mux(in, fine, path(QStringLiteral("out.mp4")));
+    ASSERT_TRUE(muxed);
+    EXPECT_FALSE(muxed->musicLeftOut);
 }
 
 TEST(AudioMuxerErrorTest, describesEachFailure)

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,18 @@ bool near(const QColor& a, const QColor& b, int tolerance = 16)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Bytes this process has handed to write calls so far, by the kernel's own count.
+qint64 composedBytesWritten()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
 }
 
 QColor meanAt(const QString& film, double seconds, QRect area = {})
@@ -173,6 +186,39 @@ TEST_F(ClipCompositorTest, theMusicStartsWhenAskedAndTheClipsOwnSoundIsLeftOut)
     EXPECT_TRUE(FilmProbe::read(film).hasAudio);
     EXPECT_LT(AudioFixtures::rms(film, 0.1, 0.7), 0.01);
     EXPECT_GT(AudioFixtures::rms(film, 1.5, 0.4), 0.05);
+}
+
+TEST_F(ClipCompositorTest, theFilmIsWrittenOnceWithItsSoundAndTags)
+{
+    const QString red = colourClip(QStringLiteral("red.mp4"), Qt::red, Qt::red);
+    const QString blue = colourClip(QStringLiteral("blue.mp4"), Qt::blue, Qt::blue);
+    const QString music = AudioFixtures::writeWav(path(QStringLiteral("music.wav")), {.seconds = 5});
+    ASSERT_FALSE(music.isEmpty());
+    ClipCompositor::Request r = request({red, blue}, 0.5, TransitionStyle::crossfade);
+    r.sound.musicPath = music;
+    r.tags = {{QStringLiteral("title"), QStringLiteral("Tour – 12 Elm Street")},
+              {QStringLiteral("copyright"), QStringLiteral("© 2027 Harbor & Co")}};
+    const QString film = path(QStringLiteral("film.mp4"));
+
+    const qint64 before = composedBytesWritten();
+    ASSERT_GE(before, 0) << "no write count for this process";
+    const auto composed = ClipCompositor::compose(r, film);
+    const qint64 written = composedBytesWritten() - before;
+    ASSERT_TRUE(composed) << composed.error().description().toStdString();
+    EXPECT_FALSE(composed->musicLeftOut);
+
+    // No picture-only file, no copy under the sound, no copy to tag, no move of the index.
+    const qint64 size = QFileInfo(film).size();
+    EXPECT_GE(written, size);
+    EXPECT_LE(written, size + 16 * 1024) << "film " << size << " bytes, written " << written;
+    const FilmProbe::Facts facts = FilmProbe::read(film);
+    EXPECT_TRUE(facts.hasAudio);
+    EXPECT_TRUE(facts.indexFirst);
+    EXPECT_EQ(facts.tags.value(QStringLiteral("title")), QStringLiteral("Tour – 12 Elm Street"));
+    EXPECT_EQ(facts.tags.value(QStringLiteral("copyright")), QStringLiteral("© 2027 Harbor & Co"));
+    EXPECT_FALSE(facts.tags.contains(QStringLiteral("encoder")));  // no tool was named
+    EXPECT_EQ(filmFolder(), (QStringList{QStringLiteral("blue.mp4"), QStringLiteral("film.mp4"), QStringLiteral("music.wav"),
+                                         QStringLiteral("red.mp4")}));
 }
 
 TEST_F(ClipCompositorTest, failuresAndStopsLeaveTheOldFilmAndNoTemporaryFiles)

@@ -121,7 +121,7 @@ TEST_F(KenBurnsVideoWriterTest, reportsProgressEveryThirtyFramesAndThenOne)
     EXPECT_EQ(reported, (QList<double>{0.0, 30.0 / 75, 60.0 / 75, 1.0}));
 }
 
-TEST_F(KenBurnsVideoWriterTest, failuresLeaveNothingBehind)
+TEST_F(KenBurnsVideoWriterTest, failuresLeaveTheFilmThatWasThereAndNothingElse)
 {
     const QString film = path(QStringLiteral("film.mp4"));
     QFile old(film);
@@ -156,6 +156,47 @@ TEST_F(KenBurnsVideoWriterTest, failuresLeaveNothingBehind)
     ASSERT_FALSE(unreadable);
     EXPECT_EQ(unreadable.error(), KenBurnsVideoWriter::WriterError::stillUnreadable(QStringLiteral("gone.jpg")));
 
+    // The film of an earlier render is only ever replaced by a whole one.
+    EXPECT_EQ(filesLeft(), QStringList{QStringLiteral("film.mp4")});
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("an older film"));
+}
+
+TEST_F(KenBurnsVideoWriterTest, aStopEndsDrawingWithinTheFramesInFlight)
+{
+    // Ten seconds of frames, each drawn by the source and counted; the stop comes with the
+    // progress report of frame 60.
+    constexpr int kInFlight = 4;
+    std::atomic<int> drawn{0};
+    std::atomic<int> drawnAtStop{-1};
+    RenderSegment counted;
+    counted.duration = 10;
+    counted.frameSource = [&](double) {
+        ++drawn;
+        QImage frame(kWriterTestSize, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::darkGreen);
+        return frame;
+    };
+    KenBurnsVideoWriter writer = writerOfTestSize();
+    writer.framesInFlight = kInFlight;
+    std::stop_source stop;
+    const QString film = path(QStringLiteral("long.mp4"));
+    const auto cancelled = writer.write(
+        RenderTimeline({counted}, 0, TransitionStyle::cut), film,
+        [&](double fraction) {
+            if (fraction >= 60.0 / 300 && drawnAtStop < 0) {
+                drawnAtStop = drawn.load();
+                stop.request_stop();
+            }
+        },
+        stop.get_token());
+    ASSERT_FALSE(cancelled);
+    EXPECT_TRUE(cancelled.error().isCancelled());
+    // Frame 60 was encoded, so it and the frames before it were drawn; at most the frames
+    // already being drawn come after the stop.
+    ASSERT_GE(drawnAtStop.load(), 61);
+    EXPECT_LE(drawn.load() - drawnAtStop.load(), kInFlight);
+    EXPECT_LE(drawn.load(), 61 + kInFlight);
     EXPECT_TRUE(filesLeft().isEmpty()) << filesLeft().join(u',').toStdString();
 }
 

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 
@@ -260,8 +262,12 @@ TEST_F(ClipReverserTest, AStopEndsTheReversalAndLeavesNothing)
     std::stop_source during;
     std::expected<void, ReverseError> stopped;
     std::jthread run([&] { stopped = ClipReverser::reverse(clip, 0, 30, out, during.get_token()); });
-    const QString partial = path(QStringLiteral(".reversed.mp4.partial"));
-    for (int i = 0; i < 2000 && !QFile::exists(partial); ++i)
+    const auto partialExists = [&] {
+        const QStringList hidden = QDir(QFileInfo(out).path()).entryList({QStringLiteral(".reversed.mp4.*.partial")},
+                                                                         QDir::Files | QDir::Hidden);
+        return !hidden.isEmpty();
+    };
+    for (int i = 0; i < 2000 && !partialExists(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     during.request_stop();
     run.join();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stop_token>
 
 namespace {
@@ -57,6 +58,27 @@ TEST_F(FileSizeCapTest, bitrateSharesTheLimitOverTheFilmWithAFloor)
     for (const Case& c : cases)
         EXPECT_EQ(FileSizeCap::bitrate(c.capMB, c.seconds, c.hasAudio), c.expected)
             << c.capMB << " MB, " << c.seconds << " s";
+}
+
+TEST_F(FileSizeCapTest, theFirstPassKeepsTheUsualRateUnlessTheLengthAlreadyBreaksTheLimit)
+{
+    struct Case {
+        const char* name;
+        std::optional<double> capMB;
+        double seconds;
+        qint64 audio;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {"a limit the usual rate keeps", 500, 60, 192'000, 16'000'000},
+        {"a limit it would break", 50, 60, 192'000, 5'959'645},
+        {"the floor", 10, 300, 192'000, 1'000'000},
+        {"no limit", std::nullopt, 60, 192'000, 16'000'000},
+        {"a limit of 0", 0, 60, 192'000, 16'000'000},
+        {"no length", 50, 0, 192'000, 16'000'000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileSizeCap::firstPassBitRate(c.capMB, c.seconds, 16'000'000, c.audio), c.expected) << c.name;
 }
 
 TEST_F(FileSizeCapTest, aFilmOverItsLimitIsReencodedInPlace)

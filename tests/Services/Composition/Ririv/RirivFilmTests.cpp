@@ -233,8 +233,8 @@ TEST_F(RirivFilmTest, rendersTheGradedBeatCutFilmAndItsCleanCopy)
     EXPECT_EQ(films->at(0), out.filePath(FilmRender::outputFileName(film, RenderFormat::ririv9x16, false)));
     EXPECT_EQ(films->at(1), out.filePath(FilmRender::outputFileName(film, RenderFormat::ririv9x16, true)));
     using Kind = RenderStage::Kind;
-    EXPECT_EQ(stages, (QList<Kind>{Kind::preparingImages, Kind::renderingVideo, Kind::mixingAudio, Kind::renderingVideo,
-                                   Kind::done}));
+    // Each film is drawn with its sound in one pass: no mixing step of its own.
+    EXPECT_EQ(stages, (QList<Kind>{Kind::preparingImages, Kind::renderingVideo, Kind::done}));
 
     for (const QString& path : *films) {
         const FilmProbe::Facts facts = FilmProbe::read(path);

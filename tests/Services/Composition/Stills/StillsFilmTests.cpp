@@ -8,9 +8,15 @@
 #include "support/MediaFixtures.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -18,6 +24,18 @@ namespace {
 QString writeStillsFilmAudio(const QString& path, double seconds)
 {
     return AudioFixtures::writeAac(path, {.seconds = seconds, .shape = AudioFixtures::Tone::Shape::sine, .amplitude = 0.1});
+}
+
+// Bytes this process has handed to write calls so far, by the kernel's own count.
+qint64 stillsFilmBytesWritten()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
 }
 
 class StillsFilmTest : public ::testing::Test {
@@ -67,6 +85,12 @@ protected:
         for (const RenderSegment& segment : plan.timeline.segments())
             list.append(segment.duration);
         return list;
+    }
+
+    // Every file in the job's output folder, hidden ones too.
+    static QStringList outputFiles(const RenderJob& job)
+    {
+        return QDir(job.outputFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
     QTemporaryDir m_dir;
@@ -206,8 +230,9 @@ TEST_F(StillsFilmTest, rendersTheFilmWithItsSoundAndReportsEachStage)
     ASSERT_EQ(films->size(), 1);
     const QString path = films->front();
     EXPECT_EQ(path, QDir(film.outputFolder).filePath(FilmRender::outputFileName(film, RenderFormat::horizontal16x9, false)));
+    // The sound is written with the picture: there is no mixing step of its own.
     EXPECT_EQ(stages, (QList<RenderStage::Kind>{RenderStage::Kind::preparingImages, RenderStage::Kind::renderingVideo,
-                                                RenderStage::Kind::mixingAudio, RenderStage::Kind::done}));
+                                                RenderStage::Kind::done}));
 
     // Card 1 s, three shots 1.5 s and the outro card 1 s, overlapping by 0.5 s four times.
     const FilmProbe::Facts facts = FilmProbe::read(path);
@@ -225,16 +250,157 @@ TEST_F(StillsFilmTest, rendersTheFilmWithItsSoundAndReportsEachStage)
     EXPECT_EQ(QDir(film.outputFolder).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
-TEST(StillsFilmNamesTest, picturesOnlyFilesAreHiddenAndNeverShared)
+TEST_F(StillsFilmTest, aTaggedFilmIsWrittenOnceWithItsTagsAndSound)
 {
-    RenderJob job;
-    job.variant = RenderVariant::unbranded;
-    const QString first = StillsFilm::videoOnlyName(job, RenderFormat::portrait4x5);
-    EXPECT_TRUE(first.startsWith(QStringLiteral(".render-video-only-4x5-unbranded-"))) << first.toStdString();
-    EXPECT_TRUE(first.endsWith(QStringLiteral(".mp4")));
-    EXPECT_NE(first, StillsFilm::videoOnlyName(job, RenderFormat::portrait4x5));
-    job.variant = RenderVariant::branded;
-    EXPECT_TRUE(StillsFilm::videoOnlyName(job, RenderFormat::ririv9x16).startsWith(QStringLiteral(".render-video-only-9x16-branded-")));
+    RenderJob film = job();
+    film.clipDuration = 1.5;
+    film.cardDuration = 1;
+    film.transitionDuration = 0.5;
+    film.musicPath = writeStillsFilmAudio(m_dir.filePath(QStringLiteral("music.m4a")), 10);
+    film.filmTags = {{QStringLiteral("title"), QStringLiteral("Tour – 12 Elm Street")},
+                     {QStringLiteral("comment"), QStringLiteral("Keywords: 12 Elm Street, Tour")},
+                     {QStringLiteral("artist"), QStringLiteral("Pat Lee")},
+                     {QStringLiteral("encoding_tool"), QStringLiteral("Quintara")}};
+
+    const qint64 before = stillsFilmBytesWritten();
+    ASSERT_GE(before, 0) << "no write count for this process";
+    const auto films = StillsFilm::render(film, RenderFormat::horizontal16x9, {});
+    const qint64 written = stillsFilmBytesWritten() - before;
+    ASSERT_TRUE(films) << films.error().description().toStdString();
+    const QString path = films->front();
+
+    // Picture, sound and tags in one file, written once: no picture-only file, no copy to add the
+    // sound, none to add the tags, no second pass to move the index to the front.
+    const qint64 size = QFileInfo(path).size();
+    EXPECT_GE(written, size);
+    EXPECT_LE(written, size + 16 * 1024) << "film " << size << " bytes, written " << written;
+    EXPECT_EQ(outputFiles(film), QStringList{QFileInfo(path).fileName()});
+
+    const FilmProbe::Facts facts = FilmProbe::read(path);
+    EXPECT_TRUE(facts.indexFirst);
+    EXPECT_EQ(facts.frames, 135);
+    EXPECT_TRUE(facts.hasAudio);
+    EXPECT_EQ(facts.audioCodec, QStringLiteral("aac"));
+    EXPECT_EQ(facts.tags.value(QStringLiteral("title")), QStringLiteral("Tour – 12 Elm Street"));
+    EXPECT_EQ(facts.tags.value(QStringLiteral("comment")), QStringLiteral("Keywords: 12 Elm Street, Tour"));
+    EXPECT_EQ(facts.tags.value(QStringLiteral("artist")), QStringLiteral("Pat Lee"));
+    EXPECT_EQ(facts.tags.value(QStringLiteral("encoder")), QStringLiteral("Quintara"));
+    EXPECT_EQ(facts.tags.value(QStringLiteral("major_brand")).trimmed(), QStringLiteral("M4V"));
+}
+
+TEST_F(StillsFilmTest, aStoppedOrFailedRenderLeavesTheFilmOfTheLastOne)
+{
+    RenderJob film = job();
+    film.clipDuration = 3;
+    ASSERT_TRUE(QDir().mkpath(film.outputFolder));
+    const QString deliverable =
+        QDir(film.outputFolder).filePath(FilmRender::outputFileName(film, RenderFormat::horizontal16x9, false));
+    QFile old(deliverable);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the film of the last render");
+    old.close();
+    const auto oldFilmStands = [&](const char* how) {
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly)) << how;
+        EXPECT_EQ(old.readAll(), QByteArray("the film of the last render")) << how;
+        old.close();
+        EXPECT_EQ(outputFiles(film), QStringList{QFileInfo(deliverable).fileName()}) << how;
+    };
+
+    // Stopped half-way through the frames.
+    std::stop_source stop;
+    const auto stopped = StillsFilm::render(
+        film, RenderFormat::horizontal16x9,
+        [&](const RenderStage& stage) {
+            if (stage.kind == RenderStage::Kind::renderingVideo && stage.fraction >= 0.5)
+                stop.request_stop();
+        },
+        stop.get_token());
+    ASSERT_FALSE(stopped);
+    EXPECT_TRUE(stopped.error().isCancelled());
+    oldFilmStands("stopped");
+
+    // A disk that fills up as the film is written (the limit binds the superuser too).
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit full = before;
+    full.rlim_cur = 16 * 1024;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    const auto failed = StillsFilm::render(film, RenderFormat::horizontal16x9, {});
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+    ASSERT_FALSE(failed);
+    EXPECT_FALSE(failed.error().isCancelled());
+    oldFilmStands("disk full");
+}
+
+TEST_F(StillsFilmTest, aMusicTrackThatCannotBeReadLeavesTheFilmWithoutMusicAndSaysSo)
+{
+    const QString spoiled = m_dir.filePath(QStringLiteral("spoiled.m4a"));
+    QFile garbage(spoiled);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+    const struct {
+        const char* name;
+        QString music;
+    } cases[] = {
+        {"missing", m_dir.filePath(QStringLiteral("gone.m4a"))},
+        {"not a sound file", spoiled},
+    };
+    for (const auto& c : cases) {
+        RenderJob film = job();
+        film.clipDuration = 1;
+        film.cardDuration = 1;
+        film.musicPath = c.music;
+        film.cutOnBeats = true;
+        QList<RenderStage> stages;
+        const auto films = StillsFilm::render(film, RenderFormat::horizontal16x9,
+                                              [&](const RenderStage& stage) { stages.append(stage); });
+        ASSERT_TRUE(films) << c.name << ": " << films.error().description().toStdString();
+        EXPECT_FALSE(FilmProbe::read(films->front()).hasAudio) << c.name;
+        // Told after the film is done, naming the file.
+        ASSERT_GE(stages.size(), 2) << c.name;
+        EXPECT_EQ(stages[stages.size() - 2].kind, RenderStage::Kind::done) << c.name;
+        EXPECT_EQ(stages.back(), RenderStage::musicLeftOut(QStringLiteral("The music \u201c%1\u201d could not be read, so "
+                                                                          "the film has no music.")
+                                                               .arg(QFileInfo(c.music).fileName())))
+            << c.name;
+        EXPECT_EQ(stages.back().coordinatorText(), QStringLiteral("Done. ") + stages.back().failure) << c.name;
+    }
+}
+
+TEST_F(StillsFilmTest, aSizeLimitTheLengthAlreadyBreaksIsKeptInTheOnePass)
+{
+    // Noise costs every bit the encoder is given, so the usual rate shows in the file's size.
+    RenderJob film = job();
+    QRandomGenerator random(7);
+    for (RenderJob::Photo& photo : film.photos) {
+        QImage noise(640, 360, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(noise.scanLine(y));
+            for (int x = 0; x < noise.width(); ++x)
+                line[x] = random.generate() | 0xff000000u;
+        }
+        photo.path = m_dir.filePath(QFileInfo(photo.path).completeBaseName() + QStringLiteral("-noise.png"));
+        ASSERT_TRUE(noise.save(photo.path));
+    }
+    film.variant = RenderVariant::unbranded;
+    film.clipDuration = 1.5;
+    film.transitionDuration = 0.5;
+    film.renderScale = 0.25;
+    constexpr double kLimitMB = 1.5;
+    const qint64 limit = qint64(kLimitMB * 1048576);
+
+    const auto usual = StillsFilm::render(film, RenderFormat::horizontal16x9, {});
+    ASSERT_TRUE(usual) << usual.error().description().toStdString();
+    ASSERT_GT(QFileInfo(usual->front()).size(), limit) << "the usual rate keeps the limit: nothing to show";
+
+    film.fileSizeCapMB = kLimitMB;
+    const auto capped = StillsFilm::render(film, RenderFormat::horizontal16x9, {});
+    ASSERT_TRUE(capped) << capped.error().description().toStdString();
+    EXPECT_LE(QFileInfo(capped->front()).size(), limit);
+    EXPECT_EQ(FilmProbe::read(capped->front()).frames, 105);
 }
 
 }  // namespace
