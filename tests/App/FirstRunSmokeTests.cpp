@@ -71,6 +71,7 @@ TEST_F(FirstRunSmokeTest, aFirstRunShowsItsWindowMakesAListingFromAFolderAndARes
     const auto session = start({QStringLiteral("--open-listing"), QStringLiteral("Elm")});
     ASSERT_TRUE(session->started());
     const AtSpiClient& bus = session->bus();
+    EXPECT_FALSE(onboardingSheet(*session, std::chrono::seconds(2))) << "onboarding was finished on the first run";
     EXPECT_TRUE(session->waitUntil([&] { return bus.name(session->window()) == QStringLiteral("12 Elm Rd"); }))
         << bus.name(session->window()).toStdString();
     EXPECT_TRUE(session->waitForNamed(QStringLiteral("list item"), QStringLiteral("12 Elm Rd, 2 photos")))
