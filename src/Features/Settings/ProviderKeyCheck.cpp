@@ -18,6 +18,10 @@ std::expected<std::optional<double>, QString> ProviderKeyCheck::check(Provider p
     const auto key = ProviderKeyText::cleaned(typed);
     if (!key)
         return std::unexpected(key.error());
+    // Nothing is sent without a key: a pass would store the empty text, which removes a saved
+    // key the keyring merely would not hand out. The language model's check words this itself.
+    if (key->isEmpty() && provider != Provider::anthropic)
+        return std::unexpected(QStringLiteral("No key to test: type one, or unlock the keyring so the saved key can be read."));
     switch (provider) {
     case Provider::elevenLabs:
         if (auto passed = ElevenLabsClient::validateKey(*key, m_hosts.elevenLabs, stop); !passed)

@@ -89,6 +89,17 @@ TEST_F(ApiKeysTabTest, aLegacyKeyCountsAsOnFileAndIsCarriedOverByATest)
     EXPECT_EQ(keys->stored(Provider::fal), QStringLiteral("fal-legacy")) << "the copy stays though the test failed";
 }
 
+TEST_F(ApiKeysTabTest, aSavedKeyTheKeyringWillNotHandOutIsNeitherSentNorOverwritten)
+{
+    keys->lock(Provider::elevenLabs);
+    make();
+    ASSERT_TRUE(tab->testButton(Provider::elevenLabs)->isEnabled());
+    testAndSettle(Provider::elevenLabs);
+    EXPECT_TRUE(tab->state(Provider::elevenLabs).statusIsError);
+    EXPECT_EQ(requests(), 0);
+    EXPECT_EQ(keys->writes(), 0);
+}
+
 TEST_F(ApiKeysTabTest, aTypedKeyIsTrimmedBeforeItIsSentAndStoredOnlyWhenItPasses)
 {
     make();

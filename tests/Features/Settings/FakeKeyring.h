@@ -20,6 +20,12 @@ public:
         std::lock_guard lock(m_mutex);
         m_legacy[provider] = key;
     }
+    // An item the keyring will not hand out: it exists, but reading it gives nothing.
+    void lock(Provider provider)
+    {
+        std::lock_guard lock(m_mutex);
+        m_locked[provider] = true;
+    }
     void refuseWrites(bool refuse)
     {
         std::lock_guard lock(m_mutex);
@@ -46,11 +52,13 @@ public:
     bool exists(Provider provider) override
     {
         std::lock_guard lock(m_mutex);
-        return m_current.contains(provider) || m_legacy.contains(provider);
+        return m_current.contains(provider) || m_legacy.contains(provider) || m_locked.contains(provider);
     }
     std::optional<QString> key(Provider provider) override
     {
         std::lock_guard lock(m_mutex);
+        if (m_locked.contains(provider))
+            return std::nullopt;
         if (m_current.contains(provider))
             return m_current.value(provider);
         if (!m_legacy.contains(provider))
@@ -82,6 +90,7 @@ private:
     mutable std::mutex m_mutex;
     QMap<Provider, QString> m_current;
     QMap<Provider, QString> m_legacy;
+    QMap<Provider, bool> m_locked;
     bool m_refuse = false;
     std::optional<QString> m_unavailable;
     int m_writes = 0;
