@@ -3,6 +3,8 @@
 #include "Features/Shell/AppStyle.h"
 #include "App/MainWindow.h"
 #include "App/QuitCheck.h"
+#include "App/SettingsOpener.h"
+#include "Features/Settings/KeyringAccess.h"
 #include "Features/ProjectEditor/RenderBudgetCheck.h"
 #include "Features/Shared/MediaBackend.h"
 #include "Services/Composition/ClipRenderQueues.h"
@@ -14,6 +16,7 @@
 #include "Support/ExceptionLog.h"
 #include "Support/SpendLedger.h"
 #include "Support/Telemetry.h"
+#include "Platform/Tasks.h"
 #include "Version.h"
 
 #include <QApplication>
@@ -72,7 +75,12 @@ void Application::start(LaunchOptions launch)
         if (session.allowsInteraction() && !mayQuit())
             session.cancel();
     });
+    m_settings = new SettingsOpener({*m_store, *m_ledger, m_store->defaults(), Tasks::shared(), m_store->clock(),
+                                     KeyringAccess::system(), SettingsOpener::folderChooser(),
+                                     SettingsOpener::imageChooser()},
+                                    *m_mainWindow);
     m_mainWindow->show();
+    m_settings->presentOnboarding();
     Telemetry::send(QStringLiteral("App.launched"));
 }
 

@@ -10,6 +10,7 @@ class ListingLibrary;
 class MainWindow;
 class ProjectStore;
 class RenderCoordinator;
+class SettingsOpener;
 class SpendLedger;
 
 // The application object: prepares the process, owns the long-lived services and the main window.
@@ -27,6 +28,7 @@ public:
     ListingLibrary* library() const { return m_library.get(); }
     SpendLedger* ledger() const { return m_ledger.get(); }
     RenderCoordinator* coordinator() const { return m_coordinator.get(); }
+    SettingsOpener* settings() const { return m_settings; }
 
     // The quit check: asks while AI clips render, and answers whether the application may end.
     // Once the user has agreed, later asks of the same quit pass.
@@ -43,4 +45,5 @@ private:
     std::unique_ptr<SpendLedger> m_ledger;
     std::unique_ptr<RenderCoordinator> m_coordinator;  // after the ledger: it goes first
     std::unique_ptr<MainWindow> m_mainWindow;
+    SettingsOpener* m_settings = nullptr;  // a child of the main window
 };

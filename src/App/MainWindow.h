@@ -70,6 +70,8 @@ public slots:
     void setSection(AppSection section);
     void selectListing(std::optional<QUuid> id);
     void selectProfile(std::optional<QUuid> id);
+    // The onboarding sheet was finished: it is not wanted again.
+    void finishOnboarding() { m_wantsOnboarding = false; }
 
 signals:
     void settingsRequested();

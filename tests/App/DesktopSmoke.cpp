@@ -74,7 +74,40 @@ std::unique_ptr<DesktopSession> DesktopSmokeTest::start(const QStringList& argum
     extra.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=%1:print_suppressions=0").arg(file));
     auto session = std::make_unique<DesktopSession>(programPath(), home.path(), arguments, extra);
     EXPECT_TRUE(session->started()) << session->failure().toStdString();
+    if (m_starts++ == 0 && session->started())
+        EXPECT_TRUE(finishOnboarding(*session)) << describe(*session, session->window()).toStdString();
     return session;
+}
+
+std::optional<AtSpiClient::Node> onboardingSheet(const DesktopSession& session, std::chrono::milliseconds limit)
+{
+    return session.waitForNamed(QStringLiteral("dialog"), QStringLiteral("Welcome to Quintara"), limit);
+}
+
+bool finishOnboarding(const DesktopSession& session)
+{
+    const auto sheet = onboardingSheet(session);
+    if (!sheet)
+        return false;
+    const AtSpiClient& bus = session.bus();
+    const auto button = [&](const QString& name) {
+        return session.waitFor([&] { return bus.findNamed(*sheet, QStringLiteral("push button"), name); });
+    };
+    // Each page is known by the button only it shows: the key pages' skip buttons, then the end.
+    for (const QString& reached : {QStringLiteral("Set Up Later"), QStringLiteral("Skip"), QStringLiteral("Start Creating")}) {
+        const auto forward = button(QStringLiteral("Continue"));
+        if (!forward)
+            return false;
+        session.click(*forward);
+        if (!button(reached))
+            return false;
+    }
+    session.click(*button(QStringLiteral("Start Creating")));
+    if (!session.waitUntil([&] { return !bus.showing(*sheet); }))
+        return false;
+    // Without a window manager the main window becomes active again only when clicked.
+    session.activate();
+    return true;
 }
 
 QString DesktopSmokeTest::shootFolder(const QString& name, std::initializer_list<const char*> files)

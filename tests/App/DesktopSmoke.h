@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <initializer_list>
 #include <memory>
 
@@ -21,13 +22,24 @@ protected:
     // Fails where CI promises the tools, skips elsewhere.
     void SetUp() override;
 
-    // The program started in this test's home; the test fails when it does not come up.
+    // The program started in this test's home; the test fails when it does not come up. The
+    // first start in a fresh home meets the onboarding sheet and finishes it, as a user would.
     std::unique_ptr<DesktopSession> start(const QStringList& arguments = {});
     // A folder of this name in the home holding these photos (.jpg) and clips (.mp4).
     QString shootFolder(const QString& name, std::initializer_list<const char*> files);
 
     QTemporaryDir home;
+
+private:
+    int m_starts = 0;
 };
+
+// The onboarding sheet of a first launch, if it shows within the limit.
+std::optional<AtSpiClient::Node> onboardingSheet(const DesktopSession& session,
+                                                 std::chrono::milliseconds limit = std::chrono::seconds(20));
+// Pages through the onboarding sheet with its forward button and ends it with "Start Creating";
+// answers whether it went away.
+bool finishOnboarding(const DesktopSession& session);
 
 // The accessible tree under node, one object a line, for a failure's message.
 QString describe(const DesktopSession& session, const AtSpiClient::Node& node);

@@ -71,6 +71,7 @@ TEST_F(FirstRunSmokeTest, aFirstRunShowsItsWindowMakesAListingFromAFolderAndARes
     const auto session = start({QStringLiteral("--open-listing"), QStringLiteral("Elm")});
     ASSERT_TRUE(session->started());
     const AtSpiClient& bus = session->bus();
+    EXPECT_FALSE(onboardingSheet(*session, std::chrono::seconds(2))) << "onboarding was finished on the first run";
     EXPECT_TRUE(session->waitUntil([&] { return bus.name(session->window()) == QStringLiteral("12 Elm Rd"); }))
         << bus.name(session->window()).toStdString();
     EXPECT_TRUE(session->waitForNamed(QStringLiteral("list item"), QStringLiteral("12 Elm Rd, 2 photos")))
@@ -82,6 +83,24 @@ TEST_F(FirstRunSmokeTest, aFirstRunShowsItsWindowMakesAListingFromAFolderAndARes
     const auto address = session->waitFor([&] { return textField(*session, session->window(), QStringLiteral("Address")); });
     ASSERT_TRUE(address) << describe(*session, session->window()).toStdString();
     EXPECT_EQ(bus.text(*address), QStringLiteral("12 Elm Rd, Austin"));
+
+    // Ctrl+, opens the settings window with its six tabs; without a keyring the key fields say why.
+    bus.pressKeys(QStringLiteral("Ctrl+,"));
+    const auto settings = session->waitForNamed({}, QStringLiteral("Settings"));
+    ASSERT_TRUE(settings) << describe(*session, session->window()).toStdString();
+    QStringList tabs;
+    for (const AtSpiClient::Node& node : bus.showingDescendants(*settings))
+        if (bus.role(node) == QStringLiteral("page tab"))
+            tabs.append(bus.name(node));
+    EXPECT_EQ(tabs, (QStringList{QStringLiteral("API Keys"), QStringLiteral("You"), QStringLiteral("General"),
+                                 QStringLiteral("AI"), QStringLiteral("AI Controls"), QStringLiteral("Presets")}))
+        << describe(*session, *settings).toStdString();
+    EXPECT_TRUE(session->waitUntil([&] {
+        return bus.find(*settings, [&](const AtSpiClient::Node& node) {
+            return bus.showing(node) && bus.name(node).startsWith(QStringLiteral("No keyring"));
+        }).has_value();
+    })) << describe(*session, *settings).toStdString();
+    session->activate();
     EXPECT_EQ(session->quit(), 0) << session->errors().toStdString();
 }
 

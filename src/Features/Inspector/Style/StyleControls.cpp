@@ -1,6 +1,7 @@
 #include "Features/Inspector/Style/StyleControls.h"
 
 #include "Features/Inspector/FormSection.h"
+#include "Features/Shared/PoweredByBadge.h"
 #include "Features/Shared/TextTone.h"
 
 #include <QSignalBlocker>
@@ -78,11 +79,9 @@ QLabel* secondaryValue(QWidget* parent)
     return label;
 }
 
-QLabel* poweredByAnthropic(QWidget* parent)
+QWidget* poweredByAnthropic(QWidget* parent)
 {
-    auto* badge = caption(parent, QStringLiteral("Powered by Anthropic"));
-    badge->setWordWrap(false);
-    return badge;
+    return new PoweredByBadge(KeychainStore::Provider::anthropic, parent);
 }
 
 }  // namespace StyleControls

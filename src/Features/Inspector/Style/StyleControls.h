@@ -27,7 +27,7 @@ QLabel* caption(QWidget* parent, const QString& text = {}, bool markdown = false
 void setCaption(QLabel* label, const QString& text, bool markdown = false);
 // A value in the secondary colour.
 QLabel* secondaryValue(QWidget* parent);
-// "Powered by Anthropic".
-QLabel* poweredByAnthropic(QWidget* parent);
+// The "Powered by" badge of the language model.
+QWidget* poweredByAnthropic(QWidget* parent);
 
 }  // namespace StyleControls

@@ -1,0 +1,52 @@
+#include "Features/Settings/BudgetField.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
+const QLocale kGermany(QLocale::German, QLocale::Germany);
+
+TEST(BudgetFieldTest, keepsDigitsAndPointsAndReadsACommaOnlyWhereTheLocaleWritesDecimalsWithIt)
+{
+    struct Case {
+        const char* typed;
+        const QLocale& locale;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"12,50", kUnitedStates, "1250"}, {"12,50", kGermany, "12.50"}, {"abc", kUnitedStates, ""},
+        {"$ 1.2.3", kUnitedStates, "1.2.3"}, {"-40", kUnitedStates, "40"}, {"1e6", kUnitedStates, "16"},
+        {"½", kUnitedStates, "½"}, {"", kUnitedStates, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BudgetField(c.locale).kept(QString::fromUtf8(c.typed)), QString::fromUtf8(c.kept)) << c.typed;
+}
+
+TEST(BudgetFieldTest, onlyAPlainDecimalAmountIsABudget)
+{
+    struct Case {
+        const char* kept;
+        std::optional<double> amount;
+    };
+    const Case cases[] = {
+        {"1250", 1250}, {"12.50", 12.5}, {"0", 0}, {".5", 0.5}, {"5.", 5}, {"", std::nullopt},
+        {".", std::nullopt}, {"1.2.3", std::nullopt}, {"½", std::nullopt}, {"١٢", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BudgetField::amount(QString::fromUtf8(c.kept)), c.amount) << c.kept;
+}
+
+TEST(BudgetFieldTest, fillsTheFieldWithAFormThatReadsBackAsTheSameAmount)
+{
+    EXPECT_EQ(BudgetField::filled(std::nullopt), QString());
+    EXPECT_EQ(BudgetField::filled(50), QStringLiteral("50"));
+    EXPECT_EQ(BudgetField::filled(12.5), QStringLiteral("12.5"));
+    for (const double budget : {1234567.25, 0.00001, 1e7, 123.456789}) {
+        const QString shown = BudgetField::filled(budget);
+        EXPECT_EQ(BudgetField(kUnitedStates).kept(shown), shown) << budget;
+        EXPECT_EQ(BudgetField::amount(shown), budget) << shown.toStdString();
+    }
+}
+
+}  // namespace
