@@ -1,6 +1,7 @@
 #include "Features/Settings/BrandKitWell.h"
 #include "Features/Settings/GrowingTextEdit.h"
 #include "Features/Settings/SettingsTabFixture.h"
+#include "Features/Settings/ThumbnailCache.h"
 #include "Features/Settings/YouTab.h"
 #include "Support/AppPaths.h"
 #include "support/StoreFixtures.h"
@@ -222,3 +223,39 @@ TEST_F(YouTabTest, theNotesFooterDoesNotCallThemPrivate)
 }
 
 }  // namespace YouTabTestsCases
+
+namespace ThumbnailCacheTestsCases {
+
+TEST(ThumbnailCacheTest, decodesDownsampledAndRetriesAFailedFileOnlyOnceItChanges)
+{
+    TempAppRoot root;
+    Tasks tasks(1);
+    ThumbnailCache cache(tasks, 112);
+    QSignalSpy changed(&cache, &ThumbnailCache::changed);
+
+    QImage big(2000, 1000, QImage::Format_RGB32);
+    big.fill(Qt::white);
+    const QString bigPath = root.filePath(QStringLiteral("big.png"));
+    ASSERT_TRUE(big.save(bigPath, "PNG"));
+    EXPECT_FALSE(cache.image(bigPath));
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return cache.image(bigPath).has_value(); }));
+    EXPECT_EQ(cache.image(bigPath)->size(), QSize(112, 56));
+
+    const QString broken = root.writeFile(QStringLiteral("logos/broken.png"), "not an image");
+    EXPECT_FALSE(cache.image(broken));
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return cache.hasFailed(broken); }));
+    const qsizetype signalsSoFar = changed.size();
+    EXPECT_FALSE(cache.image(broken));
+    tasks.waitForAll();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(cache.hasFailed(broken)) << "not tried again while the file is as it was";
+    EXPECT_EQ(changed.size(), signalsSoFar);
+
+    QImage fixed(40, 20, QImage::Format_RGB32);
+    fixed.fill(Qt::black);
+    ASSERT_TRUE(fixed.save(broken, "PNG"));
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return !cache.hasFailed(broken); }));
+    EXPECT_TRUE(StoreFixtures::waitUntil([&] { return cache.image(broken).has_value(); }));
+}
+
+}  // namespace ThumbnailCacheTestsCases
