@@ -173,7 +173,8 @@ void MusicPanel::refresh()
         rebuildGenerate();
     }
     // Turning AI music off in the settings hides the generator; the switch is read afresh here.
-    m_generate->setVisible(AIControls::isEnabled(AIControls::Feature::music));
+    if (m_generate)
+        m_generate->setVisible(AIControls::isEnabled(AIControls::Feature::music));
 }
 
 void MusicPanel::rebuildGenerate()
