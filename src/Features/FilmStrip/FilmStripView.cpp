@@ -323,6 +323,9 @@ void FilmStripView::refineRooms()
     SpendLedger* spend = m_ledgerSource ? m_ledgerSource() : nullptr;
     if (!m_store || !spend || !current || m_refining)
         return;
+    // The menu item is off with the switch, but a command may still arrive.
+    if (!AIControls::isEnabled(AIControls::Feature::rooms, m_store->defaults()))
+        return;
     if (const std::optional<QString> refusal = FilmBuild::budgetRefusal(*spend)) {
         m_refineNote = refusal;
         refresh();

@@ -26,7 +26,7 @@ QList<AIExplainer::Section> build()
                  QStringLiteral("ElevenLabs — generates voiceover narration and background music.")}),
         section("desktopcomputer", "Most motion is free and on-device",
                 {QStringLiteral("Zivado Veziva creates smooth camera moves (pan, push-in, zoom) on your real photos "
-                                "right on your Mac — no AI, no cost. It's the default for every format."),
+                                "right on your computer — no AI, no cost. It's the default for every format."),
                  QStringLiteral("AI Cinematic (Kling) motion is the optional upgrade for shots where it adds the most. "
                                 "You choose where it's worth it.")}),
         section("arrow.triangle.2.circlepath", "You never pay twice",

@@ -326,6 +326,23 @@ TEST_F(FilmStripViewTest, refiningRoomsNotesItsOutcomeAndIsRefusedOnceTheBudgetI
     EXPECT_TRUE(s.refineNote()->contains(QStringLiteral("budget")));
 }
 
+TEST_F(FilmStripViewTest, refiningRoomsSendsNothingWhileTheRoomsSwitchIsOff)
+{
+    add(u'A');
+    SpendLedger ledger(root.defaults(), root.path(), Clock::system());
+    FilmStripView& s = strip();
+    s.setLedger(&ledger);
+    int calls = 0;
+    s.setRoomAnalyser([&](const Project&) -> std::expected<ClaudeTagger::RoomAnalysis, ClaudeError> {
+        ++calls;
+        return std::unexpected(ClaudeError::of(ClaudeError::Kind::missingKey));
+    });
+    root.defaults().setBool(AIControls::featureKey(AIControls::Feature::rooms), false);
+    s.refineRooms();
+    EXPECT_FALSE(s.isRefiningRooms());
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(FilmStripViewTest, theBlueprintMenuShowsNamesAsWrittenAndDisablesRefineWhileRoomsAreOff)
 {
     add(u'A');

@@ -14,6 +14,7 @@
 #include "Platform/DesktopOpen.h"
 #include "Platform/FileViewer.h"
 #include "Services/Composition/Job/DurationEstimator.h"
+#include "Services/LanguageModel/AIControls.h"
 #include "Services/MusicLibrary/MusicLibrary.h"
 #include "Support/AppPaths.h"
 
@@ -171,6 +172,9 @@ void MusicPanel::refresh()
         m_generateTitle = title;
         rebuildGenerate();
     }
+    // Turning AI music off in the settings hides the generator; the switch is read afresh here.
+    if (m_generate)
+        m_generate->setVisible(AIControls::isEnabled(AIControls::Feature::music));
 }
 
 void MusicPanel::rebuildGenerate()

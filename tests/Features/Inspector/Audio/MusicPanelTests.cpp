@@ -4,6 +4,7 @@
 #include "Features/Inspector/Audio/TrackFitCaption.h"
 #include "Features/Inspector/FormSection.h"
 #include "Features/ProjectEditor/EditorViewFixture.h"
+#include "Services/LanguageModel/AIControls.h"
 #include "Support/AppPaths.h"
 
 #include <QCheckBox>
@@ -173,6 +174,18 @@ TEST_F(MusicPanelTest, CutOnBeatsFollowsTheLanesTrackAndTransition)
 
     editor->editState([](EditorState& state) { state.editingFormat = RenderFormat::ririv9x16; });
     EXPECT_FALSE(form->isRowVisible(beats));
+}
+
+TEST_F(MusicPanelTest, TheGeneratorHidesWhileAiMusicIsSwitchedOff)
+{
+    open();
+    MusicPanel panel(*editor);
+    ASSERT_NE(panel.generateSection(), nullptr);
+    EXPECT_FALSE(panel.generateSection()->isHidden());
+    root.defaults().setBool(AIControls::featureKey(AIControls::Feature::music), false);
+    editor->editState([](EditorState& state) { state.editingFormat = RenderFormat::vertical9x16; });
+    ASSERT_NE(panel.generateSection(), nullptr);
+    EXPECT_TRUE(panel.generateSection()->isHidden());
 }
 
 TEST(SaveCopy, CancelTouchesNothingAndAFailedCopyKeepsTheOldFileAndSaysWhy)
