@@ -1,10 +1,13 @@
 #include "Features/Settings/SettingsWindow.h"
 
+#include "Features/Settings/AiControlsTab.h"
+#include "Features/Settings/AiExplainerTab.h"
 #include "Features/Settings/ApiKeysTab.h"
 #include "Features/Settings/GeneralTab.h"
+#include "Features/Settings/PresetsTab.h"
 #include "Features/Settings/SettingsGlyph.h"
+#include "Features/Settings/YouTab.h"
 
-#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -70,17 +73,12 @@ QWidget* SettingsWindow::makeTab(Tab tab, const SettingsContext& context)
     switch (tab) {
     case Tab::apiKeys: return new ApiKeysTab(context);
     case Tab::general: return new ScrollingPage(new GeneralTab(context));
-    case Tab::you:
-    case Tab::ai:
-    case Tab::aiControls:
-    case Tab::presets: break;
+    case Tab::you: return new YouTab(context);
+    case Tab::ai: return new AiExplainerTab(context);
+    case Tab::aiControls: return new AiControlsTab(context);
+    case Tab::presets: return new PresetsTab(context);
     }
-    // Tabs still to come show their name until their own widget takes the place.
-    auto* placeholder = new QLabel(label(tab));
-    placeholder->setTextFormat(Qt::PlainText);
-    placeholder->setAlignment(Qt::AlignCenter);
-    placeholder->setMinimumHeight(160);
-    return placeholder;
+    return nullptr;
 }
 
 SettingsWindow::SettingsWindow(SettingsContext context, QWidget* parent)
@@ -116,7 +114,8 @@ SettingsWindow::SettingsWindow(SettingsContext context, QWidget* parent)
 QWidget* SettingsWindow::page(Tab tab) const
 {
     QWidget* page = m_pages->widget(int(tab));
-    if (auto* scrolling = qobject_cast<QScrollArea*>(page))
+    // The window's own scrolling wrapper is no tab; tabs that scroll themselves are their pages.
+    if (auto* scrolling = dynamic_cast<ScrollingPage*>(page))
         return scrolling->widget();
     return page;
 }
