@@ -41,7 +41,9 @@ void Application::start(LaunchOptions launch)
     AppStyle::apply();
     MediaBackend::choose();
     AppPaths::ensureStandardFolders();
-    m_store = std::make_unique<ProjectStore>();
+    ProjectStore::Setup store;
+    store.pathChecks = ProjectStore::PathChecks::onRequest;
+    m_store = std::make_unique<ProjectStore>(std::move(store));
     // Queued: a listing's clip jobs stop once the change that removed it has settled.
     connect(m_store.get(), &ProjectStore::projectRemoved, m_store.get(),
             [](const QUuid& id) { ClipRenderQueues::shared().cancelAndRemove(id); }, Qt::QueuedConnection);
@@ -73,6 +75,8 @@ void Application::start(LaunchOptions launch)
             session.cancel();
     });
     m_mainWindow->show();
+    // Once the listings are in sight: a moved file shows as missing until its path is healed.
+    m_store->checkPathsInBackground();
     Telemetry::send(QStringLiteral("App.launched"));
 }
 
