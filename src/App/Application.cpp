@@ -44,7 +44,9 @@ void Application::start(LaunchOptions launch)
     AppStyle::apply();
     MediaBackend::choose();
     AppPaths::ensureStandardFolders();
-    m_store = std::make_unique<ProjectStore>();
+    ProjectStore::Setup store;
+    store.pathChecks = ProjectStore::PathChecks::onRequest;
+    m_store = std::make_unique<ProjectStore>(std::move(store));
     // Queued: a listing's clip jobs stop once the change that removed it has settled.
     connect(m_store.get(), &ProjectStore::projectRemoved, m_store.get(),
             [](const QUuid& id) { ClipRenderQueues::shared().cancelAndRemove(id); }, Qt::QueuedConnection);
@@ -81,6 +83,8 @@ void Application::start(LaunchOptions launch)
                                     *m_mainWindow);
     m_mainWindow->show();
     m_settings->presentOnboarding();
+    // Once the listings are in sight: a moved file shows as missing until its path is healed.
+    m_store->checkPathsInBackground();
     Telemetry::send(QStringLiteral("App.launched"));
 }
 

@@ -205,11 +205,12 @@ public:
     {
         if (!ok())
             return;
-        if (!has(key)) {
+        const QJsonValue value = m_object.value(key);
+        if (isAbsent(value)) {
             m_error = JsonError{QStringLiteral("missing required key"), key};
             return;
         }
-        readInto(key, out);
+        readInto(key, value, out);
     }
 
     // Missing or null gives none.
@@ -217,11 +218,14 @@ public:
     void optional(const QString& key, std::optional<T>& out)
     {
         out.reset();
-        if (!ok() || !has(key))
+        if (!ok())
             return;
-        T value{};
-        if (readInto(key, value))
-            out = std::move(value);
+        const QJsonValue value = m_object.value(key);
+        if (isAbsent(value))
+            return;
+        T read{};
+        if (readInto(key, value, read))
+            out = std::move(read);
     }
 
     // Missing or null gives the default.
@@ -230,11 +234,27 @@ public:
     {
         if (!ok())
             return;
-        if (!has(key)) {
+        const QJsonValue value = m_object.value(key);
+        if (isAbsent(value)) {
             out = T(std::forward<D>(fallback));
             return;
         }
-        readInto(key, out);
+        readInto(key, value, out);
+    }
+
+    // Missing or null gives what `fallback()` makes, which is called only then: for a default that
+    // costs more to build than the key costs to read.
+    template <class T, class Make>
+    void withDefaultFrom(const QString& key, T& out, Make&& fallback)
+    {
+        if (!ok())
+            return;
+        const QJsonValue value = m_object.value(key);
+        if (isAbsent(value)) {
+            out = T(std::forward<Make>(fallback)());
+            return;
+        }
+        readInto(key, value, out);
     }
 
     // The value when present, none when missing or null; a wrong type fails the record.
@@ -258,10 +278,13 @@ public:
     }
 
 private:
+    static bool isAbsent(const QJsonValue& value) { return value.isUndefined() || value.isNull(); }
+
+    // One look-up per key: the value found is read as it is.
     template <class T>
-    bool readInto(const QString& key, T& out)
+    bool readInto(const QString& key, const QJsonValue& value, T& out)
     {
-        auto read = JsonCodec<T>::read(m_object.value(key));
+        auto read = JsonCodec<T>::read(value);
         if (!read) {
             m_error = read.error().inside(key);
             return false;

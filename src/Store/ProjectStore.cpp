@@ -57,7 +57,8 @@ ProjectStore::ProjectStore(Setup setup, QObject* parent)
     : ProjectStore(std::move(setup), false, parent)
 {
     load();
-    healContainerPaths();
+    if (m_pathChecks == PathChecks::whileBuilding)
+        healContainerPaths();
     migrateHorizontalBeatSync();
     migratePairAdjacency();
     migrateCutListsAll();
@@ -79,6 +80,7 @@ ProjectStore::ProjectStore(Setup setup, bool selfTest, QObject* parent)
     , m_clock(setup.clock ? std::move(setup.clock) : Clock::system())
     , m_pinnedProfileIDs(storedPins(m_defaults))
     , m_defaultPresetID(storedDefaultPreset(m_defaults))
+    , m_pathChecks(setup.pathChecks)
     // The self-test store stays in the loading state for good, so no change ever saves it.
     , m_isLoading(selfTest)
 {
@@ -87,9 +89,11 @@ ProjectStore::ProjectStore(Setup setup, bool selfTest, QObject* parent)
 ProjectStore::~ProjectStore()
 {
     cancelPendingSave();
+    m_healTask.cancel();
     // The waiting worker wakes at once on the cancel; once it has ended nothing can reach
     // this store any more.
     m_saveTask.wait();
+    m_healTask.wait();
 }
 
 // ---- Observed fields ----
@@ -417,7 +421,10 @@ bool ProjectStore::loadProjects()
     const QString path = filePath(StoreFileKind::projects);
     FileState& file = state(StoreFileKind::projects);
 
-    auto loaded = StoreFile::load(path, [](const QByteArray& bytes) { return StoreFile::decodeArray<Project>(bytes); });
+    // The one list that grows large: its listings read on every core while the launch waits.
+    auto loaded = StoreFile::load(path, [](const QByteArray& bytes) {
+        return StoreFile::decodeArray<Project>(bytes, StoreFile::Decoding::parallel);
+    });
     switch (loaded.outcome) {
     case BackedOutcome::missing:
         return true;

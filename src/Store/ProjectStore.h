@@ -39,11 +39,18 @@ class ProjectStore : public QObject {
     Q_OBJECT
 
 public:
+    // When the stored paths are looked for on disk, to heal those whose files moved with the
+    // application folder: while the store is built (the command line, with no window to show
+    // first), or only when checkPathsInBackground() asks (the window, once it shows: a check per
+    // path must not hold up the first sight of the listings).
+    enum class PathChecks { whileBuilding, onRequest };
+
     // What the store is built on; the launch store takes the standard ones.
     struct Setup {
         QString folder;                 // the store folder; the application folder when empty
         Defaults* defaults = nullptr;   // pins and default preset; the standard settings when null
         std::shared_ptr<Clock> clock;   // the system clock when null
+        PathChecks pathChecks = PathChecks::whileBuilding;
     };
 
     // Where each store file stands in this run.
@@ -121,6 +128,11 @@ public:
     static bool isFileMissing(const StoreFileError& error) { return StoreFile::isFileMissing(error); }
 
     // --- Container path healing (ProjectStoreHealing.cpp) ---
+
+    // Looks at the stored paths on a worker and heals, back on this thread, every one whose file
+    // moved with the application folder, then saves at once. Until then a moved file reads as
+    // missing, as a file that is really gone goes on doing. Nothing for the self-test store.
+    void checkPathsInBackground();
 
     // --- One-time migrations (ProjectStoreMigrations.cpp) ---
 
@@ -209,6 +221,8 @@ private:
 
     // Launch steps after loading; each belongs to its own group above and does nothing yet.
     void healContainerPaths();
+    // Rewrites every stored path the mapping answers for; logs and saves when any changed.
+    void applyHealing(const std::function<std::optional<QString>(const QString&)>& mapping);
     void migrateHorizontalBeatSync();
     void migratePairAdjacency();
     void migrateCutListsAll();
@@ -233,6 +247,8 @@ private:
     UserProfile m_userProfile;
     QList<BrandingProfile> m_legacyBrandingProfiles;
     TaskHandle m_saveTask;
+    TaskHandle m_healTask;
+    PathChecks m_pathChecks = PathChecks::whileBuilding;
     quint64 m_saveGeneration = 0;  // which scheduled save may still run
     bool m_isLoading = false;
     bool m_brandCleanupSafe = false;  // learnt while loading; a store that never loaded knows no reference

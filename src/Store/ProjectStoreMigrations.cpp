@@ -52,12 +52,18 @@ bool savedWithCutOnBeats(const QString& path, const QSet<QUuid>& ids)
     return saved.contains(ids);
 }
 
-// Runs one listing migration over every listing; answers whether any changed.
+// Runs one listing migration over every listing; answers whether any changed. A listing is
+// replaced only when it changed, so a store with nothing to migrate copies no listing.
 bool migrateEach(QList<Project>& projects, bool (Project::*migrate)())
 {
     bool changed = false;
-    for (Project& project : projects)
-        changed |= std::invoke(migrate, project);
+    for (qsizetype i = 0; i < projects.size(); ++i) {
+        Project project = std::as_const(projects)[i];
+        if (std::invoke(migrate, project)) {
+            projects[i] = std::move(project);
+            changed = true;
+        }
+    }
     return changed;
 }
 
@@ -223,9 +229,10 @@ void ProjectStore::migrateBrandingSplit()
 
     // Each listing is its own change: a brokerage it creates is found by the listings after it.
     for (qsizetype i = 0; i < m_projects.size(); ++i) {
-        if (!m_projects[i].legacyBranding || m_projects[i].agentProfileID)
+        const Project& listing = std::as_const(m_projects)[i];
+        if (!listing.legacyBranding || listing.agentProfileID)
             continue;
-        const LegacyBranding legacy = *m_projects[i].legacyBranding;
+        const LegacyBranding legacy = *listing.legacyBranding;
         QList<BrokerageProfile> brokerages = m_brokerageProfiles;
         const QUuid brokerageID =
             BrokerageProfile::ensureNamed(brokerages, legacy.brokerage, legacy.logoRef, legacy.theme, QString());

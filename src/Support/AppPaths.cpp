@@ -117,12 +117,10 @@ QString safeFileComponent(const QString& text)
     return out;
 }
 
-std::optional<QString> healedPath(const QString& path, const std::optional<QString>& root, const FileExists& fileExists)
+std::optional<QString> healingCandidate(const QString& path, const QString& root)
 {
-    const FileExists exists = fileExists ? fileExists : [](const QString& p) { return QFileInfo::exists(p); };
-    if (path.isEmpty() || exists(path))
+    if (path.isEmpty())
         return std::nullopt;
-
     qsizetype markerAt = -1;
     qsizetype markerLength = 0;
     for (const QString& marker : kHealingMarkers) {
@@ -135,21 +133,32 @@ std::optional<QString> healedPath(const QString& path, const std::optional<QStri
     if (markerAt < 0)
         return std::nullopt;
 
-    const QString tail = path.mid(markerAt + markerLength);
+    const QStringView tail = QStringView(path).mid(markerAt + markerLength);
     if (tail.isEmpty())
         return std::nullopt;
     // A stored path is outside input: a tail that climbs with ".." could leave the folder.
-    for (const QString& component : tail.split(u'/'))
-        if (component == QStringLiteral(".."))
+    for (const QStringView component : tail.split(u'/'))
+        if (component == u"..")
             return std::nullopt;
 
-    const QString base = QDir::cleanPath(root.value_or(applicationFolder()));
-    const QString candidate = QDir::cleanPath(base + u'/' + tail);
-    if (!candidate.startsWith(base + u'/'))
+    const QString base = QDir::cleanPath(root);
+    QString candidate = QDir::cleanPath(base + u'/' + tail.toString());
+    if (!candidate.startsWith(base + u'/') || candidate == path)
         return std::nullopt;
-    if (candidate != path && exists(candidate))
-        return candidate;
-    return std::nullopt;
+    return candidate;
+}
+
+std::optional<QString> healedPath(const QString& path, const std::optional<QString>& root, const FileExists& fileExists)
+{
+    // The spelling first: most stored paths point into no application folder, or into the current
+    // one, and cost no look at the disk.
+    auto candidate = healingCandidate(path, root.value_or(applicationFolder()));
+    if (!candidate)
+        return std::nullopt;
+    const FileExists exists = fileExists ? fileExists : [](const QString& p) { return QFileInfo::exists(p); };
+    if (exists(path) || !exists(*candidate))
+        return std::nullopt;
+    return candidate;
 }
 
 }  // namespace AppPaths

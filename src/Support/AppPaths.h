@@ -42,8 +42,14 @@ QString safeFileComponent(const QString& text);
 
 using FileExists = std::function<bool(const QString&)>;
 
+// Where a stored path that points into an application folder other than root would move to,
+// judged on its spelling alone (no file is looked at): none for a path into no application
+// folder, into root itself, or one that climbs out of it.
+std::optional<QString> healingCandidate(const QString& path, const QString& root);
+
 // Re-roots a stored path that points into an older copy of the application folder onto root
-// (the current application folder when none), when the file exists there. Never leaves root.
+// (the current application folder when none), when the file is gone from the old place and
+// exists in the new one. Never leaves root. Looks at the disk only for a healing candidate.
 std::optional<QString> healedPath(const QString& path, const std::optional<QString>& root = std::nullopt,
                                   const FileExists& fileExists = {});
 

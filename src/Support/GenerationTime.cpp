@@ -10,7 +10,12 @@ std::expected<GenerationTime, JsonError> GenerationTime::fromJson(const QJsonVal
     r.required(QStringLiteral("date"), date);
     r.required(QStringLiteral("wallSeconds"), time.wallSeconds);
     r.required(QStringLiteral("clipSeconds"), time.clipSeconds);
-    time.date = ReferenceDate::fromSeconds(date);
+    if (r.ok()) {
+        if (auto when = ReferenceDate::fromSeconds(date))
+            time.date = *when;
+        else
+            r.fail(QStringLiteral("\"date\" is out of range"));
+    }
     return r.finish(std::move(time));
 }
 

@@ -13,7 +13,7 @@ struct GenerationTime {
 
     bool operator==(const GenerationTime&) const = default;
 
-    // "date" is a ReferenceDate number; every key is required.
+    // "date" is a ReferenceDate number, refused beyond its range; every key is required.
     static std::expected<GenerationTime, JsonError> fromJson(const QJsonValue& value);
 };
 

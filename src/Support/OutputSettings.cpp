@@ -8,25 +8,51 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QUuid>
+
+#include <mutex>
 
 namespace {
 
 const QString kOutputKey = QStringLiteral("customOutputFolder");
 const QString kLibraryKey = QStringLiteral("customLibraryFolder");
 
-std::optional<FileRef> readRef(const QString& key)
+std::optional<FileRef> parsedRef(const QByteArray& data)
 {
-    const auto data = Defaults::standard().dataValue(key);
-    if (!data)
-        return std::nullopt;
-    auto document = Json::parse(*data);
+    auto document = Json::parse(data);
     if (!document || !document->isObject())
         return std::nullopt;
     auto ref = FileRef::fromJson(document->object());
     if (!ref)
         return std::nullopt;
     return *ref;
+}
+
+// A render asks for the output folder several times over (its plan, each job, each folder), and
+// each ask would parse the same bytes again: each key's value is parsed once, and kept for as
+// long as the settings hold those very bytes. Any thread may ask.
+struct ParsedRef {
+    QByteArray data;
+    std::optional<FileRef> ref;
+};
+std::mutex g_parsedMutex;
+QHash<QString, ParsedRef> g_parsed;
+
+std::optional<FileRef> readRef(const QString& key)
+{
+    const auto data = Defaults::standard().dataValue(key);
+    if (!data)
+        return std::nullopt;
+    {
+        const std::lock_guard lock(g_parsedMutex);
+        if (const auto known = g_parsed.constFind(key); known != g_parsed.cend() && known->data == *data)
+            return known->ref;
+    }
+    std::optional<FileRef> ref = parsedRef(*data);
+    const std::lock_guard lock(g_parsedMutex);
+    g_parsed.insert(key, ParsedRef{*data, ref});
+    return ref;
 }
 
 void writeRef(const QString& key, const std::optional<FileRef>& ref)

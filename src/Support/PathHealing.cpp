@@ -64,12 +64,27 @@ bool healHero(ThumbnailHero& hero, const Mapping& mapping)
         hero.source);
 }
 
-bool healSections(VoiceoverConfig& voiceover, const Mapping& mapping)
+// Heals one path-holding element of a list at a time, so a list whose paths all stand is never
+// detached from the listing it is shared with (a listing's forty photos are not copied to find
+// that nothing moved).
+template <class T, class HealOne>
+bool healElements(QList<T>& list, const Mapping& mapping, HealOne healOne)
 {
     bool changed = false;
-    for (VOSection& section : voiceover.sections)
-        changed |= healPath(section.trackPath, mapping);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        T element = std::as_const(list)[i];
+        if (healOne(element, mapping)) {
+            list[i] = std::move(element);
+            changed = true;
+        }
+    }
     return changed;
+}
+
+bool healSections(VoiceoverConfig& voiceover, const Mapping& mapping)
+{
+    return healElements(voiceover.sections, mapping,
+                        [](VOSection& section, const Mapping& m) { return healPath(section.trackPath, m); });
 }
 
 }  // namespace
@@ -77,14 +92,16 @@ bool healSections(VoiceoverConfig& voiceover, const Mapping& mapping)
 bool heal(Project& project, const Mapping& mapping)
 {
     bool changed = false;
-    for (ProjectPhoto& photo : project.photos)
-        changed |= healPath(photo.path, mapping);
+    for (qsizetype i = 0; i < project.photos.size(); ++i) {
+        if (auto healed = mapping(std::as_const(project.photos)[i].path)) {
+            project.photos[i].path = std::move(*healed);
+            changed = true;
+        }
+    }
     changed |= healRef(project.folderRef, mapping);
-    for (FileRef& ref : project.extraFolderRefs)
-        changed |= healRef(ref, mapping);
+    changed |= healElements(project.extraFolderRefs, mapping, [](FileRef& ref, const Mapping& m) { return healRef(ref, m); });
     if (project.thumbnailConfig)
-        for (ThumbnailHero& hero : project.thumbnailConfig->heroes)
-            changed |= healHero(hero, mapping);
+        changed |= healElements(project.thumbnailConfig->heroes, mapping, healHero);
     // The Ping lane's music lives in the same folders as the others and dies the same way.
     for (std::optional<QString>* music : {&project.horizontalMusicTrackPath, &project.verticalMusicTrackPath,
                                           &project.ririvMusicTrackPath, &project.pingMusicTrackPath})

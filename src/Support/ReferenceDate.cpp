@@ -16,8 +16,11 @@ double seconds(const QDateTime& when)
     return double(when.toMSecsSinceEpoch() - kReferenceMsecs) / 1000.0;
 }
 
-QDateTime fromSeconds(double seconds)
+std::optional<QDateTime> fromSeconds(double seconds)
 {
+    // Checked before any rounding: a number past the integer range has no defined conversion.
+    if (!std::isfinite(seconds) || std::fabs(seconds) > kFarthestSeconds)
+        return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(kReferenceMsecs + qint64(std::llround(seconds * 1000.0)), Qt::UTC);
 }
 

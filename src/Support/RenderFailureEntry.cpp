@@ -10,7 +10,12 @@ std::expected<RenderFailureEntry, JsonError> RenderFailureEntry::fromJson(const 
     r.required(QStringLiteral("date"), date);
     r.required(QStringLiteral("category"), entry.category);
     r.required(QStringLiteral("reason"), entry.reason);
-    entry.date = ReferenceDate::fromSeconds(date);
+    if (r.ok()) {
+        if (auto when = ReferenceDate::fromSeconds(date))
+            entry.date = *when;
+        else
+            r.fail(QStringLiteral("\"date\" is out of range"));
+    }
     return r.finish(std::move(entry));
 }
 

@@ -14,7 +14,7 @@ struct RenderFailureEntry {
 
     bool operator==(const RenderFailureEntry&) const = default;
 
-    // "date" is a ReferenceDate number; every key is required.
+    // "date" is a ReferenceDate number, refused beyond its range; every key is required.
     static std::expected<RenderFailureEntry, JsonError> fromJson(const QJsonValue& value);
 };
 

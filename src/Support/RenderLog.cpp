@@ -43,7 +43,17 @@ void append(const QString& key, qsizetype cap, T record)
     Defaults::standard().setData(key, Json::serialize(Json::write(list), false));
 }
 
-qint64 wholeSeconds(double seconds) { return qint64(seconds); }
+// No generation takes longer than this; any stored number beyond it (a damaged or hostile
+// value such as 1e19, past the range of a whole number) reads as it, and one below zero as zero,
+// so the conversion is always defined.
+constexpr double kLongestWallSeconds = 1e9;
+
+qint64 wholeSeconds(double seconds)
+{
+    if (!(seconds > 0))  // negative, zero or not a number
+        return 0;
+    return qint64(std::min(seconds, kLongestWallSeconds));
+}
 
 QString generationLine(const QString& label, QList<double> walls)
 {

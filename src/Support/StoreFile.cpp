@@ -3,10 +3,16 @@
 #include "Platform/AtomicFile.h"
 #include "Platform/Log.h"
 #include "Platform/RegularFile.h"
+#include "Platform/Tasks.h"
 
 #include <QFileInfo>
+#include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 
 namespace StoreFile {
 
@@ -32,6 +38,42 @@ void rotateBackup(const QString& live, const QString& backup)
     if (!QFileInfo::exists(live))
         return;
     (void)AtomicFile::copy(live, backup);
+}
+
+void forEachSlice(qsizetype count, qsizetype slice, const std::function<void(qsizetype, qsizetype)>& work)
+{
+    if (count <= 0)
+        return;
+    struct Shared {
+        std::atomic<qsizetype> next{0};
+        std::atomic<int> busy{0};  // threads between taking a slice and finishing it
+        std::mutex mutex;
+        std::condition_variable idle;
+    };
+    auto shared = std::make_shared<Shared>();
+    // A helper that starts after the last slice was taken finds none and never touches `work`,
+    // so the caller need wait only for the helpers still busy with one.
+    const auto takeSlices = [shared, count, slice, work = &work] {
+        for (;;) {
+            shared->busy.fetch_add(1);
+            const qsizetype begin = shared->next.fetch_add(slice);
+            if (begin < count)
+                (*work)(begin, std::min(count, begin + slice));
+            if (shared->busy.fetch_sub(1) == 1) {
+                { const std::lock_guard lock(shared->mutex); }
+                shared->idle.notify_all();
+            }
+            if (begin >= count)
+                return;
+        }
+    };
+    const qsizetype slices = (count + slice - 1) / slice;
+    const int helpers = int(std::min<qsizetype>(slices - 1, std::max(0, QThread::idealThreadCount() - 1)));
+    for (int i = 0; i < helpers; ++i)
+        Tasks::shared().run([takeSlices](std::stop_token) { takeSlices(); });
+    takeSlices();
+    std::unique_lock lock(shared->mutex);
+    shared->idle.wait(lock, [&] { return shared->busy.load() == 0; });
 }
 
 bool isFileMissing(const StoreFileError& error)
@@ -75,6 +117,71 @@ void logRecoveredElementWise(const QString& path, qsizetype decoded, qsizetype k
 }
 
 namespace detail {
+
+std::optional<QList<ElementSpan>> objectSpans(const QByteArray& bytes)
+{
+    // Well below the parser's own limit of nesting, which an element parsed alone would reach
+    // one level later than inside the whole document.
+    constexpr int kDeepest = 512;
+    const char* text = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype at = 0;
+    const auto skipSpace = [&] {
+        while (at < size && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t'))
+            ++at;
+    };
+    skipSpace();
+    if (at >= size || text[at] != '[')
+        return std::nullopt;
+    ++at;
+    skipSpace();
+    QList<ElementSpan> spans;
+    if (at < size && text[at] == ']') {
+        ++at;
+        skipSpace();
+        return at == size ? std::optional(spans) : std::nullopt;
+    }
+    for (;;) {
+        if (at >= size || text[at] != '{')
+            return std::nullopt;
+        const qsizetype begin = at;
+        int depth = 0;
+        for (; at < size; ++at) {
+            const char c = text[at];
+            if (c == '"') {
+                for (++at; at < size && text[at] != '"'; ++at)
+                    if (text[at] == '\\')
+                        ++at;
+                if (at >= size)
+                    return std::nullopt;
+            } else if (c == '{' || c == '[') {
+                if (++depth > kDeepest)
+                    return std::nullopt;
+            } else if (c == '}' || c == ']') {
+                if (--depth == 0) {
+                    ++at;
+                    break;
+                }
+            }
+        }
+        if (depth != 0)
+            return std::nullopt;
+        spans.append(ElementSpan{begin, at - begin});
+        skipSpace();
+        if (at >= size)
+            return std::nullopt;
+        if (text[at] == ',') {
+            ++at;
+            skipSpace();
+            continue;
+        }
+        if (text[at] != ']')
+            return std::nullopt;
+        ++at;
+        skipSpace();
+        return at == size ? std::optional(spans) : std::nullopt;
+    }
+}
 
 StoreLoadOutcome reported(const QString& path, BackedOutcome outcome, const StoreFileError& error)
 {

@@ -5,13 +5,19 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 // Reading and writing the store's JSON files: whole files in, atomic files out, lists read
 // element by element, and the elements that did not read kept as they were, so that writing
@@ -103,10 +109,78 @@ bool isFileMissing(const StoreFileError& error);
 // The file's name without its folder, as the logs quote it.
 QString fileName(const QString& path);
 
+// How the records of a list are read: one after another, or parsed and decoded on the worker
+// pool as well as the calling thread (for the one list that grows large, the listings; its
+// records must read without touching anything shared).
+enum class Decoding { serial, parallel };
+
+// Runs work(begin, end) over [0, count) in slices of `slice`, on the calling thread and on the
+// shared worker pool at once, and returns when every slice is done. The calling thread takes
+// slices too, so the call ends even when no worker is free.
+void forEachSlice(qsizetype count, qsizetype slice, const std::function<void(qsizetype, qsizetype)>& work);
+
+namespace detail {
+// Where one element of a JSON array lies in the file's bytes.
+struct ElementSpan {
+    qsizetype begin = 0;
+    qsizetype length = 0;
+};
+// The spans of the elements of a document that is one array of objects, found by their brackets
+// alone; none for anything else (or anything unusual: the whole parse then decides).
+std::optional<QList<ElementSpan>> objectSpans(const QByteArray& bytes);
+
+// The elements of an array of objects, each parsed from its own span and decoded on every core;
+// none when an element does not parse, so that the whole document's parse names the error.
+template <class T>
+std::optional<DecodedArray<T>> decodeSpans(const QByteArray& bytes, const QList<ElementSpan>& spans)
+{
+    struct Slot {
+        std::optional<T> value;
+        QJsonObject unread;  // the element that did not read as a record
+    };
+    std::vector<Slot> decoded(size_t(spans.size()));
+    std::atomic<bool> malformed{false};
+    forEachSlice(spans.size(), 8, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end && !malformed.load(std::memory_order_relaxed); ++i) {
+            QJsonParseError error;
+            const QJsonDocument element = QJsonDocument::fromJson(
+                QByteArray::fromRawData(bytes.constData() + spans[i].begin, spans[i].length), &error);
+            if (error.error != QJsonParseError::NoError || !element.isObject()) {
+                malformed = true;
+                return;
+            }
+            const QJsonObject object = element.object();
+            if (auto record = JsonCodec<T>::read(object))
+                decoded[size_t(i)].value = std::move(*record);
+            else
+                decoded[size_t(i)].unread = object;
+        }
+    });
+    if (malformed)
+        return std::nullopt;
+    DecodedArray<T> out;
+    out.values.reserve(spans.size());
+    for (Slot& slot : decoded) {
+        if (slot.value)
+            out.values.append(std::move(*slot.value));
+        else
+            out.kept.append(KeptElement{out.values.size() + out.kept.size(), slot.unread});
+    }
+    return out;
+}
+}  // namespace detail
+
 // Whole-file failures: not JSON, or not an array.
 template <class T>
-std::expected<DecodedArray<T>, JsonError> decodeArray(const QByteArray& bytes)
+std::expected<DecodedArray<T>, JsonError> decodeArray(const QByteArray& bytes, Decoding decoding = Decoding::serial)
 {
+    // Parsed element by element on every core: the single parse of a large file would leave all
+    // but one of them idle. Exactly what the whole parse reads, or left to it.
+    if (decoding == Decoding::parallel)
+        if (const auto spans = detail::objectSpans(bytes))
+            if (auto decoded = detail::decodeSpans<T>(bytes, *spans))
+                return std::move(*decoded);
+
     auto document = Json::parse(bytes);
     if (!document)
         return std::unexpected(document.error());

@@ -156,3 +156,39 @@ TEST_F(ProjectStoreHealingTest, legacyProfilesAreHealedInMemoryAndTheirFileIsNev
     EXPECT_EQ(store->legacyBrandingProfiles()[0].agentPhotoRef, (FileRef{headshot, std::nullopt, QStringLiteral("Ann")}));
     EXPECT_EQ(readFile(folder + QStringLiteral("/branding.json")), legacyBytes);
 }
+
+TEST_F(ProjectStoreHealingTest, pathsCheckedInTheBackgroundHealWhenTheAnswerIsBackAndAGoneFileStaysMissing)
+{
+    const QString photo = present(QStringLiteral("ImportedMedia/L/a.jpg"));
+    Project listing = StoreFixtures::listing(QStringLiteral("Elm"));
+    listing.photos = {ProjectPhoto::make(kOldFolder + QStringLiteral("ImportedMedia/L/a.jpg")),
+                      ProjectPhoto::make(kOldFolder + QStringLiteral("ImportedMedia/L/gone.jpg")),
+                      ProjectPhoto::make(QStringLiteral("/Users/former/Pictures/elsewhere.jpg"))};
+    writeStore(QStringLiteral("projects.json"), QList<Project>{listing});
+
+    Log::Capture log;
+    auto store = std::make_unique<ProjectStore>(
+        ProjectStore::Setup{folder, &root.defaults(), clock, ProjectStore::PathChecks::onRequest});
+    // Nothing looked at while the store was built: the moved file reads as missing for now.
+    EXPECT_EQ(store->projects()[0].photos, listing.photos);
+    EXPECT_FALSE(log.contains(kHealedLine));
+
+    store->checkPathsInBackground();
+    // An edit made while the worker looks is kept when its answer comes back.
+    QList<Project> edited = store->projects();
+    edited[0].name = QStringLiteral("Elm Street");
+    store->setProjects(edited);
+    ASSERT_TRUE(waitUntil([&] { return store->projects()[0].photos[0].path == photo; }));
+
+    const Project& healed = store->projects()[0];
+    EXPECT_EQ(healed.name, QStringLiteral("Elm Street"));
+    EXPECT_EQ(healed.photos[0].path, photo);
+    EXPECT_EQ(healed.photos[1].path, listing.photos[1].path);
+    EXPECT_EQ(healed.photos[2].path, listing.photos[2].path);
+    EXPECT_EQ(log.lines().count(kHealedLine), 1);
+    // Saved at once, with the edit.
+    const auto saved = Project::fromJson(readArray(folder + QStringLiteral("/projects.json"))[0]);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->photos[0].path, photo);
+    EXPECT_EQ(saved->name, QStringLiteral("Elm Street"));
+}

@@ -104,6 +104,48 @@ TEST(StoreFileTest, recordsThatDoNotReadAreKeptAndGoBackToTheirPlacesWhileNonRec
     EXPECT_FALSE(StoreFile::decodeArray<Project>("[").has_value());
 }
 
+TEST(StoreFileTest, listingsReadElementByElementOnEveryCoreReadExactlyAsTheWholeParseDoes)
+{
+    const QByteArray a = bytes(toJson(listing(QStringLiteral("A \"{[quoted]}\" \\ one"))));
+    const QByteArray b = bytes(toJson(listing(QStringLiteral("B"))));
+    const QByteArray broken = bytes(brokenRecord());
+    QByteArray many = "[";
+    for (int i = 0; i < 100; ++i)
+        many += (i ? "," : "") + (i % 7 == 3 ? broken : b);
+    many += "]";
+    const QList<QByteArray> files = {
+        "[" + a + "," + b + "]",
+        " \r\n\t[ " + a + " ,\n" + broken + "\t] \n",
+        many,
+        "[]",
+        "  [  ]  ",
+        "[" + a + ",null," + b + "]",               // no record: the whole parse drops it
+        "[" + a + "," + b + ",]",                   // a trailing comma
+        "[" + a + "," + b + "] x",                  // something after the list
+        "[" + a + " " + b + "]",                    // no comma
+        "[" + a + "," + b,                          // unclosed
+        "[" + a.left(a.size() - 1) + "]",           // an element cut short
+        "[{\"id\": \"x\", \"name\": \"a\\\"]}\"} ]",  // brackets inside a text
+        "[{\"a\": [1, 2}]]",                        // brackets that do not pair
+        "\xEF\xBB\xBF[" + b + "]",                  // a byte-order mark
+        "[{\"a\": \"\x01\"}]",                      // a control character inside a text
+        "{}",
+        "",
+    };
+    for (const QByteArray& file : files) {
+        const auto serial = StoreFile::decodeArray<Project>(file, StoreFile::Decoding::serial);
+        const auto parallel = StoreFile::decodeArray<Project>(file, StoreFile::Decoding::parallel);
+        ASSERT_EQ(parallel.has_value(), serial.has_value()) << file.left(80).constData();
+        if (!serial) {
+            EXPECT_EQ(parallel.error().description(), serial.error().description()) << file.left(80).constData();
+            continue;
+        }
+        EXPECT_EQ(parallel->values, serial->values) << file.left(80).constData();
+        EXPECT_EQ(parallel->kept, serial->kept) << file.left(80).constData();
+        EXPECT_EQ(parallel->dropped, serial->dropped) << file.left(80).constData();
+    }
+}
+
 TEST(StoreFileTest, aListFileLoadsAsFarAsItCanWithItsBackupAndTheLogLines)
 {
     const QJsonArray two = array(QList<TeamProfile>{TeamProfile::make(QStringLiteral("A")), TeamProfile::make(QStringLiteral("B"))});

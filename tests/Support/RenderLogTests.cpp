@@ -164,6 +164,30 @@ TEST_F(RenderLogTest, generationSummarySplitsTodayFromEarlier)
                              "Kling earlier: 1 clip, median 0m 59s (min 59s, max 59s)"));
 }
 
+TEST_F(RenderLogTest, storedTimesBeyondAnyRangeAreClampedOrRefused)
+{
+    const double today = ReferenceDate::seconds(clock.now());
+    const auto stored = [](const QJsonArray& records) { return QJsonDocument(records).toJson(QJsonDocument::Compact); };
+
+    // Wall times past the range of a whole number, or below zero, read as the longest or as none.
+    QJsonArray times;
+    for (double wall : {1e19, 1e300, -5.0, 30.0})
+        times.append(QJsonObject{{"date", today}, {"wallSeconds", wall}, {"clipSeconds", 5}});
+    root.defaults().setData(RenderLog::generationKey(), stored(times));
+    EXPECT_EQ(RenderLog::generationSummary(clock, utc),
+              QStringLiteral("Kling today: 4 clips, median 16666666m 40s (min 0s, max 1000000000s)"));
+
+    // A date no clock could have made is refused, as any damaged history is.
+    for (double date : {1e19, -1e19, 1e300}) {
+        root.defaults().setData(RenderLog::failureKey(),
+                                stored({QJsonObject{{"date", date}, {"category", "other"}, {"reason", "x"}}}));
+        EXPECT_TRUE(RenderLog::recentEntries().isEmpty()) << date;
+        root.defaults().setData(RenderLog::generationKey(),
+                                stored({QJsonObject{{"date", date}, {"wallSeconds", 1.0}, {"clipSeconds", 5}}}));
+        EXPECT_EQ(RenderLog::generationSummary(clock, utc), std::nullopt) << date;
+    }
+}
+
 TEST(RenderFailureTest, classifiesEachCase)
 {
     struct Case {

@@ -19,9 +19,7 @@ Output row(const char* id, const char* name, const char* detail, RenderFormat fo
     return o;
 }
 
-}  // namespace
-
-QList<Output> Output::standard()
+QList<Output> standardRows()
 {
     using F = RenderFormat;
     using V = RenderVariant;
@@ -45,6 +43,16 @@ QList<Output> Output::standard()
     };
 }
 
+}  // namespace
+
+QList<Output> Output::standard()
+{
+    // Built once: every listing read takes it as its default, and a listing without some row
+    // takes that row from it.
+    static const QList<Output> rows = standardRows();
+    return rows;
+}
+
 Output Output::defaultPing()
 {
     Output ping = row("ping", "Ping", "9:16 · fast · silent · sized for texting", RenderFormat::ping9x16, RenderVariant::branded, false, "ping", true);
@@ -55,7 +63,8 @@ Output Output::defaultPing()
 
 std::optional<Output> Output::standardRow(const QString& id)
 {
-    for (const Output& o : standard())
+    const QList<Output> rows = standard();
+    for (const Output& o : rows)
         if (o.id == id)
             return o;
     if (id == QStringLiteral("ping"))

@@ -177,7 +177,8 @@ std::optional<QUuid> Project::nextFactoryPairPartnerID(const QUuid& after) const
 
 bool Project::migratePairAdjacency()
 {
-    if (!std::ranges::any_of(photos, &ProjectPhoto::legacyPairWithNext))
+    // Asked of the shared list: a listing with nothing to migrate keeps its photos uncopied.
+    if (!std::ranges::any_of(std::as_const(photos), &ProjectPhoto::legacyPairWithNext))
         return false;
 
     // Judged on the lanes as they stand, before any cut-list migration.

@@ -323,7 +323,7 @@ std::expected<ProjectPhoto, JsonError> ProjectPhoto::fromJson(const QJsonValue& 
     ProjectPhoto p;
     r.required(QStringLiteral("id"), p.id);
     r.required(QStringLiteral("path"), p.path);
-    r.withDefault(QStringLiteral("kind"), p.kind, MediaKinds::forPath(p.path));
+    r.withDefaultFrom(QStringLiteral("kind"), p.kind, [&] { return MediaKinds::forPath(p.path); });
     r.withDefault(QStringLiteral("trimStart"), p.clip.trimStart, 0.0);
     r.optional(QStringLiteral("trimLength"), p.clip.trimLength);
 

@@ -112,7 +112,7 @@ std::expected<Project, JsonError> Project::fromJson(const QJsonValue& value)
 
     const auto aiPairSeconds = r.value<double>(QStringLiteral("aiPairSeconds"));
 
-    r.withDefault(QStringLiteral("outputs"), p.outputs, Output::standard());
+    r.withDefaultFrom(QStringLiteral("outputs"), p.outputs, &Output::standard);
     repairOutputs(p.outputs);
 
     if (r.has(QStringLiteral("horizontalStyle"))) {

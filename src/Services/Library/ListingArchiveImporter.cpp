@@ -117,6 +117,9 @@ private:
     bool stopped() const { return m_options.stop.stop_requested(); }
     void advance() { m_progress.advance(); }
     Outcome<void> restoreMedia(Project& listing);
+    // Copies a file of the bundle to its place in the media folder, unless it went there already;
+    // answers where it is.
+    Outcome<QString> copyOnce(const QString& source, const QString& relative);
     Outcome<std::optional<QString>> restoreAudio(const std::optional<QString>& stored);
     Outcome<void> restoreAllAudio(Project& listing);
     void restoreClips(Staged& staged);
@@ -127,7 +130,17 @@ private:
     const Options& m_options;
     QString m_mediaFolder;
     StepProgress m_progress{m_options.progress};
+    // Where each file already copied went, by the path the listing names it with and by the
+    // bundle's file itself: a listing naming one file many times has it copied once.
+    QHash<QString, QString> m_copiedByName;
+    QHash<QString, QString> m_copiedBySource;
 };
+
+// Media items and voice-over sections: every file a listing can name.
+qsizetype namedFiles(const Project& listing)
+{
+    return listing.photos.size() + listing.horizontalVoiceover.sections.size() + listing.verticalVoiceover.sections.size();
+}
 
 QFileInfoList StageRun::entriesOf(const QString& folder) const
 {
@@ -144,17 +157,21 @@ Outcome<void> StageRun::restoreMedia(Project& listing)
     for (ProjectPhoto& photo : listing.photos) {
         if (stopped())
             return std::unexpected(failed(cancelled(m_bundle)));
-        // Checked as a whole below the bundle, so a "sources" that is itself a link is no way out.
-        auto source = ListingArchivePaths::fileInside(m_bundle, ListingArchive::kSourcesFolder + u'/' + photo.path);
-        if (!source)
-            return std::unexpected(failed(source.error()));
-        auto destination = ListingArchivePaths::destinationInside(m_mediaFolder, photo.path);
-        if (!destination)
-            return std::unexpected(failed(destination.error()));
-        if (auto copied = AtomicFile::copy(*source, *destination, {}, m_options.stop); !copied)
-            return std::unexpected(failed(copied.error()));
-        pathMap.insert(photo.path, *destination);
-        photo.path = *destination;
+        const QString named = ListingArchive::kSourcesFolder + u'/' + photo.path;
+        QString destination = m_copiedByName.value(named);
+        if (destination.isEmpty()) {
+            // Checked as a whole below the bundle, so a "sources" that is itself a link is no way out.
+            auto source = ListingArchivePaths::fileInside(m_bundle, named);
+            if (!source)
+                return std::unexpected(failed(source.error()));
+            auto copied = copyOnce(*source, photo.path);
+            if (!copied)
+                return std::unexpected(copied.error());
+            destination = *copied;
+            m_copiedByName.insert(named, destination);
+        }
+        pathMap.insert(photo.path, destination);
+        photo.path = destination;
         advance();
     }
 
@@ -177,25 +194,42 @@ Outcome<void> StageRun::restoreMedia(Project& listing)
     return {};
 }
 
+Outcome<QString> StageRun::copyOnce(const QString& source, const QString& relative)
+{
+    if (const auto earlier = m_copiedBySource.constFind(source); earlier != m_copiedBySource.cend())
+        return *earlier;
+    auto destination = ListingArchivePaths::destinationInside(m_mediaFolder, relative);
+    if (!destination)
+        return std::unexpected(failed(destination.error()));
+    if (auto copied = AtomicFile::copy(source, *destination, {}, m_options.stop); !copied)
+        return std::unexpected(failed(copied.error()));
+    m_copiedBySource.insert(source, *destination);
+    return *destination;
+}
+
 Outcome<std::optional<QString>> StageRun::restoreAudio(const std::optional<QString>& stored)
 {
     // Anything but a path into the bundle names a file of another machine: dropped, never read.
     if (!stored || !stored->startsWith(ListingArchive::kAudioPrefix))
         return std::nullopt;
+    if (const auto earlier = m_copiedByName.constFind(*stored); earlier != m_copiedByName.cend())
+        return std::optional(*earlier);
     const auto source = ListingArchivePaths::fileInside(m_bundle, *stored);
     if (!source)
         return std::nullopt;
-    auto destination = ListingArchivePaths::destinationInside(m_mediaFolder, *stored);
+    const bool first = !m_copiedBySource.contains(*source);
+    auto destination = copyOnce(*source, *stored);
     if (!destination)
-        return std::unexpected(failed(destination.error()));
-    if (auto copied = AtomicFile::copy(*source, *destination, {}, m_options.stop); !copied)
-        return std::unexpected(failed(copied.error()));
+        return std::unexpected(destination.error());
+    m_copiedByName.insert(*stored, *destination);
+    if (!first)
+        return std::optional(*destination);
     if (const auto timings = ListingArchivePaths::fileInside(m_bundle, SpokenCaptions::sidecarPath(*stored))) {
         const QString target = SpokenCaptions::sidecarPath(*destination);
         QFile::remove(target);
         (void)AtomicFile::copy(*timings, target, {}, m_options.stop);
     }
-    return *destination;
+    return std::optional(*destination);
 }
 
 Outcome<void> StageRun::restoreAllAudio(Project& listing)
@@ -297,6 +331,10 @@ Outcome<Staged> StageRun::run()
     auto decoded = Project::fromJson(document->isObject() ? QJsonValue(document->object()) : QJsonValue());
     if (!decoded)
         return std::unexpected(ListingArchiveError{decoded.error()});
+
+    // Refused before anything is copied: no listing of ours comes near the limit.
+    if (const qsizetype named = namedFiles(*decoded); named > ListingArchiveImporter::fileLimit)
+        return std::unexpected(ListingArchiveError{ListingArchiveError::TooManyFiles{named, ListingArchiveImporter::fileLimit}});
 
     Staged staged;
     staged.bundle = m_bundle;

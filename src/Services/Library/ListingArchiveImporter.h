@@ -28,6 +28,10 @@ class ProjectStore;
 // files on any thread, commit() settles the profiles and inserts the listing on the store's.
 class ListingArchiveImporter {
 public:
+    // The most media items and voice-over sections one archive's listing may name; a listing
+    // naming more is refused whole, with nothing copied.
+    static constexpr qsizetype fileLimit = 5000;
+
     struct Options {
         // Told the share of files copied so far, from 0 to 1.
         std::function<void(double)> progress;

@@ -370,3 +370,49 @@ TEST_F(ListingArchiveImporterTest, linkedAudioClipsAndImagesAreTreatedAsMissing)
     EXPECT_FALSE(home.store().brokerageProfiles().first().logoRef);
     EXPECT_TRUE(filesBelow(AppPaths::renderCache()).isEmpty());
 }
+
+TEST_F(ListingArchiveImporterTest, aFileNamedThousandsOfTimesIsCopiedOnceAndAllItsNamesPointAtTheCopy)
+{
+    bundle.file(QStringLiteral("audio/voiceover-horizontal.wav"), "voice");
+    bundle.file(QStringLiteral("audio/voiceover-horizontal.wav.timings.json"), "[]");
+    listing.photos.clear();
+    for (int i = 0; i < 3000; ++i)
+        listing.photos.append(ProjectPhoto::make(QStringLiteral("0/a.jpg")));
+    VOSection section;
+    section.trackPath = QStringLiteral("audio/voiceover-horizontal.wav");
+    listing.horizontalVoiceover.trackPath = section.trackPath;
+    for (int i = 0; i < 500; ++i)
+        listing.horizontalVoiceover.sections.append(section);
+
+    const auto result = importIt();
+    ASSERT_TRUE(result) << result.error().description().toStdString();
+    const Project& imported = result->project;
+    const QString folder = AppPaths::libraryMedia(imported.id);
+    ASSERT_EQ(imported.photos.size(), 3000);
+    for (const ProjectPhoto& photo : imported.photos)
+        ASSERT_EQ(photo.path, imported.photos[0].path);
+    EXPECT_EQ(readFile(imported.photos[0].path), "a");
+    for (const VOSection& restored : imported.horizontalVoiceover.sections)
+        ASSERT_EQ(restored.trackPath, imported.horizontalVoiceover.trackPath);
+    EXPECT_EQ(filesBelow(folder), (QStringList{QStringLiteral("0/a.jpg"), QStringLiteral("audio/voiceover-horizontal.wav"),
+                                               QStringLiteral("audio/voiceover-horizontal.wav.timings.json")}));
+}
+
+TEST_F(ListingArchiveImporterTest, aListingNamingMoreFilesThanAnArchiveHoldsIsRefusedWithNothingCopied)
+{
+    listing.photos.clear();
+    for (qsizetype i = 0; i < ListingArchiveImporter::fileLimit; ++i)
+        listing.photos.append(ProjectPhoto::make(QStringLiteral("0/a.jpg")));
+    listing.verticalVoiceover.sections = {VOSection{}};
+
+    const auto result = importIt();
+    ASSERT_FALSE(result);
+    const auto* tooMany = std::get_if<ListingArchiveError::TooManyFiles>(&result.error().reason);
+    ASSERT_TRUE(tooMany);
+    EXPECT_EQ(*tooMany, (ListingArchiveError::TooManyFiles{ListingArchiveImporter::fileLimit + 1, ListingArchiveImporter::fileLimit}));
+    EXPECT_EQ(result.error().description(),
+              QStringLiteral("This archive's listing names 5001 files; an archive can bring in at most 5000, so nothing "
+                             "was imported."));
+    EXPECT_TRUE(importedFolders().isEmpty());
+    EXPECT_TRUE(home.store().projects().isEmpty());
+}

@@ -118,3 +118,56 @@ TEST_F(RosterImporterTest, brokerageRowsMergeIntoNameMatchesAndKeepTheirIds)
     EXPECT_EQ(roster.applyImportedAgents({}), (RosterImporter::AgentRosterResult{0, 0, 0}));
     EXPECT_EQ(store.brokerageProfiles(), brokerages);
 }
+
+TEST_F(RosterImporterTest, aLargeSheetIsAppliedInOneWriteOfEachList)
+{
+    // Thousands of rows: a walk over the whole lists per row would take minutes here.
+    constexpr int rows = 3000;
+    RosterCSV::AgentImport sheet;
+    for (int i = 0; i < rows; ++i)
+        sheet.agents.append(row(QStringLiteral("Agent %1").arg(i), QStringLiteral("agent%1@example.com").arg(i % 2000),
+                                QStringLiteral("Brokerage %1").arg(i % 500)));
+    int brokeragesChanged = 0;
+    int agentsChanged = 0;
+    QObject::connect(&store, &ProjectStore::brokerageProfilesChanged, [&] { ++brokeragesChanged; });
+    QObject::connect(&store, &ProjectStore::agentProfilesChanged, [&] { ++agentsChanged; });
+
+    EXPECT_EQ(roster.applyImportedAgents(sheet), (RosterImporter::AgentRosterResult{2000, 1000, 500}));
+    EXPECT_EQ(brokeragesChanged, 1);
+    EXPECT_EQ(agentsChanged, 1);
+    ASSERT_EQ(store.agentProfiles().size(), 2000);
+    ASSERT_EQ(store.brokerageProfiles().size(), 500);
+    // The last row of each e-mail wins, linked to its own row's brokerage.
+    EXPECT_EQ(store.agentProfiles()[7].name, QStringLiteral("Agent 2007"));
+    EXPECT_EQ(store.agentProfiles()[7].brokerageProfileID, store.brokerageProfiles()[2007 % 500].id);
+
+    RosterCSV::BrokerageImport brokerages;
+    for (int i = 0; i < rows; ++i)
+        brokerages.brokerages.append(brokerageRow(QStringLiteral("brokerage %1").arg(i % 1000), QStringLiteral("Public %1").arg(i)));
+    brokeragesChanged = 0;
+    // Rows 0 to 499 merge into the brokerages made above by their library name and rename them;
+    // rows from 500 on are new up to 999, and the rest merge into those by the same name.
+    EXPECT_EQ(roster.applyImportedBrokerages(brokerages), (RosterImporter::BrokerageRosterResult{500, 2500}));
+    EXPECT_EQ(brokeragesChanged, 1);
+    ASSERT_EQ(store.brokerageProfiles().size(), 1000);
+    EXPECT_EQ(store.brokerageProfiles()[0].brokerageName, QStringLiteral("Public 2000"));
+}
+
+TEST_F(RosterImporterTest, aBrokerageRenamedByARowIsFoundByItsNewNameOnly)
+{
+    const BrokerageProfile harbor = brokerageRow(QStringLiteral("harbor-lib"), QStringLiteral("Harbor"));
+    store.setBrokerageProfiles({harbor});
+
+    const auto result = roster.applyImportedBrokerages({{
+        brokerageRow(QStringLiteral("HARBOR-LIB"), QStringLiteral("Seaside")),  // renames its public name
+        brokerageRow(QStringLiteral("other-lib"), QStringLiteral("harbor")),    // the old name finds nothing now
+        brokerageRow(QStringLiteral("third-lib"), QStringLiteral("SEASIDE")),   // the new one finds it
+    }, {}});
+    EXPECT_EQ(result, (RosterImporter::BrokerageRosterResult{1, 2}));
+    const QList<BrokerageProfile>& brokerages = store.brokerageProfiles();
+    ASSERT_EQ(brokerages.size(), 2);
+    EXPECT_EQ(brokerages[0].id, harbor.id);
+    EXPECT_EQ(brokerages[0].brokerageName, QStringLiteral("SEASIDE"));
+    EXPECT_EQ(brokerages[0].name, QStringLiteral("third-lib"));
+    EXPECT_EQ(brokerages[1].brokerageName, QStringLiteral("harbor"));
+}

@@ -88,6 +88,7 @@ TEST_F(MediaTileTest, unreadableMediaShowsTheFailureSymbolUnread)
     auto* layout = new QHBoxLayout(&host);
     QList<MediaTile*> tiles;
     for (const auto& [path, kind] : {std::pair{pipe.path(), MediaKind::video},
+                                     std::pair{m_dir.filePath("gone.jpg"), MediaKind::still},  // missing, once checked
                                      std::pair{QStringLiteral("http://example.invalid/a.jpg"), MediaKind::still},
                                      std::pair{QStringLiteral(":/a.png"), MediaKind::still}}) {
         auto* tile = new MediaTile(m_cache);
