@@ -25,6 +25,8 @@ constexpr int kClips = 6;
 constexpr double kClipSeconds = 4;
 constexpr int kClipRate = 30;
 const QSize kFrame(1920, 1080);
+// The most a composed film may cost over x264 alone encoding its frames.
+constexpr double kComposedGoal = 1.3;
 
 // A scene larger than the frame, with shapes and fine grain, so that a camera moving over it
 // gives the decoder and the encoder the detail and motion of real footage.
@@ -120,7 +122,7 @@ void composeVersusX264(benchmark::State& state)
     QTemporaryDir output;
     const ClipCompositor::Request film = request();
     const QString filmPath = QDir(output.path()).filePath(QStringLiteral("film.mp4"));
-    BenchProcess::FilmVersusX264 comparison;
+    BenchProcess::FilmVersusX264 comparison("composed film", kComposedGoal);
     for (auto _ : state) {
         const auto facts = ClipCompositor::readFacts(film.clips);
         if (!facts) {

@@ -26,6 +26,8 @@ namespace {
 constexpr int kStills = 20;
 const QSize kPhoto(4000, 3000);
 const QSize kFrame(1920, 1080);
+// The most a stills film may cost over x264 alone encoding its frames.
+constexpr double kStillsGoal = 1.15;
 
 // Sky, shapes and fine grain: after downscaling, about the detail of a real listing photo.
 QImage photo(int seed)
@@ -121,7 +123,7 @@ double encodeReadyFrames(qint64 frames, const QString& path)
     return BenchProcess::encodeReadyFrames(ready, kFrame, frames, path);
 }
 
-void filmVersusX264(benchmark::State& state, int shots, double seconds)
+void filmVersusX264(benchmark::State& state, int shots, double seconds, const char* name)
 {
     BenchProcess::ensureGui();
     (void)stills();
@@ -129,7 +131,7 @@ void filmVersusX264(benchmark::State& state, int shots, double seconds)
     const RenderJob job = cinemaJob(shots, seconds, output.path());
     const auto planned = StillsFilm::plan(job, RenderFormat::horizontal16x9);
     const qint64 frames = planned ? KenBurnsVideoWriter::frameCount(planned->timeline, 30) : 0;
-    BenchProcess::FilmVersusX264 comparison;
+    BenchProcess::FilmVersusX264 comparison(name, kStillsGoal);
     for (auto _ : state) {
         const bool made = comparison.turn(
             state, frames,
@@ -148,5 +150,11 @@ void filmVersusX264(benchmark::State& state, int shots, double seconds)
 
 }  // namespace
 
-BENCHMARK_CAPTURE(filmVersusX264, sixty_seconds, kStills, 60.0)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(2);
-BENCHMARK_CAPTURE(filmVersusX264, ten_minutes, 200, 600.0)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(filmVersusX264, sixty_seconds, kStills, 60.0, "stills film of 60 s")
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(filmVersusX264, ten_minutes, 200, 600.0, "stills film of 10 minutes")
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(2);

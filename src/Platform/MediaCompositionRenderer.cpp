@@ -7,6 +7,10 @@
 
 #include <QPainter>
 
+extern "C" {
+#include <libavutil/frame.h>
+}
+
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -118,37 +122,39 @@ struct Need {
 
 // The picture a layer shows, picked in its lane's turn and converted after it, so that the next
 // frame's decoding need not wait for this one's scaling.
-std::expected<QImage, MediaError> decode(Lane& lane, const Need& need, qint64 tick, std::stop_token stop)
+std::expected<MediaFramePicture, MediaError> pick(Lane& lane, const Need& need, qint64 tick, std::stop_token stop)
 {
-    std::expected<MediaFramePicture, MediaError> picked = [&]() -> std::expected<MediaFramePicture, MediaError> {
-        Turn turn(lane, need.ticket);
-        const bool last = need.ticket == lane.tickets - 1;
-        if (stop.stop_requested())
-            return std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}});
-        if (lane.failed)
-            return std::unexpected(*lane.failed);
-        if (!lane.reader) {
-            auto opened = MediaFrameReader::open(lane.path, kDecodeThreads);
-            if (!opened) {
-                lane.failed = opened.error();
-                return std::unexpected(opened.error());
-            }
-            lane.reader = std::move(*opened);
+    Turn turn(lane, need.ticket);
+    const bool last = need.ticket == lane.tickets - 1;
+    if (stop.stop_requested())
+        return std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}});
+    if (lane.failed)
+        return std::unexpected(*lane.failed);
+    if (!lane.reader) {
+        auto opened = MediaFrameReader::open(lane.path, kDecodeThreads);
+        if (!opened) {
+            lane.failed = opened.error();
+            return std::unexpected(opened.error());
         }
-        MediaFrameRequest request;
-        request.seconds = need.layer.segment->sourceSecondsAt(tick);
-        request.storedOrientation = true;
-        request.maxSize = decodeBox(need.layer.segment->frameSize, need.layer.transform);
-        auto picture = lane.reader->pick(request);
-        if (last)
-            lane.reader.reset();
-        if (!picture)
-            lane.failed = picture.error();
-        return picture;
-    }();
-    if (!picked)
-        return std::unexpected(picked.error());
-    return picked->toImage();
+        lane.reader = std::move(*opened);
+    }
+    MediaFrameRequest request;
+    request.seconds = need.layer.segment->sourceSecondsAt(tick);
+    request.storedOrientation = true;
+    request.maxSize = decodeBox(need.layer.segment->frameSize, need.layer.transform);
+    auto picture = lane.reader->pick(request);
+    if (last)
+        lane.reader.reset();
+    if (!picture)
+        lane.failed = picture.error();
+    return picture;
+}
+
+// A layer that is the whole frame as it was decoded: its picture can go to the encoder as it
+// is, with neither drawing nor a round trip through RGB.
+bool showsWholeFrame(const Layer& layer, QSize size)
+{
+    return layer.opacity >= 1 && layer.transform.isIdentity() && layer.segment->frameSize == size;
 }
 
 }  // namespace
@@ -208,18 +214,33 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             Lane& lane = laneFor(layer);
             needs.push_back({&lane, issued[&lane]++, layer});
         }
-        return [this, &canvases, tick, needs = std::move(needs), stop]() -> DrawnFrame {
+        const bool whole = !drawOver && needs.size() == 1 && showsWholeFrame(needs.front().layer, size);
+        return [this, &canvases, tick, size, whole, needs = std::move(needs), stop]() -> DrawnFrame {
             // Every turn is taken, whatever happens, so that later frames are not kept waiting.
-            std::vector<QImage> pictures;
+            std::vector<MediaFramePicture> picked;
             std::optional<MediaError> failure;
             for (const Need& need : needs) {
-                auto picture = decode(*need.lane, need, tick, stop);
+                auto picture = pick(*need.lane, need, tick, stop);
                 if (!picture && !failure)
                     failure = picture.error();
-                pictures.push_back(picture ? std::move(*picture) : QImage());
+                picked.push_back(picture ? std::move(*picture) : MediaFramePicture());
             }
             if (failure)
                 return std::unexpected(*failure);
+            if (whole) {
+                const AVFrame* decoded = picked.front().decoded();
+                if (decoded && QSize(decoded->width, decoded->height) == size)
+                    if (auto frame = MediaVideoFrame::fromDecoded(*decoded))
+                        return std::move(*frame);
+            }
+            std::vector<QImage> pictures;
+            for (const MediaFramePicture& picture : picked) {
+                auto image = picture.toImage();
+                if (!image)
+                    return std::unexpected(image.error());
+                pictures.push_back(std::move(*image));
+            }
+            picked.clear();
 
             QImage frame = canvases.take();
             if (frame.isNull())

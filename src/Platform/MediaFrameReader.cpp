@@ -302,3 +302,8 @@ QSize fitSize(QSize source, QSize box, bool allowUpscale)
 }
 
 }  // namespace Media
+
+const AVFrame* MediaFramePicture::decoded() const
+{
+    return d ? d->frame.get() : nullptr;
+}

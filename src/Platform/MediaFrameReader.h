@@ -42,6 +42,8 @@ public:
     // The picture as the request that picked it asks, as MediaFrameReader::frame gives it. Any
     // thread, one at a time.
     std::expected<QImage, MediaError> toImage() const;
+    // Media layer only: the decoded frame itself, as stored, for handing on without converting.
+    const AVFrame* decoded() const;
 
 private:
     friend class MediaFrameReader;

@@ -202,6 +202,41 @@ std::expected<MediaVideoFrame, MediaError> MediaVideoFrame::fromImage(const QIma
     return result;
 }
 
+std::optional<MediaVideoFrame> MediaVideoFrame::fromDecoded(const AVFrame& picture)
+{
+    // Untagged HD is BT.709 by convention, as the frame reader takes it too.
+    const bool bt709 = picture.colorspace == AVCOL_SPC_BT709
+        || (picture.colorspace == AVCOL_SPC_UNSPECIFIED && picture.height >= 720);
+    if (picture.format != AV_PIX_FMT_YUV420P || !bt709 || picture.color_range == AVCOL_RANGE_JPEG
+        || picture.width % 2 || picture.height % 2 || !picture.buf[0])
+        return std::nullopt;
+    // The planes alone: the decoder's frame type and side data would steer the encoder.
+    FramePtr frame = makeFrame();
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = picture.width;
+    frame->height = picture.height;
+    frame->color_primaries = AVCOL_PRI_BT709;
+    frame->color_trc = AVCOL_TRC_BT709;
+    frame->colorspace = AVCOL_SPC_BT709;
+    frame->color_range = AVCOL_RANGE_MPEG;
+    for (int i = 0; i < AV_NUM_DATA_POINTERS; ++i) {
+        if (!picture.buf[i])
+            continue;
+        frame->buf[i] = av_buffer_ref(picture.buf[i]);
+        if (!frame->buf[i])
+            return std::nullopt;
+    }
+    for (int i = 0; i < 3; ++i) {
+        frame->data[i] = picture.data[i];
+        frame->linesize[i] = picture.linesize[i];
+    }
+    frame->extended_data = frame->data;
+    MediaVideoFrame result;
+    result.d = std::make_unique<Data>();
+    result.d->frame = std::move(frame);
+    return result;
+}
+
 MediaWriter::MediaWriter()
     : m(std::make_unique<State>())
 {

@@ -55,6 +55,9 @@ public:
     // Any thread. `image` is premultiplied ARGB32 or RGB32 (others are converted first) with an
     // even width and height.
     static std::expected<MediaVideoFrame, MediaError> fromImage(const QImage& image);
+    // Media layer only, any thread: another handle on a decoded picture that already is what the
+    // encoder takes (planar 4:2:0, BT.709 at studio range), without copying it; none otherwise.
+    static std::optional<MediaVideoFrame> fromDecoded(const AVFrame& picture);
 
     QSize size() const;
     // Another handle on the same picture, for encoding one picture more than once.

@@ -1,7 +1,8 @@
 #include "Platform/OrderedFrameQueue.h"
 
+#include "Platform/Tasks.h"
+
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -9,14 +10,10 @@ namespace OrderedFrames {
 
 namespace {
 
-QThreadPool& workers()
+Tasks& workers()
 {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-        p->setExpiryTimeout(30'000);
-        return p;
-    }();
+    // Never torn down: a film still drawing when the process ends is not waited for.
+    static Tasks* pool = new Tasks(std::max(1, QThread::idealThreadCount()));
     return *pool;
 }
 
@@ -30,7 +27,7 @@ int defaultWindow(qint64 bytesPerFrame)
 
 void start(std::function<void()> job)
 {
-    workers().start(std::move(job));
+    workers().run([job = std::move(job)](std::stop_token) { job(); });
 }
 
 }  // namespace OrderedFrames

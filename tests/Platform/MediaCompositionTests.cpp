@@ -122,6 +122,32 @@ TEST_F(MediaCompositionTest, layersAreStackedFirstOnTopWithOpacityAndTransformOv
     EXPECT_TRUE(near(meanAt(film, 1.7), Qt::black));
 }
 
+// A clip shown whole at its own size goes to the encoder as decoded; one drawn smaller is drawn.
+// Either way each half keeps its colour, so no plane is swapped or shifted on the way.
+TEST_F(MediaCompositionTest, aWholeFrameClipKeepsItsColoursAsDoesADrawnOne)
+{
+    const QSize size(160, 90);
+    const QString clip = ColourClips::write(path("halves.mp4"), QColor(200, 40, 30), QColor(30, 60, 210));
+    ASSERT_FALSE(clip.isEmpty());
+    for (const QSize& render : {size, QSize(80, 46)}) {
+        SCOPED_TRACE(render.width());
+        MediaComposition composition;
+        composition.renderSize = render;
+        composition.tracks = {MediaCompositionTrack{{segment(clip, {0, 600}, {0, 600}, size)}}};
+        const QTransform scale = QTransform::fromScale(double(render.width()) / size.width(),
+                                                       double(render.height()) / size.height());
+        composition.instructions = {{{0, 600}, {layer(0, scale)}}};
+        const QString film = path(QStringLiteral("whole-%1.mp4").arg(render.width()));
+        ASSERT_TRUE(MediaCompositionRenderer().write(composition, film));
+        EXPECT_EQ(FilmProbe::read(film).frames, 30);
+        const int w = render.width(), h = render.height();
+        const QColor left = meanAt(film, 0.5, QRect(w / 8, h / 4, w / 4, h / 2));
+        const QColor right = meanAt(film, 0.5, QRect(5 * w / 8, h / 4, w / 4, h / 2));
+        EXPECT_TRUE(near(left, QColor(200, 40, 30), 8)) << name(left);
+        EXPECT_TRUE(near(right, QColor(30, 60, 210), 8)) << name(right);
+    }
+}
+
 TEST_F(MediaCompositionTest, retimedAndRepeatedSegmentsShowTheirSourceTimes)
 {
     MediaFixtures::ClipOptions options;

@@ -3,6 +3,7 @@
 #include "Platform/MediaWriter.h"
 #include "Platform/ImageRecycler.h"
 #include "Platform/OrderedFrameQueue.h"
+#include "Services/Composition/Job/StillPicture.h"
 #include "Services/Composition/KenBurns/FrameDrawer.h"
 
 #include <QFileInfo>
@@ -30,6 +31,26 @@ void releasePassedSegments(const RenderTimeline& timeline, double nextTime, std:
             segment.still->release();
         if (segment.releaseFrameSource)
             segment.releaseFrameSource();
+    }
+}
+
+// How far ahead of the frames being drawn a still is decoded: a photo takes tens of
+// milliseconds to decode, and every worker that reaches its first frame would otherwise wait
+// for it while the encoder waits for them.
+constexpr double kDecodeLead = 1.5;
+
+// Starts decoding, on a worker, the stills of the segments that begin by `until`, from
+// `next` on; segments are in time order.
+void decodeAhead(const RenderTimeline& timeline, double until, qsizetype& next, std::stop_token stop)
+{
+    const QList<RenderSegment>& segments = timeline.segments();
+    for (; next < segments.size() && segments[next].startTime <= until; ++next) {
+        // The task holds the still itself, so it may end after the film without harm.
+        if (std::shared_ptr<const StillPicture> still = segments[next].still)
+            OrderedFrames::start([still = std::move(still), stop] {
+                if (!stop.stop_requested())
+                    (void)still->image();
+            });
     }
 }
 
@@ -105,7 +126,9 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
 
     const FrameDrawer drawer(*this, timeline);
     ImageRecycler images(renderSize);
+    qsizetype decodedAhead = 0;
     const auto jobFor = [&](qint64 index) {
+        decodeAhead(timeline, double(index) / fps + kDecodeLead, decodedAhead, stop);
         return [&, index]() -> DrawnFrame {
             if (stop.stop_requested())
                 return std::unexpected(WriterError::cancelled());
