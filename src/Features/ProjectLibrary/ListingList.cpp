@@ -127,6 +127,11 @@ bool ListingList::isDropTargeted() const { return m_highlight->isVisible(); }
 
 QString ListingList::placeholderText()
 {
+    // A way in that opens nothing yet is not offered.
+    const QList<AppCommands::KeyBinding>& table = AppCommands::keyTable();
+    const auto reopen = std::ranges::find(table, QString(CommandName::reopenArchive), &AppCommands::KeyBinding::command);
+    if (reopen == table.cend() || !reopen->unavailable.isEmpty())
+        return QStringLiteral("Drop a folder of photos or clips here — or %1 to pick one.").arg(keysOf(CommandName::newListing));
     return QStringLiteral("Drop a folder of photos or clips here — or %1 to pick one, %2 to reopen an archived listing.")
         .arg(keysOf(CommandName::newListing), keysOf(CommandName::reopenArchive));
 }

@@ -96,8 +96,8 @@ TEST_F(ProjectLibraryViewTest, anEmptyStoreShowsThePlaceholderUnderTheHeader)
         texts.append(label->text());
     EXPECT_TRUE(texts.contains(QStringLiteral("No Listings Yet")));
     EXPECT_TRUE(texts.contains(ListingList::placeholderText()));
-    EXPECT_TRUE(ListingList::placeholderText().startsWith(QStringLiteral("Drop a folder of photos or clips here — or Ctrl+N to pick one, ")));
-    EXPECT_TRUE(ListingList::placeholderText().endsWith(QStringLiteral("+O to reopen an archived listing.")));
+    // Reopening an archive is not offered while nothing opens one.
+    EXPECT_EQ(ListingList::placeholderText(), QStringLiteral("Drop a folder of photos or clips here — or Ctrl+N to pick one."));
     EXPECT_TRUE(view->newListingButton()->isVisible());
     EXPECT_FALSE(view->newListingButton()->accessibleName().isEmpty());
 
