@@ -1,5 +1,7 @@
 #include "Platform/OpenedFile.h"
 
+#include "Platform/RegularFile.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -11,22 +13,6 @@
 namespace {
 
 const QString kRead = QStringLiteral("read");
-
-std::expected<void, FileError> refuseUnlessRegular(const QString& path, mode_t mode)
-{
-    if (S_ISREG(mode))
-        return {};
-    if (S_ISDIR(mode))
-        return std::unexpected(FileError::fromErrno(kRead, path, EISDIR));
-    QString what = QStringLiteral("a special file");
-    if (S_ISFIFO(mode))
-        what = QStringLiteral("a named pipe");
-    else if (S_ISCHR(mode) || S_ISBLK(mode))
-        what = QStringLiteral("a device");
-    else if (S_ISSOCK(mode))
-        what = QStringLiteral("a socket");
-    return std::unexpected(FileError{kRead, path, QStringLiteral("it is %1, not a regular file").arg(what), 0});
-}
 
 }  // namespace
 
@@ -48,7 +34,7 @@ std::expected<OpenedFile, FileError> OpenedFile::open(const QString& path)
         ::close(fd);
         return std::unexpected(FileError::fromErrno(kRead, path, code));
     }
-    if (auto regular = refuseUnlessRegular(path, info.st_mode); !regular) {
+    if (auto regular = RegularFile::refuseUnlessRegular(path, info.st_mode); !regular) {
         ::close(fd);
         return std::unexpected(regular.error());
     }

@@ -12,6 +12,8 @@ namespace {
 
 const QString kRead = QStringLiteral("read");
 
+}  // namespace
+
 std::expected<void, FileError> refuseUnlessRegular(const QString& path, mode_t mode)
 {
     if (S_ISREG(mode))
@@ -27,8 +29,6 @@ std::expected<void, FileError> refuseUnlessRegular(const QString& path, mode_t m
         what = QStringLiteral("a socket");
     return std::unexpected(FileError{kRead, path, QStringLiteral("it is %1, not a regular file").arg(what), 0});
 }
-
-}  // namespace
 
 std::expected<void, FileError> check(const QString& path)
 {

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <sys/types.h>
+
 #include <expected>
 
 // Paths come from folders the user picked and from other people's archives, so a name like
@@ -15,6 +17,9 @@ namespace RegularFile {
 // Fails with the reason the path cannot be read as a file: missing, unreadable, or what it is
 // instead of a regular file. The error's operation is "read".
 std::expected<void, FileError> check(const QString& path);
+
+// Refuses what a file's mode (from stat or fstat) says is not a regular file, naming what it is.
+std::expected<void, FileError> refuseUnlessRegular(const QString& path, mode_t mode);
 
 // Opens a checked path for reading without ever blocking in the open itself, and checks the
 // opened file again, so a pipe swapped in after the check is refused too. Answers the
