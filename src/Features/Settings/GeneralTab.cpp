@@ -100,34 +100,41 @@ GeneralTab::GeneralTab(SettingsContext context, QWidget* parent)
     renderDiagnostics();
 }
 
-QWidget* GeneralTab::outputSection()
+QWidget* GeneralTab::folderSection(const FolderSection& folder, QLabel*& path, QPushButton*& useDefault)
 {
     QVBoxLayout* column = nullptr;
-    auto* box = section(QStringLiteral("Output Location"),
-                        QStringLiteral("Where rendered videos and thumbnails are saved (in a subfolder per listing). "
-                                       "Defaults to your Videos folder."),
-                        column);
+    auto* box = section(folder.title, folder.explanation, column);
     auto* form = new QFormLayout;
-    m_outputPath = pathLabel();
-    m_outputPath->setAccessibleName(QStringLiteral("Output folder"));
-    form->addRow(QStringLiteral("Folder"), m_outputPath);
+    path = pathLabel();
+    path->setAccessibleName(folder.noun.at(0).toUpper() + folder.noun.mid(1) + QStringLiteral(" folder"));
+    form->addRow(QStringLiteral("Folder"), path);
     column->addLayout(form);
     auto* row = new QHBoxLayout;
     auto* choose = new QPushButton(QStringLiteral("Choose…"));
-    choose->setAccessibleName(QStringLiteral("Choose output folder"));
-    connect(choose, &QPushButton::clicked, this, &GeneralTab::chooseOutputFolder);
-    m_outputDefault = new QPushButton(QStringLiteral("Use Videos Folder"));
-    m_outputDefault->setAccessibleName(QStringLiteral("Use Videos Folder for output"));
-    connect(m_outputDefault, &QPushButton::clicked, this, [this] {
-        OutputSettings::setCustomFolderRef(std::nullopt);
+    choose->setAccessibleName(QStringLiteral("Choose %1 folder").arg(folder.noun));
+    connect(choose, &QPushButton::clicked, this, folder.choose);
+    useDefault = new QPushButton(QStringLiteral("Use Videos Folder"));
+    useDefault->setAccessibleName(QStringLiteral("Use Videos Folder for %1").arg(folder.defaultFor));
+    connect(useDefault, &QPushButton::clicked, this, [this, reset = folder.reset] {
+        reset();
         renderFolders();
     });
     row->addWidget(choose);
-    row->addWidget(m_outputDefault);
+    row->addWidget(useDefault);
     row->addStretch(1);
     column->addLayout(row);
     finish(box, column);
     return box;
+}
+
+QWidget* GeneralTab::outputSection()
+{
+    return folderSection({QStringLiteral("Output Location"),
+                          QStringLiteral("Where rendered videos and thumbnails are saved (in a subfolder per listing). "
+                                         "Defaults to your Videos folder."),
+                          QStringLiteral("output"), QStringLiteral("output"), &GeneralTab::chooseOutputFolder,
+                          [] { OutputSettings::setCustomFolderRef(std::nullopt); }},
+                         m_outputPath, m_outputDefault);
 }
 
 QWidget* GeneralTab::metadataSection()
@@ -169,32 +176,12 @@ QWidget* GeneralTab::metadataSection()
 
 QWidget* GeneralTab::librarySection()
 {
-    QVBoxLayout* column = nullptr;
-    auto* box = section(QStringLiteral("Archive Location"),
-                        QStringLiteral("Where “Archive & Close” saves a listing’s portable .quintara archive. Point it "
-                                       "at an external drive or a synced folder. Defaults to your Videos folder."),
-                        column);
-    auto* form = new QFormLayout;
-    m_libraryPath = pathLabel();
-    m_libraryPath->setAccessibleName(QStringLiteral("Archive folder"));
-    form->addRow(QStringLiteral("Folder"), m_libraryPath);
-    column->addLayout(form);
-    auto* row = new QHBoxLayout;
-    auto* choose = new QPushButton(QStringLiteral("Choose…"));
-    choose->setAccessibleName(QStringLiteral("Choose archive folder"));
-    connect(choose, &QPushButton::clicked, this, &GeneralTab::chooseLibraryFolder);
-    m_libraryDefault = new QPushButton(QStringLiteral("Use Videos Folder"));
-    m_libraryDefault->setAccessibleName(QStringLiteral("Use Videos Folder for archives"));
-    connect(m_libraryDefault, &QPushButton::clicked, this, [this] {
-        LibrarySettings::setCustomFolderRef(std::nullopt);
-        renderFolders();
-    });
-    row->addWidget(choose);
-    row->addWidget(m_libraryDefault);
-    row->addStretch(1);
-    column->addLayout(row);
-    finish(box, column);
-    return box;
+    return folderSection({QStringLiteral("Archive Location"),
+                          QStringLiteral("Where “Archive & Close” saves a listing’s portable .quintara archive. Point it "
+                                         "at an external drive or a synced folder. Defaults to your Videos folder."),
+                          QStringLiteral("archive"), QStringLiteral("archives"), &GeneralTab::chooseLibraryFolder,
+                          [] { LibrarySettings::setCustomFolderRef(std::nullopt); }},
+                         m_libraryPath, m_libraryDefault);
 }
 
 QWidget* GeneralTab::complianceSection()

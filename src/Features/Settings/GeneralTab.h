@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <map>
 
 class QCheckBox;
@@ -49,6 +50,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A folder setting: its path, "Choose…" and "Use Videos Folder".
+    struct FolderSection {
+        QString title;
+        QString explanation;
+        QString noun;        // "output": "Output folder", "Choose output folder"
+        QString defaultFor;  // "Use Videos Folder for archives"
+        void (GeneralTab::*choose)();
+        std::function<void()> reset;
+    };
+    QWidget* folderSection(const FolderSection& folder, QLabel*& path, QPushButton*& useDefault);
     QWidget* outputSection();
     QWidget* metadataSection();
     QWidget* librarySection();
