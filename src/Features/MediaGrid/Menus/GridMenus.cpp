@@ -93,12 +93,16 @@ MenuEntries tagMenu(const GridMenuContext& c, const ProjectPhoto& item)
     return entries;
 }
 
+// An item whose sheet nobody has installed is shown off, saying so, rather than doing nothing.
 Entry opener(const QString& title, const std::function<void(const QUuid&)>& open, const QUuid& id)
 {
-    return Entry::item(title, [open, id] {
+    Entry entry = Entry::item(title, [open, id] {
         if (open)
             open(id);
-    });
+    }, bool(open));
+    if (!open)
+        entry.toolTip = QStringLiteral("This sheet is not available yet.");
+    return entry;
 }
 
 Entry deleteEntry(const GridMenuContext& c, const ProjectPhoto& item)

@@ -63,7 +63,9 @@ protected:
 
     GridMenuContext context()
     {
-        return {&listing, &surface, &edits, {}, {}, {}, {}, {}, [this] { ++heroGuides; }, [this] { ++moveGuides; }};
+        // As in the application: the custom overlay sheet is there; prompt, preview and reframe are not yet.
+        return {&listing, &surface, &edits, {}, {}, {}, {}, [](const QUuid&) {}, [this] { ++heroGuides; },
+                [this] { ++moveGuides; }};
     }
     MenuEntries item(char letter) { return GridMenus::itemMenu(context(), at(letter)); }
     MenuEntries selection() { return GridMenus::selectionMenu(context()); }
@@ -96,14 +98,14 @@ TEST_F(GridMenusTest, aTileMenuOffersWhatItsModeAndKindAllow)
          {"Duplicate", "-", "-", "Color Label>", "-", "Use Frame as Cover Hero", "Tag>", "-", "-", "Delete Clip from Project"}},
         {"clip factory still", clipFactory(), 'a',
          QStringList{"Duplicate", "-", "Engine>", "-"} + cinematic
-             + QStringList{"Edit AI Prompt\u2026", "Preview Clip\u2026", "-", "Color Label>", "-", "Use as Cover Hero", "-",
+             + QStringList{"(Edit AI Prompt\u2026)", "(Preview Clip\u2026)", "-", "Color Label>", "-", "Use as Cover Hero", "-",
                            "Remove", "-", "Delete Photo from Project"}},
         {"walkthrough lane still", curating(RenderFormat::horizontal16x9), 'a',
          QStringList{"Remove from this cut", "-", "Duplicate", "-"} + cinematic
-             + QStringList{"Edit AI Prompt\u2026", "Camera Motion\u2026", "Preview Clip\u2026", "Clip length>", "-",
+             + QStringList{"(Edit AI Prompt\u2026)", "(Camera Motion\u2026)", "(Preview Clip\u2026)", "Clip length>", "-",
                            "Text Overlay>", "-", "Color Label>", "-", "Delete Photo from Project"}},
         {"ririv still", curating(RenderFormat::ririv9x16), 'a',
-         {"Remove from this cut", "-", "Duplicate", "-", "Camera Move>", "Camera Motion\u2026", "Preview Clip\u2026", "Clip length>", "-",
+         {"Remove from this cut", "-", "Duplicate", "-", "Camera Move>", "(Camera Motion\u2026)", "(Preview Clip\u2026)", "Clip length>", "-",
           "Text Overlay>", "-", "Color Label>", "-", "Delete Photo from Project"}},
         {"room video", footageRoom(RenderFormat::horizontal16x9), 'd',
          {"Duplicate", "-", "AI Cut (auto-pick best part)", "(Trim Clip\u2026)", "-", "Text Overlay>", "-", "Color Label>", "-",
