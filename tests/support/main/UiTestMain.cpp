@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv)
 {
-    TestEnvironment::isolateHome();
+    const TestEnvironment environment;
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int status = RUN_ALL_TESTS();
