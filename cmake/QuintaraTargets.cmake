@@ -28,7 +28,8 @@ function(quintara_layer name)
       ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/src/${dir}/*.h)
     list(APPEND sources ${found})
   endforeach()
-  add_library(${name} STATIC ${sources})
+  quintara_batched(${name} batches ${PROJECT_SOURCE_DIR}/src ${sources})
+  add_library(${name} STATIC ${sources} ${batches})
   quintara_moc_follows_sources(${name} ${sources})
   if(L_INCLUDE_VIEW)
     set(view ${PROJECT_BINARY_DIR}/layers/${name})
@@ -47,41 +48,76 @@ function(quintara_layer name)
   endif()
 endfunction()
 
-# Test files built QUINTARA_TEST_BATCH at a time, each batch one file that includes them
-# (a unity build): a test file mostly instantiates the same records' templates and inline
-# functions as its neighbours, and a batch compiles them once. The batches name the files
-# relative to tests/ (on the include path), so they read the same in every checkout and ccache
-# still hits from another folder; CMake's own UNITY_BUILD names them by absolute path.
+# Files built a batch at a time, each batch one file that includes them (a unity build): a file
+# mostly instantiates the same records' templates and inline functions as its neighbours in the
+# same folder, and at -O0 under the sanitizers emitting those again in every file costs more than
+# parsing it; a batch compiles them once. The batches name the files relative to a folder on the
+# include path (src/ through the layer's view, tests/), so they read the same in every checkout
+# and ccache still hits from another folder; CMake's own UNITY_BUILD names them by absolute path.
 # An edit rebuilds its whole batch: 1 turns batching off.
 set(QUINTARA_TEST_BATCH 6 CACHE STRING "Test files compiled together in one unity file")
+set(QUINTARA_SOURCE_BATCH 6 CACHE STRING "Files of src/ compiled together in one unity file")
 
-# quintara_batches(<target> <out-var> <sources>...): writes the batch files of <target> and
-# sets <out-var> to them; the sources themselves are marked not to be compiled on their own.
-function(quintara_batches target out)
-  set(sources ${ARGN})
-  list(LENGTH sources count)
-  if(QUINTARA_TEST_BATCH LESS_EQUAL 1 OR count EQUAL 0)
+# quintara_batches(<target> <out-var> <base> <size> [BY_FOLDER] <sources>...): writes the batch
+# files of <target>, naming the sources relative to <base>, and sets <out-var> to them; the
+# sources themselves are marked not to be compiled on their own. BY_FOLDER keeps each batch
+# within one folder, so a file added to a folder changes only that folder's batches.
+function(quintara_batches target out base size)
+  cmake_parse_arguments(B "BY_FOLDER" "" "" ${ARGN})
+  set(sources ${B_UNPARSED_ARGUMENTS})
+  if(size LESS_EQUAL 1 OR NOT sources)
     set(${out} "" PARENT_SCOPE)
     return()
   endif()
   set(batches)
-  math(EXPR last "${count} - 1")
-  foreach(first RANGE 0 ${last} ${QUINTARA_TEST_BATCH})
-    list(SUBLIST sources ${first} ${QUINTARA_TEST_BATCH} members)
-    set(content "")
-    foreach(source IN LISTS members)
-      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR}/tests ${source})
-      string(APPEND content "#include \"${relative}\"\n")
-    endforeach()
-    list(LENGTH batches index)
-    set(batch ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches/batch${index}.cpp)
-    file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
-    list(APPEND batches ${batch})
+  set(content "")
+  set(members 0)
+  set(folder "")
+  foreach(source IN LISTS sources)
+    get_filename_component(source_folder ${source} DIRECTORY)
+    if(members EQUAL size OR (B_BY_FOLDER AND members GREATER 0 AND NOT source_folder STREQUAL folder))
+      list(LENGTH batches index)
+      set(batch ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches/batch${index}.cpp)
+      file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
+      list(APPEND batches ${batch})
+      set(content "")
+      set(members 0)
+    endif()
+    set(folder ${source_folder})
+    file(RELATIVE_PATH relative ${base} ${source})
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR members "${members} + 1")
   endforeach()
+  list(LENGTH batches index)
+  set(batch ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches/batch${index}.cpp)
+  file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
+  list(APPEND batches ${batch})
   set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
-  # A test's fixture in an anonymous namespace is fine in its own file; GCC warns about it only
+  # A file-local type in an anonymous namespace is fine in its own file; GCC warns about it only
   # because the batch includes the file rather than compiling it as the main file.
   set_source_files_properties(${batches} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  set(${out} ${batches} PARENT_SCOPE)
+endfunction()
+
+# quintara_batched(<target> <out-var> <base> <sources>...): batches the sources of a library
+# (QUINTARA_SOURCE_BATCH at a time, each batch within one folder) and sets <out-var> to the
+# batch files to add to it. A file with flags of its own or marked SKIP_UNITY_BUILD_INCLUSION
+# (both set before this call), or that moc reads, is built alone.
+function(quintara_batched target out base)
+  set(batched)
+  foreach(source IN LISTS ARGN)
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_source_file_property(options ${source} COMPILE_OPTIONS)
+    get_source_file_property(no_pch ${source} SKIP_PRECOMPILE_HEADERS)
+    get_source_file_property(alone ${source} SKIP_UNITY_BUILD_INCLUSION)
+    file(STRINGS ${source} qobject REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|\\.moc\"")
+    if(NOT options AND NOT no_pch AND NOT alone AND NOT qobject)
+      list(APPEND batched ${source})
+    endif()
+  endforeach()
+  quintara_batches(${target} batches ${base} ${QUINTARA_SOURCE_BATCH} BY_FOLDER ${batched})
   set(${out} ${batches} PARENT_SCOPE)
 endfunction()
 
@@ -127,7 +163,7 @@ function(quintara_test_program name)
       list(APPEND batched ${source})
     endif()
   endforeach()
-  quintara_batches(${name} batches ${batched})
+  quintara_batches(${name} batches ${PROJECT_SOURCE_DIR}/tests ${QUINTARA_TEST_BATCH} ${batched})
   add_executable(${name} ${alone} ${batches} ${batched})
   quintara_moc_follows_sources(${name} ${sources})
   target_link_libraries(${name} PRIVATE quintara_test_support ${T_LIBS})

@@ -58,15 +58,19 @@ void rawDelete(const char* service, const QString& account)
 }
 
 // Runs only inside the private keyring session the harness starts (so it never touches the
-// user's own keyring), and skips with the reason when that keyring cannot be reached.
+// user's own keyring), and skips with the reason when that keyring cannot be reached (fails in CI).
 class KeychainStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         if (!std::getenv("QUINTARA_PRIVATE_KEYRING"))
             GTEST_SKIP() << "Needs the private keyring session: run through ctest (keychain_tests.keyring).";
-        if (const auto reason = KeychainStore::unavailableReason())
+        // CI installs the keyring (scripts/install-deps): there a missing one is a fault, not a skip.
+        if (const auto reason = KeychainStore::unavailableReason()) {
+            if (qEnvironmentVariable("CI") == QStringLiteral("true"))
+                FAIL() << "No keyring in CI: " << reason->toStdString();
             GTEST_SKIP() << "No keyring: " << reason->toStdString();
+        }
         for (const auto provider : KeychainStore::kProviders)
             for (const char* service : {KeychainStore::kService, KeychainStore::kLegacyService})
                 rawDelete(service, KeychainStore::account(provider));

@@ -2,7 +2,8 @@
 # Runs a test program inside a session bus of its own, with a private gnome-keyring unlocked by
 # an empty password, in a home folder of its own: the tests never see the user's keyring.
 # Without dbus-run-session or gnome-keyring-daemon the program still runs, against a bus
-# address that leads nowhere, and its keyring tests skip with that reason.
+# address that leads nowhere, and its keyring tests skip with that reason; in CI (CI=true),
+# where install-deps has installed both, that fails instead.
 program="$1"
 shift
 root=$(mktemp -d /tmp/quintara-keyring-XXXXXX) || exit 1
@@ -14,6 +15,10 @@ chmod 700 "$XDG_RUNTIME_DIR"
 unset DISPLAY WAYLAND_DISPLAY GNOME_KEYRING_CONTROL SSH_AUTH_SOCK
 
 if ! command -v dbus-run-session >/dev/null || ! command -v gnome-keyring-daemon >/dev/null; then
+    if [ "${CI:-}" = true ]; then
+        echo "dbus-run-session or gnome-keyring-daemon is missing (scripts/install-deps installs both)" >&2
+        exit 1
+    fi
     echo "dbus-run-session or gnome-keyring-daemon is missing: the keyring tests will skip" >&2
     DBUS_SESSION_BUS_ADDRESS="unix:path=$root/no-bus" "$program" "$@"
     exit $?

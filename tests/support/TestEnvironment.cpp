@@ -1,24 +1,60 @@
 #include "support/TestEnvironment.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <filesystem>
+#include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
-namespace TestEnvironment {
+namespace {
 
-void isolateHome()
+[[noreturn]] void giveUp(const char* what, const std::string& path)
 {
-    char pattern[] = "/tmp/quintara-test-home-XXXXXX";
-    const char* home = ::mkdtemp(pattern);
-    if (!home)
-        std::abort();
-    const std::string root(home);
-    ::setenv("HOME", root.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (root + "/.local/share").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (root + "/.config").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (root + "/.cache").c_str(), 1);
+    std::fprintf(stderr, "test environment: cannot %s %s\n", what, path.c_str());
+    std::abort();
+}
+
+void makeFolder(const std::string& path, mode_t mode)
+{
+    if (::mkdir(path.c_str(), mode) != 0)
+        giveUp("make", path);
+}
+
+}  // namespace
+
+TestEnvironment::TestEnvironment()
+{
+    // Below the temporary folder the program was given, if any (so a runner can keep all of a
+    // run's leftovers in one place), never inside another test program's.
+    const char* given = std::getenv("TMPDIR");
+    std::string pattern = (given && *given ? std::string(given) : std::string("/tmp")) + "/quintara-test-XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        giveUp("make a folder from", pattern);
+    m_root = pattern;
+
+    const std::string home = m_root + "/home";
+    const std::string temporary = m_root + "/tmp";
+    const std::string runtime = m_root + "/run";
+    makeFolder(home, 0700);
+    makeFolder(temporary, 0700);
+    // The runtime folder must be private, or Qt refuses it.
+    makeFolder(runtime, 0700);
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (home + "/.local/state").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::setenv("TMPDIR", temporary.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
 }
 
-}  // namespace TestEnvironment
+TestEnvironment::~TestEnvironment()
+{
+    std::error_code error;
+    std::filesystem::remove_all(m_root, error);
+    if (error)
+        std::fprintf(stderr, "test environment: could not remove %s: %s\n", m_root.c_str(), error.message().c_str());
+}

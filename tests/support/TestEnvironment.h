@@ -1,10 +1,20 @@
 #pragma once
 
-// Process-wide safety for test programs.
-namespace TestEnvironment {
+#include <string>
 
-// Points HOME and the XDG folders at a fresh temporary folder before Qt starts, so that even a
-// test that forgets its own root can never touch the real home folder; runs headless.
-void isolateHome();
+// Role: process-wide safety for a test program. For as long as it lives, HOME, the XDG folders
+// (config, data, cache, state, runtime) and TMPDIR point into a fresh folder of this process's
+// own, which it removes at the end: a test that forgets its own root can never touch the real
+// home folder, and test programs run side by side (ctest -j) never meet in a shared path.
+// Made first thing in main, before Qt starts and reads these; runs headless.
+// Thread: main, before any other thread starts and after they have all ended.
+class TestEnvironment {
+public:
+    TestEnvironment();
+    ~TestEnvironment();
+    TestEnvironment(const TestEnvironment&) = delete;
+    TestEnvironment& operator=(const TestEnvironment&) = delete;
 
-}  // namespace TestEnvironment
+private:
+    std::string m_root;
+};

@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    TestEnvironment::isolateHome();
+    const TestEnvironment environment;
     MediaLimits::apply();
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
