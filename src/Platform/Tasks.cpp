@@ -103,3 +103,8 @@ void Tasks::waitForAll()
 {
     m_pool.waitForDone();
 }
+
+int Tasks::maxThreads() const
+{
+    return m_pool.maxThreadCount();
+}

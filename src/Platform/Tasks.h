@@ -40,6 +40,8 @@ public:
     static Tasks& shared();
 
     TaskHandle run(std::function<void(std::stop_token)> work);
+    // How many pieces of work run at once at most.
+    int maxThreads() const;
 
     // Runs work on a worker and hands its result to onMain on the main thread, where receiver
     // must live. The hand-back is dropped when receiver is gone by then; it happens whether or

@@ -6,7 +6,6 @@
 #include "Platform/Tasks.h"
 
 #include <QFileInfo>
-#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -68,7 +67,8 @@ void forEachSlice(qsizetype count, qsizetype slice, const std::function<void(qsi
         }
     };
     const qsizetype slices = (count + slice - 1) / slice;
-    const int helpers = int(std::min<qsizetype>(slices - 1, std::max(0, QThread::idealThreadCount() - 1)));
+    // The caller takes slices too, so one worker fewer than the pool runs at once is enough.
+    const int helpers = int(std::min<qsizetype>(slices - 1, std::max(0, Tasks::shared().maxThreads() - 1)));
     for (int i = 0; i < helpers; ++i)
         Tasks::shared().run([takeSlices](std::stop_token) { takeSlices(); });
     takeSlices();
