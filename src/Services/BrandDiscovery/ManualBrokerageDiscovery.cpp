@@ -30,7 +30,7 @@ QList<DiscoveredBrokerage> parse(const QString& text)
             address = line.mid(comma + 1).trimmed();
         }
         const auto url = BrandSiteExtractor::normalizedURL(address);
-        if (!url || !url->host().contains(u'.'))
+        if (!url)
             continue;
         const QString key = hostKey(url->host());
         if (seen.contains(key))

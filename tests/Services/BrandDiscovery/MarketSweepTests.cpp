@@ -33,13 +33,14 @@ TEST(ManualBrokerageDiscoveryTest, ParsesAPastedList)
         " , HTTPS://WWW.Bayside.example \n"
         "Nameless,\n"
         "localhost\n"));
-    ASSERT_EQ(found.size(), 3);
+    ASSERT_EQ(found.size(), 4);
     EXPECT_EQ(found[0].name, QStringLiteral("alderbrook.example"));
     EXPECT_EQ(found[0].website, QStringLiteral("https://alderbrook.example"));
     EXPECT_EQ(found[1].name, QStringLiteral("Hilltop Realty"));
     EXPECT_EQ(found[1].website, QStringLiteral("https://hilltop.example/about"));
     EXPECT_EQ(found[2].name, QStringLiteral("bayside.example"));  // empty name: the host without "www."
     EXPECT_EQ(found[2].website, QStringLiteral("https://www.bayside.example"));
+    EXPECT_EQ(found[3].website, QStringLiteral("https://localhost"));
     EXPECT_NE(found[0].id, found[1].id);
     EXPECT_FALSE(found[0].address.has_value());
     EXPECT_FALSE(found[0].distanceMiles.has_value());

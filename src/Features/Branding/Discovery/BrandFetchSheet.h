@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/FileRef.h"
 #include "Platform/Tasks.h"
 #include "Services/BrandDiscovery/BrandScrapeResult.h"
 
@@ -15,8 +16,8 @@ class QPushButton;
 // The review sheet of a brokerage's scraped branding: every candidate with a check box, nothing
 // applied until Apply. Apply downloads a ticked logo (http or https only), rasterises it to
 // PNG, imports it into the brand-asset folder and then writes the ticked values into the
-// brokerage in one store write. Cancel, or closing the sheet mid-download, writes nothing.
-// Main thread.
+// brokerage in one store write and closes (accepted). Cancel, or closing the sheet mid-download,
+// writes nothing. Open it with open() or exec(); the caller owns it. Main thread.
 class BrandFetchSheet : public QDialog {
     Q_OBJECT
 public:
@@ -34,10 +35,12 @@ signals:
     void applied(const QUuid& brokerageID);
 
 public slots:
+    // Stops work in flight; whatever it brings back afterwards is dropped.
+    void reject() override;
     void apply();
 
 private:
-    void finish(const std::optional<QString>& logoPath, const QString& failure);
+    void finish(const std::optional<FileRef>& logo, const QString& failure);
 
     ProjectStore& m_store;
     QUuid m_brokerageID;
@@ -46,5 +49,6 @@ private:
     QLabel* m_status;
     QPushButton* m_apply;
     QPushButton* m_cancel;
+    bool m_closed = false;
     TaskHandle m_download;
 };
