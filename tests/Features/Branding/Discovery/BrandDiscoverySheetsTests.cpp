@@ -1,6 +1,7 @@
 #include "Features/Branding/Discovery/AgentLookupSheet.h"
 #include "Features/Branding/Discovery/AgentSearchView.h"
 #include "Features/Branding/Discovery/BrandCandidateList.h"
+#include "Features/Branding/Discovery/BrandDiscoveryBar.h"
 #include "Features/Branding/Discovery/BrandFetchSheet.h"
 #include "Features/Branding/Discovery/BrokerageSearchView.h"
 #include "Features/Branding/Discovery/MarketSweepView.h"
@@ -343,6 +344,40 @@ TEST_F(BrandDiscoverySheetsTest, SweepWaitsForWebActionsAndCanBeCancelled)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isRunning(); }, 10000));
     EXPECT_EQ(sheet.outcomeList()->topLevelItemCount(), 0);
     EXPECT_EQ(store.brokerageProfiles().size(), 1);
+}
+
+}  // namespace BrandDiscoverySheetsCases
+
+namespace BrandDiscoverySheetsCases {
+
+TEST_F(BrandDiscoverySheetsTest, TheBarOpensEachSheetOverItsWindow)
+{
+    QWidget window;
+    auto* bar = new BrandDiscoveryBar(store, &window);
+    QSignalSpy captured(bar, &BrandDiscoveryBar::captured);
+    window.show();
+
+    QTest::mouseClick(bar->findBrokerageButton(), Qt::LeftButton);
+    auto* brokerageSheet = window.findChild<BrokerageSearchView*>();
+    ASSERT_NE(brokerageSheet, nullptr);
+    EXPECT_TRUE(brokerageSheet->isVisible());
+    root.defaults().setBool(AIControls::webOutboundKey, false);
+    brokerageSheet->nameField()->setText(QStringLiteral("Hilltop"));
+    QTest::mouseClick(brokerageSheet->findButton(), Qt::LeftButton);
+    ASSERT_EQ(captured.size(), 1);
+    EXPECT_TRUE(store.brokerage(captured[0][0].toUuid()).has_value());
+
+    QTest::mouseClick(bar->findAgentButton(), Qt::LeftButton);
+    auto* agentSheet = window.findChild<AgentSearchView*>();
+    ASSERT_NE(agentSheet, nullptr);
+    EXPECT_TRUE(agentSheet->isVisible());
+    agentSheet->reject();
+
+    QTest::mouseClick(bar->sweepButton(), Qt::LeftButton);
+    auto* sweep = window.findChild<MarketSweepView*>();
+    ASSERT_NE(sweep, nullptr);
+    EXPECT_TRUE(sweep->isVisible());
+    sweep->reject();
 }
 
 }  // namespace BrandDiscoverySheetsCases
