@@ -91,7 +91,9 @@ std::expected<FileRef, QString> importLogo(const QUrl& url, const QString& folde
     }
     if (response->status < 200 || response->status >= 300)
         return std::unexpected(FetchError::http(response->status).description());
-    const auto png = LogoRasterizer::pngData(response->body, logoPixels, false);
+    // A vector logo draws sharp at any size, so a small one is enlarged; a bitmap never is.
+    const bool vector = response->body.left(4096).toLower().contains("<svg");
+    const auto png = LogoRasterizer::pngData(response->body, logoPixels, vector);
     if (!png)
         return std::unexpected(QStringLiteral("The logo could not be read as an image."));
     if (stop.stop_requested())

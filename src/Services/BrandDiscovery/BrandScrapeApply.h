@@ -47,7 +47,7 @@ BrokerageProfile applying(const BrokerageProfile& brokerage, const BrandScrapeRe
                           const BrandScrapeChoice& choice, const std::optional<FileRef>& importedLogo);
 
 // Downloads an http(s) picture (capped, few redirects, only while outbound web actions are
-// allowed), rasterises it to PNG and writes it as "<new UUID>.png" into folder. The error is
+// allowed), rasterises it to PNG (a vector logo enlarged toward logoPixels) and writes it as "<new UUID>.png" into folder. The error is
 // the text to show; a stop gives "Cancelled.".
 std::expected<FileRef, QString> importLogo(const QUrl& url, const QString& folder, const Defaults& defaults,
                                            const HttpClient& http, std::stop_token stop);

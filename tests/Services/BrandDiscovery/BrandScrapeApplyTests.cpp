@@ -76,7 +76,7 @@ TEST(BrandScrapeApplyTest, ImportsALogoAsPngOnlyFromTheWeb)
     ASSERT_TRUE(imported.has_value()) << imported.error().toStdString();
     EXPECT_TRUE(imported->path.startsWith(assets + u'/'));
     EXPECT_TRUE(imported->path.endsWith(QLatin1String(".png")));
-    EXPECT_EQ(QImage(imported->path).size(), QSize(100, 40));
+    EXPECT_EQ(QImage(imported->path).size(), QSize(800, 320));  // a vector logo, enlarged eight times
     EXPECT_EQ(imported->displayName, QStringLiteral("logo_homepage.png"));
 
     const QList<std::pair<QString, QString>> failures{

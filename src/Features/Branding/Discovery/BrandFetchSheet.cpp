@@ -47,6 +47,7 @@ BrandFetchSheet::BrandFetchSheet(ProjectStore& store, const QUuid& brokerageID, 
     auto* buttons = new QDialogButtonBox;
     m_cancel = buttons->addButton(QDialogButtonBox::Cancel);
     m_apply = buttons->addButton(QStringLiteral("Apply"), QDialogButtonBox::AcceptRole);
+    m_cancel->setAutoDefault(false);
     m_apply->setDefault(true);
     m_apply->setEnabled(!m_list->isEmpty());
     layout->addWidget(buttons);

@@ -56,10 +56,16 @@ DiscoverySearchSheet::DiscoverySearchSheet(ProjectStore& store, const QString& t
     auto* buttons = new QDialogButtonBox;
     m_cancel = buttons->addButton(QDialogButtonBox::Cancel);
     m_find = buttons->addButton(QStringLiteral("Find"), QDialogButtonBox::AcceptRole);
+    m_cancel->setAutoDefault(false);
     m_find->setDefault(true);
     layout->addWidget(buttons);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_find, &QPushButton::clicked, this, &DiscoverySearchSheet::proceed);
+    for (QLineEdit* field : {m_name, m_page})
+        connect(field, &QLineEdit::returnPressed, this, [this] {
+            if (m_find->isEnabled())
+                proceed();
+        });
     connect(m_name, &QLineEdit::textChanged, this, &DiscoverySearchSheet::updateFindButton);
     connect(m_page, &QLineEdit::textChanged, this, &DiscoverySearchSheet::updateFindButton);
     setStage(Stage::form);

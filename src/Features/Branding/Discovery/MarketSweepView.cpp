@@ -69,6 +69,8 @@ MarketSweepView::MarketSweepView(ProjectStore& store, QWidget* parent) : QDialog
     m_cancel = buttons->addButton(QDialogButtonBox::Cancel);
     m_add = buttons->addButton(QStringLiteral("Add Selected"), QDialogButtonBox::ApplyRole);
     m_start = buttons->addButton(QStringLiteral("Start Sweep"), QDialogButtonBox::AcceptRole);
+    m_cancel->setAutoDefault(false);
+    m_add->setAutoDefault(false);
     m_start->setDefault(true);
     m_add->setEnabled(false);
     layout->addWidget(buttons);

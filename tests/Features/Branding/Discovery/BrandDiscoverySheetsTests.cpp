@@ -97,7 +97,7 @@ TEST_F(BrandDiscoverySheetsTest, ReviewSheetAppliesTheTickedValuesInOneWrite)
     ASSERT_TRUE(saved->logoRef.has_value());
     EXPECT_EQ(saved->logos->landscape, saved->logoRef);
     EXPECT_TRUE(saved->logoRef->path.startsWith(AppPaths::brandAssets()));
-    EXPECT_EQ(QImage(saved->logoRef->path).size(), QSize(100, 40));
+    EXPECT_EQ(QImage(saved->logoRef->path).size(), QSize(800, 320));
     EXPECT_EQ(site.server().count("/uploads/logo_homepage.svg"), 1);
 }
 
@@ -184,7 +184,7 @@ TEST_F(BrandDiscoverySheetsTest, BrokerageSearchCreatesTheRecordWithTheReviewedB
     QSignalSpy writes(&store, &ProjectStore::brokerageProfilesChanged);
     sheet.nameField()->setText(QStringLiteral("  Tessaly Homes "));
     sheet.pageField()->setText(site.url("/"));
-    QTest::mouseClick(sheet.findButton(), Qt::LeftButton);
+    QTest::keyClick(sheet.pageField(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.candidates() != nullptr; }, 10000));
     EXPECT_EQ(writes.size(), 0);  // nothing is kept until Add
     EXPECT_EQ(sheet.findButton()->text(), QStringLiteral("Add"));
