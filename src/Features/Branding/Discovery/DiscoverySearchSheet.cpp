@@ -30,6 +30,8 @@ DiscoverySearchSheet::DiscoverySearchSheet(ProjectStore& store, const QString& t
     m_name->setPlaceholderText(namePrompt);
     m_page = new QLineEdit;
     m_page->setPlaceholderText(QStringLiteral("https://… (optional)"));
+    m_name->setAccessibleName(QStringLiteral("Name"));
+    m_page->setAccessibleName(QStringLiteral("Web page"));
     form->addRow(QStringLiteral("Name"), m_name);
     form->addRow(QStringLiteral("Web page"), m_page);
     layout->addLayout(form);
