@@ -9,6 +9,7 @@
 #include "Services/LanguageModel/AIControls.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -104,6 +105,11 @@ std::expected<FileRef, QString> importLogo(const QUrl& url, const QString& folde
     const QString path = folder + u'/' + TextForms::uuidText(QUuid::createUuid()) + QStringLiteral(".png");
     if (auto written = AtomicFile::write(path, *png); !written)
         return std::unexpected(written.error().description());
+    // Asked to stop while writing: the asker is gone and nothing would ever refer to the file.
+    if (stop.stop_requested()) {
+        QFile::remove(path);
+        return std::unexpected(FetchError::of(FetchError::Kind::cancelled).description());
+    }
     QString shown = QFileInfo(url.path()).completeBaseName();
     if (shown.isEmpty())
         shown = url.host();

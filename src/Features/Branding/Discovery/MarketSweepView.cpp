@@ -84,12 +84,7 @@ MarketSweepView::MarketSweepView(ProjectStore& store, QWidget* parent) : QDialog
         else
             reject();
     });
-    connect(m_outcomes, &QTreeWidget::itemChanged, this, [this] {
-        bool any = false;
-        for (int i = 0; i < m_outcomes->topLevelItemCount(); ++i)
-            any = any || m_outcomes->topLevelItem(i)->checkState(nameColumn) == Qt::Checked;
-        m_add->setEnabled(any && !m_running);
-    });
+    connect(m_outcomes, &QTreeWidget::itemChanged, this, &MarketSweepView::updateAddButton);
     updateEstimate();
 }
 
@@ -185,7 +180,15 @@ void MarketSweepView::sweepEnded(bool cancelled)
     m_status->setText(cancelled ? QStringLiteral("Sweep cancelled after %1 of %2 sites.").arg(m_results.size()).arg(m_candidates.size())
                                 : QStringLiteral("Sweep finished: %1 sites.").arg(m_results.size()));
     updateEstimate();
-    emit m_outcomes->itemChanged(nullptr, 0);
+    updateAddButton();
+}
+
+void MarketSweepView::updateAddButton()
+{
+    bool any = false;
+    for (int i = 0; i < m_outcomes->topLevelItemCount() && i < m_results.size(); ++i)
+        any = any || (!m_results[i].added && m_outcomes->topLevelItem(i)->checkState(nameColumn) == Qt::Checked);
+    m_add->setEnabled(any && !m_running);
 }
 
 void MarketSweepView::addTicked()
@@ -212,8 +215,8 @@ void MarketSweepView::addTicked()
         item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable & ~Qt::ItemIsEnabled);
         item->setText(statusColumn, enumLabel(m_results[i].status) + QStringLiteral(" \u00B7 Added"));
     }
-    m_status->setText(QStringLiteral("Added %1 brokerage%2.").arg(added.size()).arg(added.size() == 1 ? "" : "es"));
-    m_add->setEnabled(false);
+    m_status->setText(QStringLiteral("Added %1 brokerage%2.").arg(added.size()).arg(added.size() == 1 ? "" : "s"));
+    updateAddButton();
 }
 
 void MarketSweepView::reject()

@@ -41,6 +41,7 @@ public slots:
 
 private:
     void updateEstimate();
+    void updateAddButton();
     void showOutcome(const SweepOutcome& outcome);
     void sweepEnded(bool cancelled);
 
