@@ -4,6 +4,7 @@
 #include "App/MainDetail.h"
 #include "App/MainSidebar.h"
 #include "App/RenderSheetOpener.h"
+#include "Features/Branding/Discovery/BrandDiscoveryBar.h"
 #include "Features/CameraCard/CardImportFlow.h"
 #include "Features/Inspector/Style/InspectorActions.h"
 #include "Features/Inspector/Style/RirivSmartPick.h"
@@ -60,6 +61,9 @@ MainWindow::MainWindow(ProjectStore& store, LaunchOptions launch, QWidget* paren
     connect(m_menuActions.quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
     connect(m_sidebar, &MainSidebar::sectionChanged, this, &MainWindow::setSection);
+    auto* discovery = new BrandDiscoveryBar(m_store, m_sidebar->brandingLibrarySlot());
+    m_sidebar->brandingLibrarySlot()->layout()->addWidget(discovery);
+    connect(discovery, &BrandDiscoveryBar::captured, this, [this](const QUuid& id) { selectProfile(id); });
     for (auto changed : {&ProjectStore::projectsChanged, &ProjectStore::brokerageProfilesChanged,
                          &ProjectStore::teamProfilesChanged, &ProjectStore::agentProfilesChanged,
                          &ProjectStore::nationalBrandsChanged, &ProjectStore::complianceBodiesChanged})

@@ -36,6 +36,8 @@ struct FakeHttpServer::State {
         switch (now.behaviour) {
         case Reply::Behaviour::answer:
             out.status = now.status;
+            for (const auto& [name, value] : now.headers)
+                out.set_header(name.toStdString(), value.toStdString());
             out.set_content(now.body.toStdString(), now.contentType.toStdString());
             break;
         case Reply::Behaviour::hang:

@@ -43,6 +43,7 @@ public:
         QByteArray body;
         QByteArray contentType = "application/json";
         Behaviour behaviour = Behaviour::answer;
+        QList<std::pair<QByteArray, QByteArray>> headers = {};  // sent with an answer, e.g. "Location"
 
         static Reply hanging() { return {0, {}, {}, Behaviour::hang}; }
         static Reply dropping(int status = 200) { return {status, {}, {}, Behaviour::drop}; }

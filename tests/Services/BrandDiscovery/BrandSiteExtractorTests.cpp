@@ -1,0 +1,154 @@
+#include "Services/BrandDiscovery/BrandSiteExtractor.h"
+#include "Services/BrandDiscovery/HeadshotRanking.h"
+
+#include "support/FakeBrandSite.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+namespace {
+
+const QUrl sampleHome(QStringLiteral("https://www.alderbrook.example/"));
+
+BrandScrapeResult samplePage()
+{
+    return BrandSiteExtractor::extract(QString::fromUtf8(FakeBrandSite::homePage()), sampleHome);
+}
+
+}  // namespace
+
+TEST(BrandSiteExtractorTest, ReadsTheSamplePageCandidates)
+{
+    const BrandScrapeResult page = samplePage();
+    EXPECT_EQ(page.title, QStringLiteral("Alder & Brook Real Estate | Tessaly REALTORS\u00AE"));
+    EXPECT_EQ(page.siteDescription, QStringLiteral("Our team is here to Help People find a home."));
+    ASSERT_EQ(page.colors.size(), 2);
+    EXPECT_EQ(page.colors[0], (ColorHit{QStringLiteral("#ffb600"), 3}));  // the theme colour and twice in the style
+    EXPECT_EQ(page.colors[1], (ColorHit{QStringLiteral("#101820"), 1}));
+
+    ASSERT_EQ(page.logos.size(), 2);
+    EXPECT_EQ(page.logos[0], (LogoCandidate{QUrl("https://www.alderbrook.example/uploads/logo_homepage.svg"),
+                                            QStringLiteral("logo"), true}));
+    EXPECT_EQ(page.logos[1], (LogoCandidate{QUrl("https://www.alderbrook.example/uploads/favicon.ico"),
+                                            QStringLiteral("icon"), false}));
+    ASSERT_EQ(page.images.size(), 1);  // the SVG logo is no general picture
+    EXPECT_TRUE(page.images[0].url.toString().contains(QLatin1String("agent-perrin-holt-headshot")));
+
+    QSet<QString> platforms;
+    for (const SocialHit& hit : page.socials)
+        platforms.insert(hit.platform);
+    EXPECT_EQ(platforms, (QSet<QString>{QStringLiteral("facebook"), QStringLiteral("instagram")}));
+    EXPECT_EQ(page.phones, QList<QString>{QString::fromLatin1(FakeBrandSite::phone)});
+    EXPECT_EQ(page.emails, QList<QString>{QString::fromLatin1(FakeBrandSite::email)});
+    EXPECT_EQ(page.sourceURL, sampleHome);
+}
+
+TEST(BrandSiteExtractorTest, KeepsOnlyWebAddressesAndPlainTextContacts)
+{
+    const QString html = QStringLiteral(
+        "<!DOCTYPE html><html><body>"
+        "<img src='javascript:alert(1)' class='logo'><img src='data:image/png;base64,AAAA' id='logo'>"
+        "<img src=\"file:///etc/logo.png\" alt=\"logo\"><img src=//cdn.example/p/house.webp>"
+        "<a href='https://www.facebook.com/sharer/sharer.php?u=x'>share</a><a href='https://x.com/'>home</a>"
+        "<a href='https://twitter.com/alder'>t</a>"
+        "<!-- <a href='mailto:hidden@example.com'>x</a> -->"
+        "<script>var c = '#123456'; var m = 'script@example.com';</script>"
+        "<p>Reach us at (555) 010-9999, 555.010.8888 or info@alder.example. Not 1234567890123.</p>"
+        "<p>retina@2x.png</p></body></html>");
+    const BrandScrapeResult page = BrandSiteExtractor::extract(html, QUrl("http://alder.example/dir/"));
+    EXPECT_TRUE(page.logos.isEmpty());
+    ASSERT_EQ(page.images.size(), 1);
+    EXPECT_EQ(page.images[0].url, QUrl("http://cdn.example/p/house.webp"));
+    ASSERT_EQ(page.socials.size(), 1);
+    EXPECT_EQ(page.socials[0], (SocialHit{QStringLiteral("x"), QUrl("https://twitter.com/alder")}));
+    EXPECT_EQ(page.phones, (QList<QString>{QStringLiteral("(555) 010-9999"), QStringLiteral("555.010.8888")}));
+    EXPECT_EQ(page.emails, QList<QString>{QStringLiteral("info@alder.example")});
+    EXPECT_TRUE(page.colors.isEmpty());
+}
+
+TEST(BrandSiteExtractorTest, SurvivesBrokenAndHostileMarkup)
+{
+    // Unclosed quotes, tags and comments end the pass instead of running past the text.
+    for (const char* html : {"<a href=\"https://www.instagram.com/x", "<title>Open", "<!-- never closed <img src=a.png>",
+                             "<<<<>>>>", "<img src=", "&#xFFFFFFFF; &#0; &bogus; &", ""}) {
+        const BrandScrapeResult page = BrandSiteExtractor::extract(QString::fromLatin1(html), sampleHome);
+        EXPECT_TRUE(page.logos.isEmpty()) << html;
+    }
+    EXPECT_EQ(BrandSiteExtractor::extract(QStringLiteral("<title>Open"), sampleHome).title, QStringLiteral("Open"));
+
+    // A long run of near-matches stays linear: no backtracking.
+    QString crowd;
+    for (int i = 0; i < 50'000; ++i)
+        crowd += QStringLiteral("@a#12345 555-01 ");
+    for (int i = 0; i < 50'000; ++i)
+        crowd += QStringLiteral("<a href='");
+    const BrandScrapeResult page = BrandSiteExtractor::extract(crowd, sampleHome);
+    EXPECT_TRUE(page.emails.isEmpty());
+    EXPECT_TRUE(page.phones.isEmpty());
+}
+
+TEST(BrandSiteExtractorTest, NormalizesTypedAddresses)
+{
+    struct Case {
+        const char* typed;
+        const char* expected;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"alderbrook.example", "https://alderbrook.example"},
+        {"  www.alderbrook.example/about \t", "https://www.alderbrook.example/about"},
+        {"HTTP://Alder.example/", "http://alder.example/"},
+        {"Https://alder.example", "https://alder.example"},
+        {"httpsomething.com", "https://httpsomething.com"},  // a host that begins "http"
+        {"http-realty.com/team", "https://http-realty.com/team"},
+        {"ftp://alder.example", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"mailto:office@alder.example", nullptr},
+        {"https://trusted.example@evil.example/", nullptr},
+        {"", nullptr},
+        {"   ", nullptr},
+        {"not a url at all", nullptr},
+        {"https://", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto url = BrandSiteExtractor::normalizedURL(QString::fromLatin1(c.typed));
+        if (!c.expected) {
+            EXPECT_FALSE(url.has_value()) << c.typed << " gave " << url->toString().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(url.has_value()) << c.typed;
+        EXPECT_EQ(url->toString(), QString::fromLatin1(c.expected)) << c.typed;
+    }
+}
+
+TEST(BrandSiteExtractorTest, FailureTextsAreTheUsersOwn)
+{
+    using FetchError = BrandSiteExtractor::FetchError;
+    EXPECT_EQ(FetchError::http(503).description(), QStringLiteral("The site returned an error (HTTP 503)."));
+    EXPECT_EQ(FetchError::of(FetchError::Kind::badURL).description(),
+              QStringLiteral("That doesn't look like a valid web address."));
+    EXPECT_EQ(FetchError::of(FetchError::Kind::blocked).description(),
+              QStringLiteral("The site blocked automated access (bot challenge). Enter branding manually or try a "
+                             "different page."));
+    EXPECT_EQ(FetchError::of(FetchError::Kind::notReadable).description(),
+              QStringLiteral("Couldn't read the page content."));
+}
+
+TEST(HeadshotRankingTest, PrefersThePersonOverLogosAndIcons)
+{
+    const QList<LogoCandidate> ranked = HeadshotRanking::rankedHeadshots(samplePage(), QStringLiteral("Perrin Holt"));
+    ASSERT_EQ(ranked.size(), 3);
+    EXPECT_TRUE(ranked[0].url.toString().contains(QLatin1String("agent-perrin-holt-headshot")));
+
+    // The name hint decides between two people on one page.
+    BrandScrapeResult team;
+    team.images = {{QUrl("https://a.example/people/sam-lee.jpg"), QStringLiteral("image"), false},
+                   {QUrl("https://a.example/people/jane-doe.jpg"), QStringLiteral("image"), false}};
+    team.logos = {{QUrl("https://a.example/jane-doe-logo.svg"), QStringLiteral("logo"), true}};
+    const QList<LogoCandidate> forJane = HeadshotRanking::rankedHeadshots(team, QStringLiteral("Jane Doe"));
+    ASSERT_EQ(forJane.size(), 3);
+    EXPECT_EQ(forJane[0].url, QUrl("https://a.example/people/jane-doe.jpg"));
+    EXPECT_EQ(forJane[2].url, QUrl("https://a.example/jane-doe-logo.svg"));
+    EXPECT_EQ(HeadshotRanking::rankedHeadshots(team, {})[0].url, QUrl("https://a.example/people/sam-lee.jpg"));
+}
