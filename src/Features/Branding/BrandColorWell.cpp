@@ -27,6 +27,7 @@ BrandColorWell::BrandColorWell(QString label, const BrandEditorKit& kit, QWidget
 {
     setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QPushButton::clicked, this, [this] {
         QPointer<BrandColorWell> self(this);
         m_choose(this, m_color, [self](QColor picked) {

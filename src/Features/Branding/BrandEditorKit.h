@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Shared/CardClock.h"
+#include "Platform/Clock.h"
 #include "Platform/Defaults.h"
 
 #include <QColor>
@@ -10,6 +11,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QObject;
@@ -49,7 +51,9 @@ struct BrandEditorKit {
     BrandingFetcher fetchBranding;     // empty: brand discovery is not in this build
     AgentLookupOpener openAgentLookup;  // empty: likewise
     ImageDecoder decodeImage;      // the bounded logo decoder at 600 px when empty
-    CardClock::Source clock = CardClock::wall();
+    CardClock::Source clock = CardClock::wall();  // the previews' loop time
+    std::shared_ptr<Clock> calendar = Clock::system();  // dates stamped into records
+
 
     Defaults& settings() const { return defaults ? *defaults : Defaults::standard(); }
 };

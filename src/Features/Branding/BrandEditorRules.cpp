@@ -163,6 +163,35 @@ QString logoKey(const QList<FileRef>& candidates, bool dark)
     return parts.join(u'|');
 }
 
+QList<FileRef> agentLogoCandidates(const std::optional<BrokerageProfile>& brokerage)
+{
+    if (!brokerage)
+        return {};
+    const LogoSet set = brokerage->logos.value_or(LogoSet{});
+    const std::optional<FileRef> lead = set.landscape ? set.landscape : brokerage->logoRef ? brokerage->logoRef : set.square;
+    QList<FileRef> candidates;
+    for (const std::optional<FileRef>& ref : {brokerage->theme.isDarkBackground() ? set.reversed : std::nullopt, lead,
+                                              brokerage->logoRef, set.landscape, set.square, set.reversed})
+        if (ref)
+            candidates.append(*ref);
+    return candidates;
+}
+
+QString agentTitleLine(const QString& title, const std::optional<QList<QString>>& designations)
+{
+    const QString credentials = QStringList(designations.value_or(QList<QString>{})).join(QStringLiteral(", "));
+    if (!title.isEmpty() && !credentials.isEmpty())
+        return title + QStringLiteral(" \u00B7 ") + credentials;
+    return credentials.isEmpty() ? title : credentials;
+}
+
+QString agentOutroTitle(const std::optional<BrokerageProfile>& brokerage)
+{
+    if (!brokerage)
+        return QStringLiteral("Outro (no brokerage \u2014 neutral theme)");
+    return QStringLiteral("Outro (") + brokerage->brokerageName + QStringLiteral(" brand)");
+}
+
 QList<Choice> teamChoices(const QList<TeamProfile>& teams, const QString& noneLabel)
 {
     return sortedChoices(teams, &TeamProfile::teamName, noneLabel);

@@ -64,6 +64,15 @@ QList<FileRef> logoCandidates(const std::optional<FileRef>& logoRef, const std::
 // background, so replacing any file it may show reloads it.
 QString logoKey(const QList<FileRef>& candidates, bool dark);
 
+// The agent outro's logo files for the linked brokerage, in order: on a dark card the dark-card
+// logo first, then the landscape (else the main, else the square) logo, then the main,
+// landscape, square and dark-card logos; absent ones dropped, repeats kept.
+QList<FileRef> agentLogoCandidates(const std::optional<BrokerageProfile>& brokerage);
+// The agent outro's title line: the title and the designations joined by " · ".
+QString agentTitleLine(const QString& title, const std::optional<QList<QString>>& designations);
+// The agent outro tile's title for the linked brokerage.
+QString agentOutroTitle(const std::optional<BrokerageProfile>& brokerage);
+
 // A choice of a form's picker over other records.
 struct Choice {
     QString label;

@@ -83,7 +83,7 @@ BrandFileGuidelines::BrandFileGuidelines(Kind kind, QWidget* parent)
 {
     setFont(captionFont(this));
     m_disclosure->setText(kind == Kind::logo ? QStringLiteral("What makes a good logo")
-                                             : QStringLiteral("Photo guidelines & AI reformat prompt"));
+                                             : QStringLiteral("Photo guidelines && AI reformat prompt"));
     m_disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_disclosure->setArrowType(Qt::RightArrow);
     m_disclosure->setCheckable(true);

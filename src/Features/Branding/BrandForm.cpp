@@ -221,7 +221,8 @@ void BrandForm::row(Section& section, const QString& label, QWidget* field, std:
     if (label.isEmpty()) {
         section.rows->addRow(field);
     } else {
-        auto* name = new QLabel(label);
+        // A label with a buddy reads "&" as a shortcut mark: doubled, it shows as written.
+        auto* name = new QLabel(QString(label).replace(u'&', QStringLiteral("&&")));
         name->setTextFormat(Qt::PlainText);
         name->setBuddy(field);
         section.rows->addRow(name, field);

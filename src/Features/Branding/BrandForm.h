@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/EnumTable.h"
+
 #include <QHash>
 #include <QList>
 #include <QScrollArea>
@@ -35,6 +37,16 @@ public:
         QString label;
         QVariant value;  // null: the none choice
     };
+
+    // One option per case of an enumeration, labelled from its table, standing for int(case).
+    template <class Enum>
+    static QList<Option> optionsOf()
+    {
+        QList<Option> options;
+        for (const auto& entry : EnumTraits<Enum>::entries)
+            options.append({QString::fromUtf8(entry.label), QVariant(int(entry.value))});
+        return options;
+    }
 
     // `branded`: text fields take the application's branded field look.
     explicit BrandForm(bool branded, QWidget* parent = nullptr);

@@ -44,15 +44,6 @@ QString trimmedSite(const BrokerageProfile& brokerage)
     return site.mid(start, end - start);
 }
 
-template <class Enum>
-QList<BrandForm::Option> enumOptions()
-{
-    QList<BrandForm::Option> options;
-    for (const auto& entry : EnumTraits<Enum>::entries)
-        options.append({QString::fromUtf8(entry.label), QVariant(int(entry.value))});
-    return options;
-}
-
 }  // namespace
 
 BrokerageProfileEditor::BrokerageProfileEditor(ProjectStore& store, QUuid id, BrandEditorKit kit, QWidget* parent)
@@ -228,7 +219,7 @@ void BrokerageProfileEditor::build()
                        "is the fine divider/underline accent."));
     auto isBrand = [now] { return now().theme.backgroundMode == CardBackgroundMode::brand; };
     form.picker(
-        style, QStringLiteral("Card background"), [] { return enumOptions<CardBackgroundMode>(); },
+        style, QStringLiteral("Card background"), [] { return BrandForm::optionsOf<CardBackgroundMode>(); },
         [now] { return QVariant(int(now().theme.backgroundMode)); },
         [edit](const QVariant& v) { edit([&](BrokerageProfile& b) { b.theme.backgroundMode = CardBackgroundMode(v.toInt()); }); });
     struct ColorRow {
@@ -245,7 +236,7 @@ void BrokerageProfileEditor::build()
         form.visibleWhen(style, well, isBrand);
     }
     QComboBox* animation = form.picker(
-        style, QStringLiteral("Background animation"), [] { return enumOptions<CardBackground>(); },
+        style, QStringLiteral("Background animation"), [] { return BrandForm::optionsOf<CardBackground>(); },
         [now] { return QVariant(int(now().theme.background)); },
         [edit](const QVariant& v) { edit([&](BrokerageProfile& b) { b.theme.background = CardBackground(v.toInt()); }); });
     form.visibleWhen(style, animation, isBrand);

@@ -13,6 +13,7 @@
 #include "support/TempAppRoot.h"
 #include "support/WidgetShot.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -334,7 +335,12 @@ TEST_F(BrokerageEditorTest, AClickOnAPreviewOpensTheInspectorAndTheEditorLooksAs
     auto* inspector = editor().introPreview()->inspector();
     ASSERT_NE(inspector, nullptr);
     EXPECT_TRUE(inspector->isVisible());
+    EXPECT_TRUE(inspector->isLooping()) << "it opens animating";
+    EXPECT_TRUE(matchesScreenshot(widgetShot(*inspector, QColor(30, 30, 30)),
+                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES
+                                                                 "/../Features/screenshots/BrandCardInspector.png"))));
     inspector->close();
+    QApplication::setActiveWindow(&editor());
     QCoreApplication::processEvents();
     EXPECT_TRUE(matchesScreenshot(widgetShot(editor(), QColor(30, 30, 30)),
                                   QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES
