@@ -145,6 +145,33 @@ TEST(BrandEditorRules, LogoCandidatesTryTheDarkCardLogoFirstOnDarkCardsAndTheKey
     EXPECT_NE(logoKey(logoCandidates(ref("/main.png"), set, false), true), before);
 }
 
+TEST(BrandEditorRules, TheAgentOutroLeadsWithTheLandscapeLogoAndTriesTheDarkLogoFirstOnDarkCards)
+{
+    const auto paths = [](const QList<FileRef>& refs) {
+        QStringList out;
+        for (const FileRef& r : refs)
+            out.append(r.path);
+        return out;
+    };
+    BrokerageProfile b = BrokerageProfile::make("B");
+    b.logoRef = ref("/main.png");
+    b.logos = LogoSet{ref("/wide.png"), ref("/square.png"), ref("/dark.png")};
+    b.theme.backgroundMode = CardBackgroundMode::black;
+    EXPECT_EQ(paths(agentLogoCandidates(b)),
+              (QStringList{"/dark.png", "/wide.png", "/main.png", "/wide.png", "/square.png", "/dark.png"}));
+    b.theme.backgroundMode = CardBackgroundMode::brand;
+    b.theme.primaryColorHex = "#FFFFFF";
+    EXPECT_EQ(paths(agentLogoCandidates(b)).first(), "/wide.png") << "white is a light card";
+    b.theme.primaryColorHex = "#808080";
+    EXPECT_EQ(paths(agentLogoCandidates(b)).first(), "/dark.png") << "mid grey is a dark card";
+    BrokerageProfile squareOnly = BrokerageProfile::make("S");
+    squareOnly.theme.backgroundMode = CardBackgroundMode::white;
+    squareOnly.logos = LogoSet{std::nullopt, ref("/square.png"), std::nullopt};
+    EXPECT_EQ(paths(agentLogoCandidates(squareOnly)), (QStringList{"/square.png", "/square.png"}));
+    EXPECT_TRUE(agentLogoCandidates(std::nullopt).isEmpty());
+    EXPECT_EQ(logoKey({}, false), "false");
+}
+
 TEST(BrandEditorRules, ChoicesSortByTheBrandedNameIgnoringCaseStablyWithEmptyNamesFirst)
 {
     auto brokerage = [](QString name, QString brand) {
