@@ -340,6 +340,13 @@ void BrokerageProfileEditor::refresh()
     followPreviews();
 }
 
+void BrokerageProfileEditor::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_form->refresh();
+}
+
 void BrokerageProfileEditor::followPreviews()
 {
     const BrokerageProfile brokerage = m_record.current();
@@ -376,7 +383,12 @@ void BrokerageProfileEditor::fetchBranding()
         return;
     m_fetching = true;
     m_form->refresh();
-    m_kit.fetchBranding(m_record.id(), site, this, [this](BrandingFetchOutcome outcome) { fetched(outcome); });
+    // An editor closed meanwhile takes nothing, whatever the fetcher does with its receiver.
+    QPointer<BrokerageProfileEditor> self(this);
+    m_kit.fetchBranding(m_record.id(), site, this, [self](BrandingFetchOutcome outcome) {
+        if (self)
+            self->fetched(outcome);
+    });
 }
 
 void BrokerageProfileEditor::fetched(const BrandingFetchOutcome& outcome)

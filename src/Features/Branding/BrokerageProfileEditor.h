@@ -37,6 +37,11 @@ public:
     static BrandedCards::Spec introSpec(const BrokerageProfile& brokerage, const QImage& logo);
     static BrandedCards::Spec outroSpec(const BrokerageProfile& brokerage, const QImage& logo);
 
+protected:
+    // The outbound-web switch and the default disclaimer live in the settings, which announce
+    // nothing: they are read again whenever the window comes back to the front.
+    void changeEvent(QEvent* event) override;
+
 private:
     void build();
     void fetchBranding();

@@ -151,11 +151,14 @@ TEST_F(AgentEditorTest, TheOutroFollowsTheAgentAndTheLinkedBrokerage)
 
 TEST_F(AgentEditorTest, TheBrokerageLogoTriesTheDarkLogoFirstOnDarkCardsAndTheHeadshotLoadsOnItsOwn)
 {
-    QList<QString> asked;
-    QMutex lock;
-    kit.decodeImage = [&](const QString& path) -> std::optional<QImage> {
-        QMutexLocker locked(&lock);
-        asked.append(path);
+    struct Asked {
+        QMutex lock;
+        QList<QString> paths;
+    };
+    const auto asked = std::make_shared<Asked>();
+    kit.decodeImage = [asked](const QString& path) -> std::optional<QImage> {
+        QMutexLocker locked(&asked->lock);
+        asked->paths.append(path);
         if (path == "/b/wide.png" || path == "/a/face.jpg")
             return QImage(4, 4, QImage::Format_ARGB32_Premultiplied);
         return std::nullopt;
@@ -176,8 +179,8 @@ TEST_F(AgentEditorTest, TheBrokerageLogoTriesTheDarkLogoFirstOnDarkCardsAndTheHe
     ASSERT_TRUE(photo.count() > 0 || photo.wait(5000));
     EXPECT_FALSE(editor().outroPreview()->spec().logo.isNull());
     EXPECT_FALSE(editor().outroPreview()->spec().agents.first().photo.isNull());
-    QMutexLocker locked(&lock);
-    EXPECT_LT(asked.indexOf("/b/reversed-missing.png"), asked.indexOf("/b/wide.png"));
+    QMutexLocker locked(&asked->lock);
+    EXPECT_LT(asked->paths.indexOf("/b/reversed-missing.png"), asked->paths.indexOf("/b/wide.png"));
 }
 
 TEST_F(AgentEditorTest, TheHeadshotTakesPngJpegAndHeicAndTheGuidelinesCopyThePrompt)

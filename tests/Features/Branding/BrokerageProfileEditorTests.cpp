@@ -293,11 +293,15 @@ TEST_F(BrokerageEditorTest, WithoutBrandDiscoveryTheFetchButtonIsShownOffAndSays
 
 TEST_F(BrokerageEditorTest, PreviewLogosDecodeOffTheMainThreadDarkLogoFirstAndReloadOnAnyLogoChange)
 {
-    QList<QString> asked;
-    QMutex lock;
-    kit.decodeImage = [&](const QString& path) -> std::optional<QImage> {
-        QMutexLocker locked(&lock);
-        asked.append(QFileInfo(path).fileName());
+    // Decodes still running after the test are held by their tasks: what they touch is shared.
+    struct Asked {
+        QMutex lock;
+        QList<QString> names;
+    };
+    const auto asked = std::make_shared<Asked>();
+    kit.decodeImage = [asked](const QString& path) -> std::optional<QImage> {
+        QMutexLocker locked(&asked->lock);
+        asked->names.append(QFileInfo(path).fileName());
         if (path.endsWith("main.png")) {
             QImage image(8, 4, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::red);
@@ -312,7 +316,10 @@ TEST_F(BrokerageEditorTest, PreviewLogosDecodeOffTheMainThreadDarkLogoFirstAndRe
     store.setBrokerageProfiles({b});
     QSignalSpy loaded(editor().previewLogo(), &BrandPreviewImage::changed);
     ASSERT_TRUE(loaded.wait(5000));
-    EXPECT_EQ(asked, (QList<QString>{"dark-missing.png", "main.png"}));
+    {
+        QMutexLocker locked(&asked->lock);
+        EXPECT_EQ(asked->names, (QList<QString>{"dark-missing.png", "main.png"}));
+    }
     EXPECT_FALSE(editor().introPreview()->spec().logo.isNull());
     EXPECT_FALSE(editor().outroPreview()->spec().logo.isNull());
     EXPECT_EQ(editor().outroPreview()->spec().agents.first().brokerage, "Brokerage");
