@@ -199,8 +199,12 @@ void ComplianceBodyEditor::rebuildRows()
         ids.append(disclosure.id);
     m_hint->setVisible(ids.isEmpty());
     if (ids != m_rowIds) {
-        for (QWidget* row : m_rows)
+        // Gone from sight at once; deleted once the event that removed them has finished.
+        for (QWidget* row : m_rows) {
+            row->hide();
+            m_rowColumn->removeWidget(row);
             row->deleteLater();
+        }
         m_rows.clear();
         m_rowRefreshers.clear();
         m_rowIds = ids;
