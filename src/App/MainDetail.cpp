@@ -1,5 +1,6 @@
 #include "App/MainDetail.h"
 
+#include "Features/Branding/BrandEditors.h"
 #include "Features/Shell/EditorHost.h"
 #include "Features/Shell/ViewSlot.h"
 #include "Store/ProjectStore.h"
@@ -101,6 +102,8 @@ void MainDetail::showFor(AppSection section, const std::optional<QUuid>& listing
     if (m_profileEditorId != profileId) {
         ViewSlot::clear(*m_profileEditor);
         m_profileEditorId = profileId;
+        if (QWidget* editor = BrandEditors::make(m_store, *profileId, m_brandKit))
+            m_profileEditor->layout()->addWidget(editor);
     }
     setCurrentWidget(m_profileEditor);
 }

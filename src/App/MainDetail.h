@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/AppSection.h"
+#include "Features/Branding/BrandEditorKit.h"
 
 #include <QStackedWidget>
 #include <QUuid>
@@ -30,6 +31,9 @@ public:
     QWidget* nothingSelected() const { return m_nothingSelected; }
     const std::optional<ProfileKind>& profileShown() const { return m_profileShown; }
 
+    // What the branding editors are built with; the application fills in the discovery sheets.
+    BrandEditorKit& brandEditorKit() { return m_brandKit; }
+
     void showFor(AppSection section, const std::optional<QUuid>& listingId, const std::optional<QUuid>& profileId);
 
 private:
@@ -40,4 +44,5 @@ private:
     QWidget* m_nothingSelected;
     std::optional<ProfileKind> m_profileShown;
     std::optional<QUuid> m_profileEditorId;
+    BrandEditorKit m_brandKit;
 };

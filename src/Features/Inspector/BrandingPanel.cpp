@@ -3,7 +3,7 @@
 #include "Features/Shell/UndoManager.h"
 #include "Features/Inspector/BrandingRules.h"
 #include "Features/Inspector/FormSection.h"
-#include "Features/Inspector/ProfilePicker.h"
+#include "Features/Shared/ProfilePicker.h"
 #include "Features/Inspector/Style/StylePanels.h"
 #include "Features/Shared/ListingEditor.h"
 #include "Features/Shared/ListingSnapshotUndo.h"

@@ -1,6 +1,6 @@
 #include "Features/Inspector/BrandingPanel.h"
 #include "Services/Profiles/ProfileEditor.h"
-#include "Features/Inspector/ProfilePicker.h"
+#include "Features/Shared/ProfilePicker.h"
 #include "Features/Inspector/InspectorPanelFixture.h"
 
 #include <QCheckBox>

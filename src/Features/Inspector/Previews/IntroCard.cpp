@@ -1,5 +1,7 @@
 #include "Features/Inspector/Previews/IntroCard.h"
 
+#include "Features/Shared/CardClock.h"
+
 #include "Models/Branding/CardTypography.h"
 #include "Services/Composition/Cards/CardSpecs.h"
 #include "Services/Composition/Cards/CardCanvas.h"
@@ -24,15 +26,12 @@ QSize canvas(RenderFormat format)
 
 double loopLength(double cardDuration)
 {
-    return std::isfinite(cardDuration) && cardDuration > 0 ? cardDuration : 1.5;
+    return CardClock::loopLength(cardDuration);
 }
 
 double loopTime(double clockSeconds, double period)
 {
-    if (!(period > 0) || !std::isfinite(clockSeconds))
-        return 0;
-    const double t = std::fmod(clockSeconds, period);
-    return t < 0 ? t + period : t;
+    return CardClock::loopTime(clockSeconds, period);
 }
 
 BrandedCards::Spec spec(const Project& project, const BrandingTheme& theme, const FormatStyle& style)

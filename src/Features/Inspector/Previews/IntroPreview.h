@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Inspector/Previews/CardPreview.h"
+#include "Features/Shared/CardPreview.h"
 #include "Models/Branding/BrandingTheme.h"
 #include "Models/Listing/Project.h"
 #include "Models/Presets/FormatStyle.h"

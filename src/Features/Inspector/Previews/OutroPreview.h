@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Inspector/Previews/CardPreview.h"
+#include "Features/Shared/CardPreview.h"
 #include "Features/Inspector/Previews/OutroCard.h"
 
 #include <functional>

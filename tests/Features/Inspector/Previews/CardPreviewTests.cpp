@@ -1,4 +1,4 @@
-#include "Features/Inspector/Previews/CardInspectorSheet.h"
+#include "Features/Shared/CardInspectorSheet.h"
 #include "Features/Inspector/Previews/IntroPreview.h"
 #include "Features/Inspector/Previews/OutroPreview.h"
 #include "Platform/Tasks.h"

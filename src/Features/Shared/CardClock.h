@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 #include <functional>
 
 // The time card previews loop by: seconds since 1 January 2001 UTC, so every preview of the same
@@ -17,5 +19,20 @@ inline double wallSeconds()
 }
 
 inline Source wall() { return [] { return wallSeconds(); }; }
+
+// A card length that is not positive plays as 1.5 s.
+inline double loopLength(double cardDuration)
+{
+    return std::isfinite(cardDuration) && cardDuration > 0 ? cardDuration : 1.5;
+}
+
+// Seconds into the loop at a clock reading: the clock modulo the period.
+inline double loopTime(double clockSeconds, double period)
+{
+    if (!(period > 0) || !std::isfinite(clockSeconds))
+        return 0;
+    const double t = std::fmod(clockSeconds, period);
+    return t < 0 ? t + period : t;
+}
 
 }  // namespace CardClock

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Inspector/ProfileEntry.h"
+#include "Features/Shared/ProfileEntry.h"
 
 #include <QList>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "Features/Inspector/ProfilePicker.h"
+#include "Features/Shared/ProfilePicker.h"
 
 #include "Features/Shell/AppStyle.h"
 #include "Features/Shared/InspectorGlyph.h"

@@ -1,6 +1,5 @@
-#include "Features/Inspector/Previews/CardInspectorSheet.h"
+#include "Features/Shared/CardInspectorSheet.h"
 
-#include "Features/Inspector/Previews/IntroCard.h"
 #include "Features/Shared/TextTone.h"
 
 #include <QCheckBox>
@@ -50,7 +49,7 @@ CardInspectorSheet::CardInspectorSheet(const BrandedCards::Spec& spec, double as
                                        QWidget* parent, CardClock::Source clock)
     : QDialog(parent)
     , m_frames(std::make_unique<BrandedCards::FrameSource>(spec, QSizeF(renderSize(aspect))))
-    , m_cardDuration(IntroCard::loopLength(cardDuration))
+    , m_cardDuration(CardClock::loopLength(cardDuration))
     , m_clock(std::move(clock))
     , m_animate(new QCheckBox(QStringLiteral("Animate"), this))
     , m_card(new QLabel(this))
@@ -97,7 +96,7 @@ CardInspectorSheet::CardInspectorSheet(const BrandedCards::Spec& spec, double as
 
     m_timer.setInterval(1000 / 30);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        showFrameAt(IntroCard::loopTime(m_clock(), m_cardDuration));
+        showFrameAt(CardClock::loopTime(m_clock(), m_cardDuration));
     });
     connect(m_animate, &QCheckBox::toggled, this, [this] { follow(); });
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
@@ -134,7 +133,7 @@ void CardInspectorSheet::follow()
         m_timer.start();
     else
         m_timer.stop();
-    showFrameAt(animate ? IntroCard::loopTime(m_clock(), m_cardDuration) : m_scrub);
+    showFrameAt(animate ? CardClock::loopTime(m_clock(), m_cardDuration) : m_scrub);
 }
 
 void CardInspectorSheet::showFrameAt(double seconds)

@@ -1,4 +1,4 @@
-#include "Features/Inspector/ProfileChoices.h"
+#include "Features/Shared/ProfileChoices.h"
 
 #include <gtest/gtest.h>
 

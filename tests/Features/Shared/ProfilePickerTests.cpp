@@ -1,4 +1,4 @@
-#include "Features/Inspector/ProfilePicker.h"
+#include "Features/Shared/ProfilePicker.h"
 
 #include <QApplication>
 #include <QLineEdit>

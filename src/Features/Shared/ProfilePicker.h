@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Inspector/ProfileChoices.h"
+#include "Features/Shared/ProfileChoices.h"
 
 #include <QFrame>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Inspector/Previews/CardClock.h"
+#include "Features/Shared/CardClock.h"
 #include "Services/Composition/Cards/CardAnimation.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Features/Inspector/Previews/CardClock.h"
-#include "Features/Inspector/Previews/CardInspectorSheet.h"
+#include "Features/Shared/CardClock.h"
+#include "Features/Shared/CardInspectorSheet.h"
 #include "Services/Composition/Cards/BrandedCards.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "Features/Inspector/Previews/CardPreview.h"
+#include "Features/Shared/CardPreview.h"
 
-#include "Features/Inspector/Previews/CardInspectorSheet.h"
+#include "Features/Shared/CardInspectorSheet.h"
 
 #include <QMouseEvent>
 #include <QPainter>
