@@ -329,6 +329,7 @@ void TrimSheetModel::startLoading(const ProjectPhoto& photo, int number)
     TrimScheduler* scheduler = m_services.scheduler;
     if (!analyser || !scheduler)
         return;
+    measuring = true;
     const QString path = TrimClipPath::decodable(photo.path) ? photo.path : QString();
     const QUuid id = photo.id;
     const bool untrimmed = photo.clip.trimStart == 0 && !photo.clip.trimLength;
@@ -339,6 +340,7 @@ void TrimSheetModel::startLoading(const ProjectPhoto& photo, int number)
         scheduler->toMain([=, this] {
             if (alive.expired() || !stillLoading(id, number))
                 return;
+            measuring = false;
             duration = d;
             sourceFPS = fps;
             if (untrimmed && sections.isEmpty() && d >= 2) {

@@ -188,6 +188,7 @@ public:
     std::optional<RenderFormat> format;
     std::optional<Project> sessionSnapshot;
     bool hasPlayer = false;
+    bool measuring = false;  // the clip's length is being read
     double duration = 0;
     bool seekInFlight = false;
     std::optional<double> pendingSeek;

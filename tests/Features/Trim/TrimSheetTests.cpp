@@ -1,9 +1,50 @@
+#include "App/TrimDemo.h"
+#include "Features/Shell/UndoManager.h"
+#include "Features/Trim/TrimReadout.h"
 #include "Features/Trim/TrimSheet.h"
+#include "Features/Trim/TrimStage.h"
+#include "Features/Trim/TrimTimeline.h"
+#include "Features/Trim/TrimWindowHost.h"
+#include "Features/Trim/TrimWindows.h"
+#include "Store/ProjectStore.h"
 #include "support/StoreFixtures.h"
+#include "support/TempAppRoot.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+TrimSheetModel::Listing inMemory(Project& project)
+{
+    return {[&project]() -> const Project* { return &project; },
+            [&project](const std::function<void(Project&)>& change) { change(project); }};
+}
+
+// A store holding one listing with one generated 4-second clip, and the main window's history.
+struct TrimWindowBench {
+    TempAppRoot root;
+    ProjectStore store{ProjectStore::SelfTestEmpty{}, root.defaults(), root.path()};
+    UndoManager undo;
+    Project listing = Project::make(QStringLiteral("Harbor"), QStringLiteral("1 Harbor Rd"));
+    QUuid clip;
+
+    TrimWindowBench()
+    {
+        const QString path = root.path() + QStringLiteral("/clip.mp4");
+        EXPECT_TRUE(TrimDemo::writeSampleClip(path, 4).has_value());
+        ProjectPhoto photo = ProjectPhoto::make(path, MediaKind::video);
+        clip = photo.id;
+        listing.photos.append(photo);
+        store.setProjects({listing});
+    }
+    const ProjectPhoto& stored() const { return store.projects().first().photos.first(); }
+};
+
+}  // namespace
 
 TEST(TrimSheetTest, theHeaderFollowsTheFormatAndWhetherTheClipCanBeFramedSideways)
 {
@@ -30,11 +71,107 @@ TEST(TrimSheetTest, theHeaderFollowsTheFormatAndWhetherTheClipCanBeFramedSideway
 TEST(TrimSheetTest, aClipNoLongerInTheListingLoadsAsNothing)
 {
     Project project = Project::make(QStringLiteral("Gone"), QStringLiteral("1 Gone Rd"));
-    TrimSheet sheet(&project, QUuid::createUuid(), std::nullopt);
-    // Nothing to probe: the sheet knows at once, and nothing waits in the background.
+    TrimSheet sheet(inMemory(project), QUuid::createUuid(), std::nullopt);
+    sheet.show();
     StoreFixtures::drain();
     EXPECT_EQ(sheet.duration(), 0);
     EXPECT_EQ(sheet.title(), QStringLiteral("Trim Clip"));
+    EXPECT_FALSE(sheet.button(QStringLiteral("Save"))->isEnabled());
 }
 
-}  // namespace
+TEST(TrimSheetTest, keysDragsAndTypedReadoutsEditTheClipAndSaveWritesIt)
+{
+    TrimWindowBench bench;
+    TrimWindows windows(bench.store, &bench.undo);
+    QWidget* window = windows.open({bench.listing.id, bench.clip, std::nullopt});
+    auto* host = window->findChild<TrimWindowHost*>();
+    ASSERT_NE(host, nullptr);
+    TrimSheet* sheet = host->sheet();
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return sheet->duration() > 0; }));
+    TrimSheetModel& m = sheet->model();
+    EXPECT_NEAR(m.duration, 4, 0.05);
+    EXPECT_EQ(m.inPoint, 0.5) << "an untrimmed clip opens with half a second off each end";
+    EXPECT_TRUE(StoreFixtures::waitUntil([&] { return !sheet->stage()->frame().isNull(); })) << "the stage shows a decoded frame";
+
+    // Typed readouts: In 1, then Out 3 (a time that is not a number changes nothing).
+    TrimReadout* in = sheet->readout(QStringLiteral("In"));
+    QTest::mouseClick(in->button(), Qt::LeftButton);
+    in->field()->setText(QStringLiteral("1"));
+    QTest::keyClick(in->field(), Qt::Key_Return);
+    EXPECT_EQ(m.inPoint, 1);
+    EXPECT_TRUE(in->button()->text().startsWith(QStringLiteral("In 1")));
+    TrimReadout* out = sheet->readout(QStringLiteral("Out"));
+    QTest::mouseClick(out->button(), Qt::LeftButton);
+    out->field()->setText(QStringLiteral("nan"));
+    QTest::keyClick(out->field(), Qt::Key_Return);
+    EXPECT_TRUE(std::isfinite(m.customLength));
+    QTest::mouseClick(out->button(), Qt::LeftButton);
+    out->field()->setText(QStringLiteral("3s"));
+    QTest::keyClick(out->field(), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(m.windowEnd(), 3);
+
+    // Keys reach the sheet: Ctrl+Z takes back the typed Out, B picks the blade, Escape leaves it.
+    sheet->setFocus();
+    QTest::keyClick(sheet, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(m.windowEnd(), 3.5);
+    QTest::keyClick(sheet, Qt::Key_B);
+    EXPECT_EQ(m.timelineTool, TrimSheetModel::Tool::blade);
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_EQ(m.timelineTool, TrimSheetModel::Tool::select);
+    QTest::keyClick(sheet, Qt::Key_Z);
+    EXPECT_DOUBLE_EQ(m.timelineZoom, 1.5);
+
+    // Dragging the out handle right by a quarter of the timeline adds a second.
+    TrimTimeline* timeline = sheet->timeline();
+    const double before = m.windowEnd();
+    const QPointF handle(timeline->windowRect().right() - 1, 30);
+    ASSERT_EQ(timeline->hitAt(handle), TrimTimeline::Hit::outHandle);
+    QTest::mousePress(timeline, Qt::LeftButton, {}, handle.toPoint());
+    QTest::mouseMove(timeline, (handle + QPointF(timeline->width() / 4.0, 0)).toPoint());
+    QTest::mouseRelease(timeline, Qt::LeftButton, {}, (handle + QPointF(timeline->width() / 4.0, 0)).toPoint());
+    EXPECT_NEAR(m.windowEnd(), std::min(before + 1, 4.0), 0.05);
+
+    sheet->button(QStringLiteral("Save"))->click();
+    EXPECT_NEAR(bench.stored().clip.trimStart, m.inPoint, 1e-9);
+    EXPECT_NEAR(*bench.stored().clip.trimLength, m.customLength, 1e-9);
+    EXPECT_TRUE(StoreFixtures::waitUntil([&] { return windows.count() == 0; })) << "Save closes the window";
+
+    // The visit is one step of the main window's history, which outlives the window.
+    ASSERT_TRUE(bench.undo.canUndo());
+    bench.undo.undo();
+    EXPECT_EQ(bench.stored().clip.trimStart, 0);
+    EXPECT_FALSE(bench.stored().clip.trimLength);
+}
+
+TEST(TrimSheetTest, oneWindowPerTargetAndAGoneListingShowsItsMessage)
+{
+    TrimWindowBench bench;
+    TrimWindows windows(bench.store, &bench.undo);
+    const TrimWindowTarget editor{bench.listing.id, bench.clip, QStringLiteral("vertical9x16")};
+    const TrimWindowTarget inventory{bench.listing.id, bench.clip, std::nullopt};
+    QWidget* first = windows.open(editor);
+    EXPECT_EQ(windows.open(editor), first);
+    EXPECT_NE(windows.open(inventory), first);
+    EXPECT_EQ(windows.count(), 2);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Trim Clip"));
+    TrimSheet* vertical = first->findChild<TrimSheet*>();
+    EXPECT_EQ(vertical->format(), RenderFormat::vertical9x16);
+    EXPECT_GE(vertical->minimumWidth(), 880);
+
+    // An unknown format opens the sheet without one.
+    QWidget* unknown = windows.open({bench.listing.id, bench.clip, QStringLiteral("square")});
+    EXPECT_EQ(unknown->findChild<TrimSheet*>()->format(), std::nullopt);
+
+    bench.store.setProjects({});
+    auto* host = first->findChild<TrimWindowHost*>();
+    EXPECT_TRUE(host->showsGoneMessage());
+    // Nothing reads or writes a listing that went.
+    vertical->model().inPoint = 1;
+    vertical->model().commit();
+    first->close();
+    EXPECT_TRUE(bench.store.projects().isEmpty());
+    EXPECT_FALSE(bench.undo.canUndo());
+
+    QWidget* late = windows.open({QUuid::createUuid(), bench.clip, std::nullopt});
+    EXPECT_TRUE(late->findChild<TrimWindowHost*>()->showsGoneMessage());
+}
