@@ -353,11 +353,13 @@ void TrimSheetModel::startLoading(const ProjectPhoto& photo, int number)
             if (previewMode == PreviewMode::edited)
                 scheduleEditedRebuild(false);
             changed();
+            if (path.isEmpty())
+                return;
             const double at = inPoint;
             scheduler->background([=, this] {
-                const QImage still = path.isEmpty() ? QImage() : analyser->frame(path, at, 600);
+                const QImage still = analyser->frame(path, at, 600);
                 QList<QImage> strip;
-                for (int i = 0; i < 10 && !path.isEmpty(); ++i) {
+                for (int i = 0; i < 10; ++i) {
                     const QImage frame = analyser->frame(path, std::max(d * (i + 0.5) / 10, 0.0), 160);
                     if (!frame.isNull())
                         strip.append(frame);

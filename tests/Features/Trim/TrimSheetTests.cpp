@@ -7,9 +7,13 @@
 #include "Features/Trim/TrimWindowHost.h"
 #include "Features/Trim/TrimWindows.h"
 #include "Store/ProjectStore.h"
+#include "support/ScreenshotMatch.h"
 #include "support/StoreFixtures.h"
 #include "support/TempAppRoot.h"
+#include "support/WidgetShot.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -174,4 +178,51 @@ TEST(TrimSheetTest, oneWindowPerTargetAndAGoneListingShowsItsMessage)
 
     QWidget* late = windows.open({QUuid::createUuid(), bench.clip, std::nullopt});
     EXPECT_TRUE(late->findChild<TrimWindowHost*>()->showsGoneMessage());
+}
+
+namespace {
+
+// A sheet in a fixed state, drawn at its smallest size: a measured 8-second clip with a cut, a
+// marker and a ramp-coloured filmstrip, whatever the machine's decoder would make of a file.
+QImage posedSheet(std::optional<RenderFormat> format)
+{
+    Project project = Project::make(QStringLiteral("Pose"), QStringLiteral("1 Pose Rd"));
+    ProjectPhoto clip = ProjectPhoto::make(QStringLiteral("/nonexistent/pose.mp4"), MediaKind::video);
+    project.photos.append(clip);
+    TrimSheet sheet(inMemory(project), clip.id, format);
+    sheet.resize(sheet.minimumSize());
+    sheet.show();
+    StoreFixtures::drain();
+    QImage ramp(160, 90, QImage::Format_ARGB32);
+    for (int x = 0; x < ramp.width(); ++x)
+        for (int y = 0; y < ramp.height(); ++y)
+            ramp.setPixelColor(x, y, QColor::fromHsv(x * 2, 160, 120 + y));
+    TrimSheetModel& m = sheet.model();
+    m.duration = 8;
+    m.inPoint = 1.5;
+    m.playheadTime = 2.5;
+    m.customLength = 4;
+    m.sections = {{1.5, 1}, {3.5, 2}};
+    m.selectedSection = 1;
+    m.markers = {6};
+    m.filmstrip = QList<QImage>(10, ramp);
+    m.poster = ramp;
+    m.previewMode = TrimSheetModel::PreviewMode::original;
+    m.setMode(TrimSheetModel::LengthMode::custom());
+    sheet.stage()->setFrame(ramp.scaled(640, 360));
+    QCoreApplication::processEvents();
+    return widgetShot(sheet, QColor(40, 40, 40));
+}
+
+QString shotPath(const char* file)
+{
+    return QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") + QLatin1String(file));
+}
+
+}  // namespace
+
+TEST(TrimSheetShotTest, theHorizontalAndVerticalSheetsLookAsTheyDid)
+{
+    EXPECT_TRUE(matchesScreenshot(posedSheet(std::nullopt), shotPath("TrimSheetHorizontal.png")));
+    EXPECT_TRUE(matchesScreenshot(posedSheet(RenderFormat::vertical9x16), shotPath("TrimSheetVertical.png")));
 }
