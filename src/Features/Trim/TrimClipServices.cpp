@@ -1,8 +1,8 @@
 #include "Features/Trim/TrimClipServices.h"
 
-#include "Platform/MediaFrameReader.h"
-#include "Platform/MediaProbe.h"
 #include "Platform/Tasks.h"
+#include "Services/Composition/MediaTools/ClipAnalyzer.h"
+#include "Services/Composition/MediaTools/FrameGrabber.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -41,31 +41,38 @@ TrimTaskScheduler& TrimTaskScheduler::shared()
 
 double TrimClipAnalyser::duration(const QString& path)
 {
-    if (!TrimClipPath::decodable(path))
-        return 0;
-    const auto info = Media::probe(path);
-    return info && info->hasVideo() ? std::max(info->durationSeconds, 0.0) : 0;
+    return TrimClipPath::decodable(path) ? ClipAnalyzer::duration(path) : 0;
 }
 
 double TrimClipAnalyser::frameRate(const QString& path)
 {
-    if (!TrimClipPath::decodable(path))
-        return 30;
-    const auto info = Media::probe(path);
-    const MediaStreamInfo* video = info ? info->firstVideo() : nullptr;
-    return video && video->frameRate > 0 ? video->frameRate : 30;
+    return TrimClipPath::decodable(path) ? ClipAnalyzer::frameRate(path) : 30;
 }
 
 QImage TrimClipAnalyser::frame(const QString& path, double seconds, int maxPixels)
 {
     if (!TrimClipPath::decodable(path))
         return {};
-    MediaFrameRequest request;
-    request.seconds = std::max(seconds, 0.0);
-    request.tolerance = 0.3;
-    request.maxSize = QSize(maxPixels, maxPixels);
-    const auto image = Media::grabFrame(path, request);
-    return image ? *image : QImage();
+    return ClipAnalyzer::frame(path, seconds, maxPixels).value_or(QImage());
+}
+
+double TrimClipAnalyser::bestInPoint(const QString& path, double length, double sampleFPS)
+{
+    return TrimClipPath::decodable(path) ? ClipAnalyzer::bestInPoint(path, length, sampleFPS) : 0;
+}
+
+TrimFrameGrabber& TrimFrameGrabber::shared()
+{
+    static TrimFrameGrabber grabber;
+    return grabber;
+}
+
+std::optional<QString> TrimFrameGrabber::grab(const QString& path, double seconds, int quarterTurns, bool mirrored)
+{
+    if (!TrimClipPath::decodable(path))
+        return std::nullopt;
+    const auto still = FrameGrabber::grab(path, seconds, quarterTurns, mirrored);
+    return still ? std::optional(*still) : std::nullopt;
 }
 
 void TrimTaskScheduler::background(std::function<void()> work)

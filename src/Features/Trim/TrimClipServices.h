@@ -12,6 +12,13 @@ public:
     double duration(const QString& path) override;
     double frameRate(const QString& path) override;
     QImage frame(const QString& path, double seconds, int maxPixels) override;
+    double bestInPoint(const QString& path, double length, double sampleFPS) override;
+};
+
+class TrimFrameGrabber : public TrimGrabber {
+public:
+    static TrimFrameGrabber& shared();
+    std::optional<QString> grab(const QString& path, double seconds, int quarterTurns, bool mirrored) override;
 };
 
 class TrimTaskScheduler : public TrimScheduler {

@@ -80,6 +80,7 @@ TrimSheet::TrimSheet(TrimSheetModel::Listing listing, const QUuid& photoID, std:
     services.listing = std::move(listing);
     services.analyser = &TrimClipAnalyser::shared();
     services.scheduler = &TrimTaskScheduler::shared();
+    services.grabber = &TrimFrameGrabber::shared();
     services.player = m_player;
     if (history.undo && history.store) {
         QPointer<UndoManager> undo = history.undo;
@@ -124,29 +125,8 @@ TrimSheet::TrimSheet(TrimSheetModel::Listing listing, const QUuid& photoID, std:
     connect(m_player, &TrimFramePlayer::frameChanged, m_stage, &TrimStage::setFrame);
     connect(m_player, &TrimFramePlayer::ticked, this, [this](double t) { m_model->playerTicked(t); });
 
-    auto* transport = new QHBoxLayout;
-    m_edited = plainButton(QStringLiteral("Edited"), this);
-    m_original = plainButton(QStringLiteral("Original"), this);
-    for (QPushButton* b : {m_edited, m_original})
-        b->setCheckable(true);
-    connect(m_edited, &QPushButton::clicked, this, [this] { m_model->setPreviewMode(TrimSheetModel::PreviewMode::edited); });
-    connect(m_original, &QPushButton::clicked, this, [this] { m_model->setPreviewMode(TrimSheetModel::PreviewMode::original); });
-    m_play = plainButton(QStringLiteral("Play"), this);
-    connect(m_play, &QPushButton::clicked, this, [this] {
-        m_model->shuttleRate = 0;
-        m_model->stopAtOut = false;
-        m_model->togglePlayback();
-        refresh();
-    });
-    auto* playCut = plainButton(QStringLiteral("Play Cut"), this);
-    connect(playCut, &QPushButton::clicked, this, [this] { m_model->playTheCut(); refresh(); });
-    transport->addWidget(m_edited);
-    transport->addWidget(m_original);
-    transport->addStretch(1);
-    transport->addWidget(m_play);
-    transport->addWidget(playCut);
-    transport->addStretch(1);
-    layout->addLayout(transport);
+    m_actionRow = makeActionRow();
+    layout->addWidget(m_actionRow);
 
     m_timelineBlock = makeTimelineBlock();
     layout->addWidget(m_timelineBlock);
@@ -158,6 +138,36 @@ TrimSheet::TrimSheet(TrimSheetModel::Listing listing, const QUuid& photoID, std:
 }
 
 TrimSheet::~TrimSheet() = default;
+
+QWidget* TrimSheet::makeActionRow()
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_autoPick = plainButton(QStringLiteral("Auto-pick best part"), row);
+    connect(m_autoPick, &QPushButton::clicked, this, [this] { m_model->autoPick(); });
+    m_play = plainButton(QStringLiteral("Play"), row);
+    connect(m_play, &QPushButton::clicked, this, [this] {
+        m_model->togglePlayback();
+        refresh();
+    });
+    m_edited = plainButton(QStringLiteral("Edited"), row);
+    m_original = plainButton(QStringLiteral("Original"), row);
+    for (QPushButton* b : {m_edited, m_original})
+        b->setCheckable(true);
+    connect(m_edited, &QPushButton::clicked, this, [this] { m_model->setPreviewMode(TrimSheetModel::PreviewMode::edited); });
+    connect(m_original, &QPushButton::clicked, this, [this] { m_model->setPreviewMode(TrimSheetModel::PreviewMode::original); });
+    m_building = new QLabel(QStringLiteral("Building preview…"), row);
+    m_building->setForegroundRole(QPalette::PlaceholderText);
+    QPushButton* duplicate = plainButton(QStringLiteral("Duplicate Shot"), row);
+    connect(duplicate, &QPushButton::clicked, this, [this] { m_model->duplicateAsSecondShot(); });
+    m_grab = plainButton(QStringLiteral("Grab Frame"), row);
+    connect(m_grab, &QPushButton::clicked, this, [this] { m_model->grabFrame(); });
+    for (QWidget* w : std::initializer_list<QWidget*>{m_autoPick, m_play, m_edited, m_original, m_building, duplicate, m_grab})
+        layout->addWidget(w);
+    layout->addStretch(1);
+    return row;
+}
 
 QWidget* TrimSheet::makeTimelineBlock()
 {
@@ -441,7 +451,14 @@ void TrimSheet::refresh()
     m_bladeTool->setChecked(m.timelineTool == TrimSheetModel::Tool::blade);
     m_edited->setChecked(m.previewMode == TrimSheetModel::PreviewMode::edited);
     m_original->setChecked(m.previewMode == TrimSheetModel::PreviewMode::original);
+    m_actionRow->setVisible(measured);
     m_play->setText(m.isPlaying ? QStringLiteral("Pause") : QStringLiteral("Play"));
+    m_play->setEnabled(m.hasPlayer);
+    m_autoPick->setText(m.isPicking ? QStringLiteral("Analyzing…") : QStringLiteral("Auto-pick best part"));
+    m_autoPick->setEnabled(!m.isPicking);
+    m_building->setVisible(m.isBuildingPreview);
+    m_grab->setText(m.justGrabbed ? QStringLiteral("Added to Shoot") : QStringLiteral("Grab Frame"));
+    m_grab->setEnabled(measured && !m.justGrabbed);
     for (const auto& [b, mode] : m_lengthButtons) {
         const bool selected = mode.kind == TrimSheetModel::LengthMode::Kind::custom ? m.mode.kind == mode.kind : m.mode == mode;
         b->setChecked(selected);

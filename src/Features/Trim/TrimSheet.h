@@ -81,6 +81,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QWidget* makeActionRow();
     QWidget* makeTimelineBlock();
     QWidget* makeLengthRow();
     QWidget* makeBottomBar();
@@ -111,6 +112,10 @@ private:
     QPushButton* m_edited = nullptr;
     QPushButton* m_original = nullptr;
     QPushButton* m_play = nullptr;
+    QWidget* m_actionRow = nullptr;
+    QPushButton* m_autoPick = nullptr;
+    QLabel* m_building = nullptr;
+    QPushButton* m_grab = nullptr;
     QList<std::pair<QPushButton*, TrimSheetModel::LengthMode>> m_lengthButtons;
     QLabel* m_counter = nullptr;
     QPushButton* m_previous = nullptr;

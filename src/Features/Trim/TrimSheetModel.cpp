@@ -35,6 +35,8 @@ TrimSheetModel::~TrimSheetModel()
     *m_alive = false;
     if (m_rebuild)
         m_rebuild->cancel();
+    if (m_grabbedShown)
+        m_grabbedShown->cancel();
 }
 
 const Project* TrimSheetModel::listing() const

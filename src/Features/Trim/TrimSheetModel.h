@@ -82,6 +82,7 @@ public:
         Listing listing;
         TrimAnalyser* analyser = nullptr;
         TrimScheduler* scheduler = nullptr;
+        TrimGrabber* grabber = nullptr;
         TrimPlayer* player = nullptr;
         // One step of the application's history that puts `before` back; absent: no history.
         std::function<void(const Project& before, const QString& name)> pushUndo;
@@ -174,6 +175,13 @@ public:
     void applyLength(double x);
     QString playheadChip() const;
 
+    // --- Action row ---
+    // Moves the window to the best start the analysis finds; the answer is dropped when the
+    // sheet has moved to another visit meanwhile.
+    void autoPick();
+    void duplicateAsSecondShot();
+    void grabFrame();
+
     // --- Commit and stepping ---
     void commit();
     void removeCurrentFromCut();
@@ -240,6 +248,8 @@ public:
     QList<Snapshot> trimRedoStack;
     QList<double> markers;
     bool showDeleteConfirm = false;
+    bool isPicking = false;
+    bool justGrabbed = false;
 
 private:
     const Project* listing() const;
@@ -260,6 +270,7 @@ private:
     Services m_services;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::shared_ptr<TrimScheduler::Pending> m_rebuild;
+    std::shared_ptr<TrimScheduler::Pending> m_grabbedShown;
     int m_loadNumber = 0;
     int m_rebuildNumber = 0;
 };

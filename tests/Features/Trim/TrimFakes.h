@@ -107,6 +107,19 @@ public:
         image.fill(Qt::gray);
         return image;
     }
+    double best = 0;
+    double bestInPoint(const QString&, double, double) override { return best; }
+};
+
+class Grabber : public TrimGrabber {
+public:
+    std::optional<QString> still = QStringLiteral("/stills/frame.jpg");
+    QList<double> times;
+    std::optional<QString> grab(const QString&, double seconds, int, bool) override
+    {
+        times << seconds;
+        return still;
+    }
 };
 
 // A listing with video clips whose files exist, and a sheet on the first of them.
@@ -117,6 +130,7 @@ struct Bench {
     Scheduler scheduler;
     Player player;
     Analyser analyser;
+    Grabber grabber;
     QList<std::pair<Project, QString>> undoSteps;
     int dismissed = 0;
     std::unique_ptr<TrimSheetModel> model;
@@ -144,6 +158,7 @@ struct Bench {
         services.analyser = &analyser;
         services.scheduler = &scheduler;
         services.player = &player;
+        services.grabber = &grabber;
         services.pushUndo = [this](const Project& before, const QString& name) { undoSteps.append({before, name}); };
         services.dismiss = [this] { ++dismissed; };
         model = std::make_unique<TrimSheetModel>(std::move(services), id, format);

@@ -490,3 +490,51 @@ TEST(TrimTimeTextTest, parseTimeAndTheTimeAndRateTexts)
     EXPECT_EQ(TrimTimeText::rateLabel(2.004), QStringLiteral("2×"));
     EXPECT_EQ(TrimTimeText::rateLabel(1.5), QStringLiteral("1.5×"));
 }
+
+TEST(TrimSheetModelTest, theActionRowPicksAStartDuplicatesTheShotAndGrabsAStill)
+{
+    Bench bench(2);
+    bench.photo(0).clip.trimLength = 9;
+    bench.open(bench.photo(0).id);
+    Model& m = bench.loaded();
+
+    bench.analyser.best = 4;
+    m.autoPick();
+    EXPECT_TRUE(m.isPicking);
+    bench.settle();
+    EXPECT_FALSE(m.isPicking);
+    EXPECT_EQ(m.inPoint, 1) << "held to the last start the window fits at";
+    EXPECT_TRUE(m.trimUndoStack.isEmpty());
+
+    // An answer for a visit that was left moves nothing: A, then B and back to A.
+    const QUuid a = bench.photo(0).id;
+    m.autoPick();
+    m.setCurrentID(bench.photo(1).id);
+    m.setCurrentID(a);
+    bench.analyser.best = 0.5;
+    bench.settle();
+    EXPECT_EQ(m.inPoint, 0);
+
+    m.playheadTime = 0;
+    m.grabFrame();
+    bench.settle();
+    ASSERT_EQ(bench.project.photos.size(), 3);
+    EXPECT_EQ(bench.grabber.times, QList<double>{m.inPoint}) << "before any position, the in point";
+    EXPECT_EQ(bench.project.photos[1].path, QStringLiteral("/stills/frame.jpg"));
+    EXPECT_EQ(bench.project.photos[1].kind, MediaKind::still);
+    EXPECT_TRUE(m.justGrabbed);
+    bench.scheduler.elapse();
+    EXPECT_FALSE(m.justGrabbed);
+
+    bench.grabber.still.reset();
+    m.grabFrame();
+    bench.settle();
+    EXPECT_EQ(bench.project.photos.size(), 3) << "a failed grab adds nothing";
+
+    m.inPoint = 0.25;
+    m.duplicateAsSecondShot();
+    ASSERT_EQ(bench.project.photos.size(), 4);
+    EXPECT_EQ(m.currentID, bench.project.photos[1].id);
+    EXPECT_EQ(bench.project.photos[1].clip.trimStart, 0.25) << "the copy carries the committed edit";
+    EXPECT_EQ(bench.project.photos[1].path, bench.photo(0).path);
+}
