@@ -123,6 +123,20 @@ TrimSheet::TrimSheet(TrimSheetModel::Listing listing, const QUuid& photoID, std:
     m_stage->setPlaceholder(QStringLiteral("Loading clip…"));
     layout->addWidget(m_stage, 1);
     connect(m_player, &TrimFramePlayer::frameChanged, m_stage, &TrimStage::setFrame);
+    connect(m_stage, &TrimStage::dragged, this, [this](QPointF moved, QSizeF picture) {
+        if (isVertical(m_model->format))
+            m_model->dragFraming(moved.x() / std::max(picture.height() * 16.0 / 9.0, 1.0));
+        else
+            m_model->dragPunch(moved.x(), moved.y(), picture.width(), picture.height());
+    });
+    connect(m_stage, &TrimStage::dragEnded, this, [this] { m_model->endStageDrag(); });
+    connect(m_stage, &TrimStage::pinched, this, [this](double scale) { m_model->pinchPunch(scale); });
+    connect(m_stage, &TrimStage::pinchEnded, this, [this] { m_model->endPinch(); });
+    m_punchBadge = plainButton(QString(), m_stage);
+    m_punchBadge->setToolTip(QStringLiteral("Back to the full frame"));
+    m_punchBadge->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255, 204, 0, 235); color: black; font-weight: bold;"
+                                               " border-radius: 10px; padding: 4px 8px; }"));
+    connect(m_punchBadge, &QPushButton::clicked, this, [this] { m_model->setPunch(1); });
     connect(m_player, &TrimFramePlayer::ticked, this, [this](double t) { m_model->playerTicked(t); });
 
     m_actionRow = makeActionRow();
@@ -282,12 +296,12 @@ QWidget* TrimSheet::makeBottomBar()
     row->addWidget(m_counter);
     m_previous = plainButton(QStringLiteral("Previous"), bar);
     connect(m_previous, &QPushButton::clicked, this, [this] { m_model->saveAndStep(-1); });
-    m_saveClose = plainButton(QStringLiteral("Save & Close"), bar);
+    m_saveClose = plainButton(QStringLiteral("Save && Close"), bar);
     connect(m_saveClose, &QPushButton::clicked, this, [this] {
         m_model->commit();
         m_model->cancel();
     });
-    m_saveNext = plainButton(QStringLiteral("Save & Next"), bar);
+    m_saveNext = plainButton(QStringLiteral("Save && Next"), bar);
     connect(m_saveNext, &QPushButton::clicked, this, [this] { m_model->saveAndStep(+1); });
     m_save = plainButton(QStringLiteral("Save"), bar);
     connect(m_save, &QPushButton::clicked, this, [this] {
@@ -351,7 +365,8 @@ TrimReadout* TrimSheet::readout(const QString& label) const
 QPushButton* TrimSheet::button(const QString& text) const
 {
     for (QPushButton* b : findChildren<QPushButton*>()) {
-        if (b->text() == text)
+        // Titles with "&" are stored doubled, so that it shows instead of marking a mnemonic.
+        if (b->text().replace(QStringLiteral("&&"), QStringLiteral("&")) == text)
             return b;
     }
     return nullptr;
@@ -431,6 +446,14 @@ void TrimSheet::refresh()
     const bool vertical = isVertical(m.format);
     m_stage->setVerticalCrop(vertical && m.sourceHasHorizontalSlack() ? std::optional(m.displayCenter) : std::nullopt);
     m_stage->setTurns(m.quarterTurns, m.mirrored);
+    const bool punched = !vertical && m.punch > 1.001;
+    m_stage->setPunch(punched ? m.punch : 1, QPointF(m.punchX, m.punchY));
+    m_punchBadge->setVisible(punched);
+    if (punched) {
+        m_punchBadge->setText(QString::asprintf("Punched in %.2f×  ✕", m.punch));
+        m_punchBadge->adjustSize();
+        m_punchBadge->move(m_stage->width() - m_punchBadge->width() - 8, 8);
+    }
 
     const double length = m.windowLength();
     m_in->setValue(m.inPoint);

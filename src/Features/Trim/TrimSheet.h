@@ -99,6 +99,7 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
     TrimStage* m_stage = nullptr;
+    QPushButton* m_punchBadge = nullptr;
     QWidget* m_timelineBlock = nullptr;
     QScrollArea* m_timelineArea = nullptr;
     TrimTimeline* m_timeline = nullptr;

@@ -169,6 +169,17 @@ public:
     void endDrag();
     void scrubTo(double seconds);
 
+    // --- Stage gestures: punch-in on a horizontal sheet, framing on a vertical one ---
+    // `magnification` is the scale since the pinch began.
+    void pinchPunch(double magnification);
+    void endPinch();
+    // The drag's translation in points on a stage `width` × `height`.
+    void dragPunch(double dx, double dy, double width, double height);
+    // The drag's translation as a fraction of the shown frame's width.
+    void dragFraming(double dxFraction);
+    void endStageDrag();
+    void setPunch(double scale);
+
     // --- Readouts: typed In, Out and Length ---
     void applyIn(double x);
     void applyOut(double x);
@@ -205,6 +216,9 @@ public:
     double customLength = 3;
     QList<QImage> filmstrip;
     std::optional<DragAnchor> dragAnchor;
+    std::optional<double> punchPinchBase;
+    std::optional<QPointF> dragPunchStart;
+    std::optional<std::pair<double, double>> dragCenters;
     PanMode panMode = PanMode::center;
     double startCenter = 0.5;
     double endCenter = 0.5;

@@ -123,6 +123,10 @@ void TrimSheetModel::playerTicked(double itemTime)
             t = TrimPreview::sourceTime(itemTime, *spec);
     }
     playheadTime = t;
+    if (format && *format != RenderFormat::horizontal16x9 && !dragCenters) {
+        const double p = std::clamp((t - inPoint) / std::max(windowLength(), 0.1), 0.0, 1.0);
+        displayCenter = startCenter + p * (endCenter - startCenter);
+    }
     if (stopAtOut && isPlaying && playheadTime >= windowEnd() - 1.0 / 60) {
         if (loopCut) {
             seek(inPoint);
@@ -668,6 +672,71 @@ void TrimSheetModel::endDrag()
         previewMode = PreviewMode::edited;
         applyPreviewMode();
     }
+    changed();
+}
+
+// --- Stage gestures ---
+
+namespace {
+
+bool verticalSheet(const std::optional<RenderFormat>& format)
+{
+    return format && *format != RenderFormat::horizontal16x9;
+}
+
+}  // namespace
+
+void TrimSheetModel::pinchPunch(double magnification)
+{
+    if (verticalSheet(format) || !std::isfinite(magnification))
+        return;
+    if (!punchPinchBase)
+        punchPinchBase = punch;
+    punch = std::clamp(*punchPinchBase * magnification, 1.0, 1.5);
+    changed();
+}
+
+void TrimSheetModel::endPinch()
+{
+    punchPinchBase.reset();
+}
+
+void TrimSheetModel::dragPunch(double dx, double dy, double width, double height)
+{
+    if (verticalSheet(format) || punch <= 1.001 || !std::isfinite(dx) || !std::isfinite(dy))
+        return;
+    if (!dragPunchStart)
+        dragPunchStart = QPointF(punchX, punchY);
+    const double g = std::max(punch - 1, 0.05);
+    punchX = std::clamp(dragPunchStart->x() - dx / std::max(width, 1.0) / g, 0.0, 1.0);
+    punchY = std::clamp(dragPunchStart->y() - dy / std::max(height, 1.0) / g, 0.0, 1.0);
+    changed();
+}
+
+void TrimSheetModel::dragFraming(double dxFraction)
+{
+    if (!verticalSheet(format) || !sourceHasHorizontalSlack() || !std::isfinite(dxFraction))
+        return;
+    if (!dragCenters)
+        dragCenters = std::pair(startCenter, endCenter);
+    // Dragging the picture right moves the crop left, so the picture follows the pointer.
+    startCenter = std::clamp(dragCenters->first - dxFraction, 0.0, 1.0);
+    endCenter = std::clamp(dragCenters->second - dxFraction, 0.0, 1.0);
+    panMode = PanMode::custom;
+    displayCenter = startCenter;
+    changed();
+}
+
+void TrimSheetModel::endStageDrag()
+{
+    dragPunchStart.reset();
+    dragCenters.reset();
+}
+
+void TrimSheetModel::setPunch(double scale)
+{
+    if (std::isfinite(scale))
+        punch = std::clamp(scale, 1.0, 1.5);
     changed();
 }
 

@@ -538,3 +538,39 @@ TEST(TrimSheetModelTest, theActionRowPicksAStartDuplicatesTheShotAndGrabsAStill)
     EXPECT_EQ(bench.project.photos[1].clip.trimStart, 0.25) << "the copy carries the committed edit";
     EXPECT_EQ(bench.project.photos[1].path, bench.photo(0).path);
 }
+
+TEST(TrimSheetModelTest, stageGesturesPunchInAHorizontalSheetAndFrameAVerticalOne)
+{
+    Bench wide(1, RenderFormat::horizontal16x9);
+    Model& h = wide.loaded();
+    h.pinchPunch(1.2);
+    h.pinchPunch(1.3);
+    EXPECT_DOUBLE_EQ(h.punch, 1.3) << "scaled from the pinch's start, never compounded";
+    h.endPinch();
+    h.pinchPunch(2);
+    EXPECT_EQ(h.punch, 1.5);
+    h.endPinch();
+    h.setPunch(1.25);
+    h.dragPunch(40, -20, 400, 200);
+    EXPECT_DOUBLE_EQ(h.punchX, 0.5 - 40.0 / 400 / 0.25);
+    EXPECT_DOUBLE_EQ(h.punchY, 0.5 + 20.0 / 200 / 0.25);
+    h.dragPunch(4000, 0, 400, 200);
+    EXPECT_EQ(h.punchX, 0);
+    h.endStageDrag();
+    h.commit();
+    EXPECT_EQ(wide.photo().clip.punchScale, 1.25);
+
+    Bench tall(1, RenderFormat::vertical9x16);
+    Model& v = tall.loaded();
+    v.pinchPunch(1.4);
+    v.dragPunch(40, 0, 400, 200);
+    EXPECT_EQ(v.punch, 1) << "a vertical sheet has no punch-in";
+    v.dragFraming(0.1);
+    EXPECT_DOUBLE_EQ(v.startCenter, 0.4);
+    EXPECT_EQ(v.panMode, Model::PanMode::custom);
+    v.dragFraming(2);
+    EXPECT_EQ(v.startCenter, 0);
+    v.endStageDrag();
+    v.commit();
+    EXPECT_EQ(tall.photo().clip.verticalCropCenterX, 0.0);
+}
