@@ -35,12 +35,6 @@ TrimReadout::TrimReadout(const QString& label, QColor color, QWidget* parent)
         emit editingStarted();
         QTimer::singleShot(0, m_field, [field = m_field] { field->setFocus(); field->selectAll(); });
     });
-    connect(m_field, &QLineEdit::returnPressed, this, [this] {
-        const std::optional<double> typed = TrimTimeText::parseTime(m_field->text());
-        stopEditing();
-        if (typed && m_apply)
-            m_apply(*typed);
-    });
     setValue(0);
 }
 
@@ -57,14 +51,28 @@ bool TrimReadout::isEditing() const
 
 void TrimReadout::stopEditing()
 {
+    const bool hadFocus = m_field->hasFocus();
     m_pages->setCurrentWidget(m_button);
+    if (hadFocus)
+        emit editingEnded();
 }
 
+// Return and Escape end here: the field would pass them on to the sheet, whose Return saves and
+// whose Escape closes.
 bool TrimReadout::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_field && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    if (watched != m_field || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Escape) {
         stopEditing();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const std::optional<double> typed = TrimTimeText::parseTime(m_field->text());
+        stopEditing();
+        if (typed && m_apply)
+            m_apply(*typed);
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -25,6 +25,8 @@ public:
 
 signals:
     void editingStarted();
+    // The field that held the keyboard focus went back to a button.
+    void editingEnded();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -219,6 +219,7 @@ QWidget* TrimSheet::makeTimelineBlock()
     m_length->setApply([this](double x) { m_model->applyLength(x); });
     // One readout edits at a time.
     for (TrimReadout* r : {m_in, m_out, m_length}) {
+        connect(r, &TrimReadout::editingEnded, this, [this] { setFocus(); });
         connect(r, &TrimReadout::editingStarted, this, [this, r] {
             for (TrimReadout* other : {m_in, m_out, m_length}) {
                 if (other != r)

@@ -2,6 +2,7 @@
 
 #include "Features/Trim/TrimSheetModel.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <deque>

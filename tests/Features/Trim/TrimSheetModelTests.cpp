@@ -7,20 +7,18 @@
 #include <cmath>
 #include <limits>
 
-using Model = TrimSheetModel;
-using Mode = TrimSheetModel::LengthMode;
-using TrimFakes::Bench;
+using TrimBench = TrimFakes::Bench;
 
 namespace {
 
-Model::Key key(QString text, bool shift = false, bool command = false, bool option = false)
+TrimSheetModel::Key trimKey(QString text, bool shift = false, bool command = false, bool option = false)
 {
-    return Model::Key{Model::Key::Code::other, std::move(text), shift, command, option};
+    return TrimSheetModel::Key{TrimSheetModel::Key::Code::other, std::move(text), shift, command, option};
 }
 
-Model::Key code(Model::Key::Code c, bool shift = false, bool command = false, bool option = false)
+TrimSheetModel::Key trimCode(TrimSheetModel::Key::Code c, bool shift = false, bool command = false, bool option = false)
 {
-    return Model::Key{c, QString(), shift, command, option};
+    return TrimSheetModel::Key{c, QString(), shift, command, option};
 }
 
 }  // namespace
@@ -31,48 +29,48 @@ TEST(TrimSheetModelTest, loadingReadsTheStoredEditAndAnUntrimmedClipGetsTheDefau
         const char* name;
         std::function<void(ProjectPhoto&)> stored;
         double measured;
-        std::function<void(const Model&)> expect;
+        std::function<void(const TrimSheetModel&)> expect;
     };
     const QList<Case> cases = {
         {"length 4 is a preset", [](ProjectPhoto& p) { p.clip.trimLength = 4; }, 10,
-         [](const Model& m) { EXPECT_EQ(m.mode, Mode::fixed(4)); EXPECT_EQ(m.customLength, 4); }},
+         [](const TrimSheetModel& m) { EXPECT_EQ(m.mode, TrimSheetModel::LengthMode::fixed(4)); EXPECT_EQ(m.customLength, 4); }},
         {"length 4.5 is custom", [](ProjectPhoto& p) { p.clip.trimLength = 4.5; }, 10,
-         [](const Model& m) { EXPECT_EQ(m.mode, Mode::custom()); EXPECT_EQ(m.customLength, 4.5); }},
+         [](const TrimSheetModel& m) { EXPECT_EQ(m.mode, TrimSheetModel::LengthMode::custom()); EXPECT_EQ(m.customLength, 4.5); }},
         {"length 9 is a preset, 7 is not", [](ProjectPhoto& p) { p.clip.trimLength = 7; }, 10,
-         [](const Model& m) { EXPECT_EQ(m.mode, Mode::custom()); }},
+         [](const TrimSheetModel& m) { EXPECT_EQ(m.mode, TrimSheetModel::LengthMode::custom()); }},
         {"untrimmed 10 s opens 0.5 to 9.5", [](ProjectPhoto&) {}, 10,
-         [](const Model& m) {
-             EXPECT_EQ(m.mode, Mode::custom());
+         [](const TrimSheetModel& m) {
+             EXPECT_EQ(m.mode, TrimSheetModel::LengthMode::custom());
              EXPECT_EQ(m.inPoint, 0.5);
              EXPECT_EQ(m.windowEnd(), 9.5);
              EXPECT_EQ(m.playheadTime, 0.5);
          }},
         {"untrimmed 1.5 s keeps auto at 0", [](ProjectPhoto&) {}, 1.5,
-         [](const Model& m) { EXPECT_EQ(m.mode, Mode::automatic()); EXPECT_EQ(m.inPoint, 0); }},
+         [](const TrimSheetModel& m) { EXPECT_EQ(m.mode, TrimSheetModel::LengthMode::automatic()); EXPECT_EQ(m.inPoint, 0); }},
         {"trimmed at 0 with length 3 keeps fixed(3)", [](ProjectPhoto& p) { p.clip.trimLength = 3; }, 10,
-         [](const Model& m) { EXPECT_EQ(m.mode, Mode::fixed(3)); EXPECT_EQ(m.inPoint, 0); }},
+         [](const TrimSheetModel& m) { EXPECT_EQ(m.mode, TrimSheetModel::LengthMode::fixed(3)); EXPECT_EQ(m.inPoint, 0); }},
         {"untrimmed with a fast section keeps auto", [](ProjectPhoto& p) { p.clip.speedSections = QList<SpeedSection>{{0, 2}}; }, 10,
-         [](const Model& m) { EXPECT_EQ(m.mode, Mode::automatic()); EXPECT_EQ(m.inPoint, 0); EXPECT_FALSE(m.sections.isEmpty()); }},
+         [](const TrimSheetModel& m) { EXPECT_EQ(m.mode, TrimSheetModel::LengthMode::automatic()); EXPECT_EQ(m.inPoint, 0); EXPECT_FALSE(m.sections.isEmpty()); }},
         {"freeze 0.04 is off", [](ProjectPhoto& p) { p.clip.freezeSec = 0.04; }, 10,
-         [](const Model& m) { EXPECT_FALSE(m.freezeOn); EXPECT_EQ(m.freezeSeconds, 2); }},
+         [](const TrimSheetModel& m) { EXPECT_FALSE(m.freezeOn); EXPECT_EQ(m.freezeSeconds, 2); }},
         {"freeze 0.05 is on", [](ProjectPhoto& p) { p.clip.freezeSec = 0.05; }, 10,
-         [](const Model& m) { EXPECT_TRUE(m.freezeOn); EXPECT_EQ(m.freezeSeconds, 0.05); }},
+         [](const TrimSheetModel& m) { EXPECT_TRUE(m.freezeOn); EXPECT_EQ(m.freezeSeconds, 0.05); }},
         {"plays-for 45 holds at 30, punch 2 at 1.5, turns 5 to 1",
          [](ProjectPhoto& p) { p.clipSeconds = 45; p.clip.punchScale = 2; p.clip.rotationQuarterTurns = 5; }, 10,
-         [](const Model& m) { EXPECT_EQ(m.playsFor, 30); EXPECT_EQ(m.punch, 1.5); EXPECT_EQ(m.quarterTurns, 1); }},
+         [](const TrimSheetModel& m) { EXPECT_EQ(m.playsFor, 30); EXPECT_EQ(m.punch, 1.5); EXPECT_EQ(m.quarterTurns, 1); }},
         {"plays-for 0.5 is 1, punch 0.8 is 1, turns -1 is 3",
          [](ProjectPhoto& p) { p.clipSeconds = 0.5; p.clip.punchScale = 0.8; p.clip.rotationQuarterTurns = -1; }, 10,
-         [](const Model& m) { EXPECT_EQ(m.playsFor, 1); EXPECT_EQ(m.punch, 1); EXPECT_EQ(m.quarterTurns, 3); }},
+         [](const TrimSheetModel& m) { EXPECT_EQ(m.playsFor, 1); EXPECT_EQ(m.punch, 1); EXPECT_EQ(m.quarterTurns, 3); }},
         {"a white balance without all three neutrals has no sample",
          [](ProjectPhoto& p) { p.clip.whiteBalance = WhiteBalance{0.4, 0.5, std::nullopt, 5000, 3}; }, 10,
-         [](const Model& m) { EXPECT_FALSE(m.wbSample); EXPECT_EQ(m.wbTemp, 5000); EXPECT_EQ(m.wbTint, 3); }},
+         [](const TrimSheetModel& m) { EXPECT_FALSE(m.wbSample); EXPECT_EQ(m.wbTemp, 5000); EXPECT_EQ(m.wbTint, 3); }},
         {"a pan from 0.2 to 0.8 reads left to right",
          [](ProjectPhoto& p) { p.clip.verticalCropCenterX = 0.2; p.clip.verticalCropEndX = 0.8; }, 10,
-         [](const Model& m) { EXPECT_EQ(m.panMode, Model::PanMode::leftToRight); }},
+         [](const TrimSheetModel& m) { EXPECT_EQ(m.panMode, TrimSheetModel::PanMode::leftToRight); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Bench bench;
+        TrimBench bench;
         c.stored(bench.photo());
         bench.analyser.seconds = c.measured;
         bench.open(bench.photo().id);
@@ -85,7 +83,7 @@ TEST(TrimSheetModelTest, loadingReadsTheStoredEditAndAnUntrimmedClipGetsTheDefau
 
 TEST(TrimSheetModelTest, aLoadThatWasLeftWritesNothingSoABAVisitsNeverMix)
 {
-    Bench bench(2);
+    TrimBench bench(2);
     bench.photo(0).clip.trimLength = 4;
     bench.photo(1).clip.trimLength = 5;
     bench.open(bench.photo(0).id);
@@ -96,25 +94,25 @@ TEST(TrimSheetModelTest, aLoadThatWasLeftWritesNothingSoABAVisitsNeverMix)
     bench.settle();
     // Three loads ran; only the last one's measurement and frames were kept.
     EXPECT_EQ(bench.model->loadNumber(), 3);
-    EXPECT_EQ(bench.model->mode, Mode::fixed(4));
+    EXPECT_EQ(bench.model->mode, TrimSheetModel::LengthMode::fixed(4));
     EXPECT_EQ(bench.model->filmstrip.size(), 10);
     EXPECT_EQ(bench.analyser.frames.size(), 11) << "the loads left behind never go on to their stills";
 }
 
 TEST(TrimSheetModelTest, commitWritesTheWindowAndLeavesAnUnloadedClipAlone)
 {
-    Bench bench;
+    TrimBench bench;
     bench.photo().clip.trimStart = 2;
     bench.photo().clip.trimLength = 4;
     bench.photo().horizontalOverlayText = QStringLiteral("Kitchen");
     bench.open(bench.photo().id);
-    Model& m = bench.loaded();
+    TrimSheetModel& m = bench.loaded();
 
     struct Case {
-        Mode mode;
+        TrimSheetModel::LengthMode mode;
         std::optional<double> stored;
     };
-    for (const Case& c : {Case{Mode::automatic(), std::nullopt}, Case{Mode::fixed(4), 4.0}, Case{Mode::custom(), 6.5}}) {
+    for (const Case& c : {Case{TrimSheetModel::LengthMode::automatic(), std::nullopt}, Case{TrimSheetModel::LengthMode::fixed(4), 4.0}, Case{TrimSheetModel::LengthMode::custom(), 6.5}}) {
         m.customLength = 6.5;
         m.mode = c.mode;
         m.commit();
@@ -140,8 +138,8 @@ TEST(TrimSheetModelTest, commitWritesTheWindowAndLeavesAnUnloadedClipAlone)
 
 TEST(TrimSheetModelTest, aVisitThatChangedTheListingIsOneTrimEditsStepAndAGoneListingIsLeftAlone)
 {
-    Bench bench(2);
-    Model& m = bench.loaded();
+    TrimBench bench(2);
+    TrimSheetModel& m = bench.loaded();
     m.closing();
     EXPECT_TRUE(bench.undoSteps.isEmpty()) << "an unchanged visit leaves no step";
 
@@ -166,12 +164,12 @@ TEST(TrimSheetModelTest, aVisitThatChangedTheListingIsOneTrimEditsStepAndAGoneLi
 
 TEST(TrimSheetModelTest, resetAndDeleteAreStepsOfTheirOwnAndDeletingTheLastClipCloses)
 {
-    Bench bench(2);
+    TrimBench bench(2);
     bench.photo(0).clip.trimStart = 3;
     bench.photo(0).clip.reversed = true;
     bench.photo(0).trimMarkers = QList<double>{4};
     bench.open(bench.photo(0).id);
-    Model& m = bench.loaded();
+    TrimSheetModel& m = bench.loaded();
     m.resetClipToOriginal();
     EXPECT_EQ(bench.photo(0).clip.trimStart, 0);
     EXPECT_FALSE(bench.photo(0).clip.reversed);
@@ -192,11 +190,11 @@ TEST(TrimSheetModelTest, resetAndDeleteAreStepsOfTheirOwnAndDeletingTheLastClipC
 
 TEST(TrimSheetModelTest, removingFromTheCutMovesOnToTheClipThatTookItsPlace)
 {
-    Bench bench(3, RenderFormat::horizontal16x9);
+    TrimBench bench(3, RenderFormat::horizontal16x9);
     const QUuid a = bench.photo(0).id, b = bench.photo(1).id, c = bench.photo(2).id;
     bench.project.setFilm({a, b, c}, RenderFormat::horizontal16x9);
     bench.open(b, RenderFormat::horizontal16x9);
-    Model& m = bench.loaded();
+    TrimSheetModel& m = bench.loaded();
     EXPECT_EQ(m.videoIDs(), (QList<QUuid>{a, b, c}));
     m.removeCurrentFromCut();
     EXPECT_FALSE(bench.project.isIncluded(b, RenderFormat::horizontal16x9));
@@ -205,11 +203,11 @@ TEST(TrimSheetModelTest, removingFromTheCutMovesOnToTheClipThatTookItsPlace)
 
 TEST(TrimSheetModelTest, seeksCoalesceIntoOneFollowUpToTheLatestTarget)
 {
-    Bench bench;
+    TrimBench bench;
     bench.photo().clip.trimLength = 3;
     bench.open(bench.photo().id);
-    Model& m = bench.loaded();
-    m.setPreviewMode(Model::PreviewMode::original);
+    TrimSheetModel& m = bench.loaded();
+    m.setPreviewMode(TrimSheetModel::PreviewMode::original);
     bench.settle();
     bench.player.seeks.clear();
 
@@ -223,7 +221,7 @@ TEST(TrimSheetModelTest, seeksCoalesceIntoOneFollowUpToTheLatestTarget)
     EXPECT_EQ(bench.player.seeks, (QList<double>{0, 12}));
 
     // In the edited view the player is asked for the edited time of the nearest window edge.
-    m.setPreviewMode(Model::PreviewMode::edited);
+    m.setPreviewMode(TrimSheetModel::PreviewMode::edited);
     bench.settle();
     bench.player.seeks.clear();
     m.seek(8);
@@ -241,10 +239,10 @@ TEST(TrimSheetModelTest, seeksCoalesceIntoOneFollowUpToTheLatestTarget)
 
 TEST(TrimSheetModelTest, aRebuildThatFinishesAfterANewerEditIsDroppedAndAFailedOneShowsTheFootage)
 {
-    Bench bench;
+    TrimBench bench;
     bench.photo().clip.trimLength = 3;
     bench.open(bench.photo().id);
-    Model& m = bench.loaded();
+    TrimSheetModel& m = bench.loaded();
     const int shownBefore = bench.player.prepared;
 
     m.applyLength(5);  // debounced
@@ -262,72 +260,72 @@ TEST(TrimSheetModelTest, aRebuildThatFinishesAfterANewerEditIsDroppedAndAFailedO
     m.applyLength(4);
     bench.scheduler.elapse();
     bench.player.finishBuild(false);
-    EXPECT_EQ(m.previewMode, Model::PreviewMode::original);
+    EXPECT_EQ(m.previewMode, TrimSheetModel::PreviewMode::original);
     EXPECT_FALSE(m.isBuildingPreview);
 }
 
 TEST(TrimSheetModelTest, theKeyboardMapDrivesTransportEditsAndTools)
 {
-    Bench bench;
+    TrimBench bench;
     bench.photo().clip.trimLength = 3;
     bench.open(bench.photo().id);
-    Model before(TrimSheetModel::Services{}, QUuid(), std::nullopt);
-    EXPECT_FALSE(before.handleKey(key(QStringLiteral(" "))));
-    EXPECT_FALSE(before.handleKey(code(Model::Key::Code::escape)));
+    TrimSheetModel before(TrimSheetModel::Services{}, QUuid(), std::nullopt);
+    EXPECT_FALSE(before.handleKey(trimKey(QStringLiteral(" "))));
+    EXPECT_FALSE(before.handleKey(trimCode(TrimSheetModel::Key::Code::escape)));
 
-    Model& m = bench.loaded();
+    TrimSheetModel& m = bench.loaded();
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(m.handleKey(key(QStringLiteral("l"))));
+        EXPECT_TRUE(m.handleKey(trimKey(QStringLiteral("l"))));
     EXPECT_EQ(bench.player.rates, (QList<double>{1, 2, 4, 8, 8}));
-    m.handleKey(key(QStringLiteral("j")));
+    m.handleKey(trimKey(QStringLiteral("j")));
     EXPECT_EQ(m.shuttleRate, -1);
-    m.handleKey(key(QStringLiteral("k")));
-    m.handleKey(key(QStringLiteral("l")));
+    m.handleKey(trimKey(QStringLiteral("k")));
+    m.handleKey(trimKey(QStringLiteral("l")));
     EXPECT_EQ(m.shuttleRate, 1);
 
     // Shift+comma types "<" on US layouts: it matches by key.
-    m.nudgeTarget = Model::NudgeTarget::outEdge;
-    m.handleKey(Model::Key{Model::Key::Code::comma, QStringLiteral("<"), true});
+    m.nudgeTarget = TrimSheetModel::NudgeTarget::outEdge;
+    m.handleKey(TrimSheetModel::Key{TrimSheetModel::Key::Code::comma, QStringLiteral("<"), true});
     EXPECT_NEAR(m.windowLength(), 3 - 10 / 25.0, 1e-9);
-    EXPECT_TRUE(m.handleKey(key(QStringLiteral("z"), false, true)));
+    EXPECT_TRUE(m.handleKey(trimKey(QStringLiteral("z"), false, true)));
     EXPECT_EQ(m.windowLength(), 3) << "Ctrl+Z is the sheet's own trim undo";
-    m.handleKey(key(QStringLiteral("z"), true, true));
+    m.handleKey(trimKey(QStringLiteral("z"), true, true));
     EXPECT_NEAR(m.windowLength(), 2.6, 1e-9);
 
     for (int i = 0; i < 8; ++i)
-        m.handleKey(key(QStringLiteral("z")));
+        m.handleKey(trimKey(QStringLiteral("z")));
     EXPECT_EQ(m.timelineZoom, 8);
-    m.handleKey(key(QStringLiteral("Z"), true));
+    m.handleKey(trimKey(QStringLiteral("Z"), true));
     EXPECT_NEAR(m.timelineZoom, 8 / 1.5, 1e-9);
 
-    m.handleKey(key(QStringLiteral("b")));
-    EXPECT_EQ(m.timelineTool, Model::Tool::blade);
-    EXPECT_TRUE(m.handleKey(code(Model::Key::Code::escape)));
-    EXPECT_EQ(m.timelineTool, Model::Tool::select);
-    EXPECT_TRUE(m.handleKey(code(Model::Key::Code::escape)));
-    EXPECT_EQ(m.nudgeTarget, Model::NudgeTarget::window);
-    EXPECT_FALSE(m.handleKey(code(Model::Key::Code::escape)));
+    m.handleKey(trimKey(QStringLiteral("b")));
+    EXPECT_EQ(m.timelineTool, TrimSheetModel::Tool::blade);
+    EXPECT_TRUE(m.handleKey(trimCode(TrimSheetModel::Key::Code::escape)));
+    EXPECT_EQ(m.timelineTool, TrimSheetModel::Tool::select);
+    EXPECT_TRUE(m.handleKey(trimCode(TrimSheetModel::Key::Code::escape)));
+    EXPECT_EQ(m.nudgeTarget, TrimSheetModel::NudgeTarget::window);
+    EXPECT_FALSE(m.handleKey(trimCode(TrimSheetModel::Key::Code::escape)));
 
     m.playheadTime = 1;
-    m.handleKey(code(Model::Key::Code::left, false, false, true));
+    m.handleKey(trimCode(TrimSheetModel::Key::Code::left, false, false, true));
     EXPECT_EQ(m.playheadTime, 0);
-    EXPECT_FALSE(m.handleKey(code(Model::Key::Code::left, false, true, true)));
-    EXPECT_FALSE(m.handleKey(code(Model::Key::Code::up)));
-    EXPECT_FALSE(m.handleKey(key(QStringLiteral("\r"))));
-    EXPECT_FALSE(m.handleKey(key(QStringLiteral("7"))));
+    EXPECT_FALSE(m.handleKey(trimCode(TrimSheetModel::Key::Code::left, false, true, true)));
+    EXPECT_FALSE(m.handleKey(trimCode(TrimSheetModel::Key::Code::up)));
+    EXPECT_FALSE(m.handleKey(trimKey(QStringLiteral("\r"))));
+    EXPECT_FALSE(m.handleKey(trimKey(QStringLiteral("7"))));
 
-    m.handleKey(key(QStringLiteral("n")));
+    m.handleKey(trimKey(QStringLiteral("n")));
     EXPECT_FALSE(m.snapping);
 }
 
 TEST(TrimSheetModelTest, bladesSplitTheCurveAwayFromTheEdgesAndEarlierCuts)
 {
-    Bench bench;
+    TrimBench bench;
     bench.analyser.seconds = 20;
     bench.photo().clip.trimStart = 10;
     bench.photo().clip.trimLength = 5;
     bench.open(bench.photo().id);
-    Model& m = bench.loaded();
+    TrimSheetModel& m = bench.loaded();
 
     m.blade(12);
     EXPECT_EQ(m.sections, (QList<SpeedSection>{{10, 1}, {12, 1}}));
@@ -357,19 +355,19 @@ TEST(TrimSheetModelTest, bladesSplitTheCurveAwayFromTheEdgesAndEarlierCuts)
 
 TEST(TrimSheetModelTest, nudgesMarkersSnappingAndTheFiftyStepUndo)
 {
-    Bench bench;
+    TrimBench bench;
     bench.photo().clip.trimStart = 6.8;
     bench.photo().clip.trimLength = 3;
     bench.open(bench.photo().id);
-    Model& m = bench.loaded();  // 25 fps, 10 s
+    TrimSheetModel& m = bench.loaded();  // 25 fps, 10 s
 
     m.nudge(10);
     EXPECT_NEAR(m.inPoint, 7.0, 1e-9) << "held within the clip: 0.2 s, not 0.4 s";
-    m.nudgeTarget = Model::NudgeTarget::inEdge;
+    m.nudgeTarget = TrimSheetModel::NudgeTarget::inEdge;
     m.inPoint = 0;
     m.nudge(-1);
     EXPECT_EQ(m.inPoint, 0);
-    EXPECT_EQ(m.mode, Mode::custom());
+    EXPECT_EQ(m.mode, TrimSheetModel::LengthMode::custom());
     EXPECT_NEAR(m.customLength, 3, 1e-9);
 
     m.sourceFPS = 30;
@@ -411,11 +409,11 @@ TEST(TrimSheetModelTest, nudgesMarkersSnappingAndTheFiftyStepUndo)
 
 TEST(TrimSheetModelTest, inAndOutAtThePlayheadKeepTheWindowASecondLong)
 {
-    Bench bench;
+    TrimBench bench;
     bench.photo().clip.trimStart = 2;
     bench.photo().clip.trimLength = 3;
     bench.open(bench.photo().id);
-    Model& m = bench.loaded();
+    TrimSheetModel& m = bench.loaded();
     m.playheadTime = 4.1;
     m.setInAtPlayhead();
     EXPECT_EQ(m.inPoint, 2);
@@ -431,9 +429,9 @@ TEST(TrimSheetModelTest, inAndOutAtThePlayheadKeepTheWindowASecondLong)
 
 TEST(TrimSheetModelTest, typedReadoutsClampAndRefuseNumbersThatAreNotFinite)
 {
-    Bench bench;
+    TrimBench bench;
     bench.analyser.seconds = 0.6;
-    Model& m = bench.loaded();
+    TrimSheetModel& m = bench.loaded();
     m.applyIn(0.3);
     EXPECT_EQ(m.inPoint, 0);
     EXPECT_DOUBLE_EQ(m.customLength, 0.6);
@@ -441,11 +439,11 @@ TEST(TrimSheetModelTest, typedReadoutsClampAndRefuseNumbersThatAreNotFinite)
     EXPECT_EQ(m.customLength, 1);
     EXPECT_EQ(m.windowEnd(), 0.6);
 
-    Bench ten;
+    TrimBench ten;
     ten.photo().clip.trimStart = 9.5;
     ten.photo().clip.trimLength = 0.5;
     ten.open(ten.photo().id);
-    Model& n = ten.loaded();
+    TrimSheetModel& n = ten.loaded();
     n.applyLength(5);
     EXPECT_EQ(n.customLength, 1);
     EXPECT_EQ(n.inPoint, 9);
@@ -493,10 +491,10 @@ TEST(TrimTimeTextTest, parseTimeAndTheTimeAndRateTexts)
 
 TEST(TrimSheetModelTest, theActionRowPicksAStartDuplicatesTheShotAndGrabsAStill)
 {
-    Bench bench(2);
+    TrimBench bench(2);
     bench.photo(0).clip.trimLength = 9;
     bench.open(bench.photo(0).id);
-    Model& m = bench.loaded();
+    TrimSheetModel& m = bench.loaded();
 
     bench.analyser.best = 4;
     m.autoPick();
@@ -541,8 +539,8 @@ TEST(TrimSheetModelTest, theActionRowPicksAStartDuplicatesTheShotAndGrabsAStill)
 
 TEST(TrimSheetModelTest, stageGesturesPunchInAHorizontalSheetAndFrameAVerticalOne)
 {
-    Bench wide(1, RenderFormat::horizontal16x9);
-    Model& h = wide.loaded();
+    TrimBench wide(1, RenderFormat::horizontal16x9);
+    TrimSheetModel& h = wide.loaded();
     h.pinchPunch(1.2);
     h.pinchPunch(1.3);
     EXPECT_DOUBLE_EQ(h.punch, 1.3) << "scaled from the pinch's start, never compounded";
@@ -560,14 +558,14 @@ TEST(TrimSheetModelTest, stageGesturesPunchInAHorizontalSheetAndFrameAVerticalOn
     h.commit();
     EXPECT_EQ(wide.photo().clip.punchScale, 1.25);
 
-    Bench tall(1, RenderFormat::vertical9x16);
-    Model& v = tall.loaded();
+    TrimBench tall(1, RenderFormat::vertical9x16);
+    TrimSheetModel& v = tall.loaded();
     v.pinchPunch(1.4);
     v.dragPunch(40, 0, 400, 200);
     EXPECT_EQ(v.punch, 1) << "a vertical sheet has no punch-in";
     v.dragFraming(0.1);
     EXPECT_DOUBLE_EQ(v.startCenter, 0.4);
-    EXPECT_EQ(v.panMode, Model::PanMode::custom);
+    EXPECT_EQ(v.panMode, TrimSheetModel::PanMode::custom);
     v.dragFraming(2);
     EXPECT_EQ(v.startCenter, 0);
     v.endStageDrag();

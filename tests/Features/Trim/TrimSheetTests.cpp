@@ -22,7 +22,7 @@
 
 namespace {
 
-TrimSheetModel::Listing inMemory(Project& project)
+TrimSheetModel::Listing trimListingInMemory(Project& project)
 {
     return {[&project]() -> const Project* { return &project; },
             [&project](const std::function<void(Project&)>& change) { change(project); }};
@@ -75,7 +75,7 @@ TEST(TrimSheetTest, theHeaderFollowsTheFormatAndWhetherTheClipCanBeFramedSideway
 TEST(TrimSheetTest, aClipNoLongerInTheListingLoadsAsNothing)
 {
     Project project = Project::make(QStringLiteral("Gone"), QStringLiteral("1 Gone Rd"));
-    TrimSheet sheet(inMemory(project), QUuid::createUuid(), std::nullopt);
+    TrimSheet sheet(trimListingInMemory(project), QUuid::createUuid(), std::nullopt);
     sheet.show();
     StoreFixtures::drain();
     EXPECT_EQ(sheet.duration(), 0);
@@ -104,6 +104,9 @@ TEST(TrimSheetTest, keysDragsAndTypedReadoutsEditTheClipAndSaveWritesIt)
     QTest::keyClick(in->field(), Qt::Key_Return);
     EXPECT_EQ(m.inPoint, 1);
     EXPECT_TRUE(in->button()->text().startsWith(QStringLiteral("In 1")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(windows.count(), 1) << "the Return that applies a typed time does not also save";
+    EXPECT_FALSE(bench.stored().clip.trimLength);
     TrimReadout* out = sheet->readout(QStringLiteral("Out"));
     QTest::mouseClick(out->button(), Qt::LeftButton);
     out->field()->setText(QStringLiteral("nan"));
@@ -189,7 +192,7 @@ QImage posedSheet(std::optional<RenderFormat> format)
     Project project = Project::make(QStringLiteral("Pose"), QStringLiteral("1 Pose Rd"));
     ProjectPhoto clip = ProjectPhoto::make(QStringLiteral("/nonexistent/pose.mp4"), MediaKind::video);
     project.photos.append(clip);
-    TrimSheet sheet(inMemory(project), clip.id, format);
+    TrimSheet sheet(trimListingInMemory(project), clip.id, format);
     sheet.resize(sheet.minimumSize());
     sheet.show();
     StoreFixtures::drain();
@@ -214,7 +217,7 @@ QImage posedSheet(std::optional<RenderFormat> format)
     return widgetShot(sheet, QColor(40, 40, 40));
 }
 
-QString shotPath(const char* file)
+QString trimShotPath(const char* file)
 {
     return QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") + QLatin1String(file));
 }
@@ -223,6 +226,6 @@ QString shotPath(const char* file)
 
 TEST(TrimSheetShotTest, theHorizontalAndVerticalSheetsLookAsTheyDid)
 {
-    EXPECT_TRUE(matchesScreenshot(posedSheet(std::nullopt), shotPath("TrimSheetHorizontal.png")));
-    EXPECT_TRUE(matchesScreenshot(posedSheet(RenderFormat::vertical9x16), shotPath("TrimSheetVertical.png")));
+    EXPECT_TRUE(matchesScreenshot(posedSheet(std::nullopt), trimShotPath("TrimSheetHorizontal.png")));
+    EXPECT_TRUE(matchesScreenshot(posedSheet(RenderFormat::vertical9x16), trimShotPath("TrimSheetVertical.png")));
 }
