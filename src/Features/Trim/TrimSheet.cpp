@@ -10,6 +10,7 @@
 #include "Platform/Defaults.h"
 #include "Store/ProjectStore.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -121,7 +122,6 @@ TrimSheet::TrimSheet(TrimSheetModel::Listing listing, const QUuid& photoID, std:
 
     m_stage = new TrimStage(this);
     m_stage->setPlaceholder(QStringLiteral("Loading clip…"));
-    layout->addWidget(m_stage, 1);
     connect(m_player, &TrimFramePlayer::frameChanged, m_stage, &TrimStage::setFrame);
     connect(m_stage, &TrimStage::dragged, this, [this](QPointF moved, QSizeF picture) {
         if (isVertical(m_model->format))
@@ -137,17 +137,54 @@ TrimSheet::TrimSheet(TrimSheetModel::Listing listing, const QUuid& photoID, std:
     m_punchBadge->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255, 204, 0, 235); color: black; font-weight: bold;"
                                                " border-radius: 10px; padding: 4px 8px; }"));
     connect(m_punchBadge, &QPushButton::clicked, this, [this] { m_model->setPunch(1); });
-    connect(m_player, &TrimFramePlayer::ticked, this, [this](double t) { m_model->playerTicked(t); });
+    connect(m_player, &TrimFramePlayer::ticked, this, [this](double t) {
+        m_model->playerTicked(t);
+        // The player stops by itself at either end of what it shows.
+        if (!m_player->isPlaying() && m_model->isPlaying) {
+            m_model->isPlaying = false;
+            refresh();
+        }
+    });
 
     m_actionRow = makeActionRow();
-    layout->addWidget(m_actionRow);
-
     m_timelineBlock = makeTimelineBlock();
-    layout->addWidget(m_timelineBlock);
-    layout->addWidget(makeLengthRow());
+    // The tools beside the picture: a horizontal sheet has them on the left of a stage column,
+    // a vertical one under the timeline, to the right of its 9:16 picture.
+    auto* tools = new QScrollArea(this);
+    tools->setWidgetResizable(true);
+    tools->setFrameShape(QFrame::NoFrame);
+    tools->setWidget(makeLengthColumn());
+    auto* body = new QHBoxLayout;
+    auto* column = new QVBoxLayout;
+    if (isVertical(format)) {
+        body->setSpacing(20);
+        // The 9:16 picture needs little width; the controls take the rest.
+        m_stage->setMinimumWidth(240);
+        m_stage->setMaximumWidth(300);
+        body->addWidget(m_stage);
+        column->setSpacing(8);
+        column->addWidget(m_timelineBlock);
+        column->addWidget(m_actionRow);
+        column->addWidget(tools, 1);
+        auto* controls = new QWidget(this);
+        controls->setMinimumWidth(500);
+        controls->setLayout(column);
+        body->addWidget(controls, 1);
+    } else {
+        body->setSpacing(14);
+        tools->setFixedWidth(252);
+        body->addWidget(tools);
+        column->setSpacing(10);
+        column->addWidget(m_stage, 1);
+        column->addWidget(m_actionRow);
+        column->addWidget(m_timelineBlock);
+        body->addLayout(column, 1);
+    }
+    layout->addLayout(body, 1);
     layout->addWidget(makeBottomBar());
 
     setMinimumSize(isVertical(format) ? 880 : 1180, 620);
+    resize(isVertical(format) ? 980 : 1360, 840);
     refresh();
 }
 
@@ -245,15 +282,25 @@ QWidget* TrimSheet::makeTimelineBlock()
     return block;
 }
 
-QWidget* TrimSheet::makeLengthRow()
+QWidget* TrimSheet::makeLengthColumn()
 {
     using Mode = TrimSheetModel::LengthMode;
-    auto* row = new QWidget(this);
-    auto* layout = new QHBoxLayout(row);
+    auto* column = new QWidget;
+    auto* outer = new QVBoxLayout(column);
+    outer->setContentsMargins(0, 0, 6, 0);
+    outer->setSpacing(8);
+    auto* label = new QLabel(QStringLiteral("Length"), column);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    outer->addWidget(label);
+    auto* row = new QWidget(column);
+    auto* layout = new QGridLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    auto* label = new QLabel(QStringLiteral("Length"), row);
-    layout->addWidget(label);
+    layout->setSpacing(4);
+    outer->addWidget(row);
+    outer->addStretch(1);
+    int placed = 0;
     auto add = [&](const QString& title, Mode mode) {
         QPushButton* b = plainButton(title, row);
         b->setCheckable(true);
@@ -265,14 +312,14 @@ QWidget* TrimSheet::makeLengthRow()
                 m_model->setMode(mode);
         });
         m_lengthButtons.append({b, mode});
-        layout->addWidget(b);
+        layout->addWidget(b, placed / 5, placed % 5);
+        ++placed;
     };
     add(QStringLiteral("Auto"), Mode::automatic());
     for (const double v : TrimSheetModel::presetLengths)
         add(QStringLiteral("%1s").arg(v), Mode::fixed(v));
     add(QStringLiteral("Custom"), Mode::custom());
-    layout->addStretch(1);
-    return row;
+    return column;
 }
 
 QWidget* TrimSheet::makeBottomBar()

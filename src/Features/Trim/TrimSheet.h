@@ -83,7 +83,7 @@ protected:
 private:
     QWidget* makeActionRow();
     QWidget* makeTimelineBlock();
-    QWidget* makeLengthRow();
+    QWidget* makeLengthColumn();
     QWidget* makeBottomBar();
     void refresh();
     void layoutTimeline();

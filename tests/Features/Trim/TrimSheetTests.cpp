@@ -229,3 +229,48 @@ TEST(TrimSheetShotTest, theHorizontalAndVerticalSheetsLookAsTheyDid)
     EXPECT_TRUE(matchesScreenshot(posedSheet(std::nullopt), trimShotPath("TrimSheetHorizontal.png")));
     EXPECT_TRUE(matchesScreenshot(posedSheet(RenderFormat::vertical9x16), trimShotPath("TrimSheetVertical.png")));
 }
+
+TEST(TrimSheetTest, theTimelineKeepsTheWindowVisibleAndItsHandlesApart)
+{
+    Project project = Project::make(QStringLiteral("Strip"), QStringLiteral("1 Strip Rd"));
+    TrimSheet sheet(trimListingInMemory(project), QUuid::createUuid(), std::nullopt);
+    TrimSheetModel& m = sheet.model();
+    TrimTimeline timeline(m);
+    timeline.resize(600, 90);
+
+    struct Case {
+        const char* name;
+        double duration, in, length;
+        double x, w;
+    };
+    for (const Case& c : {
+             Case{"in proportion", 60, 15, 3, 150, 30},
+             Case{"a short window is drawn 24 wide", 600, 60, 1, 60, 24},
+             Case{"never past the right edge", 10, 9.9, 3, 576, 24},
+             Case{"a window longer than what is left is cut at the edge", 10, 5, 9, 300, 300},
+         }) {
+        SCOPED_TRACE(c.name);
+        m.duration = c.duration;
+        m.inPoint = c.in;
+        m.customLength = c.length;
+        m.mode = TrimSheetModel::LengthMode::custom();
+        EXPECT_DOUBLE_EQ(timeline.windowRect().x(), c.x);
+        EXPECT_DOUBLE_EQ(timeline.windowRect().width(), c.w);
+    }
+
+    // Front to back: the playhead over a cut over a handle over the window.
+    m.duration = 60;
+    m.inPoint = 15;
+    m.customLength = 30;
+    m.sections = {{15, 1}, {30, 2}};
+    m.playheadTime = 50;
+    using Hit = TrimTimeline::Hit;
+    EXPECT_EQ(timeline.hitAt({500, 30}), Hit::playhead);
+    EXPECT_EQ(timeline.hitAt({301, 30}), Hit::cut);
+    EXPECT_EQ(timeline.hitAt({140, 30}), Hit::inHandle) << "the handle's area reaches past its edge";
+    EXPECT_EQ(timeline.hitAt({449, 30}), Hit::outHandle);
+    EXPECT_EQ(timeline.hitAt({220, 30}), Hit::window);
+    EXPECT_EQ(timeline.hitAt({60, 30}), Hit::none);
+    EXPECT_EQ(timeline.hitAt({60, 80}), Hit::ruler);
+    EXPECT_DOUBLE_EQ(timeline.secondsAt(300), 30);
+}
