@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -127,6 +128,12 @@ TEST(TrimSheetTest, keysDragsAndTypedReadoutsEditTheClipAndSaveWritesIt)
     EXPECT_EQ(m.timelineTool, TrimSheetModel::Tool::select);
     QTest::keyClick(sheet, Qt::Key_Z);
     EXPECT_DOUBLE_EQ(m.timelineZoom, 1.5);
+    // Shift+comma types "<" here: it nudges ten frames back all the same.
+    const double inBefore = m.inPoint;
+    QTest::keyClick(sheet, Qt::Key_Less, Qt::ShiftModifier);
+    EXPECT_NEAR(m.inPoint, inBefore - 10 / m.sourceFPS, 1e-9);
+    QTest::keyClick(sheet, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(m.inPoint, inBefore);
 
     // Dragging the out handle right by a quarter of the timeline adds a second.
     TrimTimeline* timeline = sheet->timeline();
@@ -273,4 +280,33 @@ TEST(TrimSheetTest, theTimelineKeepsTheWindowVisibleAndItsHandlesApart)
     EXPECT_EQ(timeline.hitAt({60, 30}), Hit::none);
     EXPECT_EQ(timeline.hitAt({60, 80}), Hit::ruler);
     EXPECT_DOUBLE_EQ(timeline.secondsAt(300), 30);
+}
+
+TEST(TrimSheetTest, deletingTheClipAsksInPlainTextAndIsAStepOfItsOwn)
+{
+    TrimWindowBench bench;
+    TrimWindows windows(bench.store, &bench.undo);
+    QWidget* window = windows.open({bench.listing.id, bench.clip, std::nullopt});
+    TrimSheet* sheet = window->findChild<TrimSheet*>();
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return sheet->duration() > 0; }));
+    sheet->button(QStringLiteral("Delete Clip"))->click();
+    auto* box = sheet->findChild<QMessageBox*>(QStringLiteral("trimDeleteConfirm"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Delete this clip from the listing?"));
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(box->text().endsWith(QStringLiteral("Add it back anytime with Ctrl+O.")));
+    QAbstractButton* remove = nullptr;
+    for (QAbstractButton* b : box->buttons()) {
+        if (b->text() == QStringLiteral("Delete Clip"))
+            remove = b;
+    }
+    ASSERT_NE(remove, nullptr);
+    remove->click();
+    EXPECT_TRUE(bench.store.projects().first().photos.isEmpty());
+    EXPECT_TRUE(StoreFixtures::waitUntil([&] { return windows.count() == 0; })) << "the last clip gone, the window closes";
+    ASSERT_TRUE(bench.undo.canUndo());
+    EXPECT_EQ(bench.undo.undoTitle(), QStringLiteral("Undo Delete Clip"));
+    bench.undo.undo();
+    EXPECT_EQ(bench.store.projects().first().photos.size(), 1);
+    EXPECT_FALSE(bench.undo.canUndo()) << "the visit itself changed nothing else";
 }
