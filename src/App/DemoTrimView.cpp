@@ -77,7 +77,13 @@ void DemoTrimView::prepare()
 void DemoTrimView::present(Project project)
 {
     m_project = std::move(project);
-    m_sheet = new TrimSheet(&*m_project, m_project->photos.first().id, std::nullopt, this);
+    TrimSheetModel::Listing listing;
+    listing.read = [this]() -> const Project* { return m_project ? &*m_project : nullptr; };
+    listing.write = [this](const std::function<void(Project&)>& change) {
+        if (m_project)
+            change(*m_project);
+    };
+    m_sheet = new TrimSheet(std::move(listing), m_project->photos.first().id, std::nullopt, {}, this);
     m_pages->addWidget(m_sheet);
     m_pages->setCurrentWidget(m_sheet);
     emit prepared();

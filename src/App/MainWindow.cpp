@@ -18,6 +18,7 @@
 #include "Features/Shared/PlainAlert.h"
 #include "Features/Shell/EditorHost.h"
 #include "Features/Shell/UndoManager.h"
+#include "Features/Trim/TrimWindows.h"
 #include "Platform/Defaults.h"
 #include "Services/Composition/RenderCoordinator.h"
 #include "Store/ProjectStore.h"
@@ -54,6 +55,7 @@ MainWindow::MainWindow(ProjectStore& store, LaunchOptions launch, QWidget* paren
 
     m_menuActions = AppCommands::install(*menuBar());
     m_undo->installEditMenu(*menuBar(), *this);
+    m_trimWindows = new TrimWindows(m_store, m_undo, this);
     EditorHost* host = m_detail->editorHost();
     connect(host, &EditorHost::opened, this, &MainWindow::openEditor);
     connect(host, &EditorHost::closed, this, [this] { setWindowTitle(QStringLiteral("Quintara")); });
@@ -223,6 +225,7 @@ void MainWindow::openEditor(const QUuid& id)
             setWindowTitle(titleFor(name));
     };
     connect(editor, &ProjectEditorView::titleChanged, this, showTitle);
+    connect(editor, &ListingEditor::trimWindowRequested, m_trimWindows, &TrimWindows::open);
     showTitle(editor->title());
 }
 

@@ -22,6 +22,7 @@ class QMessageBox;
 class RenderCoordinator;
 class RenderStatusBar;
 class SpendLedger;
+class TrimWindows;
 class UndoManager;
 
 // The application's main window: the sidebar with the wordmark, the section switch and the
@@ -45,6 +46,8 @@ public:
     const AppCommands::MenuActions& menuActions() const { return m_menuActions; }
     // The window's undo history, which its Edit menu drives.
     UndoManager* undoManager() const { return m_undo; }
+    // The open "Trim Clip" windows, one per clip and format.
+    TrimWindows* trimWindows() const { return m_trimWindows; }
     // The editor of the open listing; null while none is open.
     ProjectEditorView* editor() const;
     // The listing's name as the window shows it: a "[*]" in it stays text.
@@ -98,6 +101,7 @@ private:
     MainDetail* m_detail;
     AppCommands::MenuActions m_menuActions;
     UndoManager* m_undo;
+    TrimWindows* m_trimWindows = nullptr;
     ProjectLibraryView* m_listingLibrary = nullptr;  // a child of the sidebar
     QPointer<QMessageBox> m_recoveryNotice;
     QPointer<SpendLedger> m_ledger;

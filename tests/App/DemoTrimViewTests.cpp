@@ -57,7 +57,7 @@ TEST(DemoTrimViewTest, showsTheTrimSheetOfAnEightSecondClipInARampDemoListingTha
     EXPECT_TRUE(view.sheet()->isVisible());
     EXPECT_EQ(view.sheet()->currentID(), clip.id);
     EXPECT_EQ(view.sheet()->format(), std::nullopt);
-    EXPECT_EQ(&view.sheet()->project(), &project);
+    EXPECT_EQ(view.sheet()->listing(), &project);
     EXPECT_EQ(view.sheet()->title(), QStringLiteral("Trim Clip"));
     EXPECT_TRUE(StoreFixtures::waitUntil([&] { return view.sheet()->duration() > 0; }));
     EXPECT_NEAR(view.sheet()->duration(), 8.0, 0.05);

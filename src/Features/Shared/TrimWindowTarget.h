@@ -15,9 +15,9 @@ struct TrimWindowTarget {
     bool operator==(const TrimWindowTarget&) const = default;
 };
 
-// Nothing opens a trim window from a listing yet, so every "Trim Clip" is shown off with this
-// reason until one does.
+// Whether a "Trim Clip" command opens its window; while none did, each was shown off with the
+// reason below.
 namespace TrimWindow {
-inline constexpr bool opens = false;
+inline constexpr bool opens = true;
 inline const QString unavailable = QStringLiteral("Trimming a clip is not available yet in this version.");
 }  // namespace TrimWindow

@@ -1,74 +1,382 @@
 #include "Features/Trim/TrimSheet.h"
 
-#include "Platform/MediaProbe.h"
+#include "Features/Shared/ListingSnapshotUndo.h"
+#include "Features/Shell/UndoManager.h"
+#include "Features/Trim/TrimClipServices.h"
+#include "Features/Trim/TrimFramePlayer.h"
+#include "Features/Trim/TrimReadout.h"
+#include "Features/Trim/TrimStage.h"
+#include "Features/Trim/TrimTimeline.h"
+#include "Platform/Defaults.h"
+#include "Store/ProjectStore.h"
 
-#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-struct ClipFacts {
-    double seconds = 0;
-    bool horizontalSlack = true;
-};
+const QString snappingKey = QStringLiteral("trim.snapping");
 
-// Wider than 9:16: a vertical crop can travel across it.
-ClipFacts probeClip(const QString& path)
+using Code = TrimSheetModel::Key::Code;
+
+// The press as the keyboard map reads it: letters by their key, so Ctrl and Shift do not hide
+// them, and comma and period by key whatever Shift types on the layout.
+TrimSheetModel::Key keyOf(const QKeyEvent& event)
 {
-    const auto info = Media::probe(path);
-    if (!info)
-        return {};
-    ClipFacts facts{info->durationSeconds, true};
-    if (const auto size = info->displaySize(); size && size->height() > 0)
-        facts.horizontalSlack = double(size->width()) / size->height() > 9.0 / 16.0 + 0.01;
-    return facts;
+    TrimSheetModel::Key key;
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    key.shift = mods & Qt::ShiftModifier;
+    key.command = mods & Qt::ControlModifier;
+    key.option = mods & Qt::AltModifier;
+    key.text = event.text();
+    const int k = event.key();
+    if (k == Qt::Key_Escape)
+        key.code = Code::escape;
+    else if (k == Qt::Key_Left)
+        key.code = Code::left;
+    else if (k == Qt::Key_Right)
+        key.code = Code::right;
+    else if (k == Qt::Key_Up)
+        key.code = Code::up;
+    else if (k == Qt::Key_Down)
+        key.code = Code::down;
+    else if (k == Qt::Key_Comma || k == Qt::Key_Less)
+        key.code = Code::comma;
+    else if (k == Qt::Key_Period || k == Qt::Key_Greater)
+        key.code = Code::period;
+    else if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        key.text = QChar(u'a' + (k - Qt::Key_A));
+    else if (k == Qt::Key_Space)
+        key.text = QStringLiteral(" ");
+    else if (k == Qt::Key_Slash)
+        key.text = QStringLiteral("/");
+    return key;
+}
+
+QPushButton* plainButton(const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
 }
 
 }  // namespace
 
-TrimSheet::TrimSheet(Project* project, const QUuid& photoID, std::optional<RenderFormat> format, QWidget* parent)
+TrimSheet::TrimSheet(TrimSheetModel::Listing listing, const QUuid& photoID, std::optional<RenderFormat> format,
+                     History history, QWidget* parent)
     : QWidget(parent)
-    , m_project(project)
-    , m_currentID(photoID)
-    , m_format(format)
+    , m_listing(listing)
+    , m_history(history)
+    , m_player(new TrimFramePlayer(this))
 {
+    TrimSheetModel::Services services;
+    services.listing = std::move(listing);
+    services.analyser = &TrimClipAnalyser::shared();
+    services.scheduler = &TrimTaskScheduler::shared();
+    services.grabber = &TrimFrameGrabber::shared();
+    services.player = m_player;
+    if (history.undo && history.store) {
+        QPointer<UndoManager> undo = history.undo;
+        ProjectStore* store = history.store;
+        services.pushUndo = [undo, store](const Project& before, const QString& name) {
+            if (undo)
+                ListingSnapshotUndo::push(*undo, *store, before, name);
+        };
+    }
+    services.dismiss = [this] { QTimer::singleShot(0, this, &TrimSheet::closeRequested); };
+    services.changed = [this] { refresh(); };
+    if (history.defaults) {
+        Defaults* defaults = history.defaults;
+        services.snapping = defaults->boolValue(snappingKey).value_or(true);
+        services.snappingChanged = [defaults](bool on) { defaults->setBool(snappingKey, on); };
+    }
+    m_model = std::make_unique<TrimSheetModel>(std::move(services), photoID, format);
+
+    setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(12);
-    layout->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    layout->setSpacing(10);
 
     m_title = new QLabel(this);
+    m_title->setTextFormat(Qt::PlainText);
     QFont titleFont = m_title->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
     m_title->setFont(titleFont);
     m_title->setAlignment(Qt::AlignCenter);
-
     m_subtitle = new QLabel(this);
+    m_subtitle->setTextFormat(Qt::PlainText);
     m_subtitle->setAlignment(Qt::AlignCenter);
     m_subtitle->setWordWrap(true);
     m_subtitle->setForegroundRole(QPalette::PlaceholderText);
-
-    m_clip = new QLabel(QStringLiteral("Loading clip…"), this);
-    m_clip->setAlignment(Qt::AlignCenter);
-    m_clip->setMinimumHeight(300);
-
     layout->addWidget(m_title);
     layout->addWidget(m_subtitle);
-    layout->addWidget(m_clip, 1);
 
-    const bool vertical = isVertical(format);
-    setMinimumSize(vertical ? 880 : 1180, 620);
-    const Header shown = header(format, true);
-    m_title->setText(shown.title);
-    m_subtitle->setText(shown.subtitle);
-    load();
+    m_stage = new TrimStage(this);
+    m_stage->setPlaceholder(QStringLiteral("Loading clip…"));
+    connect(m_player, &TrimFramePlayer::frameChanged, m_stage, &TrimStage::setFrame);
+    connect(m_stage, &TrimStage::dragged, this, [this](QPointF moved, QSizeF picture) {
+        if (isVertical(m_model->format))
+            m_model->dragFraming(moved.x() / std::max(picture.height() * 16.0 / 9.0, 1.0));
+        else
+            m_model->dragPunch(moved.x(), moved.y(), picture.width(), picture.height());
+    });
+    connect(m_stage, &TrimStage::dragEnded, this, [this] { m_model->endStageDrag(); });
+    connect(m_stage, &TrimStage::pinched, this, [this](double scale) { m_model->pinchPunch(scale); });
+    connect(m_stage, &TrimStage::pinchEnded, this, [this] { m_model->endPinch(); });
+    m_punchBadge = plainButton(QString(), m_stage);
+    m_punchBadge->setToolTip(QStringLiteral("Back to the full frame"));
+    m_punchBadge->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255, 204, 0, 235); color: black; font-weight: bold;"
+                                               " border-radius: 10px; padding: 4px 8px; }"));
+    connect(m_punchBadge, &QPushButton::clicked, this, [this] { m_model->setPunch(1); });
+    connect(m_player, &TrimFramePlayer::ticked, this, [this](double t) {
+        m_model->playerTicked(t);
+        // The player stops by itself at either end of what it shows.
+        if (!m_player->isPlaying() && m_model->isPlaying) {
+            m_model->isPlaying = false;
+            refresh();
+        }
+    });
+
+    m_actionRow = makeActionRow();
+    m_timelineBlock = makeTimelineBlock();
+    // The tools beside the picture: a horizontal sheet has them on the left of a stage column,
+    // a vertical one under the timeline, to the right of its 9:16 picture.
+    auto* tools = new QScrollArea(this);
+    tools->setWidgetResizable(true);
+    tools->setFrameShape(QFrame::NoFrame);
+    tools->setWidget(makeLengthColumn());
+    auto* body = new QHBoxLayout;
+    auto* column = new QVBoxLayout;
+    if (isVertical(format)) {
+        body->setSpacing(20);
+        // The 9:16 picture needs little width; the controls take the rest.
+        m_stage->setMinimumWidth(240);
+        m_stage->setMaximumWidth(300);
+        body->addWidget(m_stage);
+        column->setSpacing(8);
+        column->addWidget(m_timelineBlock);
+        column->addWidget(m_actionRow);
+        column->addWidget(tools, 1);
+        auto* controls = new QWidget(this);
+        controls->setMinimumWidth(500);
+        controls->setLayout(column);
+        body->addWidget(controls, 1);
+    } else {
+        body->setSpacing(14);
+        tools->setFixedWidth(252);
+        body->addWidget(tools);
+        column->setSpacing(10);
+        column->addWidget(m_stage, 1);
+        column->addWidget(m_actionRow);
+        column->addWidget(m_timelineBlock);
+        body->addLayout(column, 1);
+    }
+    layout->addLayout(body, 1);
+    layout->addWidget(makeBottomBar());
+
+    setMinimumSize(isVertical(format) ? 880 : 1180, 620);
+    resize(isVertical(format) ? 980 : 1360, 840);
+    refresh();
 }
 
-TrimSheet::~TrimSheet()
+TrimSheet::~TrimSheet() = default;
+
+QWidget* TrimSheet::makeActionRow()
 {
-    m_loading.cancel();
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_autoPick = plainButton(QStringLiteral("Auto-pick best part"), row);
+    connect(m_autoPick, &QPushButton::clicked, this, [this] { m_model->autoPick(); });
+    m_play = plainButton(QStringLiteral("Play"), row);
+    connect(m_play, &QPushButton::clicked, this, [this] {
+        m_model->togglePlayback();
+        refresh();
+    });
+    m_edited = plainButton(QStringLiteral("Edited"), row);
+    m_original = plainButton(QStringLiteral("Original"), row);
+    for (QPushButton* b : {m_edited, m_original})
+        b->setCheckable(true);
+    connect(m_edited, &QPushButton::clicked, this, [this] { m_model->setPreviewMode(TrimSheetModel::PreviewMode::edited); });
+    connect(m_original, &QPushButton::clicked, this, [this] { m_model->setPreviewMode(TrimSheetModel::PreviewMode::original); });
+    m_building = new QLabel(QStringLiteral("Building preview…"), row);
+    m_building->setForegroundRole(QPalette::PlaceholderText);
+    QPushButton* duplicate = plainButton(QStringLiteral("Duplicate Shot"), row);
+    connect(duplicate, &QPushButton::clicked, this, [this] { m_model->duplicateAsSecondShot(); });
+    m_grab = plainButton(QStringLiteral("Grab Frame"), row);
+    connect(m_grab, &QPushButton::clicked, this, [this] { m_model->grabFrame(); });
+    for (QWidget* w : std::initializer_list<QWidget*>{m_autoPick, m_play, m_edited, m_original, m_building, duplicate, m_grab})
+        layout->addWidget(w);
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget* TrimSheet::makeTimelineBlock()
+{
+    auto* block = new QWidget(this);
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    m_timelineArea = new QScrollArea(block);
+    m_timelineArea->setFrameShape(QFrame::NoFrame);
+    m_timelineArea->setWidgetResizable(false);
+    m_timelineArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_timelineArea->setFixedHeight(102);
+    m_timeline = new TrimTimeline(*m_model);
+    m_timelineArea->setWidget(m_timeline);
+    column->addWidget(m_timelineArea);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    m_selectTool = plainButton(QStringLiteral("Select"), block);
+    m_selectTool->setAccessibleName(QStringLiteral("Select tool"));
+    m_bladeTool = plainButton(QStringLiteral("Blade"), block);
+    m_bladeTool->setAccessibleName(QStringLiteral("Blade tool"));
+    for (QPushButton* b : {m_selectTool, m_bladeTool})
+        b->setCheckable(true);
+    connect(m_selectTool, &QPushButton::clicked, this, [this] { m_model->setTool(TrimSheetModel::Tool::select); refresh(); });
+    connect(m_bladeTool, &QPushButton::clicked, this, [this] { m_model->timelineTool = TrimSheetModel::Tool::blade; refresh(); });
+    row->addWidget(m_selectTool);
+    row->addWidget(m_bladeTool);
+
+    m_in = new TrimReadout(QStringLiteral("In"), QColor(230, 180, 0), block);
+    m_in->setApply([this](double x) { m_model->applyIn(x); });
+    m_out = new TrimReadout(QStringLiteral("Out"), QColor(230, 180, 0), block);
+    m_out->setApply([this](double x) { m_model->applyOut(x); });
+    m_length = new TrimReadout(QStringLiteral("Length"), QColor(), block);
+    m_length->setApply([this](double x) { m_model->applyLength(x); });
+    // One readout edits at a time.
+    for (TrimReadout* r : {m_in, m_out, m_length}) {
+        connect(r, &TrimReadout::editingEnded, this, [this] { setFocus(); });
+        connect(r, &TrimReadout::editingStarted, this, [this, r] {
+            for (TrimReadout* other : {m_in, m_out, m_length}) {
+                if (other != r)
+                    other->stopEditing();
+            }
+        });
+    }
+    m_lengthNote = new QLabel(block);
+    m_lengthNote->setTextFormat(Qt::PlainText);
+    row->addWidget(m_in);
+    row->addWidget(m_out);
+    row->addWidget(m_length);
+    row->addWidget(m_lengthNote);
+    row->addStretch(1);
+    m_zoomReset = plainButton(QString(), block);
+    m_zoomReset->setFlat(true);
+    connect(m_zoomReset, &QPushButton::clicked, this, [this] { m_model->setTimelineZoom(1); refresh(); });
+    row->addWidget(m_zoomReset);
+    auto* keys = new QLabel(QStringLiteral("Space · I · O · A · B · Z · ⇠⇢"), block);
+    keys->setForegroundRole(QPalette::PlaceholderText);
+    row->addWidget(keys);
+    column->addLayout(row);
+    return block;
+}
+
+QWidget* TrimSheet::makeLengthColumn()
+{
+    using Mode = TrimSheetModel::LengthMode;
+    auto* column = new QWidget;
+    auto* outer = new QVBoxLayout(column);
+    outer->setContentsMargins(0, 0, 6, 0);
+    outer->setSpacing(8);
+    auto* label = new QLabel(QStringLiteral("Length"), column);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    outer->addWidget(label);
+    auto* row = new QWidget(column);
+    auto* layout = new QGridLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    outer->addWidget(row);
+    outer->addStretch(1);
+    int placed = 0;
+    auto add = [&](const QString& title, Mode mode) {
+        QPushButton* b = plainButton(title, row);
+        b->setCheckable(true);
+        b->setMinimumWidth(title == u"Auto" || title == u"Custom" ? 38 : 22);
+        connect(b, &QPushButton::clicked, this, [this, mode] {
+            if (mode.kind == Mode::Kind::custom)
+                m_model->setCustomLength(m_model->windowLength());
+            else
+                m_model->setMode(mode);
+        });
+        m_lengthButtons.append({b, mode});
+        layout->addWidget(b, placed / 5, placed % 5);
+        ++placed;
+    };
+    add(QStringLiteral("Auto"), Mode::automatic());
+    for (const double v : TrimSheetModel::presetLengths)
+        add(QStringLiteral("%1s").arg(v), Mode::fixed(v));
+    add(QStringLiteral("Custom"), Mode::custom());
+    return column;
+}
+
+QWidget* TrimSheet::makeBottomBar()
+{
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    QPushButton* cancel = plainButton(QStringLiteral("Cancel"), bar);
+    connect(cancel, &QPushButton::clicked, this, [this] { m_model->cancel(); });
+    QPushButton* remove = plainButton(QStringLiteral("Remove from Cut"), bar);
+    connect(remove, &QPushButton::clicked, this, [this] { m_model->removeCurrentFromCut(); });
+    QPushButton* reset = plainButton(QStringLiteral("Reset Clip"), bar);
+    connect(reset, &QPushButton::clicked, this, [this] { m_model->resetClipToOriginal(); });
+    QPushButton* remove2 = plainButton(QStringLiteral("Delete Clip"), bar);
+    connect(remove2, &QPushButton::clicked, this, &TrimSheet::confirmDelete);
+    for (QPushButton* b : {cancel, remove, reset, remove2})
+        row->addWidget(b);
+    row->addStretch(1);
+    m_counter = new QLabel(bar);
+    m_counter->setForegroundRole(QPalette::PlaceholderText);
+    row->addWidget(m_counter);
+    m_previous = plainButton(QStringLiteral("Previous"), bar);
+    connect(m_previous, &QPushButton::clicked, this, [this] { m_model->saveAndStep(-1); });
+    m_saveClose = plainButton(QStringLiteral("Save && Close"), bar);
+    connect(m_saveClose, &QPushButton::clicked, this, [this] {
+        m_model->commit();
+        m_model->cancel();
+    });
+    m_saveNext = plainButton(QStringLiteral("Save && Next"), bar);
+    connect(m_saveNext, &QPushButton::clicked, this, [this] { m_model->saveAndStep(+1); });
+    m_save = plainButton(QStringLiteral("Save"), bar);
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        m_model->commit();
+        m_model->cancel();
+    });
+    for (QPushButton* b : {m_previous, m_saveClose, m_saveNext, m_save})
+        row->addWidget(b);
+    return bar;
+}
+
+void TrimSheet::confirmDelete()
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete this clip from the listing?"),
+                                QStringLiteral("The clip and its edits leave this listing; the file on disk is untouched. "
+                                               "Add it back anytime with Ctrl+O."),
+                                QMessageBox::NoButton, this);
+    box->setTextFormat(Qt::PlainText);
+    box->setObjectName(QStringLiteral("trimDeleteConfirm"));
+    QPushButton* remove = box->addButton(QStringLiteral("Delete Clip"), QMessageBox::DestructiveRole);
+    box->addButton(QMessageBox::Cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::buttonClicked, this, [this, remove](QAbstractButton* clicked) {
+        if (clicked == remove)
+            m_model->deleteCurrentClip();
+    });
+    box->open();
 }
 
 bool TrimSheet::isVertical(std::optional<RenderFormat> format)
@@ -93,24 +401,157 @@ QString TrimSheet::title() const
     return m_title->text();
 }
 
-void TrimSheet::load()
+TrimReadout* TrimSheet::readout(const QString& label) const
 {
-    const auto photo = std::find_if(m_project->photos.cbegin(), m_project->photos.cend(),
-                                    [this](const ProjectPhoto& p) { return p.id == m_currentID; });
-    if (photo == m_project->photos.cend()) {
-        m_clip->setText(QStringLiteral("This clip is no longer in the listing."));
-        emit loaded(0);
+    if (label == u"In")
+        return m_in;
+    if (label == u"Out")
+        return m_out;
+    return label == u"Length" ? m_length : nullptr;
+}
+
+QPushButton* TrimSheet::button(const QString& text) const
+{
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        // Titles with "&" are stored doubled, so that it shows instead of marking a mnemonic.
+        if (b->text().replace(QStringLiteral("&&"), QStringLiteral("&")) == text)
+            return b;
+    }
+    return nullptr;
+}
+
+void TrimSheet::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        m_model->shown();
+        if (!m_model->photoIndex()) {
+            m_stage->setPlaceholder(QStringLiteral("This clip is no longer in the listing."));
+            emit loaded(0);
+        }
+        setFocus();
+    }
+    layoutTimeline();
+}
+
+void TrimSheet::finish()
+{
+    if (m_finished || !m_started)
+        return;
+    m_finished = true;
+    m_model->closing();
+}
+
+void TrimSheet::keyPressEvent(QKeyEvent* event)
+{
+    if (event->isAutoRepeat()) {
+        event->accept();
         return;
     }
-    const QString path = photo->path;
-    m_loading = Tasks::shared().run([path](std::stop_token) { return probeClip(path); }, this, [this, path](ClipFacts facts) {
-        m_duration = facts.seconds;
-        const Header shown = header(m_format, facts.horizontalSlack);
-        m_title->setText(shown.title);
-        m_subtitle->setText(shown.subtitle);
-        m_clip->setText(facts.seconds > 0
-                            ? QStringLiteral("%1 · %2 s").arg(QFileInfo(path).fileName()).arg(facts.seconds, 0, 'f', 1)
-                            : QStringLiteral("This clip cannot be read."));
-        emit loaded(facts.seconds);
-    });
+    if (m_model->handleKey(keyOf(*event))) {
+        event->accept();
+        return;
+    }
+    const bool loaded = m_model->duration > 0;
+    if (event->key() == Qt::Key_Escape) {
+        m_model->cancel();
+    } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && loaded) {
+        QPushButton* main = m_save->isVisible() ? m_save : m_saveNext;
+        main->click();
+    } else if (event->key() == Qt::Key_Left && (event->modifiers() & Qt::ControlModifier) && m_previous->isVisible()
+               && m_previous->isEnabled()) {
+        m_previous->click();
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TrimSheet::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutTimeline();
+}
+
+void TrimSheet::layoutTimeline()
+{
+    const int visible = std::max(m_timelineArea->viewport()->width(), 50);
+    m_timeline->resize(int(visible * m_model->timelineZoom), TrimTimeline::stripHeight + TrimTimeline::spacing + TrimTimeline::rulerHeight);
+    m_timelineArea->setHorizontalScrollBarPolicy(m_model->timelineZoom > 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void TrimSheet::refresh()
+{
+    const TrimSheetModel& m = *m_model;
+    const Header shown = header(m.format, m.poster.isNull() || m.sourceHasHorizontalSlack());
+    m_title->setText(shown.title);
+    m_subtitle->setText(shown.subtitle);
+
+    const bool measured = m.duration > 0;
+    m_timelineBlock->setVisible(measured);
+    const bool vertical = isVertical(m.format);
+    m_stage->setVerticalCrop(vertical && m.sourceHasHorizontalSlack() ? std::optional(m.displayCenter) : std::nullopt);
+    m_stage->setTurns(m.quarterTurns, m.mirrored);
+    const bool punched = !vertical && m.punch > 1.001;
+    m_stage->setPunch(punched ? m.punch : 1, QPointF(m.punchX, m.punchY));
+    m_punchBadge->setVisible(punched);
+    if (punched) {
+        m_punchBadge->setText(QString::asprintf("Punched in %.2f×  ✕", m.punch));
+        m_punchBadge->adjustSize();
+        m_punchBadge->move(m_stage->width() - m_punchBadge->width() - 8, 8);
+    }
+
+    const double length = m.windowLength();
+    m_in->setValue(m.inPoint);
+    m_out->setValue(m.windowEnd());
+    m_length->setValue(length);
+    const bool note = std::abs(m.derivedOnScreen() - length) > 0.05;
+    m_length->setVisible(!note);
+    m_lengthNote->setVisible(note);
+    if (note) {
+        const QLocale locale;
+        m_lengthNote->setText(QStringLiteral("Length %1s footage → %2s on screen")
+                                  .arg(locale.toString(length, 'f', 2), locale.toString(m.derivedOnScreen(), 'f', 2)));
+    }
+    m_zoomReset->setVisible(m.timelineZoom > 1);
+    if (m.timelineZoom > 1)
+        m_zoomReset->setText(QStringLiteral("%1× — reset").arg(QLocale().toString(m.timelineZoom, 'g', m.timelineZoom < 10 ? 2 : 3)));
+    m_selectTool->setChecked(m.timelineTool == TrimSheetModel::Tool::select);
+    m_bladeTool->setChecked(m.timelineTool == TrimSheetModel::Tool::blade);
+    m_edited->setChecked(m.previewMode == TrimSheetModel::PreviewMode::edited);
+    m_original->setChecked(m.previewMode == TrimSheetModel::PreviewMode::original);
+    m_actionRow->setVisible(measured);
+    m_play->setText(m.isPlaying ? QStringLiteral("Pause") : QStringLiteral("Play"));
+    m_play->setEnabled(m.hasPlayer);
+    m_autoPick->setText(m.isPicking ? QStringLiteral("Analyzing…") : QStringLiteral("Auto-pick best part"));
+    m_autoPick->setEnabled(!m.isPicking);
+    m_building->setVisible(m.isBuildingPreview);
+    m_grab->setText(m.justGrabbed ? QStringLiteral("Added to Shoot") : QStringLiteral("Grab Frame"));
+    m_grab->setEnabled(measured && !m.justGrabbed);
+    for (const auto& [b, mode] : m_lengthButtons) {
+        const bool selected = mode.kind == TrimSheetModel::LengthMode::Kind::custom ? m.mode.kind == mode.kind : m.mode == mode;
+        b->setChecked(selected);
+    }
+
+    const QList<QUuid> ids = m.videoIDs();
+    const qsizetype index = ids.indexOf(m.currentID);
+    m_counter->setVisible(ids.size() >= 2);
+    m_counter->setText(QStringLiteral("Clip %1 of %2").arg(index < 0 ? 1 : index + 1).arg(ids.size()));
+    m_previous->setVisible(index >= 1);
+    const bool more = std::max<qsizetype>(index, 0) < ids.size() - 1;
+    m_saveClose->setVisible(more);
+    m_saveNext->setVisible(more);
+    m_save->setVisible(!more);
+    for (QPushButton* b : {m_previous, m_saveClose, m_saveNext, m_save})
+        b->setEnabled(measured);
+
+    layoutTimeline();
+    m_timeline->update();
+    if (m_started && !m.measuring && m.loadNumber() > m_announcedLoad) {
+        m_announcedLoad = m.loadNumber();
+        m_stage->setPlaceholder(measured ? QString() : QStringLiteral("This clip cannot be read."));
+        emit loaded(m.duration);
+    }
 }

@@ -1,18 +1,37 @@
 #pragma once
 
-#include "Models/Listing/Project.h"
+#include "Features/Trim/TrimSheetModel.h"
 #include "Models/Listing/RenderFormat.h"
-#include "Platform/Tasks.h"
 
 #include <QUuid>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
+class Defaults;
+class ProjectStore;
 class QLabel;
+class QPushButton;
+class QScrollArea;
+class TrimFramePlayer;
+class TrimReadout;
+class TrimStage;
+class TrimTimeline;
+class UndoManager;
 
-// The edit bay of one video clip of a listing. It edits the listing it is given in place and
-// needs no store, so a listing that lives only in memory can be trimmed too.
+// Where a visit's "Trim Edits", "Reset Clip" and "Delete Clip" steps go; without both an undo
+// manager and a store they are not recorded. Defaults hold the snapping preference.
+struct TrimSheetHistory {
+    UndoManager* undo = nullptr;
+    ProjectStore* store = nullptr;
+    Defaults* defaults = nullptr;
+};
+
+// The edit bay of one video clip of a listing, shown as a trim window's content and by the trim
+// demonstration. It edits a private copy of the clip's trim and look and writes it into the
+// listing only on save; the listing is reached through `listing` by id at every access, so one
+// that went away is neither read nor written. Main thread.
 class TrimSheet : public QWidget {
     Q_OBJECT
 public:
@@ -22,35 +41,86 @@ public:
         bool operator==(const Header&) const = default;
     };
 
-    // `project` is the caller's listing and must outlive the sheet. No format: the sheet
-    // steps through every video clip of the listing.
-    TrimSheet(Project* project, const QUuid& photoID, std::optional<RenderFormat> format, QWidget* parent = nullptr);
+    using History = TrimSheetHistory;
+
+    // No format: the sheet steps through every video clip of the listing.
+    TrimSheet(TrimSheetModel::Listing listing, const QUuid& photoID, std::optional<RenderFormat> format,
+              History history = {}, QWidget* parent = nullptr);
     ~TrimSheet() override;
 
     // A vertical sheet is any format but 16:9; it says whether the clip can be framed sideways.
     static bool isVertical(std::optional<RenderFormat> format);
     static Header header(std::optional<RenderFormat> format, bool sourceHasHorizontalSlack);
 
-    Project& project() const { return *m_project; }
-    QUuid currentID() const { return m_currentID; }
-    std::optional<RenderFormat> format() const { return m_format; }
+    TrimSheetModel& model() { return *m_model; }
+    const TrimSheetModel& model() const { return *m_model; }
+    const Project* listing() const { return m_listing.read ? m_listing.read() : nullptr; }
+    QUuid currentID() const { return m_model->currentID; }
+    std::optional<RenderFormat> format() const { return m_model->format; }
     // The source clip's length in seconds; 0 until it is known.
-    double duration() const { return m_duration; }
+    double duration() const { return m_model->duration; }
     QString title() const;
+    TrimTimeline* timeline() const { return m_timeline; }
+    TrimStage* stage() const { return m_stage; }
+    TrimFramePlayer* player() const { return m_player; }
+    TrimReadout* readout(const QString& label) const;
+    QPushButton* button(const QString& text) const;
+
+    // The window goes: the visit's changes become one step of the application's history. Once.
+    void finish();
 
 signals:
     // The clip's length is known (0 when it could not be read).
     void loaded(double duration);
+    // The sheet asks to be closed.
+    void closeRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void load();
+    QWidget* makeActionRow();
+    QWidget* makeTimelineBlock();
+    QWidget* makeLengthColumn();
+    QWidget* makeBottomBar();
+    void refresh();
+    void layoutTimeline();
+    void confirmDelete();
 
-    Project* m_project;
-    QUuid m_currentID;
-    std::optional<RenderFormat> m_format;
-    double m_duration = 0;
-    TaskHandle m_loading;
+    TrimSheetModel::Listing m_listing;
+    History m_history;
+    std::unique_ptr<TrimSheetModel> m_model;
+    TrimFramePlayer* m_player = nullptr;
+    bool m_started = false;
+    bool m_finished = false;
+    int m_announcedLoad = 0;
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
-    QLabel* m_clip = nullptr;
+    TrimStage* m_stage = nullptr;
+    QPushButton* m_punchBadge = nullptr;
+    QWidget* m_timelineBlock = nullptr;
+    QScrollArea* m_timelineArea = nullptr;
+    TrimTimeline* m_timeline = nullptr;
+    QPushButton* m_selectTool = nullptr;
+    QPushButton* m_bladeTool = nullptr;
+    TrimReadout* m_in = nullptr;
+    TrimReadout* m_out = nullptr;
+    TrimReadout* m_length = nullptr;
+    QLabel* m_lengthNote = nullptr;
+    QPushButton* m_zoomReset = nullptr;
+    QPushButton* m_edited = nullptr;
+    QPushButton* m_original = nullptr;
+    QPushButton* m_play = nullptr;
+    QWidget* m_actionRow = nullptr;
+    QPushButton* m_autoPick = nullptr;
+    QLabel* m_building = nullptr;
+    QPushButton* m_grab = nullptr;
+    QList<std::pair<QPushButton*, TrimSheetModel::LengthMode>> m_lengthButtons;
+    QLabel* m_counter = nullptr;
+    QPushButton* m_previous = nullptr;
+    QPushButton* m_saveClose = nullptr;
+    QPushButton* m_saveNext = nullptr;
+    QPushButton* m_save = nullptr;
 };

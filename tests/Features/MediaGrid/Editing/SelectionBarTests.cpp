@@ -65,11 +65,9 @@ TEST_F(SelectionBarTest, eachModeOffersItsRemovalAndOneClipItsCutAndTrim)
     bar(GridInputs{}, "d");
     EXPECT_EQ(made->countText(), QStringLiteral("1 selected"));
     EXPECT_EQ(buttons(), (QStringList{"AI Cut", "Trim Clip", "Delete from Project", "Done"}));
-    // No trim window opens from a listing yet: shown, off, and saying so.
     QTest::mouseClick(button(QStringLiteral("Trim Clip")), Qt::LeftButton);
-    EXPECT_FALSE(button(QStringLiteral("Trim Clip"))->isEnabled());
-    EXPECT_EQ(button(QStringLiteral("Trim Clip"))->toolTip(), TrimWindow::unavailable);
-    EXPECT_TRUE(surface.trimsOpened.isEmpty());
+    EXPECT_TRUE(button(QStringLiteral("Trim Clip"))->toolTip().isEmpty());
+    ASSERT_EQ(surface.trimsOpened.size(), 1);
 
     bar(GridInputs{}, "a");
     EXPECT_EQ(buttons(), (QStringList{"Delete from Project", "Done"}));

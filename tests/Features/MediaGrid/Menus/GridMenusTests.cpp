@@ -108,7 +108,7 @@ TEST_F(GridMenusTest, aTileMenuOffersWhatItsModeAndKindAllow)
          {"Remove from this cut", "-", "Duplicate", "-", "Camera Move>", "(Camera Motion\u2026)", "(Preview Clip\u2026)", "Clip length>", "-",
           "Text Overlay>", "-", "Color Label>", "-", "Delete Photo from Project"}},
         {"room video", footageRoom(RenderFormat::horizontal16x9), 'd',
-         {"Duplicate", "-", "AI Cut (auto-pick best part)", "(Trim Clip\u2026)", "-", "Text Overlay>", "-", "Color Label>", "-",
+         {"Duplicate", "-", "AI Cut (auto-pick best part)", "Trim Clip\u2026", "-", "Text Overlay>", "-", "Color Label>", "-",
           "Use Frame as Cover Hero", "Remove from Film", "-", "Tag>", "-", "-", "Delete Clip from Project"}},
     };
     for (const ItemCase& row : cases) {

@@ -1,0 +1,87 @@
+// The action row of TrimSheetModel: best start, second take and frame grab.
+#include "Features/Trim/TrimSheetModel.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int grabbedShownMs = 1800;
+constexpr double pickSampleFPS = 4;
+
+}  // namespace
+
+void TrimSheetModel::autoPick()
+{
+    const std::optional<ProjectPhoto> photo = currentPhoto();
+    TrimAnalyser* analyser = m_services.analyser;
+    TrimScheduler* scheduler = m_services.scheduler;
+    if (!photo || isPicking || !analyser || !scheduler)
+        return;
+    const QString path = TrimClipPath::decodable(photo->path) ? photo->path : QString();
+    const double length = windowLength();
+    const QUuid id = currentID;
+    const int number = m_loadNumber;
+    std::weak_ptr<bool> alive = m_alive;
+    isPicking = true;
+    changed();
+    scheduler->background([=, this] {
+        const double best = path.isEmpty() ? 0 : analyser->bestInPoint(path, length, pickSampleFPS);
+        scheduler->toMain([=, this] {
+            if (alive.expired())
+                return;
+            isPicking = false;
+            // Only the visit that asked moves: another clip, or the same clip opened again, keeps its window.
+            if (stillLoading(id, number) && std::isfinite(best)) {
+                inPoint = std::max(0.0, std::min(maxInPoint(), best));
+                seek(inPoint);
+                clampSectionsToWindow();
+                scheduleEditedRebuild(true);
+            }
+            changed();
+        });
+    });
+}
+
+void TrimSheetModel::duplicateAsSecondShot()
+{
+    commit();
+    std::optional<QUuid> copy;
+    const QUuid id = currentID;
+    write([&](Project& project) { copy = project.duplicateMedia(id); });
+    if (copy)
+        setCurrentID(*copy);
+}
+
+void TrimSheetModel::grabFrame()
+{
+    const std::optional<ProjectPhoto> photo = currentPhoto();
+    TrimGrabber* grabber = m_services.grabber;
+    TrimScheduler* scheduler = m_services.scheduler;
+    if (!photo || !grabber || !scheduler || !(duration > 0))
+        return;
+    const QString path = photo->path;
+    const double t = std::isfinite(playheadTime) && playheadTime > 0 ? playheadTime : inPoint;
+    const int turns = quarterTurns;
+    const bool flipped = mirrored;
+    const QUuid source = currentID;
+    std::weak_ptr<bool> alive = m_alive;
+    scheduler->background([=, this] {
+        const std::optional<QString> still = grabber->grab(path, t, turns, flipped);
+        scheduler->toMain([=, this] {
+            if (alive.expired() || !still)
+                return;
+            const ProjectPhoto grabbed = ProjectPhoto::make(*still, MediaKind::still);
+            write([&](Project& project) { project.insertMedia(grabbed, source); });
+            justGrabbed = true;
+            if (m_grabbedShown)
+                m_grabbedShown->cancel();
+            m_grabbedShown = scheduler->after(grabbedShownMs, [this, alive] {
+                if (alive.expired())
+                    return;
+                justGrabbed = false;
+                changed();
+            });
+            changed();
+        });
+    });
+}

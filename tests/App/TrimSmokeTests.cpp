@@ -1,0 +1,101 @@
+#include "App/DesktopSmoke.h"
+#include "support/MediaFixtures.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace DesktopSmoke {
+namespace {
+
+using TrimSmokeTest = DesktopSmokeTest;
+
+// The stored clip's trim, as the listing file holds it; none until the file names the clip.
+std::optional<QJsonObject> storedClip(const QString& home, const QString& fileName)
+{
+    QDirIterator files(home, {QStringLiteral("projects.json")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QJsonValue listing : QJsonDocument::fromJson(file.readAll()).array()) {
+            for (const QJsonValue photo : listing.toObject().value(QStringLiteral("photos")).toArray()) {
+                if (photo.toObject().value(QStringLiteral("path")).toString().endsWith(fileName))
+                    return photo.toObject();
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST_F(TrimSmokeTest, aClipTrimmedInItsWindowIsSavedAndCtrlZInTheMainWindowPutsItBack)
+{
+    const QString shoot = shootFolder(QStringLiteral("Harbor Shoot"), {});
+    MediaFixtures::ClipOptions clip;
+    clip.size = QSize(160, 90);
+    clip.seconds = 6;
+    clip.audioSampleRate = 0;
+    ASSERT_FALSE(MediaFixtures::writeClip(QDir(shoot).filePath(QStringLiteral("1 kitchen.mp4")), clip).isEmpty());
+    const auto session = start();
+    ASSERT_TRUE(session->started());
+    const AtSpiClient& bus = session->bus();
+    ASSERT_TRUE(makeListingFrom(*session, shoot));
+    session->activate();
+    bus.pressKeys(QStringLiteral("Ctrl+3"));
+
+    const auto tile = session->waitFor([&] {
+        return bus.find(session->window(), [&](const AtSpiClient::Node& node) {
+            return bus.name(node).startsWith(QStringLiteral("Video 1 kitchen.mp4")) && bus.role(node) != QStringLiteral("menu item");
+        });
+    });
+    ASSERT_TRUE(tile) << describe(*session, session->window()).toStdString();
+    bus.click(bus.extents(*tile).center(), 3);
+    const auto item = popupMenuItem(*session, QStringLiteral("Trim Clip\u2026"));
+    ASSERT_TRUE(item) << "the clip's menu offers its trim window";
+    session->click(*item);
+
+    std::optional<AtSpiClient::Node> window;
+    ASSERT_TRUE(session->waitUntil([&] {
+        for (const AtSpiClient::Node& top : session->topLevels()) {
+            if (bus.name(top) == QStringLiteral("Trim Clip"))
+                window = top;
+        }
+        return window.has_value();
+    })) << "a Trim Clip window opens";
+    // Measured: the readouts show once the clip's length is known.
+    const auto in = session->waitFor([&] { return bus.find(*window, [&](const AtSpiClient::Node& n) { return bus.name(n) == QStringLiteral("In"); }); });
+    ASSERT_TRUE(in) << describe(*session, *window).toStdString();
+    ASSERT_TRUE(session->waitUntil([&] { return bus.showing(*in); }));
+    const auto stage = bus.find(*window, [&](const AtSpiClient::Node& n) { return bus.name(n) == QStringLiteral("Clip preview"); });
+    ASSERT_TRUE(stage);
+    bus.click(bus.extents(*stage).center());
+
+    // From the default window 0.5…5.5: two seconds on, In; two more, Out; Return saves and closes.
+    bus.pressKeys(QStringLiteral("Alt+Right"));
+    bus.pressKeys(QStringLiteral("i"));
+    bus.pressKeys(QStringLiteral("Alt+Right"));
+    bus.pressKeys(QStringLiteral("o"));
+    bus.pressKeys(QStringLiteral("Return"));
+    std::optional<QJsonObject> saved;
+    EXPECT_TRUE(session->waitUntil([&] {
+        saved = storedClip(home.path(), QStringLiteral("1 kitchen.mp4"));
+        return saved && saved->value(QStringLiteral("trimLength")).toDouble() > 0;
+    })) << "the trim reaches the listing file";
+    ASSERT_TRUE(saved);
+    EXPECT_NEAR(saved->value(QStringLiteral("trimStart")).toDouble(), 2.5, 0.01);
+    EXPECT_NEAR(saved->value(QStringLiteral("trimLength")).toDouble(), 2.0, 0.01);
+
+    session->activate();
+    bus.pressKeys(QStringLiteral("Ctrl+Z"));
+    EXPECT_TRUE(session->waitUntil([&] {
+        saved = storedClip(home.path(), QStringLiteral("1 kitchen.mp4"));
+        return saved && !saved->contains(QStringLiteral("trimLength"));
+    })) << "Ctrl+Z in the main window restores the clip as it was";
+    EXPECT_EQ(session->quit(), 0) << session->errors().toStdString();
+}
+
+}  // namespace DesktopSmoke
