@@ -1,6 +1,7 @@
 #include "App/MainDetail.h"
 
 #include "Features/Branding/BrandEditors.h"
+#include "Features/Branding/Discovery/BrandDiscoveryOpeners.h"
 #include "Features/Shell/EditorHost.h"
 #include "Features/Shell/ViewSlot.h"
 #include "Store/ProjectStore.h"
@@ -58,6 +59,7 @@ MainDetail::MainDetail(ProjectStore& store, QWidget* parent)
 {
     for (QWidget* page : {static_cast<QWidget*>(m_editorHost), m_referenceCanvas, m_profileEditor, m_nothingSelected})
         addWidget(page);
+    BrandDiscoveryOpeners::fill(m_brandKit, store);
 }
 
 std::optional<MainDetail::ProfileKind> MainDetail::profileKind(const ProjectStore& store, const std::optional<QUuid>& id)

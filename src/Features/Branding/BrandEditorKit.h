@@ -48,8 +48,8 @@ struct BrandEditorKit {
     Defaults* defaults = nullptr;  // the standard settings when null
     FileChooser chooseFile;        // the non-native file panel when empty
     ColorChooser chooseColor;      // the colour dialog when empty
-    BrandingFetcher fetchBranding;     // empty: brand discovery is not in this build
-    AgentLookupOpener openAgentLookup;  // empty: likewise
+    BrandingFetcher fetchBranding;     // empty: the fetch button is disabled
+    AgentLookupOpener openAgentLookup;  // empty: "Look Up Agent…" is disabled
     ImageDecoder decodeImage;      // the bounded logo decoder at 600 px when empty
     CardClock::Source clock = CardClock::wall();  // the previews' loop time
     std::shared_ptr<Clock> calendar = Clock::system();  // dates stamped into records
