@@ -3,6 +3,7 @@
 #include "Models/Branding/UserProfile.h"
 #include "Services/Assistant/AgentVeylaChat.h"
 #include "Services/LanguageModel/ClaudeConnection.h"
+#include "Support/SpendLedger.h"
 
 #include <QList>
 #include <QObject>
@@ -19,7 +20,6 @@ class AssistantKeys;
 class Clock;
 class Defaults;
 class ProjectStore;
-class SpendLedger;
 class Tasks;
 
 // The assistant's conversation: its lines, whether a reply is pending, the last failure, the
