@@ -60,7 +60,8 @@ QPushButton* topicRow(const HelpTopic& topic, const QWidget* toneOf)
     chevron->setPixmap(AgentVeylaGlyph::icon(QStringLiteral("chevron.right"), TextTone::of(toneOf, TextTone::tertiary), 10)
                            .pixmap(10, 10));
     layout->addWidget(chevron);
-    row->setMinimumHeight(row->sizeHint().height());
+    // A button sizes itself by its own text, of which it has none: the layout's labels decide.
+    row->setMinimumHeight(layout->sizeHint().height());
     return row;
 }
 
