@@ -1,6 +1,7 @@
 #include "Features/AgentVeyla/AgentVeylaChatView.h"
 
 #include "Features/AgentVeyla/AgentVeylaGlyph.h"
+#include "Features/AgentVeyla/AgentVeylaPanel.h"
 #include "Features/AgentVeyla/ComposerEdit.h"
 #include "Features/AgentVeyla/PanelLabels.h"
 #include "Features/Shared/ActivitySpinner.h"
@@ -251,6 +252,13 @@ QWidget* AgentVeylaChatView::bubble(const QString& text, bool fromUser)
     label->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 10px; }")
                              .arg(label->objectName(), fromUser ? rgba(AppStyle::accent(), 0.18)
                                                                 : rgba(palette().color(QPalette::WindowText), 0.08)));
+    // A wrapping label asks for little width: the bubble hugs its text up to the room there is.
+    int natural = 0;
+    for (const QString& textLine : text.split(QLatin1Char('\n')))
+        natural = std::max(natural, label->fontMetrics().horizontalAdvance(textLine));
+    const int room = AgentVeylaPanel::fixedSize.width() - 2 * 12 - 32 - 16;
+    label->setMinimumWidth(std::min(natural + 20 + 2, room));
+    label->setMaximumWidth(room);
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     if (fromUser) {
         layout->addSpacing(32);
@@ -429,6 +437,7 @@ void AgentVeylaChatView::refresh()
         column->addWidget(line);
     }
     column->addStretch(1);
+    const int previousScroll = m_scroll->verticalScrollBar()->value();
     // The old conversation may hold the button whose click brought us here: it goes once that is over.
     if (QWidget* old = m_scroll->takeWidget()) {
         old->hide();
@@ -437,11 +446,14 @@ void AgentVeylaChatView::refresh()
     }
     m_scroll->setWidget(content);
     m_conversation = content;
+    // New lines and the thinking row come into view at the bottom; any other change keeps the
+    // place the user scrolled to.
     const bool grew = chat.messages().size() != m_shownMessages && !chat.messages().isEmpty();
-    if (grew || chat.isThinking())
-        QTimer::singleShot(0, m_scroll, [scroll = m_scroll] {
-            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-        });
+    const bool toBottom = grew || chat.isThinking();
+    QTimer::singleShot(0, m_scroll, [scroll = m_scroll, toBottom, previousScroll] {
+        QScrollBar* bar = scroll->verticalScrollBar();
+        bar->setValue(toBottom ? bar->maximum() : previousScroll);
+    });
     m_shownMessages = chat.messages().size();
 
     if (m_confirmation) {
