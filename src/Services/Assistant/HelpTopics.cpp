@@ -104,7 +104,7 @@ QList<HelpTopic> buildTopics()
          {
              QStringLiteral("The trim sheet is a small edit bay. Two tools: Select (A) drags the trim window and picks sections; Blade (B) turns the pointer into a cutter — click the clip to cut it into speed sections."),
              QStringLiteral("Every section gets its own speed, ¼× to 20× — hold the steady moment at 1×, speed the walk through the hallway at 8×. Fast sections get motion-aware blur automatically."),
-             QStringLiteral("Keys: Space plays/pauses, I and O set the in/out point at the playhead, arrow keys step one frame (⇧ = 10 frames)."),
+             QStringLiteral("Keys: Space plays/pauses, I and O set the in/out point at the playhead, arrow keys step one frame (Shift = 10 frames)."),
              QStringLiteral("Reverse plays the pick backwards — on an AI clip, a push-in becomes a pull-back: a second camera move for $0. Freeze holds the end frame for a caption to land."),
              QStringLiteral("Original vs Edited preview: Original scrubs the raw footage; Edited plays your actual edit — speed, reverse, freeze, and loops included."),
              QStringLiteral("Also here: a white-balance dropper (click something that should be white) with warmth/tint; Use This Take Twice for a second trim window on the same clip; Save Frame to grab the current frame as a photo in the shoot."),

@@ -115,7 +115,7 @@ TEST_F(AgentVeylaChatViewTest, TheInterviewEndsInAConfirmationWhoseSaveWritesThe
     claude.setMessageReply(FakeLanguageModel::answer({R"({"fullName":"Sam Lee","role":"other","roleOther":"",)"
                                                       R"("email":"sam@example.com","website":"sam.example","phone":"",)"
                                                       R"("businessName":"","voiceSummary":"","about":""})"}));
-    for (const QString& answer : {"Sam", "Stager", "none", "sam@example.com", "calm"})
+    for (const char* answer : {"Sam", "Stager", "none", "sam@example.com", "calm"})
         view.sendDraft(answer);
     EXPECT_EQ(view.composer()->placeholderText(), "Ask Agent Veyla…");
     ASSERT_TRUE(settled());

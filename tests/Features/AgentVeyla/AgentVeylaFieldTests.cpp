@@ -27,6 +27,9 @@ TEST_F(AgentVeylaFieldTest, ThePanelOpensBelowTheButtonAtItsFixedSize)
     // Basic mode gives the search field the keyboard.
     QApplication::setActiveWindow(field.popover());
     ASSERT_TRUE(StoreFixtures::waitUntil([&] { return field.panel()->helpView()->searchField()->hasFocus(); }, 2000));
+    // Escape dismisses it, as it does a transient popover.
+    QTest::keyClick(field.panel()->helpView()->searchField(), Qt::Key_Escape);
+    EXPECT_TRUE(StoreFixtures::waitUntil([&] { return !field.popover(); }));
 }
 
 TEST_F(AgentVeylaFieldTest, SearchAndConversationSurviveReopeningTheDraftAndTopicDoNot)

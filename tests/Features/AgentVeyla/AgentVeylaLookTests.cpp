@@ -67,7 +67,7 @@ TEST_F(AgentVeylaLookTest, ChatModeIntroConversationAndConfirmationLookAsCommitt
                                                       R"("email":"sam@example.com","phone":"","website":"lumen.example",)"
                                                       R"("voiceSummary":"Warm and unhurried","about":"","roleOther":""})"}));
     fields.back()->chat().startInterview();
-    for (const QString& answer : {"Sam", "Solo agent", "Lumen Homes", "sam@example.com", "Warm"})
+    for (const char* answer : {"Sam", "Solo agent", "Lumen Homes", "sam@example.com", "Warm"})
         chat->sendDraft(answer);
     ASSERT_TRUE(settled());
     EXPECT_TRUE(looksAsCommitted(shown, QStringLiteral("AgentVeylaChatConfirmation.png")));

@@ -160,8 +160,9 @@ TEST_F(AgentVeylaChatTest, FailedRepliesAreWordedForTheUser)
             EXPECT_EQ(answer.error().cause.status, c.status) << c.name;
             EXPECT_EQ(answer.error().cause.message, c.detail) << c.name;
         }
-        if (c.kind == ClaudeError::Kind::emptyResponse)
+        if (c.kind == ClaudeError::Kind::emptyResponse) {
             EXPECT_EQ(answer.error().description(), emptyText) << c.name;
+        }
     }
 }
 

@@ -66,8 +66,9 @@ TEST(AgentVeylaKBTest, SearchRanksByWordTitleAndKeywordHits)
     for (const Case& c : cases) {
         const QStringList ids = idsOf(AgentVeylaKB::search(c.query));
         EXPECT_EQ(ids.mid(0, c.leading.size()), c.leading) << c.query.toStdString();
-        if (c.leading.isEmpty() || c.query.trimmed().isEmpty())
+        if (c.leading.isEmpty() || c.query.trimmed().isEmpty()) {
             EXPECT_EQ(ids.size(), c.leading.size()) << c.query.toStdString();
+        }
     }
     // Only "hero-pairs" names hero in its title or keywords; the rest merely mention it.
     const QStringList hero = idsOf(AgentVeylaKB::search("hero"));
