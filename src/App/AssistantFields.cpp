@@ -30,12 +30,12 @@ KeyPresence& presenceOf(MainWindow& window)
 
 namespace AssistantFields {
 
-void install(ProjectEditorView& editor, MainWindow& window, ProjectStore& store, SpendLedger* ledger)
+void install(ProjectEditorView& editor, MainWindow& window, ProjectStore& store)
 {
     Defaults& defaults = store.defaults();
     AgentVeylaField::Services services{
         store,
-        ledger,
+        [view = QPointer<ProjectEditorView>(&editor)] { return view ? view->ledger() : nullptr; },
         presenceOf(window),
         Tasks::shared(),
         [&defaults] {

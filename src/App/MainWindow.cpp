@@ -215,7 +215,7 @@ void MainWindow::openEditor(const QUuid& id)
     if (m_coordinator)
         RenderSheetOpener::install(*editor, *m_coordinator);
     host->editorSlot()->layout()->addWidget(editor);
-    AssistantFields::install(*editor, *this, m_store, m_ledger);
+    AssistantFields::install(*editor, *this, m_store);
     const auto showTitle = [this, host, editor](const QString& name) {
         if (host->listingId() == editor->listingID())
             setWindowTitle(titleFor(name));

@@ -63,7 +63,7 @@ void AgentVeylaField::openPanel()
         return;
     m_services.presence.refresh();
     QFrame* frame = makePopover(this);
-    m_panel = new AgentVeylaPanel({m_query, *m_chat, m_listing, m_services.store, m_services.ledger.data(),
+    m_panel = new AgentVeylaPanel({m_query, *m_chat, m_listing, m_services.store, m_services.ledger ? m_services.ledger() : nullptr,
                                    m_services.presence, m_services.openSettings});
     frame->layout()->addWidget(m_panel);
     m_popover = frame;

@@ -26,7 +26,7 @@ class AgentVeylaField : public QToolButton {
 public:
     struct Services {
         ProjectStore& store;
-        QPointer<SpendLedger> ledger;
+        std::function<SpendLedger*()> ledger;  // asked at each opening; none before the window has one
         KeyPresence& presence;
         Tasks& tasks;
         std::function<ClaudeConnection()> connection;

@@ -39,7 +39,7 @@ protected:
     AgentVeylaField& makeField(std::function<const Project*()> listing = {})
     {
         fields.push_back(std::make_unique<AgentVeylaField>(
-            AgentVeylaField::Services{*store, &ledger, presence, tasks,
+            AgentVeylaField::Services{*store, [this] { return &ledger; }, presence, tasks,
                                       [this] { return claude.connection(QString(), std::chrono::seconds(5)); },
                                       {}, player, [this] { ++settingsOpened; }},
             std::move(listing)));
