@@ -1,5 +1,6 @@
 #include "App/MainWindow.h"
 
+#include "App/AssistantFields.h"
 #include "App/EditorPanels.h"
 #include "App/MainDetail.h"
 #include "App/MainSidebar.h"
@@ -220,6 +221,7 @@ void MainWindow::openEditor(const QUuid& id)
     if (m_coordinator)
         RenderSheetOpener::install(*editor, *m_coordinator);
     host->editorSlot()->layout()->addWidget(editor);
+    AssistantFields::install(*editor, *this, m_store);
     const auto showTitle = [this, host, editor](const QString& name) {
         if (host->listingId() == editor->listingID())
             setWindowTitle(titleFor(name));

@@ -1,8 +1,10 @@
 #include "Services/Keychain/KeychainStore.h"
+#include "Services/Keychain/KeyWrites.h"
 
 #include "Platform/Defaults.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QEventLoop>
@@ -141,6 +143,7 @@ bool write(const QString& key, const QString& account)
         return remove(account);
     if (unavailableReason())
         return false;
+    const auto announced = qScopeGuard([&account] { KeyWrites::announce(account); });
     // The Secret Service replaces an item with the same attributes, so this updates in place
     // or adds, leaving one item either way.
     return onKeyringThread([&] {
@@ -157,6 +160,7 @@ bool remove(const QString& account)
 {
     if (unavailableReason())
         return false;
+    const auto announced = qScopeGuard([&account] { KeyWrites::announce(account); });
     // A cleared key must stay cleared: left under the legacy service, the next read would
     // bring it back.
     const bool product = removeFrom(account, kService);

@@ -1,0 +1,31 @@
+#include "Features/AgentVeyla/MediaReplyPlayer.h"
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QUrl>
+
+MediaReplyPlayer::MediaReplyPlayer() = default;
+
+MediaReplyPlayer::~MediaReplyPlayer()
+{
+    if (m_player)
+        m_player->stop();
+}
+
+void MediaReplyPlayer::play(const QString& path)
+{
+    if (!m_player) {
+        m_output = std::make_unique<QAudioOutput>();
+        m_player = std::make_unique<QMediaPlayer>();
+        m_player->setAudioOutput(m_output.get());
+    }
+    m_player->stop();
+    m_player->setSource(QUrl::fromLocalFile(path));
+    m_player->play();
+}
+
+void MediaReplyPlayer::stop()
+{
+    if (m_player)
+        m_player->stop();
+}
