@@ -1,4 +1,6 @@
 #include "App/MainDetail.h"
+#include "App/ReferenceCanvasMaker.h"
+#include "Features/ReferenceCard/ReferenceCanvas.h"
 
 #include "Features/Shell/EditorHost.h"
 #include "Features/Shell/ViewSlot.h"
@@ -57,6 +59,7 @@ MainDetail::MainDetail(ProjectStore& store, QWidget* parent)
 {
     for (QWidget* page : {static_cast<QWidget*>(m_editorHost), m_referenceCanvas, m_profileEditor, m_nothingSelected})
         addWidget(page);
+    m_referenceCanvas->layout()->addWidget(ReferenceCanvasMaker::make(store));
 }
 
 std::optional<MainDetail::ProfileKind> MainDetail::profileKind(const ProjectStore& store, const std::optional<QUuid>& id)

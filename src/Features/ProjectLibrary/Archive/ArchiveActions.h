@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QSet>
 #include <QString>
 #include <QUuid>
@@ -16,7 +17,6 @@
 
 class ListingLibrary;
 class ProjectStore;
-class QProgressDialog;
 class QWidget;
 
 // The archive actions of the listings column: "Export Archive…" and "Archive & Close" on a row,

@@ -7,6 +7,8 @@
 #include "Support/OutputSettings.h"
 #include "support/ListingArchiveFixtures.h"
 #include "support/LibraryViewFixture.h"
+#include "support/ScreenshotMatch.h"
+#include "support/WidgetShot.h"
 
 #include <QDir>
 #include <QFile>
@@ -266,4 +268,19 @@ TEST_F(ArchiveActionsTest, theBrowserListsTheArchiveFolderNewestFirstAndReopensF
     EXPECT_TRUE(awaitMessage().startsWith(QStringLiteral("Opened “A”.")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !gone; }));
     EXPECT_EQ(store->projects().size(), 4);
+}
+
+TEST(ArchiveBrowserSheetTest, anEmptyArchiveFolderLooksAsCommittedOnceRead)
+{
+    AppStyle::apply();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ArchiveBrowserSheet sheet(folder.path(), QStringLiteral("~/Videos/Quintara Libraries"), [](const QString&) {});
+    sheet.resize(460, 420);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.loaded(); }, 10000));
+    EXPECT_TRUE(matchesScreenshot(widgetShot(sheet, QColor(0x1e, 0x1e, 0x20)),
+                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES
+                                                                 "/../Features/screenshots/ArchiveBrowserEmpty.png"))));
 }
