@@ -22,13 +22,13 @@ bool press(const DesktopSession& session, const QString& button)
 TEST_F(ArchiveSmokeTest, aListingArchivedAndClosedComesBackFromTheBrowserAfterARestart)
 {
     const QString shoot = shootFolder(QStringLiteral("Harbor Shoot"), {"1 front.jpg", "2 porch.jpg"});
-    const QString row = QStringLiteral("12 Elm Rd, 2 photos");
+    const QString listed = QStringLiteral("12 Elm Rd, 2 photos");
     {
         const auto session = start();
         ASSERT_TRUE(session->started());
         const AtSpiClient& bus = session->bus();
         ASSERT_TRUE(makeListingFrom(*session, shoot, QStringLiteral("12 Elm Rd, Austin")));
-        const auto listing = session->waitForNamed(QStringLiteral("list item"), row);
+        const auto listing = session->waitForNamed(QStringLiteral("list item"), listed);
         ASSERT_TRUE(listing) << describe(*session, session->window()).toStdString();
 
         session->click(*listing, 3);
@@ -37,7 +37,7 @@ TEST_F(ArchiveSmokeTest, aListingArchivedAndClosedComesBackFromTheBrowserAfterAR
         session->click(*item);
         ASSERT_TRUE(press(*session, QStringLiteral("OK"))) << "the outcome is told in the alert";
         EXPECT_TRUE(session->waitUntil([&] {
-            return !bus.findNamed(session->window(), QStringLiteral("list item"), row).has_value();
+            return !bus.findNamed(session->window(), QStringLiteral("list item"), listed).has_value();
         })) << "the archived listing leaves the list";
         EXPECT_EQ(session->quit(), 0) << session->errors().toStdString();
     }
@@ -51,28 +51,26 @@ TEST_F(ArchiveSmokeTest, aListingArchivedAndClosedComesBackFromTheBrowserAfterAR
     ASSERT_TRUE(session->started());
     session->activate();
     session->bus().pressKeys(QStringLiteral("Ctrl+Shift+O"));
-    // The browser's row, read out with its date and counts; Return on it reopens it.
+    // The browser's row reads out its date and counts; its button reopens it.
     const AtSpiClient& bus = session->bus();
-    const auto archived = session->waitFor([&]() -> std::optional<AtSpiClient::Node> {
+    const auto row = session->waitFor([&]() -> std::optional<AtSpiClient::Node> {
         for (const AtSpiClient::Node& top : session->topLevels())
             if (auto found = bus.find(top, [&](const AtSpiClient::Node& node) {
-                    return bus.role(node) == QStringLiteral("list item") &&
-                           bus.name(node).startsWith(QStringLiteral("12 Elm Rd, Archived ")) &&
+                    return bus.name(node).startsWith(QStringLiteral("12 Elm Rd, Archived ")) &&
                            bus.name(node).endsWith(QStringLiteral(" · 2 assets"));
                 }))
                 return found;
         return std::nullopt;
     });
-    ASSERT_TRUE(archived) << [&] {
+    ASSERT_TRUE(row) << [&] {
         QString all;
         for (const AtSpiClient::Node& top : session->topLevels())
             all += describe(*session, top);
         return all.toStdString();
     }();
-    session->click(*archived);
-    bus.pressKeys(QStringLiteral("Return"));
+    ASSERT_TRUE(press(*session, QStringLiteral("Reopen 12 Elm Rd")));
     ASSERT_TRUE(press(*session, QStringLiteral("Later"))) << "the reopened listing is offered for rendering";
-    EXPECT_TRUE(session->waitForNamed(QStringLiteral("list item"), row)) << "the listing is back";
+    EXPECT_TRUE(session->waitForNamed(QStringLiteral("list item"), listed)) << "the listing is back";
     EXPECT_EQ(session->quit(), 0) << session->errors().toStdString();
 }
 

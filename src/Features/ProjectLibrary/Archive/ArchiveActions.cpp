@@ -11,6 +11,7 @@
 #include "Support/OutputSettings.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -206,6 +207,10 @@ void ArchiveActions::reopen(const QString& bundle)
                                              archiveNameQuoted(QFileInfo(bundle).completeBaseName()) +
                                              QStringLiteral("…"),
                                          QStringLiteral("Cancel"), 0, 100, m_window);
+    // The bundle's name is someone's text: shown as it is, never as markup.
+    auto* label = new QLabel(progress->labelText());
+    label->setTextFormat(Qt::PlainText);
+    progress->setLabel(label);
     progress->setWindowTitle(QStringLiteral("Reopen Archived Listing"));
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(0);

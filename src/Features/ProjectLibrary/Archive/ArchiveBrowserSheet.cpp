@@ -7,7 +7,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QScrollArea>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -41,7 +41,8 @@ ArchiveBrowserSheet::ArchiveBrowserSheet(QString folder, const QString& displayP
     , m_folder(std::move(folder))
     , m_revealer(std::move(revealer))
     , m_stack(new QStackedWidget)
-    , m_list(new QListWidget)
+    , m_scroll(new QScrollArea)
+    , m_rows(new QWidget)
     , m_empty(new QWidget)
     , m_openOther(new QPushButton(QStringLiteral("Open a Library File…")))
     , m_showFolder(new QPushButton(QStringLiteral("Show Archive Folder")))
@@ -58,16 +59,17 @@ ArchiveBrowserSheet::ArchiveBrowserSheet(QString folder, const QString& displayP
                                0.85, false, true);
     intro->setWordWrap(true);
 
-    m_list->setMinimumHeight(240);
-    m_list->setAccessibleName(QStringLiteral("Archived listings"));
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(m_list, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (QListWidgetItem* item = m_list->itemAt(at))
-            showMenu(m_list->row(item), m_list->viewport()->mapToGlobal(at));
-    });
-    connect(m_list, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { reopen(m_archives.value(m_list->row(item)).path); });
+    // Rows of real widgets, not list items, so that each row's button is reachable by a screen
+    // reader and the keyboard.
+    m_scroll->setMinimumHeight(240);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::StyledPanel);
+    m_scroll->setAccessibleName(QStringLiteral("Archived listings"));
+    auto* rowsLayout = new QVBoxLayout(m_rows);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->setSpacing(0);
+    rowsLayout->addStretch(1);
+    m_scroll->setWidget(m_rows);
 
     m_empty->setMinimumHeight(220);
     auto* emptyLayout = new QVBoxLayout(m_empty);
@@ -85,7 +87,7 @@ ArchiveBrowserSheet::ArchiveBrowserSheet(QString folder, const QString& displayP
     emptyLayout->addStretch(1);
     m_empty->setAccessibleName(QStringLiteral("No Archived Listings"));
 
-    m_stack->addWidget(m_list);
+    m_stack->addWidget(m_scroll);
     m_stack->addWidget(m_empty);
 
     auto* divider = new QFrame;
@@ -141,36 +143,35 @@ void ArchiveBrowserSheet::fill(QList<ArchivedListing> archives)
 {
     m_archives = std::move(archives);
     m_loaded = true;
-    m_list->clear();
+    auto* rowsLayout = static_cast<QVBoxLayout*>(m_rows->layout());
     const QColor ink = secondaryInk(*this);
-    for (qsizetype row = 0; row < m_archives.size(); ++row) {
-        const ArchivedListing& archive = m_archives[row];
+    for (const ArchivedListing& archive : m_archives) {
         auto* cell = new QWidget;
+        cell->setObjectName(QStringLiteral("archiveRow"));
         auto* line = new QHBoxLayout(cell);
         line->setContentsMargins(6, 2, 6, 2);
         line->setSpacing(10);
         line->addWidget(new LibraryGlyph(LibraryGlyph::Kind::archiveBox, ink, QSize(18, 18)));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* name = browserLabel(archive.name, 1.0, true, false);
         const QString subtitle = ArchiveTexts::subtitle(archive);
-        auto* second = browserLabel(subtitle, 0.85, false, true);
-        texts->addWidget(name);
-        texts->addWidget(second);
+        texts->addWidget(browserLabel(archive.name, 1.0, true, false));
+        texts->addWidget(browserLabel(subtitle, 0.85, false, true));
         line->addLayout(texts, 1);
         auto* button = new QPushButton(QStringLiteral("Reopen"));
         button->setAutoDefault(false);
         button->setAccessibleName(QStringLiteral("Reopen ") + archive.name);
+        button->setAccessibleDescription(subtitle);
         const QString path = archive.path;
         connect(button, &QPushButton::clicked, this, [this, path] { reopen(path); });
         line->addWidget(button);
-
-        auto* item = new QListWidgetItem(m_list);
-        item->setData(Qt::AccessibleTextRole, archive.name + QStringLiteral(", ") + subtitle);
-        item->setSizeHint(cell->sizeHint());
-        m_list->setItemWidget(item, cell);
+        cell->setAccessibleName(archive.name + QStringLiteral(", ") + subtitle);
+        cell->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(cell, &QWidget::customContextMenuRequested, this,
+                [this, cell, path](const QPoint& at) { showMenu(path, cell->mapToGlobal(at)); });
+        rowsLayout->insertWidget(rowsLayout->count() - 1, cell);
     }
-    m_stack->setCurrentWidget(m_archives.isEmpty() ? m_empty : static_cast<QWidget*>(m_list));
+    m_stack->setCurrentWidget(m_archives.isEmpty() ? m_empty : static_cast<QWidget*>(m_scroll));
 }
 
 void ArchiveBrowserSheet::reopen(const QString& bundle)
@@ -181,14 +182,11 @@ void ArchiveBrowserSheet::reopen(const QString& bundle)
     emit reopenRequested(bundle);
 }
 
-void ArchiveBrowserSheet::showMenu(int row, const QPoint& at)
+void ArchiveBrowserSheet::showMenu(const QString& bundle, const QPoint& at)
 {
-    if (row < 0 || row >= m_archives.size())
-        return;
-    const QString path = m_archives[row].path;
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(QStringLiteral("Reopen"), this, [this, path] { reopen(path); });
-    menu->addAction(QStringLiteral("Show in File Manager"), this, [this, path] { m_revealer(path); });
+    menu->addAction(QStringLiteral("Reopen"), this, [this, bundle] { reopen(bundle); });
+    menu->addAction(QStringLiteral("Show in File Manager"), this, [this, bundle] { m_revealer(bundle); });
     menu->popup(at);
 }

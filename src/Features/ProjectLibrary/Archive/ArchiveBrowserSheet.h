@@ -9,7 +9,7 @@
 #include <functional>
 
 class QLabel;
-class QListWidget;
+class QScrollArea;
 class QPushButton;
 class QStackedWidget;
 
@@ -27,7 +27,8 @@ public:
 
     const QList<ArchivedListing>& archives() const { return m_archives; }
     bool loaded() const { return m_loaded; }
-    QListWidget* list() const { return m_list; }
+    // The rows, one per archive, each with its "Reopen" button and menu.
+    QWidget* list() const { return m_rows; }
     // "No Archived Listings", shown once the folder was read and holds none.
     QWidget* emptyState() const { return m_empty; }
     QPushButton* openOtherButton() const { return m_openOther; }
@@ -43,7 +44,7 @@ signals:
 private:
     void fill(QList<ArchivedListing> archives);
     void reopen(const QString& bundle);
-    void showMenu(int row, const QPoint& at);
+    void showMenu(const QString& bundle, const QPoint& at);
 
     QString m_folder;
     Revealer m_revealer;
@@ -51,7 +52,8 @@ private:
     bool m_loaded = false;
     bool m_closed = false;
     QStackedWidget* m_stack;
-    QListWidget* m_list;
+    QScrollArea* m_scroll;
+    QWidget* m_rows;
     QWidget* m_empty;
     QPushButton* m_openOther;
     QPushButton* m_showFolder;

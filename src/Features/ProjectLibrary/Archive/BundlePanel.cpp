@@ -3,7 +3,10 @@
 #include "Features/ProjectLibrary/Archive/ArchiveTexts.h"
 #include "Support/ListingArchiveFormat.h"
 #include "Support/ListingArchivePaths.h"
+#include "Support/OutputSettings.h"
+#include "Platform/StandardFolders.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -11,14 +14,39 @@
 
 namespace {
 
+// Where a panel opens: the folder given while it exists, else the home folder.
+QString startingFolder(const QString& folder)
+{
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
 const QString& bundleFilter()
 {
     static const QString filter = QStringLiteral("Quintara Libraries (*.") + ListingArchive::kExtension + u')';
     return filter;
 }
 
-// Qt's own panel, so that a bundle folder can be caught as it is entered and taken as the pick.
-std::optional<QString> runBundlePanel(QFileDialog& panel)
+// Qt's own panel, which would browse into a bundle: a bundle named in the field is the pick.
+class BundleFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    std::optional<QString> named;
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (!chosen.isEmpty() && QFileInfo(chosen.first()).isDir() &&
+            ListingArchive::hasBundleExtension(QFileInfo(chosen.first()).fileName())) {
+            named = chosen.first();
+            QDialog::done(QDialog::Accepted);
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
+// A bundle folder entered by a double click is the pick as well.
+std::optional<QString> runBundlePanel(BundleFileDialog& panel)
 {
     panel.setOption(QFileDialog::DontUseNativeDialog);
     panel.setNameFilter(bundleFilter());
@@ -34,6 +62,8 @@ std::optional<QString> runBundlePanel(QFileDialog& panel)
     });
     if (panel.exec() != QDialog::Accepted)
         return std::nullopt;
+    if (panel.named)
+        return panel.named;
     if (entered)
         return entered;
     const QStringList chosen = panel.selectedFiles();
@@ -48,7 +78,7 @@ namespace BundlePanel {
 
 std::optional<QString> save(QWidget* parent, const QString& suggestedName)
 {
-    QFileDialog panel(parent);
+    BundleFileDialog panel(parent, QString(), startingFolder(StandardFolders::movies()));
     panel.setAcceptMode(QFileDialog::AcceptSave);
     panel.setFileMode(QFileDialog::AnyFile);
     // The replacement is asked below, once the extension is on the name.
@@ -65,7 +95,7 @@ std::optional<QString> save(QWidget* parent, const QString& suggestedName)
 
 std::optional<QString> open(QWidget* parent)
 {
-    QFileDialog panel(parent);
+    BundleFileDialog panel(parent, QString(), startingFolder(LibrarySettings::baseURL()));
     panel.setAcceptMode(QFileDialog::AcceptOpen);
     panel.setFileMode(QFileDialog::ExistingFile);
     panel.setLabelText(QFileDialog::Accept, QStringLiteral("Open Library"));

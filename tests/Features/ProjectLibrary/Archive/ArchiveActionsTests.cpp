@@ -14,7 +14,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QListWidget>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -214,11 +214,14 @@ TEST_F(ArchiveActionsTest, reopeningMakesANewSelectedListingEachTimeAndLeavesThe
 
 TEST_F(ArchiveActionsTest, aBundleThatDoesNotImportChangesNothingAndSaysWhy)
 {
-    const QString notABundle = elsewhere.filePath("Empty.quintara");
+    const QString notABundle = elsewhere.filePath("<b>Empty</b>.quintara");
     ASSERT_TRUE(QDir().mkpath(notABundle));
     const QList<Project> before = store->projects();
     openFrom = notABundle;
     archive().openLibrary();
+    ASSERT_NE(archive().reopenProgress(), nullptr) << "the copying shows its progress";
+    for (QLabel* label : archive().reopenProgress()->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << "a bundle's name is never markup";
     EXPECT_EQ(awaitMessage(), QStringLiteral("Couldn't open that library: That doesn't look like a Quintara library "
                                              "(missing project.json)."));
     EXPECT_EQ(store->projects(), before);
