@@ -1,4 +1,6 @@
 #include "App/MainDetail.h"
+#include "App/ReferenceCanvasMaker.h"
+#include "Features/ReferenceCard/ReferenceCanvas.h"
 
 #include "Features/Branding/BrandEditors.h"
 #include "Features/Branding/Discovery/BrandDiscoveryOpeners.h"
@@ -59,6 +61,7 @@ MainDetail::MainDetail(ProjectStore& store, QWidget* parent)
 {
     for (QWidget* page : {static_cast<QWidget*>(m_editorHost), m_referenceCanvas, m_profileEditor, m_nothingSelected})
         addWidget(page);
+    m_referenceCanvas->layout()->addWidget(ReferenceCanvasMaker::make(store));
     BrandDiscoveryOpeners::fill(m_brandKit, store);
 }
 

@@ -49,6 +49,7 @@ TEST(AppCommandsTest, eachMenuItemPostsItsCommandOnceWithItsPayloadAndNothingEls
         {"New Listing from Folder…", CommandName::newListing, {}},
         {"Import from Card…", CommandName::importCard, {}},
         {"Add Media to Listing…", CommandName::addMedia, {}},
+        {"Reopen Archived Listing…", CommandName::reopenArchive, {}},
         {"Inventory Tab", CommandName::selectTab, QStringLiteral("common")},
         {"Clip Factory Tab", CommandName::selectTab, QStringLiteral("factory")},
         {"Cinema Tab", CommandName::selectTab, QStringLiteral("horizontal")},
@@ -78,7 +79,6 @@ TEST(AppCommandsTest, anItemWithNothingBehindItIsOffSaysWhyAndPostsNothing)
     QMenuBar bar;
     AppCommands::install(bar);
     const std::pair<const char*, QString> cases[] = {
-        {"Reopen Archived Listing…", QStringLiteral("Reopening a listing archive is not available yet.")},
         {"Pre-flight Check…", QStringLiteral("The pre-flight check is not available yet.")},
     };
     for (const auto& [title, reason] : cases) {

@@ -120,6 +120,20 @@ void LibraryGlyph::paint(QPainter& painter, const QRectF& box, Kind kind, QColor
         painter.drawLine(QPointF(c.x(), c.y() - arm), QPointF(c.x(), c.y() + arm));
         break;
     }
+    case Kind::archiveBox: {
+        painter.setPen(QPen(color, pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        const QRectF lid(inner.left(), inner.top() + inner.height() * 0.12, inner.width(), inner.height() * 0.24);
+        painter.drawRoundedRect(lid, pen, pen);
+        const qreal inset = inner.width() * 0.08;
+        painter.drawRoundedRect(QRectF(inner.left() + inset, lid.bottom(), inner.width() - 2 * inset,
+                                       inner.bottom() - lid.bottom() - inner.height() * 0.04),
+                                pen, pen);
+        const qreal slot = lid.bottom() + inner.height() * 0.18;
+        painter.drawLine(QPointF(inner.center().x() - inner.width() * 0.14, slot),
+                         QPointF(inner.center().x() + inner.width() * 0.14, slot));
+        break;
+    }
     }
     painter.restore();
 }

@@ -19,6 +19,7 @@ public:
         emptySquare,  // a dashed square with a question mark: no media
         plus,
         plusCircle,
+        archiveBox,   // a lidded box with a handle slot: an archived listing
     };
 
     LibraryGlyph(Kind kind, QColor color, QSize size, QWidget* parent = nullptr);

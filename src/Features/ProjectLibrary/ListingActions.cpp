@@ -51,9 +51,11 @@ QMenu* ListingActions::menuFor(const Project& project, QWidget* parent)
     menu->addAction(QStringLiteral("Add Media Folder…"), this, [this, project] { addFolders(project); });
     menu->addAction(QStringLiteral("Add File(s)…"), this, [this, project] { addFiles(project); });
     menu->addSeparator();
+    menu->addAction(QStringLiteral("Export Archive…"), this, [this, project] { emit exportArchiveRequested(project); });
     menu->addAction(QStringLiteral("Reveal Output Folder"), this, [this, project] { revealOutput(project); });
     menu->addAction(QStringLiteral("Copy Address"), this, [this, project] { copyAddress(project); });
     menu->addSeparator();
+    menu->addAction(QStringLiteral("Archive && Close"), this, [this, project] { emit archiveAndCloseRequested(project); });
     menu->addAction(QStringLiteral("Delete Permanently…"), this, [this, project] { remove(project); });
     return menu;
 }

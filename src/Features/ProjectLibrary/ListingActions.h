@@ -70,6 +70,9 @@ signals:
     void message(const QString& text);
     // The menu asks to add folders or files to a listing; the intake's panel picks them.
     void addMediaRequested(ListingActions::PickKind kind, const QUuid& listingID);
+    // "Export Archive…" and "Archive & Close": the window's archive actions carry them out.
+    void exportArchiveRequested(const Project& project);
+    void archiveAndCloseRequested(const Project& project);
 
 private:
 

@@ -2,6 +2,7 @@
 
 #include "Features/Shell/AppCommands.h"
 #include "Features/Shell/CommandBus.h"
+#include "Features/ProjectLibrary/Archive/ArchiveActions.h"
 #include "Features/ProjectLibrary/LibraryGlyph.h"
 #include "Features/ProjectLibrary/LibraryIntake.h"
 #include "Features/ProjectLibrary/ListingActions.h"
@@ -26,6 +27,7 @@ ProjectLibraryView::ProjectLibraryView(ProjectStore& store, ListingLibrary& libr
     , m_intake(new LibraryIntake(store, library, this, this))
     , m_cardImport(makeCardImport ? makeCardImport(store, library, this) : nullptr)
     , m_actions(new ListingActions(store, library.operations(), this, [this] { return selectedListing(); }, this))
+    , m_archive(new ArchiveActions(store, library, this, [this] { return selectedListing(); }, this))
     , m_addButton(new QToolButton)
     , m_newListingButton(new QToolButton)
 {
@@ -33,6 +35,10 @@ ProjectLibraryView::ProjectLibraryView(ProjectStore& store, ListingLibrary& libr
     auto* addMenu = new QMenu(m_addButton);
     addMenu->addAction(LibraryGlyph::icon(LibraryGlyph::Kind::plus, ink), QStringLiteral("New Listing from Folder…"),
                        m_intake, &LibraryIntake::newListing);
+    // The File menu's command, posted: its one shortcut stays on the menu bar.
+    addMenu->addAction(LibraryGlyph::icon(LibraryGlyph::Kind::archiveBox, ink), QStringLiteral("Reopen Archived Listing…"),
+                       this, [] { CommandBus::shared().post(CommandName::reopenArchive); });
+    addMenu->addAction(QStringLiteral("Open Library File…"), m_archive, &ArchiveActions::openLibrary);
     m_addButton->setText(QStringLiteral("Add"));
     m_addButton->setIcon(LibraryGlyph::icon(LibraryGlyph::Kind::plus, ink, 12));
     m_addButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -84,6 +90,11 @@ ProjectLibraryView::ProjectLibraryView(ProjectStore& store, ListingLibrary& libr
                 else
                     m_intake->addFiles(id);
             });
+    connect(m_actions, &ListingActions::exportArchiveRequested, m_archive, &ArchiveActions::exportArchive);
+    connect(m_actions, &ListingActions::archiveAndCloseRequested, m_archive, &ArchiveActions::archiveAndClose);
+    connect(m_archive, &ArchiveActions::selectListing, this, &ProjectLibraryView::select);
+    connect(m_archive, &ArchiveActions::reopened, this, [this](const QUuid& id) { m_justOpened = id; });
+    connect(m_archive, &ArchiveActions::message, this, &ProjectLibraryView::showMessage);
     connect(m_intake, &LibraryIntake::selectListing, this, &ProjectLibraryView::select);
     connect(m_intake, &LibraryIntake::message, this, &ProjectLibraryView::showMessage);
     if (m_cardImport) {
@@ -107,6 +118,8 @@ void ProjectLibraryView::onCommand(const QString& name)
 {
     if (name == CommandName::newListing)
         m_intake->newListing();
+    else if (name == CommandName::reopenArchive)
+        m_archive->showBrowser();
     else if (name == CommandName::importCard && m_cardImport)
         m_cardImport->importFromCard();
 }

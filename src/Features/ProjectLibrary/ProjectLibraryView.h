@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class ArchiveActions;
 class LibraryIntake;
 class ListingActions;
 class ListingLibrary;
@@ -42,6 +43,7 @@ public:
     ListingActions* actions() const { return m_actions; }
     LibraryIntake* intake() const { return m_intake; }
     CardImport* cardImport() const { return m_cardImport; }
+    ArchiveActions* archive() const { return m_archive; }
     QToolButton* addButton() const { return m_addButton; }
     QToolButton* newListingButton() const { return m_newListingButton; }
 
@@ -66,6 +68,7 @@ private:
     LibraryIntake* m_intake;
     CardImport* m_cardImport;
     ListingActions* m_actions;
+    ArchiveActions* m_archive;
     QToolButton* m_addButton;
     QToolButton* m_newListingButton;
     std::optional<QString> m_importMessage;

@@ -27,8 +27,7 @@ const QList<KeyBinding>& keyTable()
         {Menu::file, QStringLiteral("Add Media to Listing…"), addMedia, {}, keys(Qt::CTRL | Qt::Key_O), false, 2,
          QStringLiteral("Add Media to Listing")},
         {Menu::file, QStringLiteral("Reopen Archived Listing…"), reopenArchive, {}, keys(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
-         true, 3, QStringLiteral("Reopen Archived Listing"),
-         QStringLiteral("Reopening a listing archive is not available yet.")},
+         true, 3, QStringLiteral("Reopen Archived Listing")},
 
         {Menu::listing, QStringLiteral("Inventory Tab"), selectTab, QStringLiteral("common"), keys(Qt::CTRL | Qt::Key_1),
          false, 5, QStringLiteral("Inventory tab")},

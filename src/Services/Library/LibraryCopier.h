@@ -32,6 +32,9 @@ public:
     // the media it holds.
     void reclaimAfterCopy(const QUuid& projectID, const QString& folder);
 
+    // Whether a copy run of the listing is under way now.
+    bool isCopying(const QUuid& projectID) const { return m_copyTasks.contains(projectID); }
+
     // Starts again the copies of incompleteCopies(the store's listings).
     void resumeIncompleteCopies();
     // The listings whose library copy started and never finished: a bookmarked source folder

@@ -63,8 +63,8 @@ TEST_F(ListingActionsTest, theMenuOffersTheActionsInOrderAndMergesOnlyIntoAnothe
     store->setProjects({a, b, stored(c.id)});
     std::unique_ptr<QMenu> menu(actions().menuFor(a, nullptr));
     EXPECT_EQ(texts(*menu), (QStringList{"Rename…", "Duplicate Listing", "Merge Into", "-", "Add Media Folder…",
-                                         "Add File(s)…", "-", "Reveal Output Folder", "Copy Address", "-",
-                                         "Delete Permanently…"}));
+                                         "Add File(s)…", "-", "Export Archive…", "Reveal Output Folder", "Copy Address",
+                                         "-", "Archive && Close", "Delete Permanently…"}));
     QMenu* into = menu->actions()[2]->menu();
     ASSERT_NE(into, nullptr);
     EXPECT_EQ(texts(*into), (QStringList{"B", "C"}));

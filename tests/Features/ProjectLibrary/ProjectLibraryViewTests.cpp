@@ -96,8 +96,9 @@ TEST_F(ProjectLibraryViewTest, anEmptyStoreShowsThePlaceholderUnderTheHeader)
         texts.append(label->text());
     EXPECT_TRUE(texts.contains(QStringLiteral("No Listings Yet")));
     EXPECT_TRUE(texts.contains(ListingList::placeholderText()));
-    // Reopening an archive is not offered while nothing opens one.
-    EXPECT_EQ(ListingList::placeholderText(), QStringLiteral("Drop a folder of photos or clips here — or Ctrl+N to pick one."));
+    EXPECT_EQ(ListingList::placeholderText(),
+              QStringLiteral("Drop a folder of photos or clips here — or Ctrl+N to pick one, Ctrl+Shift+O to reopen an "
+                             "archived listing."));
     EXPECT_TRUE(view->newListingButton()->isVisible());
     EXPECT_FALSE(view->newListingButton()->accessibleName().isEmpty());
 

@@ -1,5 +1,6 @@
 #include "Models/Listing/ReferenceCard.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -54,3 +55,37 @@ TEST(ReferenceCardTest, glyphColoursKeepTheirOpacityAndForeground)
 }
 
 }  // namespace
+
+namespace {
+
+QString codesOf(const QList<ReferenceCard::CodeEntry>& entries)
+{
+    QStringList codes;
+    for (const ReferenceCard::CodeEntry& entry : entries)
+        codes.append(entry.code);
+    return codes.join(u',');
+}
+
+}  // namespace
+
+TEST(ReferenceCardTest, theCodeTablesKeepTheirShootingOrderAndNeverShareACode)
+{
+    EXPECT_EQ(codesOf(ReferenceCard::zones()), QStringLiteral("E,D,A,L,K,P,S,F,O,N,X"));
+    EXPECT_EQ(codesOf(ReferenceCard::variantZones()), QStringLiteral("T,M,G,W,B,V,I,C,R"));
+    EXPECT_EQ(codesOf(ReferenceCard::subCodes()), QStringLiteral("PB,PC,LD,RI,RO,RT"));
+    QSet<QString> all;
+    for (const auto* table : {&ReferenceCard::zones(), &ReferenceCard::variantZones(), &ReferenceCard::subCodes()})
+        for (const ReferenceCard::CodeEntry& entry : *table)
+            all.insert(entry.code);
+    EXPECT_EQ(all.size(), 26);
+    // Each sub-code refines a zone that exists.
+    for (const ReferenceCard::CodeEntry& sub : ReferenceCard::subCodes())
+        EXPECT_TRUE(all.contains(sub.code.left(1))) << sub.code.toStdString();
+
+    QSet<QString> meanings;
+    for (const ReferenceCard::GlyphEntry& glyph : ReferenceCard::glyphs())
+        meanings.insert(glyph.meaning);
+    EXPECT_EQ(meanings.size(), ReferenceCard::glyphs().size());
+    EXPECT_EQ(ReferenceCard::glyphs()[0].art.kind, Art::Kind::numberBadge);
+    EXPECT_EQ(ReferenceCard::glyphs()[10].art.kind, Art::Kind::rooms);
+}
