@@ -147,7 +147,7 @@ MusicGeneratorPanel::MusicGeneratorPanel(ListingEditor& editor, RenderFormat for
     m_statusLabel->setAccessibleName(QStringLiteral("Music status"));
     form->addRow(m_statusLabel);
 
-    connect(m_genre, &QComboBox::activated, this, [this](int index) { setGenre(m_genre->itemText(index)); });
+    connect(m_genre, &QComboBox::currentTextChanged, this, &MusicGeneratorPanel::setGenre);
     connect(m_energy, &QSlider::valueChanged, this, [this](int value) { setEnergy(value / 100.0); });
     connect(m_direction, &QLineEdit::textEdited, this, &MusicGeneratorPanel::setDirection);
     connect(match, &QPushButton::clicked, this, &MusicGeneratorPanel::openReferenceDialog);

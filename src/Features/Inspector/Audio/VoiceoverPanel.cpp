@@ -241,18 +241,26 @@ QWidget* VoiceoverPanel::makeScriptRows()
     form->addRow(blocks);
     form->addRow(StyleControls::caption(content, kVoiceCaption));
 
-    connect(m_parts, &QComboBox::activated, this, [this](int index) {
+    connect(m_parts, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0)
+            return;
         requestPartCount(m_parts->itemData(index).toInt());
     });
-    connect(m_tone, &QComboBox::activated, this, [this](int index) {
+    connect(m_tone, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0)
+            return;
         const QString raw = m_tone->itemData(index).toString();
         writeVo([&](VoiceoverConfig& vo) { vo.tone = raw; });
     });
-    connect(m_language, &QComboBox::activated, this, [this](int index) {
+    connect(m_language, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0)
+            return;
         const QString raw = m_language->itemData(index).toString();
         writeVo([&](VoiceoverConfig& vo) { vo.language = raw; });
     });
-    connect(m_engineBox, &QComboBox::activated, this, [this](int index) {
+    connect(m_engineBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0)
+            return;
         setScriptEngine(ScriptEngine(m_engineBox->itemData(index).toInt()));
     });
     connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {

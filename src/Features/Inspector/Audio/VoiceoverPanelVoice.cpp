@@ -145,7 +145,9 @@ QWidget* VoiceoverPanel::makeVoiceRows()
     m_statusLabel->setAccessibleName(QStringLiteral("Voiceover status"));
     form->addRow(m_statusLabel);
 
-    connect(m_voice, &QComboBox::activated, this, [this](int index) {
+    connect(m_voice, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0)
+            return;
         const QString id = m_voice->itemData(index).toString();
         writeVo([&](VoiceoverConfig& vo) { vo.voiceID = id; });
     });
