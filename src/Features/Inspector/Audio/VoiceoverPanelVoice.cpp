@@ -104,8 +104,14 @@ QWidget* VoiceoverPanel::makeVoiceRows()
     row->addWidget(m_generate);
     row->addWidget(import);
     row->addStretch(1);
-    row->addWidget(new PoweredByBadge(KeychainStore::Provider::elevenLabs, buttons));
     form->addRow(buttons);
+    // On a line of its own: beside both buttons it would widen the inspector.
+    auto* credit = new QWidget(content);
+    auto* creditRow = new QHBoxLayout(credit);
+    creditRow->setContentsMargins(0, 0, 0, 0);
+    creditRow->addStretch(1);
+    creditRow->addWidget(new PoweredByBadge(KeychainStore::Provider::elevenLabs, credit));
+    form->addRow(credit);
 
     auto* tracks = new QWidget(content);
     m_trackRows = new QVBoxLayout(tracks);
