@@ -30,7 +30,9 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -112,7 +114,8 @@ MusicGeneratorPanel::MusicGeneratorPanel(ListingEditor& editor, RenderFormat for
     m_referenceText->setParent(referenced);
     m_referenceText->setWordWrap(false);
     auto* clear = new QToolButton(referenced);
-    clear->setIcon(QIcon::fromTheme(QStringLiteral("edit-clear")));
+    clear->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    clear->setToolButtonStyle(Qt::ToolButtonIconOnly);
     clear->setText(QStringLiteral("Clear reference"));
     clear->setAccessibleName(QStringLiteral("Clear reference"));
     clear->setToolTip(QStringLiteral("Stop matching this track"));
@@ -215,8 +218,8 @@ void MusicGeneratorPanel::refresh()
     if (track) {
         m_selectedName->setText(MusicLibrary::displayName(*track));
         const bool playing = AudioAudition::shared().playingPath() == track;
-        m_play->setIcon(QIcon::fromTheme(playing ? QStringLiteral("media-playback-stop")
-                                                 : QStringLiteral("media-playback-start")));
+        m_play->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
+        m_play->setToolButtonStyle(Qt::ToolButtonIconOnly);
         m_play->setText(playing ? QStringLiteral("Stop") : QStringLiteral("Play"));
         m_play->setAccessibleName(playing ? QStringLiteral("Stop the track") : QStringLiteral("Play the track"));
     }
@@ -227,6 +230,7 @@ void MusicGeneratorPanel::refresh()
         TextTone::set(m_statusLabel, m_statusIsError ? QColor(255, 69, 58) : TextTone::of(this, TextTone::secondary));
     }
     form->setRowVisible(m_statusLabel, m_status.has_value());
+    fitHeightSoon();
 }
 
 void MusicGeneratorPanel::setStatus(std::optional<QString> text, bool isError)
@@ -384,4 +388,29 @@ void MusicGeneratorPanel::finishGeneration(const QString& path, bool isNew, doub
     setStatus(QStringLiteral("Track ready \u2014 selected. Regenerating the same settings is free."), false);
     if (m_onGenerated)
         m_onGenerated();
+}
+
+void MusicGeneratorPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitHeightSoon();
+}
+
+void MusicGeneratorPanel::fitHeightSoon()
+{
+    if (std::exchange(m_fitPending, true))
+        return;
+    QTimer::singleShot(0, this, &MusicGeneratorPanel::fitHeight);
+}
+
+void MusicGeneratorPanel::fitHeight()
+{
+    m_fitPending = false;
+    // Each wrapped caption holds the lines it needs at the width it got, which every layout
+    // around it respects.
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label->wordWrap() && label->isVisibleTo(this) && label->width() > 0)
+            label->setMinimumHeight(label->heightForWidth(label->width()));
+    if (QLayout* rows = layout(); rows && rows->hasHeightForWidth())
+        setMinimumHeight(rows->totalHeightForWidth(width()));
 }

@@ -57,7 +57,16 @@ public slots:
     void pressGenerate();
     void generate();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // A scroll area gives its widget the height of its size hint, which wrapped captions
+    // underestimate at a narrow width; the panel asks for what its rows need at its width.
+    void fitHeight();
+    void fitHeightSoon();
+    bool m_fitPending = false;
+
     void setStatus(std::optional<QString> text, bool isError);
     void openReferenceDialog();
     void finishGeneration(const QString& path, bool isNew, double amount);

@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -178,6 +179,7 @@ void VoiceoverPanel::refresh()
     refreshScriptRows(*project, vo);
     refreshVoiceRows(*project, vo);
     refreshMixRows(*project, vo);
+    fitHeightSoon();
 }
 
 QWidget* VoiceoverPanel::makeScriptRows()
@@ -193,8 +195,10 @@ QWidget* VoiceoverPanel::makeScriptRows()
     m_parts->addItem(QStringLiteral("Two parts"), 2);
     m_parts->addItem(QStringLiteral("Three parts"), 3);
     form->addRow(QStringLiteral("Parts"), m_parts);
-    m_partsCaption = StyleControls::caption(content);
-    form->addRow(m_partsCaption);
+    m_onePartCaption = StyleControls::caption(content, kOnePartCaption);
+    m_sectionsCaption = StyleControls::caption(content, kSectionsCaption);
+    form->addRow(m_onePartCaption);
+    form->addRow(m_sectionsCaption);
 
     m_tone = new QComboBox(content);
     m_tone->setAccessibleName(QStringLiteral("Tone"));
@@ -216,8 +220,10 @@ QWidget* VoiceoverPanel::makeScriptRows()
     m_engineBox->addItem(QStringLiteral("On-device (free)"), int(ScriptEngine::onDevice));
     m_engineBox->addItem(QStringLiteral("AI Enhanced"), int(ScriptEngine::claude));
     form->addRow(QStringLiteral("Script generation"), m_engineBox);
-    m_engineCaption = StyleControls::caption(content);
-    form->addRow(m_engineCaption);
+    m_onDeviceCaption = StyleControls::caption(content, kOnDeviceCaption);
+    m_claudeCaption = StyleControls::caption(content, kClaudeCaption);
+    form->addRow(m_onDeviceCaption);
+    form->addRow(m_claudeCaption);
 
     m_notes = growingText(content, QStringLiteral("Notes for the writer"), 2, 5);
     m_notes->setPlaceholderText(QStringLiteral(
@@ -277,20 +283,21 @@ void VoiceoverPanel::refreshScriptRows(const Project& project, const VoiceoverCo
         return;
     selectData(m_parts, NarrationParts::partCount(vo));
     m_parts->setEnabled(!project.media(m_format).isEmpty());
-    m_partsCaption->setText(vo.sections.isEmpty() ? kOnePartCaption : kSectionsCaption);
+    auto* form = static_cast<QFormLayout*>(m_parts->parentWidget()->layout());
+    form->setRowVisible(m_onePartCaption, vo.sections.isEmpty());
+    form->setRowVisible(m_sectionsCaption, !vo.sections.isEmpty());
     selectData(m_tone, enumStored(NarrationParts::toneOf(vo.tone)));
     const ScriptLanguage language = NarrationParts::languageOf(vo.language);
     selectData(m_language, enumStored(language));
     selectData(m_engineBox, int(m_engine));
     const bool claude = m_engine == ScriptEngine::claude;
-    static_cast<QFormLayout*>(m_parts->parentWidget()->layout())
-        ->setRowVisible(m_spanishNote, language == ScriptLanguage::spanish && !claude);
-    m_engineCaption->setText(claude ? kClaudeCaption : kOnDeviceCaption);
+    form->setRowVisible(m_spanishNote, language == ScriptLanguage::spanish && !claude);
+    form->setRowVisible(m_onDeviceCaption, !claude);
+    form->setRowVisible(m_claudeCaption, claude);
     setTextKeepingCursor(m_notes, vo.writerNotes);
 
     const bool busy = m_generatingScript || m_describing;
     m_write->setText(NarrationParts::writeButtonLabel(vo, m_engine, busy));
-    m_write->setIcon(busy ? QIcon() : QIcon::fromTheme(claude ? QStringLiteral("sparkles") : QStringLiteral("cpu")));
     m_write->setEnabled(!busy && (!claude || AIControls::isEnabled(AIControls::Feature::script,
                                                                      m_editor.store().defaults())));
     m_anthropicBadge->setVisible(claude);
@@ -638,4 +645,29 @@ void VoiceoverPanel::assignParts(const QStringList& texts, const QList<VORole>& 
                 }
         });
     }
+}
+
+void VoiceoverPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitHeightSoon();
+}
+
+void VoiceoverPanel::fitHeightSoon()
+{
+    if (std::exchange(m_fitPending, true))
+        return;
+    QTimer::singleShot(0, this, &VoiceoverPanel::fitHeight);
+}
+
+void VoiceoverPanel::fitHeight()
+{
+    m_fitPending = false;
+    // Each wrapped caption holds the lines it needs at the width it got, which every layout
+    // around it respects.
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label->wordWrap() && label->isVisibleTo(this) && label->width() > 0)
+            label->setMinimumHeight(label->heightForWidth(label->width()));
+    if (QLayout* rows = layout(); rows && rows->hasHeightForWidth())
+        setMinimumHeight(rows->totalHeightForWidth(width()));
 }

@@ -73,7 +73,16 @@ public slots:
     void importFile(const QString& source);
     void setPartTrack(int index, const std::optional<QString>& path);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // A scroll area gives its widget the height of its size hint, which wrapped captions
+    // underestimate at a narrow width; the panel asks for what its rows need at its width.
+    void fitHeight();
+    void fitHeightSoon();
+    bool m_fitPending = false;
+
     struct VoiceRun;
     struct VoicedStep;
 
@@ -131,12 +140,16 @@ private:
 
     // Script rows, while their section is open.
     QPointer<QComboBox> m_parts;
-    QPointer<QLabel> m_partsCaption;
+    // Captions whose text changes are two labels, one shown: a wrapped label that changes its
+    // text keeps the height of the old one in a form.
+    QPointer<QLabel> m_onePartCaption;
+    QPointer<QLabel> m_sectionsCaption;
     QPointer<QComboBox> m_tone;
     QPointer<QComboBox> m_language;
     QPointer<QLabel> m_spanishNote;
     QPointer<QComboBox> m_engineBox;
-    QPointer<QLabel> m_engineCaption;
+    QPointer<QLabel> m_onDeviceCaption;
+    QPointer<QLabel> m_claudeCaption;
     QPointer<QPlainTextEdit> m_notes;
     QPointer<QPushButton> m_write;
     QPointer<QWidget> m_anthropicBadge;

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,10 +44,12 @@ const QString kVoicePurpose = QStringLiteral("voiceovers");
 const QColor kOrange(255, 149, 0);
 const QColor kRed(255, 69, 58);
 
-QToolButton* voiceRowButton(QWidget* parent, const QString& iconName, const QString& name)
+// Drawn by the style, so every desktop shows them and none falls back to its words.
+QToolButton* voiceRowButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& name)
 {
     auto* button = new QToolButton(parent);
-    button->setIcon(QIcon::fromTheme(iconName));
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setText(name);
     button->setToolTip(name);
     button->setAccessibleName(name);
@@ -254,14 +257,16 @@ void VoiceoverPanel::rebuildTrackRows(const VoiceoverConfig& vo)
             const QString path = *part.path;
             auto* name = StyleControls::caption(row, VoiceCache::displayName(path));
             name->setWordWrap(false);
+            // A long take name gives way to the buttons; its whole text is in the tooltip.
+            name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            name->setToolTip(VoiceCache::displayName(path));
             name->setAccessibleName(NarrationParts::roleTitle(part.role) + QStringLiteral(" track"));
             layout->addWidget(name, 1);
             const bool isPlaying = playing == path;
-            QToolButton* listen = voiceRowButton(row, isPlaying ? QStringLiteral("media-playback-stop")
-                                                                : QStringLiteral("media-playback-start"),
+            QToolButton* listen = voiceRowButton(row, isPlaying ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay,
                                                  isPlaying ? QStringLiteral("Stop") : QStringLiteral("Play"));
-            QToolButton* share = voiceRowButton(row, QStringLiteral("document-send"), QStringLiteral("Export"));
-            QToolButton* remove = voiceRowButton(row, QStringLiteral("user-trash"), QStringLiteral("Remove"));
+            QToolButton* share = voiceRowButton(row, QStyle::SP_DialogSaveButton, QStringLiteral("Export"));
+            QToolButton* remove = voiceRowButton(row, QStyle::SP_TrashIcon, QStringLiteral("Remove"));
             layout->addWidget(listen);
             layout->addWidget(share);
             layout->addWidget(remove);
