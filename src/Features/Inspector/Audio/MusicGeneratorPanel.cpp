@@ -218,9 +218,8 @@ void MusicGeneratorPanel::refresh()
     if (track) {
         m_selectedName->setText(MusicLibrary::displayName(*track));
         const bool playing = AudioAudition::shared().playingPath() == track;
-        m_play->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
-        m_play->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        m_play->setText(playing ? QStringLiteral("Stop") : QStringLiteral("Play"));
+        m_play->setText(playing ? QStringLiteral("\u25A0") : QStringLiteral("\u25B6"));
+        m_play->setToolTip(playing ? QStringLiteral("Stop") : QStringLiteral("Play"));
         m_play->setAccessibleName(playing ? QStringLiteral("Stop the track") : QStringLiteral("Play the track"));
     }
     form->setRowVisible(m_selectedRow, track.has_value());

@@ -7,6 +7,7 @@
 #include "Models/Listing/VoiceoverConfig.h"
 #include "Services/VoiceGenerator/MusicGeneratorError.h"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
@@ -19,7 +20,6 @@ class ListingEditor;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QMessageBox;
 class QPlainTextEdit;
 class QPushButton;
 class QSlider;

@@ -263,8 +263,12 @@ void VoiceoverPanel::rebuildTrackRows(const VoiceoverConfig& vo)
             name->setAccessibleName(NarrationParts::roleTitle(part.role) + QStringLiteral(" track"));
             layout->addWidget(name, 1);
             const bool isPlaying = playing == path;
-            QToolButton* listen = voiceRowButton(row, isPlaying ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay,
-                                                 isPlaying ? QStringLiteral("Stop") : QStringLiteral("Play"));
+            // The style's media icons are dark on the dark look, so the play button draws its sign as text.
+            auto* listen = new QToolButton(row);
+            listen->setText(isPlaying ? QStringLiteral("\u25A0") : QStringLiteral("\u25B6"));
+            listen->setAccessibleName(isPlaying ? QStringLiteral("Stop") : QStringLiteral("Play"));
+            listen->setToolTip(listen->accessibleName());
+            listen->setAutoRaise(true);
             QToolButton* share = voiceRowButton(row, QStyle::SP_DialogSaveButton, QStringLiteral("Export"));
             QToolButton* remove = voiceRowButton(row, QStyle::SP_TrashIcon, QStringLiteral("Remove"));
             layout->addWidget(listen);
