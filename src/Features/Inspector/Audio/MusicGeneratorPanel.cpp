@@ -134,7 +134,6 @@ MusicGeneratorPanel::MusicGeneratorPanel(ListingEditor& editor, RenderFormat for
     auto* generateRow = new QWidget(this);
     auto* generateLayout = new QHBoxLayout(generateRow);
     generateLayout->setContentsMargins(0, 0, 0, 0);
-    m_generate->setAccessibleName(QStringLiteral("Generate Track"));
     generateLayout->addWidget(m_generate);
     generateLayout->addStretch(1);
     generateLayout->addWidget(new PoweredByBadge(KeychainStore::Provider::elevenLabs, generateRow));
@@ -147,7 +146,6 @@ MusicGeneratorPanel::MusicGeneratorPanel(ListingEditor& editor, RenderFormat for
     selectedLayout->addWidget(m_selectedName, 1);
     selectedLayout->addWidget(m_play);
     form->addRow(QStringLiteral("Selected"), m_selectedRow);
-    m_statusLabel->setAccessibleName(QStringLiteral("Music status"));
     form->addRow(m_statusLabel);
 
     connect(m_genre, &QComboBox::currentTextChanged, this, &MusicGeneratorPanel::setGenre);

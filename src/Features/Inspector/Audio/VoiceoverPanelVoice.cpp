@@ -102,7 +102,6 @@ QWidget* VoiceoverPanel::makeVoiceRows()
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
     m_generate = new QPushButton(buttons);
-    m_generate->setAccessibleName(QStringLiteral("Generate Voiceover"));
     auto* import = new QPushButton(QStringLiteral("Import Audio\u2026"), buttons);
     row->addWidget(m_generate);
     row->addWidget(import);
@@ -147,11 +146,9 @@ QWidget* VoiceoverPanel::makeVoiceRows()
     TextTone::set(m_timingNote, kOrange);
     form->addRow(m_timingNote);
     m_warning = StyleControls::caption(content);
-    m_warning->setAccessibleName(QStringLiteral("Voiceover length warning"));
     TextTone::set(m_warning, kOrange);
     form->addRow(m_warning);
     m_statusLabel = StyleControls::caption(content);
-    m_statusLabel->setAccessibleName(QStringLiteral("Voiceover status"));
     form->addRow(m_statusLabel);
 
     connect(m_voice, &QComboBox::currentIndexChanged, this, [this](int index) {

@@ -3,6 +3,7 @@
 #include "Features/ProjectEditor/EditorViewFixture.h"
 #include "Features/Shared/ToolSection.h"
 #include "Platform/Defaults.h"
+#include "Services/LanguageModel/ClaudeConnection.h"
 #include "Services/Keychain/KeychainStore.h"
 #include "Services/VoiceGenerator/ElevenLabsClient.h"
 #include "Services/VoiceGenerator/VoiceCache.h"
@@ -10,6 +11,8 @@
 #include "Support/SpokenCaptions.h"
 #include "support/AudioFixtures.h"
 #include "support/FakeClock.h"
+#include "support/FakeLanguageModel.h"
+#include "support/MediaFixtures.h"
 #include "support/FakeSpeechService.h"
 
 #include <QDir>
@@ -307,4 +310,56 @@ TEST_F(VoiceoverPanelTest, AnImportedTrackIsCopiedUnchangedMeasuredAndWarnedAbou
     ASSERT_TRUE(settle(*shown));
     EXPECT_EQ(shown->status(), QStringLiteral("Couldn't import that file."));
     EXPECT_EQ(stored().trackPath, std::nullopt);
+}
+
+TEST_F(VoiceoverPanelTest, ClaudeWritesFromThePhotosAndSectionedRepliesLandByRole)
+{
+    FakeLanguageModel claude;
+    root.defaults().setString(ClaudeConnection::baseKey, claude.server().baseUrl());
+    // Three readable photos in the cuts, ahead of the listing's unreadable ones.
+    host.write(listing.id, [&](Project& project) {
+        QList<ProjectPhoto> photos;
+        for (int i = 0; i < 3; ++i)
+            photos.append(ProjectPhoto::make(MediaFixtures::writeJpeg(root.filePath(QStringLiteral("shots/%1.jpg").arg(i)),
+                                                                      QSize(64, 48)),
+                                             MediaKind::still));
+        project.photos = photos;
+        project.horizontalCut = QList<QUuid>();
+        for (const ProjectPhoto& photo : photos)
+            project.horizontalCut->append(photo.id);
+    });
+    AudioProviders given = providers();
+    given.anthropicKey = [] { return std::optional<QString>(FakeLanguageModel::testKey); };
+    auto shown = std::make_unique<VoiceoverPanel>(*editor, RenderFormat::horizontal16x9, given);
+    shown->setScriptEngine(NarrationParts::ScriptEngine::claude);
+
+    claude.setMessageReply(FakeLanguageModel::answer({QStringLiteral("A bright welcome.")}));
+    shown->writeScripts();
+    ASSERT_TRUE(settle(*shown));
+    EXPECT_EQ(shown->status(), QStringLiteral("Script written from 3 photos."));
+    EXPECT_EQ(stored().script, QStringLiteral("A bright welcome."));
+    EXPECT_EQ(claude.imageCounts(), QList<int>{3});
+    ASSERT_EQ(ledger->entries().size(), 1);
+    EXPECT_EQ(ledger->entries()[0].detail, QStringLiteral("Photo-aware script"));
+    EXPECT_DOUBLE_EQ(ledger->entries()[0].amountUSD, 0.15);
+
+    shown->requestPartCount(3);
+    host.write(listing.id, [](Project& project) { project.horizontalVoiceover.sections[1].script = QStringLiteral("Old close"); });
+    claude.setMessageReply(FakeLanguageModel::answer({QStringLiteral("New opening\n===\nNew tour")}));
+    shown->writeScripts();
+    ASSERT_TRUE(settle(*shown));
+    // A short reply says so and leaves the part it did not write as it was.
+    EXPECT_EQ(shown->status(), QStringLiteral("2 of 3 parts written."));
+    EXPECT_EQ(stored().script, QStringLiteral("New opening"));
+    EXPECT_EQ(stored().sections[0].script, QStringLiteral("New tour"));
+    EXPECT_EQ(stored().sections[1].script, QStringLiteral("Old close"));
+    ASSERT_EQ(ledger->entries().size(), 2);
+    EXPECT_EQ(ledger->entries()[1].detail, QStringLiteral("Sectioned script"));
+
+    claude.setMessageReply(FakeLanguageModel::error(500, QStringLiteral("overloaded")));
+    shown->writeScripts();
+    ASSERT_TRUE(settle(*shown));
+    EXPECT_TRUE(shown->statusIsError());
+    EXPECT_EQ(stored().script, QStringLiteral("New opening"));
+    EXPECT_EQ(ledger->entries().size(), 2);
 }
