@@ -334,13 +334,14 @@ void MusicGeneratorPanel::generate()
     AudioProviders::generationPool().run(
         [request, label, options, base = ElevenLabsClient::configuredBase(defaults), source = m_providers.elevenLabsKey](
             std::stop_token stop) -> std::expected<GeneratedTrack, MusicGeneratorError> {
+            // No key, no track: not even one made before with these settings.
+            const auto apiKey = ElevenLabsClient::savedKey(source);
+            if (!apiKey)
+                return std::unexpected(apiKey.error());
             const MusicCache cache;
             const QString key = MusicCache::key(request, kProviderID, kModelID);
             if (const auto cached = cache.cachedTrackURL(key, kTrackExtension))
                 return GeneratedTrack{*cached, false};
-            const auto apiKey = ElevenLabsClient::savedKey(source);
-            if (!apiKey)
-                return std::unexpected(apiKey.error());
             const ElevenLabsMusicGenerator generator(*apiKey, kProviderID, kModelID, kTrackExtension, base, options);
             const auto bytes = generator.generate(request, stop);
             if (!bytes)
