@@ -7,6 +7,8 @@
 #include "App/RenderSheetOpener.h"
 #include "Features/Branding/Discovery/BrandDiscoveryBar.h"
 #include "Features/CameraCard/CardImportFlow.h"
+#include "Features/Inspector/Audio/MusicGeneratorPanel.h"
+#include "Features/Inspector/Audio/VoiceoverPanel.h"
 #include "Features/Inspector/Style/InspectorActions.h"
 #include "Features/Inspector/Style/RirivSmartPick.h"
 #include "Features/Ledger/ConnectionStatusPanel.h"
@@ -72,6 +74,14 @@ MainWindow::MainWindow(ProjectStore& store, LaunchOptions launch, QWidget* paren
                          &ProjectStore::nationalBrandsChanged, &ProjectStore::complianceBodiesChanged})
         connect(&m_store, changed, this, &MainWindow::refreshDetail);
     connect(&m_store, &ProjectStore::dataRecoveryNoticeChanged, this, &MainWindow::presentRecoveryNotice);
+    // The inspector's narration and music generator panels, with the keyring's keys.
+    InspectorActions::shared().voiceoverPanel = [](ListingEditor& editor, RenderFormat format) -> QWidget* {
+        return new VoiceoverPanel(editor, format);
+    };
+    InspectorActions::shared().musicGenerator = [](ListingEditor& editor, RenderFormat format,
+                                                   std::function<void()> generated) -> QWidget* {
+        return new MusicGeneratorPanel(editor, format, std::move(generated));
+    };
     refreshDetail();
 }
 

@@ -74,7 +74,8 @@ QString MusicCache::key(const MusicRequest& request, const QString& providerID, 
 
 std::optional<QString> MusicCache::cachedTrackURL(const QString& key, const QString& ext) const
 {
-    if (key.isEmpty())
+    // Any shorter text would match other tracks, and an empty one every file.
+    if (!isKey(key))
         return std::nullopt;
     const QFileInfoList entries = QDir(m_directory).entryInfoList(QDir::Files | QDir::NoDotAndDotDot,
                                                                   QDir::NoSort);

@@ -62,7 +62,8 @@ QString VoiceCache::key(const VoiceRequest& request, const QString& providerID, 
 
 std::optional<QString> VoiceCache::cachedPath(const QString& key, const QString& ext) const
 {
-    if (key.isEmpty())
+    // Any shorter text would match files of other takes, and an empty one every file.
+    if (!isCacheKey(key))
         return std::nullopt;
     QStringList matches;
     for (const QString& name : fileNames(directory()))

@@ -4,6 +4,7 @@
 #include "Platform/AtomicFile.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 
 namespace SaveCopy {
@@ -34,6 +35,14 @@ bool complete(bool accepted, const QString& destination, const QString& source,
 {
     if (!accepted || destination.isEmpty())
         return false;
+    // Copying a file over itself would first empty it: the track itself is no target.
+    const QFileInfo from(source);
+    const QFileInfo to(destination);
+    if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath()) {
+        if (alert)
+            alert(QStringLiteral("That is the track itself. Choose another name or folder to save a copy."));
+        return false;
+    }
     const std::expected<void, FileError> copied = AtomicFile::copy(source, destination);
     if (!copied && alert)
         alert(copied.error().description());

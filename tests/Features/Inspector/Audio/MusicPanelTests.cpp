@@ -203,4 +203,12 @@ TEST(SaveCopy, CancelTouchesNothingAndAFailedCopyKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(old.readAll(), QByteArray("old"));
     const QString source = root.writeFile(QStringLiteral("voice take.wav"), "new");
     EXPECT_TRUE(SaveCopy::complete(true, target, source, alert));
+
+    // Saving the track over itself is refused and leaves it whole.
+    reason.clear();
+    EXPECT_FALSE(SaveCopy::complete(true, QDir(root.path()).filePath(QStringLiteral("./voice take.wav")), source, alert));
+    EXPECT_FALSE(reason.isEmpty());
+    QFile same(source);
+    ASSERT_TRUE(same.open(QIODevice::ReadOnly));
+    EXPECT_EQ(same.readAll(), QByteArray("new"));
 }
