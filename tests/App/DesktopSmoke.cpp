@@ -74,8 +74,9 @@ std::unique_ptr<DesktopSession> DesktopSmokeTest::start(const QStringList& argum
     extra.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=%1:print_suppressions=0").arg(file));
     auto session = std::make_unique<DesktopSession>(programPath(), home.path(), arguments, extra);
     EXPECT_TRUE(session->started()) << session->failure().toStdString();
-    if (m_starts++ == 0 && session->started())
+    if (m_starts++ == 0 && session->started()) {
         EXPECT_TRUE(finishOnboarding(*session)) << describe(*session, session->window()).toStdString();
+    }
     return session;
 }
 

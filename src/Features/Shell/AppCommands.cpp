@@ -19,6 +19,9 @@ const QList<KeyBinding>& keyTable()
 {
     using namespace CommandName;
     // Ctrl stands for the Command key and Alt for Option. Ctrl+P alone stays free.
+    // A working row leaves `unavailable` out.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
     static const QList<KeyBinding> table = {
         {Menu::file, QStringLiteral("New Listing from Folder…"), newListing, {}, keys(Qt::CTRL | Qt::Key_N), false, 1,
          QStringLiteral("New Listing from Folder")},
@@ -58,6 +61,7 @@ const QList<KeyBinding>& keyTable()
          QStringLiteral("Cull (Inventory) · remove from film (Cinema/Reel library)")},
         {Menu::none, {}, {}, {}, QKeySequence(Qt::Key_Return), false, 12, QStringLiteral("Add to film (Cinema/Reel library)")},
     };
+#pragma GCC diagnostic pop
     return table;
 }
 

@@ -49,8 +49,9 @@ TEST(CanvasMetricsTest, theCanvasSizeChoosesTheLayoutAndCapsItsScales)
         SCOPED_TRACE(c.canvas.width());
         const qreal fitting = CanvasMetrics::fittingScale(c.canvas, tallest);
         EXPECT_EQ(CanvasMetrics::isWide(fitting), c.wide);
-        if (c.wide)
+        if (c.wide) {
             EXPECT_NEAR(CanvasMetrics::wideScale(fitting), c.scale, 1e-3);
+        }
     }
     EXPECT_FALSE(CanvasMetrics::isWide(std::numeric_limits<qreal>::quiet_NaN()));
     EXPECT_EQ(CanvasMetrics::cardScale(1.4), 1.2);

@@ -61,8 +61,9 @@ TEST_F(AiExplainerTabTest, longTextWrapsWithinThePageAndTallContentScrolls)
     EXPECT_LE(tab.widget()->width(), 480);
     EXPECT_GT(tab.verticalScrollBar()->maximum(), 0);
     for (const QLabel* label : tab.widget()->findChildren<QLabel*>())
-        if (!label->text().isEmpty())
+        if (!label->text().isEmpty()) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
 }
 
 }  // namespace AiExplainerTabTestsCases

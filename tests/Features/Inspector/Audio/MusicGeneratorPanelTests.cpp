@@ -122,8 +122,9 @@ TEST_F(MusicGeneratorPanelTest, FailuresLeaveNoFileAndNoCharge)
         shown->generate();
         ASSERT_TRUE(settle(*shown));
         EXPECT_TRUE(shown->statusIsError());
-        if (!c.status.isEmpty())
+        if (!c.status.isEmpty()) {
             EXPECT_TRUE(shown->status().value_or(QString()).startsWith(c.status)) << shown->status()->toStdString();
+        }
         EXPECT_TRUE(generatedFiles().isEmpty());
         EXPECT_TRUE(ledger->entries().isEmpty());
         EXPECT_TRUE(shown->generateButton()->isEnabled());

@@ -229,8 +229,9 @@ TEST_F(VoiceoverPanelTest, ProviderFailuresAreToldAndEarlierPartsKept)
         EXPECT_EQ(voiced, c.voiced);
         EXPECT_EQ(ledger->entries().size() - before, c.voiced);
         EXPECT_EQ(shown->statusIsError(), c.voiced < 2);
-        if (!c.status.isEmpty())
+        if (!c.status.isEmpty()) {
             EXPECT_TRUE(shown->status().value_or(QString()).startsWith(c.status)) << shown->status()->toStdString();
+        }
     }
 }
 

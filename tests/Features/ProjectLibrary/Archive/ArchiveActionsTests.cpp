@@ -146,8 +146,9 @@ TEST_F(ArchiveActionsTest, archiveAndCloseFilesACoreBundleUnderAFreeNameThenRemo
         Project withMedia = a;
         withMedia.photos = {ProjectPhoto::make(fileIn(elsewhere.filePath("media")), MediaKind::still)};
         store->setProjects({withMedia, b, c});
-        if (!row.takenName.isEmpty())
+        if (!row.takenName.isEmpty()) {
             ASSERT_TRUE(QDir().mkpath(QDir(archiveFolder()).filePath(row.takenName)));
+        }
         view->setSelectedListing(row.selectIt ? a.id : b.id);
 
         archive().archiveAndClose(stored(a.id));

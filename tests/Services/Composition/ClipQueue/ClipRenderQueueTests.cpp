@@ -548,10 +548,12 @@ TEST_F(ClipRenderQueueTest, theLiveClientsOutcomesReachTheQueue)
         ASSERT_TRUE(settle([&] { return books.entries().size() == c.entries; }));
         drainEvents();
         ASSERT_EQ(books.entries().size(), c.entries);
-        if (c.entries)
+        if (c.entries) {
             EXPECT_EQ(books.entries()[0].isEstimate, c.estimate);
-        if (c.ends == Status::failed)
+        }
+        if (c.ends == Status::failed) {
             EXPECT_FALSE(own.lastError()->isEmpty());
+        }
         own.cancelAll();
     }
 }
