@@ -32,12 +32,15 @@ QWidget* nothingSelectedView()
     description->setObjectName(QStringLiteral("description"));
     description->setWordWrap(true);
     description->setAlignment(Qt::AlignCenter);
-    description->setMaximumWidth(420);
+    description->setFixedWidth(420);
+    description->setMinimumHeight(description->heightForWidth(420));
     description->setForegroundRole(QPalette::PlaceholderText);
     auto* layout = new QVBoxLayout(view);
     layout->addStretch(1);
     layout->addWidget(title, 0, Qt::AlignHCenter);
     layout->addSpacing(6);
+    // A centred wrapped label gets no height-for-width from the layout, so its last line was cut:
+    // its width is fixed and its height asked for that width.
     layout->addWidget(description, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     return view;
