@@ -6,6 +6,7 @@
 #include "Features/Branding/BrandFileGuidelines.h"
 #include "Features/Branding/BrandForm.h"
 #include "Features/Branding/BrandPreviewImage.h"
+#include "Features/Branding/PresetRow.h"
 #include "Features/Shared/ProfilePicker.h"
 #include "Services/Profiles/ProfileEditor.h"
 #include "Support/ImageLoader.h"
@@ -217,16 +218,8 @@ void AgentProfileEditor::build()
         QStringLiteral("Defaults for New Listings"),
         QStringLiteral("Applied when you assign this agent to a listing. Overrides the brokerage's preset (so an "
                        "agent can keep their own look, music, and voice)."));
-    auto* preset = new ProfilePicker(QStringLiteral("Default style preset"));
-    preset->onChoose = [edit](std::optional<QUuid> id) { edit([&](AgentProfile& a) { a.defaultPresetID = id; }); };
-    form.row(defaults, QStringLiteral("Default style preset"), preset, [preset, &store, now] {
-        ProfileChoices choices;
-        choices.profiles = ProfileEntry::list(store.presets());
-        choices.selection = now().defaultPresetID;
-        choices.allowNone = true;
-        choices.noneLabel = QStringLiteral("None");
-        preset->setChoices(choices);
-    });
+    PresetRow::add(form, defaults, store, [now] { return now().defaultPresetID; },
+                   [edit](std::optional<QUuid> id) { edit([&](AgentProfile& a) { a.defaultPresetID = id; }); });
 
     // About / Voice
     BrandForm::Section& about = form.section(

@@ -7,6 +7,7 @@
 #include "Features/Branding/BrandFileGuidelines.h"
 #include "Features/Branding/BrandForm.h"
 #include "Features/Branding/BrandPreviewImage.h"
+#include "Features/Branding/PresetRow.h"
 #include "Features/Shared/PlainAlert.h"
 #include "Features/Shared/ProfilePicker.h"
 #include "Models/Presets/SharePreset.h"
@@ -286,16 +287,8 @@ void BrokerageProfileEditor::build()
     form.toggle(defaults, QStringLiteral("Also disclose non-AI (animated-photo) videos"),
                 [now] { return now().disclosesAnimatedStills.value_or(false); },
                 [edit](bool on) { edit([&](BrokerageProfile& b) { b.disclosesAnimatedStills = on; }); });
-    auto* preset = new ProfilePicker(QStringLiteral("Default style preset"));
-    preset->onChoose = [edit](std::optional<QUuid> id) { edit([&](BrokerageProfile& b) { b.defaultPresetID = id; }); };
-    form.row(defaults, QStringLiteral("Default style preset"), preset, [preset, &store, now] {
-        ProfileChoices choices;
-        choices.profiles = ProfileEntry::list(store.presets());
-        choices.selection = now().defaultPresetID;
-        choices.allowNone = true;
-        choices.noneLabel = QStringLiteral("None");
-        preset->setChoices(choices);
-    });
+    PresetRow::add(form, defaults, store, [now] { return now().defaultPresetID; },
+                   [edit](std::optional<QUuid> id) { edit([&](BrokerageProfile& b) { b.defaultPresetID = id; }); });
 
     // Delivery Package
     BrandForm::Section& package = form.section(

@@ -1,5 +1,6 @@
 #include "Features/Inspector/Audio/MusicGeneratorPanel.h"
 
+#include "Features/Inspector/Audio/CaptionHeights.h"
 #include "Features/Inspector/Style/LaneBinding.h"
 #include "Features/Inspector/Style/StyleControls.h"
 #include "Features/Shared/AudioAudition.h"
@@ -404,11 +405,5 @@ void MusicGeneratorPanel::fitHeightSoon()
 void MusicGeneratorPanel::fitHeight()
 {
     m_fitPending = false;
-    // Each wrapped caption holds the lines it needs at the width it got, which every layout
-    // around it respects.
-    for (QLabel* label : findChildren<QLabel*>())
-        if (label->wordWrap() && label->isVisibleTo(this) && label->width() > 0)
-            label->setMinimumHeight(label->heightForWidth(label->width()));
-    if (QLayout* rows = layout(); rows && rows->hasHeightForWidth())
-        setMinimumHeight(rows->totalHeightForWidth(width()));
+    CaptionHeights::fit(*this);
 }
