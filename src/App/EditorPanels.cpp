@@ -1,5 +1,6 @@
 #include "App/EditorPanels.h"
 
+#include "App/GridSheets.h"
 #include "Features/FilmStrip/FilmStripView.h"
 #include "Features/Inspector/InspectorPanels.h"
 #include "Features/MediaGrid/Editing/GridEditing.h"
@@ -27,7 +28,7 @@ EditorPanelMakers builtIn()
                              [&editor](const std::function<void(Project&)>& change) { return editor.write(change); },
                              editor.undoManager()},
             inputs);
-        GridEditing::attach(*grid);
+        GridSheets::install(editor, *grid, GridEditing::attach(*grid));
         QObject::connect(grid, &MediaGridView::trimWindowRequested, &editor, &ListingEditor::trimWindowRequested);
         return grid;
     };
