@@ -1,6 +1,7 @@
 #include "App/EditorPanels.h"
 
 #include "App/GridSheets.h"
+#include "Features/BeatHits/BeatHitsPanel.h"
 #include "Features/FilmStrip/FilmStripView.h"
 #include "Features/Inspector/InspectorPanels.h"
 #include "Features/MediaGrid/Editing/GridEditing.h"
@@ -32,7 +33,13 @@ EditorPanelMakers builtIn()
         QObject::connect(grid, &MediaGridView::trimWindowRequested, &editor, &ListingEditor::trimWindowRequested);
         return grid;
     };
-    makers.inspectorPanel = [](const QString& name, ListingEditor& editor) { return InspectorPanels::make(name, editor); };
+    makers.inspectorPanel = [](const QString& name, ListingEditor& editor) -> QWidget* {
+        if (QWidget* panel = InspectorPanels::make(name, editor))
+            return panel;
+        if (name == QStringLiteral("Beat hits panel"))
+            return BeatHitsPanel::make(editor);
+        return nullptr;
+    };
     return makers;
 }
 
