@@ -2,6 +2,7 @@
 
 #include "App/GridSheets.h"
 #include "Features/BeatHits/BeatHitsPanel.h"
+#include "Features/Captions/CaptionsPanel.h"
 #include "Features/FilmStrip/FilmStripView.h"
 #include "Features/Inspector/InspectorPanels.h"
 #include "Features/MediaGrid/Editing/GridEditing.h"
@@ -38,6 +39,8 @@ EditorPanelMakers builtIn()
             return panel;
         if (name == QStringLiteral("Beat hits panel"))
             return BeatHitsPanel::make(editor);
+        if (name == QStringLiteral("Captions panel"))
+            return CaptionsPanel::make(editor);
         return nullptr;
     };
     return makers;

@@ -2,6 +2,7 @@
 
 #include "Services/Listings/ListingOrganizer.h"
 #include "support/LibraryViewFixture.h"
+#include "support/StoreFixtures.h"
 
 #include <QAccessible>
 #include <QSignalSpy>
