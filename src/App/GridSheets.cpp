@@ -1,6 +1,7 @@
 #include "App/GridSheets.h"
 
 #include "Features/CameraMotion/CameraMotionSheet.h"
+#include "Features/ClipPreview/ClipPreviewSheet.h"
 #include "Features/MediaGrid/Editing/GridEditing.h"
 #include "Features/MediaGrid/MediaGridView.h"
 #include "Features/Shared/ListingEditor.h"
@@ -29,6 +30,7 @@ void install(ListingEditor& editor, MediaGridView& grid, GridEditing& editing)
 {
     GridEditing::Sheets sheets;
     sheets.reframe = opener<CameraMotionSheet>(editor, grid);
+    sheets.preview = opener<ClipPreviewSheet>(editor, grid);
     editing.setSheets(std::move(sheets));
 }
 
