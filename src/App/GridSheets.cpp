@@ -2,6 +2,7 @@
 
 #include "Features/CameraMotion/CameraMotionSheet.h"
 #include "Features/ClipPreview/ClipPreviewSheet.h"
+#include "Features/MediaDetail/PhotoDetailView.h"
 #include "Features/MediaGrid/Editing/GridEditing.h"
 #include "Features/MediaGrid/MediaGridView.h"
 #include "Features/Shared/ListingEditor.h"
@@ -32,6 +33,15 @@ void install(ListingEditor& editor, MediaGridView& grid, GridEditing& editing)
     sheets.reframe = opener<CameraMotionSheet>(editor, grid);
     sheets.preview = opener<ClipPreviewSheet>(editor, grid);
     editing.setSheets(std::move(sheets));
+    // A double click on a tile, or Space on the cursor's.
+    QObject::connect(&grid, &MediaGridView::detailRequested, &grid, [&editor, &grid](const QUuid& id) {
+        const Project* listing = editor.listing();
+        if (!listing)
+            return;
+        auto* viewer = new PhotoDetailView(*listing, id, &grid);
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        viewer->open();
+    });
 }
 
 }  // namespace GridSheets

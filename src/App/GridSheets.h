@@ -4,8 +4,9 @@ class GridEditing;
 class ListingEditor;
 class MediaGridView;
 
-// The sheets a listing's media grid opens that other features draw: the camera-move editor from
-// a still's menu. Each sheet works on the listing the editor shows when it opens, found again
+// The sheets a listing's media grid opens that other features draw: the camera-move editor and
+// the local motion preview from a still's menu, and the media detail viewer on a double click.
+// Each sheet works on the listing the editor shows when it opens, found again
 // by id at every write. Main thread.
 namespace GridSheets {
 
