@@ -191,7 +191,7 @@ void BeatHitsPanel::rebuildRows(const Project&, const QStringList& hits, bool cu
         auto* item = new QListWidgetItem;
         item->setData(kOriginalRow, row);
         item->setSizeHint(QSize(0, BeatHitsModel::kRowHeight));
-        item->setText(hits[row]);  // what a screen reader reads of the row
+        item->setData(Qt::AccessibleTextRole, hits[row]);  // what a screen reader reads of the row
         m_list->addItem(item);
         m_list->setItemWidget(item, rowWidget(row, hits[row], hits.size(), custom));
     }
@@ -230,7 +230,7 @@ void BeatHitsPanel::refresh()
         auto* field = m_list->itemWidget(m_list->item(row))->findChild<QLineEdit*>();
         if (field && field->text() != hits[row])
             field->setText(hits[row]);
-        m_list->item(row)->setText(hits[row]);
+        m_list->item(row)->setData(Qt::AccessibleTextRole, hits[row]);
     }
     m_builtHits = hits;
 }

@@ -176,7 +176,7 @@ QWidget* CameraMotionSheet::buildEditControls()
     easingRow->addWidget(new QLabel(QStringLiteral("Easing")));
     easingRow->addWidget(segmented(m_easings, this,
                                    {{QStringLiteral("Smooth"), int(MoveEasing::smooth)},
-                                    {QStringLiteral("Settle & hold"), int(MoveEasing::settle)},
+                                    {QStringLiteral("Settle && hold"), int(MoveEasing::settle)},
                                     {QStringLiteral("Linear"), int(MoveEasing::linear)}},
                                    300));
     m_easings->setExclusive(false);  // a pop move shows no choice
@@ -236,8 +236,8 @@ QWidget* CameraMotionSheet::buildBottomBar()
     });
     m_position = new QLabel;
     m_previous = new QPushButton(QStringLiteral("Previous"));
-    m_saveClose = new QPushButton(QStringLiteral("Save & Close"));
-    m_saveNext = new QPushButton(QStringLiteral("Save & Next"));
+    m_saveClose = new QPushButton(QStringLiteral("Save && Close"));
+    m_saveNext = new QPushButton(QStringLiteral("Save && Next"));
     m_save = new QPushButton(QStringLiteral("Save"));
     for (QPushButton* button : {cancel, m_useAutomatic, m_previous, m_saveClose, m_saveNext, m_save})
         button->setAutoDefault(false);
