@@ -106,7 +106,10 @@ PhotoDetailView::PhotoDetailView(Project project, const QUuid& photoID, QWidget*
     zoomRow->addWidget(m_actual);
     footer->addWidget(m_zoomGroup);
     column->addLayout(footer);
-    connect(m_slider, &QSlider::sliderMoved, this, [this](int value) {
+    // Dragged, clicked or stepped from the keyboard alike; refresh() puts the value back silently.
+    connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
+        if (m_refreshing)
+            return;
         m_zoom.setSliderScale(1.0 + double(value) / 100.0);
         refresh();
     });
@@ -238,8 +241,10 @@ void PhotoDetailView::refresh()
     const int percent = m_zoom.zoomPercent();
     m_percent->setText(QStringLiteral("%1%").arg(percent));
     m_slider->setAccessibleDescription(QStringLiteral("%1%").arg(percent));
+    m_refreshing = true;
     if (!m_slider->isSliderDown())
         m_slider->setValue(int(std::lround((m_zoom.scale() - 1.0) * 100.0)));
+    m_refreshing = false;
     m_fit->setEnabled(std::abs(m_zoom.scale() - 1) >= 0.001);
     m_actual->setEnabled(std::abs(m_zoom.scale() - m_zoom.zoom100()) >= 0.001);
     m_stage->update();

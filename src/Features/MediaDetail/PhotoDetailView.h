@@ -53,6 +53,7 @@ private:
     int m_index = 0;
     quint64 m_generation = 0;
     bool m_loading = false;
+    bool m_refreshing = false;
     QMediaPlayer* m_player = nullptr;
     QStackedWidget* m_stack;
     MediaDetailStage* m_stage;
