@@ -1,5 +1,8 @@
 #include "App/EditorPanels.h"
 
+#include "App/GridSheets.h"
+#include "Features/BeatHits/BeatHitsPanel.h"
+#include "Features/Captions/CaptionsPanel.h"
 #include "Features/FilmStrip/FilmStripView.h"
 #include "Features/Inspector/InspectorPanels.h"
 #include "Features/MediaGrid/Editing/GridEditing.h"
@@ -27,11 +30,19 @@ EditorPanelMakers builtIn()
                              [&editor](const std::function<void(Project&)>& change) { return editor.write(change); },
                              editor.undoManager()},
             inputs);
-        GridEditing::attach(*grid);
+        GridSheets::install(editor, *grid, GridEditing::attach(*grid));
         QObject::connect(grid, &MediaGridView::trimWindowRequested, &editor, &ListingEditor::trimWindowRequested);
         return grid;
     };
-    makers.inspectorPanel = [](const QString& name, ListingEditor& editor) { return InspectorPanels::make(name, editor); };
+    makers.inspectorPanel = [](const QString& name, ListingEditor& editor) -> QWidget* {
+        if (QWidget* panel = InspectorPanels::make(name, editor))
+            return panel;
+        if (name == QStringLiteral("Beat hits panel"))
+            return BeatHitsPanel::make(editor);
+        if (name == QStringLiteral("Captions panel"))
+            return CaptionsPanel::make(editor);
+        return nullptr;
+    };
     return makers;
 }
 

@@ -13,6 +13,8 @@
 #include "Features/MediaGrid/Menus/GridMenus.h"
 #include "Features/MediaGrid/Menus/MenuWidgets.h"
 #include "Features/Shared/ListingEditor.h"
+#include "Features/Shared/MotionPromptEditor.h"
+#include "Models/Listing/Project.h"
 #include "Platform/Defaults.h"
 
 #include <QKeyEvent>
@@ -96,6 +98,17 @@ GridMenuContext GridEditing::menuContext()
     GridMenuContext context{m_listing.get(), m_surface.get(), m_edits.get(), {}, {}, {}, {}, {}, {}, {}};
     context.autoPick = [this](const QUuid& id) { m_autoPick->run(id, m_grid.inputs().editingFormat); };
     context.openCustomOverlay = [this](const QUuid& id) { m_grid.requestCustomOverlay(id); };
+    context.openReframe = m_sheets.reframe;
+    context.openPreview = m_sheets.preview;
+    if (m_grid.binding().store)
+        context.openPrompt = [this](const QUuid& id) {
+            const Project* listing = m_grid.binding().listing();
+            if (!listing)
+                return;
+            auto* sheet = new MotionPromptEditor(*m_grid.binding().store, listing->id, id, &m_grid);
+            sheet->setAttribute(Qt::WA_DeleteOnClose);
+            sheet->open();
+        };
     context.showHeroPairGuide = [this] { m_grid.showHeroPairGuide(); };
     context.showBRollMoveGuide = [this] { m_grid.showBRollMoveGuide(); };
     return context;

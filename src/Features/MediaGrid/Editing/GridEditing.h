@@ -45,6 +45,14 @@ public:
     // What those menus act through, the editors they open included.
     GridMenuContext menuContext();
 
+    // The sheets of other features that the tile menus open, given by the application; a menu
+    // item whose sheet is not given stays off and says so.
+    struct Sheets {
+        std::function<void(const QUuid&)> reframe;
+        std::function<void(const QUuid&)> preview;
+    };
+    void setSheets(Sheets sheets) { m_sheets = std::move(sheets); }
+
 private:
     GridEditing(MediaGridView& grid, Toast toast);
 
@@ -55,6 +63,7 @@ private:
     std::unique_ptr<GridKeyMap> m_keys;
     std::unique_ptr<GridDragSession> m_drags;
     AutoPickBest* m_autoPick;
+    Sheets m_sheets;
     QPointer<SelectionBar> m_bar;
     QPointer<ShelfStrip> m_shelf;
 };

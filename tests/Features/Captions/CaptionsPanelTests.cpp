@@ -1,0 +1,170 @@
+#include "Features/Captions/CaptionsPanel.h"
+
+#include "Features/Captions/CaptionRowView.h"
+#include "Features/ProjectEditor/EditorActions.h"
+#include "Features/ProjectEditor/EditorViewFixture.h"
+#include "Support/SpendLedger.h"
+#include "support/FakeClock.h"
+#include "support/FakeLanguageModel.h"
+#include "support/MediaFixtures.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class CaptionsPanelTest : public EditorViewFixture {
+protected:
+    CaptionsPanelTest()
+    {
+        host.open(listing.id);
+        host.write(listing.id, [&](Project& project) {
+            for (int i = 0; i < 3; ++i)
+                project.photos.append(ProjectPhoto::make(
+                    MediaFixtures::writeJpeg(root.filePath(QStringLiteral("shot-%1.jpg").arg(i)), QSize(40, 30)), MediaKind::still));
+            project.setFilm(ProjectPhoto::ids(project.photos), RenderFormat::horizontal16x9);
+        });
+        open();
+        editor->actions()->setLedger(&ledger);
+    }
+
+    std::unique_ptr<CaptionsPanel> panel(bool keyed = true, bool switchedOn = true)
+    {
+        CaptionsPanel::Provider provider{[this, keyed] { return fake.connection(keyed ? FakeLanguageModel::testKey : QString()); },
+                                         [switchedOn] { return switchedOn; }};
+        return std::make_unique<CaptionsPanel>(*editor, provider);
+    }
+    const Project& stored() const { return store.projects().first(); }
+    void answerCaptions(const QList<int>& indices)
+    {
+        QJsonArray captions;
+        for (int i : indices)
+            captions.append(QJsonObject{{"index", i}, {"title", QStringLiteral(" Room %1 ").arg(i)}, {"subtitle", ""}});
+        fake.setMessageReply(FakeLanguageModel::answer(
+            {QString::fromUtf8(QJsonDocument(QJsonObject{{"captions", captions}}).toJson(QJsonDocument::Compact))}));
+    }
+    static void waitFor(CaptionsPanel& shown)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isSuggesting(); }, 10000));
+    }
+
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    SpendLedger ledger{root.defaults(), root.filePath(QStringLiteral("ledger")), clock};
+    FakeLanguageModel fake;
+};
+
+TEST_F(CaptionsPanelTest, everyKeystrokeWritesTheShotsCaptionAndAnEmptyFieldStoresNone)
+{
+    const auto shown = panel();
+    ASSERT_EQ(shown->rows().size(), 3);
+    EXPECT_EQ(shown->rowsTitle()->text(), QStringLiteral("Per shot"));
+    EXPECT_FALSE(shown->clearAllButton()->isEnabled());
+    QLineEdit* title = shown->rows()[1]->titleField();
+    QTest::keyClicks(title, QStringLiteral("Den"));
+    EXPECT_EQ(stored().photos[1].horizontalOverlayText, QStringLiteral("Den"));
+    EXPECT_EQ(stored().photos[1].verticalOverlayText, std::nullopt);
+    EXPECT_TRUE(shown->clearAllButton()->isEnabled());
+    EXPECT_EQ(shown->rows()[1]->titleField(), title);  // the row was kept while typing
+    title->selectAll();
+    QTest::keyClick(title, Qt::Key_Backspace);
+    EXPECT_EQ(stored().photos[1].horizontalOverlayText, std::nullopt);
+}
+
+TEST_F(CaptionsPanelTest, clearAllAndSwapChangeTheCutsCaptions)
+{
+    host.write(listing.id, [](Project& project) {
+        project.photos[0].horizontalOverlayText = QStringLiteral("Kitchen");
+        project.photos[0].verticalOverlayText = QStringLiteral("Reel");
+    });
+    const auto shown = panel();
+    shown->swapCaptions(stored().photos[0].id, stored().photos[2].id);
+    EXPECT_EQ(stored().photos[2].horizontalOverlayText, QStringLiteral("Kitchen"));
+    EXPECT_EQ(shown->rows()[2]->titleField()->text(), QStringLiteral("Kitchen"));
+    shown->clearAll();
+    EXPECT_EQ(stored().photos[2].horizontalOverlayText, std::nullopt);
+    EXPECT_EQ(stored().photos[0].verticalOverlayText, QStringLiteral("Reel"));
+    EXPECT_EQ(shown->status()->text(), QStringLiteral("Cleared all captions on this cut."));
+    EXPECT_FALSE(shown->statusIsError());
+}
+
+TEST_F(CaptionsPanelTest, anAnsweredSuggestionLandsOnTheCutAndBooksOneEstimate)
+{
+    const struct {
+        QList<int> indices;
+        const char* status;
+    } cases[] = {{{0, 2}, "Wrote 2 captions onto this cut."}, {{}, "Wrote 0 captions onto this cut."}};
+    int booked = 0;
+    for (const auto& c : cases) {
+        answerCaptions(c.indices);
+        const auto shown = panel();
+        shown->suggestButton()->click();
+        EXPECT_TRUE(shown->isSuggesting());
+        EXPECT_FALSE(shown->suggestButton()->isEnabled());
+        waitFor(*shown);
+        EXPECT_EQ(shown->status()->text(), QString::fromUtf8(c.status));
+        EXPECT_FALSE(shown->statusIsError());
+        ASSERT_EQ(ledger.entries().size(), ++booked);
+        const SpendEntry& entry = ledger.entries().last();
+        EXPECT_EQ(entry.detail, QStringLiteral("Captions"));
+        EXPECT_DOUBLE_EQ(entry.amountUSD, 0.15);
+        EXPECT_TRUE(entry.isEstimate);
+        EXPECT_EQ(entry.projectID, listing.id);
+    }
+    EXPECT_EQ(stored().photos[2].horizontalOverlayText, QStringLiteral("Room 2"));
+}
+
+TEST_F(CaptionsPanelTest, aFailedOrUnkeyedSuggestionShowsItsErrorAndChangesNothing)
+{
+    const struct {
+        const char* name;
+        FakeHttpServer::Reply reply;
+        bool keyed;
+        bool switchedOn;
+        int requests;
+        QString status;
+    } cases[] = {
+        {"refused", FakeLanguageModel::error(401, QStringLiteral("invalid x-api-key"), QStringLiteral("authentication_error")),
+         true, true, 1, QString()},
+        {"truncated", FakeLanguageModel::answer({QStringLiteral("{\"captions\":[")}, QStringLiteral("max_tokens")), true, true, 1,
+         ClaudeError::of(ClaudeError::Kind::truncated).description()},
+        {"no key", FakeLanguageModel::answer({QStringLiteral("{}")}), false, true, 0,
+         QStringLiteral("Add an Anthropic API key in Settings to describe photos.")},
+        {"provider off", FakeLanguageModel::answer({QStringLiteral("{}")}), true, false, 0,
+         QStringLiteral("Add an Anthropic API key in Settings to describe photos.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Project before = stored();
+        const int sent = fake.messageCount();
+        fake.setMessageReply(c.reply);
+        const auto shown = panel(c.keyed, c.switchedOn);
+        shown->suggest();
+        waitFor(*shown);
+        EXPECT_TRUE(shown->statusIsError());
+        EXPECT_FALSE(shown->status()->text().isEmpty());
+        if (!c.status.isEmpty())
+            EXPECT_EQ(shown->status()->text(), c.status);
+        EXPECT_EQ(fake.messageCount() - sent, c.requests);
+        EXPECT_EQ(stored(), before);
+        EXPECT_TRUE(ledger.entries().isEmpty());
+    }
+}
+
+TEST_F(CaptionsPanelTest, aLateReplyForAGoneListingIsBookedAndWritesNothing)
+{
+    answerCaptions({0});
+    auto shown = panel();
+    shown->suggest();
+    shown.reset();
+    editor.reset();
+    store.setProjects({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ledger.entries().isEmpty(); }, 10000));
+    EXPECT_TRUE(store.projects().isEmpty());
+}
+
+}  // namespace
