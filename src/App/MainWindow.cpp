@@ -3,6 +3,7 @@
 #include "App/EditorPanels.h"
 #include "App/MainDetail.h"
 #include "App/MainSidebar.h"
+#include "App/PreflightOpener.h"
 #include "App/RenderSheetOpener.h"
 #include "Features/CameraCard/CardImportFlow.h"
 #include "Features/Inspector/Style/InspectorActions.h"
@@ -211,6 +212,7 @@ void MainWindow::openEditor(const QUuid& id)
     editor->actions()->setLibrary(m_library);
     editor->actions()->setLedger(m_ledger);
     editor->setRenderCoordinator(m_coordinator);
+    PreflightOpener::install(*editor);
     if (m_coordinator)
         RenderSheetOpener::install(*editor, *m_coordinator);
     host->editorSlot()->layout()->addWidget(editor);

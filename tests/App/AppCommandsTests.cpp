@@ -59,6 +59,7 @@ TEST(AppCommandsTest, eachMenuItemPostsItsCommandOnceWithItsPayloadAndNothingEls
         {"Export Photos…", CommandName::exportPhotos, {}},
         {"Render Current Cut…", CommandName::renderCurrent, {}},
         {"Preview Draft", CommandName::previewDraft, {}},
+        {"Pre-flight Check…", CommandName::preflight, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -79,7 +80,6 @@ TEST(AppCommandsTest, anItemWithNothingBehindItIsOffSaysWhyAndPostsNothing)
     AppCommands::install(bar);
     const std::pair<const char*, QString> cases[] = {
         {"Reopen Archived Listing…", QStringLiteral("Reopening a listing archive is not available yet.")},
-        {"Pre-flight Check…", QStringLiteral("The pre-flight check is not available yet.")},
     };
     for (const auto& [title, reason] : cases) {
         SCOPED_TRACE(title);

@@ -51,7 +51,7 @@ const QList<KeyBinding>& keyTable()
         {Menu::render, QStringLiteral("Preview Draft"), previewDraft, {}, keys(Qt::CTRL | Qt::ALT | Qt::Key_P), false, 16,
          QStringLiteral("Preview Draft")},
         {Menu::render, QStringLiteral("Pre-flight Check…"), preflight, {}, keys(Qt::CTRL | Qt::SHIFT | Qt::Key_P), false, 17,
-         QStringLiteral("Pre-flight Check"), QStringLiteral("The pre-flight check is not available yet.")},
+         QStringLiteral("Pre-flight Check")},
 
         // Keys of the media grid: the grid handles them itself.
         {Menu::none, {}, {}, {}, QKeySequence(Qt::Key_T), false, 10, QStringLiteral("Tag zone (library) — then a zone letter")},
