@@ -1,5 +1,6 @@
 #include "App/EditorPanels.h"
 
+#include "Features/Blueprints/BlueprintManagerSheet.h"
 #include "Features/FilmStrip/FilmStripView.h"
 #include "Features/Inspector/InspectorPanels.h"
 #include "Features/MediaGrid/Editing/GridEditing.h"
@@ -18,6 +19,12 @@ EditorPanelMakers builtIn()
              [&editor](const Project& changed) { return editor.write([&](Project& project) { project = changed; }); }},
             cut, &editor.store(), editor.undoManager(), parent);
         film->setLedgerSource([&editor] { return editor.ledger(); });
+        film->setManagerOpener([film, &editor](std::function<void()> closed) {
+            auto* sheet = new BlueprintManagerSheet(editor.store(), film);
+            sheet->setAttribute(Qt::WA_DeleteOnClose);
+            QObject::connect(sheet, &QDialog::finished, sheet, [closed = std::move(closed)] { closed(); });
+            sheet->open();
+        });
         return film;
     };
     // A new grid for each tab, so nothing of one tab's selection carries over.
