@@ -4,6 +4,7 @@
 #include "App/MainDetail.h"
 #include "App/MainSidebar.h"
 #include "App/PreflightOpener.h"
+#include "App/PropertyLookupOpener.h"
 #include "App/RenderSheetOpener.h"
 #include "Features/CameraCard/CardImportFlow.h"
 #include "Features/Inspector/Style/InspectorActions.h"
@@ -213,6 +214,7 @@ void MainWindow::openEditor(const QUuid& id)
     editor->actions()->setLedger(m_ledger);
     editor->setRenderCoordinator(m_coordinator);
     PreflightOpener::install(*editor);
+    PropertyLookupOpener::install(*editor);
     if (m_coordinator)
         RenderSheetOpener::install(*editor, *m_coordinator);
     host->editorSlot()->layout()->addWidget(editor);
