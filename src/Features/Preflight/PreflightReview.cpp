@@ -59,3 +59,12 @@ QString PreflightReview::missingKeyMessage()
 {
     return ClaudeError::of(ClaudeError::Kind::missingKey).description();
 }
+
+std::optional<ClaudeConnection> PreflightReview::withSavedKey(ClaudeConnection connection)
+{
+    const std::optional<QString> key = connection.key ? connection.key() : std::nullopt;
+    if (!key || key->isEmpty())
+        return std::nullopt;
+    connection.key = [key] { return key; };
+    return connection;
+}

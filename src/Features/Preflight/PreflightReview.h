@@ -2,6 +2,7 @@
 
 #include "Models/Listing/PreflightFinding.h"
 #include "Models/Listing/Project.h"
+#include "Services/LanguageModel/ClaudeConnection.h"
 #include "Support/SpendEntry.h"
 
 #include <QDateTime>
@@ -36,6 +37,9 @@ public:
     static SpendEntry reviewEntry(const Project& project, const QDateTime& now);
     // The line shown when no key can be used; nothing is sent then.
     static QString missingKeyMessage();
+    // The connection with the key it reads now fixed in it, or none when no key (or an empty one)
+    // is saved. Reading waits for the keyring: call it on a worker.
+    static std::optional<ClaudeConnection> withSavedKey(ClaudeConnection connection);
 
     static constexpr double reviewCostUSD = 0.03;
 };

@@ -194,12 +194,8 @@ void PreflightView::runAIReview()
     m_checkingKey = true;
     // The keyring answers slowly, so the key is read off this thread, and kept only for the call.
     Tasks::shared().run(
-        [connection = m_services.connection(defaults)](std::stop_token) mutable -> std::optional<ClaudeConnection> {
-            const std::optional<QString> key = connection.key ? connection.key() : std::nullopt;
-            if (!key || key->isEmpty())
-                return std::nullopt;
-            connection.key = [key] { return key; };
-            return connection;
+        [connection = m_services.connection(defaults)](std::stop_token) {
+            return PreflightReview::withSavedKey(connection);
         },
         this, [this](std::optional<ClaudeConnection> connection) {
             m_checkingKey = false;
