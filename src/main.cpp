@@ -2,6 +2,14 @@
 #include "Platform/MediaLimits.h"
 #include "Platform/ProcessMemory.h"
 
+// Read only by a build with the address sanitizer. The embedded web engine is a library built
+// without it whose own objects are freed with a size the sanitizer cannot know, which it would
+// report as a fault of ours and end the program; everything else stays checked.
+extern "C" const char* __asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+
 int main(int argc, char** argv)
 {
     ProcessMemory::shareAllocatorArenas();
