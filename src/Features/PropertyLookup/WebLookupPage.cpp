@@ -8,6 +8,7 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace {
@@ -53,6 +54,8 @@ WebLookupPage::WebLookupPage(QWidget* parent)
     auto* page = new WebOnlyPage(profile(), m_view);
     connect(page, &QWebEnginePage::certificateError, page, [](QWebEngineCertificateError error) { error.rejectCertificate(); });
     connect(page, &QWebEnginePage::newWindowRequested, page, [](QWebEngineNewWindowRequest&) {});
+    // The engine would otherwise hand a link of a scheme it does not know to the desktop.
+    page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     m_view->setPage(page);
     m_view->setAccessibleName(QStringLiteral("Listing page"));
     auto* layout = new QVBoxLayout(this);
