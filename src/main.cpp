@@ -10,6 +10,13 @@ extern "C" const char* __asan_default_options()
     return "new_delete_type_mismatch=0";
 }
 
+// Read only by a build with the leak checker: once the lookup page has run, the web engine keeps
+// its own objects (and fonts it asked for) to the end of the process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv)
 {
     ProcessMemory::shareAllocatorArenas();

@@ -18,9 +18,12 @@ TEST_F(PreflightSmokeTest, shiftCtrlPOpensTheReviewOfAListingWithoutAnAddressAnd
     // A new listing takes its folder's name as its address: the user clears it.
     const auto address = textField(*session, session->window(), QStringLiteral("Address"));
     ASSERT_TRUE(address) << describe(*session, session->window()).toStdString();
-    session->click(*address);
-    bus.pressKeys(QStringLiteral("Ctrl+A"));
-    bus.pressKeys(QStringLiteral("BackSpace"));
+    ASSERT_TRUE(session->waitUntil([&] {
+        session->click(*address);
+        bus.pressKeys(QStringLiteral("Ctrl+A"));
+        bus.pressKeys(QStringLiteral("BackSpace"));
+        return session->waitUntil([&] { return bus.text(*address).isEmpty(); }, std::chrono::seconds(2));
+    })) << bus.text(*address).toStdString();
 
     bus.pressKeys(QStringLiteral("Shift+Ctrl+P"));
     const auto sheet = session->waitForNamed(QStringLiteral("dialog"), QStringLiteral("Pre-flight Review"));
