@@ -6,7 +6,9 @@
 #include "App/SettingsOpener.h"
 #include "Features/Settings/KeyringAccess.h"
 #include "Features/ProjectEditor/RenderBudgetCheck.h"
+#include "Features/Shared/AddressCompleter.h"
 #include "Features/Shared/MediaBackend.h"
+#include "Services/Geocoding/AutocompleteGeocoder.h"
 #include "Services/Composition/ClipRenderQueues.h"
 #include "Services/Composition/RenderCoordinator.h"
 #include "Services/Composition/RenderPipeline.h"
@@ -35,6 +37,7 @@ Application::~Application()
 {
     // Renders report reused clips from any thread; none may reach a ledger that is gone.
     RenderPipeline::setMeterCacheReuse({});
+    AddressCompleter::setStandardGeocoder({});
 }
 
 void Application::start(LaunchOptions launch)
@@ -66,6 +69,8 @@ void Application::start(LaunchOptions launch)
             Qt::QueuedConnection);
     });
     m_coordinator = std::make_unique<RenderCoordinator>(*m_ledger);
+    // Before any window: every address field asks this geocoder.
+    AddressCompleter::setStandardGeocoder(std::make_shared<AutocompleteGeocoder>(m_store->defaults()));
     m_mainWindow = std::make_unique<MainWindow>(*m_store, std::move(launch));
     m_coordinator->setBudgetCheck(RenderBudgetCheck::make(*m_ledger, m_mainWindow.get()));
     m_mainWindow->showListingLibrary(*m_library);

@@ -3,6 +3,7 @@
 #include "App/GridSheets.h"
 #include "Features/BeatHits/BeatHitsPanel.h"
 #include "Features/Captions/CaptionsPanel.h"
+#include "Features/Blueprints/BlueprintManagerSheet.h"
 #include "Features/FilmStrip/FilmStripView.h"
 #include "Features/Inspector/InspectorPanels.h"
 #include "Features/MediaGrid/Editing/GridEditing.h"
@@ -21,6 +22,12 @@ EditorPanelMakers builtIn()
              [&editor](const Project& changed) { return editor.write([&](Project& project) { project = changed; }); }},
             cut, &editor.store(), editor.undoManager(), parent);
         film->setLedgerSource([&editor] { return editor.ledger(); });
+        film->setManagerOpener([film, &editor](std::function<void()> closed) {
+            auto* sheet = new BlueprintManagerSheet(editor.store(), film);
+            sheet->setAttribute(Qt::WA_DeleteOnClose);
+            QObject::connect(sheet, &QDialog::finished, sheet, [closed = std::move(closed)] { closed(); });
+            sheet->open();
+        });
         return film;
     };
     // A new grid for each tab, so nothing of one tab's selection carries over.

@@ -4,6 +4,8 @@
 #include "App/EditorPanels.h"
 #include "App/MainDetail.h"
 #include "App/MainSidebar.h"
+#include "App/PreflightOpener.h"
+#include "App/PropertyLookupOpener.h"
 #include "App/RenderSheetOpener.h"
 #include "Features/Branding/Discovery/BrandDiscoveryBar.h"
 #include "Features/CameraCard/CardImportFlow.h"
@@ -228,6 +230,8 @@ void MainWindow::openEditor(const QUuid& id)
     editor->actions()->setLibrary(m_library);
     editor->actions()->setLedger(m_ledger);
     editor->setRenderCoordinator(m_coordinator);
+    PreflightOpener::install(*editor);
+    PropertyLookupOpener::install(*editor);
     if (m_coordinator)
         RenderSheetOpener::install(*editor, *m_coordinator);
     host->editorSlot()->layout()->addWidget(editor);

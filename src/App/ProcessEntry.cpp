@@ -10,6 +10,10 @@
 
 #include <QApplication>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -45,7 +49,16 @@ int run(int argc, char** argv)
         return command->run();
     }
 
+    // The embedded web engine's library makes the application's shared GL context as the
+    // application starts, and the GL driver keeps a buffer of that for the life of the process,
+    // which the leak checker of a sanitizer build would call ours.
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
     QApplication app(argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
     // Diagnostics that open the same store refuse to run while this lock is held.
     const auto instanceLock = RunningInstance::claim();
     const LaunchOptions launch = LaunchOptions::parse(QCoreApplication::arguments().mid(1));

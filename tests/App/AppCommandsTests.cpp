@@ -55,11 +55,11 @@ TEST(AppCommandsTest, eachMenuItemPostsItsCommandOnceWithItsPayloadAndNothingEls
         {"Cinema Tab", CommandName::selectTab, QStringLiteral("horizontal")},
         {"Reel Tab", CommandName::selectTab, QStringLiteral("vertical")},
         {"Ririv Tab", CommandName::selectTab, QStringLiteral("ririv")},
-        {"Fabricate Clips…", CommandName::clipStudio, {}},
         {"Build Film from Blueprint", CommandName::buildBlueprint, {}},
         {"Export Photos…", CommandName::exportPhotos, {}},
         {"Render Current Cut…", CommandName::renderCurrent, {}},
         {"Preview Draft", CommandName::previewDraft, {}},
+        {"Pre-flight Check…", CommandName::preflight, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -79,7 +79,7 @@ TEST(AppCommandsTest, anItemWithNothingBehindItIsOffSaysWhyAndPostsNothing)
     QMenuBar bar;
     AppCommands::install(bar);
     const std::pair<const char*, QString> cases[] = {
-        {"Pre-flight Check…", QStringLiteral("The pre-flight check is not available yet.")},
+        {"Fabricate Clips…", QStringLiteral("The clip setup sheet is not available yet.")},
     };
     for (const auto& [title, reason] : cases) {
         SCOPED_TRACE(title);

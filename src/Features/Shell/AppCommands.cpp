@@ -43,7 +43,8 @@ const QList<KeyBinding>& keyTable()
         {Menu::listing, QStringLiteral("Ririv Tab"), selectTab, QStringLiteral("ririv"), keys(Qt::CTRL | Qt::Key_5), false, 9,
          QStringLiteral("Ririv tab")},
         {Menu::listing, QStringLiteral("Fabricate Clips…"), clipStudio, {}, keys(Qt::CTRL | Qt::Key_K), true, 14,
-         QStringLiteral("Fabricate Clips (the Factory's engine room)")},
+         QStringLiteral("Fabricate Clips (the Factory's engine room)"),
+         QStringLiteral("The clip setup sheet is not available yet.")},
         {Menu::listing, QStringLiteral("Build Film from Blueprint"), buildBlueprint, {}, keys(Qt::CTRL | Qt::ALT | Qt::Key_B),
          false, 13, QStringLiteral("Build Film from Blueprint (build rooms)")},
         {Menu::listing, QStringLiteral("Export Photos…"), exportPhotos, {}, {}, false, 0, {}},
@@ -53,7 +54,7 @@ const QList<KeyBinding>& keyTable()
         {Menu::render, QStringLiteral("Preview Draft"), previewDraft, {}, keys(Qt::CTRL | Qt::ALT | Qt::Key_P), false, 16,
          QStringLiteral("Preview Draft")},
         {Menu::render, QStringLiteral("Pre-flight Check…"), preflight, {}, keys(Qt::CTRL | Qt::SHIFT | Qt::Key_P), false, 17,
-         QStringLiteral("Pre-flight Check"), QStringLiteral("The pre-flight check is not available yet.")},
+         QStringLiteral("Pre-flight Check")},
 
         // Keys of the media grid: the grid handles them itself.
         {Menu::none, {}, {}, {}, QKeySequence(Qt::Key_T), false, 10, QStringLiteral("Tag zone (library) — then a zone letter")},

@@ -6,11 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 int main(int argc, char** argv)
 {
     const TestEnvironment environment;
     MediaLimits::apply();
+    // A program that links the web engine has it make a shared GL context as the application
+    // starts; with a display at hand the GL driver keeps a buffer of that to the end.
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
     QApplication app(argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     const int status = RUN_ALL_TESTS();
     // The shared pool's threads end while the application still stands: a thread that drew text

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Models/Listing/PreflightFinding.h"
+
+#include <QFrame>
+
+class QLabel;
+
+// One finding of the pre-flight sheet: its severity's picture, the title with its category chip,
+// the detail when there is one and the suggestion after an arrow when there is one. Every text is
+// shown as plain text. Main thread.
+class FindingRow : public QFrame {
+    Q_OBJECT
+public:
+    explicit FindingRow(const PreflightFinding& finding, QWidget* parent = nullptr);
+
+    const PreflightFinding& finding() const { return m_finding; }
+    QLabel* detailLabel() const { return m_detail; }
+    QLabel* suggestionLabel() const { return m_suggestion; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    PreflightFinding m_finding;
+    QLabel* m_detail = nullptr;
+    QLabel* m_suggestion = nullptr;
+};

@@ -1,0 +1,303 @@
+#include "Features/Preflight/FindingRow.h"
+#include "Features/Preflight/PreflightReview.h"
+#include "Features/Preflight/PreflightView.h"
+#include "Features/Shell/AppStyle.h"
+#include "Services/Keychain/KeychainStore.h"
+#include "Services/LanguageModel/AIControls.h"
+#include "Store/ProjectStore.h"
+#include "Support/SpendLedger.h"
+#include "support/FakeClock.h"
+#include "support/FakeLanguageModel.h"
+#include "support/ScreenshotMatch.h"
+#include "support/TempAppRoot.h"
+#include "support/WidgetShot.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using Severity = PreflightFinding::Severity;
+
+namespace {
+
+PreflightFinding finding(Severity severity, const QString& title)
+{
+    return PreflightFinding::make(severity, QStringLiteral("Test"), title, QString());
+}
+
+QStringList titlesIn(const QList<PreflightFinding>& findings)
+{
+    QStringList titles;
+    for (const PreflightFinding& f : findings)
+        titles.append(f.title);
+    return titles;
+}
+
+FakeHttpServer::Reply reviewAnswer(const QJsonArray& findings)
+{
+    return FakeLanguageModel::answer(
+        {QString::fromUtf8(QJsonDocument(QJsonObject{{"findings", findings}}).toJson(QJsonDocument::Compact))});
+}
+
+QJsonObject modelFinding(const QString& severity, const QString& title)
+{
+    return {{"severity", severity}, {"category", "Fair Housing"}, {"title", title}, {"detail", "Reads as steering."},
+            {"suggestion", "Describe the home, not the buyer."}};
+}
+
+class PreflightViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppStyle::apply();
+        project = Project::make(QStringLiteral("Elm Cottage"), QStringLiteral("12 Elm St"));
+        project.photos = {ProjectPhoto::make(QStringLiteral("/l/a.jpg"), MediaKind::still)};
+        project.renderFormats = {RenderFormat::horizontal16x9};
+        // Branded, so the rules find nothing.
+        BrokerageProfile brokerage = BrokerageProfile::make(QStringLiteral("Oak"));
+        brokerage.brokerageName = QStringLiteral("Oak Realty");
+        store.setBrokerageProfiles({brokerage});
+        project.brokerageProfileID = brokerage.id;
+    }
+
+    // The fake model behind the sheet; `key` is what the keyring would hand out.
+    std::unique_ptr<PreflightView> open(std::optional<QString> key = FakeLanguageModel::testKey,
+                                        std::chrono::milliseconds cap = std::chrono::milliseconds(5000))
+    {
+        PreflightView::Services services;
+        services.orientation = [this](const Project&, int sample) {
+            samples.store(sample);
+            ++orientationCalls;
+            return orientation;
+        };
+        services.connection = [this, key, cap](const Defaults&) {
+            ClaudeConnection connection = fake.connection(FakeLanguageModel::testKey, cap);
+            connection.key = [key] { return key; };
+            return connection;
+        };
+        auto view = std::make_unique<PreflightView>(project, store, &ledger, services);
+        view->show();
+        return view;
+    }
+
+    static void waitForReview(PreflightView& view)
+    {
+        QSignalSpy finished(&view, &PreflightView::reviewFinished);
+        ASSERT_TRUE(finished.wait(10000));
+    }
+
+    TempAppRoot root;
+    ProjectStore store{ProjectStore::SelfTestEmpty{}, root.defaults(), root.filePath(QStringLiteral("store"))};
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    SpendLedger ledger{root.defaults(), root.filePath(QStringLiteral("ledger")), clock};
+    FakeLanguageModel fake;
+    Project project;
+    MediaInspector::Orientation orientation = MediaInspector::Orientation::landscape;
+    std::atomic<int> samples{0};
+    std::atomic<int> orientationCalls{0};
+};
+
+}  // namespace
+
+TEST(PreflightReviewTest, CombinedSortsBySeverityKeepingArrivalOrder)
+{
+    PreflightReview review;
+    review.appFindings = {finding(Severity::warning, "A"), finding(Severity::info, "B"), finding(Severity::warning, "C")};
+    review.aiFindings = QList{finding(Severity::error, "D"), finding(Severity::info, "E")};
+    EXPECT_EQ(titlesIn(review.combined()), (QStringList{"D", "A", "C", "B", "E"}));
+}
+
+TEST(PreflightReviewTest, ShownStateAndButtonLabelFollowTheReview)
+{
+    using Shown = PreflightReview::Shown;
+    struct Case {
+        bool rules;
+        std::optional<int> aiCount;
+        bool reviewing;
+        Shown shown;
+        QString label;
+    };
+    const Case cases[] = {
+        {false, std::nullopt, false, Shown::noMechanical, "Run AI Review"},
+        {false, std::nullopt, true, Shown::noMechanical, "Reviewing\u2026"},
+        {false, 0, false, Shown::noIssues, "Re-run AI Review"},
+        {false, 0, true, Shown::list, "Reviewing\u2026"},
+        {true, std::nullopt, false, Shown::list, "Run AI Review"},
+        {false, 1, false, Shown::list, "Re-run AI Review"},
+    };
+    for (const Case& c : cases) {
+        PreflightReview review;
+        if (c.rules)
+            review.appFindings = {finding(Severity::info, "rule")};
+        if (c.aiCount)
+            review.aiFindings = QList<PreflightFinding>(*c.aiCount, finding(Severity::info, "ai"));
+        review.isReviewing = c.reviewing;
+        EXPECT_EQ(review.shown(), c.shown) << c.rules << c.aiCount.value_or(-1) << c.reviewing;
+        EXPECT_EQ(review.reviewLabel(), c.label);
+    }
+}
+
+TEST_F(PreflightViewTest, RuleFindingsShowAtOnceAndTheOrientationWarningJoinsAfterTheWorker)
+{
+    project.address = QStringLiteral("  ");
+    orientation = MediaInspector::Orientation::portrait;
+    const Project before = project;
+    auto view = open();
+    QSignalSpy measured(view.get(), &PreflightView::orientationChecked);
+    EXPECT_EQ(titlesIn(view->review().appFindings).first(), QStringLiteral("No address set"));
+    ASSERT_TRUE(measured.count() > 0 || measured.wait(5000));
+    EXPECT_EQ(samples.load(), 10);
+    const QStringList titles = titlesIn(view->review().combined());
+    EXPECT_EQ(titles.last(), QStringLiteral("Vertical footage in a 16:9 render"));
+    EXPECT_EQ(view->rows().size(), titles.size());
+    EXPECT_EQ(view->rows().last()->finding().category, QStringLiteral("Format"));
+    EXPECT_EQ(store.projects().size(), 0);  // nothing is written back
+    EXPECT_EQ(project, before);
+}
+
+TEST_F(PreflightViewTest, WithoutAWideFormatTheMediaIsNeverMeasured)
+{
+    project.renderFormats = {RenderFormat::vertical9x16};
+    orientation = MediaInspector::Orientation::portrait;
+    auto view = open();
+    QTest::qWait(50);
+    EXPECT_EQ(orientationCalls.load(), 0);
+    EXPECT_EQ(view->findingsArea()->currentWidget(), view->placeholderLabel());
+}
+
+TEST_F(PreflightViewTest, ASuccessfulReviewBooksOneEstimateAndAFailureKeepsItsFindings)
+{
+    fake.setMessageReply(reviewAnswer({modelFinding("error", "Steering language"), modelFinding("info", "Spelling")}));
+    auto view = open();
+    EXPECT_EQ(view->reviewButton()->text(), QStringLiteral("Run AI Review"));
+    view->reviewButton()->click();
+    waitForReview(*view);
+    EXPECT_EQ(fake.messageCount(), 1);
+    EXPECT_EQ(titlesIn(view->review().combined()), (QStringList{"Steering language", "Spelling"}));
+    ASSERT_EQ(ledger.entries().size(), 1);
+    const SpendEntry& entry = ledger.entries().first();
+    EXPECT_EQ(entry.amountUSD, 0.03);
+    EXPECT_TRUE(entry.isEstimate);
+    EXPECT_EQ(entry.detail, QStringLiteral("Pre-flight review"));
+    EXPECT_EQ(entry.provider, SpendProvider::anthropic);
+    EXPECT_EQ(entry.projectID, project.id);
+    EXPECT_EQ(entry.listingName, project.name);
+    EXPECT_EQ(view->reviewButton()->text(), QStringLiteral("Re-run AI Review"));
+
+    for (const FakeHttpServer::Reply& failure :
+         {FakeLanguageModel::error(500, QStringLiteral("Overloaded")),
+          FakeLanguageModel::error(401, QStringLiteral("invalid x-api-key"), QStringLiteral("authentication_error"))}) {
+        fake.setMessageReply(failure);
+        view->runAIReview();
+        waitForReview(*view);
+        EXPECT_EQ(ledger.entries().size(), 1);
+        EXPECT_EQ(titlesIn(view->review().combined()), (QStringList{"Steering language", "Spelling"}));
+        ASSERT_TRUE(view->errorLabel()->isVisibleTo(view.get()));
+        EXPECT_FALSE(view->errorLabel()->text().isEmpty());
+        EXPECT_FALSE(view->errorLabel()->text().contains(FakeLanguageModel::testKey));
+        EXPECT_EQ(view->reviewButton()->text(), QStringLiteral("Re-run AI Review"));
+    }
+}
+
+TEST_F(PreflightViewTest, AnEmptyReviewShowsTheSealAndStillBooks)
+{
+    fake.setMessageReply(reviewAnswer({}));
+    auto view = open();
+    EXPECT_EQ(view->findingsArea()->currentWidget(), view->placeholderLabel());
+    view->runAIReview();
+    waitForReview(*view);
+    EXPECT_EQ(view->findingsArea()->currentIndex(), 1);
+    EXPECT_TRUE(view->noIssuesLabel()->isVisible());
+    EXPECT_EQ(ledger.entries().size(), 1);
+}
+
+TEST_F(PreflightViewTest, ASlowModelTimesOutAndBooksNothing)
+{
+    fake.setMessageReply(FakeLanguageModel::slow());
+    auto view = open(FakeLanguageModel::testKey, std::chrono::milliseconds(300));
+    view->runAIReview();
+    QTRY_COMPARE_WITH_TIMEOUT(view->reviewButton()->text(), QStringLiteral("Reviewing\u2026"), 5000);
+    EXPECT_FALSE(view->reviewButton()->isEnabled());
+    waitForReview(*view);
+    EXPECT_TRUE(ledger.entries().isEmpty());
+    EXPECT_FALSE(view->review().aiFindings);
+    EXPECT_TRUE(view->reviewButton()->isEnabled());
+    EXPECT_EQ(view->reviewButton()->text(), QStringLiteral("Run AI Review"));
+}
+
+TEST_F(PreflightViewTest, NoKeyOrTheProviderOffSaysSoAndSendsNothing)
+{
+    const QString line = QStringLiteral("Add an Anthropic API key in Settings to describe photos.");
+    for (const std::optional<QString>& key : {std::optional<QString>(), std::optional<QString>(QString())}) {
+        auto view = open(key);
+        view->reviewButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(view->errorLabel()->isVisibleTo(view.get()), 5000);
+        EXPECT_EQ(view->errorLabel()->text(), line);
+        EXPECT_EQ(view->reviewButton()->text(), QStringLiteral("Run AI Review"));
+        EXPECT_TRUE(view->reviewButton()->isEnabled());
+    }
+    root.defaults().setBool(KeychainStore::enabledDefaultsKey(KeychainStore::Provider::anthropic), false);
+    auto view = open();
+    view->runAIReview();
+    EXPECT_EQ(view->errorLabel()->text(), line);
+    QTest::qWait(50);
+    EXPECT_EQ(fake.messageCount(), 0);
+    EXPECT_TRUE(ledger.entries().isEmpty());
+}
+
+TEST_F(PreflightViewTest, TheFeatureSwitchDisablesTheReviewWhateverTheKey)
+{
+    root.defaults().setBool(AIControls::featureKey(AIControls::Feature::preflight), false);
+    auto view = open();
+    EXPECT_FALSE(view->reviewButton()->isEnabled());
+}
+
+TEST_F(PreflightViewTest, CustomRulesGoWithTheReview)
+{
+    root.defaults().setString(QStringLiteral("customComplianceNotes"), QStringLiteral("Never say \"walk to\"."));
+    fake.setMessageReply(reviewAnswer({}));
+    auto view = open();
+    view->runAIReview();
+    waitForReview(*view);
+    EXPECT_TRUE(QJsonDocument(fake.lastMessageBody()).toJson().contains("Never say"));
+}
+
+TEST(FindingRowTest, ShowsOnlyTheLinesAFindingHasAsPlainText)
+{
+    FindingRow bare(PreflightFinding::make(Severity::error, QStringLiteral("Media"), QStringLiteral("<b>No</b> media"),
+                                           QString()));
+    EXPECT_EQ(bare.detailLabel(), nullptr);
+    EXPECT_EQ(bare.suggestionLabel(), nullptr);
+    for (QLabel* label : bare.findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    FindingRow full(PreflightFinding::make(Severity::info, QStringLiteral("Length"), QStringLiteral("Long"),
+                                           QStringLiteral("About 3:20."), QStringLiteral("Trim clips")));
+    ASSERT_NE(full.detailLabel(), nullptr);
+    ASSERT_NE(full.suggestionLabel(), nullptr);
+    EXPECT_EQ(full.suggestionLabel()->text(), QStringLiteral("\u2192 Trim clips"));
+}
+
+TEST_F(PreflightViewTest, TheSheetLooksAsCommitted)
+{
+    project.address.clear();
+    project.photos.clear();
+    fake.setMessageReply(reviewAnswer({modelFinding("warning", "Steering language")}));
+    auto view = open();
+    view->runAIReview();
+    waitForReview(*view);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(matchesScreenshot(widgetShot(*view, QColor(30, 30, 30)),
+                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES
+                                                                 "/../Features/screenshots/PreflightReview.png")),
+                                  64));
+}
