@@ -8,7 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -73,10 +73,11 @@ BrandCatalogPicker::BrandCatalogPicker(ProjectStore& store, QWidget* parent) : Q
     searchRow->addWidget(m_search);
     layout->addLayout(searchRow);
 
-    m_list = new QListWidget;
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setAccessibleName(QStringLiteral("Built-in library"));
-    layout->addWidget(m_list, 1);
+    m_scroll = new QScrollArea;
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setAccessibleName(QStringLiteral("Built-in library"));
+    layout->addWidget(m_scroll, 1);
 
     connect(m_done, &QPushButton::clicked, this, &QDialog::reject);  // Escape rejects too
     connect(m_search, &QLineEdit::textChanged, this, &BrandCatalogPicker::rebuild);
@@ -88,10 +89,9 @@ BrandCatalogPicker::BrandCatalogPicker(ProjectStore& store, QWidget* parent) : Q
 
 QPushButton* BrandCatalogPicker::addButton(const QString& title) const
 {
-    for (int i = 0; i < m_list->count(); ++i)
-        if (QWidget* row = m_list->itemWidget(m_list->item(i)))
-            if (row->property("catalogTitle").toString() == title)
-                return row->findChild<QPushButton*>();
+    for (QWidget* row : m_rows->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (row->property("catalogTitle").toString() == title)
+            return row->findChild<QPushButton*>();
     return nullptr;
 }
 
@@ -99,7 +99,12 @@ void BrandCatalogPicker::rebuild()
 {
     if (m_closing)
         return;
-    m_list->clear();
+    // The old rows go at once; a click on one of them never gets here (m_closing).
+    m_rows = new QWidget;
+    m_rowsLayout = new QVBoxLayout(m_rows);
+    m_rowsLayout->setContentsMargins(8, 4, 8, 8);
+    m_rowsLayout->setSpacing(0);
+    delete m_scroll->takeWidget();
     const QString query = m_search->text();
     ProfileEditor profiles(m_store);
 
@@ -115,39 +120,38 @@ void BrandCatalogPicker::rebuild()
     for (const NationalBrand& brand : BrandCatalogSearch::brands(BrandCatalog::nationalBrands(), query))
         addRow(brand.brandName, BrandCatalogSearch::brandSubtitle(brand), profiles.hasNationalBrand(brand.brandName),
                [this, brand] { return ProfileEditor(m_store).addNationalBrand(brand).id; });
+    m_rowsLayout->addStretch(1);
+    m_scroll->setWidget(m_rows);
 }
 
 void BrandCatalogPicker::addSectionHeader(const QString& title)
 {
-    auto* item = new QListWidgetItem(title, m_list);
-    item->setFlags(Qt::ItemIsEnabled);
-    QFont font = m_list->font();
+    QLabel* header = pickerLabel(title, false);
+    QFont font = header->font();
     font.setBold(true);
-    item->setFont(font);
+    header->setFont(font);
+    header->setContentsMargins(0, 10, 0, 4);
+    m_rowsLayout->addWidget(header);
 }
 
 void BrandCatalogPicker::addHint()
 {
-    auto* item = new QListWidgetItem(m_list);
-    item->setFlags(Qt::ItemIsEnabled);
     QLabel* hint = pickerLabel(
         QStringLiteral("Type a state (e.g. \u201cTexas\u201d or \u201cTX\u201d) to find its regulator + REALTOR\u00ae association."),
         true);
     hint->setObjectName(QStringLiteral("catalogHint"));
-    hint->setContentsMargins(8, 2, 8, 2);
-    item->setSizeHint(hint->sizeHint());
-    m_list->setItemWidget(item, hint);
+    hint->setWordWrap(true);
+    hint->setContentsMargins(0, 2, 0, 2);
+    m_rowsLayout->addWidget(hint);
 }
 
 void BrandCatalogPicker::addRow(const QString& title, const QString& subtitle, bool isAdded, std::function<QUuid()> add)
 {
-    auto* item = new QListWidgetItem(m_list);
-    item->setFlags(Qt::ItemIsEnabled);
-    item->setData(Qt::AccessibleTextRole, subtitle.isEmpty() ? title : title + QStringLiteral(", ") + subtitle);
     auto* row = new QWidget;
     row->setProperty("catalogTitle", title);
+    row->setAccessibleName(subtitle.isEmpty() ? title : title + QStringLiteral(", ") + subtitle);
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(8, 2, 8, 2);
+    layout->setContentsMargins(0, 2, 0, 2);
     layout->setSpacing(10);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -183,6 +187,5 @@ void BrandCatalogPicker::addRow(const QString& title, const QString& subtitle, b
             accept();
         });
     }
-    item->setSizeHint(row->sizeHint());
-    m_list->setItemWidget(item, row);
+    m_rowsLayout->addWidget(row);
 }

@@ -5,7 +5,8 @@
 
 class ProjectStore;
 class QLineEdit;
-class QListWidget;
+class QScrollArea;
+class QVBoxLayout;
 class QPushButton;
 
 // "Add from Built-in Library": searches the built-in catalog and copies one row into the store
@@ -20,7 +21,8 @@ public:
     explicit BrandCatalogPicker(ProjectStore& store, QWidget* parent = nullptr);
 
     QLineEdit* searchField() const { return m_search; }
-    QListWidget* list() const { return m_list; }
+    // The rows as they are shown: plain child widgets, so every "Add" is on the accessibility bus.
+    QWidget* rows() const { return m_rows; }
     QPushButton* doneButton() const { return m_done; }
     // The row's "Add" button, or null when the row is not shown or reads "Added".
     QPushButton* addButton(const QString& title) const;
@@ -36,7 +38,9 @@ private:
 
     ProjectStore& m_store;
     QLineEdit* m_search;
-    QListWidget* m_list;
+    QScrollArea* m_scroll;
+    QWidget* m_rows = nullptr;
+    QVBoxLayout* m_rowsLayout = nullptr;
     QPushButton* m_done;
     bool m_closing = false;  // the store's change signal must not rebuild the row being clicked
 };

@@ -133,6 +133,10 @@ BrandingLibraryView::BrandingLibraryView(ProjectStore& store, QWidget* parent) :
     connect(m_roster, &QToolButton::clicked, this, &BrandingLibraryView::openRoster);
     connect(m_clear, &QToolButton::clicked, m_filter, &QLineEdit::clear);
     connect(m_filter, &QLineEdit::textChanged, this, &BrandingLibraryView::rebuild);
+    connect(m_list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        if (item->data(0, libraryHeaderRole).toBool())
+            toggleSection(Kind(item->data(0, libraryKindRole).toInt()));
+    });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &BrandingLibraryView::listSelectionChanged);
     connect(m_list, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QTreeWidgetItem* item = m_list->itemAt(at);
@@ -201,6 +205,8 @@ void BrandingLibraryView::rebuild()
         const bool open = BrandingLibraryRules::rowsShown(flag, filter);
         button->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
         button->setAccessibleName(BrandingLibraryRules::headerAccessibleName(section.title, int(section.rows.size()), flag));
+        // The list's own item is what the accessibility bus shows, so it carries the same name.
+        header->setData(0, Qt::AccessibleTextRole, button->accessibleName());
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         const Kind kind = section.kind;
         connect(button, &QToolButton::clicked, this, [this, kind] { toggleSection(kind); });
@@ -249,6 +255,7 @@ void BrandingLibraryView::toggleSection(Kind kind)
             button->setArrowType(flag ? Qt::DownArrow : Qt::RightArrow);
             button->setAccessibleName(BrandingLibraryRules::headerAccessibleName(
                 button->property("sectionTitle").toString(), header->childCount(), flag));
+            header->setData(0, Qt::AccessibleTextRole, button->accessibleName());
         }
     }
 }

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -207,7 +206,6 @@ TEST_F(BrandingLibraryViewTest, thePickerCopiesOneRowUnderANewIdSelectsItAndClos
     EXPECT_EQ(picker->size(), BrandCatalogPicker::sheetSize);
     EXPECT_FALSE(picker->findChild<QLabel*>(QStringLiteral("catalogHint")) == nullptr);
     QTest::keyClicks(picker->searchField(), QStringLiteral(" tx "));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the list drops its old rows late
     EXPECT_EQ(picker->findChild<QLabel*>(QStringLiteral("catalogHint")), nullptr);
     QPushButton* add = picker->addButton(QStringLiteral("Texas Real Estate Commission"));
     ASSERT_TRUE(add);
