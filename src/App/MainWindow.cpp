@@ -7,7 +7,7 @@
 #include "App/PreflightOpener.h"
 #include "App/PropertyLookupOpener.h"
 #include "App/RenderSheetOpener.h"
-#include "Features/Branding/Discovery/BrandDiscoveryBar.h"
+#include "Features/Branding/Library/BrandingLibraryView.h"
 #include "Features/CameraCard/CardImportFlow.h"
 #include "Features/Inspector/Audio/MusicGeneratorPanel.h"
 #include "Features/Inspector/Audio/VoiceoverPanel.h"
@@ -68,9 +68,9 @@ MainWindow::MainWindow(ProjectStore& store, LaunchOptions launch, QWidget* paren
     connect(m_menuActions.quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
     connect(m_sidebar, &MainSidebar::sectionChanged, this, &MainWindow::setSection);
-    auto* discovery = new BrandDiscoveryBar(m_store, m_sidebar->brandingLibrarySlot());
-    m_sidebar->brandingLibrarySlot()->layout()->addWidget(discovery);
-    connect(discovery, &BrandDiscoveryBar::captured, this, [this](const QUuid& id) { selectProfile(id); });
+    auto* library = new BrandingLibraryView(m_store, m_sidebar->brandingLibrarySlot());
+    m_sidebar->brandingLibrarySlot()->layout()->addWidget(library);
+    connect(library, &BrandingLibraryView::selectionChanged, this, &MainWindow::selectProfile);
     for (auto changed : {&ProjectStore::projectsChanged, &ProjectStore::brokerageProfilesChanged,
                          &ProjectStore::teamProfilesChanged, &ProjectStore::agentProfilesChanged,
                          &ProjectStore::nationalBrandsChanged, &ProjectStore::complianceBodiesChanged})
@@ -115,6 +115,8 @@ void MainWindow::selectListing(std::optional<QUuid> id)
 void MainWindow::selectProfile(std::optional<QUuid> id)
 {
     m_selectedProfileId = id;
+    if (auto* library = m_sidebar->brandingLibrarySlot()->findChild<BrandingLibraryView*>())
+        library->setSelectedProfile(id);
     refreshDetail();
 }
 
