@@ -5,7 +5,10 @@
 #include "SelfTest/DiagRender.h"
 #include "SelfTest/EndToEndRender.h"
 #include "SelfTest/LedgerBoardPins.h"
+#include "SelfTest/PathHealingSelfTest.h"
+#include "SelfTest/StoreBackupSelfTest.h"
 #include "SelfTest/VisionWriterPins.h"
+#include "Platform/Clock.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
 #include "Services/Composition/KenBurns/StubVideoGenerator.h"
 #include "Support/ImageLoader.h"
@@ -47,6 +50,8 @@ const QList<Row>& table()
         {"--selftest-kling", 0, DepthSpike::runKlingRow},
         {"--selftest-kling-broll", 0, DepthSpike::runKlingBRollRow},
         {"--selftest-parallax", 0, DepthSpike::runParallaxRow},
+        {"--selftest-backup", 0, selfTestBackup, false},
+        {"--selftest-heal", 0, selfTestHeal, false},
         {"--diag-scan", 1, diagScan, false},
     };
     return rows;
@@ -86,6 +91,16 @@ int diagRender(const QStringList& values)
 int selfTestCoordinator(const QStringList&)
 {
     return SelfTest::runCoordinator();
+}
+
+int selfTestBackup(const QStringList&)
+{
+    return SelfTest::runBackup(Clock::system());
+}
+
+int selfTestHeal(const QStringList&)
+{
+    return SelfTest::runHeal(Clock::system());
 }
 
 int diagScan(const QStringList& values)
