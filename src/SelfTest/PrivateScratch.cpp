@@ -45,6 +45,11 @@ void removePrivateFolder(const QString& path)
         ::unlink(native.constData());
 }
 
+bool makeOwnFolder(const QString& path)
+{
+    return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0;
+}
+
 QString privateFolder(const QString& name)
 {
     if (!isPlainComponent(name))
@@ -54,7 +59,7 @@ QString privateFolder(const QString& name)
         return {};
     const QString path = base + u'/' + name;
     removePrivateFolder(path);
-    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0)
+    if (!makeOwnFolder(path))
         return {};
     return path;
 }

@@ -17,6 +17,10 @@ QString privateBase();
 // folder cannot be made or the name is not one plain path component.
 QString privateFolder(const QString& name);
 
+// Makes the folder itself (its parent must exist) with mode 0700; false when something already
+// stands there or it cannot be made.
+bool makeOwnFolder(const QString& path);
+
 // Removes a folder made by privateFolder (the end of a passed run); a link is removed, never
 // followed. Errors are ignored.
 void removePrivateFolder(const QString& path);

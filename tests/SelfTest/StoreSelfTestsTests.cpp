@@ -1,6 +1,7 @@
 #include "SelfTest/LedgerBoardPins.h"
 #include "SelfTest/PathHealingSelfTest.h"
 #include "SelfTest/PrivateScratch.h"
+#include "SelfTest/SelfTestFrame.h"
 #include "SelfTest/StoreBackupSelfTest.h"
 
 #include "support/FakeClock.h"
@@ -142,4 +143,22 @@ TEST(LedgerPinsMomentTest, theBoardsTotalsHoldAtAMonthsEdges)
         EXPECT_EQ(run.status, 0) << now.toString(Qt::ISODateWithMs).toStdString() << "\n"
                                  << run.lines.join('\n').toStdString();
     }
+}
+
+TEST(PrivateScratchTest, aRoutinesFolderInTheSharedTemporaryDirectoryNeverFollowsAPlantedLink)
+{
+    TempDirScope temp;
+    const QString victim = temp.filePath(QStringLiteral("victim"));
+    ASSERT_TRUE(QDir().mkpath(victim));
+    writeText(victim + QStringLiteral("/keep.txt"), "mine");
+    ASSERT_TRUE(QFile::link(victim, temp.filePath(QStringLiteral("QuintaraDemoTest"))));
+
+    const QString folder = SelfTest::freshFolder(QStringLiteral("Demo"));
+    ASSERT_EQ(folder, temp.filePath(QStringLiteral("QuintaraDemoTest")));
+    EXPECT_FALSE(QFileInfo(folder).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(victim + QStringLiteral("/keep.txt")));
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
