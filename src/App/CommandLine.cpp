@@ -5,6 +5,7 @@
 #include "SelfTest/DiagRender.h"
 #include "SelfTest/EndToEndRender.h"
 #include "SelfTest/LedgerBoardPins.h"
+#include "SelfTest/MigrationSelfTest.h"
 #include "SelfTest/PathHealingSelfTest.h"
 #include "SelfTest/StoreBackupSelfTest.h"
 #include "SelfTest/VisionWriterPins.h"
@@ -41,6 +42,7 @@ const QList<Row>& table()
         {"--analyze-beats", 1, analyzeBeats, false},
         {"--diag-render", 1, diagRender},
         {"--selftest-ai", 0, selfTestAI},
+        {"--selftest-migrate", 0, selfTestMigrate, false},
         {"--selftest-coordinator", 0, selfTestCoordinator},
         {"--selftest-depth", 0, DepthSpike::runRow},
         {"--selftest-parallaxclip", 0, DepthSpike::runParallaxClipRow},
@@ -91,6 +93,11 @@ int diagRender(const QStringList& values)
 int selfTestCoordinator(const QStringList&)
 {
     return SelfTest::runCoordinator();
+}
+
+int selfTestMigrate(const QStringList&)
+{
+    return SelfTest::runMigration();
 }
 
 int selfTestBackup(const QStringList&)

@@ -66,10 +66,16 @@ protected:
     QTemporaryDir home;
 };
 
+class MigrationFlagTest : public StoreSelfTestFlagRun {};
 class StoreBackupFlagTest : public StoreSelfTestFlagRun {};
 class PathHealingFlagTest : public StoreSelfTestFlagRun {};
 
 }  // namespace
+
+TEST_F(MigrationFlagTest, passesFromTheCommandLine)
+{
+    expectPassed(QStringLiteral("--selftest-migrate"), QStringLiteral("Migration self-test passed."));
+}
 
 TEST_F(StoreBackupFlagTest, passesFromTheCommandLine)
 {

@@ -1,4 +1,5 @@
 #include "SelfTest/LedgerBoardPins.h"
+#include "SelfTest/MigrationSelfTest.h"
 #include "SelfTest/PathHealingSelfTest.h"
 #include "SelfTest/PrivateScratch.h"
 #include "SelfTest/SelfTestFrame.h"
@@ -92,22 +93,38 @@ TEST(PrivateScratchTest, aLinkOrAFileStandingAsTheBaseIsNeverUsed)
     EXPECT_FALSE(QFileInfo::exists(elsewhere + QStringLiteral("/qn-demo")));
 }
 
+namespace {
+
+using StoreRoutine = int (*)();
+
+int backupNow()
+{
+    return SelfTest::runBackup(std::make_shared<FakeClock>());
+}
+
+int healNow()
+{
+    return SelfTest::runHeal(std::make_shared<FakeClock>());
+}
+
+}  // namespace
+
 TEST(StoreSelfTestsTest, eachRunPassesWithItsClosingLineLastAndLeavesNothingBehind)
 {
     struct Case {
         const char* name;
-        int (*routine)(const std::shared_ptr<Clock>&);
+        StoreRoutine routine;
         const char* closing;
     };
     const Case cases[] = {
-        {"backup", SelfTest::runBackup, "Project-store backup/recovery self-test passed."},
-        {"heal", SelfTest::runHeal, "Container-path healing self-test passed."},
+        {"backup", backupNow, "Project-store backup/recovery self-test passed."},
+        {"heal", healNow, "Container-path healing self-test passed."},
+        {"migrate", SelfTest::runMigration, "Migration self-test passed."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDirScope temp;
-        const auto clock = std::make_shared<FakeClock>();
-        const StoreRoutineRun run = captureStoreRoutine([&] { return c.routine(clock); });
+        const StoreRoutineRun run = captureStoreRoutine(c.routine);
         EXPECT_EQ(run.status, 0) << run.lines.join('\n').toStdString();
         ASSERT_FALSE(run.lines.isEmpty());
         EXPECT_EQ(run.lines.last(), QString::fromLatin1(c.closing));
@@ -120,11 +137,10 @@ TEST(StoreSelfTestsTest, eachRunPassesWithItsClosingLineLastAndLeavesNothingBehi
 
 TEST(StoreSelfTestsTest, aScratchFolderThatCannotBeMadeFailsTheRunInsteadOfPassingIt)
 {
-    for (int (*routine)(const std::shared_ptr<Clock>&) : {SelfTest::runBackup, SelfTest::runHeal}) {
+    for (StoreRoutine routine : {backupNow, healNow, SelfTest::runMigration}) {
         TempDirScope temp;
         writeText(temp.filePath(baseName()), "not a folder");
-        const auto clock = std::make_shared<FakeClock>();
-        const StoreRoutineRun run = captureStoreRoutine([&] { return routine(clock); });
+        const StoreRoutineRun run = captureStoreRoutine(routine);
         EXPECT_EQ(run.status, 1);
         ASSERT_EQ(run.lines.size(), 1) << run.lines.join('\n').toStdString();
         EXPECT_TRUE(run.lines.last().startsWith(QStringLiteral("FAILED: could not create the "))) << run.lines.last().toStdString();
