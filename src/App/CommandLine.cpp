@@ -5,7 +5,11 @@
 #include "SelfTest/DiagRender.h"
 #include "SelfTest/EndToEndRender.h"
 #include "SelfTest/LedgerBoardPins.h"
+#include "SelfTest/MigrationSelfTest.h"
+#include "SelfTest/PathHealingSelfTest.h"
+#include "SelfTest/StoreBackupSelfTest.h"
 #include "SelfTest/VisionWriterPins.h"
+#include "Platform/Clock.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
 #include "Services/Composition/KenBurns/StubVideoGenerator.h"
 #include "Support/ImageLoader.h"
@@ -38,6 +42,7 @@ const QList<Row>& table()
         {"--analyze-beats", 1, analyzeBeats, false},
         {"--diag-render", 1, diagRender},
         {"--selftest-ai", 0, selfTestAI},
+        {"--selftest-migrate", 0, selfTestMigrate, false},
         {"--selftest-coordinator", 0, selfTestCoordinator},
         {"--selftest-depth", 0, DepthSpike::runRow},
         {"--selftest-parallaxclip", 0, DepthSpike::runParallaxClipRow},
@@ -47,6 +52,8 @@ const QList<Row>& table()
         {"--selftest-kling", 0, DepthSpike::runKlingRow},
         {"--selftest-kling-broll", 0, DepthSpike::runKlingBRollRow},
         {"--selftest-parallax", 0, DepthSpike::runParallaxRow},
+        {"--selftest-backup", 0, selfTestBackup, false},
+        {"--selftest-heal", 0, selfTestHeal, false},
         {"--diag-scan", 1, diagScan, false},
     };
     return rows;
@@ -86,6 +93,21 @@ int diagRender(const QStringList& values)
 int selfTestCoordinator(const QStringList&)
 {
     return SelfTest::runCoordinator();
+}
+
+int selfTestMigrate(const QStringList&)
+{
+    return SelfTest::runMigration();
+}
+
+int selfTestBackup(const QStringList&)
+{
+    return SelfTest::runBackup(Clock::system());
+}
+
+int selfTestHeal(const QStringList&)
+{
+    return SelfTest::runHeal(Clock::system());
 }
 
 int diagScan(const QStringList& values)

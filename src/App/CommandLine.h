@@ -46,6 +46,13 @@ int selfTestAI(const QStringList& values);
 int diagRender(const QStringList& values);
 // The render coordinator's life cycle over one real request, run on the main thread's event loop.
 int selfTestCoordinator(const QStringList& values);
+// Older stored forms of listings, presets and branding still decode and migrate; in memory and
+// a private scratch folder.
+int selfTestMigrate(const QStringList& values);
+// The listing store's backup and recovery conventions, on files in a private scratch folder.
+int selfTestBackup(const QStringList& values);
+// The healing of stored paths into a moved application folder, in a private scratch folder.
+int selfTestHeal(const QStringList& values);
 // Lists the media a scan of the folder accepts and the files it skips, by reason.
 int diagScan(const QStringList& values);
 

@@ -1,5 +1,6 @@
 #include "SelfTest/LedgerBoardPins.h"
 
+#include "Platform/Clock.h"
 #include "SelfTest/SelfTestFrame.h"
 #include "Support/SpendLedger.h"
 #include "Support/SpendLedgerSummary.h"
@@ -38,24 +39,31 @@ bool near(double value, double expected)
 
 int runLedgerBoardPins()
 {
+    return runLedgerBoardPinsAt(Clock::system()->now());
+}
+
+int runLedgerBoardPinsAt(const QDateTime& now)
+{
+    // One "now" dates every entry and the board: read afresh for each, a run on a month's last
+    // evening could put the entries in one month and the board in the next.
     const QUuid a = QUuid::createUuid();
     const QUuid b = QUuid::createUuid();
     const QUuid c = QUuid::createUuid();
     const QUuid w = SpendLedger::appWideProjectID();
-    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-7'776'000);
+    const QDateTime old = now.addSecs(-7'776'000);
     const QList<SpendEntry> entries{
         entry(a, SpendProvider::fal, "AI Cinematic (Kling)", 4.0, old, false, QStringLiteral("Old Name")),
-        entry(a, SpendProvider::fal, "AI Cinematic (Kling)", 6.0, QDateTime::currentDateTimeUtc(), false,
+        entry(a, SpendProvider::fal, "AI Cinematic (Kling)", 6.0, now, false,
               QStringLiteral("27 Lantern Way")),
-        entry(a, SpendProvider::elevenLabs, "Music", 2.0, QDateTime::currentDateTimeUtc(), true, std::nullopt),
-        entry(b, SpendProvider::fal, "AI Cinematic clip", 3.0, QDateTime::currentDateTimeUtc(), false, std::nullopt),
-        entry(c, SpendProvider::anthropic, "Captions", 1.0, QDateTime::currentDateTimeUtc(), true,
+        entry(a, SpendProvider::elevenLabs, "Music", 2.0, now, true, std::nullopt),
+        entry(b, SpendProvider::fal, "AI Cinematic clip", 3.0, now, false, std::nullopt),
+        entry(c, SpendProvider::anthropic, "Captions", 1.0, now, true,
               QStringLiteral("Sold Place")),
-        entry(w, SpendProvider::anthropic, "Agent Veyla", 5.0, QDateTime::currentDateTimeUtc(), false, std::nullopt),
+        entry(w, SpendProvider::anthropic, "Agent Veyla", 5.0, now, false, std::nullopt),
     };
     const QHash<QUuid, QString> liveNames{{b, QStringLiteral("Live House")}};
     const SpendLedgerSummary summary =
-        SpendLedgerSummary::summarize(entries, liveNames, QDateTime::currentDateTimeUtc());
+        SpendLedgerSummary::summarize(entries, liveNames, now);
     const QList<ListingSpendSummary>& rows = summary.listings;
     const BoardStats& stats = summary.stats;
 

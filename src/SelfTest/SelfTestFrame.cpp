@@ -1,5 +1,7 @@
 #include "SelfTest/SelfTestFrame.h"
 
+#include "SelfTest/PrivateScratch.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -28,8 +30,11 @@ int fail(const QString& fact)
 QString freshFolder(const QString& name)
 {
     const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("Quintara%1Test").arg(name));
-    QDir(path).removeRecursively();
-    if (!QDir().mkpath(path))
+    // The shared temporary directory is open to everyone: a link planted where the last run's
+    // folder stood is removed, never followed, and the new folder is closed to other accounts.
+    removePrivateFolder(path);
+    QDir().mkpath(QDir::tempPath());
+    if (!makeOwnFolder(path))
         return {};
     return path;
 }

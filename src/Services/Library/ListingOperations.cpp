@@ -121,12 +121,16 @@ void ListingOperations::mergeProject(const QUuid& sourceID, const QUuid& targetI
 
 int ListingOperations::claimContainerMedia(Project& duplicate, const QString& srcDir, const QString& dupDir)
 {
-    const QString prefix = QDir::cleanPath(srcDir) + u'/';
+    // Canonical on both sides: a source folder named through a link still owns the files stored
+    // under its real path, or the duplicate would lose them with the source.
+    const QString canonicalSource = QFileInfo(srcDir).canonicalFilePath();
+    const QString prefix = (canonicalSource.isEmpty() ? QDir::cleanPath(srcDir) : canonicalSource) + u'/';
     int claimed = 0;
     for (ProjectPhoto& photo : duplicate.photos) {
         // Cleaned first, so a path that climbs out of the source folder is not taken for one in it.
         const QString source = QDir::cleanPath(photo.path);
-        if (!source.startsWith(prefix))
+        const QString canonical = QFileInfo(source).canonicalFilePath();
+        if (!(canonical.isEmpty() ? source : canonical).startsWith(prefix))
             continue;
         const QString name = QFileInfo(source).fileName();
         if (name.isEmpty())

@@ -237,3 +237,23 @@ TEST(ContainerMediaClaimTest, eachClaimedItemGetsAFileOfItsOwnThatOutlivesTheSou
     EXPECT_EQ(readFile(firstPath), QByteArray("first"));
     EXPECT_EQ(readFile(secondPath), QByteArray("second"));
 }
+
+TEST(ContainerMediaClaimTest, aSourceFolderNamedThroughALinkStillClaimsWhatLiesInItAndNothingItLinksOut)
+{
+    QTemporaryDir temp;
+    const QString real = temp.filePath(QStringLiteral("Real/ImportedMedia/SOURCE"));
+    const QString foreign = writeFile(temp.filePath(QStringLiteral("Private/tax.pdf")), "mine");
+    ProjectPhoto inside = ProjectPhoto::make(writeFile(real + QStringLiteral("/A/room.jpg"), "room"));
+    ASSERT_TRUE(QFile::link(temp.filePath(QStringLiteral("Real")), temp.filePath(QStringLiteral("Linked"))));
+    ASSERT_TRUE(QFile::link(foreign, real + QStringLiteral("/planted.pdf")));
+    ProjectPhoto planted = ProjectPhoto::make(real + QStringLiteral("/planted.pdf"));
+    Project duplicate = Project::make(QStringLiteral("Copy"), QString());
+    duplicate.photos = {inside, planted};
+
+    const QString duplicateFolder = temp.filePath(QStringLiteral("Real/ImportedMedia/DUPLICATE"));
+    EXPECT_EQ(ListingOperations::claimContainerMedia(duplicate, temp.filePath(QStringLiteral("Linked/ImportedMedia/SOURCE")),
+                                                     duplicateFolder),
+              1);
+    EXPECT_EQ(duplicate.photos[0].path, duplicateFolder + u'/' + TextForms::uuidText(inside.id) + QStringLiteral("/room.jpg"));
+    EXPECT_EQ(duplicate.photos[1].path, planted.path);
+}
