@@ -3,6 +3,7 @@
 #include "Features/Captions/CaptionRowView.h"
 #include "Features/ProjectEditor/EditorActions.h"
 #include "Features/ProjectEditor/EditorViewFixture.h"
+#include "Services/LanguageModel/ClaudeError.h"
 #include "Support/SpendLedger.h"
 #include "support/FakeClock.h"
 #include "support/FakeLanguageModel.h"
