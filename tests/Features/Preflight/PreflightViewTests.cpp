@@ -74,10 +74,11 @@ protected:
                                         std::chrono::milliseconds cap = std::chrono::milliseconds(5000))
     {
         PreflightView::Services services;
-        services.orientation = [this](const Project&, int sample) {
-            samples.store(sample);
-            ++orientationCalls;
-            return orientation;
+        // The worker may still be measuring when the test ends: it holds the probe, not the test.
+        services.orientation = [probe = probe](const Project&, int sample) {
+            probe->samples.store(sample);
+            ++probe->calls;
+            return probe->orientation.load();
         };
         services.connection = [this, key, cap](const Defaults&) {
             ClaudeConnection connection = fake.connection(FakeLanguageModel::testKey, cap);
@@ -101,9 +102,12 @@ protected:
     SpendLedger ledger{root.defaults(), root.filePath(QStringLiteral("ledger")), clock};
     FakeLanguageModel fake;
     Project project;
-    MediaInspector::Orientation orientation = MediaInspector::Orientation::landscape;
-    std::atomic<int> samples{0};
-    std::atomic<int> orientationCalls{0};
+    struct OrientationProbe {
+        std::atomic<MediaInspector::Orientation> orientation{MediaInspector::Orientation::landscape};
+        std::atomic<int> samples{0};
+        std::atomic<int> calls{0};
+    };
+    std::shared_ptr<OrientationProbe> probe = std::make_shared<OrientationProbe>();
 };
 
 }  // namespace
@@ -149,13 +153,13 @@ TEST(PreflightReviewTest, ShownStateAndButtonLabelFollowTheReview)
 TEST_F(PreflightViewTest, RuleFindingsShowAtOnceAndTheOrientationWarningJoinsAfterTheWorker)
 {
     project.address = QStringLiteral("  ");
-    orientation = MediaInspector::Orientation::portrait;
+    probe->orientation = MediaInspector::Orientation::portrait;
     const Project before = project;
     auto view = open();
     QSignalSpy measured(view.get(), &PreflightView::orientationChecked);
     EXPECT_EQ(titlesIn(view->review().appFindings).first(), QStringLiteral("No address set"));
     ASSERT_TRUE(measured.count() > 0 || measured.wait(5000));
-    EXPECT_EQ(samples.load(), 10);
+    EXPECT_EQ(probe->samples.load(), 10);
     const QStringList titles = titlesIn(view->review().combined());
     EXPECT_EQ(titles.last(), QStringLiteral("Vertical footage in a 16:9 render"));
     EXPECT_EQ(view->rows().size(), titles.size());
@@ -167,10 +171,10 @@ TEST_F(PreflightViewTest, RuleFindingsShowAtOnceAndTheOrientationWarningJoinsAft
 TEST_F(PreflightViewTest, WithoutAWideFormatTheMediaIsNeverMeasured)
 {
     project.renderFormats = {RenderFormat::vertical9x16};
-    orientation = MediaInspector::Orientation::portrait;
+    probe->orientation = MediaInspector::Orientation::portrait;
     auto view = open();
     QTest::qWait(50);
-    EXPECT_EQ(orientationCalls.load(), 0);
+    EXPECT_EQ(probe->calls.load(), 0);
     EXPECT_EQ(view->findingsArea()->currentWidget(), view->placeholderLabel());
 }
 
