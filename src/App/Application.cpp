@@ -9,6 +9,7 @@
 #include "Features/Shared/MediaBackend.h"
 #include "Services/Composition/ClipRenderQueues.h"
 #include "Services/Composition/RenderCoordinator.h"
+#include "Services/Covers/CoverRun.h"
 #include "Services/Composition/RenderPipeline.h"
 #include "Services/Library/ListingLibrary.h"
 #include "Store/ProjectStore.h"
@@ -66,6 +67,7 @@ void Application::start(LaunchOptions launch)
             Qt::QueuedConnection);
     });
     m_coordinator = std::make_unique<RenderCoordinator>(*m_ledger);
+    m_coordinator->setCoverRenderer(CoverRun::coordinatorRenderer());
     m_mainWindow = std::make_unique<MainWindow>(*m_store, std::move(launch));
     m_coordinator->setBudgetCheck(RenderBudgetCheck::make(*m_ledger, m_mainWindow.get()));
     m_mainWindow->showListingLibrary(*m_library);
