@@ -1,5 +1,6 @@
 #include "App/EditorPanels.h"
 
+#include "Features/Covers/CoversTab.h"
 #include "Features/FilmStrip/FilmStripView.h"
 #include "Features/Inspector/InspectorPanels.h"
 #include "Features/MediaGrid/Editing/GridEditing.h"
@@ -31,7 +32,11 @@ EditorPanelMakers builtIn()
         QObject::connect(grid, &MediaGridView::trimWindowRequested, &editor, &ListingEditor::trimWindowRequested);
         return grid;
     };
-    makers.inspectorPanel = [](const QString& name, ListingEditor& editor) { return InspectorPanels::make(name, editor); };
+    makers.inspectorPanel = [](const QString& name, ListingEditor& editor) -> QWidget* {
+        if (name == QLatin1String("Thumbnail panel"))
+            return CoversTab::make(editor);
+        return InspectorPanels::make(name, editor);
+    };
     return makers;
 }
 
