@@ -274,4 +274,21 @@ TEST_F(CoverRunTest, WriteCoverTagsEmbeddedElseInASidecarAndLeavesNoTemporary)
     EXPECT_EQ(left.filter(QStringLiteral("plain.png")).size(), 1);  // no sidecar beside it
 }
 
+TEST_F(CoverRunTest, TheCoordinatorsCoverStepRunsTheSameRun)
+{
+    const QString still = MediaFixtures::writePng(path(QStringLiteral("s.png")), QSize(64, 64));
+    const CoverRenderer step = CoverRun::coordinatorRenderer();
+    const auto written = step(request({stillCandidate(still)}, {RenderFormat::vertical9x16}), {}, {});
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(names(*written), (QStringList{"Thumbnail-9x16.png", "Thumbnail-9x16-mls.png"}));
+    const auto none = step(request({}, {RenderFormat::vertical9x16}), {}, {});
+    ASSERT_FALSE(none.has_value());
+    EXPECT_EQ(none.error(), RenderPipelineError::noPhotos());
+    std::stop_source stopped;
+    stopped.request_stop();
+    const auto cancelled = step(request({stillCandidate(still)}, {RenderFormat::vertical9x16}), {}, stopped.get_token());
+    ASSERT_FALSE(cancelled.has_value());
+    EXPECT_TRUE(cancelled.error().isCancelled());
+}
+
 }  // namespace
