@@ -216,6 +216,7 @@ void CoversTab::build()
     body->addWidget(m_status);
     m_strip = new QHBoxLayout;
     m_strip->setSpacing(6);
+    m_strip->addStretch(1);
     body->addLayout(m_strip);
     m_hint = coversCaption(QStringLiteral("Pick heroes in the grid: right-click any photo → “Use as Cover Hero” (up to 3). "
                                           "Chosen tiles wear a gold C badge."),
@@ -349,6 +350,7 @@ void CoversTab::rebuildChips(const Project& project)
     for (qsizetype i = 0; i < heroes.size(); ++i) {
         const int index = static_cast<int>(i);
         auto* chip = new QWidget(m_body);
+        chip->setFixedWidth(76);
         auto* layout = new QVBoxLayout(chip);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(2);
@@ -380,7 +382,7 @@ void CoversTab::rebuildChips(const Project& project)
         connect(earlier, &QPushButton::clicked, this, [this, index] { moveHero(index, -1); });
         connect(later, &QPushButton::clicked, this, [this, index] { moveHero(index, 1); });
         connect(remove, &QPushButton::clicked, this, [this, index] { removeHero(index); });
-        m_strip->addWidget(chip);
+        m_strip->insertWidget(static_cast<int>(i), chip);
         m_chips.append(chip);
     }
 }

@@ -5,6 +5,10 @@
 
 #include "support/FakeClock.h"
 #include "support/MediaFixtures.h"
+#include "support/ScreenshotMatch.h"
+#include "support/WidgetShot.h"
+
+#include <QDir>
 
 #include <QComboBox>
 #include <QLabel>
@@ -196,6 +200,24 @@ TEST_F(CoversTabTest, RenderNowWritesTheCoversOnceAtATime)
     EXPECT_FALSE(other.renderButton()->isEnabled());
     ASSERT_TRUE(finished.wait(20000));
     EXPECT_EQ(view.renderedFiles().size(), 8);
+}
+
+TEST_F(CoversTabTest, LooksAsItsReferencesWithoutAndWithThreeHeroes)
+{
+    const auto shot = [&](const char* reference) {
+        QCoreApplication::processEvents();
+        return matchesScreenshot(widgetShot(*tab, QColor(236, 236, 236)),
+                                 QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") +
+                                                 QString::fromLatin1(reference)),
+                                 64);
+    };
+    make();
+    EXPECT_TRUE(shot("CoversTabNoHero.png"));
+    tab.reset();
+    withHeroes({photo("a.jpg", Qt::red), photo("b.jpg", Qt::blue), photo("c.jpg", Qt::green)});
+    CoversTab& view = make();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.previews().size() == 2; }, 10000));
+    EXPECT_TRUE(shot("CoversTabThreeHeroes.png"));
 }
 
 }  // namespace CoversTabTestsCases

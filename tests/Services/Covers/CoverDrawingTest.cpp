@@ -1,6 +1,11 @@
 #include "Services/Covers/CoverDrawing.h"
 
+#include "support/ScreenshotMatch.h"
+
+#include <QDir>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +208,47 @@ TEST(CoverDrawing, BannerAndPunchSetTheirMainLinesWhereTheyBelong)
     // Baseline at 0.24 of the height from the bottom: 547 px from the top.
     EXPECT_GT(countNear(punchImage, QRect(0, 460, 1280, 90), Qt::white, 10), 500);
     EXPECT_EQ(countNear(punchImage, QRect(0, 0, 1280, 300), Qt::white, 10), 0);
+}
+
+QString coverGolden(const QString& name)
+{
+    return QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Services/Covers/goldens/") + name);
+}
+
+// A quarter-size copy keeps the committed references small while the layout still shows.
+TEST(CoverDrawing, EveryLayoutOnBothCanvasesLooksAsItsReference)
+{
+    QImage hero(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&hero);
+        QLinearGradient gradient(0, 0, 1600, 1000);
+        gradient.setColorAt(0, QColor(80, 140, 200));
+        gradient.setColorAt(1, QColor(200, 160, 90));
+        painter.fillRect(hero.rect(), gradient);
+        painter.fillRect(QRect(700, 300, 200, 400), QColor(40, 90, 60));
+    }
+    QImage logo = solid(QColor(250, 250, 250), QSize(300, 100));
+    logo.setPixelColor(0, 0, Qt::black);
+    for (const CoverPattern pattern : {CoverPattern::classic, CoverPattern::priceBanner, CoverPattern::detailPunch,
+                                       CoverPattern::minimal, CoverPattern::clean}) {
+        for (const RenderFormat format : {RenderFormat::horizontal16x9, RenderFormat::vertical9x16}) {
+            CoverDrawing::Inputs inputs;
+            inputs.heroes = {{hero, std::nullopt}, {hero, 0.0}, {hero, 1.0}};
+            inputs.format = format;
+            inputs.pattern = pattern;
+            inputs.logo = logo;
+            inputs.agentPhoto = solid(QColor(120, 60, 60), QSize(300, 400));
+            inputs.eyebrow = QStringLiteral("Just Listed");
+            inputs.headline = QStringLiteral("Canyon views from every room");
+            inputs.stats = QStringLiteral("4 BD · 3 BA");
+            inputs.price = QStringLiteral("$1,250,000");
+            inputs.address = QStringLiteral("12 Oak St, Austin");
+            const QImage cover = CoverDrawing::draw(inputs);
+            const QImage small = cover.scaled(cover.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QString name = enumStored(pattern) + u'-' + enumStored(format) + QStringLiteral(".png");
+            EXPECT_TRUE(matchesScreenshot(small, coverGolden(name))) << name.toStdString();
+        }
+    }
 }
 
 }  // namespace
