@@ -11,6 +11,7 @@
 #include "Services/Geocoding/AutocompleteGeocoder.h"
 #include "Services/Composition/ClipRenderQueues.h"
 #include "Services/Composition/RenderCoordinator.h"
+#include "Services/Covers/CoverRun.h"
 #include "Services/Composition/RenderPipeline.h"
 #include "Services/Library/ListingLibrary.h"
 #include "Store/ProjectStore.h"
@@ -71,6 +72,7 @@ void Application::start(LaunchOptions launch)
     m_coordinator = std::make_unique<RenderCoordinator>(*m_ledger);
     // Before any window: every address field asks this geocoder.
     AddressCompleter::setStandardGeocoder(std::make_shared<AutocompleteGeocoder>(m_store->defaults()));
+    m_coordinator->setCoverRenderer(CoverRun::coordinatorRenderer());
     m_mainWindow = std::make_unique<MainWindow>(*m_store, std::move(launch));
     m_coordinator->setBudgetCheck(RenderBudgetCheck::make(*m_ledger, m_mainWindow.get()));
     m_mainWindow->showListingLibrary(*m_library);

@@ -4,6 +4,7 @@
 #include "Features/BeatHits/BeatHitsPanel.h"
 #include "Features/Captions/CaptionsPanel.h"
 #include "Features/Blueprints/BlueprintManagerSheet.h"
+#include "Features/Covers/CoversTab.h"
 #include "Features/FilmStrip/FilmStripView.h"
 #include "Features/Inspector/InspectorPanels.h"
 #include "Features/MediaGrid/Editing/GridEditing.h"
@@ -42,6 +43,8 @@ EditorPanelMakers builtIn()
         return grid;
     };
     makers.inspectorPanel = [](const QString& name, ListingEditor& editor) -> QWidget* {
+        if (name == QLatin1String("Thumbnail panel"))
+            return CoversTab::make(editor);
         if (QWidget* panel = InspectorPanels::make(name, editor))
             return panel;
         if (name == QStringLiteral("Beat hits panel"))

@@ -1,0 +1,223 @@
+#include "Features/Covers/CoverInspectorSheet.h"
+#include "Features/Covers/CoversTab.h"
+#include "Features/Inspector/InspectorPanelFixture.h"
+#include "Support/AppPaths.h"
+
+#include "support/FakeClock.h"
+#include "support/MediaFixtures.h"
+#include "support/ScreenshotMatch.h"
+#include "support/WidgetShot.h"
+
+#include <QDir>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace CoversTabTestsCases {
+
+class CoversTabTest : public InspectorPanelFixture {
+protected:
+    CoversTabTest()
+    {
+        clock = std::make_shared<FakeClock>();
+        listing.price = QStringLiteral("$1,250,000");
+        listing.wantsHorizontalThumbnail = true;
+        listing.wantsVerticalThumbnail = true;
+        store.setProjects({listing});
+    }
+    ~CoversTabTest() override
+    {
+        tab.reset();
+        tasks.waitForAll();
+    }
+
+    CoversTab& make()
+    {
+        open();
+        tab = std::make_unique<CoversTab>(*editor, clock, tasks);
+        tab->resize(360, 900);
+        tab->show();
+        return *tab;
+    }
+
+    QString photo(const QString& name, QColor color = Qt::red)
+    {
+        return MediaFixtures::writeJpeg(root.filePath(name), QSize(800, 500), 0, color, color);
+    }
+
+    void withHeroes(const QStringList& paths)
+    {
+        host.open(listing.id);
+        host.write(listing.id, [&](Project& project) {
+            ThumbnailConfig config;
+            for (const QString& path : paths) {
+                ThumbnailHero hero;
+                hero.source = ThumbnailHero::Still{path};
+                config.heroes.append(hero);
+            }
+            project.thumbnailConfig = config;
+        });
+    }
+
+    std::shared_ptr<FakeClock> clock;
+    Tasks tasks{2};
+    std::unique_ptr<CoversTab> tab;
+};
+
+TEST_F(CoversTabTest, TheThumbnailTabShowsTheCoversTab)
+{
+    open();
+    editor->editState([](EditorState& state) { state.inspectorTab = InspectorTab::thumbnail; });
+    editor->show();
+    EXPECT_NE(panel<CoversTab>(), nullptr);
+}
+
+TEST_F(CoversTabTest, ListingWithoutSettingsStartsOnDefaultsAndTheFirstEditCreatesThem)
+{
+    CoversTab& view = make();
+    EXPECT_TRUE(view.agentSwitch()->isChecked());
+    EXPECT_EQ(view.lookPicker()->currentIndex(), 0);
+    EXPECT_EQ(view.lookPicker()->itemText(0), QStringLiteral("Auto — Price Banner"));
+    EXPECT_EQ(view.headlineField()->placeholderText(), QStringLiteral("Just Listed"));
+    EXPECT_TRUE(view.heroHint()->isVisible());
+    EXPECT_FALSE(view.renderButton()->isEnabled());
+    EXPECT_FALSE(view.testSetButton()->isEnabled());
+    EXPECT_TRUE(view.noPreviewText()->isVisible());
+
+    view.headlineField()->setFocus();
+    QTest::keyClicks(view.headlineField(), QStringLiteral("Perfect for families"));
+    ASSERT_TRUE(stored().thumbnailConfig.has_value());
+    EXPECT_EQ(stored().thumbnailConfig->headline, QStringLiteral("Perfect for families"));
+    EXPECT_TRUE(stored().thumbnailConfig->showAgentPhoto);
+    EXPECT_FALSE(stored().thumbnailConfig->pattern.has_value());
+    EXPECT_TRUE(view.headlineWarning()->isVisible());
+    EXPECT_TRUE(view.headlineWarning()->text().contains(QStringLiteral("“families”")));
+
+    view.lookPicker()->activated(view.lookPicker()->findData(QStringLiteral("minimal")));
+    EXPECT_EQ(stored().thumbnailConfig->pattern, QStringLiteral("minimal"));
+    view.lookPicker()->activated(0);
+    EXPECT_EQ(stored().thumbnailConfig->pattern, std::nullopt) << "Auto stores no pattern, never the word";
+}
+
+TEST_F(CoversTabTest, FormatSwitchesWriteTheListingAndTheDefaultAndHideTheRest)
+{
+    CoversTab& view = make();
+    clickBox(view.formatSwitch(RenderFormat::horizontal16x9));
+    clickBox(view.formatSwitch(RenderFormat::vertical9x16));
+    EXPECT_EQ(stored().wantsHorizontalThumbnail, false);
+    EXPECT_EQ(stored().wantsVerticalThumbnail, false);
+    EXPECT_EQ(root.defaults().boolValue(ThumbnailDefaults::kVerticalKey), false);
+    EXPECT_TRUE(view.noCoversText()->isVisible());
+    EXPECT_FALSE(view.settingsBody()->isVisible());
+    clickBox(view.formatSwitch(RenderFormat::vertical9x16));
+    EXPECT_FALSE(view.noCoversText()->isVisible());
+    EXPECT_TRUE(view.settingsBody()->isVisible());
+}
+
+TEST_F(CoversTabTest, HeroesLoadIntoChipsAndPreviewsFollowEditsAfterTheDelay)
+{
+    withHeroes({photo("a.jpg", Qt::red), photo("b.jpg", Qt::blue)});
+    CoversTab& view = make();
+    QSignalSpy previews(&view, &CoversTab::previewsChanged);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.previews().isEmpty(); }, 10000));
+    EXPECT_EQ(view.heroChips().size(), 2);
+    ASSERT_EQ(view.previews().size(), 2);
+    EXPECT_EQ(view.previews().at(0).first, RenderFormat::horizontal16x9);
+    EXPECT_EQ(view.previews().at(0).second.size(), QSize(1280, 720));
+    EXPECT_EQ(view.previews().at(1).second.size(), QSize(1080, 1920));
+    EXPECT_FALSE(view.noPreviewText()->isVisible());
+    EXPECT_TRUE(view.renderButton()->isEnabled());
+
+    // Debounced: each keystroke drops the wait before it; nothing is drawn until the clock moves.
+    const int before = static_cast<int>(previews.count());
+    QTest::keyClicks(view.headlineField(), QStringLiteral("Hi"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->sleepers() == 1; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(previews.count(), before);
+    clock->advance(CoversTab::previewDelay);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return previews.count() == before + 1; }, 10000));
+
+    view.moveHero(1, -1);
+    EXPECT_EQ(std::get<ThumbnailHero::Still>(stored().thumbnailConfig->heroes.first().source).path,
+              root.filePath("b.jpg"));
+    view.removeHero(0);
+    EXPECT_EQ(stored().thumbnailConfig->heroes.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.heroChips().size() == 1; }, 5000));
+
+    auto* sheet = qobject_cast<CoverInspectorSheet*>(view.inspectPreview(1));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("9:16 cover"));
+    sheet->doneButton()->click();
+}
+
+TEST_F(CoversTabTest, ImportAddsAnOutsideHeroUntilThreeAreSet)
+{
+    withHeroes({photo("a.jpg"), photo("b.jpg")});
+    CoversTab& view = make();
+    const QString outside = photo("outside.jpg", Qt::green);
+    view.importPhoto(root.filePath("notes.txt"));
+    EXPECT_EQ(stored().thumbnailConfig->heroes.size(), 2) << "a file that is no picture adds nothing";
+    view.importPhoto(outside);
+    ASSERT_EQ(stored().thumbnailConfig->heroes.size(), 3);
+    EXPECT_TRUE(std::holds_alternative<ThumbnailHero::External>(stored().thumbnailConfig->heroes.last().source));
+    EXPECT_TRUE(view.fullNote()->isVisible());
+    view.importPhoto(outside);
+    EXPECT_EQ(stored().thumbnailConfig->heroes.size(), 3);
+}
+
+TEST_F(CoversTabTest, RenderNowWritesTheCoversOnceAtATime)
+{
+    withHeroes({photo("a.jpg")});
+    CoversTab& view = make();
+    QSignalSpy finished(&view, &CoversTab::renderFinished);
+    view.renderButton()->click();
+    EXPECT_TRUE(view.isRendering());
+    EXPECT_FALSE(view.renderButton()->isEnabled());
+    EXPECT_FALSE(view.testSetButton()->isEnabled());
+    view.renderNow(true);  // refused while the first run is under way
+    ASSERT_TRUE(finished.wait(20000));
+    QTest::qWait(50);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_FALSE(view.isRendering());
+    EXPECT_EQ(view.statusLine()->text(), QStringLiteral("Rendered 4 covers."));
+    EXPECT_FALSE(view.statusIsError());
+    ASSERT_EQ(view.renderedFiles().size(), 4);
+    const QString folder = AppPaths::outputFolder(stored().address);
+    EXPECT_EQ(view.renderedFiles().first(), folder + QStringLiteral("/Thumbnail-16x9.png"));
+    for (const QString& file : view.renderedFiles())
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Thumbnail-16x9-A.png")));
+    EXPECT_TRUE(view.revealButton()->isVisibleTo(&view));
+    EXPECT_EQ(view.revealButton()->text(), QStringLiteral("Reveal in File Manager"));
+
+    // A second tab on the same listing may not start one while this one runs.
+    view.renderNow(true);
+    CoversTab other(*editor, clock, tasks);
+    EXPECT_FALSE(other.renderButton()->isEnabled());
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(view.renderedFiles().size(), 8);
+}
+
+TEST_F(CoversTabTest, LooksAsItsReferencesWithoutAndWithThreeHeroes)
+{
+    const auto shot = [&](const char* reference) {
+        QCoreApplication::processEvents();
+        return matchesScreenshot(widgetShot(*tab, QColor(236, 236, 236)),
+                                 QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") +
+                                                 QString::fromLatin1(reference)),
+                                 64);
+    };
+    make();
+    EXPECT_TRUE(shot("CoversTabNoHero.png"));
+    tab.reset();
+    withHeroes({photo("a.jpg", Qt::red), photo("b.jpg", Qt::blue), photo("c.jpg", Qt::green)});
+    CoversTab& view = make();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.previews().size() == 2; }, 10000));
+    EXPECT_TRUE(shot("CoversTabThreeHeroes.png"));
+}
+
+}  // namespace CoversTabTestsCases
