@@ -1,0 +1,215 @@
+#include "Features/ProjectEditor/EditorAI.h"
+
+#include "Features/Shared/ListingEditor.h"
+#include "Features/ProjectEditor/MasterOrder.h"
+#include "Platform/Defaults.h"
+#include "Services/LanguageModel/ClaudeClipTrimmer.h"
+#include "Services/LanguageModel/ClaudeOrderer.h"
+#include "Services/LanguageModel/ClaudeTagger.h"
+#include "Store/ProjectStore.h"
+#include "Support/SpendLedger.h"
+
+#include <algorithm>
+
+EditorAI::Model EditorAI::Model::hosted()
+{
+    Model model;
+    model.connect = []() -> std::expected<ClaudeConnection, ClaudeError> {
+        ClaudeConnection connection = ClaudeConnection::saved(Defaults::standard());
+        if (!ClaudeTagger::anthropicSwitchedOn())
+            return std::unexpected(ClaudeError::of(ClaudeError::Kind::missingKey));
+        const std::optional<QString> key = connection.key ? connection.key() : std::nullopt;
+        if (!key || key->isEmpty())
+            return std::unexpected(ClaudeError::of(ClaudeError::Kind::missingKey));
+        // The key was read once to check it; the call reads it again and keeps it no longer.
+        return connection;
+    };
+    model.inPoint = [](const QString& path, double length, const ClaudeConnection& connection, std::stop_token stop) {
+        return ClaudeClipTrimmer::bestInPoint(path, length, trimSamples, connection, stop);
+    };
+    model.order = [](const Project& project, const ClaudeConnection& connection, std::stop_token stop) {
+        return ClaudeOrderer::suggestOrder(project, connection, stop);
+    };
+    return model;
+}
+
+EditorAI::EditorAI(ListingEditor& editor, Model model, QObject* parent)
+    : QObject(parent)
+    , m_editor(editor)
+    , m_model(std::move(model))
+{
+}
+
+QList<ProjectPhoto> EditorAI::cutVideos(const Project& listing, RenderFormat format)
+{
+    QList<ProjectPhoto> videos;
+    for (const ProjectPhoto& item : listing.media(format))
+        if (item.kind == MediaKind::video)
+            videos.append(item);
+    return videos;
+}
+
+double EditorAI::windowOf(const ProjectPhoto& item, const FormatStyle& style)
+{
+    if (item.clip.trimLength)
+        return *item.clip.trimLength;
+    if (item.clipSeconds)
+        return *item.clipSeconds;
+    return style.clipDuration;
+}
+
+QString EditorAI::trimmedToast(int done)
+{
+    return QStringLiteral("Smart-trimmed %1 clip%2.").arg(done).arg(done == 1 ? "" : "s");
+}
+
+void EditorAI::book(const QString& detail, const QUuid& listingID, const QString& listingName)
+{
+    SpendLedger* ledger = m_editor.ledger();
+    if (!ledger)
+        return;
+    SpendEntry entry;
+    entry.id = QUuid::createUuid();
+    entry.projectID = listingID;
+    entry.provider = SpendProvider::anthropic;
+    entry.detail = detail;
+    entry.amountUSD = callUSD;
+    entry.date = m_editor.store().clock()->now();
+    entry.isEstimate = true;
+    entry.listingName = listingName;
+    ledger->append(std::move(entry));
+    ledger->save();
+}
+
+void EditorAI::stop()
+{
+    if (!m_waiting.isValid() || m_waiting.isFinished())
+        return;
+    m_waiting.cancel();
+    ++m_generation;
+    if (m_editor.state().isSmartTrimming)
+        m_editor.editState([](EditorState& state) { state.isSmartTrimming = false; });
+    if (m_editor.state().aiBusyMessage)
+        m_editor.editState([](EditorState& state) { state.aiBusyMessage.reset(); });
+}
+
+void EditorAI::runSmartTrim()
+{
+    const Project* listing = m_editor.listing();
+    if (!listing || m_editor.state().isSmartTrimming)
+        return;
+    auto run = std::make_shared<TrimRun>();
+    run->listingID = listing->id;
+    const RenderFormat format = m_editor.state().editingFormat;
+    run->fallback = listing->style(format).clipDuration;
+    for (const ProjectPhoto& item : cutVideos(*listing, format))
+        run->clips.append({item.id, item.path});
+    if (run->clips.isEmpty())
+        return;
+    m_editor.editState([](EditorState& state) {
+        state.isSmartTrimming = true;
+        state.trimDone = 0;
+    });
+    trimNext(run);
+}
+
+void EditorAI::trimNext(std::shared_ptr<TrimRun> run)
+{
+    const Project* listing = m_editor.listing();
+    // Items gone before their call are skipped without one.
+    while (listing && listing->id == run->listingID && run->next < run->clips.size()) {
+        const QUuid id = run->clips[run->next].first;
+        if (std::ranges::any_of(listing->photos, [&](const ProjectPhoto& item) { return item.id == id; }))
+            break;
+        ++run->next;
+    }
+    if (!listing || listing->id != run->listingID || run->next >= run->clips.size()) {
+        endTrim(std::nullopt);
+        return;
+    }
+    const auto [id, path] = run->clips[run->next];
+    FormatStyle style;
+    style.clipDuration = run->fallback;
+    const auto item = std::ranges::find(listing->photos, id, &ProjectPhoto::id);
+    const double length = windowOf(*item, style);
+    const QString name = listing->name;
+    const int generation = m_generation;
+    m_waiting = Tasks::shared().run(
+        [model = m_model, path, length](std::stop_token stop) -> std::expected<double, ClaudeError> {
+            auto connection = model.connect();
+            if (!connection)
+                return std::unexpected(connection.error());
+            return model.inPoint(path, length, *connection, stop);
+        },
+        this,
+        [this, run, id, name, generation](std::expected<double, ClaudeError> in) {
+            if (generation != m_generation || (!in && in.error().isCancelled()))
+                return;
+            if (!in) {
+                endTrim(in.error().description());
+                return;
+            }
+            book(smartTrimDetail, run->listingID, m_editor.listing() ? m_editor.listing()->name : name);
+            if (const Project* now = m_editor.listing();
+                now && now->id == run->listingID &&
+                std::ranges::any_of(now->photos, [&](const ProjectPhoto& item) { return item.id == id; }))
+                m_editor.write([&](Project& project) {
+                    for (ProjectPhoto& item : project.photos)
+                        if (item.id == id)
+                            item.clip.trimStart = *in;
+                });
+            m_editor.editState([](EditorState& state) { ++state.trimDone; });
+            ++run->next;
+            trimNext(run);
+        });
+}
+
+void EditorAI::endTrim(const std::optional<QString>& error)
+{
+    m_editor.editState([&](EditorState& state) {
+        if (error)
+            state.aiError = *error;
+        if (!state.aiError) {
+            state.aiToast = trimmedToast(state.trimDone);
+            ++state.aiToastToken;
+        }
+        state.isSmartTrimming = false;
+    });
+}
+
+void EditorAI::reorderWithAI()
+{
+    const Project* listing = m_editor.listing();
+    if (!listing || m_editor.state().aiBusyMessage)
+        return;
+    const Project snapshot = *listing;
+    m_editor.editState([](EditorState& state) { state.aiBusyMessage = walkthroughBusy; });
+    const int generation = m_generation;
+    m_waiting = Tasks::shared().run(
+        [model = m_model, snapshot](std::stop_token stop) -> std::expected<QList<QUuid>, ClaudeError> {
+            auto connection = model.connect();
+            if (!connection)
+                return std::unexpected(connection.error());
+            return model.order(snapshot, *connection, stop);
+        },
+        this,
+        [this, snapshot, generation](std::expected<QList<QUuid>, ClaudeError> order) {
+            if (generation != m_generation || (!order && order.error().isCancelled()))
+                return;
+            if (!order) {
+                m_editor.editState([&](EditorState& state) {
+                    state.aiError = order.error().description();
+                    state.aiBusyMessage.reset();
+                });
+                return;
+            }
+            book(walkthroughDetail, snapshot.id, snapshot.name);
+            if (const Project* now = m_editor.listing(); now && now->id == snapshot.id)
+                if (const auto merged = MasterOrder::merged(now->photos, *order))
+                    m_editor.write([&](Project& project) {
+                        project.reorderMaster(*merged);
+                        project.photoSortLabel = MasterOrder::walkthroughLabel;
+                    });
+            m_editor.editState([](EditorState& state) { state.aiBusyMessage.reset(); });
+        });
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Models/Listing/Project.h"
+#include "Platform/Tasks.h"
+#include "Services/LanguageModel/ClaudeConnection.h"
+#include "Services/LanguageModel/ClaudeError.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUuid>
+
+#include <expected>
+#include <functional>
+#include <stop_token>
+
+class ListingEditor;
+class SpendLedger;
+
+// The editor's paid language-model actions that change the listing: smart trim of the editing
+// format's clips and the walkthrough order of all media. Each checks the Anthropic switch and key
+// first, books one estimated entry per answered call before it applies the answer, and applies
+// it by id to the listing as it is when the answer comes. Calls run one at a time on workers;
+// the state, the listing and the ledger are touched on the main thread only. `stop` (Escape on
+// the busy overlay) drops the waiting answer: nothing is booked or changed for it.
+class EditorAI : public QObject {
+    Q_OBJECT
+public:
+    // The provider behind the actions; tests give their own.
+    struct Model {
+        // The connection when the provider is switched on and a key is saved; missingKey otherwise.
+        // Waits for the keyring: called on a worker.
+        std::function<std::expected<ClaudeConnection, ClaudeError>()> connect;
+        std::function<std::expected<double, ClaudeError>(const QString& path, double length,
+                                                         const ClaudeConnection&, std::stop_token)>
+            inPoint;
+        std::function<std::expected<QList<QUuid>, ClaudeError>(const Project&, const ClaudeConnection&, std::stop_token)>
+            order;
+        static Model hosted();
+    };
+
+    static constexpr double callUSD = 0.15;
+    static constexpr int trimSamples = 8;
+    static inline const QString smartTrimDetail = QStringLiteral("Smart trim");
+    static inline const QString walkthroughDetail = QStringLiteral("Walkthrough order");
+    static inline const QString walkthroughBusy = QStringLiteral("Sequencing walkthrough\u2026");
+
+    EditorAI(ListingEditor& editor, Model model, QObject* parent = nullptr);
+
+    // The videos of the format's cut, in cut order.
+    static QList<ProjectPhoto> cutVideos(const Project& listing, RenderFormat format);
+    // The seconds of a clip smart trim judges: its own trim length, else its clip length, else
+    // the lane's clip duration.
+    static double windowOf(const ProjectPhoto& item, const FormatStyle& style);
+    // "Smart-trimmed 3 clips."
+    static QString trimmedToast(int done);
+
+    void runSmartTrim();
+    void reorderWithAI();
+    // Drops the answer being waited for; the run ends as if it had never been asked.
+    void stop();
+
+private:
+    struct TrimRun {
+        QUuid listingID;
+        QList<QPair<QUuid, QString>> clips;
+        int next = 0;
+        double fallback = 0;
+    };
+    void trimNext(std::shared_ptr<TrimRun> run);
+    void endTrim(const std::optional<QString>& error);
+    void book(const QString& detail, const QUuid& listingID, const QString& listingName);
+
+    ListingEditor& m_editor;
+    Model m_model;
+    TaskHandle m_waiting;
+    int m_generation = 0;
+};
