@@ -3,6 +3,7 @@
 #include "Features/Shared/ListingEditor.h"
 #include "Features/ProjectEditor/MasterOrder.h"
 #include "Platform/Defaults.h"
+#include "Platform/MediaProbe.h"
 #include "Services/LanguageModel/ClaudeClipTrimmer.h"
 #include "Services/LanguageModel/ClaudeOrderer.h"
 #include "Services/LanguageModel/ClaudeTagger.h"
@@ -26,6 +27,10 @@ EditorAI::Model EditorAI::Model::hosted()
     };
     model.inPoint = [](const QString& path, double length, const ClaudeConnection& connection, std::stop_token stop) {
         return ClaudeClipTrimmer::bestInPoint(path, length, trimSamples, connection, stop);
+    };
+    model.duration = [](const QString& path) {
+        const auto info = Media::probe(path);
+        return info ? info->durationSeconds : 0.0;
     };
     model.order = [](const Project& project, const ClaudeConnection& connection, std::stop_token stop) {
         return ClaudeOrderer::suggestOrder(project, connection, stop);
@@ -56,6 +61,23 @@ double EditorAI::windowOf(const ProjectPhoto& item, const FormatStyle& style)
     if (item.clipSeconds)
         return *item.clipSeconds;
     return style.clipDuration;
+}
+
+std::expected<EditorAI::TrimAnswer, ClaudeError> EditorAI::trimOne(const Model& model, const QString& path,
+                                                                   double length, std::stop_token stop)
+{
+    auto connection = model.connect();
+    if (!connection)
+        return std::unexpected(connection.error());
+    const double duration = model.duration ? model.duration(path) : 0.0;
+    if (!(duration > 0))
+        return TrimAnswer{0, false, false};
+    if (duration <= length + ClaudeClipTrimmer::margin)
+        return TrimAnswer{0, false, true};
+    auto in = model.inPoint(path, length, *connection, stop);
+    if (!in)
+        return std::unexpected(in.error());
+    return TrimAnswer{*in, true, true};
 }
 
 QString EditorAI::trimmedToast(int done)
@@ -135,28 +157,23 @@ void EditorAI::trimNext(std::shared_ptr<TrimRun> run)
     const QString name = listing->name;
     const int generation = m_generation;
     m_waiting = Tasks::shared().run(
-        [model = m_model, path, length](std::stop_token stop) -> std::expected<double, ClaudeError> {
-            auto connection = model.connect();
-            if (!connection)
-                return std::unexpected(connection.error());
-            return model.inPoint(path, length, *connection, stop);
-        },
+        [model = m_model, path, length](std::stop_token stop) { return trimOne(model, path, length, stop); },
         this,
-        [this, run, id, name, generation](std::expected<double, ClaudeError> in) {
+        [this, run, id, name, generation](std::expected<TrimAnswer, ClaudeError> in) {
             if (generation != m_generation || (!in && in.error().isCancelled()))
                 return;
             if (!in) {
                 endTrim(in.error().description());
                 return;
             }
-            book(smartTrimDetail, run->listingID, m_editor.listing() ? m_editor.listing()->name : name);
-            if (const Project* now = m_editor.listing();
-                now && now->id == run->listingID &&
+            if (in->asked)
+                book(smartTrimDetail, run->listingID, m_editor.listing() ? m_editor.listing()->name : name);
+            if (const Project* now = m_editor.listing(); in->readable && now && now->id == run->listingID &&
                 std::ranges::any_of(now->photos, [&](const ProjectPhoto& item) { return item.id == id; }))
                 m_editor.write([&](Project& project) {
                     for (ProjectPhoto& item : project.photos)
                         if (item.id == id)
-                            item.clip.trimStart = *in;
+                            item.clip.trimStart = in->start;
                 });
             m_editor.editState([](EditorState& state) { ++state.trimDone; });
             ++run->next;

@@ -37,6 +37,8 @@ public:
             inPoint;
         std::function<std::expected<QList<QUuid>, ClaudeError>(const Project&, const ClaudeConnection&, std::stop_token)>
             order;
+        // A clip's length in seconds, 0 when it cannot be read. Blocking.
+        std::function<double(const QString& path)> duration;
         static Model hosted();
     };
 
@@ -55,6 +57,18 @@ public:
     static double windowOf(const ProjectPhoto& item, const FormatStyle& style);
     // "Smart-trimmed 3 clips."
     static QString trimmedToast(int done);
+
+    // What one clip's turn came to: a new start, whether a request was paid for, and whether the
+    // file could be read at all (an unreadable clip keeps its start).
+    struct TrimAnswer {
+        double start = 0;
+        bool asked = false;
+        bool readable = true;
+    };
+    // The turn of one clip on a worker: no request for an unreadable clip or one with no choice
+    // to make (not longer than its window by more than the margin).
+    static std::expected<TrimAnswer, ClaudeError> trimOne(const Model& model, const QString& path, double length,
+                                                          std::stop_token stop);
 
     void runSmartTrim();
     void reorderWithAI();

@@ -47,10 +47,12 @@ protected:
         editor->actions()->setLedger(&ledger);
     }
 
-    QUuid addClip(std::optional<double> trimLength = std::nullopt)
+    QUuid addClip(std::optional<double> trimLength = std::nullopt, std::optional<double> duration = std::nullopt)
     {
         ProjectPhoto item = ProjectPhoto::make(QStringLiteral("/media/clip%1.mov").arg(count++), MediaKind::video);
         item.clip.trimLength = trimLength;
+        if (duration)
+            durations.insert(item.path, *duration);
         host.write(listing.id, [&](Project& project) {
             project.photos.append(item);
             project.horizontalCut->append(item.id);
@@ -86,6 +88,7 @@ protected:
             return *step.in;
         };
         model.order = ClaudeOrderer::suggestOrder;
+        model.duration = [this](const QString& path) { return durations.value(path, 60.0); };
         return model;
     }
 
@@ -114,6 +117,7 @@ protected:
     std::mutex mutex;
     QList<Script> steps;
     QList<double> windows;
+    QHash<QString, double> durations;  // by path; 60 s unless set
     std::atomic<int> running = 0;
     std::atomic<int> maxRunning = 0;
 };
@@ -141,6 +145,27 @@ TEST_F(EditorAITest, smartTrimSetsEveryClipsStartInTurnBooksEachAndSaysSo)
     EXPECT_EQ(editor->state().trimDone, 3);
     EXPECT_EQ(editor->state().aiToast, QStringLiteral("Smart-trimmed 3 clips."));
     EXPECT_EQ(EditorAI::trimmedToast(1), QStringLiteral("Smart-trimmed 1 clip."));
+}
+
+TEST_F(EditorAITest, aClipWithNoChoiceToMakeIsNotSentOrBookedAndAnUnreadableOneKeepsItsStart)
+{
+    const QUuid shortClip = addClip(4, 4.05);
+    const QUuid unreadable = addClip(4, 0);
+    const QUuid asked = addClip(4, 4.2);
+    host.write(listing.id, [&](Project& project) {
+        for (ProjectPhoto& item : project.photos)
+            item.clip.trimStart = 0.7;
+    });
+    steps = {answer(0.1)};
+    EditorAI ai(*editor, scripted());
+    ai.runSmartTrim();
+    ASSERT_TRUE(waitUntil([&] { return settled(); }));
+    EXPECT_EQ(windows.size(), 1);
+    EXPECT_EQ(item(shortClip).clip.trimStart, 0);
+    EXPECT_EQ(item(unreadable).clip.trimStart, 0.7);
+    EXPECT_EQ(item(asked).clip.trimStart, 0.1);
+    EXPECT_EQ(details(), QStringList({EditorAI::smartTrimDetail}));
+    EXPECT_EQ(editor->state().aiToast, QStringLiteral("Smart-trimmed 3 clips."));
 }
 
 TEST_F(EditorAITest, aFailingClipStopsTheRunAndKeepsWhatWasDone)
