@@ -14,6 +14,7 @@
 #include "Features/Ledger/ConnectionStatusPanel.h"
 #include "Features/Ledger/CostPanel.h"
 #include "Features/Ledger/ProviderKeys.h"
+#include "Features/ProjectEditor/AICut.h"
 #include "Features/ProjectEditor/EditorActions.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/ProjectLibrary/ProjectLibraryView.h"
@@ -78,6 +79,7 @@ MainWindow::MainWindow(ProjectStore& store, LaunchOptions launch, QWidget* paren
     InspectorActions::shared().voiceoverPanel = [](ListingEditor& editor, RenderFormat format) -> QWidget* {
         return new VoiceoverPanel(editor, format);
     };
+    InspectorActions::shared().aiCutAll = [](ListingEditor& editor) { AICut::run(editor); };
     InspectorActions::shared().musicGenerator = [](ListingEditor& editor, RenderFormat format,
                                                    std::function<void()> generated) -> QWidget* {
         return new MusicGeneratorPanel(editor, format, std::move(generated));
