@@ -15,6 +15,7 @@
 #include "Features/Ledger/CostPanel.h"
 #include "Features/Ledger/ProviderKeys.h"
 #include "Features/ProjectEditor/AICut.h"
+#include "Features/ProjectEditor/EditorAI.h"
 #include "Features/ProjectEditor/EditorActions.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/ProjectLibrary/ProjectLibraryView.h"
@@ -80,6 +81,10 @@ MainWindow::MainWindow(ProjectStore& store, LaunchOptions launch, QWidget* paren
         return new VoiceoverPanel(editor, format);
     };
     InspectorActions::shared().aiCutAll = [](ListingEditor& editor) { AICut::run(editor); };
+    InspectorActions::shared().motionWithAI = [](ListingEditor& editor) {
+        if (auto* view = qobject_cast<ProjectEditorView*>(&editor))
+            view->ai()->motionWithAI();
+    };
     InspectorActions::shared().musicGenerator = [](ListingEditor& editor, RenderFormat format,
                                                    std::function<void()> generated) -> QWidget* {
         return new MusicGeneratorPanel(editor, format, std::move(generated));

@@ -2,6 +2,7 @@
 
 #include "Features/Shared/ListingEditor.h"
 #include "Features/ProjectEditor/MasterOrder.h"
+#include "Models/Listing/CameraMovePreset.h"
 #include "Platform/Defaults.h"
 #include "Platform/MediaProbe.h"
 #include "Services/LanguageModel/ClaudeClipTrimmer.h"
@@ -27,6 +28,9 @@ EditorAI::Model EditorAI::Model::hosted()
     };
     model.inPoint = [](const QString& path, double length, const ClaudeConnection& connection, std::stop_token stop) {
         return ClaudeClipTrimmer::bestInPoint(path, length, trimSamples, connection, stop);
+    };
+    model.moves = [](const Project& project, const ClaudeConnection& connection, std::stop_token stop) {
+        return ClaudeReframer::suggestMoves(project, connection, stop);
     };
     model.duration = [](const QString& path) {
         const auto info = Media::probe(path);
@@ -228,5 +232,71 @@ void EditorAI::reorderWithAI()
                         project.photoSortLabel = MasterOrder::walkthroughLabel;
                     });
             m_editor.editState([](EditorState& state) { state.aiBusyMessage.reset(); });
+        });
+}
+
+QString EditorAI::movesToast(int count)
+{
+    return QStringLiteral("Camera moves set on %1 clip%2 \u2014 see the badges.").arg(count).arg(count == 1 ? "" : "s");
+}
+
+int EditorAI::applyMoves(Project& listing, const QList<ClaudeReframer::MoveSuggestion>& suggestions,
+                         MotionEnergy horizontal, MotionEnergy vertical)
+{
+    QHash<QUuid, ClaudeReframer::MoveSuggestion> byID;
+    for (const ClaudeReframer::MoveSuggestion& suggestion : suggestions)
+        if (!byID.contains(suggestion.photoID))
+            byID.insert(suggestion.photoID, suggestion);
+    int count = 0;
+    for (ProjectPhoto& item : listing.photos) {
+        const auto found = byID.constFind(item.id);
+        if (found == byID.cend())
+            continue;
+        item.horizontalMove = CameraMovePresets::move(found->preset, found->subjectX, horizontal);
+        item.verticalMove = CameraMovePresets::move(found->preset, found->subjectX, vertical);
+        ++count;
+    }
+    return count;
+}
+
+void EditorAI::motionWithAI()
+{
+    const Project* listing = m_editor.listing();
+    if (!listing || m_editor.state().aiBusyMessage)
+        return;
+    const Project snapshot = *listing;
+    const MotionEnergy horizontal = listing->horizontalStyle.motionEnergy;
+    const MotionEnergy vertical = listing->verticalStyle.motionEnergy;
+    m_editor.editState([](EditorState& state) { state.aiBusyMessage = movesBusy; });
+    const int generation = m_generation;
+    m_waiting = Tasks::shared().run(
+        [model = m_model, snapshot](std::stop_token stop)
+            -> std::expected<QList<ClaudeReframer::MoveSuggestion>, ClaudeError> {
+            auto connection = model.connect();
+            if (!connection)
+                return std::unexpected(connection.error());
+            return model.moves(snapshot, *connection, stop);
+        },
+        this,
+        [this, snapshot, horizontal, vertical, generation](
+            std::expected<QList<ClaudeReframer::MoveSuggestion>, ClaudeError> suggestions) {
+            if (generation != m_generation || (!suggestions && suggestions.error().isCancelled()))
+                return;
+            if (!suggestions) {
+                m_editor.editState([&](EditorState& state) {
+                    state.aiError = suggestions.error().description();
+                    state.aiBusyMessage.reset();
+                });
+                return;
+            }
+            book(movesDetail, snapshot.id, snapshot.name);
+            int count = 0;
+            if (const Project* now = m_editor.listing(); now && now->id == snapshot.id)
+                m_editor.write([&](Project& project) { count = applyMoves(project, *suggestions, horizontal, vertical); });
+            m_editor.editState([&](EditorState& state) {
+                state.aiToast = movesToast(count);
+                ++state.aiToastToken;
+                state.aiBusyMessage.reset();
+            });
         });
 }

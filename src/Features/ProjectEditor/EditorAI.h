@@ -4,6 +4,7 @@
 #include "Platform/Tasks.h"
 #include "Services/LanguageModel/ClaudeConnection.h"
 #include "Services/LanguageModel/ClaudeError.h"
+#include "Services/LanguageModel/ClaudeReframer.h"
 
 #include <QList>
 #include <QObject>
@@ -37,6 +38,9 @@ public:
             inPoint;
         std::function<std::expected<QList<QUuid>, ClaudeError>(const Project&, const ClaudeConnection&, std::stop_token)>
             order;
+        std::function<std::expected<QList<ClaudeReframer::MoveSuggestion>, ClaudeError>(
+            const Project&, const ClaudeConnection&, std::stop_token)>
+            moves;
         // A clip's length in seconds, 0 when it cannot be read. Blocking.
         std::function<double(const QString& path)> duration;
         static Model hosted();
@@ -47,6 +51,8 @@ public:
     static inline const QString smartTrimDetail = QStringLiteral("Smart trim");
     static inline const QString walkthroughDetail = QStringLiteral("Walkthrough order");
     static inline const QString walkthroughBusy = QStringLiteral("Sequencing walkthrough\u2026");
+    static inline const QString movesDetail = QStringLiteral("AI camera moves");
+    static inline const QString movesBusy = QStringLiteral("Choosing camera moves\u2026");
 
     EditorAI(ListingEditor& editor, Model model, QObject* parent = nullptr);
 
@@ -70,7 +76,15 @@ public:
     static std::expected<TrimAnswer, ClaudeError> trimOne(const Model& model, const QString& path, double length,
                                                           std::stop_token stop);
 
+    // "Camera moves set on 12 clips — see the badges."
+    static QString movesToast(int count);
+    // Each item with a suggestion (the first for its id) gets both moves, each at its own lane's
+    // energy; answers the number of items given moves.
+    static int applyMoves(Project& listing, const QList<ClaudeReframer::MoveSuggestion>& suggestions,
+                          MotionEnergy horizontal, MotionEnergy vertical);
+
     void runSmartTrim();
+    void motionWithAI();
     void reorderWithAI();
     // Drops the answer being waited for; the run ends as if it had never been asked.
     void stop();

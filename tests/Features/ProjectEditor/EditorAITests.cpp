@@ -4,6 +4,7 @@
 #include "Features/ProjectEditor/EditorActions.h"
 #include "Features/ProjectEditor/MasterOrder.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
+#include "Models/Listing/CameraMovePreset.h"
 #include "Services/LanguageModel/ClaudeOrderer.h"
 #include "Support/SpendLedger.h"
 #include "support/FakeClock.h"
@@ -333,4 +334,58 @@ TEST_F(WalkthroughTest, aRefusedOrStoppedRequestChangesAndBooksNothing)
     keyless.reorderWithAI();
     ASSERT_TRUE(waitUntil([&] { return idle(); }));
     EXPECT_EQ(editor->state().aiError, missingKeyText);
+}
+
+TEST_F(EditorAITest, cameraMovesTakeEachLanesEnergyAndTheFirstSuggestionPerItem)
+{
+    Project project = Project::make(QStringLiteral("Elm"), QStringLiteral("1 Elm St"));
+    const ProjectPhoto still = ProjectPhoto::make(QStringLiteral("/a.jpg"), MediaKind::still);
+    const ProjectPhoto clip = ProjectPhoto::make(QStringLiteral("/b.mov"), MediaKind::video);
+    ProjectPhoto untouched = ProjectPhoto::make(QStringLiteral("/c.jpg"), MediaKind::still);
+    untouched.horizontalMove = CameraMovePresets::move(CameraMovePreset::panLeft, 0.2, MotionEnergy::calm);
+    project.photos = {still, clip, untouched};
+    using S = ClaudeReframer::MoveSuggestion;
+    const QList<S> suggestions = {S{still.id, CameraMovePreset::rise, 0.5, false},
+                                  S{clip.id, CameraMovePreset::pushIn, 0.3, false},
+                                  S{still.id, CameraMovePreset::drop, 0.9, false},
+                                  S{QUuid::createUuid(), CameraMovePreset::panRight, 0.5, false}};
+    EXPECT_EQ(EditorAI::applyMoves(project, suggestions, MotionEnergy::energetic, MotionEnergy::calm), 2);
+    EXPECT_EQ(project.photos[0].horizontalMove,
+              CameraMovePresets::move(CameraMovePreset::rise, 0.5, MotionEnergy::energetic));
+    EXPECT_EQ(project.photos[0].verticalMove, CameraMovePresets::move(CameraMovePreset::rise, 0.5, MotionEnergy::calm));
+    EXPECT_EQ(project.photos[1].verticalMove, CameraMovePresets::move(CameraMovePreset::pushIn, 0.3, MotionEnergy::calm));
+    EXPECT_EQ(project.photos[2].horizontalMove, untouched.horizontalMove);
+    EXPECT_FALSE(project.photos[2].verticalMove);
+    EXPECT_EQ(EditorAI::movesToast(1), QStringLiteral("Camera moves set on 1 clip \u2014 see the badges."));
+    EXPECT_EQ(EditorAI::movesToast(0), QStringLiteral("Camera moves set on 0 clips \u2014 see the badges."));
+}
+
+TEST_F(EditorAITest, cameraMovesBookOneEntryPerRunAndNothingWhenRefused)
+{
+    const QUuid a = addClip();
+    const QUuid b = addClip();
+    EditorAI::Model model = scripted();
+    bool refuse = false;
+    model.moves = [&, a, b](const Project&, const ClaudeConnection&, std::stop_token)
+        -> std::expected<QList<ClaudeReframer::MoveSuggestion>, ClaudeError> {
+        if (refuse)
+            return std::unexpected(ClaudeError::http(401, QStringLiteral("invalid x-api-key")));
+        return QList<ClaudeReframer::MoveSuggestion>{{a, CameraMovePreset::rise, 0.5, false},
+                                                     {b, CameraMovePreset::panLeft, 0.5, false}};
+    };
+    EditorAI ai(*editor, model);
+    ai.motionWithAI();
+    EXPECT_EQ(editor->state().aiBusyMessage, EditorAI::movesBusy);
+    ASSERT_TRUE(waitUntil([&] { return !editor->state().aiBusyMessage; }));
+    EXPECT_EQ(details(), QStringList({EditorAI::movesDetail}));
+    EXPECT_EQ(editor->state().aiToast, EditorAI::movesToast(2));
+    EXPECT_TRUE(item(a).horizontalMove && item(b).verticalMove);
+
+    refuse = true;
+    const Project before = *host.listing();
+    ai.motionWithAI();
+    ASSERT_TRUE(waitUntil([&] { return !editor->state().aiBusyMessage; }));
+    EXPECT_TRUE(editor->state().aiError);
+    EXPECT_EQ(ledger.entries().size(), 1);
+    EXPECT_EQ(host.listing()->photos, before.photos);
 }
