@@ -4,6 +4,8 @@
 #include "Features/Inspector/InspectorPanels.h"
 #include "Features/MediaGrid/Editing/GridEditing.h"
 #include "Features/MediaGrid/MediaGridView.h"
+#include "Features/ProjectEditor/FactoryPanel.h"
+#include "Features/Shared/InspectorTab.h"
 #include "Features/Shared/ListingEditor.h"
 #include "Models/Listing/Project.h"
 
@@ -31,7 +33,11 @@ EditorPanelMakers builtIn()
         QObject::connect(grid, &MediaGridView::trimWindowRequested, &editor, &ListingEditor::trimWindowRequested);
         return grid;
     };
-    makers.inspectorPanel = [](const QString& name, ListingEditor& editor) { return InspectorPanels::make(name, editor); };
+    makers.inspectorPanel = [](const QString& name, ListingEditor& editor) -> QWidget* {
+        if (name == InspectorTabs::panelName(InspectorTab::factory, RenderFormat::horizontal16x9))
+            return new FactoryPanel(editor);
+        return InspectorPanels::make(name, editor);
+    };
     return makers;
 }
 
