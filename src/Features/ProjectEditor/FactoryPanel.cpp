@@ -61,6 +61,8 @@ FactoryPanel::FactoryPanel(ListingEditor& editor, QWidget* parent)
         this));
     column->addStretch(1);
     connect(&editor, &ListingEditor::refreshed, this, &FactoryPanel::refresh);
+    // Clips render in the background without touching the listing, so the line follows the queues.
+    connect(&ClipRenderQueues::shared(), &ClipRenderQueues::changed, this, &FactoryPanel::refreshQueueLine);
     refresh();
 }
 
@@ -188,6 +190,14 @@ void FactoryPanel::refresh()
         row.caption->setText(idleCaption(engine));
     }
     m_filling = false;
+    refreshQueueLine();
+}
+
+void FactoryPanel::refreshQueueLine()
+{
+    const Project* listing = m_editor.listing();
+    if (!listing)
+        return;
     const std::optional<QString> line = queueLine(ClipRenderQueues::shared().existing(listing->id));
     m_queue->setVisible(line.has_value());
     m_queue->setText(line.value_or(QString()));

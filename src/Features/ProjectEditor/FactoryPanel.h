@@ -31,6 +31,7 @@ public:
     static std::optional<QString> queueLine(const ClipRenderQueue* queue);
 
     void refresh();
+    void refreshQueueLine();
 
 private:
     struct LaneRow {
