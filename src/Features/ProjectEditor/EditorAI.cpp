@@ -107,14 +107,18 @@ void EditorAI::book(const QString& detail, const QUuid& listingID, const QString
     ledger->save();
 }
 
+EditorAI::~EditorAI()
+{
+    m_trimWaiting.cancel();
+    m_busyWaiting.cancel();
+}
+
 void EditorAI::stop()
 {
-    if (!m_waiting.isValid() || m_waiting.isFinished())
+    if (!m_busyWaiting.isValid() || m_busyWaiting.isFinished())
         return;
-    m_waiting.cancel();
-    ++m_generation;
-    if (m_editor.state().isSmartTrimming)
-        m_editor.editState([](EditorState& state) { state.isSmartTrimming = false; });
+    m_busyWaiting.cancel();
+    ++m_busyGeneration;
     if (m_editor.state().aiBusyMessage)
         m_editor.editState([](EditorState& state) { state.aiBusyMessage.reset(); });
 }
@@ -159,12 +163,11 @@ void EditorAI::trimNext(std::shared_ptr<TrimRun> run)
     const auto item = std::ranges::find(listing->photos, id, &ProjectPhoto::id);
     const double length = windowOf(*item, style);
     const QString name = listing->name;
-    const int generation = m_generation;
-    m_waiting = Tasks::shared().run(
+    m_trimWaiting = Tasks::shared().run(
         [model = m_model, path, length](std::stop_token stop) { return trimOne(model, path, length, stop); },
         this,
-        [this, run, id, name, generation](std::expected<TrimAnswer, ClaudeError> in) {
-            if (generation != m_generation || (!in && in.error().isCancelled()))
+        [this, run, id, name](std::expected<TrimAnswer, ClaudeError> in) {
+            if (!in && in.error().isCancelled())
                 return;
             if (!in) {
                 endTrim(in.error().description());
@@ -205,8 +208,8 @@ void EditorAI::reorderWithAI()
         return;
     const Project snapshot = *listing;
     m_editor.editState([](EditorState& state) { state.aiBusyMessage = walkthroughBusy; });
-    const int generation = m_generation;
-    m_waiting = Tasks::shared().run(
+    const int generation = m_busyGeneration;
+    m_busyWaiting = Tasks::shared().run(
         [model = m_model, snapshot](std::stop_token stop) -> std::expected<QList<QUuid>, ClaudeError> {
             auto connection = model.connect();
             if (!connection)
@@ -215,7 +218,7 @@ void EditorAI::reorderWithAI()
         },
         this,
         [this, snapshot, generation](std::expected<QList<QUuid>, ClaudeError> order) {
-            if (generation != m_generation || (!order && order.error().isCancelled()))
+            if (generation != m_busyGeneration || (!order && order.error().isCancelled()))
                 return;
             if (!order) {
                 m_editor.editState([&](EditorState& state) {
@@ -268,8 +271,8 @@ void EditorAI::motionWithAI()
     const MotionEnergy horizontal = listing->horizontalStyle.motionEnergy;
     const MotionEnergy vertical = listing->verticalStyle.motionEnergy;
     m_editor.editState([](EditorState& state) { state.aiBusyMessage = movesBusy; });
-    const int generation = m_generation;
-    m_waiting = Tasks::shared().run(
+    const int generation = m_busyGeneration;
+    m_busyWaiting = Tasks::shared().run(
         [model = m_model, snapshot](std::stop_token stop)
             -> std::expected<QList<ClaudeReframer::MoveSuggestion>, ClaudeError> {
             auto connection = model.connect();
@@ -280,7 +283,7 @@ void EditorAI::motionWithAI()
         this,
         [this, snapshot, horizontal, vertical, generation](
             std::expected<QList<ClaudeReframer::MoveSuggestion>, ClaudeError> suggestions) {
-            if (generation != m_generation || (!suggestions && suggestions.error().isCancelled()))
+            if (generation != m_busyGeneration || (!suggestions && suggestions.error().isCancelled()))
                 return;
             if (!suggestions) {
                 m_editor.editState([&](EditorState& state) {

@@ -55,6 +55,8 @@ public:
     static inline const QString movesBusy = QStringLiteral("Choosing camera moves\u2026");
 
     EditorAI(ListingEditor& editor, Model model, QObject* parent = nullptr);
+    // Requests still waiting are stopped; their answers are never applied or booked.
+    ~EditorAI() override;
 
     // The videos of the format's cut, in cut order.
     static QList<ProjectPhoto> cutVideos(const Project& listing, RenderFormat format);
@@ -86,7 +88,8 @@ public:
     void runSmartTrim();
     void motionWithAI();
     void reorderWithAI();
-    // Drops the answer being waited for; the run ends as if it had never been asked.
+    // Escape on the busy overlay: drops the answer the overlay waits for, as if it had never been
+    // asked. A smart trim, which shows no overlay, runs on.
     void stop();
 
 private:
@@ -102,6 +105,7 @@ private:
 
     ListingEditor& m_editor;
     Model m_model;
-    TaskHandle m_waiting;
-    int m_generation = 0;
+    TaskHandle m_trimWaiting;
+    TaskHandle m_busyWaiting;
+    int m_busyGeneration = 0;
 };
