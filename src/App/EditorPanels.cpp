@@ -9,6 +9,8 @@
 #include "Features/Inspector/InspectorPanels.h"
 #include "Features/MediaGrid/Editing/GridEditing.h"
 #include "Features/MediaGrid/MediaGridView.h"
+#include "Features/ProjectEditor/FactoryPanel.h"
+#include "Features/Shared/InspectorTab.h"
 #include "Features/Shared/ListingEditor.h"
 #include "Models/Listing/Project.h"
 
@@ -45,6 +47,8 @@ EditorPanelMakers builtIn()
     makers.inspectorPanel = [](const QString& name, ListingEditor& editor) -> QWidget* {
         if (name == QLatin1String("Thumbnail panel"))
             return CoversTab::make(editor);
+        if (name == InspectorTabs::panelName(InspectorTab::factory, RenderFormat::horizontal16x9))
+            return new FactoryPanel(editor);
         if (QWidget* panel = InspectorPanels::make(name, editor))
             return panel;
         if (name == QStringLiteral("Beat hits panel"))

@@ -16,6 +16,8 @@
 #include "Features/Ledger/ConnectionStatusPanel.h"
 #include "Features/Ledger/CostPanel.h"
 #include "Features/Ledger/ProviderKeys.h"
+#include "Features/ProjectEditor/AICut.h"
+#include "Features/ProjectEditor/EditorAI.h"
 #include "Features/ProjectEditor/EditorActions.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/ProjectLibrary/ProjectLibraryView.h"
@@ -79,6 +81,11 @@ MainWindow::MainWindow(ProjectStore& store, LaunchOptions launch, QWidget* paren
     // The inspector's narration and music generator panels, with the keyring's keys.
     InspectorActions::shared().voiceoverPanel = [](ListingEditor& editor, RenderFormat format) -> QWidget* {
         return new VoiceoverPanel(editor, format);
+    };
+    InspectorActions::shared().aiCutAll = [](ListingEditor& editor) { AICut::run(editor); };
+    InspectorActions::shared().motionWithAI = [](ListingEditor& editor) {
+        if (auto* view = qobject_cast<ProjectEditorView*>(&editor))
+            view->ai()->motionWithAI();
     };
     InspectorActions::shared().musicGenerator = [](ListingEditor& editor, RenderFormat format,
                                                    std::function<void()> generated) -> QWidget* {

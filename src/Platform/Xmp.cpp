@@ -255,6 +255,24 @@ std::expected<QList<XmpProperty>, ImageError> readImage(const QString& path)
     });
 }
 
+std::expected<QString, ImageError> exifDateTimeOriginal(const QString& path)
+{
+    const auto file = openOutside(path);
+    if (!file)
+        return std::unexpected(file.error());
+    return exiv2Guarded(path, [&]() -> std::expected<QString, ImageError> {
+        auto image = openStill(*file);
+        if (!image)
+            return std::unexpected(image.error());
+        (*image)->readMetadata();
+        const Exiv2::ExifData& exif = (*image)->exifData();
+        const auto found = exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
+        if (found == exif.end())
+            return QString();
+        return QString::fromStdString(found->toString()).trimmed();
+    });
+}
+
 std::expected<QList<XmpProperty>, ImageError> parsePacket(const QByteArray& packet)
 {
     if (packet.size() > kMaxPacketBytes)

@@ -54,6 +54,10 @@ std::expected<void, ImageError> registerNamespaces(const QList<XmpNamespace>& na
 // structures are left out.
 std::expected<QList<XmpProperty>, ImageError> readImage(const QString& path);
 
+// The EXIF capture time of a still as the camera wrote it ("2024:05:01 14:03:22"), empty when the
+// file carries none. Same refusals as readImage.
+std::expected<QString, ImageError> exifDateTimeOriginal(const QString& path);
+
 // The top-level properties of a serialized XMP packet (such as one found in a movie's boxes).
 // Fails for an empty, oversized or malformed packet.
 std::expected<QList<XmpProperty>, ImageError> parsePacket(const QByteArray& packet);

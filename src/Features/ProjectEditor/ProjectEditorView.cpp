@@ -1,5 +1,9 @@
 #include "Features/ProjectEditor/ProjectEditorView.h"
 
+#include "Features/ProjectEditor/EditorAI.h"
+#include "Features/ProjectEditor/PresetsMenu.h"
+#include "Features/ProjectEditor/SortMenu.h"
+
 #include "Features/Shell/AppCommands.h"
 #include "Features/Shell/CommandBus.h"
 #include "Features/Shell/EditorHost.h"
@@ -176,6 +180,13 @@ ProjectEditorView::ProjectEditorView(ProjectStore& store, EditorHost& host, cons
     connect(&m_store, &ProjectStore::listingChanged, this, ifOpen);
     connect(&m_store, &ProjectStore::listingInserted, this, ifOpen);
     m_actions = new EditorActions(*this, m_store, CommandBus::shared());
+    m_ai = new EditorAI(*this, EditorAI::Model::hosted(), this);
+    EditorSheets::Openers openers = m_actions->sheets()->openers();
+    openers.runSmartTrim = [this] { m_ai->runSmartTrim(); };
+    openers.stopWaiting = [this] { m_ai->stop(); };
+    m_actions->setOpeners(std::move(openers));
+    new SortMenu(*m_toolbar->sortMenu(), *this, [this] { m_ai->reorderWithAI(); }, this);
+    new PresetsMenu(*m_toolbar->presetsMenu(), *this, this);
     refresh();
 }
 

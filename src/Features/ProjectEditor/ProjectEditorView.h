@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class EditorAI;
 class EditorActions;
 class EditorHost;
 class EditorToolbar;
@@ -84,6 +85,8 @@ public:
     QSplitter* splitter() const { return m_split; }
     // Adding media, exporting, rendering, the menu commands and the editor's sheets and alerts.
     EditorActions* actions() const { return m_actions; }
+    // The paid model actions: smart trim and the walkthrough order.
+    EditorAI* ai() const { return m_ai; }
     // Whether films can be rendered in this build; the render control stays off until then.
     void setRenderingAvailable(bool available);
     // The application's render queue: while it renders, the render control and "Render Current
@@ -128,4 +131,5 @@ private:
     QWidget* m_content = nullptr;
     std::optional<GridTab> m_contentTab;
     EditorActions* m_actions = nullptr;
+    EditorAI* m_ai = nullptr;
 };
