@@ -5,7 +5,13 @@
 #include "SelfTest/DiagRender.h"
 #include "SelfTest/EndToEndRender.h"
 #include "SelfTest/LedgerBoardPins.h"
+#include "SelfTest/LedgerSelfTest.h"
+#include "SelfTest/MotionPromptSelfTest.h"
+#include "SelfTest/ShotPlanSelfTest.h"
+#include "SelfTest/SpeechSelfTest.h"
 #include "SelfTest/VisionWriterPins.h"
+#include "Features/Inspector/Audio/MusicPrompt.h"
+#include "Features/Inspector/Audio/VoiceRunRules.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
 #include "Services/Composition/KenBurns/StubVideoGenerator.h"
 #include "Support/ImageLoader.h"
@@ -38,7 +44,11 @@ const QList<Row>& table()
         {"--analyze-beats", 1, analyzeBeats, false},
         {"--diag-render", 1, diagRender},
         {"--selftest-ai", 0, selfTestAI},
+        {"--selftest-speech", 0, [](const QStringList&) { return SelfTest::runSpeech(); }, false},
+        {"--selftest-ledger", 0,
+         [](const QStringList&) { return SelfTest::runLedger({MusicPrompt::priceUSD, VoiceRunRules::chargeUSD}); }, false},
         {"--selftest-coordinator", 0, selfTestCoordinator},
+        {"--selftest-shotplan", 0, [](const QStringList&) { return SelfTest::runShotPlan(); }, false},
         {"--selftest-depth", 0, DepthSpike::runRow},
         {"--selftest-parallaxclip", 0, DepthSpike::runParallaxClipRow},
         {"--selftest-parallaxcompare", 0, DepthSpike::runParallaxCompareRow},
@@ -47,6 +57,7 @@ const QList<Row>& table()
         {"--selftest-kling", 0, DepthSpike::runKlingRow},
         {"--selftest-kling-broll", 0, DepthSpike::runKlingBRollRow},
         {"--selftest-parallax", 0, DepthSpike::runParallaxRow},
+        {"--selftest-motionprompt", 0, [](const QStringList&) { return SelfTest::runMotionPrompt(); }, false},
         {"--diag-scan", 1, diagScan, false},
     };
     return rows;
