@@ -4,6 +4,7 @@
 #include "SelfTest/DepthSpike.h"
 #include "SelfTest/DiagRender.h"
 #include "SelfTest/EndToEndRender.h"
+#include "SelfTest/ErrorHelpSelfTest.h"
 #include "SelfTest/LedgerBoardPins.h"
 #include "SelfTest/LedgerSelfTest.h"
 #include "SelfTest/MotionPromptSelfTest.h"
@@ -57,6 +58,8 @@ const QList<Row>& table()
         {"--selftest-kling", 0, DepthSpike::runKlingRow},
         {"--selftest-kling-broll", 0, DepthSpike::runKlingBRollRow},
         {"--selftest-parallax", 0, DepthSpike::runParallaxRow},
+        {"--selftest-errors", 0,
+         [](const QStringList&) { return SelfTest::runErrorHelp(*Clock::system()); }, false},
         {"--selftest-motionprompt", 0, [](const QStringList&) { return SelfTest::runMotionPrompt(); }, false},
         {"--diag-scan", 1, diagScan, false},
     };

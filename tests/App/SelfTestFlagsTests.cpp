@@ -63,6 +63,7 @@ QUINTARA_SELFTEST_FLAG(SpeechFlag, "--selftest-speech", "Speech self-test passed
 QUINTARA_SELFTEST_FLAG(LedgerFlag, "--selftest-ledger", "Spend-ledger self-test passed.")
 QUINTARA_SELFTEST_FLAG(CoordinatorFlag, "--selftest-coordinator", "Render-coordinator self-test passed.")
 QUINTARA_SELFTEST_FLAG(ShotPlanFlag, "--selftest-shotplan", "Motion prompt editor self-test passed.")
+QUINTARA_SELFTEST_FLAG(ErrorHelpFlag, "--selftest-errors", "API error-help self-test passed.")
 QUINTARA_SELFTEST_FLAG(MotionPromptFlag, "--selftest-motionprompt", "AI motion-prompt self-test passed.")
 
 #undef QUINTARA_SELFTEST_FLAG
