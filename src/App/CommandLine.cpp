@@ -2,6 +2,7 @@
 
 #include "SelfTest/CoordinatorSelfTest.h"
 #include "SelfTest/DepthSpike.h"
+#include "SelfTest/DiagRefine.h"
 #include "SelfTest/DiagRender.h"
 #include "SelfTest/EndToEndRender.h"
 #include "SelfTest/ErrorHelpSelfTest.h"
@@ -12,6 +13,7 @@
 #include "SelfTest/SpeechSelfTest.h"
 #include "SelfTest/VisionWriterPins.h"
 #include "Features/Inspector/Audio/MusicPrompt.h"
+#include "Platform/Defaults.h"
 #include "Features/Inspector/Audio/VoiceRunRules.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
 #include "Services/Composition/KenBurns/StubVideoGenerator.h"
@@ -44,6 +46,11 @@ const QList<Row>& table()
         {"--selftest", 0, selfTest},
         {"--analyze-beats", 1, analyzeBeats, false},
         {"--diag-render", 1, diagRender},
+        {"--diag-refine", 1,
+         [](const QStringList& values) {
+             return SelfTest::runDiagRefine(values.value(0), {ClaudeConnection::saved(Defaults::standard())});
+         },
+         false},
         {"--selftest-ai", 0, selfTestAI},
         {"--selftest-speech", 0, [](const QStringList&) { return SelfTest::runSpeech(); }, false},
         {"--selftest-ledger", 0,
