@@ -1,15 +1,24 @@
 #include "App/CommandLine.h"
 
+#include "Features/Inspector/Audio/MusicPrompt.h"
+#include "Features/Inspector/Audio/VoiceRunRules.h"
+#include "Platform/Clock.h"
+#include "Platform/Defaults.h"
 #include "SelfTest/CoordinatorSelfTest.h"
 #include "SelfTest/DepthSpike.h"
+#include "SelfTest/DiagRefine.h"
 #include "SelfTest/DiagRender.h"
 #include "SelfTest/EndToEndRender.h"
+#include "SelfTest/ErrorHelpSelfTest.h"
 #include "SelfTest/LedgerBoardPins.h"
+#include "SelfTest/LedgerSelfTest.h"
 #include "SelfTest/MigrationSelfTest.h"
+#include "SelfTest/MotionPromptSelfTest.h"
 #include "SelfTest/PathHealingSelfTest.h"
+#include "SelfTest/ShotPlanSelfTest.h"
+#include "SelfTest/SpeechSelfTest.h"
 #include "SelfTest/StoreBackupSelfTest.h"
 #include "SelfTest/VisionWriterPins.h"
-#include "Platform/Clock.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
 #include "Services/Composition/KenBurns/StubVideoGenerator.h"
 #include "Support/ImageLoader.h"
@@ -41,9 +50,18 @@ const QList<Row>& table()
         {"--selftest", 0, selfTest},
         {"--analyze-beats", 1, analyzeBeats, false},
         {"--diag-render", 1, diagRender},
+        {"--diag-refine", 1,
+         [](const QStringList& values) {
+             return SelfTest::runDiagRefine(values.value(0), {ClaudeConnection::saved(Defaults::standard())});
+         },
+         false},
         {"--selftest-ai", 0, selfTestAI},
         {"--selftest-migrate", 0, selfTestMigrate, false},
+        {"--selftest-speech", 0, [](const QStringList&) { return SelfTest::runSpeech(); }, false},
+        {"--selftest-ledger", 0,
+         [](const QStringList&) { return SelfTest::runLedger({MusicPrompt::priceUSD, VoiceRunRules::chargeUSD}); }, false},
         {"--selftest-coordinator", 0, selfTestCoordinator},
+        {"--selftest-shotplan", 0, [](const QStringList&) { return SelfTest::runShotPlan(); }, false},
         {"--selftest-depth", 0, DepthSpike::runRow},
         {"--selftest-parallaxclip", 0, DepthSpike::runParallaxClipRow},
         {"--selftest-parallaxcompare", 0, DepthSpike::runParallaxCompareRow},
@@ -54,6 +72,9 @@ const QList<Row>& table()
         {"--selftest-parallax", 0, DepthSpike::runParallaxRow},
         {"--selftest-backup", 0, selfTestBackup, false},
         {"--selftest-heal", 0, selfTestHeal, false},
+        {"--selftest-errors", 0,
+         [](const QStringList&) { return SelfTest::runErrorHelp(*Clock::system()); }, false},
+        {"--selftest-motionprompt", 0, [](const QStringList&) { return SelfTest::runMotionPrompt(); }, false},
         {"--diag-scan", 1, diagScan, false},
     };
     return rows;

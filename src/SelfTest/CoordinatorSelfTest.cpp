@@ -1,6 +1,7 @@
 #include "SelfTest/CoordinatorSelfTest.h"
 
 #include "Platform/Defaults.h"
+#include "SelfTest/ClipQueueChecks.h"
 #include "SelfTest/EndToEndRender.h"
 #include "SelfTest/SampleMedia.h"
 #include "SelfTest/SelfTestFrame.h"
@@ -58,8 +59,9 @@ RenderJob coordinatorJob(const QStringList& stills, const QString& folder, doubl
 // The checks run one after another between turns of the event loop; the loop ends with the status.
 class CoordinatorCheck {
 public:
-    CoordinatorCheck(RenderCoordinator& coordinator, RenderRequest request, int maxPolls)
-        : m_coordinator(coordinator), m_request(std::move(request)), m_maxPolls(maxPolls)
+    CoordinatorCheck(RenderCoordinator& coordinator, RenderRequest request, QStringList stills, int maxPolls)
+        : m_coordinator(coordinator), m_request(std::move(request)), m_stills(std::move(stills)),
+          m_maxPolls(maxPolls)
     {
     }
 
@@ -105,6 +107,8 @@ private:
         if (!check(m_coordinator.status().kind == RenderCoordinator::Status::Kind::idle,
                    QStringLiteral("dismissResult() \u2192 idle")))
             return 1;
+        if (const int status = runClipQueueChecks({m_stills}))
+            return status;
         print(QStringLiteral("Render-coordinator self-test passed."));
         return 0;
     }
@@ -117,6 +121,7 @@ private:
 
     RenderCoordinator& m_coordinator;
     RenderRequest m_request;
+    QStringList m_stills;
     int m_maxPolls;
 };
 
@@ -151,7 +156,7 @@ int runCoordinator(const CoordinatorRun& run)
     request.thumbnailTheme = request.jobsByPreset.value(preset).theme;
     request.thumbnailFolder = folder;
 
-    return CoordinatorCheck(coordinator, std::move(request), run.maxPolls).run();
+    return CoordinatorCheck(coordinator, std::move(request), stills, run.maxPolls).run();
 }
 
 }  // namespace SelfTest

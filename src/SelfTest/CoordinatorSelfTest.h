@@ -4,8 +4,8 @@
 
 // The render coordinator self-test: one real request of a two-still film through the
 // application's coordinator over the user's spend ledger (nothing is generated, so nothing is
-// spent), checking its life cycle from idle to rendering, finished with one film, and idle again.
-// Runs on the main thread's event loop, which it drives itself until the test ends. Leaves its
+// spent), checking its life cycle from idle to rendering, finished with one film, and idle again,
+// then the AI clip render queue's reconcile and credit-pause rules over the same stills. Runs on the main thread's event loop, which it drives itself until the test ends. Leaves its
 // folder "QuintaraCoordTest" with the stills and the film in the temporary directory.
 namespace SelfTest {
 

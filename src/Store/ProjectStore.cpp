@@ -81,6 +81,7 @@ ProjectStore::ProjectStore(Setup setup, bool selfTest, QObject* parent)
     , m_pinnedProfileIDs(storedPins(m_defaults))
     , m_defaultPresetID(storedDefaultPreset(m_defaults))
     , m_pathChecks(setup.pathChecks)
+    , m_readOnly(setup.readOnly)
     // The self-test store stays in the loading state for good, so no change ever saves it.
     , m_isLoading(selfTest)
 {
@@ -298,7 +299,7 @@ void ProjectStore::noteUnsavedEdit(StoreFileKind kind)
 
 void ProjectStore::scheduleSave()
 {
-    if (m_isLoading)
+    if (m_isLoading || m_readOnly)
         return;
     cancelPendingSave();
     const quint64 generation = m_saveGeneration;
@@ -534,6 +535,8 @@ QByteArray ProjectStore::encoded(StoreFileKind kind) const
 void ProjectStore::saveNow()
 {
     cancelPendingSave();
+    if (m_readOnly)
+        return;
     AppPaths::ensureStoreFolder(m_folder);
 
     // While the branding split is not on disk, its brokerages and agents are written before the

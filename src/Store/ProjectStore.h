@@ -51,6 +51,9 @@ public:
         Defaults* defaults = nullptr;   // pins and default preset; the standard settings when null
         std::shared_ptr<Clock> clock;   // the system clock when null
         PathChecks pathChecks = PathChecks::whileBuilding;
+        // Reads the files and migrates in memory, but never writes a file back: for the
+        // diagnostics that look at the user's own store beside the application.
+        bool readOnly = false;
     };
 
     // Where each store file stands in this run.
@@ -249,6 +252,7 @@ private:
     TaskHandle m_saveTask;
     TaskHandle m_healTask;
     PathChecks m_pathChecks = PathChecks::whileBuilding;
+    bool m_readOnly = false;
     quint64 m_saveGeneration = 0;  // which scheduled save may still run
     bool m_isLoading = false;
     bool m_brandCleanupSafe = false;  // learnt while loading; a store that never loaded knows no reference

@@ -1,5 +1,7 @@
 #include "SelfTest/CoordinatorSelfTest.h"
 
+#include "Support/AppPaths.h"
+
 #include "support/TempAppRoot.h"
 #include "support/TempDirScope.h"
 
@@ -42,11 +44,25 @@ TEST(CoordinatorSelfTestTest, oneRequestGoesFromIdleThroughOneFilmBackToIdle)
                              "OK: output file exists on disk",
                              "OK: overallFraction reaches 1.0",
                              QString::fromUtf8("OK: dismissResult() → idle"),
+                             "OK: reconcile: edited unit starts queued",
+                             "OK: reconcile: superseded backlog entry dropped",
+                             "OK: reconcile: replacement inherits the queued intent",
+                             "OK: reconcile: untouched unit stays queued",
+                             "OK: reconcile: idempotent on a second rebuild",
+                             "OK: reconcile: excluded shot's queued work is dropped",
+                             "OK: dry tank trips the credits breaker",
+                             "OK: paused queue stops draining (no fail-everything march)",
+                             QString::fromUtf8("OK: backlog kept .queued — no unit marked failed by the dry tank"),
+                             "OK: resumeAfterTopUp() finishes the kept backlog",
+                             "OK: breaker cleared after resume",
+                             "OK: resume clears the dry-tank error",
                              "Render-coordinator self-test passed.",
                          }));
     const QDir folder(temp.filePath(QStringLiteral("QuintaraCoordTest")));
     EXPECT_EQ(folder.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name), (QStringList{"p0.jpg", "p1.jpg"}));
     EXPECT_EQ(folder.entryList({QStringLiteral("*.mp4")}, QDir::Files).size(), 1) << "the film stays for inspection";
+    EXPECT_TRUE(QDir(AppPaths::renderCache()).entryList({QStringLiteral("*.mp4")}, QDir::Files).isEmpty())
+        << "the seeded clips are removed";
 }
 
 TEST(CoordinatorSelfTestTest, aRenderThatDoesNotFinishInTimeEndsWithItsStatus)

@@ -116,6 +116,28 @@ TEST_F(ProjectStoreMigrationsTest, beatSyncWaitsForATrustworthyListingsFileThenR
     EXPECT_FALSE(open()->projects()[0].horizontalStyle.cutOnBeats);
 }
 
+// The diagnostics' store: migrated in memory only, so the application's next launch still
+// finds its work to do and its files as they were.
+TEST_F(ProjectStoreMigrationsTest, aReadOnlyStoreMigratesInMemoryAndWritesNothingBack)
+{
+    write(QStringLiteral("projects.json"), bytes(array(QList<Project>{offBeat(QStringLiteral("Elm"))})));
+    QFile stored(file(QStringLiteral("projects.json")));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray before = stored.readAll();
+    stored.close();
+
+    ProjectStore::Setup setup{folder, &root.defaults(), clock};
+    setup.readOnly = true;
+    ProjectStore store(setup);
+    EXPECT_TRUE(store.projects()[0].horizontalStyle.cutOnBeats);
+    store.saveNow();
+
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), before);
+    EXPECT_FALSE(beatSyncDone());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("projects.json")}) << "no backup either";
+}
+
 TEST_F(ProjectStoreMigrationsTest, beatSyncWithoutListingsOnlyMarksItselfDone)
 {
     open();

@@ -249,22 +249,27 @@ std::expected<RoomAnalysis, ClaudeError> analyseRooms(const Project& project, co
     return RoomAnalysis{project.id, project.name, std::move(result->verdicts), result->answered};
 }
 
-void bookAndApply(const RoomAnalysis& analysis, ProjectStore& store, SpendLedger& ledger)
+void book(const RoomAnalysis& analysis, SpendLedger& ledger, const Clock& clock)
 {
     // A listing with nothing readable sent nothing, so it cost nothing.
-    if (analysis.answered) {
-        SpendEntry entry;
-        entry.id = QUuid::createUuid();
-        entry.projectID = analysis.projectID;
-        entry.provider = SpendProvider::anthropic;
-        entry.detail = roomAnalysisDetail;
-        entry.amountUSD = roomAnalysisUSD;
-        entry.date = store.clock()->now();
-        entry.isEstimate = true;
-        entry.listingName = analysis.listingName;
-        ledger.append(std::move(entry));
-        ledger.save();
-    }
+    if (!analysis.answered)
+        return;
+    SpendEntry entry;
+    entry.id = QUuid::createUuid();
+    entry.projectID = analysis.projectID;
+    entry.provider = SpendProvider::anthropic;
+    entry.detail = roomAnalysisDetail;
+    entry.amountUSD = roomAnalysisUSD;
+    entry.date = clock.now();
+    entry.isEstimate = true;
+    entry.listingName = analysis.listingName;
+    ledger.append(std::move(entry));
+    ledger.save();
+}
+
+void bookAndApply(const RoomAnalysis& analysis, ProjectStore& store, SpendLedger& ledger)
+{
+    book(analysis, ledger, *store.clock());
     // Applying verdicts uses nothing of a detector but its store, so a short-lived one serves.
     TagDetector(store).applyClaudeTags(analysis.projectID, analysis.verdicts);
 }

@@ -2,6 +2,7 @@
 
 #include "Models/Listing/ClaudeTaggerVerdict.h"
 #include "Models/Listing/Project.h"
+#include "Platform/Clock.h"
 #include "Services/LanguageModel/ClaudeConnection.h"
 #include "Services/LanguageModel/ClaudeError.h"
 
@@ -86,6 +87,8 @@ std::expected<RoomAnalysis, ClaudeError> analyseRooms(const Project& project, co
 // Main-thread half: books one estimated "Room analysis" entry when a request was answered, then
 // tags the stored listing's untagged and suggested items from the verdicts.
 void bookAndApply(const RoomAnalysis& analysis, ProjectStore& store, SpendLedger& ledger);
+// The booking alone, for runs that must leave the listing's tags as they are.
+void book(const RoomAnalysis& analysis, SpendLedger& ledger, const Clock& clock);
 // Both halves on the calling thread, which must be the store's and the ledger's (the main
 // thread) and may wait for the keyring and the provider: for command-line runs. A failed or
 // stopped analysis books and changes nothing. Answers the verdicts it applied.

@@ -1,6 +1,7 @@
 #include "Services/Composition/ClipPlanning/ClipMetering.h"
 
 #include "Platform/Defaults.h"
+#include "Services/Composition/ClipPlanning/ClipUnit.h"
 #include "Services/VideoGenerator/KlingQualities.h"
 
 #include <QSet>
@@ -23,6 +24,15 @@ namespace ClipMetering {
 double price(int seconds)
 {
     return KlingQualities::dollarsPerSecond(KlingQualities::current(Defaults::standard())) * seconds;
+}
+
+int billedSeconds(const ClipUnit& unit)
+{
+    if (const auto* pair = std::get_if<ClipUnit::KlingPair>(&unit.kind))
+        return pair->duration;
+    if (const auto* bRoll = std::get_if<ClipUnit::KlingBRoll>(&unit.kind))
+        return bRoll->duration;
+    return 0;
 }
 
 void noteCacheReuse(const QString& key, int seconds)

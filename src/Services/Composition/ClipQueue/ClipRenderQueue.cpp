@@ -23,15 +23,6 @@ bool isPaid(const ClipUnit& unit)
            std::holds_alternative<ClipUnit::KlingBRoll>(unit.kind);
 }
 
-int paidSeconds(const ClipUnit& unit)
-{
-    if (const auto* pair = std::get_if<ClipUnit::KlingPair>(&unit.kind))
-        return pair->duration;
-    if (const auto* bRoll = std::get_if<ClipUnit::KlingBRoll>(&unit.kind))
-        return bRoll->duration;
-    return 0;
-}
-
 // Books one clip's price in the ledger on the main thread, whichever thread the price is told
 // on. The listing's id and name are those the queue had when the unit started.
 std::function<void(double)> spendBooking(QPointer<SpendLedger> ledger, QUuid projectID,
@@ -332,7 +323,7 @@ double ClipRenderQueue::pricedCost(const ClipUnit& unit, bool force) const
         if (cache && cache->cachedClipPath(unit.cacheKey))
             return 0;
     }
-    return ClipMetering::price(paidSeconds(unit));
+    return ClipMetering::price(ClipMetering::billedSeconds(unit));
 }
 
 bool ClipRenderQueue::budgetReached() const
