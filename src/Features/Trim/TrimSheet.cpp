@@ -7,6 +7,7 @@
 #include "Features/Trim/TrimReadout.h"
 #include "Features/Trim/TrimStage.h"
 #include "Features/Trim/TrimTimeline.h"
+#include "Features/Trim/TrimToolColumn.h"
 #include "Platform/Defaults.h"
 #include "Store/ProjectStore.h"
 
@@ -153,7 +154,9 @@ TrimSheet::TrimSheet(TrimSheetModel::Listing listing, const QUuid& photoID, std:
     auto* tools = new QScrollArea(this);
     tools->setWidgetResizable(true);
     tools->setFrameShape(QFrame::NoFrame);
-    tools->setWidget(makeLengthColumn());
+    tools->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tools = new TrimToolColumn(*m_model, tools);
+    tools->setWidget(m_tools);
     auto* body = new QHBoxLayout;
     auto* column = new QVBoxLayout;
     if (isVertical(format)) {
@@ -280,46 +283,6 @@ QWidget* TrimSheet::makeTimelineBlock()
     row->addWidget(keys);
     column->addLayout(row);
     return block;
-}
-
-QWidget* TrimSheet::makeLengthColumn()
-{
-    using Mode = TrimSheetModel::LengthMode;
-    auto* column = new QWidget;
-    auto* outer = new QVBoxLayout(column);
-    outer->setContentsMargins(0, 0, 6, 0);
-    outer->setSpacing(8);
-    auto* label = new QLabel(QStringLiteral("Length"), column);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    outer->addWidget(label);
-    auto* row = new QWidget(column);
-    auto* layout = new QGridLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    outer->addWidget(row);
-    outer->addStretch(1);
-    int placed = 0;
-    auto add = [&](const QString& title, Mode mode) {
-        QPushButton* b = plainButton(title, row);
-        b->setCheckable(true);
-        b->setMinimumWidth(title == u"Auto" || title == u"Custom" ? 38 : 22);
-        connect(b, &QPushButton::clicked, this, [this, mode] {
-            if (mode.kind == Mode::Kind::custom)
-                m_model->setCustomLength(m_model->windowLength());
-            else
-                m_model->setMode(mode);
-        });
-        m_lengthButtons.append({b, mode});
-        layout->addWidget(b, placed / 5, placed % 5);
-        ++placed;
-    };
-    add(QStringLiteral("Auto"), Mode::automatic());
-    for (const double v : TrimSheetModel::presetLengths)
-        add(QStringLiteral("%1s").arg(v), Mode::fixed(v));
-    add(QStringLiteral("Custom"), Mode::custom());
-    return column;
 }
 
 QWidget* TrimSheet::makeBottomBar()
@@ -530,10 +493,8 @@ void TrimSheet::refresh()
     m_building->setVisible(m.isBuildingPreview);
     m_grab->setText(m.justGrabbed ? QStringLiteral("Added to Shoot") : QStringLiteral("Grab Frame"));
     m_grab->setEnabled(measured && !m.justGrabbed);
-    for (const auto& [b, mode] : m_lengthButtons) {
-        const bool selected = mode.kind == TrimSheetModel::LengthMode::Kind::custom ? m.mode.kind == mode.kind : m.mode == mode;
-        b->setChecked(selected);
-    }
+    if (m_tools)
+        m_tools->refresh();
 
     const QList<QUuid> ids = m.videoIDs();
     const qsizetype index = ids.indexOf(m.currentID);

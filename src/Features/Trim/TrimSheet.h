@@ -18,6 +18,7 @@ class TrimFramePlayer;
 class TrimReadout;
 class TrimStage;
 class TrimTimeline;
+class TrimToolColumn;
 class UndoManager;
 
 // Where a visit's "Trim Edits", "Reset Clip" and "Delete Clip" steps go; without both an undo
@@ -63,6 +64,7 @@ public:
     TrimTimeline* timeline() const { return m_timeline; }
     TrimStage* stage() const { return m_stage; }
     TrimFramePlayer* player() const { return m_player; }
+    TrimToolColumn* tools() const { return m_tools; }
     TrimReadout* readout(const QString& label) const;
     QPushButton* button(const QString& text) const;
 
@@ -83,7 +85,6 @@ protected:
 private:
     QWidget* makeActionRow();
     QWidget* makeTimelineBlock();
-    QWidget* makeLengthColumn();
     QWidget* makeBottomBar();
     void refresh();
     void layoutTimeline();
@@ -117,7 +118,7 @@ private:
     QPushButton* m_autoPick = nullptr;
     QLabel* m_building = nullptr;
     QPushButton* m_grab = nullptr;
-    QList<std::pair<QPushButton*, TrimSheetModel::LengthMode>> m_lengthButtons;
+    TrimToolColumn* m_tools = nullptr;
     QLabel* m_counter = nullptr;
     QPushButton* m_previous = nullptr;
     QPushButton* m_saveClose = nullptr;

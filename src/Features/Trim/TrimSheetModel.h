@@ -160,6 +160,18 @@ public:
     void setTimelineZoom(double zoom);
     void setSnapping(bool on);
 
+    // --- Tool column ---
+    static constexpr double ratePresets[] = {0.25, 0.5, 0.75, 1, 1.5, 2, 3, 4, 6, 8, 12, 16, 20, 30, 60, 120};
+    // The selected section's rate, or one section over the whole window when there are none.
+    void setSelectedRate(double rate);
+    // Removes the cut at the start of section `index`; the section before keeps its rate.
+    void removeBlade(int index);
+    // Turning an extension on makes an automatic length custom, so the part it repeats stays put.
+    void setExtendMode(ClipExtendMode mode);
+    // A tool changed the sheet's state: the view follows, and when the change `retimed` what the
+    // edited preview plays, that preview rebuilds after a pause.
+    void toolEdited(bool retimed = true);
+
     // --- Timeline gestures (x in timeline points, 0 at the clip start, `width` at its end) ---
     void tapTimeline(double x, double width);
     void dragWindow(QPointF start, double dx, double width);
