@@ -115,6 +115,13 @@ void TrimFramePlayer::seek(double seconds, std::function<void()> done)
     }
 }
 
+void TrimFramePlayer::setLookHook(LookHook hook)
+{
+    m_look = hook ? std::make_shared<const LookHook>(std::move(hook)) : nullptr;
+    ++m_lookNumber;
+    requestFrame();
+}
+
 void TrimFramePlayer::finishSeeks(int upTo)
 {
     QList<std::function<void()>> due;
@@ -182,11 +189,20 @@ void TrimFramePlayer::requestFrame()
     request.maxSize = QSize(stageFramePixels, stageFramePixels);
     const QString path = m_path;
     const int number = m_requested;
+    const int lookNumber = m_lookNumber;
     m_decode = Tasks::shared().run(
-        [decoder = m_decoder, path, request](std::stop_token) { return decoder->decode(path, request); }, this,
-        [this, number](TrimDecodedFrame decoded) {
+        [decoder = m_decoder, path, request, look = m_look](std::stop_token) {
+            TrimDecodedFrame decoded = decoder->decode(path, request);
+            if (look && *look && !decoded.image.isNull())
+                decoded.image = (*look)(decoded.image, decoded.seconds);
+            return decoded;
+        },
+        this, [this, number, lookNumber](TrimDecodedFrame decoded) {
             m_decoding = false;
-            if (!decoded.image.isNull()) {
+            // A frame made with a look since replaced is not shown; the redraw is on its way.
+            if (lookNumber != m_lookNumber)
+                m_wantsFrame = true;
+            else if (!decoded.image.isNull()) {
                 m_frame = decoded.image;
                 m_shownSource = decoded.seconds;
                 emit frameChanged(m_frame);

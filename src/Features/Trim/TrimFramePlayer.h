@@ -44,6 +44,12 @@ public:
     // One tick of play, as the timer gives it; for drivers that step the player themselves.
     void advance();
 
+    // Runs on the worker over every decoded frame with its source time; it must hold only what
+    // it was made with. A new hook redraws the frame on show, and frames made with the one it
+    // replaced are never shown. Empty: frames as decoded.
+    using LookHook = std::function<QImage(const QImage& frame, double sourceSeconds)>;
+    void setLookHook(LookHook hook);
+
 signals:
     void frameChanged(const QImage& frame);
     // The position moved while playing, in the shown item's time.
@@ -68,6 +74,8 @@ private:
     bool m_decoding = false;
     bool m_wantsFrame = false;
     int m_requested = 0;
+    std::shared_ptr<const LookHook> m_look;
+    int m_lookNumber = 0;
     QList<std::pair<int, std::function<void()>>> m_seekWaiters;
     int m_sourceNumber = 0;
     TaskHandle m_probe;

@@ -8,6 +8,7 @@
 #include "Features/Trim/TrimStage.h"
 #include "Features/Trim/TrimTimeline.h"
 #include "Features/Trim/TrimToolColumn.h"
+#include "Features/Trim/TrimLiveLook.h"
 #include "Platform/Defaults.h"
 #include "Store/ProjectStore.h"
 
@@ -155,6 +156,15 @@ TrimSheet::TrimSheet(TrimSheetModel::Listing listing, const QUuid& photoID, std:
     tools->setWidgetResizable(true);
     tools->setFrameShape(QFrame::NoFrame);
     tools->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lookDebounce = new QTimer(this);
+    m_lookDebounce->setSingleShot(true);
+    m_lookDebounce->setInterval(250);
+    connect(m_lookDebounce, &QTimer::timeout, this, [this] {
+        if (!m_look || m_look->neutral())
+            m_player->setLookHook({});
+        else
+            m_player->setLookHook([look = m_look](const QImage& frame, double at) { return look->apply(frame, at); });
+    });
     m_tools = new TrimToolColumn(*m_model, tools);
     tools->setWidget(m_tools);
     auto* body = new QHBoxLayout;
@@ -445,6 +455,19 @@ void TrimSheet::layoutTimeline()
     m_timelineArea->setHorizontalScrollBarPolicy(m_model->timelineZoom > 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
+void TrimSheet::followLook()
+{
+    if (!m_lookDebounce)
+        return;
+    TrimLiveLook look = TrimLiveLook::of(*m_model);
+    if (m_look && *m_look == look)
+        return;
+    const bool wasNeutral = !m_look || m_look->neutral();
+    m_look = std::make_shared<const TrimLiveLook>(std::move(look));
+    if (!(wasNeutral && m_look->neutral()))
+        m_lookDebounce->start();
+}
+
 void TrimSheet::refresh()
 {
     const TrimSheetModel& m = *m_model;
@@ -495,6 +518,7 @@ void TrimSheet::refresh()
     m_grab->setEnabled(measured && !m.justGrabbed);
     if (m_tools)
         m_tools->refresh();
+    followLook();
 
     const QList<QUuid> ids = m.videoIDs();
     const qsizetype index = ids.indexOf(m.currentID);

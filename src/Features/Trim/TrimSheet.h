@@ -19,6 +19,8 @@ class TrimReadout;
 class TrimStage;
 class TrimTimeline;
 class TrimToolColumn;
+class QTimer;
+struct TrimLiveLook;
 class UndoManager;
 
 // Where a visit's "Trim Edits", "Reset Clip" and "Delete Clip" steps go; without both an undo
@@ -87,6 +89,7 @@ private:
     QWidget* makeTimelineBlock();
     QWidget* makeBottomBar();
     void refresh();
+    void followLook();
     void layoutTimeline();
     void confirmDelete();
 
@@ -119,6 +122,9 @@ private:
     QLabel* m_building = nullptr;
     QPushButton* m_grab = nullptr;
     TrimToolColumn* m_tools = nullptr;
+    // The look the picture wears follows the tools a quarter second after the last change.
+    QTimer* m_lookDebounce = nullptr;
+    std::shared_ptr<const TrimLiveLook> m_look;
     QLabel* m_counter = nullptr;
     QPushButton* m_previous = nullptr;
     QPushButton* m_saveClose = nullptr;

@@ -1,5 +1,7 @@
 #include "App/TrimDemo.h"
 #include "Features/Trim/TrimFramePlayer.h"
+#include "Features/Trim/TrimLiveLook.h"
+#include "TrimFakes.h"
 #include "Platform/MediaProbe.h"
 #include "support/TempAppRoot.h"
 
@@ -8,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -133,4 +137,47 @@ TEST(TrimFramePlayerTest, playbackRunsAtItsRateShowsFallingFramesBackwardsAndSto
     }
     EXPECT_NEAR(ticks * 2.0 / TrimFramePlayer::ticksPerSecond, TrimPreview::editedDuration(s), 0.1);
     EXPECT_NEAR(bench.player.currentTime(), TrimPreview::editedDuration(s), 1e-9);
+}
+
+TEST(TrimFramePlayerTest, aLookHookRedrawsTheFrameAndFramesOfAReplacedHookNeverShow)
+{
+    PlayerBench bench;
+    bench.seekAndShow(1);
+    const auto marking = [](int mark, int delayMs) {
+        return [mark, delayMs](const QImage& frame, double) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            QImage marked = frame.convertToFormat(QImage::Format_ARGB32);
+            marked.setPixel(0, 0, qRgb(mark, 0, 0));
+            return marked;
+        };
+    };
+    QList<int> shown;
+    QObject::connect(&bench.player, &TrimFramePlayer::frameChanged, [&](const QImage& f) { shown << qRed(f.pixel(0, 0)); });
+    bench.player.setLookHook(marking(10, 150));
+    bench.player.setLookHook(marking(200, 0));
+    EXPECT_TRUE(PlayerBench::until([&] { return shown.contains(200); }));
+    EXPECT_FALSE(shown.contains(10));
+}
+
+TEST(TrimLiveLookTest, anUntouchedSheetLeavesFramesAloneAndALookIsAppliedCappedInSize)
+{
+    TrimFakes::Bench bench;
+    TrimSheetModel& m = bench.loaded();
+    QImage grey(1920, 1080, QImage::Format_ARGB32);
+    grey.fill(qRgb(100, 100, 100));
+    EXPECT_TRUE(TrimLiveLook::of(m).neutral());
+    EXPECT_EQ(TrimLiveLook::of(m).apply(grey, 1).cacheKey(), grey.cacheKey());
+    m.light.exposureEV = 1;
+    const TrimLiveLook look = TrimLiveLook::of(m);
+    ASSERT_FALSE(look.neutral());
+    const QImage brighter = look.apply(grey, 1);
+    EXPECT_EQ(brighter.width(), TrimLiveLook::maxPixels);
+    EXPECT_GT(qRed(brighter.pixel(640, 360)), 130);
+    // The blur belongs to the look only while a section is fast.
+    m.light = ClipLight{};
+    m.rampBlur = 0.5;
+    m.sections = {{m.inPoint, 0.5}};
+    EXPECT_TRUE(TrimLiveLook::of(m).neutral());
+    m.sections = {{m.inPoint, 3}};
+    EXPECT_FALSE(TrimLiveLook::of(m).neutral());
 }
