@@ -9,6 +9,7 @@
 #include "Features/Trim/TrimTimeline.h"
 #include "Features/Trim/TrimToolColumn.h"
 #include "Features/Trim/TrimLiveLook.h"
+#include "Features/Trim/TrimDropperOverlay.h"
 #include "Platform/Defaults.h"
 #include "Store/ProjectStore.h"
 
@@ -196,6 +197,7 @@ TrimSheet::TrimSheet(TrimSheetModel::Listing listing, const QUuid& photoID, std:
     layout->addLayout(body, 1);
     layout->addWidget(makeBottomBar());
 
+    m_dropper = new TrimDropperOverlay(*m_model, this);
     setMinimumSize(isVertical(format) ? 880 : 1180, 620);
     resize(isVertical(format) ? 980 : 1360, 840);
     refresh();
@@ -446,6 +448,8 @@ void TrimSheet::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layoutTimeline();
+    if (m_dropper && m_dropper->isVisible())
+        m_dropper->follow();
 }
 
 void TrimSheet::layoutTimeline()
@@ -518,6 +522,8 @@ void TrimSheet::refresh()
     m_grab->setEnabled(measured && !m.justGrabbed);
     if (m_tools)
         m_tools->refresh();
+    if (m_dropper)
+        m_dropper->follow();
     followLook();
 
     const QList<QUuid> ids = m.videoIDs();

@@ -19,6 +19,7 @@ class TrimReadout;
 class TrimStage;
 class TrimTimeline;
 class TrimToolColumn;
+class TrimDropperOverlay;
 class QTimer;
 struct TrimLiveLook;
 class UndoManager;
@@ -67,6 +68,7 @@ public:
     TrimStage* stage() const { return m_stage; }
     TrimFramePlayer* player() const { return m_player; }
     TrimToolColumn* tools() const { return m_tools; }
+    TrimDropperOverlay* dropper() const { return m_dropper; }
     TrimReadout* readout(const QString& label) const;
     QPushButton* button(const QString& text) const;
 
@@ -122,6 +124,7 @@ private:
     QLabel* m_building = nullptr;
     QPushButton* m_grab = nullptr;
     TrimToolColumn* m_tools = nullptr;
+    TrimDropperOverlay* m_dropper = nullptr;
     // The look the picture wears follows the tools a quarter second after the last change.
     QTimer* m_lookDebounce = nullptr;
     std::shared_ptr<const TrimLiveLook> m_look;

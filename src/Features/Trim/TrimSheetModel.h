@@ -171,6 +171,12 @@ public:
     // A tool changed the sheet's state: the view follows, and when the change `retimed` what the
     // edited preview plays, that preview rebuilds after a pause.
     void toolEdited(bool retimed = true);
+    // The eyedropper: the frame at the playhead comes up to be clicked (dropped when the sheet
+    // has moved to another clip meanwhile); a click inside it, in unit coordinates from the top
+    // left, samples the neutral there. Either way the frame goes.
+    void armDropper();
+    void pickNeutral(QPointF unit);
+    void cancelDropper();
 
     // --- Timeline gestures (x in timeline points, 0 at the clip start, `width` at its end) ---
     void tapTimeline(double x, double width);
@@ -276,6 +282,7 @@ public:
     bool showDeleteConfirm = false;
     bool isPicking = false;
     bool justGrabbed = false;
+    QImage dropperFrame;
 
 private:
     const Project* listing() const;

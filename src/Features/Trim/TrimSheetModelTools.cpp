@@ -1,5 +1,7 @@
 #include "Features/Trim/TrimSheetModel.h"
 
+#include "Services/Composition/MediaTools/ClipEffects.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -50,4 +52,42 @@ void TrimSheetModel::toolEdited(bool retimed)
     if (retimed)
         scheduleEditedRebuild(true);
     changed();
+}
+
+void TrimSheetModel::armDropper()
+{
+    const std::optional<ProjectPhoto> photo = currentPhoto();
+    TrimAnalyser* analyser = m_services.analyser;
+    TrimScheduler* scheduler = m_services.scheduler;
+    if (!photo || !analyser || !scheduler || !(duration > 0))
+        return;
+    const QString path = photo->path;
+    const double at = std::isfinite(playheadTime) ? std::max(playheadTime, 0.0) : 0.0;
+    const QUuid id = currentID;
+    const int number = m_loadNumber;
+    std::weak_ptr<bool> alive = m_alive;
+    scheduler->background([=, this] {
+        const QImage frame = analyser->frame(path, at, 1400);
+        scheduler->toMain([=, this] {
+            if (alive.expired() || !stillLoading(id, number) || frame.isNull())
+                return;
+            dropperFrame = frame;
+            changed();
+        });
+    });
+}
+
+void TrimSheetModel::pickNeutral(QPointF unit)
+{
+    if (dropperFrame.isNull() || unit.x() < 0 || unit.x() > 1 || unit.y() < 0 || unit.y() > 1)
+        return;
+    if (const auto colour = ClipEffects::sampleColor(dropperFrame, unit))
+        wbSample = *colour;
+    cancelDropper();
+}
+
+void TrimSheetModel::cancelDropper()
+{
+    dropperFrame = QImage();
+    toolEdited(false);
 }

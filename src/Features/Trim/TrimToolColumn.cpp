@@ -437,6 +437,9 @@ QWidget* TrimToolColumn::makeColor()
     QVBoxLayout* layout = toolContent(content);
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
+    QPushButton* dropper = toolButton(QStringLiteral("White Balance"), content);
+    connect(dropper, &QPushButton::clicked, content, [this] { m_model.armDropper(); });
+    row->addWidget(dropper);
     QLabel* sampled = new QLabel(QStringLiteral("✓"), content);
     sampled->setStyleSheet(QStringLiteral("color: #34c759;"));
     QPushButton* reset = toolButton(QStringLiteral("Reset"), content);
@@ -457,6 +460,7 @@ QWidget* TrimToolColumn::makeColor()
                  [this] { return m_model.wbTint; }, [this](double v) { m_model.wbTint = v; m_model.toolEdited(false); },
                  [](double v) { return Summary::tintText(v); });
     follow(content, [=, this] {
+        dropper->setEnabled(m_model.duration > 0);
         sampled->setVisible(m_model.wbSample.has_value());
         reset->setVisible(m_model.currentWhiteBalance().has_value());
     });

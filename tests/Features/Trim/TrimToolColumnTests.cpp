@@ -1,16 +1,21 @@
 #include "Features/Shared/ToolSection.h"
 #include "Features/Shared/ToolSectionHeader.h"
+#include "Features/Trim/TrimDropperOverlay.h"
 #include "Features/Trim/TrimSheet.h"
 #include "Features/Trim/TrimToolColumn.h"
 #include "TrimFakes.h"
+#include "support/ScreenshotMatch.h"
 #include "support/StoreFixtures.h"
+#include "support/WidgetShot.h"
 #include "support/TempAppRoot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QDir>
 #include <QSlider>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -179,4 +184,51 @@ TEST(TrimToolColumnTest, theControlsEditTheSheetStateAndTheEditedPreviewFollows)
     m.toolEdited();
     EXPECT_FALSE(time->summary().contains(QStringLiteral("freeze")));
     EXPECT_TRUE(bench.section("Light")->header()->summary().contains(QStringLiteral("+0.75 EV")));
+}
+
+TEST(TrimToolEditsTest, theEyedropperSamplesInsideItsFrameAndALateFrameForAnotherClipIsDropped)
+{
+    TrimFakes::Bench bench;
+    TrimSheetModel& m = bench.loaded();
+    m.playheadTime = 2;
+    m.armDropper();
+    bench.settle();
+    ASSERT_FALSE(m.dropperFrame.isNull());
+    EXPECT_EQ(bench.analyser.frames.back(), 2);
+    EXPECT_EQ(m.dropperFrame.width(), 1400);
+    m.pickNeutral({1.2, 0.5});
+    EXPECT_FALSE(m.dropperFrame.isNull()) << "a click beside the picture keeps the dropper open";
+    m.pickNeutral({0.5, 0.5});
+    EXPECT_TRUE(m.dropperFrame.isNull());
+    ASSERT_TRUE(m.wbSample.has_value());
+    EXPECT_NEAR((*m.wbSample)[0], QColor(Qt::gray).redF(), 0.01);
+    EXPECT_TRUE(m.currentWhiteBalance().has_value());
+
+    m.armDropper();
+    m.setCurrentID(bench.project.photos[1].id);
+    bench.settle();
+    EXPECT_TRUE(m.dropperFrame.isNull());
+}
+
+TEST(TrimToolColumnTest, theEyedropperOverlayLooksAsItDidAndAClickOnThePictureSamples)
+{
+    ToolSheet bench;
+    bench.sheet->resize(bench.sheet->minimumSize());
+    TrimSheetModel& m = bench.sheet->model();
+    QImage ramp(320, 180, QImage::Format_ARGB32);
+    for (int x = 0; x < ramp.width(); ++x)
+        for (int y = 0; y < ramp.height(); ++y)
+            ramp.setPixelColor(x, y, QColor::fromHsv(x, 120, 100 + y / 2));
+    m.dropperFrame = ramp;
+    m.toolEdited(false);
+    QCoreApplication::processEvents();
+    TrimDropperOverlay* overlay = bench.sheet->dropper();
+    ASSERT_TRUE(overlay->isVisible());
+    EXPECT_TRUE(matchesScreenshot(widgetShot(*overlay, QColor(40, 40, 40)),
+                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/TrimDropperOverlay.png"))));
+    const QRectF picture = overlay->pictureRect();
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, picture.topLeft().toPoint() + QPoint(int(picture.width() / 4), 10));
+    EXPECT_FALSE(overlay->isVisible());
+    ASSERT_TRUE(m.wbSample.has_value());
+    EXPECT_EQ(bench.section("Color")->header()->summary(), "6500K");
 }
