@@ -3,13 +3,17 @@
 #include "Features/Shared/DoubleClickReset.h"
 #include "Features/Shared/FaintDivider.h"
 #include "Features/Shared/ToolSection.h"
+#include "Features/Shared/NameInputSheet.h"
+#include "Features/Trim/TrimLensPresets.h"
 #include "Features/Trim/TrimSheetModel.h"
+#include "Platform/Defaults.h"
 #include "Features/Trim/TrimToolSummary.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -424,8 +428,44 @@ QWidget* TrimToolColumn::makeLens()
                      [this, f = r.field](double v) { m_model.lens.*f = v; m_model.toolEdited(false); },
                      [k = r.kind](double v) { return Summary::lookValueText(k, v); });
     }
+    auto* presetsRow = new QHBoxLayout;
+    QPushButton* presets = toolButton(QStringLiteral("Presets"), content);
+    auto* menu = new QMenu(presets);
+    presets->setMenu(menu);
+    connect(menu, &QMenu::aboutToShow, content, [this, menu, content] {
+        menu->clear();
+        const auto stored = TrimLensPresets::read(Defaults::standard());
+        for (const auto& [name, lens] : stored) {
+            // Names are the user's own: shown as they are, never as markup or mnemonics.
+            QAction* apply = menu->addAction(QString(name).replace(u'&', QStringLiteral("&&")));
+            connect(apply, &QAction::triggered, content, [this, lens] { m_model.lens = lens; m_model.toolEdited(false); });
+        }
+        if (!stored.isEmpty())
+            menu->addSeparator();
+        QAction* save = menu->addAction(QStringLiteral("Save Current as Preset…"));
+        save->setEnabled(m_model.currentLens().has_value());
+        connect(save, &QAction::triggered, content, [this, content] {
+            auto* sheet = new NameInputSheet(QStringLiteral("Save Lens Preset"), QStringLiteral("Name (e.g. DJI 24mm interior)"),
+                                             QString(), [this](const QString& name) {
+                                                 TrimLensPresets::save(Defaults::standard(), name, m_model.currentLens());
+                                             }, content->window());
+            sheet->setAttribute(Qt::WA_DeleteOnClose);
+            sheet->open();
+        });
+        if (!stored.isEmpty()) {
+            QMenu* remove = menu->addMenu(QStringLiteral("Delete Preset"));
+            for (const auto& entry : stored) {
+                const QString name = entry.first;
+                QAction* gone = remove->addAction(QString(name).replace(u'&', QStringLiteral("&&")));
+                connect(gone, &QAction::triggered, content, [name] { TrimLensPresets::remove(Defaults::standard(), name); });
+            }
+        }
+    });
     QPushButton* reset = toolButton(QStringLiteral("Reset Lens"), content);
-    layout->addWidget(reset, 0, Qt::AlignRight);
+    presetsRow->addWidget(presets);
+    presetsRow->addStretch(1);
+    presetsRow->addWidget(reset);
+    layout->addLayout(presetsRow);
     connect(reset, &QPushButton::clicked, content, [this] { m_model.lens = ClipLens{}; m_model.toolEdited(false); });
     follow(content, [=, this] { reset->setVisible(m_model.currentLens().has_value()); });
     return content;
