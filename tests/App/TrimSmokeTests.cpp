@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 
 namespace DesktopSmoke {
 namespace {
@@ -95,6 +96,77 @@ TEST_F(TrimSmokeTest, aClipTrimmedInItsWindowIsSavedAndCtrlZInTheMainWindowPutsI
         saved = storedClip(home.path(), QStringLiteral("1 kitchen.mp4"));
         return saved && !saved->contains(QStringLiteral("trimLength"));
     })) << "Ctrl+Z in the main window restores the clip as it was";
+    EXPECT_EQ(session->quit(), 0) << session->errors().toStdString();
+}
+
+TEST_F(TrimSmokeTest, twiceTheSpeedChosenInTheToolsPlaysEditedAndIsSavedAsASection)
+{
+    const QString shoot = shootFolder(QStringLiteral("Harbor Shoot"), {});
+    MediaFixtures::ClipOptions clip;
+    clip.size = QSize(160, 90);
+    clip.seconds = 6;
+    clip.audioSampleRate = 0;
+    ASSERT_FALSE(MediaFixtures::writeClip(QDir(shoot).filePath(QStringLiteral("1 kitchen.mp4")), clip).isEmpty());
+    const auto session = start();
+    ASSERT_TRUE(session->started());
+    const AtSpiClient& bus = session->bus();
+    ASSERT_TRUE(makeListingFrom(*session, shoot));
+    session->activate();
+    bus.pressKeys(QStringLiteral("Ctrl+3"));
+
+    const auto tile = session->waitFor([&] {
+        return bus.find(session->window(), [&](const AtSpiClient::Node& node) {
+            return bus.name(node).startsWith(QStringLiteral("Video 1 kitchen.mp4")) && bus.role(node) != QStringLiteral("menu item");
+        });
+    });
+    ASSERT_TRUE(tile) << describe(*session, session->window()).toStdString();
+    bus.click(bus.extents(*tile).center(), 3);
+    const auto item = popupMenuItem(*session, QStringLiteral("Trim Clip\u2026"));
+    ASSERT_TRUE(item) << "the clip's menu offers its trim window";
+    session->click(*item);
+
+    std::optional<AtSpiClient::Node> window;
+    ASSERT_TRUE(session->waitUntil([&] {
+        for (const AtSpiClient::Node& top : session->topLevels()) {
+            if (bus.name(top) == QStringLiteral("Trim Clip"))
+                window = top;
+        }
+        return window.has_value();
+    })) << "a Trim Clip window opens";
+    // Measured: the readouts show once the clip's length is known.
+    const auto in = session->waitFor([&] { return bus.find(*window, [&](const AtSpiClient::Node& n) { return bus.name(n) == QStringLiteral("In"); }); });
+    ASSERT_TRUE(in) << describe(*session, *window).toStdString();
+    ASSERT_TRUE(session->waitUntil([&] { return bus.showing(*in); }));
+    const auto stage = bus.find(*window, [&](const AtSpiClient::Node& n) { return bus.name(n) == QStringLiteral("Clip preview"); });
+    ASSERT_TRUE(stage);
+    bus.click(bus.extents(*stage).center());
+
+    // The Speed menu of the tool column, the only menu open at first, reads its choice 1×; two
+    // items down is 2×.
+    const auto speed = bus.find(*window, [&](const AtSpiClient::Node& n) {
+        return bus.name(n) == QStringLiteral("1×") && bus.role(n) == QStringLiteral("combo box");
+    });
+    ASSERT_TRUE(speed) << describe(*session, *window).toStdString();
+    bus.click(bus.extents(*speed).center());
+    QThread::msleep(400);
+    bus.pressKeys(QStringLiteral("Down"));
+    bus.pressKeys(QStringLiteral("Down"));
+    bus.pressKeys(QStringLiteral("Return"));
+    const auto play = bus.find(*window, [&](const AtSpiClient::Node& n) { return bus.name(n) == QStringLiteral("Play"); });
+    ASSERT_TRUE(play);
+    session->click(*play);
+    QThread::msleep(600);
+    bus.click(bus.extents(*stage).center());
+    bus.pressKeys(QStringLiteral("Return"));
+    std::optional<QJsonObject> saved;
+    EXPECT_TRUE(session->waitUntil([&] {
+        saved = storedClip(home.path(), QStringLiteral("1 kitchen.mp4"));
+        return saved && saved->contains(QStringLiteral("speedSections"));
+    })) << "the speed section reaches the listing file";
+    ASSERT_TRUE(saved);
+    const QJsonArray sections = saved->value(QStringLiteral("speedSections")).toArray();
+    ASSERT_EQ(sections.size(), 1);
+    EXPECT_EQ(sections.first().toObject().value(QStringLiteral("rate")).toDouble(), 2);
     EXPECT_EQ(session->quit(), 0) << session->errors().toStdString();
 }
 

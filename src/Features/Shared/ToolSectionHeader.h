@@ -20,6 +20,7 @@ public:
     QFont titleFont() const;
     bool showsDot() const { return !m_expanded && m_active; }
     bool showsSummary() const { return !m_expanded && !m_summary.isEmpty(); }
+    const QString& summary() const { return m_summary; }
     QColor dotColor() const;
     double chevronAngle() const { return m_angle; }
 

@@ -6,18 +6,52 @@
 
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
 namespace {
 
-constexpr int playerTickMs = 66;
 constexpr int stageFramePixels = 960;
 
+struct TrimDecodedFrame {
+    QImage image;
+    double seconds = 0;
+};
+
 }  // namespace
+
+// The open reader of the file on show; only one decode uses it at a time, and a task still
+// running when the player goes keeps it alive.
+struct TrimFramePlayer::Decoder {
+    std::mutex lock;
+    QString path;
+    std::unique_ptr<MediaFrameReader> reader;
+
+    TrimDecodedFrame decode(const QString& file, const MediaFrameRequest& request)
+    {
+        const std::lock_guard hold(lock);
+        if (!reader || path != file) {
+            reader.reset();
+            path = file;
+            auto opened = MediaFrameReader::open(file);
+            if (!opened)
+                return {};
+            reader = std::move(*opened);
+        }
+        auto image = reader->frame(request);
+        if (!image)
+            return {};
+        return {*image, reader->pickedSeconds()};
+    }
+};
 
 TrimFramePlayer::TrimFramePlayer(QObject* parent)
     : QObject(parent)
     , m_timer(new QTimer(this))
+    , m_decoder(std::make_shared<Decoder>())
 {
-    m_timer->setInterval(playerTickMs);
+    m_timer->setInterval(1000 / ticksPerSecond);
     connect(m_timer, &QTimer::timeout, this, &TrimFramePlayer::advance);
 }
 
@@ -71,14 +105,39 @@ void TrimFramePlayer::showPrepared()
 
 void TrimFramePlayer::seek(double seconds, std::function<void()> done)
 {
-    m_time = std::max(seconds, 0.0);
+    m_time = std::isfinite(seconds) ? std::max(seconds, 0.0) : 0.0;
     requestFrame();
-    QTimer::singleShot(0, this, std::move(done));
+    if (done) {
+        if (m_path.isEmpty())
+            QTimer::singleShot(0, this, std::move(done));
+        else
+            m_seekWaiters.append({m_requested, std::move(done)});
+    }
+}
+
+void TrimFramePlayer::setLookHook(LookHook hook)
+{
+    m_look = hook ? std::make_shared<const LookHook>(std::move(hook)) : nullptr;
+    ++m_lookNumber;
+    requestFrame();
+}
+
+void TrimFramePlayer::finishSeeks(int upTo)
+{
+    QList<std::function<void()>> due;
+    m_seekWaiters.removeIf([&](auto& w) {
+        if (w.first > upTo)
+            return false;
+        due.append(std::move(w.second));
+        return true;
+    });
+    for (auto& done : due)
+        done();
 }
 
 void TrimFramePlayer::play(double rate)
 {
-    m_rate = rate;
+    m_rate = std::isfinite(rate) ? std::clamp(rate, -maxRate, maxRate) : 0;
     if (rate != 0)
         m_timer->start();
     else
@@ -98,7 +157,7 @@ double TrimFramePlayer::itemDuration() const
 void TrimFramePlayer::advance()
 {
     const double end = itemDuration();
-    m_time += m_rate * playerTickMs / 1000.0;
+    m_time += m_rate / ticksPerSecond;
     if (m_time <= 0 || (end > 0 && m_time >= end)) {
         m_time = std::clamp(m_time, 0.0, std::max(end, 0.0));
         pause();
@@ -114,8 +173,11 @@ double TrimFramePlayer::sourceSeconds() const
 
 void TrimFramePlayer::requestFrame()
 {
-    if (m_path.isEmpty())
+    ++m_requested;
+    if (m_path.isEmpty()) {
+        finishSeeks(m_requested);
         return;
+    }
     if (m_decoding) {
         m_wantsFrame = true;
         return;
@@ -126,18 +188,28 @@ void TrimFramePlayer::requestFrame()
     request.seconds = sourceSeconds();
     request.maxSize = QSize(stageFramePixels, stageFramePixels);
     const QString path = m_path;
+    const int number = m_requested;
+    const int lookNumber = m_lookNumber;
     m_decode = Tasks::shared().run(
-        [path, request](std::stop_token) {
-            const auto image = Media::grabFrame(path, request);
-            return image ? *image : QImage();
+        [decoder = m_decoder, path, request, look = m_look](std::stop_token) {
+            TrimDecodedFrame decoded = decoder->decode(path, request);
+            if (look && *look && !decoded.image.isNull())
+                decoded.image = (*look)(decoded.image, decoded.seconds);
+            return decoded;
         },
-        this, [this](QImage image) {
+        this, [this, number, lookNumber](TrimDecodedFrame decoded) {
             m_decoding = false;
-            if (!image.isNull()) {
-                m_frame = image;
+            // A frame made with a look since replaced is not shown; the redraw is on its way.
+            if (lookNumber != m_lookNumber)
+                m_wantsFrame = true;
+            else if (!decoded.image.isNull()) {
+                m_frame = decoded.image;
+                m_shownSource = decoded.seconds;
                 emit frameChanged(m_frame);
             }
             if (m_wantsFrame)
                 requestFrame();
+            else
+                finishSeeks(number);
         });
 }

@@ -6,14 +6,18 @@
 #include <QImage>
 #include <QObject>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QTimer;
 
-// The least player: it shows the decoded frame at its position, of the raw footage or of the
-// edited clip (the source frame the edit shows there), and moves its position at the rate it
-// plays at in steps of its own timer. Decoding runs on the worker pool, one frame at a time,
-// the latest asked-for frame next. Main thread.
+// The trim sheet's player on the media layer: it shows the decoded frame at its position, of the
+// raw footage or of the edited clip (the source frame the edit shows there), and moves its
+// position at its rate (-8 to 8) by 1/30 s of play every tick of its own timer, so its time
+// never follows the wall clock. One reader per file stays open on the worker pool, one frame at
+// a time, the latest asked-for frame next, so forward play decodes on instead of seeking each
+// frame. A seek completes once the frame at its time is on show. Main thread.
 class TrimFramePlayer : public QObject, public TrimPlayer {
     Q_OBJECT
 public:
@@ -29,8 +33,22 @@ public:
     double itemDuration() const override;
     double currentTime() const override { return m_time; }
 
+    static constexpr double maxRate = 8;
+    static constexpr int ticksPerSecond = 30;
+
     bool isPlaying() const { return m_rate != 0; }
+    double rate() const { return m_rate; }
     const QImage& frame() const { return m_frame; }
+    // The source time of the frame on show; none before the first.
+    std::optional<double> shownSourceTime() const { return m_shownSource; }
+    // One tick of play, as the timer gives it; for drivers that step the player themselves.
+    void advance();
+
+    // Runs on the worker over every decoded frame with its source time; it must hold only what
+    // it was made with. A new hook redraws the frame on show, and frames made with the one it
+    // replaced are never shown. Empty: frames as decoded.
+    using LookHook = std::function<QImage(const QImage& frame, double sourceSeconds)>;
+    void setLookHook(LookHook hook);
 
 signals:
     void frameChanged(const QImage& frame);
@@ -38,8 +56,9 @@ signals:
     void ticked(double itemTime);
 
 private:
-    void advance();
+    struct Decoder;
     void requestFrame();
+    void finishSeeks(int upTo);
     double sourceSeconds() const;
 
     QString m_path;
@@ -50,8 +69,14 @@ private:
     double m_rate = 0;
     QTimer* m_timer = nullptr;
     QImage m_frame;
+    std::optional<double> m_shownSource;
+    std::shared_ptr<Decoder> m_decoder;
     bool m_decoding = false;
     bool m_wantsFrame = false;
+    int m_requested = 0;
+    std::shared_ptr<const LookHook> m_look;
+    int m_lookNumber = 0;
+    QList<std::pair<int, std::function<void()>>> m_seekWaiters;
     int m_sourceNumber = 0;
     TaskHandle m_probe;
     TaskHandle m_decode;

@@ -7,6 +7,9 @@
 #include "Features/Trim/TrimReadout.h"
 #include "Features/Trim/TrimStage.h"
 #include "Features/Trim/TrimTimeline.h"
+#include "Features/Trim/TrimToolColumn.h"
+#include "Features/Trim/TrimLiveLook.h"
+#include "Features/Trim/TrimDropperOverlay.h"
 #include "Platform/Defaults.h"
 #include "Store/ProjectStore.h"
 
@@ -153,7 +156,18 @@ TrimSheet::TrimSheet(TrimSheetModel::Listing listing, const QUuid& photoID, std:
     auto* tools = new QScrollArea(this);
     tools->setWidgetResizable(true);
     tools->setFrameShape(QFrame::NoFrame);
-    tools->setWidget(makeLengthColumn());
+    tools->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lookDebounce = new QTimer(this);
+    m_lookDebounce->setSingleShot(true);
+    m_lookDebounce->setInterval(250);
+    connect(m_lookDebounce, &QTimer::timeout, this, [this] {
+        if (!m_look || m_look->neutral())
+            m_player->setLookHook({});
+        else
+            m_player->setLookHook([look = m_look](const QImage& frame, double at) { return look->apply(frame, at); });
+    });
+    m_tools = new TrimToolColumn(*m_model, tools);
+    tools->setWidget(m_tools);
     auto* body = new QHBoxLayout;
     auto* column = new QVBoxLayout;
     if (isVertical(format)) {
@@ -183,6 +197,7 @@ TrimSheet::TrimSheet(TrimSheetModel::Listing listing, const QUuid& photoID, std:
     layout->addLayout(body, 1);
     layout->addWidget(makeBottomBar());
 
+    m_dropper = new TrimDropperOverlay(*m_model, this);
     setMinimumSize(isVertical(format) ? 880 : 1180, 620);
     resize(isVertical(format) ? 980 : 1360, 840);
     refresh();
@@ -280,46 +295,6 @@ QWidget* TrimSheet::makeTimelineBlock()
     row->addWidget(keys);
     column->addLayout(row);
     return block;
-}
-
-QWidget* TrimSheet::makeLengthColumn()
-{
-    using Mode = TrimSheetModel::LengthMode;
-    auto* column = new QWidget;
-    auto* outer = new QVBoxLayout(column);
-    outer->setContentsMargins(0, 0, 6, 0);
-    outer->setSpacing(8);
-    auto* label = new QLabel(QStringLiteral("Length"), column);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    outer->addWidget(label);
-    auto* row = new QWidget(column);
-    auto* layout = new QGridLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    outer->addWidget(row);
-    outer->addStretch(1);
-    int placed = 0;
-    auto add = [&](const QString& title, Mode mode) {
-        QPushButton* b = plainButton(title, row);
-        b->setCheckable(true);
-        b->setMinimumWidth(title == u"Auto" || title == u"Custom" ? 38 : 22);
-        connect(b, &QPushButton::clicked, this, [this, mode] {
-            if (mode.kind == Mode::Kind::custom)
-                m_model->setCustomLength(m_model->windowLength());
-            else
-                m_model->setMode(mode);
-        });
-        m_lengthButtons.append({b, mode});
-        layout->addWidget(b, placed / 5, placed % 5);
-        ++placed;
-    };
-    add(QStringLiteral("Auto"), Mode::automatic());
-    for (const double v : TrimSheetModel::presetLengths)
-        add(QStringLiteral("%1s").arg(v), Mode::fixed(v));
-    add(QStringLiteral("Custom"), Mode::custom());
-    return column;
 }
 
 QWidget* TrimSheet::makeBottomBar()
@@ -473,6 +448,8 @@ void TrimSheet::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layoutTimeline();
+    if (m_dropper && m_dropper->isVisible())
+        m_dropper->follow();
 }
 
 void TrimSheet::layoutTimeline()
@@ -480,6 +457,19 @@ void TrimSheet::layoutTimeline()
     const int visible = std::max(m_timelineArea->viewport()->width(), 50);
     m_timeline->resize(int(visible * m_model->timelineZoom), TrimTimeline::stripHeight + TrimTimeline::spacing + TrimTimeline::rulerHeight);
     m_timelineArea->setHorizontalScrollBarPolicy(m_model->timelineZoom > 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void TrimSheet::followLook()
+{
+    if (!m_lookDebounce)
+        return;
+    TrimLiveLook look = TrimLiveLook::of(*m_model);
+    if (m_look && *m_look == look)
+        return;
+    const bool wasNeutral = !m_look || m_look->neutral();
+    m_look = std::make_shared<const TrimLiveLook>(std::move(look));
+    if (!(wasNeutral && m_look->neutral()))
+        m_lookDebounce->start();
 }
 
 void TrimSheet::refresh()
@@ -530,10 +520,11 @@ void TrimSheet::refresh()
     m_building->setVisible(m.isBuildingPreview);
     m_grab->setText(m.justGrabbed ? QStringLiteral("Added to Shoot") : QStringLiteral("Grab Frame"));
     m_grab->setEnabled(measured && !m.justGrabbed);
-    for (const auto& [b, mode] : m_lengthButtons) {
-        const bool selected = mode.kind == TrimSheetModel::LengthMode::Kind::custom ? m.mode.kind == mode.kind : m.mode == mode;
-        b->setChecked(selected);
-    }
+    if (m_tools)
+        m_tools->refresh();
+    if (m_dropper)
+        m_dropper->follow();
+    followLook();
 
     const QList<QUuid> ids = m.videoIDs();
     const qsizetype index = ids.indexOf(m.currentID);

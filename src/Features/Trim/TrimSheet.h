@@ -18,6 +18,10 @@ class TrimFramePlayer;
 class TrimReadout;
 class TrimStage;
 class TrimTimeline;
+class TrimToolColumn;
+class TrimDropperOverlay;
+class QTimer;
+struct TrimLiveLook;
 class UndoManager;
 
 // Where a visit's "Trim Edits", "Reset Clip" and "Delete Clip" steps go; without both an undo
@@ -63,6 +67,8 @@ public:
     TrimTimeline* timeline() const { return m_timeline; }
     TrimStage* stage() const { return m_stage; }
     TrimFramePlayer* player() const { return m_player; }
+    TrimToolColumn* tools() const { return m_tools; }
+    TrimDropperOverlay* dropper() const { return m_dropper; }
     TrimReadout* readout(const QString& label) const;
     QPushButton* button(const QString& text) const;
 
@@ -83,9 +89,9 @@ protected:
 private:
     QWidget* makeActionRow();
     QWidget* makeTimelineBlock();
-    QWidget* makeLengthColumn();
     QWidget* makeBottomBar();
     void refresh();
+    void followLook();
     void layoutTimeline();
     void confirmDelete();
 
@@ -117,7 +123,11 @@ private:
     QPushButton* m_autoPick = nullptr;
     QLabel* m_building = nullptr;
     QPushButton* m_grab = nullptr;
-    QList<std::pair<QPushButton*, TrimSheetModel::LengthMode>> m_lengthButtons;
+    TrimToolColumn* m_tools = nullptr;
+    TrimDropperOverlay* m_dropper = nullptr;
+    // The look the picture wears follows the tools a quarter second after the last change.
+    QTimer* m_lookDebounce = nullptr;
+    std::shared_ptr<const TrimLiveLook> m_look;
     QLabel* m_counter = nullptr;
     QPushButton* m_previous = nullptr;
     QPushButton* m_saveClose = nullptr;

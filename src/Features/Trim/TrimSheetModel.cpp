@@ -255,6 +255,7 @@ void TrimSheetModel::load()
         m_services.player->pause();
     hasPlayer = false;
     isPlaying = false;
+    dropperFrame = QImage();
     previewMode = PreviewMode::edited;
     isBuildingPreview = false;
     duration = 0;

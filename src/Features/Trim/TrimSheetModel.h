@@ -160,6 +160,24 @@ public:
     void setTimelineZoom(double zoom);
     void setSnapping(bool on);
 
+    // --- Tool column ---
+    static constexpr double ratePresets[] = {0.25, 0.5, 0.75, 1, 1.5, 2, 3, 4, 6, 8, 12, 16, 20, 30, 60, 120};
+    // The selected section's rate, or one section over the whole window when there are none.
+    void setSelectedRate(double rate);
+    // Removes the cut at the start of section `index`; the section before keeps its rate.
+    void removeBlade(int index);
+    // Turning an extension on makes an automatic length custom, so the part it repeats stays put.
+    void setExtendMode(ClipExtendMode mode);
+    // A tool changed the sheet's state: the view follows, and when the change `retimed` what the
+    // edited preview plays, that preview rebuilds after a pause.
+    void toolEdited(bool retimed = true);
+    // The eyedropper: the frame at the playhead comes up to be clicked (dropped when the sheet
+    // has moved to another clip meanwhile); a click inside it, in unit coordinates from the top
+    // left, samples the neutral there. Either way the frame goes.
+    void armDropper();
+    void pickNeutral(QPointF unit);
+    void cancelDropper();
+
     // --- Timeline gestures (x in timeline points, 0 at the clip start, `width` at its end) ---
     void tapTimeline(double x, double width);
     void dragWindow(QPointF start, double dx, double width);
@@ -264,6 +282,7 @@ public:
     bool showDeleteConfirm = false;
     bool isPicking = false;
     bool justGrabbed = false;
+    QImage dropperFrame;
 
 private:
     const Project* listing() const;

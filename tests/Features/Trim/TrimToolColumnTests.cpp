@@ -1,0 +1,234 @@
+#include "Features/Shared/ToolSection.h"
+#include "Features/Shared/ToolSectionHeader.h"
+#include "Features/Trim/TrimDropperOverlay.h"
+#include "Features/Trim/TrimSheet.h"
+#include "Features/Trim/TrimToolColumn.h"
+#include "TrimFakes.h"
+#include "support/ScreenshotMatch.h"
+#include "support/StoreFixtures.h"
+#include "support/WidgetShot.h"
+#include "support/TempAppRoot.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QDir>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(TrimToolEditsTest, rateChoicesJoinsAndExtendingFollowTheirRules)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TrimSheetModel&)> pose;
+        std::function<void(TrimSheetModel&)> act;
+        QList<SpeedSection> sections;
+        int selected;
+    };
+    const QList<Case> cases = {
+        {"2× on a clip without cuts covers the window", [](TrimSheetModel& m) { m.inPoint = 1; },
+         [](TrimSheetModel& m) { m.setSelectedRate(2); }, {{1, 2}}, 0},
+        {"then 1× empties the list", [](TrimSheetModel& m) { m.sections = {{1, 2}}; },
+         [](TrimSheetModel& m) { m.setSelectedRate(1); }, {}, 0},
+        {"1× without cuts does nothing", [](TrimSheetModel&) {}, [](TrimSheetModel& m) { m.setSelectedRate(1); }, {}, 0},
+        {"rates are kept within 0.25 to 120", [](TrimSheetModel& m) { m.sections = {{0, 1}, {1, 1}}; m.selectedSection = 1; },
+         [](TrimSheetModel& m) { m.setSelectedRate(500); }, {{0, 1}, {1, 120}}, 1},
+        {"a selection outside the list changes nothing", [](TrimSheetModel& m) { m.sections = {{0, 2}}; m.selectedSection = 3; },
+         [](TrimSheetModel& m) { m.setSelectedRate(4); }, {{0, 2}}, 3},
+        {"join before the second of three keeps two", [](TrimSheetModel& m) { m.sections = {{0, 1}, {1, 0.5}, {2, 1}}; m.selectedSection = 1; },
+         [](TrimSheetModel& m) { m.removeBlade(1); }, {{0, 1}, {2, 1}}, 0},
+        {"join of two at 1× empties", [](TrimSheetModel& m) { m.sections = {{0, 1}, {1, 3}}; },
+         [](TrimSheetModel& m) { m.removeBlade(1); }, {}, 0},
+        {"join keeps the first rate", [](TrimSheetModel& m) { m.sections = {{0, 2}, {1, 3}}; },
+         [](TrimSheetModel& m) { m.removeBlade(1); }, {{0, 2}}, 0},
+        {"join at 0 does nothing", [](TrimSheetModel& m) { m.sections = {{0, 2}, {1, 3}}; m.selectedSection = 1; },
+         [](TrimSheetModel& m) { m.removeBlade(0); }, {{0, 2}, {1, 3}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrimFakes::Bench bench;
+        TrimSheetModel& m = bench.loaded();
+        m.sections.clear();
+        m.selectedSection = 0;
+        c.pose(m);
+        c.act(m);
+        EXPECT_EQ(m.sections, c.sections);
+        EXPECT_EQ(m.selectedSection, c.selected);
+    }
+
+    TrimFakes::Bench bench;
+    TrimSheetModel& m = bench.loaded();
+    // A retiming tool rebuilds the edited preview once its debounce has passed.
+    m.setSelectedRate(3);
+    EXPECT_TRUE(bench.player.builds.empty());
+    bench.scheduler.elapse();
+    bench.scheduler.drain();
+    ASSERT_EQ(bench.player.builds.size(), 1u);
+    EXPECT_FALSE(bench.player.builds.front().first.sections.isEmpty());
+    bench.settle();
+    m.setMode(TrimSheetModel::LengthMode::automatic());
+    const double in = m.inPoint;
+    m.setExtendMode(ClipExtendMode::loop);
+    EXPECT_EQ(m.mode, TrimSheetModel::LengthMode::custom());
+    EXPECT_EQ(m.customLength, 3);
+    EXPECT_EQ(m.inPoint, in);
+    m.setExtendMode(ClipExtendMode::none);
+    EXPECT_EQ(m.mode, TrimSheetModel::LengthMode::custom());
+    m.setMode(TrimSheetModel::LengthMode::fixed(2));
+    m.setExtendMode(ClipExtendMode::pingPong);
+    EXPECT_EQ(m.mode, TrimSheetModel::LengthMode::fixed(2));
+}
+
+namespace {
+
+struct ToolSheet {
+    TempAppRoot root;
+    Project project = Project::make(QStringLiteral("Tools"), QStringLiteral("1 Tools Rd"));
+    QUuid clip;
+    std::unique_ptr<TrimSheet> sheet;
+
+    explicit ToolSheet(std::optional<RenderFormat> format = std::nullopt)
+    {
+        ProjectPhoto photo = ProjectPhoto::make(QStringLiteral("/nonexistent/tools.mp4"), MediaKind::video);
+        clip = photo.id;
+        project.photos.append(photo);
+        open(format);
+    }
+    void open(std::optional<RenderFormat> format = std::nullopt)
+    {
+        sheet.reset();
+        sheet = std::make_unique<TrimSheet>(
+            TrimSheetModel::Listing{[this]() -> const Project* { return &project; },
+                                    [this](const std::function<void(Project&)>& change) { change(project); }},
+                                    clip, format);
+        sheet->show();
+        StoreFixtures::drain();
+        sheet->model().duration = 8;
+        sheet->model().inPoint = 1;
+    }
+    ToolSection* section(const char* title) const { return sheet->tools()->section(QString::fromUtf8(title)); }
+    template <typename W>
+    W* in(const char* title, const QString& text = {}) const
+    {
+        ToolSection* s = section(title);
+        s->setExpanded(true);
+        for (W* w : s->content()->findChildren<W*>()) {
+            if (text.isEmpty() || w->property("text").toString() == text || w->accessibleName() == text)
+                return w;
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST(TrimToolColumnTest, sevenSectionsOpenAsRememberedAndSummariseWhileClosed)
+{
+    ToolSheet bench;
+    const QStringList titles = {"Length", "Speed", "Time", "Frame", "Lens", "Color", "Light"};
+    for (const QString& t : titles) {
+        ToolSection* s = bench.sheet->tools()->section(t);
+        ASSERT_NE(s, nullptr) << t.toStdString();
+        EXPECT_EQ(s->isExpanded(), t == u"Length" || t == u"Speed") << t.toStdString();
+        EXPECT_EQ(s->defaultsKey(), "toolSection.trim." + t.toLower());
+    }
+    bench.section("Time")->setExpanded(true);
+    EXPECT_EQ(bench.root.defaults().boolValue(QStringLiteral("toolSection.trim.time")), true);
+    bench.open();
+    EXPECT_TRUE(bench.section("Time")->isExpanded());
+    EXPECT_FALSE(bench.section("Frame")->isExpanded());
+}
+
+TEST(TrimToolColumnTest, theControlsEditTheSheetStateAndTheEditedPreviewFollows)
+{
+    ToolSheet bench;
+    TrimSheetModel& m = bench.sheet->model();
+    const QString before = m.previewSpec()->fingerprint();
+
+    QComboBox* rates = bench.in<QComboBox>("Speed");
+    ASSERT_NE(rates, nullptr);
+    rates->activated(rates->findText(QStringLiteral("2×")));
+    EXPECT_EQ(m.sections, (QList<SpeedSection>{{1, 2}}));
+    QComboBox* shutter = bench.in<QComboBox>("Speed", QStringLiteral("Fast-section shutter blur"));
+    ASSERT_NE(shutter, nullptr);
+    EXPECT_TRUE(shutter->isEnabled());
+    shutter->activated(shutter->findText(QStringLiteral("Film — 180°")));
+    EXPECT_EQ(m.rampBlur, 0.5);
+
+    bench.in<QCheckBox>("Time", QStringLiteral("Reverse"))->click();
+    bench.in<QCheckBox>("Time", QStringLiteral("Freeze last frame"))->click();
+    EXPECT_TRUE(m.reversed);
+    EXPECT_TRUE(m.freezeOn);
+    EXPECT_NE(m.previewSpec()->fingerprint(), before);
+
+    bench.in<QPushButton>("Frame", QStringLiteral("Rotate"))->click();
+    EXPECT_EQ(m.quarterTurns, 1);
+    EXPECT_NE(bench.in<QPushButton>("Frame", QStringLiteral("90°")), nullptr);
+    bench.in<QSlider>("Frame", QStringLiteral("Punch in"))->setValue(5);
+    EXPECT_DOUBLE_EQ(m.punch, 1.25);
+
+    bench.in<QSlider>("Light", QStringLiteral("Exposure (stops)"))->setValue(300);
+    EXPECT_NEAR(m.light.exposureEV, 0.75, 1e-9);
+    bench.section("Light")->setExpanded(false);
+    bench.section("Time")->setExpanded(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bench.section("Time")->content(), nullptr);
+    // A closed section's controls are gone; its header still tells and follows.
+    ToolSectionHeader* time = bench.section("Time")->header();
+    EXPECT_TRUE(time->showsDot());
+    EXPECT_TRUE(time->summary().contains(QStringLiteral("Reversed · +2.0s freeze")));
+    m.freezeOn = false;
+    m.toolEdited();
+    EXPECT_FALSE(time->summary().contains(QStringLiteral("freeze")));
+    EXPECT_TRUE(bench.section("Light")->header()->summary().contains(QStringLiteral("+0.75 EV")));
+}
+
+TEST(TrimToolEditsTest, theEyedropperSamplesInsideItsFrameAndALateFrameForAnotherClipIsDropped)
+{
+    TrimFakes::Bench bench;
+    TrimSheetModel& m = bench.loaded();
+    m.playheadTime = 2;
+    m.armDropper();
+    bench.settle();
+    ASSERT_FALSE(m.dropperFrame.isNull());
+    EXPECT_EQ(bench.analyser.frames.back(), 2);
+    EXPECT_EQ(m.dropperFrame.width(), 1400);
+    m.pickNeutral({1.2, 0.5});
+    EXPECT_FALSE(m.dropperFrame.isNull()) << "a click beside the picture keeps the dropper open";
+    m.pickNeutral({0.5, 0.5});
+    EXPECT_TRUE(m.dropperFrame.isNull());
+    ASSERT_TRUE(m.wbSample.has_value());
+    EXPECT_NEAR((*m.wbSample)[0], QColor(Qt::gray).redF(), 0.01);
+    EXPECT_TRUE(m.currentWhiteBalance().has_value());
+
+    m.armDropper();
+    m.setCurrentID(bench.project.photos[1].id);
+    bench.settle();
+    EXPECT_TRUE(m.dropperFrame.isNull());
+}
+
+TEST(TrimToolColumnTest, theEyedropperOverlayLooksAsItDidAndAClickOnThePictureSamples)
+{
+    ToolSheet bench;
+    bench.sheet->resize(bench.sheet->minimumSize());
+    TrimSheetModel& m = bench.sheet->model();
+    QImage ramp(320, 180, QImage::Format_ARGB32);
+    for (int x = 0; x < ramp.width(); ++x)
+        for (int y = 0; y < ramp.height(); ++y)
+            ramp.setPixelColor(x, y, QColor::fromHsv(x, 120, 100 + y / 2));
+    m.dropperFrame = ramp;
+    m.toolEdited(false);
+    QCoreApplication::processEvents();
+    TrimDropperOverlay* overlay = bench.sheet->dropper();
+    ASSERT_TRUE(overlay->isVisible());
+    EXPECT_TRUE(matchesScreenshot(widgetShot(*overlay, QColor(40, 40, 40)),
+                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/TrimDropperOverlay.png"))));
+    const QRectF picture = overlay->pictureRect();
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, picture.topLeft().toPoint() + QPoint(int(picture.width() / 4), 10));
+    EXPECT_FALSE(overlay->isVisible());
+    ASSERT_TRUE(m.wbSample.has_value());
+    EXPECT_EQ(bench.section("Color")->header()->summary(), "6500K");
+}
