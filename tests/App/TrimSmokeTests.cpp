@@ -11,7 +11,6 @@
 namespace DesktopSmoke {
 namespace {
 
-using TrimSmokeTest = DesktopSmokeTest;
 
 // The stored clip's trim, as the listing file holds it; none until the file names the clip.
 std::optional<QJsonObject> storedClip(const QString& home, const QString& fileName)
@@ -31,49 +30,65 @@ std::optional<QJsonObject> storedClip(const QString& home, const QString& fileNa
     return std::nullopt;
 }
 
+class TrimSmokeTest : public DesktopSmokeTest {
+protected:
+    // A listing of one six-second clip, its "Trim Clip" window opened from the Cinema tab's tile
+    // menu and the stage clicked, so keys reach the sheet.
+    void openTrimWindow()
+    {
+        const QString shoot = shootFolder(QStringLiteral("Harbor Shoot"), {});
+        MediaFixtures::ClipOptions clip;
+        clip.size = QSize(160, 90);
+        clip.seconds = 6;
+        clip.audioSampleRate = 0;
+        ASSERT_FALSE(MediaFixtures::writeClip(QDir(shoot).filePath(QStringLiteral("1 kitchen.mp4")), clip).isEmpty());
+        session = start();
+        ASSERT_TRUE(session->started());
+        const AtSpiClient& bus = session->bus();
+        ASSERT_TRUE(makeListingFrom(*session, shoot));
+        session->activate();
+        bus.pressKeys(QStringLiteral("Ctrl+3"));
+
+        const auto tile = session->waitFor([&] {
+            return bus.find(session->window(), [&](const AtSpiClient::Node& node) {
+                return bus.name(node).startsWith(QStringLiteral("Video 1 kitchen.mp4")) && bus.role(node) != QStringLiteral("menu item");
+            });
+        });
+        ASSERT_TRUE(tile) << describe(*session, session->window()).toStdString();
+        bus.click(bus.extents(*tile).center(), 3);
+        const auto item = popupMenuItem(*session, QStringLiteral("Trim Clip\u2026"));
+        ASSERT_TRUE(item) << "the clip's menu offers its trim window";
+        session->click(*item);
+
+        ASSERT_TRUE(session->waitUntil([&] {
+            for (const AtSpiClient::Node& top : session->topLevels()) {
+                if (bus.name(top) == QStringLiteral("Trim Clip"))
+                    window = top;
+            }
+            return window.has_value();
+        })) << "a Trim Clip window opens";
+        // Measured: the readouts show once the clip's length is known.
+        const auto in = session->waitFor([&] { return bus.find(*window, [&](const AtSpiClient::Node& n) { return bus.name(n) == QStringLiteral("In"); }); });
+        ASSERT_TRUE(in) << describe(*session, *window).toStdString();
+        ASSERT_TRUE(session->waitUntil([&] { return bus.showing(*in); }));
+        stage = bus.find(*window, [&](const AtSpiClient::Node& n) { return bus.name(n) == QStringLiteral("Clip preview"); });
+        ASSERT_TRUE(stage);
+        bus.click(bus.extents(*stage).center());
+    }
+
+    std::unique_ptr<DesktopSession> session;
+    std::optional<AtSpiClient::Node> window;
+    std::optional<AtSpiClient::Node> stage;
+};
+
 }  // namespace
 
 TEST_F(TrimSmokeTest, aClipTrimmedInItsWindowIsSavedAndCtrlZInTheMainWindowPutsItBack)
 {
-    const QString shoot = shootFolder(QStringLiteral("Harbor Shoot"), {});
-    MediaFixtures::ClipOptions clip;
-    clip.size = QSize(160, 90);
-    clip.seconds = 6;
-    clip.audioSampleRate = 0;
-    ASSERT_FALSE(MediaFixtures::writeClip(QDir(shoot).filePath(QStringLiteral("1 kitchen.mp4")), clip).isEmpty());
-    const auto session = start();
-    ASSERT_TRUE(session->started());
+    openTrimWindow();
+    if (HasFatalFailure())
+        return;
     const AtSpiClient& bus = session->bus();
-    ASSERT_TRUE(makeListingFrom(*session, shoot));
-    session->activate();
-    bus.pressKeys(QStringLiteral("Ctrl+3"));
-
-    const auto tile = session->waitFor([&] {
-        return bus.find(session->window(), [&](const AtSpiClient::Node& node) {
-            return bus.name(node).startsWith(QStringLiteral("Video 1 kitchen.mp4")) && bus.role(node) != QStringLiteral("menu item");
-        });
-    });
-    ASSERT_TRUE(tile) << describe(*session, session->window()).toStdString();
-    bus.click(bus.extents(*tile).center(), 3);
-    const auto item = popupMenuItem(*session, QStringLiteral("Trim Clip\u2026"));
-    ASSERT_TRUE(item) << "the clip's menu offers its trim window";
-    session->click(*item);
-
-    std::optional<AtSpiClient::Node> window;
-    ASSERT_TRUE(session->waitUntil([&] {
-        for (const AtSpiClient::Node& top : session->topLevels()) {
-            if (bus.name(top) == QStringLiteral("Trim Clip"))
-                window = top;
-        }
-        return window.has_value();
-    })) << "a Trim Clip window opens";
-    // Measured: the readouts show once the clip's length is known.
-    const auto in = session->waitFor([&] { return bus.find(*window, [&](const AtSpiClient::Node& n) { return bus.name(n) == QStringLiteral("In"); }); });
-    ASSERT_TRUE(in) << describe(*session, *window).toStdString();
-    ASSERT_TRUE(session->waitUntil([&] { return bus.showing(*in); }));
-    const auto stage = bus.find(*window, [&](const AtSpiClient::Node& n) { return bus.name(n) == QStringLiteral("Clip preview"); });
-    ASSERT_TRUE(stage);
-    bus.click(bus.extents(*stage).center());
 
     // From the default window 0.5…5.5: two seconds on, In; two more, Out; Return saves and closes.
     bus.pressKeys(QStringLiteral("Alt+Right"));
@@ -101,45 +116,10 @@ TEST_F(TrimSmokeTest, aClipTrimmedInItsWindowIsSavedAndCtrlZInTheMainWindowPutsI
 
 TEST_F(TrimSmokeTest, twiceTheSpeedChosenInTheToolsPlaysEditedAndIsSavedAsASection)
 {
-    const QString shoot = shootFolder(QStringLiteral("Harbor Shoot"), {});
-    MediaFixtures::ClipOptions clip;
-    clip.size = QSize(160, 90);
-    clip.seconds = 6;
-    clip.audioSampleRate = 0;
-    ASSERT_FALSE(MediaFixtures::writeClip(QDir(shoot).filePath(QStringLiteral("1 kitchen.mp4")), clip).isEmpty());
-    const auto session = start();
-    ASSERT_TRUE(session->started());
+    openTrimWindow();
+    if (HasFatalFailure())
+        return;
     const AtSpiClient& bus = session->bus();
-    ASSERT_TRUE(makeListingFrom(*session, shoot));
-    session->activate();
-    bus.pressKeys(QStringLiteral("Ctrl+3"));
-
-    const auto tile = session->waitFor([&] {
-        return bus.find(session->window(), [&](const AtSpiClient::Node& node) {
-            return bus.name(node).startsWith(QStringLiteral("Video 1 kitchen.mp4")) && bus.role(node) != QStringLiteral("menu item");
-        });
-    });
-    ASSERT_TRUE(tile) << describe(*session, session->window()).toStdString();
-    bus.click(bus.extents(*tile).center(), 3);
-    const auto item = popupMenuItem(*session, QStringLiteral("Trim Clip\u2026"));
-    ASSERT_TRUE(item) << "the clip's menu offers its trim window";
-    session->click(*item);
-
-    std::optional<AtSpiClient::Node> window;
-    ASSERT_TRUE(session->waitUntil([&] {
-        for (const AtSpiClient::Node& top : session->topLevels()) {
-            if (bus.name(top) == QStringLiteral("Trim Clip"))
-                window = top;
-        }
-        return window.has_value();
-    })) << "a Trim Clip window opens";
-    // Measured: the readouts show once the clip's length is known.
-    const auto in = session->waitFor([&] { return bus.find(*window, [&](const AtSpiClient::Node& n) { return bus.name(n) == QStringLiteral("In"); }); });
-    ASSERT_TRUE(in) << describe(*session, *window).toStdString();
-    ASSERT_TRUE(session->waitUntil([&] { return bus.showing(*in); }));
-    const auto stage = bus.find(*window, [&](const AtSpiClient::Node& n) { return bus.name(n) == QStringLiteral("Clip preview"); });
-    ASSERT_TRUE(stage);
-    bus.click(bus.extents(*stage).center());
 
     // The Speed menu of the tool column, the only menu open at first, reads its choice 1×; two
     // items down is 2×.
