@@ -3,6 +3,7 @@
 #include "Features/Branding/BrandAssetField.h"
 #include "Features/Branding/BrandCardTile.h"
 #include "Features/Branding/BrandEditorRules.h"
+#include "Features/Branding/BrandEditorSplit.h"
 #include "Features/Branding/BrandFileGuidelines.h"
 #include "Features/Branding/BrandForm.h"
 #include "Features/Branding/BrandPreviewImage.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,17 +62,7 @@ AgentProfileEditor::AgentProfileEditor(ProjectStore& store, QUuid id, BrandEdito
     column->addWidget(m_outro);
     column->addStretch(1);
 
-    m_form->setMinimumWidth(320);
-    m_form->setMaximumWidth(440);
-    auto* split = new QSplitter(Qt::Horizontal);
-    split->setChildrenCollapsible(false);
-    split->addWidget(m_form);
-    split->addWidget(previews);
-    split->setStretchFactor(1, 1);
-    split->setSizes({360, 480});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(split);
+    BrandEditorSplit::fill(*this, m_form, previews);
 
     for (auto changed : {BrandCollection<AgentProfile>::changed, &ProjectStore::brokerageProfilesChanged,
                          &ProjectStore::teamProfilesChanged, &ProjectStore::presetsChanged})

@@ -4,6 +4,7 @@
 #include "Features/Branding/BrandCardTile.h"
 #include "Features/Branding/BrandColorWell.h"
 #include "Features/Branding/BrandEditorRules.h"
+#include "Features/Branding/BrandEditorSplit.h"
 #include "Features/Branding/BrandFileGuidelines.h"
 #include "Features/Branding/BrandForm.h"
 #include "Features/Branding/BrandPreviewImage.h"
@@ -24,7 +25,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,17 +77,7 @@ BrokerageProfileEditor::BrokerageProfileEditor(ProjectStore& store, QUuid id, Br
     }
     column->addStretch(1);
 
-    m_form->setMinimumWidth(320);
-    m_form->setMaximumWidth(440);
-    auto* split = new QSplitter(Qt::Horizontal);
-    split->setChildrenCollapsible(false);
-    split->addWidget(m_form);
-    split->addWidget(previews);
-    split->setStretchFactor(1, 1);
-    split->setSizes({360, 480});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(split);
+    BrandEditorSplit::fill(*this, m_form, previews);
 
     for (auto changed : {BrandCollection<BrokerageProfile>::changed, &ProjectStore::nationalBrandsChanged,
                          &ProjectStore::presetsChanged})
