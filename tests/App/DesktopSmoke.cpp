@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 
@@ -72,7 +73,17 @@ std::unique_ptr<DesktopSession> DesktopSmokeTest::start(const QStringList& argum
         list.write("leak:libQt6Gui.so\n");
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=%1:print_suppressions=0").arg(file));
+    // xvfb-run picks its display by looking for a free lock file, so two sessions starting at
+    // once (ctest runs smoke suites side by side) can pick the same one, and the loser's program
+    // finds no display. That start is tried again on a fresh pick.
     auto session = std::make_unique<DesktopSession>(programPath(), home.path(), arguments, extra);
+    for (int retry = 0; retry < 3 && !session->started() &&
+                        session->failure().contains(QStringLiteral("could not connect to display"));
+         ++retry) {
+        session.reset();
+        QThread::msleep(200 + 300 * retry);
+        session = std::make_unique<DesktopSession>(programPath(), home.path(), arguments, extra);
+    }
     EXPECT_TRUE(session->started()) << session->failure().toStdString();
     if (m_starts++ == 0 && session->started()) {
         EXPECT_TRUE(finishOnboarding(*session)) << describe(*session, session->window()).toStdString();
