@@ -19,6 +19,7 @@
 #include "SelfTest/MigrationSelfTest.h"
 #include "SelfTest/MotionPromptSelfTest.h"
 #include "SelfTest/PathHealingSelfTest.h"
+#include "SelfTest/RosterSelfTest.h"
 #include "SelfTest/ShotPlanSelfTest.h"
 #include "SelfTest/SpeechSelfTest.h"
 #include "SelfTest/StoreBackupSelfTest.h"
@@ -83,6 +84,7 @@ const QList<Row>& table()
          },
          false},
         {"--selftest-coordinator", 0, selfTestCoordinator},
+        {"--selftest-roster", 0, [](const QStringList&) { return SelfTest::runRoster(); }, false},
         {"--selftest-shotplan", 0, [](const QStringList&) { return SelfTest::runShotPlan(); }, false},
         {"--selftest-depth", 0, DepthSpike::runRow},
         {"--selftest-parallaxclip", 0, DepthSpike::runParallaxClipRow},
