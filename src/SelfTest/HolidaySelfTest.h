@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // The holiday calendar self-test: Easter Sunday and Thanksgiving for fixed years, which holiday
 // a fixed day yields, the solemn Good Friday, the fireworks of New Year and Independence Day and
