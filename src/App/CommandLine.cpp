@@ -2,6 +2,8 @@
 
 #include "Features/Inspector/Audio/MusicPrompt.h"
 #include "Features/Inspector/Audio/VoiceRunRules.h"
+#include "Features/Shared/AddressField.h"
+#include "Features/Shell/Holidays.h"
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
 #include "SelfTest/CoordinatorSelfTest.h"
@@ -10,11 +12,14 @@
 #include "SelfTest/DiagRender.h"
 #include "SelfTest/EndToEndRender.h"
 #include "SelfTest/ErrorHelpSelfTest.h"
+#include "SelfTest/HolidaySelfTest.h"
 #include "SelfTest/LedgerBoardPins.h"
 #include "SelfTest/LedgerSelfTest.h"
+#include "SelfTest/LookupSelfTest.h"
 #include "SelfTest/MigrationSelfTest.h"
 #include "SelfTest/MotionPromptSelfTest.h"
 #include "SelfTest/PathHealingSelfTest.h"
+#include "SelfTest/RosterSelfTest.h"
 #include "SelfTest/ShotPlanSelfTest.h"
 #include "SelfTest/SpeechSelfTest.h"
 #include "SelfTest/StoreBackupSelfTest.h"
@@ -60,7 +65,26 @@ const QList<Row>& table()
         {"--selftest-speech", 0, [](const QStringList&) { return SelfTest::runSpeech(); }, false},
         {"--selftest-ledger", 0,
          [](const QStringList&) { return SelfTest::runLedger({MusicPrompt::priceUSD, VoiceRunRules::chargeUSD}); }, false},
+        {"--selftest-holidays", 0,
+         [](const QStringList&) {
+             return SelfTest::runHolidays({
+                 [](int year) {
+                     const Holidays::MonthDay sunday = Holidays::easter(year);
+                     return std::pair{sunday.month, sunday.day};
+                 },
+                 Holidays::thanksgivingDay,
+                 [](const QDate& day) -> std::optional<SelfTest::HolidayFacts> {
+                     const std::optional<HolidayTheme> theme = Holidays::theme(day);
+                     if (!theme)
+                         return std::nullopt;
+                     return SelfTest::HolidayFacts{theme->name, theme->greeting.has_value(), theme->solemn,
+                                                   theme->effect == HolidayEffect::fireworks, int(theme->palette.size())};
+                 },
+             });
+         },
+         false},
         {"--selftest-coordinator", 0, selfTestCoordinator},
+        {"--selftest-roster", 0, [](const QStringList&) { return SelfTest::runRoster(); }, false},
         {"--selftest-shotplan", 0, [](const QStringList&) { return SelfTest::runShotPlan(); }, false},
         {"--selftest-depth", 0, DepthSpike::runRow},
         {"--selftest-parallaxclip", 0, DepthSpike::runParallaxClipRow},
@@ -70,6 +94,7 @@ const QList<Row>& table()
         {"--selftest-kling", 0, DepthSpike::runKlingRow},
         {"--selftest-kling-broll", 0, DepthSpike::runKlingBRollRow},
         {"--selftest-parallax", 0, DepthSpike::runParallaxRow},
+        {"--selftest-lookup", 0, [](const QStringList&) { return SelfTest::runLookup({AddressField::streetPart}); }, false},
         {"--selftest-backup", 0, selfTestBackup, false},
         {"--selftest-heal", 0, selfTestHeal, false},
         {"--selftest-errors", 0,

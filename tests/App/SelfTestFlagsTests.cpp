@@ -92,6 +92,9 @@ QUINTARA_SELFTEST_FLAG(CoordinatorFlag, "--selftest-coordinator", "Render-coordi
 QUINTARA_SELFTEST_FLAG(ShotPlanFlag, "--selftest-shotplan", "Motion prompt editor self-test passed.")
 QUINTARA_SELFTEST_FLAG(ErrorHelpFlag, "--selftest-errors", "API error-help self-test passed.")
 QUINTARA_SELFTEST_FLAG(MotionPromptFlag, "--selftest-motionprompt", "AI motion-prompt self-test passed.")
+QUINTARA_SELFTEST_FLAG(HolidaysFlag, "--selftest-holidays", "Holiday self-test passed.")
+QUINTARA_SELFTEST_FLAG(RosterFlag, "--selftest-roster", "Roster CSV self-test passed.")
+QUINTARA_SELFTEST_FLAG(LookupFlag, "--selftest-lookup", "Property-lookup self-test passed.")
 
 #undef QUINTARA_SELFTEST_FLAG
 
