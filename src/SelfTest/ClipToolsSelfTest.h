@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The clip-tools self-test: the on-screen arithmetic of trimmed clips, the stored form of every
+// clip tool of a media item, the typed-time reader, and the listing model's lane rules for
+// duplicates, inserts and per-lane cut lists. Values in memory only: it reads and writes no
+// file and touches none of the user's data. Main thread; starts no tasks.
+namespace SelfTest {
+
+// The typed-time reader lives with the trim sheet; the command line hands it in.
+struct ClipToolsInputs {
+    std::optional<double> (*parseTime)(const QString& text) = nullptr;
+};
+
+// One "OK: " line per passed section, in order; answers 0 when every section passed, else 1
+// after the one "FAILED: " line of the first failed check, and no section runs after it.
+int runClipTools(const ClipToolsInputs& inputs);
+
+}  // namespace SelfTest

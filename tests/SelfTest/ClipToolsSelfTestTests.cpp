@@ -1,0 +1,98 @@
+#include "SelfTest/ClipToolsSelfTest.h"
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ClipToolsOutput {
+    int status = -1;
+    QStringList lines;
+    std::string shown;
+};
+
+ClipToolsOutput captureClipTools(const SelfTest::ClipToolsInputs& inputs)
+{
+    testing::internal::CaptureStdout();
+    ClipToolsOutput run;
+    run.status = SelfTest::runClipTools(inputs);
+    run.lines = QString::fromStdString(testing::internal::GetCapturedStdout()).split('\n', Qt::SkipEmptyParts);
+    run.shown = run.lines.join('\n').toStdString();
+    return run;
+}
+
+// Reads typed times the way the trim sheet does: "12.5", "12.5s" or "m:ss.s".
+std::optional<double> typedTime(const QString& text)
+{
+    QString plain = text.trimmed();
+    if (plain.endsWith(u's'))
+        plain.chop(1);
+    double minutes = 0;
+    if (const qsizetype colon = plain.indexOf(u':'); colon >= 0) {
+        bool ok = false;
+        minutes = plain.left(colon).toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+        plain = plain.mid(colon + 1);
+    }
+    bool ok = false;
+    const double seconds = plain.toDouble(&ok);
+    return ok ? std::optional<double>(minutes * 60 + seconds) : std::nullopt;
+}
+
+// Mistakes a reader could make: minutes taken as seconds, a unit refused, text read as zero.
+std::optional<double> minutesIgnored(const QString& text)
+{
+    return typedTime(QString(text).replace(u':', QString()));
+}
+std::optional<double> unitRefused(const QString& text)
+{
+    return text.endsWith(u's') ? std::nullopt : typedTime(text);
+}
+std::optional<double> garbageAsZero(const QString& text)
+{
+    return typedTime(text).value_or(0.0);
+}
+
+}  // namespace
+
+TEST(ClipToolsSelfTestTest, everySectionPassesInOrderAgainstTheRealListingModel)
+{
+    const ClipToolsOutput run = captureClipTools({typedTime});
+    ASSERT_EQ(run.status, 0) << run.shown;
+    EXPECT_TRUE(run.lines.filter(QRegularExpression(QStringLiteral("^FAILED"))).isEmpty()) << run.shown;
+    const QStringList expected{
+        QStringLiteral("OK: ClipTiming math — speed halves/doubles, freeze adds, ramp composes, mirror maps"),
+        QStringLiteral("OK: ProjectPhoto round-trip — speedRamp + all Tier 1/2 tools persist"),
+        QStringLiteral("OK: duplicate as second shot — placed after the original in every cut, membership inherited"),
+        QStringLiteral("OK: cut lists — one fact per lane; P3c flips hold as amended (video seeds + fills the films, "
+                       "stills to Ririv, legacy frozen)"),
+    };
+    EXPECT_EQ(run.lines, expected) << run.shown;
+}
+
+// The handed-in reader is the one planted fault this routine can take from outside: each
+// mistake stops the run at the round-trip section with one FAILED line, and nothing runs after.
+TEST(ClipToolsSelfTestTest, aWrongTimeReaderFailsTheRoundTripSectionAndStopsTheRun)
+{
+    struct Case {
+        SelfTest::ClipToolsInputs inputs;
+        const char* failedLine;
+    };
+    const Case cases[] = {
+        {{minutesIgnored}, "FAILED: readout time parser wrong"},
+        {{unitRefused}, "FAILED: readout time parser wrong"},
+        {{garbageAsZero}, "FAILED: readout time parser wrong"},
+        {{nullptr}, "FAILED: the readout time parser was not handed in"},
+    };
+    for (const Case& c : cases) {
+        const ClipToolsOutput run = captureClipTools(c.inputs);
+        EXPECT_EQ(run.status, 1) << run.shown;
+        ASSERT_EQ(run.lines.size(), 2) << run.shown;
+        EXPECT_TRUE(run.lines.first().startsWith(QStringLiteral("OK: ClipTiming math"))) << run.shown;
+        EXPECT_EQ(run.lines.last(), QString::fromUtf8(c.failedLine)) << run.shown;
+    }
+}
