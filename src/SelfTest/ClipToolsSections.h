@@ -14,4 +14,11 @@ int mediaItemRoundTrip(const ClipToolsInputs& inputs);
 int duplicateAsSecondShot();
 int cutListsPerLane();
 
+// ClipToolsAdmission.cpp; the folder walk writes a short-lived fixture in a private scratch
+// folder and removes it once its checks have passed.
+int folderWalk();
+// The build-room add (one "OK: " line), then films and stills (another).
+int filmAdmission();
+int fourKGate();
+
 }  // namespace SelfTest::ClipTools

@@ -13,7 +13,13 @@ int runClipTools(const ClipToolsInputs& inputs)
         return status;
     if (const int status = duplicateAsSecondShot())
         return status;
-    return cutListsPerLane();
+    if (const int status = cutListsPerLane())
+        return status;
+    if (const int status = folderWalk())
+        return status;
+    if (const int status = filmAdmission())
+        return status;
+    return fourKGate();
 }
 
 }  // namespace SelfTest

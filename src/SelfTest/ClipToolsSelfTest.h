@@ -5,9 +5,11 @@
 #include <optional>
 
 // The clip-tools self-test: the on-screen arithmetic of trimmed clips, the stored form of every
-// clip tool of a media item, the typed-time reader, and the listing model's lane rules for
-// duplicates, inserts and per-lane cut lists. Values in memory only: it reads and writes no
-// file and touches none of the user's data. Main thread; starts no tasks.
+// clip tool of a media item, the typed-time reader, the listing model's lane rules for
+// duplicates, inserts and per-lane cut lists, the import folder walk, which films admit stills,
+// and the 4K gate. Listings live in memory only; the folder walk's fixture lies in a private
+// scratch folder that a passed run removes. None of the user's data is read or written. Main
+// thread; starts no tasks.
 namespace SelfTest {
 
 // The typed-time reader lives with the trim sheet; the command line hands it in.

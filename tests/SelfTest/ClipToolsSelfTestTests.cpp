@@ -1,4 +1,7 @@
 #include "SelfTest/ClipToolsSelfTest.h"
+#include "SelfTest/PrivateScratch.h"
+
+#include <QDir>
 
 #include <QRegularExpression>
 #include <QString>
@@ -7,6 +10,11 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+QStringList walkFixtures()
+{
+    return QDir(SelfTest::privateBase()).entryList({QStringLiteral("velloran-export-*")}, QDir::Dirs | QDir::Hidden);
+}
 
 struct ClipToolsOutput {
     int status = -1;
@@ -59,10 +67,12 @@ std::optional<double> garbageAsZero(const QString& text)
 
 }  // namespace
 
-TEST(ClipToolsSelfTestTest, everySectionPassesInOrderAgainstTheRealListingModel)
+TEST(ClipToolsSelfTestTest, everySectionPassesInOrderAgainstTheRealModelAndFolderWalk)
 {
+    const QStringList fixturesBefore = walkFixtures();
     const ClipToolsOutput run = captureClipTools({typedTime});
     ASSERT_EQ(run.status, 0) << run.shown;
+    EXPECT_EQ(walkFixtures(), fixturesBefore) << "a passed folder walk leaves its fixture behind";
     EXPECT_TRUE(run.lines.filter(QRegularExpression(QStringLiteral("^FAILED"))).isEmpty()) << run.shown;
     const QStringList expected{
         QStringLiteral("OK: ClipTiming math — speed halves/doubles, freeze adds, ramp composes, mirror maps"),
@@ -70,6 +80,11 @@ TEST(ClipToolsSelfTestTest, everySectionPassesInOrderAgainstTheRealListingModel)
         QStringLiteral("OK: duplicate as second shot — placed after the original in every cut, membership inherited"),
         QStringLiteral("OK: cut lists — one fact per lane; P3c flips hold as amended (video seeds + fills the films, "
                        "stills to Ririv, legacy frozen)"),
+        QStringLiteral("OK: folder walk prunes Velloran's True/originals/annotations, keeps room subfolders, "
+                       "honors direct picks"),
+        QStringLiteral("OK: build-room add — addToCut appends, refuses duplicates and strangers"),
+        QStringLiteral("OK: P3d-B — films refuse new stills, Ririv takes them, setFilm honors legacy grace"),
+        QStringLiteral("OK: P3d-C — the 4K gate is data-driven: recorded tiers rule, legacy blocks, Studio passes"),
     };
     EXPECT_EQ(run.lines, expected) << run.shown;
 }
