@@ -21,4 +21,11 @@ int folderWalk();
 int filmAdmission();
 int fourKGate();
 
+// ClipToolsFactory.cpp
+int qualityLadder();
+int fabricationPool();
+
+// ClipToolsCutMigration.cpp
+int optOutLanesMigrateOnce();
+
 }  // namespace SelfTest::ClipTools

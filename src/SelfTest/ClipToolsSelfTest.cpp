@@ -19,7 +19,14 @@ int runClipTools(const ClipToolsInputs& inputs)
         return status;
     if (const int status = filmAdmission())
         return status;
-    return fourKGate();
+    if (const int status = fourKGate())
+        return status;
+    // Blueprints, caption finishing and the style-memory recorder come here once they are built.
+    if (const int status = qualityLadder())
+        return status;
+    if (const int status = fabricationPool())
+        return status;
+    return optOutLanesMigrateOnce();
 }
 
 }  // namespace SelfTest

@@ -85,6 +85,9 @@ TEST(ClipToolsSelfTestTest, everySectionPassesInOrderAgainstTheRealModelAndFolde
         QStringLiteral("OK: build-room add — addToCut appends, refuses duplicates and strangers"),
         QStringLiteral("OK: P3d-B — films refuse new stills, Ririv takes them, setFilm honors legacy grace"),
         QStringLiteral("OK: P3d-C — the 4K gate is data-driven: recorded tiers rule, legacy blocks, Studio passes"),
+        QStringLiteral("OK: Kling quality ladder — priced tiers, tier-rotated cache identity, standard default"),
+        QStringLiteral("OK: fabrication pool — the Factory authors over the library; bench honored; render walks untouched"),
+        QStringLiteral("OK: opt-out lane state migrates to explicit cuts once, then never again"),
     };
     EXPECT_EQ(run.lines, expected) << run.shown;
 }
