@@ -28,4 +28,16 @@ int fabricationPool();
 // ClipToolsCutMigration.cpp
 int optOutLanesMigrateOnce();
 
+// ClipToolsTagReading.cpp; the carriers write a short-lived folder in private scratch.
+int tagFromFileNames();
+int tagCarriers();
+int zoneTier();
+
+// ClipToolsVisionMapping.cpp
+int visionIdentifierMapping();
+
+// ClipToolsPairs.cpp
+int duplicateDropsPairPointer();
+int pairWithNextMigratesOnce();
+
 }  // namespace SelfTest::ClipTools

@@ -26,7 +26,21 @@ int runClipTools(const ClipToolsInputs& inputs)
         return status;
     if (const int status = fabricationPool())
         return status;
-    return optOutLanesMigrateOnce();
+    if (const int status = optOutLanesMigrateOnce())
+        return status;
+    if (const int status = tagFromFileNames())
+        return status;
+    if (const int status = tagCarriers())
+        return status;
+    if (const int status = zoneTier())
+        return status;
+    // Copy verification comes here once it is built.
+    if (const int status = visionIdentifierMapping())
+        return status;
+    // The listing tag write side comes here once it is built.
+    if (const int status = duplicateDropsPairPointer())
+        return status;
+    return pairWithNextMigratesOnce();
 }
 
 }  // namespace SelfTest

@@ -13,7 +13,8 @@ namespace {
 
 QStringList walkFixtures()
 {
-    return QDir(SelfTest::privateBase()).entryList({QStringLiteral("velloran-export-*")}, QDir::Dirs | QDir::Hidden);
+    return QDir(SelfTest::privateBase())
+        .entryList({QStringLiteral("velloran-export-*"), QStringLiteral("ListingTagTest-*")}, QDir::Dirs | QDir::Hidden);
 }
 
 struct ClipToolsOutput {
@@ -72,7 +73,7 @@ TEST(ClipToolsSelfTestTest, everySectionPassesInOrderAgainstTheRealModelAndFolde
     const QStringList fixturesBefore = walkFixtures();
     const ClipToolsOutput run = captureClipTools({typedTime});
     ASSERT_EQ(run.status, 0) << run.shown;
-    EXPECT_EQ(walkFixtures(), fixturesBefore) << "a passed folder walk leaves its fixture behind";
+    EXPECT_EQ(walkFixtures(), fixturesBefore) << "a passed run leaves a fixture folder behind";
     EXPECT_TRUE(run.lines.filter(QRegularExpression(QStringLiteral("^FAILED"))).isEmpty()) << run.shown;
     const QStringList expected{
         QStringLiteral("OK: ClipTiming math — speed halves/doubles, freeze adds, ramp composes, mirror maps"),
@@ -88,6 +89,12 @@ TEST(ClipToolsSelfTestTest, everySectionPassesInOrderAgainstTheRealModelAndFolde
         QStringLiteral("OK: Kling quality ladder — priced tiers, tier-rotated cache identity, standard default"),
         QStringLiteral("OK: fabrication pool — the Factory authors over the library; bench honored; render walks untouched"),
         QStringLiteral("OK: opt-out lane state migrates to explicit cuts once, then never again"),
+        QStringLiteral("OK: ListingTag filename tier — codes, sub-codes, V suffix; DJI/IMG never false-parse"),
+        QStringLiteral("OK: ListingTag carriers — sidecar beats filename, code authoritative, Codable rides"),
+        QStringLiteral("OK: zone tier — SOP rank order holds; broad zones carry their room lists"),
+        QStringLiteral("OK: vision tier mapping — subjects hit their zones, noise maps to nothing"),
+        QStringLiteral("OK: duplicate never inherits the pair pointer; the original keeps its B"),
+        QStringLiteral("OK: legacy pairWithNext migrates to pairs-by-ID once, then never again"),
     };
     EXPECT_EQ(run.lines, expected) << run.shown;
 }
