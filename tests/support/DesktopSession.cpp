@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <atomic>
 #include <csignal>
 #include <unistd.h>
 
@@ -91,7 +92,14 @@ void DesktopSession::start(const QString& program, const QString& home, const QS
     m_process.setChildProcessModifier([] { ::setsid(); });
     // The display outside the session bus, so that the bus's services (the registry, which makes
     // the key and pointer events) see the display too. The shell tells the bus's address first.
-    const QStringList command{QStringLiteral("-a"),
+    // xvfb-run -a takes the first display from its start number whose lock file is gone, and a
+    // display just given up can lose its lock before its server is gone. So each session starts
+    // the search elsewhere: a block of ten per test process, a step per session within it.
+    static std::atomic<int> sessions{0};
+    const int firstDisplay = 100 + int(::getpid() % 200) * 10 + sessions++ % 10;
+    const QStringList command{QStringLiteral("-n"),
+                              QString::number(firstDisplay),
+                              QStringLiteral("-a"),
                               QStringLiteral("-s"),
                               QStringLiteral("-screen 0 1600x1000x24"),
                               QStringLiteral("dbus-run-session"),
