@@ -63,6 +63,16 @@ QVBoxLayout* toolContent(QWidget* content)
     return layout;
 }
 
+// One slider of a look record: its label, its accessible name, its range and the field it edits.
+template <class Look>
+struct LookRow {
+    const char* title;
+    const char* accessible;
+    double lo, hi;
+    double Look::*field;
+    Summary::LookValue kind;
+};
+
 }  // namespace
 
 TrimToolColumn::TrimToolColumn(TrimSheetModel& model, QWidget* parent) : QWidget(parent), m_model(model)
@@ -403,31 +413,30 @@ QWidget* TrimToolColumn::makeFrame()
     return content;
 }
 
+template <class Look, class Row>
+void TrimToolColumn::addLookRows(QWidget* content, QBoxLayout* into, Look& look, std::span<const Row> rows)
+{
+    for (const Row& r : rows) {
+        addSliderRow(content, into, QString::fromUtf8(r.title), QString::fromUtf8(r.accessible), r.lo, r.hi, (r.hi - r.lo) / 400, 0,
+                     [&look, f = r.field] { return look.*f; },
+                     [this, &look, f = r.field](double v) { look.*f = v; m_model.toolEdited(false); },
+                     [k = r.kind](double v) { return Summary::lookValueText(k, v); });
+    }
+}
+
 QWidget* TrimToolColumn::makeLens()
 {
     auto* content = new QWidget;
     QVBoxLayout* layout = toolContent(content);
     using V = Summary::LookValue;
-    struct Row {
-        const char* title;
-        const char* accessible;
-        double lo, hi;
-        double ClipLens::*field;
-        V kind;
-    };
-    const Row rows[] = {
+    const LookRow<ClipLens> rows[] = {
         {"Vertical", "Vertical keystone", -1, 1, &ClipLens::keystoneV, V::keystone},
         {"Horizontal", "Horizontal keystone", -1, 1, &ClipLens::keystoneH, V::keystone},
         {"Level", "Horizon level (degrees)", -5, 5, &ClipLens::levelDegrees, V::level},
         {"Distortion", "Barrel distortion", -1, 1, &ClipLens::barrel, V::keystone},
         {"De-vignette", "Vignette removal", 0, 1, &ClipLens::vignetteRemoval, V::vignette},
     };
-    for (const Row& r : rows) {
-        addSliderRow(content, layout, QString::fromUtf8(r.title), QString::fromUtf8(r.accessible), r.lo, r.hi, (r.hi - r.lo) / 400, 0,
-                     [this, f = r.field] { return m_model.lens.*f; },
-                     [this, f = r.field](double v) { m_model.lens.*f = v; m_model.toolEdited(false); },
-                     [k = r.kind](double v) { return Summary::lookValueText(k, v); });
-    }
+    addLookRows(content, layout, m_model.lens, std::span<const LookRow<ClipLens>>(rows));
     auto* presetsRow = new QHBoxLayout;
     QPushButton* presets = toolButton(QStringLiteral("Presets"), content);
     auto* menu = new QMenu(presets);
@@ -512,26 +521,14 @@ QWidget* TrimToolColumn::makeLight()
     auto* content = new QWidget;
     QVBoxLayout* layout = toolContent(content);
     using V = Summary::LookValue;
-    struct Row {
-        const char* title;
-        const char* accessible;
-        double lo, hi;
-        double ClipLight::*field;
-        V kind;
-    };
-    const Row rows[] = {
+    const LookRow<ClipLight> rows[] = {
         {"Exposure", "Exposure (stops)", -1.5, 1.5, &ClipLight::exposureEV, V::exposure},
         {"Shadows", "Lift shadows", 0, 1, &ClipLight::shadows, V::lift},
         {"Highlights", "Recover highlights", 0, 1, &ClipLight::highlights, V::lift},
         {"Contrast", "Contrast", -1, 1, &ClipLight::contrast, V::signedPercent},
         {"Vibrance", "Vibrance", -1, 1, &ClipLight::vibrance, V::signedPercent},
     };
-    for (const Row& r : rows) {
-        addSliderRow(content, layout, QString::fromUtf8(r.title), QString::fromUtf8(r.accessible), r.lo, r.hi, (r.hi - r.lo) / 400, 0,
-                     [this, f = r.field] { return m_model.light.*f; },
-                     [this, f = r.field](double v) { m_model.light.*f = v; m_model.toolEdited(false); },
-                     [k = r.kind](double v) { return Summary::lookValueText(k, v); });
-    }
+    addLookRows(content, layout, m_model.light, std::span<const LookRow<ClipLight>>(rows));
     QPushButton* reset = toolButton(QStringLiteral("Reset Light"), content);
     layout->addWidget(reset, 0, Qt::AlignLeft);
     connect(reset, &QPushButton::clicked, content, [this] { m_model.light = ClipLight{}; m_model.toolEdited(false); });

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 
 class QBoxLayout;
 class TrimSheetModel;
@@ -38,6 +39,9 @@ private:
     void addSliderRow(QWidget* content, QBoxLayout* into, const QString& title, const QString& accessible, double lo,
                       double hi, double step, std::optional<double> neutral, std::function<double()> get,
                       std::function<void(double)> set, std::function<QString(double)> text);
+    // Slider rows for fields of one look record of the model (lens, light), 400 steps each.
+    template <class Look, class Row>
+    void addLookRows(QWidget* content, QBoxLayout* into, Look& look, std::span<const Row> rows);
 
     TrimSheetModel& m_model;
     QList<ToolSection*> m_sections;
