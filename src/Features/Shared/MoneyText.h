@@ -8,5 +8,7 @@
 namespace MoneyText {
 
 QString usd(double amount, const QLocale& locale = QLocale());
+// The same with `decimals` places, for amounts whose cents alone would mislead.
+QString usd(double amount, const QLocale& locale, int decimals);
 
 }  // namespace MoneyText
