@@ -122,8 +122,9 @@ TEST_F(CameraMoveModelTest, savingWritesTheMoveOrNoneAndClearsTheCropOfAnEditedV
             project.setFilm(ProjectPhoto::ids(project.photos), RenderFormat::vertical9x16);
         }
         keep(project);
-        if (c.aiVertical)
+        if (c.aiVertical) {
             ASSERT_FALSE(stored().pairWalkStills(RenderFormat::vertical9x16).isEmpty());
+        }
         CameraMoveEditorModel m = model(project.photos[0].id);
         m.setEditFormat(c.format);
         m.loadMove();

@@ -148,8 +148,9 @@ TEST_F(CaptionsPanelTest, aFailedOrUnkeyedSuggestionShowsItsErrorAndChangesNothi
         waitFor(*shown);
         EXPECT_TRUE(shown->statusIsError());
         EXPECT_FALSE(shown->status()->text().isEmpty());
-        if (!c.status.isEmpty())
+        if (!c.status.isEmpty()) {
             EXPECT_EQ(shown->status()->text(), c.status);
+        }
         EXPECT_EQ(fake.messageCount() - sent, c.requests);
         EXPECT_EQ(stored(), before);
         EXPECT_TRUE(ledger.entries().isEmpty());

@@ -2,6 +2,7 @@
 
 #include "Features/ClipSetup/Batch/ClipBatchFooter.h"
 #include "Features/Shared/MoneyText.h"
+#include "Platform/Defaults.h"
 #include "Services/VideoGenerator/APIErrorHelp.h"
 
 #include <algorithm>
@@ -46,6 +47,14 @@ QString bannerText(const std::optional<QString>& creditNote, int waiting)
 QString billingLinkText()
 {
     return QStringLiteral("Open %1 Billing").arg(providerName());
+}
+
+QUrl billingPage(const Defaults& defaults)
+{
+    const QUrl stored(defaults.stringValue(billingPageKey).value_or(QString()).trimmed(), QUrl::StrictMode);
+    if (stored.isValid() && stored.scheme() == QLatin1String("https") && !stored.host().isEmpty())
+        return stored;
+    return QUrl(QStringLiteral("https://") + APIErrorHelp::billingPage(AIService::fal));
 }
 
 QString balanceText(double balanceUSD, const QLocale& locale)

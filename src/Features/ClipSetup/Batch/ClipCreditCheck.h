@@ -6,9 +6,12 @@
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
+
+class Defaults;
 
 // The out-of-credits banner's rules, without its widgets: what it counts and says, and what a
 // "Check & Resume" does with the key and the balance it finds. Main thread only; the balance
@@ -24,6 +27,10 @@ bool bannerShown(ClipRenderQueue::Pause pause, bool cutHasAI);
 int waitingCount(const QList<ClipUnit>& units, const StatusLookup& status);
 QString bannerText(const std::optional<QString>& creditNote, int waiting);
 QString billingLinkText();
+// The provider's billing page the banner's link opens: a setting, so that a reseller's page can
+// stand in; only an https address is opened, anything else reads as the provider's own page.
+inline const QString billingPageKey = QStringLiteral("provider.fal.billingPage");
+QUrl billingPage(const Defaults& defaults);
 
 // A balance as the user reads it in US dollars: below a cent with its own digits, so that a
 // nearly empty account never reads as "$0.01".

@@ -125,8 +125,9 @@ TEST_F(ClipBatchActionsTest, AFailedOrRefusedPlanWritesAndBooksNothing)
         ASSERT_TRUE(settled()) << c.name;
         EXPECT_EQ(language->messageCount(), c.requests) << c.name;
         ASSERT_TRUE(actions->state().planError) << c.name;
-        if (c.error)
+        if (c.error) {
             EXPECT_EQ(actions->state().planError, c.error) << c.name;
+        }
         EXPECT_EQ(listing, before) << c.name;
         EXPECT_EQ(writes, 0) << c.name;
         EXPECT_TRUE(ledger.entries().isEmpty()) << c.name;
@@ -182,10 +183,11 @@ TEST_F(ClipBatchActionsTest, CheckAndResumeByBalance)
         ASSERT_TRUE(settled()) << c.name;
         EXPECT_EQ(video->server().count(FakeVideoQueue::balancePath), c.requests) << c.name;
         EXPECT_EQ(!queue.outOfCredits(), c.resumes) << c.name;
-        if (c.note)
+        if (c.note) {
             EXPECT_TRUE(actions->state().creditNote && actions->state().creditNote->contains(*c.note)) << c.name;
-        else
+        } else {
             EXPECT_FALSE(actions->state().creditNote) << c.name;
+        }
         queue.cancelAll();
     }
 }

@@ -4,6 +4,8 @@
 #include "Features/ClipSetup/Batch/ClipPlanWriter.h"
 
 #include "Models/Listing/Project.h"
+#include "Platform/Defaults.h"
+#include "support/TempAppRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +158,7 @@ TEST(ClipCreditCheckTest, BannerCountsQueuedUnitsOnly)
                                      {QStringLiteral("c"), S::failed}, {QStringLiteral("d"), S::queued},
                                      {QStringLiteral("e"), S::rendering}};
     QList<ClipUnit> units;
-    for (const QString& key : {"a", "b", "c", "d", "e", "f"}) {
+    for (const char* key : {"a", "b", "c", "d", "e", "f"}) {
         ClipUnit unit;
         unit.cacheKey = key;
         units.append(unit);
@@ -208,6 +210,13 @@ TEST(ClipCreditCheckTest, KeyAndBalanceOutcomes)
         }
     }
     EXPECT_EQ(ClipCreditCheck::balanceText(0.004, kUS), QStringLiteral("$0.0040"));
+
+    TempAppRoot root;
+    EXPECT_EQ(ClipCreditCheck::billingPage(root.defaults()).scheme(), QStringLiteral("https"));
+    root.defaults().setString(ClipCreditCheck::billingPageKey, QStringLiteral("javascript:alert(1)"));
+    EXPECT_EQ(ClipCreditCheck::billingPage(root.defaults()).scheme(), QStringLiteral("https"));
+    root.defaults().setString(ClipCreditCheck::billingPageKey, QStringLiteral("https://billing.example.com/top-up"));
+    EXPECT_EQ(ClipCreditCheck::billingPage(root.defaults()), QUrl(QStringLiteral("https://billing.example.com/top-up")));
     EXPECT_NE(ClipCreditCheck::balanceText(0.004, kUS), QStringLiteral("$0.01"));
 }
 
@@ -251,10 +260,11 @@ TEST(ClipPlanWriterTest, MoveSuggestionsWriteBothLanesAndTheCropOffCinema)
         EXPECT_EQ(written.motionStyle, MotionStyle::tiltUp);
         EXPECT_EQ(written.horizontalMove, CameraMovePresets::move(CameraMovePreset::rise, 1.0, MotionEnergy::calm));
         EXPECT_EQ(written.verticalMove, CameraMovePresets::move(CameraMovePreset::rise, 1.0, MotionEnergy::energetic));
-        if (format == RenderFormat::horizontal16x9)
+        if (format == RenderFormat::horizontal16x9) {
             EXPECT_FALSE(written.clip.verticalCropCenterX.has_value());
-        else
+        } else {
             EXPECT_EQ(written.clip.verticalCropCenterX, 1.0);  // the subject, held to 0…1
+        }
     }
     EXPECT_EQ(ClipPlanWriter::motionStyle(CameraMovePreset::establishSettle), MotionStyle::auto_);
     EXPECT_EQ(ClipPlanWriter::motionStyle(CameraMovePreset::staticHold), MotionStyle::staticAmbient);
