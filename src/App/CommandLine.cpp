@@ -122,11 +122,18 @@ QString quoted(const QString& text)
 
 int selfTest(const QStringList&)
 {
-    if (const int status = SelfTest::runLedgerBoardPins())
+    return selfTestInOrder({SelfTest::runLedgerBoardPins, SelfTest::runVisionT2Pins, [] {
+                                return SelfTest::run({nullptr, std::nullopt, 6, kSelfTestFormats, TransitionStyle::crossfade});
+                            }});
+}
+
+int selfTestInOrder(const SelfTestSteps& steps)
+{
+    if (const int status = steps.ledgerPins())
         return status;
-    if (const int status = SelfTest::runVisionT2Pins())
+    if (const int status = steps.visionPins())
         return status;
-    return SelfTest::run({nullptr, std::nullopt, 6, kSelfTestFormats, TransitionStyle::crossfade});
+    return steps.endToEnd();
 }
 
 int selfTestAI(const QStringList&)
