@@ -43,7 +43,8 @@ HarnessError readWholeFile(const QString& path, QByteArray& bytes)
     return {};
 }
 
-// An 8 × 8 picture with alpha and nothing drawn, in the named format.
+// An 8 × 8 picture with alpha and nothing drawn, in the named format; empty when the encoder
+// refused it, which the caller reports rather than testing the writer on an empty file.
 QByteArray blankPicture(const char* format)
 {
     QImage image(8, 8, QImage::Format_ARGB32);
@@ -133,7 +134,10 @@ UnitOutcome tagWriteSide(const QString& folder)
     const MediaTag written = writtenTag("H", MediaTag::Source::manual);
     const QString shot = dir.filePath(QStringLiteral("shot.jpg"));
     const QString out = dir.filePath(QStringLiteral("out.jpg"));
-    if (HarnessError error = writeWholeFile(shot, blankPicture("jpeg")); !error.isEmpty())
+    const QByteArray jpeg = blankPicture("jpeg");
+    if (jpeg.isEmpty())
+        return {0, QStringLiteral("the 8×8 JPEG fixture could not be encoded")};
+    if (HarnessError error = writeWholeFile(shot, jpeg); !error.isEmpty())
         return {0, error};
     if (!ListingTagWriter::embed(written, shot, out))
         return checkFailed(QStringLiteral("writer: lossless embed refused a plain JPEG"));
@@ -160,7 +164,10 @@ UnitOutcome tagWriteSide(const QString& folder)
         return checkFailed(QStringLiteral("delivery names must follow NNN_code_name / NNN_name"));
 
     const QString seed = dir.filePath(QStringLiteral("seed.png"));
-    if (HarnessError error = writeWholeFile(seed, blankPicture("png")); !error.isEmpty())
+    const QByteArray png = blankPicture("png");
+    if (png.isEmpty())
+        return {0, QStringLiteral("the 8×8 PNG fixture could not be encoded")};
+    if (HarnessError error = writeWholeFile(seed, png); !error.isEmpty())
         return {0, error};
     const auto coverTagOf = [](const QString& cover) {
         if (auto tag = ListingTagReader::embeddedXMPTag(cover))

@@ -24,10 +24,10 @@ QStringList scratchLeftovers()
     return QDir(SelfTest::privateBase()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
 }
 
-QStringList filesBelow(const QString& root)
+QStringList entriesBelow(const QString& root)
 {
     QStringList files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext())
         files.append(it.next());
     return files;
@@ -88,11 +88,11 @@ TEST(ClipToolsSelfTestTest, everySectionPassesInOrderAgainstTheRealServicesAndLe
 {
     TempAppRoot root;
     TempDirScope temp;
-    const QStringList appFilesBefore = filesBelow(root.path());
+    const QStringList appEntriesBefore = entriesBelow(root.path());
     const ClipToolsOutput run = captureClipTools({typedTime});
     ASSERT_EQ(run.status, 0) << run.shown;
     EXPECT_EQ(scratchLeftovers(), QStringList{}) << "a passed run leaves a folder behind";
-    EXPECT_EQ(filesBelow(root.path()), appFilesBefore) << "the grabbed still stays among the imported media";
+    EXPECT_EQ(entriesBelow(root.path()), appEntriesBefore) << "the grabbed still, or a folder made for it, stays among the app's folders";
     EXPECT_TRUE(run.lines.filter(QRegularExpression(QStringLiteral("^FAILED"))).isEmpty()) << run.shown;
     // The render lines carry measured lengths, so they are held to their pattern.
     const QStringList expected{
