@@ -74,10 +74,10 @@ QByteArray olderBlueprintText()
 
 // The recorder's checks once the folder's name is known; the caller removes the folder after a
 // pass only, so a failed check leaves the log for a look.
-int styleMemoryChecks(const Project& finish, const BuildBlueprint& old, const QString& folder, const QUuid& fpb,
-                      const QUuid& fv)
+int styleMemoryChecks(const Project& finish, const BuildBlueprint& old, const QString& folder, const QUuid& fk,
+                      const QUuid& fpb, const QUuid& fv)
 {
-    const QList<QUuid> order = cinemaFilmIDs(finish);
+    const QList<QUuid> order{fk, fpb, fv};
     StyleMemory::recordProposal(finish, RenderFormat::horizontal16x9, &old, folder, false);
     if (!StyleMemory::events(finish.id, folder).isEmpty() || QFileInfo::exists(folder))
         return fail(QStringLiteral("Style Memory OFF must record nothing (opt-in is real)"));
@@ -89,7 +89,7 @@ int styleMemoryChecks(const Project& finish, const BuildBlueprint& old, const QS
     if (events.size() != 2 || events[0].kind != StyleMemoryEvent::Kind::proposal || events[0].order != order ||
         events[0].blueprintName != QStringLiteral("Old") || events[1].kind != StyleMemoryEvent::Kind::render ||
         laneKey != QStringLiteral("horizontal16x9") || !events[1].laneOrders ||
-        events[1].laneOrders->value(laneKey) != order || !events[1].laneOrders->contains(laneKey))
+        !events[1].laneOrders->contains(laneKey) || events[1].laneOrders->value(laneKey) != order)
         return fail(QStringLiteral("Style Memory ON must append proposal + render digests that read back"));
 
     const QList<StyleClipDigest>& clips = events[0].clips;
@@ -226,7 +226,7 @@ int rungOne()
         return fail(kRungOneThrew + QStringLiteral("no private scratch folder could be made"));
     const QString name = QStringLiteral("StyleMemoryTest-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString folder = QDir(base).filePath(name);
-    if (const int status = styleMemoryChecks(finish, *old, folder, fpb.id, fv.id))
+    if (const int status = styleMemoryChecks(finish, *old, folder, fk.id, fpb.id, fv.id))
         return status;
     removePrivateFolder(folder);
     print(QStringLiteral("OK: Build & Preview rung 1 — caption words, fill-empty finishing, decode tolerance, SM-1 "
