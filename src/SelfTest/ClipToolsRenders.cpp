@@ -110,14 +110,14 @@ void removeGrabbed(const QString& still, const QStringList& madeFolders)
         QDir().rmdir(folder);
 }
 
-struct RenderRun {
+struct ClipRenderWork {
     QString folder;
     QString clip;
 
     QString file(const char* name) const { return QDir(folder).filePath(QString::fromLatin1(name)); }
 };
 
-int reverseCheck(const RenderRun& run)
+int reverseCheck(const ClipRenderWork& run)
 {
     const QString output = run.file("reversed.mp4");
     if (const auto error = reversed(run.clip, 1, 3, output))
@@ -148,7 +148,7 @@ struct LengthRow {
     const char* passed;   // %1: the measured length
 };
 
-int lengthCheck(const RenderRun& run, const LengthRow& row)
+int lengthCheck(const ClipRenderWork& run, const LengthRow& row)
 {
     const QString output = run.file(row.output);
     if (const auto error = composed(row.source, output))
@@ -160,7 +160,7 @@ int lengthCheck(const RenderRun& run, const LengthRow& row)
     return 0;
 }
 
-int loopCheck(const RenderRun& run)
+int loopCheck(const ClipRenderWork& run)
 {
     ClipSource source = sourceOf(run.clip, 2, 1);
     source.targetOnScreen = 5;
@@ -179,7 +179,7 @@ int loopCheck(const RenderRun& run)
     return 0;
 }
 
-int pingPongCheck(const RenderRun& run)
+int pingPongCheck(const ClipRenderWork& run)
 {
     const QString unit = run.file("pingpong-unit.mp4");
     if (const auto error = reversed(run.clip, 1, 2, unit))
@@ -205,7 +205,7 @@ int pingPongCheck(const RenderRun& run)
     return 0;
 }
 
-int grabCheck(const RenderRun& run, QString& still, QStringList& madeFolders)
+int grabCheck(const ClipRenderWork& run, QString& still, QStringList& madeFolders)
 {
     madeFolders = missingFolders(AppPaths::importedMedia());
     const auto grabbed = awaitValue([&run] { return FrameGrabber::grab(run.clip, 3.0, 1, false); });
@@ -229,7 +229,7 @@ int grabCheck(const RenderRun& run, QString& still, QStringList& madeFolders)
 
 int clipRenders()
 {
-    RenderRun run;
+    ClipRenderWork run;
     run.folder = privateFolder(QStringLiteral("QuintaraClipToolsTest"));
     if (run.folder.isEmpty())
         return fail(kRenderThrew + QStringLiteral("the work folder could not be made"));
