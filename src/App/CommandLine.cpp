@@ -4,8 +4,10 @@
 #include "Features/Inspector/Audio/VoiceRunRules.h"
 #include "Features/Shared/AddressField.h"
 #include "Features/Shell/Holidays.h"
+#include "Features/Trim/TrimTimeText.h"
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
+#include "SelfTest/ClipToolsSelfTest.h"
 #include "SelfTest/CoordinatorSelfTest.h"
 #include "SelfTest/DepthSpike.h"
 #include "SelfTest/DiagRefine.h"
@@ -101,6 +103,8 @@ const QList<Row>& table()
          [](const QStringList&) { return SelfTest::runErrorHelp(*Clock::system()); }, false},
         {"--selftest-motionprompt", 0, [](const QStringList&) { return SelfTest::runMotionPrompt(); }, false},
         {"--diag-scan", 1, diagScan, false},
+        {"--selftest-cliptools", 0,
+         [](const QStringList&) { return SelfTest::runClipTools({TrimTimeText::parseTime}); }},
     };
     return rows;
 }
@@ -118,11 +122,18 @@ QString quoted(const QString& text)
 
 int selfTest(const QStringList&)
 {
-    if (const int status = SelfTest::runLedgerBoardPins())
+    return selfTestInOrder({SelfTest::runLedgerBoardPins, SelfTest::runVisionT2Pins, [] {
+                                return SelfTest::run({nullptr, std::nullopt, 6, kSelfTestFormats, TransitionStyle::crossfade});
+                            }});
+}
+
+int selfTestInOrder(const SelfTestSteps& steps)
+{
+    if (const int status = steps.ledgerPins())
         return status;
-    if (const int status = SelfTest::runVisionT2Pins())
+    if (const int status = steps.visionPins())
         return status;
-    return SelfTest::run({nullptr, std::nullopt, 6, kSelfTestFormats, TransitionStyle::crossfade});
+    return steps.endToEnd();
 }
 
 int selfTestAI(const QStringList&)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The command line of the process: a fixed table of flags tried in order, the first one present
@@ -40,6 +41,15 @@ const QList<Row>& table();
 // The full self-test: the ledger board and vision writer pins, then the end-to-end render of the
 // sample listing on the local road, 16:9 and 9:16.
 int selfTest(const QStringList& values);
+// The full self-test's steps, each answering its exit status.
+struct SelfTestSteps {
+    int (*ledgerPins)();
+    int (*visionPins)();
+    std::function<int()> endToEnd;
+};
+// The pins in order, then the end-to-end run; the first step that fails ends it with its
+// status, so a failed pin is the last line and nothing renders.
+int selfTestInOrder(const SelfTestSteps& steps);
 // The end-to-end render on the AI-clip road, with the offline clip generator.
 int selfTestAI(const QStringList& values);
 // The render diagnostic on the listing named by the value; reads the process's other arguments.

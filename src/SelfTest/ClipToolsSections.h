@@ -21,6 +21,11 @@ int folderWalk();
 int filmAdmission();
 int fourKGate();
 
+// ClipToolsBlueprints.cpp; the style-memory recorder writes a short-lived folder in private
+// scratch, removed once its checks have passed.
+int blueprints();
+int rungOne();
+
 // ClipToolsFactory.cpp
 int qualityLadder();
 int fabricationPool();
@@ -36,8 +41,18 @@ int zoneTier();
 // ClipToolsVisionMapping.cpp
 int visionIdentifierMapping();
 
+// ClipToolsTagWriting.cpp: copy verification, the vision mapping above and the tag write side,
+// one unit with one report of a harness error. Each of its two private scratch folders lives
+// until the write side has passed; a failed check leaves them for a look.
+int copiesVisionAndTagWriting();
+
 // ClipToolsPairs.cpp
 int duplicateDropsPairPointer();
 int pairWithNextMigratesOnce();
+
+// ClipToolsRenders.cpp: real renders of a synthesized clip in the private scratch folder
+// "QuintaraClipToolsTest", and the frame grab, whose still lands in the imported-media folder
+// and is removed again. Prints the run's closing line after its last check.
+int clipRenders();
 
 }  // namespace SelfTest::ClipTools

@@ -21,7 +21,10 @@ int runClipTools(const ClipToolsInputs& inputs)
         return status;
     if (const int status = fourKGate())
         return status;
-    // Blueprints, caption finishing and the style-memory recorder come here once they are built.
+    if (const int status = blueprints())
+        return status;
+    if (const int status = rungOne())
+        return status;
     if (const int status = qualityLadder())
         return status;
     if (const int status = fabricationPool())
@@ -34,13 +37,13 @@ int runClipTools(const ClipToolsInputs& inputs)
         return status;
     if (const int status = zoneTier())
         return status;
-    // Copy verification comes here once it is built.
-    if (const int status = visionIdentifierMapping())
+    if (const int status = copiesVisionAndTagWriting())
         return status;
-    // The listing tag write side comes here once it is built.
     if (const int status = duplicateDropsPairPointer())
         return status;
-    return pairWithNextMigratesOnce();
+    if (const int status = pairWithNextMigratesOnce())
+        return status;
+    return clipRenders();
 }
 
 }  // namespace SelfTest

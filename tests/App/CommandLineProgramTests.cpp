@@ -141,6 +141,10 @@ TEST_F(CommandLineProgramTest, theSelfTestRendersItsSampleFilmsThroughTheLaunchA
     const ProgramRun rendered = run({QStringLiteral("--selftest")});
     ASSERT_EQ(rendered.exitCode, 0) << shown(rendered);
     EXPECT_TRUE(rendered.lines.filter(QRegularExpression(QStringLiteral("^FAILED"))).isEmpty()) << shown(rendered);
+    // The two pins come first, before the end-to-end run prints anything.
+    ASSERT_GE(rendered.lines.size(), 2) << shown(rendered);
+    EXPECT_TRUE(rendered.lines[0].startsWith(QString::fromUtf8("OK: Ledger Board — "))) << shown(rendered);
+    EXPECT_TRUE(rendered.lines[1].startsWith(QString::fromUtf8("OK: Vision Writer T2 — "))) << shown(rendered);
     EXPECT_EQ(rendered.lines.filter(QStringLiteral("Rendering ")),
               (QStringList{QString::fromUtf8("Rendering 16x9-branded…"), QString::fromUtf8("Rendering 9x16-branded…"),
                            QString::fromUtf8("Rendering 16x9-unbranded…")}))

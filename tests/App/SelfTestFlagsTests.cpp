@@ -95,6 +95,7 @@ QUINTARA_SELFTEST_FLAG(MotionPromptFlag, "--selftest-motionprompt", "AI motion-p
 QUINTARA_SELFTEST_FLAG(HolidaysFlag, "--selftest-holidays", "Holiday self-test passed.")
 QUINTARA_SELFTEST_FLAG(RosterFlag, "--selftest-roster", "Roster CSV self-test passed.")
 QUINTARA_SELFTEST_FLAG(LookupFlag, "--selftest-lookup", "Property-lookup self-test passed.")
+QUINTARA_SELFTEST_FLAG(ClipToolsFlag, "--selftest-cliptools", "All clip-tools self-tests passed.")
 
 #undef QUINTARA_SELFTEST_FLAG
 
