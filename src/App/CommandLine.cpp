@@ -1,5 +1,6 @@
 #include "App/CommandLine.h"
 
+#include "App/FeatureSelfTestRows.h"
 #include "Features/Inspector/Audio/MusicPrompt.h"
 #include "Features/Inspector/Audio/VoiceRunRules.h"
 #include "Features/Shared/AddressField.h"
@@ -14,6 +15,12 @@
 #include "SelfTest/DiagRender.h"
 #include "SelfTest/EndToEndRender.h"
 #include "SelfTest/ErrorHelpSelfTest.h"
+#include "SelfTest/Features/AgentChatSelfTest.h"
+#include "SelfTest/Features/BrandingSelfTest.h"
+#include "SelfTest/Features/MarketSweepSelfTest.h"
+#include "SelfTest/Features/SealRecordSelfTest.h"
+#include "SelfTest/Features/SealSelfTest.h"
+#include "SelfTest/Features/UserProfileSelfTest.h"
 #include "SelfTest/HolidaySelfTest.h"
 #include "SelfTest/LedgerBoardPins.h"
 #include "SelfTest/LedgerSelfTest.h"
@@ -86,7 +93,12 @@ const QList<Row>& table()
          },
          false},
         {"--selftest-coordinator", 0, selfTestCoordinator},
+        {"--selftest-select", 0, FeatureSelfTestRows::selection, false},
         {"--selftest-roster", 0, [](const QStringList&) { return SelfTest::runRoster(); }, false},
+        {"--selftest-branding", 0, [](const QStringList&) { return SelfTest::runBranding(); }},
+        {"--selftest-userprofile", 0, [](const QStringList&) { return SelfTest::runUserProfile(); }},
+        {"--selftest-agentchat", 0, [](const QStringList&) { return SelfTest::runAgentChat(); }, false},
+        {"--selftest-sweep", 0, [](const QStringList&) { return SelfTest::runMarketSweep(); }, false},
         {"--selftest-shotplan", 0, [](const QStringList&) { return SelfTest::runShotPlan(); }, false},
         {"--selftest-depth", 0, DepthSpike::runRow},
         {"--selftest-parallaxclip", 0, DepthSpike::runParallaxClipRow},
@@ -99,6 +111,8 @@ const QList<Row>& table()
         {"--selftest-lookup", 0, [](const QStringList&) { return SelfTest::runLookup({AddressField::streetPart}); }, false},
         {"--selftest-backup", 0, selfTestBackup, false},
         {"--selftest-heal", 0, selfTestHeal, false},
+        {"--selftest-seal", 0, [](const QStringList&) { return SelfTest::runSeal(); }},
+        {"--selftest-seal-record", 0, [](const QStringList&) { return SelfTest::runSealRecord(); }, false},
         {"--selftest-errors", 0,
          [](const QStringList&) { return SelfTest::runErrorHelp(*Clock::system()); }, false},
         {"--selftest-motionprompt", 0, [](const QStringList&) { return SelfTest::runMotionPrompt(); }, false},

@@ -5,7 +5,7 @@ std::optional<CreditPreview> CreditPreview::of(const UserProfile& profile)
     const std::optional<QString> credit = profile.creatorCredit();
     if (!credit)
         return std::nullopt;
-    return CreditPreview{*credit, profile.markRef ? profile.markRef : profile.logoRef};
+    return CreditPreview{*credit, profile.cardMark()};
 }
 
 QString CreditPreview::prefixPlaceholder(UserRole role)

@@ -59,4 +59,9 @@ BrandVoice voice(const std::optional<NationalBrand>& national, const std::option
     return base;
 }
 
+QString requiredDisclaimer(const std::optional<NationalBrand>& national, const std::optional<BrokerageProfile>&)
+{
+    return national ? national->requiredDisclaimer : QString();
+}
+
 }  // namespace BrandCascade

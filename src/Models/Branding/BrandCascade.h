@@ -20,4 +20,8 @@ std::optional<FileRef> logo(const std::optional<NationalBrand>& national,
 // The national voice with the brokerage's own voice laid over it field by field.
 BrandVoice voice(const std::optional<NationalBrand>& national, const std::optional<BrokerageProfile>& brokerage);
 
+// The wording a franchise must carry: the national brand's; a brokerage has none of its own to
+// set against it, so nothing of the brokerage can drop it.
+QString requiredDisclaimer(const std::optional<NationalBrand>& national, const std::optional<BrokerageProfile>& brokerage);
+
 }  // namespace BrandCascade

@@ -61,6 +61,11 @@ std::optional<QString> UserProfile::creatorCredit() const
     return prefix.isEmpty() ? name : prefix + u' ' + name;
 }
 
+std::optional<FileRef> UserProfile::cardMark() const
+{
+    return markRef ? markRef : logoRef;
+}
+
 SealResponsibleParty UserProfile::sealResponsibleParty() const
 {
     SealResponsibleParty party;

@@ -63,6 +63,8 @@ struct UserProfile {
     // Nothing filled in yet; texts are not trimmed, so a single space counts.
     bool isEmpty() const;
     std::optional<QString> creatorCredit() const;
+    // The picture that rides with the credit on the closing card: the small mark, else the logo.
+    std::optional<FileRef> cardMark() const;
     // A business wins over the person; the contact is the first of e-mail, phone and web site.
     SealResponsibleParty sealResponsibleParty() const;
 

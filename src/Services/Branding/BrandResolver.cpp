@@ -90,8 +90,8 @@ std::optional<FileRef> BrandResolver::resolvedLogo(const Project& project, LogoS
 
 QString BrandResolver::nationalDisclaimer(const Project& project) const
 {
-    const auto national = nationalBrandOf(m_store, m_store.brokerage(project.brokerageProfileID));
-    return national ? national->requiredDisclaimer : QString();
+    const auto own = m_store.brokerage(project.brokerageProfileID);
+    return BrandCascade::requiredDisclaimer(nationalBrandOf(m_store, own), own);
 }
 
 QString BrandResolver::brandVoice(const Project& project) const

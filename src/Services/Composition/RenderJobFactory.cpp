@@ -220,9 +220,12 @@ QString disclaimerText(bool showDisclaimer, const QString& brokerageText, const 
         return brokerage;
     if (userCustomDefault && !userCustomDefault->trimmed().isEmpty())
         return *userCustomDefault;
-    return MediaDisclosure::evaluate(containsAIMotion).containsAIMotion
-        ? QStringLiteral("AI-generated motion · Quintara")
-        : QStringLiteral("Animated from supplied photos · Quintara");
+    return MediaDisclosure::automaticWording(MediaDisclosure::evaluate(containsAIMotion));
+}
+
+bool disclosesAnimatedStills(std::optional<bool> listing, std::optional<bool> brokerage)
+{
+    return listing.value_or(brokerage.value_or(false));
 }
 
 bool walkthroughActive(bool wantsWalkthrough, const QList<ProjectPhoto>& cutMedia)
@@ -380,8 +383,8 @@ RenderJob make(const Project& project, const ProjectStore& store, const Request&
     const bool aiMotion = containsAIMotion(walkthroughWish, media);
     job.disclaimerText = disclaimerText(project.showDisclaimer || aiMotion,
                                         brokerage ? brokerage->disclaimerText : QString(), customDefault, aiMotion);
-    job.discloseAnimatedStills = project.discloseAnimatedStills.value_or(
-        brokerage ? brokerage->disclosesAnimatedStills.value_or(false) : false);
+    job.discloseAnimatedStills = disclosesAnimatedStills(
+        project.discloseAnimatedStills, brokerage ? brokerage->disclosesAnimatedStills : std::nullopt);
 
     // 12–13: shots.
     QSet<QUuid> listed;
@@ -448,8 +451,7 @@ RenderJob make(const Project& project, const ProjectStore& store, const Request&
     if (branded) {
         job.creatorCredit = store.userProfile().creatorCredit().value_or(QString());
         if (!job.creatorCredit.isEmpty()) {
-            const UserProfile& user = store.userProfile();
-            if (const auto& mark = user.markRef ? user.markRef : user.logoRef)
+            if (const std::optional<FileRef> mark = store.userProfile().cardMark())
                 job.creatorMarkPath = mark->url();
         }
     }

@@ -47,6 +47,10 @@ std::optional<QList<ProjectPhoto>> loopStills(const QList<ProjectPhoto>& cut, co
 QString disclaimerText(bool showDisclaimer, const QString& brokerageText, const std::optional<QString>& userCustomDefault,
                        bool containsAIMotion);
 
+// Whether a film of stills says they were animated: the listing's own choice when it made one,
+// else its brokerage's, else not.
+bool disclosesAnimatedStills(std::optional<bool> listing, std::optional<bool> brokerage);
+
 bool walkthroughActive(bool wantsWalkthrough, const QList<ProjectPhoto>& cutMedia);
 
 QString affiliationLine(const ProjectStore& store, const Project& project);

@@ -95,3 +95,14 @@ TEST(BrandCascadeTest, brokerageVoiceIsLaidOverTheNationalVoice)
 
     EXPECT_EQ(BrandCascade::voice(std::nullopt, b).tagline, "Local tagline");
 }
+
+TEST(BrandCascadeTest, theRequiredDisclaimerIsTheNationalBrands)
+{
+    NationalBrand n;
+    n.requiredDisclaimer = "Each Office Is Independently Owned and Operated";
+    BrokerageProfile franchise = BrokerageProfile::make("F");
+    franchise.disclaimerText = "Own line";
+    EXPECT_EQ(BrandCascade::requiredDisclaimer(n, franchise), n.requiredDisclaimer);
+    EXPECT_EQ(BrandCascade::requiredDisclaimer(n, std::nullopt), n.requiredDisclaimer);
+    EXPECT_EQ(BrandCascade::requiredDisclaimer(std::nullopt, franchise), "");
+}

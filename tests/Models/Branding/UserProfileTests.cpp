@@ -117,3 +117,26 @@ TEST(UserProfileTest, jsonFormHasTenKeysWithoutLogosOrHandlesAndRejectsUnknownRo
     badTag.insert("creatorTag", QJsonObject{{"isEnabled", true}, {"prefix", "By"}});
     EXPECT_FALSE(UserProfile::fromJson(badTag));
 }
+
+TEST(UserProfileTest, theCardMarkIsTheSmallMarkElseTheLogo)
+{
+    const FileRef logo{"/tmp/logo.png", std::nullopt, std::nullopt};
+    const FileRef mark{"/tmp/mark.png", std::nullopt, std::nullopt};
+    struct Case {
+        std::optional<FileRef> logo;
+        std::optional<FileRef> mark;
+        std::optional<FileRef> expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, std::nullopt},
+        {logo, std::nullopt, logo},
+        {logo, mark, mark},
+        {std::nullopt, mark, mark},
+    };
+    for (const Case& c : cases) {
+        UserProfile p;
+        p.logoRef = c.logo;
+        p.markRef = c.mark;
+        EXPECT_EQ(p.cardMark(), c.expected);
+    }
+}

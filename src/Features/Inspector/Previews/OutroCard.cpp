@@ -69,8 +69,7 @@ Inputs fromStore(const Project& project, const ProjectStore& store, RenderFormat
     inputs.brokerageName = brand.brandDisplayName(project);
     inputs.affiliation = RenderJobFactory::affiliationLine(store, project);
     inputs.creatorCredit = store.userProfile().creatorCredit().value_or(QString());
-    const UserProfile& user = store.userProfile();
-    if (const auto& mark = user.markRef ? user.markRef : user.logoRef)
+    if (const std::optional<FileRef> mark = store.userProfile().cardMark())
         inputs.creatorMarkPath = mark->url();
     inputs.affiliationProminent = brand.team(project).has_value();
     const std::optional<BrokerageProfile> brokerage = brand.resolvedBrokerage(project);

@@ -1,5 +1,6 @@
 #include "Services/Composition/Compositor/CompositorOverlays.h"
 
+#include "Services/Composition/Cards/CaptionPlacement.h"
 #include "Services/Composition/Cards/CardCanvas.h"
 #include "Services/Composition/Cards/DisclaimerRenderer.h"
 #include "Services/Composition/Cards/DisclosureBadge.h"
@@ -39,15 +40,7 @@ double fadeOutBegin(double wanted, double fadeInBegin, double fadeInDuration)
 
 QPointF captionOrigin(CaptionStyle style, const Frame& frame, const QImage& image, double lift)
 {
-    const double centred = (frame.width - image.width()) / 2;
-    switch (style) {
-    case CaptionStyle::lowerThird:
-        return frame.portrait() ? QPointF(0.06 * frame.width, (0.25 + lift) * frame.height)
-                                : QPointF(0.05 * frame.width, (0.07 + lift) * frame.height);
-    case CaptionStyle::sceneCaption:
-        return QPointF(centred, ((frame.portrait() ? 0.3 : 0.12) + lift) * frame.height);
-    }
-    return {};
+    return CaptionPlacement::origin(style, QSizeF(frame.width, frame.height), image.width(), lift);
 }
 
 bool hasCaption(const ClipSource& clip)

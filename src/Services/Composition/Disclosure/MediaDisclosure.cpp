@@ -18,4 +18,10 @@ Result evaluate(bool containsAIMotion)
     return result;
 }
 
+QString automaticWording(const Result& result)
+{
+    return result.containsAIMotion ? QStringLiteral("AI-generated motion · Quintara")
+                                   : QStringLiteral("Animated from supplied photos · Quintara");
+}
+
 }  // namespace MediaDisclosure

@@ -22,4 +22,8 @@ struct Result {
 // D and "M3" with AI motion; no level and "M2" without.
 Result evaluate(bool containsAIMotion);
 
+// The film's own disclosure line when neither the brokerage nor the user gave one. It names
+// what the film did and claims no certification or verification.
+QString automaticWording(const Result& result);
+
 }  // namespace MediaDisclosure

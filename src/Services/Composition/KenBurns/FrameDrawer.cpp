@@ -1,5 +1,6 @@
 #include "Services/Composition/KenBurns/FrameDrawer.h"
 
+#include "Services/Composition/Cards/CaptionPlacement.h"
 #include "Services/Composition/Cards/CardCanvas.h"
 #include "Services/Composition/Cards/DisclaimerRenderer.h"
 #include "Services/Composition/KenBurns/FrameBlend.h"
@@ -196,10 +197,8 @@ void FrameDrawer::drawLetterbox(QPainter& painter, QSizeF size) const
 void FrameDrawer::drawOverlay(QPainter& painter, const RenderTimeline::OverlaySpan& span, double time,
                               QSizeF size) const
 {
-    const double W = size.width();
     const double H = size.height();
     const bool scene = m_look.captionStyle == CaptionStyle::sceneCaption;
-    const bool portrait = W < H;
     const double lift = m_look.spokenSpans.isEmpty() ? 0 : 0.075;
 
     const double fade = std::min((span.end - span.start) * 0.5, scene ? 0.15 : 0.3);
@@ -210,9 +209,7 @@ void FrameDrawer::drawOverlay(QPainter& painter, const RenderTimeline::OverlaySp
 
     const double iw = span.image.width();
     const double ih = span.image.height();
-    const double x = scene ? (W - iw) / 2 : W * (portrait ? 0.06 : 0.05);
-    const double bottom = H * ((scene ? (portrait ? 0.3 : 0.12) : (portrait ? 0.25 : 0.07)) + lift);
-    const QRectF caption(x, bottom, iw, ih);  // origin bottom-left
+    const QRectF caption(CaptionPlacement::origin(m_look.captionStyle, size, iw, lift), QSizeF(iw, ih));  // origin bottom-left
 
     if (!span.kinetic) {
         const QRectF rect = CardCanvas::toDevice(caption, H);
@@ -229,7 +226,7 @@ void FrameDrawer::drawOverlay(QPainter& painter, const RenderTimeline::OverlaySp
         if (!(wordAlpha > 0))
             continue;
         // The word's rectangle is in the caption's own top-down coordinates.
-        const QRectF placed(x + k * word.rect.left(), bottom + k * (kinetic.size.height() - word.rect.bottom()),
+        const QRectF placed(caption.x() + k * word.rect.left(), caption.y() + k * (kinetic.size.height() - word.rect.bottom()),
                             k * word.rect.width(), k * word.rect.height());
         drawImageAt(painter, word.image,
                     scaledAboutCentre(CardCanvas::toDevice(placed, H), KineticCaption::scale(wd, word.emphasis)),

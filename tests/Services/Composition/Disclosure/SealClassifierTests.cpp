@@ -20,6 +20,17 @@ TEST(MediaDisclosureTest, aiMotionIsLevelDAndM3WhileAnimatedStillsStayUnverified
     EXPECT_EQ(MediaDisclosure::evaluate(false), (MediaDisclosure::Result{false, std::nullopt, QStringLiteral("M2")}));
 }
 
+TEST(MediaDisclosureTest, theAutomaticWordingNamesWhatTheFilmDidAndClaimsNoVerification)
+{
+    EXPECT_EQ(MediaDisclosure::automaticWording(MediaDisclosure::evaluate(true)), QStringLiteral("AI-generated motion · Quintara"));
+    EXPECT_EQ(MediaDisclosure::automaticWording(MediaDisclosure::evaluate(false)),
+              QStringLiteral("Animated from supplied photos · Quintara"));
+    for (const bool ai : {true, false}) {
+        const QString lower = MediaDisclosure::automaticWording(MediaDisclosure::evaluate(ai)).toLower();
+        EXPECT_FALSE(lower.contains(QStringLiteral("certif")) || lower.contains(QStringLiteral("verified"))) << ai;
+    }
+}
+
 TEST(SealLevelTest, levelsRankBySeverityAndAreStoredAsOneCapital)
 {
     const struct {
