@@ -226,6 +226,7 @@ void FactoryPanel::showTally(const std::optional<PrepareTally>& tally)
         parts->addStretch(1);
         parts->addWidget(value);
         m_tallyBox->layout()->addWidget(line);
+        line->show();
         m_tallyRows.append(line);
     }
     if (tally->aiWaiting >= 1) {
@@ -238,7 +239,8 @@ void FactoryPanel::showTally(const std::optional<PrepareTally>& tally)
         fabricate->setEnabled(clipSetupAvailable());
         fabricate->setToolTip(fabricate->isEnabled() ? QString() : setupMissing);
         connect(fabricate, &QPushButton::clicked, this, [this] { PrepareAll::of(m_editor).fabricateWaiting(); });
-        m_tallyBox->layout()->addWidget(fabricate);
+        static_cast<QVBoxLayout*>(m_tallyBox->layout())->addWidget(fabricate, 0, Qt::AlignLeft);
+        fabricate->show();
         m_tallyRows.append(fabricate);
         m_fabricateWaiting = fabricate;
     }

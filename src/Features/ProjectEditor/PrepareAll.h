@@ -4,6 +4,7 @@
 #include "Platform/Tasks.h"
 #include "Services/Composition/ClipPromotion/ConformPreparation.h"
 
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,7 +14,6 @@
 #include <stop_token>
 
 class ListingEditor;
-class QMessageBox;
 
 // Prepare All of one listing's editor: counts what the horizontal cut would turn into footage
 // (off the main thread, once per recount key), asks before it runs, then bakes and brings clips in
