@@ -49,6 +49,43 @@ QLabel* factoryHeader(const QString& text, QWidget* parent)
 }
 
 const QColor factoryGreen(0x34, 0xC7, 0x59);
+
+// The last run's summary: a flat button, so a click anywhere on it and a screen reader can
+// dismiss it, whose text wraps to the panel's width instead of widening the panel.
+class PrepareResultLine : public QPushButton {
+public:
+    explicit PrepareResultLine(QWidget* parent)
+        : QPushButton(parent)
+        , m_label(factoryCaption(QString(), this))
+    {
+        m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_label->setStyleSheet(QStringLiteral("color: %1;").arg(factoryGreen.name()));
+        auto* box = new QVBoxLayout(this);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(m_label);
+        setFlat(true);
+        setCursor(Qt::PointingHandCursor);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    void setLine(const QString& text)
+    {
+        setText(text);
+        m_label->setText(text);
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return {200, heightForWidth(200)}; }
+    QSize minimumSizeHint() const override { return {40, m_label->fontMetrics().height()}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return m_label->heightForWidth(width); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+
+private:
+    QLabel* m_label;
+};
 const QString setupMissing = QStringLiteral("The clip setup sheet is not available yet.");
 
 }  // namespace
@@ -147,15 +184,8 @@ void FactoryPanel::addPrepareSection(QVBoxLayout* column)
     m_footage->setObjectName(QStringLiteral("allFootageNote"));
     column->addWidget(m_footage);
 
-    m_result = new QPushButton(this);
+    m_result = new PrepareResultLine(this);
     m_result->setObjectName(QStringLiteral("prepareResult"));
-    m_result->setFlat(true);
-    m_result->setCursor(Qt::PointingHandCursor);
-    m_result->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-align: left; border: none; padding: 0; }")
-                                .arg(factoryGreen.name()));
-    QFont small = m_result->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    m_result->setFont(small);
     connect(m_result, &QPushButton::clicked, &prepareAll, &PrepareAll::dismissResult);
     column->addWidget(m_result);
     column->addWidget(factoryCaption(
@@ -189,7 +219,8 @@ void FactoryPanel::refreshPrepare(const Project& listing, const EditorState& sta
     m_countingRow->setVisible(!state.prepareTally && state.tallyLoading);
     showTally(state.prepareTally);
     m_result->setVisible(state.conformResult.has_value());
-    m_result->setText(state.conformResult ? *state.conformResult + QStringLiteral(" \u2014 click to dismiss") : QString());
+    static_cast<PrepareResultLine*>(m_result)->setLine(
+        state.conformResult ? *state.conformResult + QStringLiteral(" \u2014 click to dismiss") : QString());
 }
 
 void FactoryPanel::showTally(const std::optional<PrepareTally>& tally)

@@ -133,6 +133,13 @@ TEST_F(FactoryPrepareTest, allFootageShowsTheNoteAndTheResultLineGoesOnAClick)
 {
     addMedia(MediaKind::video, true);
     make();
+    const int narrowest = panel->minimumSizeHint().width();
+    editor->editState([](EditorState& s) {
+        s.conformResult = QStringLiteral("Brought 3 clips into the cut (3 baked from Zivado Veziva, free) \u00B7 3 stills "
+                                         "moved to the shelf \u00B7 2 AI clips not rendered yet (Fabricate Clips \u25B8 "
+                                         "Fabricate All)");
+    });
+    EXPECT_EQ(panel->minimumSizeHint().width(), narrowest) << "a long summary wraps instead of widening the panel";
     editor->editState([](EditorState& s) { s.conformResult = QStringLiteral("Brought 1 clip into the cut"); });
     const QStringList texts = shownTexts();
     EXPECT_TRUE(texts.contains(QStringLiteral("Everything's footage \u2014 the cuts are ready. Right-click any clip "
