@@ -77,7 +77,7 @@ QString PrepareAll::currentToken() const
                                     PrepareTallyRules::readyClips(ClipRenderQueues::shared().existing(listing->id)));
 }
 
-ClipPromoter::ConformPlan PrepareAll::planFor(const Project& listing) const
+ClipPromoter::ConformPlan PrepareAll::planFor(const Project& listing, bool withVerticalJob) const
 {
     RenderJobFactory::Request request;
     request.variant = RenderVariant::branded;
@@ -91,7 +91,9 @@ ClipPromoter::ConformPlan PrepareAll::planFor(const Project& listing) const
         }
     const ProjectStore& store = m_editor.store();
     return ClipPromoter::planConform(listing, RenderJobFactory::make(listing, store, request),
-                                     RenderJobFactory::brandedJob(listing, store, RenderFormat::vertical9x16, true));
+                                     withVerticalJob
+                                         ? RenderJobFactory::brandedJob(listing, store, RenderFormat::vertical9x16, true)
+                                         : RenderJob());
 }
 
 PrepareTally PrepareAll::countPlan(const ClipPromoter::ConformPlan& plan, const QString& storedTier)
@@ -143,7 +145,7 @@ void PrepareAll::recount()
     m_counting = key;
     const QString tier = m_editor.store().defaults().stringValue(QString::fromLatin1(KlingQualities::settingsKey))
                              .value_or(QString());
-    ClipPromoter::ConformPlan plan = planFor(*listing);
+    ClipPromoter::ConformPlan plan = planFor(*listing, false);
     if (!state.tallyLoading)
         m_editor.editState([](EditorState& s) { s.tallyLoading = true; });
     m_count = Tasks::shared().run(

@@ -56,8 +56,9 @@ public:
     // The tally row's Fabricate: the clip setup of the horizontal cut.
     void fabricateWaiting();
 
-    // The plan of the listing as it is now (its jobs over both lanes' clip pools). Main thread.
-    ClipPromoter::ConformPlan planFor(const Project& listing) const;
+    // The plan of the listing as it is now: its jobs over both lanes' clip pools, or for a count
+    // only the horizontal one. Main thread.
+    ClipPromoter::ConformPlan planFor(const Project& listing, bool withVerticalJob = true) const;
     // The on-device count of a plan, as the tally's promoter does it. Blocking.
     static PrepareTally countPlan(const ClipPromoter::ConformPlan& plan, const QString& storedTier);
 
