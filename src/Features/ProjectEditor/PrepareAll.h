@@ -37,7 +37,7 @@ public:
     static PrepareAll& of(ListingEditor& editor);
     // Made as a child of the editor: the one `of` answers from then on.
     PrepareAll(ListingEditor& editor, Promoter promoter);
-    // A run still baking is stopped; its claimed files go again.
+    // A count under way is dropped; a run goes on and still lands in its listing.
     ~PrepareAll() override;
 
     // The key the open listing would be counted under now; empty without a listing.
