@@ -1,5 +1,12 @@
 #include "Features/ProjectEditor/FactoryPanel.h"
 
+#include "Features/ProjectEditor/EditorActions.h"
+#include "Features/ProjectEditor/EditorSheets.h"
+#include "Features/ProjectEditor/PrepareAll.h"
+#include "Features/ProjectEditor/PrepareTallyRules.h"
+#include "Features/ProjectEditor/ProjectEditorView.h"
+#include "Features/Shared/ActivitySpinner.h"
+#include "Features/Shared/EditorGlyph.h"
 #include "Features/Shared/ListingEditor.h"
 #include "Models/Listing/EngineMemory.h"
 #include "Models/Listing/Project.h"
@@ -11,7 +18,9 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -30,6 +39,55 @@ QLabel* factoryCaption(const QString& text, QWidget* parent)
     return label;
 }
 
+QLabel* factoryHeader(const QString& text, QWidget* parent)
+{
+    auto* header = new QLabel(text, parent);
+    QFont bold = header->font();
+    bold.setWeight(QFont::DemiBold);
+    header->setFont(bold);
+    return header;
+}
+
+const QColor factoryGreen(0x34, 0xC7, 0x59);
+
+// The last run's summary: a flat button, so a click anywhere on it and a screen reader can
+// dismiss it, whose text wraps to the panel's width instead of widening the panel.
+class PrepareResultLine : public QPushButton {
+public:
+    explicit PrepareResultLine(QWidget* parent)
+        : QPushButton(parent)
+        , m_label(factoryCaption(QString(), this))
+    {
+        m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_label->setStyleSheet(QStringLiteral("color: %1;").arg(factoryGreen.name()));
+        auto* box = new QVBoxLayout(this);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(m_label);
+        setFlat(true);
+        setCursor(Qt::PointingHandCursor);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    void setLine(const QString& text)
+    {
+        setText(text);
+        m_label->setText(text);
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return {200, heightForWidth(200)}; }
+    QSize minimumSizeHint() const override { return {40, m_label->fontMetrics().height()}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return m_label->heightForWidth(width); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+
+private:
+    QLabel* m_label;
+};
+const QString setupMissing = QStringLiteral("The clip setup sheet is not available yet.");
+
 }  // namespace
 
 FactoryPanel::FactoryPanel(ListingEditor& editor, QWidget* parent)
@@ -40,11 +98,8 @@ FactoryPanel::FactoryPanel(ListingEditor& editor, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
-    auto* header = new QLabel(QStringLiteral("AI Clip Factory"), this);
-    QFont bold = header->font();
-    bold.setWeight(QFont::DemiBold);
-    header->setFont(bold);
-    column->addWidget(header);
+    addPrepareSection(column);
+    column->addWidget(factoryHeader(QStringLiteral("AI Clip Factory"), this));
     column->addWidget(factoryCaption(
         QStringLiteral("Tag the stills in the grid \u2014 pair hero shots (P), give the rest a move (1\u20138) \u2014 then "
                        "set up, price, and render the clips per cut. The edit tabs only ever see finished footage."),
@@ -62,8 +117,182 @@ FactoryPanel::FactoryPanel(ListingEditor& editor, QWidget* parent)
     column->addStretch(1);
     connect(&editor, &ListingEditor::refreshed, this, &FactoryPanel::refresh);
     // Clips render in the background without touching the listing, so the line follows the queues.
-    connect(&ClipRenderQueues::shared(), &ClipRenderQueues::changed, this, &FactoryPanel::refreshQueueLine);
+    connect(&ClipRenderQueues::shared(), &ClipRenderQueues::changed, this, [this] {
+        refreshQueueLine();
+        recountIfShown();
+    });
     refresh();
+}
+
+void FactoryPanel::addPrepareSection(QVBoxLayout* column)
+{
+    column->addWidget(factoryHeader(QStringLiteral("Prepare"), this));
+    PrepareAll& prepareAll = PrepareAll::of(m_editor);
+
+    m_prepareBox = new QWidget(this);
+    auto* lines = new QVBoxLayout(m_prepareBox);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(6);
+    m_prepare = new QPushButton(m_prepareBox);
+    m_prepare->setObjectName(QStringLiteral("prepareAllButton"));
+    m_prepare->setIcon(EditorGlyph::icon(QStringLiteral("wand.and.stars"), palette().buttonText().color()));
+    m_prepare->setDefault(true);
+    connect(m_prepare, &QPushButton::clicked, this, [this] { PrepareAll::of(m_editor).askToRun(); });
+    lines->addWidget(m_prepare);
+
+    // While a run goes: the bake count once the first still is done, and the way to stop it.
+    m_runRow = new QWidget(m_prepareBox);
+    auto* run = new QHBoxLayout(m_runRow);
+    run->setContentsMargins(0, 0, 0, 0);
+    run->setSpacing(8);
+    m_bakeBar = new QProgressBar(m_runRow);
+    m_bakeBar->setFixedWidth(90);
+    m_bakeBar->setTextVisible(false);
+    m_bakeBar->setAccessibleName(QStringLiteral("Baking progress"));
+    m_runSpinner = new ActivitySpinner(m_runRow);
+    m_runText = factoryCaption(QString(), m_runRow);
+    m_runText->setWordWrap(false);
+    auto* stop = new QPushButton(QStringLiteral("Cancel"), m_runRow);
+    stop->setAccessibleName(QStringLiteral("Cancel Prepare All"));
+    connect(stop, &QPushButton::clicked, &prepareAll, &PrepareAll::cancel);
+    run->addWidget(m_bakeBar);
+    run->addWidget(m_runSpinner);
+    run->addWidget(m_runText, 1);
+    run->addWidget(stop);
+    lines->addWidget(m_runRow);
+
+    m_countingRow = new QWidget(m_prepareBox);
+    auto* counting = new QHBoxLayout(m_countingRow);
+    counting->setContentsMargins(0, 0, 0, 0);
+    counting->setSpacing(6);
+    counting->addWidget(new ActivitySpinner(m_countingRow));
+    QLabel* countingText = factoryCaption(QStringLiteral("Counting the cut\u2026"), m_countingRow);
+    countingText->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 110);"));
+    counting->addWidget(countingText, 1);
+    lines->addWidget(m_countingRow);
+
+    m_tallyBox = new QWidget(m_prepareBox);
+    auto* rows = new QVBoxLayout(m_tallyBox);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(3);
+    lines->addWidget(m_tallyBox);
+    column->addWidget(m_prepareBox);
+
+    m_footage = factoryCaption(QStringLiteral("Everything's footage \u2014 the cuts are ready. Right-click any clip "
+                                              "\u25B8 Back to Still to undo a swap."),
+                               this);
+    m_footage->setObjectName(QStringLiteral("allFootageNote"));
+    column->addWidget(m_footage);
+
+    m_result = new PrepareResultLine(this);
+    m_result->setObjectName(QStringLiteral("prepareResult"));
+    connect(m_result, &QPushButton::clicked, &prepareAll, &PrepareAll::dismissResult);
+    column->addWidget(m_result);
+    column->addWidget(factoryCaption(
+        QStringLiteral("One click: Studio shots bake locally (free), rendered AI clips come in from cache, and the "
+                       "source stills move to the shelf \u2014 the cuts become editable footage. Nothing is ever "
+                       "generated or billed here; Back to Still reverses any swap."),
+        this));
+}
+
+void FactoryPanel::refreshPrepare(const Project& listing, const EditorState& state)
+{
+    const bool hasStills = PrepareTallyRules::hasFactoryStills(listing);
+    m_prepareBox->setVisible(hasStills);
+    m_footage->setVisible(!hasStills);
+    const bool running = state.conformRunning;
+    m_prepare->setVisible(!running);
+    m_prepare->setText(PrepareTallyRules::buttonLabel(state.prepareTally));
+    m_prepare->setEnabled(PrepareTallyRules::buttonEnabled(state.prepareTally, running));
+    m_runRow->setVisible(running);
+    if (running) {
+        const bool baking = state.prepProgress.has_value();
+        m_bakeBar->setVisible(baking);
+        m_runSpinner->setVisible(!baking);
+        if (baking) {
+            m_bakeBar->setRange(0, std::max(state.prepProgress->total, 1));
+            m_bakeBar->setValue(state.prepProgress->done);
+        }
+        m_runText->setText(baking ? PrepareTallyRules::progressText(*state.prepProgress)
+                                  : QStringLiteral("Bringing clips in\u2026"));
+    }
+    m_countingRow->setVisible(!state.prepareTally && state.tallyLoading);
+    showTally(state.prepareTally);
+    m_result->setVisible(state.conformResult.has_value());
+    static_cast<PrepareResultLine*>(m_result)->setLine(
+        state.conformResult ? *state.conformResult + QStringLiteral(" \u2014 click to dismiss") : QString());
+}
+
+void FactoryPanel::showTally(const std::optional<PrepareTally>& tally)
+{
+    m_tallyBox->setVisible(tally.has_value());
+    if (m_fabricateWaiting) {
+        m_fabricateWaiting->setEnabled(clipSetupAvailable());
+        m_fabricateWaiting->setToolTip(m_fabricateWaiting->isEnabled() ? QString() : setupMissing);
+    }
+    if (tally == m_shownTally)
+        return;
+    m_shownTally = tally;
+    qDeleteAll(m_tallyRows);
+    m_tallyRows.clear();
+    m_fabricateWaiting = nullptr;
+    if (!tally)
+        return;
+    for (const PrepareTallyRules::Row& row : PrepareTallyRules::rows(*tally)) {
+        auto* line = new QWidget(m_tallyBox);
+        auto* parts = new QHBoxLayout(line);
+        parts->setContentsMargins(0, 0, 0, 0);
+        QLabel* label = factoryCaption(row.label, line);
+        label->setWordWrap(false);
+        label->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 150);"));
+        auto* value = new QLabel(row.value, line);
+        value->setTextFormat(Qt::PlainText);
+        QFont medium = value->font();
+        medium.setPointSizeF(medium.pointSizeF() * 0.78);
+        medium.setWeight(QFont::Medium);
+        value->setFont(medium);
+        value->setStyleSheet(QStringLiteral("color: %1;").arg(row.colour.name()));
+        value->setAccessibleName(row.label + QStringLiteral(": ") + row.value);
+        parts->addWidget(label);
+        parts->addStretch(1);
+        parts->addWidget(value);
+        m_tallyBox->layout()->addWidget(line);
+        line->show();
+        m_tallyRows.append(line);
+    }
+    if (tally->aiWaiting >= 1) {
+        auto* fabricate = new QPushButton(EditorGlyph::icon(QStringLiteral("sparkles"), palette().buttonText().color()),
+                                          PrepareTallyRules::fabricateWaiting(*tally), m_tallyBox);
+        fabricate->setObjectName(QStringLiteral("fabricateWaiting"));
+        QFont small = fabricate->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        fabricate->setFont(small);
+        fabricate->setEnabled(clipSetupAvailable());
+        fabricate->setToolTip(fabricate->isEnabled() ? QString() : setupMissing);
+        connect(fabricate, &QPushButton::clicked, this, [this] { PrepareAll::of(m_editor).fabricateWaiting(); });
+        static_cast<QVBoxLayout*>(m_tallyBox->layout())->addWidget(fabricate, 0, Qt::AlignLeft);
+        fabricate->show();
+        m_tallyRows.append(fabricate);
+        m_fabricateWaiting = fabricate;
+    }
+}
+
+bool FactoryPanel::clipSetupAvailable() const
+{
+    const auto* view = qobject_cast<const ProjectEditorView*>(&m_editor);
+    return view && view->actions() && view->actions()->sheets()->openers().clipSetup;
+}
+
+void FactoryPanel::recountIfShown()
+{
+    if (isVisible())
+        PrepareAll::of(m_editor).recount();
+}
+
+void FactoryPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    recountIfShown();
 }
 
 void FactoryPanel::addLane(RenderFormat format, const QString& label)
@@ -103,9 +332,12 @@ void FactoryPanel::addLane(RenderFormat format, const QString& label)
     lines->addWidget(pairRow);
 
     auto* fabricate = new QPushButton(fabricateTitle(label), lane);
-    // The clip setup sheet is not part of this build yet.
-    fabricate->setEnabled(false);
-    fabricate->setToolTip(QStringLiteral("The clip setup sheet is not available yet."));
+    connect(fabricate, &QPushButton::clicked, this, [this, format] {
+        m_editor.editState([format](EditorState& state) {
+            state.editingFormat = format;
+            state.showClipStudio = true;
+        });
+    });
     auto* caption = factoryCaption(QString(), lane);
     lines->addWidget(fabricate);
     lines->addWidget(caption);
@@ -188,9 +420,14 @@ void FactoryPanel::refresh()
         row.fabricate->setVisible(usesAI);
         row.caption->setVisible(!usesAI);
         row.caption->setText(idleCaption(engine));
+        // Without the clip setup sheet in this editor, the button would open nothing.
+        row.fabricate->setEnabled(clipSetupAvailable());
+        row.fabricate->setToolTip(row.fabricate->isEnabled() ? QString() : setupMissing);
     }
     m_filling = false;
+    refreshPrepare(*listing, m_editor.state());
     refreshQueueLine();
+    recountIfShown();
 }
 
 void FactoryPanel::refreshQueueLine()

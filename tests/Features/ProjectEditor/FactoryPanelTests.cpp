@@ -1,6 +1,8 @@
 #include "Features/ProjectEditor/FactoryPanel.h"
 
 #include "EditorViewFixture.h"
+#include "Features/ProjectEditor/EditorActions.h"
+#include "Features/ProjectEditor/EditorSheets.h"
 #include "Platform/Defaults.h"
 
 #include <QAbstractButton>
@@ -81,4 +83,24 @@ TEST_F(FactoryPanelTest, aCutWithAIShotsOffersFabricateKeptOffUntilTheSetupSheet
     EXPECT_FALSE(fabricate->toolTip().isEmpty());
     EXPECT_EQ(FactoryPanel::fabricateTitle(QStringLiteral("Cinema")), QStringLiteral("Fabricate \u2014 Cinema\u2026"));
     EXPECT_FALSE(FactoryPanel::queueLine(nullptr));
+}
+
+TEST_F(FactoryPanelTest, withTheSetupSheetFabricateOpensItForTheRowsCut)
+{
+    QList<std::pair<QUuid, RenderFormat>> opened;
+    EditorSheets::Openers openers = editor->actions()->sheets()->openers();
+    openers.clipSetup = [&](const QUuid& id, RenderFormat format, EditorSheets::Closed) { opened.append({id, format}); };
+    editor->actions()->setOpeners(std::move(openers));
+    addMedia(MediaKind::still, true);
+    find<QAbstractButton>(QStringLiteral("Reel engine: AI Cinematic"))->click();
+    QPushButton* fabricate = nullptr;
+    for (QPushButton* button : panel->findChildren<QPushButton*>())
+        if (button->text() == FactoryPanel::fabricateTitle(QStringLiteral("Reel")))
+            fabricate = button;
+    ASSERT_TRUE(fabricate && fabricate->isEnabled());
+    EXPECT_TRUE(fabricate->toolTip().isEmpty());
+    fabricate->click();
+    EXPECT_EQ(editor->state().editingFormat, RenderFormat::vertical9x16);
+    EXPECT_TRUE(editor->state().showClipStudio);
+    EXPECT_EQ(opened, (QList<std::pair<QUuid, RenderFormat>>{{listing.id, RenderFormat::vertical9x16}}));
 }
