@@ -86,6 +86,14 @@ const Project* voiceListing(const QList<Project>& listings, const QString& text)
     return nullptr;
 }
 
+const Project* listingWithID(const QList<Project>& listings, const QUuid& id)
+{
+    for (const Project& listing : listings)
+        if (listing.id == id)
+            return &listing;
+    return nullptr;
+}
+
 bool timingsRead(const QString& audio)
 {
     return SpokenCaptions::load(audio).has_value();
@@ -211,7 +219,7 @@ int runDiagVoice(const QString& listingText, const DiagVoiceServices& services)
     int billed = 0;
 
     for (const VoiceLane& lane : kVoiceLanes) {
-        const Project* current = voiceListing(store.projects(), listingID.toString(QUuid::WithoutBraces).toUpper());
+        const Project* current = listingWithID(store.projects(), listingID);
         if (!current)
             break;
         const Project listing = *current;
@@ -273,7 +281,7 @@ int runDiagVoice(const QString& listingText, const DiagVoiceServices& services)
     if (appStarted || RunningInstance::heldElsewhere())
         return fail(kAppRunning + QStringLiteral(" The store was not saved; the new takes stay in the voice cache."));
     store.saveNow();
-    const Project* voiced = voiceListing(store.projects(), listingID.toString(QUuid::WithoutBraces).toUpper());
+    const Project* voiced = listingWithID(store.projects(), listingID);
     if (!voiced || !savedAsVoiced(store.folder(), *voiced))
         return fail(QStringLiteral("the store could not be saved; the new takes stay in the voice cache for the next run."));
     print(QString::fromUtf8("Saved. %1 part(s) billed; everything else from cache. Open the app to review — parts are "
