@@ -2,6 +2,7 @@
 
 #include "App/FeatureSelfTestRows.h"
 #include "Features/Inspector/Audio/MusicPrompt.h"
+#include "Features/Inspector/Audio/NarrationTiming.h"
 #include "Features/Inspector/Audio/VoiceRunRules.h"
 #include "Features/Shared/AddressField.h"
 #include "Features/Shell/Holidays.h"
@@ -33,6 +34,7 @@
 #include "SelfTest/SpeechSelfTest.h"
 #include "SelfTest/StoreBackupSelfTest.h"
 #include "SelfTest/VisionWriterPins.h"
+#include "SelfTest/Voice/DiagVoice.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
 #include "Services/Composition/KenBurns/StubVideoGenerator.h"
 #include "Support/ImageLoader.h"
@@ -64,6 +66,12 @@ const QList<Row>& table()
         {"--selftest", 0, selfTest},
         {"--analyze-beats", 1, analyzeBeats, false},
         {"--diag-render", 1, diagRender},
+        {"--diag-voice", 1,
+         [](const QStringList& values) {
+             return SelfTest::runDiagVoice(values.value(0), {.chargeUSD = VoiceRunRules::chargeUSD,
+                                                             .closeShot = NarrationTiming::closeAnchorShot});
+         },
+         false},
         {"--diag-refine", 1,
          [](const QStringList& values) {
              return SelfTest::runDiagRefine(values.value(0), {ClaudeConnection::saved(Defaults::standard())});

@@ -66,6 +66,8 @@ ProjectStore::ProjectStore(Setup setup, QObject* parent)
     // The library's launch steps (asset cleanup, copy resumption) follow once this store
     // exists: ListingLibrary::launch.
     warmStartEngineMemory();
+    if (m_migrationsUnsaved)
+        m_readOnly = false;
 }
 
 ProjectStore::ProjectStore(SelfTestEmpty, Defaults& defaults, const QString& folder, QObject* parent)
@@ -81,7 +83,8 @@ ProjectStore::ProjectStore(Setup setup, bool selfTest, QObject* parent)
     , m_pinnedProfileIDs(storedPins(m_defaults))
     , m_defaultPresetID(storedDefaultPreset(m_defaults))
     , m_pathChecks(setup.pathChecks)
-    , m_readOnly(setup.readOnly)
+    , m_readOnly(setup.readOnly || setup.migrationsUnsaved)
+    , m_migrationsUnsaved(setup.migrationsUnsaved && !setup.readOnly)
     // The self-test store stays in the loading state for good, so no change ever saves it.
     , m_isLoading(selfTest)
 {

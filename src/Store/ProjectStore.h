@@ -54,6 +54,9 @@ public:
         // Reads the files and migrates in memory, but never writes a file back: for the
         // diagnostics that look at the user's own store beside the application.
         bool readOnly = false;
+        // Runs the launch migrations in memory without writing them back, then saves as usual once
+        // built: for the diagnostic that changes a listing of the user's own store and saves it.
+        bool migrationsUnsaved = false;
     };
 
     // Where each store file stands in this run.
@@ -253,6 +256,7 @@ private:
     TaskHandle m_healTask;
     PathChecks m_pathChecks = PathChecks::whileBuilding;
     bool m_readOnly = false;
+    bool m_migrationsUnsaved = false;  // read-only until built, then saving
     quint64 m_saveGeneration = 0;  // which scheduled save may still run
     bool m_isLoading = false;
     bool m_brandCleanupSafe = false;  // learnt while loading; a store that never loaded knows no reference

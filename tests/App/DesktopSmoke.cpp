@@ -70,19 +70,21 @@ std::unique_ptr<DesktopSession> DesktopSmokeTest::start(const QStringList& argum
     static const QTemporaryDir suppressions;
     const QString file = suppressions.filePath(QStringLiteral("lsan.supp"));
     if (QFile list(file); !list.exists() && list.open(QIODevice::WriteOnly))
-        list.write("leak:libQt6Gui.so\n");
+        // OpenSSL keeps the error state of the thread that first starts it (a worker's, at the
+        // first request to a provider) for the life of the process, in frames of its own.
+        list.write("leak:libQt6Gui.so\nleak:libcrypto.so\n");
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=%1:print_suppressions=0").arg(file));
     // xvfb-run picks its display by looking for a free lock file, so two sessions starting at
     // once (ctest runs smoke suites side by side) can pick the same one, and the loser's program
     // finds no display. That start is tried again on a fresh pick.
-    auto session = std::make_unique<DesktopSession>(programPath(), home.path(), arguments, extra);
+    auto session = std::make_unique<DesktopSession>(programPath(), home.path(), arguments, extra, privateKeyring);
     for (int retry = 0; retry < 3 && !session->started() &&
                         session->failure().contains(QStringLiteral("could not connect to display"));
          ++retry) {
         session.reset();
         QThread::msleep(200 + 300 * retry);
-        session = std::make_unique<DesktopSession>(programPath(), home.path(), arguments, extra);
+        session = std::make_unique<DesktopSession>(programPath(), home.path(), arguments, extra, privateKeyring);
     }
     EXPECT_TRUE(session->started()) << session->failure().toStdString();
     if (m_starts++ == 0 && session->started()) {

@@ -29,6 +29,8 @@ protected:
     QString shootFolder(const QString& name, std::initializer_list<const char*> files);
 
     QTemporaryDir home;
+    // Sessions started from now on hold a keyring of their own (see DesktopSession).
+    bool privateKeyring = false;
 
 private:
     int m_starts = 0;

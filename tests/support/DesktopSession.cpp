@@ -59,15 +59,15 @@ QString DesktopSession::missingTools()
 }
 
 DesktopSession::DesktopSession(const QString& program, const QString& home, const QStringList& arguments,
-                               const QProcessEnvironment& extra)
+                               const QProcessEnvironment& extra, bool privateKeyring)
 {
-    start(program, home, arguments, extra);
+    start(program, home, arguments, extra, privateKeyring);
 }
 
 DesktopSession::~DesktopSession() { end(); }
 
 void DesktopSession::start(const QString& program, const QString& home, const QStringList& arguments,
-                           const QProcessEnvironment& extra)
+                           const QProcessEnvironment& extra, bool privateKeyring)
 {
     m_busFolder = std::make_unique<QTemporaryDir>();
     if (!m_busFolder->isValid() || !writeBusConfig(m_busFolder->path())) {
@@ -107,7 +107,10 @@ void DesktopSession::start(const QString& program, const QString& home, const QS
                               QStringLiteral("--"),
                               QStringLiteral("sh"),
                               QStringLiteral("-c"),
-                              QStringLiteral("echo \"bus $DBUS_SESSION_BUS_ADDRESS\"; exec \"$0\" \"$@\""),
+                              QStringLiteral("echo \"bus $DBUS_SESSION_BUS_ADDRESS\"; %1exec \"$0\" \"$@\"")
+                                  .arg(privateKeyring ? QStringLiteral("printf quintara | gnome-keyring-daemon --unlock "
+                                                                       "--components=secrets >/dev/null 2>&1; ")
+                                                      : QString()),
                               program};
     m_process.start(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")), command + arguments);
     if (!m_process.waitForStarted(10000)) {

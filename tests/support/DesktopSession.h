@@ -15,9 +15,9 @@
 
 // Role: the real program started as a user's desktop would start it, for tests that drive it from
 // outside: on a virtual display of its own (xvfb-run), inside a session bus of its own
-// (dbus-run-session, offering only the accessibility bus: no keyring, no desktop services), with
-// the accessibility bridge on, in the given home folder. The test reaches it through the
-// accessibility bus alone: its windows by role and name, real keys and pointer events.
+// (dbus-run-session, offering only the accessibility bus: no desktop services, no keyring unless
+// asked for), with the accessibility bridge on, in the given home folder. The test reaches it
+// through the accessibility bus alone: its windows by role and name, real keys and pointer events.
 // Thread: the test's thread.
 class DesktopSession {
 public:
@@ -26,8 +26,10 @@ public:
 
     // Starts the program in the home folder (HOME and the XDG folders under it) with these
     // arguments, and waits until its main window shows on the bus.
+    // With privateKeyring, the session bus also holds a keyring of its own, unlocked, kept in
+    // the home folder: what the program stores there is still there at its next start.
     DesktopSession(const QString& program, const QString& home, const QStringList& arguments = {},
-                   const QProcessEnvironment& extra = {});
+                   const QProcessEnvironment& extra = {}, bool privateKeyring = false);
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
@@ -63,7 +65,8 @@ public:
     const QString& errors() const { return m_errors; }
 
 private:
-    void start(const QString& program, const QString& home, const QStringList& arguments, const QProcessEnvironment& extra);
+    void start(const QString& program, const QString& home, const QStringList& arguments, const QProcessEnvironment& extra,
+               bool privateKeyring);
     void end();
 
     QProcess m_process;

@@ -132,6 +132,32 @@ TEST_F(MusicGeneratorPanelTest, FailuresLeaveNoFileAndNoCharge)
     EXPECT_EQ(generated, 0);
 }
 
+TEST_F(MusicGeneratorPanelTest, ARateLimitIsWaitedOutOnTheInjectedClockAndASlowServiceBillsNothingYet)
+{
+    music.setMusicReplies({FakeMusicService::rateLimited(), FakeMusicService::audio()});
+    auto shown = panel();
+    shown->setDirection(QStringLiteral("after a wait"));
+    shown->generate();
+    ASSERT_TRUE(settle(*shown));
+    EXPECT_FALSE(shown->statusIsError()) << shown->status().value_or(QString()).toStdString();
+    EXPECT_EQ(music.musicRequests(), 2);
+    EXPECT_GT(clock->totalSlept().count(), 0) << "the wait before the second attempt is the injected clock's";
+    EXPECT_EQ(ledger->entries().size(), 1) << "one entry for the one track, not one per attempt";
+    EXPECT_EQ(generatedFiles().size(), 1);
+
+    music.setMusicReplies({FakeHttpServer::Reply::hanging()});
+    shown->setDirection(QStringLiteral("a slow one"));
+    shown->generate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return music.musicRequests() == 3; }, 10000));
+    EXPECT_TRUE(shown->isGenerating());
+    EXPECT_FALSE(shown->generateButton()->isEnabled());
+    shown->generate();
+    QTest::qWait(200);
+    EXPECT_EQ(music.musicRequests(), 3) << "a second press while it waits asks for nothing";
+    EXPECT_EQ(ledger->entries().size(), 1);
+    EXPECT_EQ(generatedFiles().size(), 1);
+}
+
 TEST_F(MusicGeneratorPanelTest, TheBudgetHoldsBackEvenACachedTrack)
 {
     ledger->setMonthlyBudget(0.5);

@@ -235,6 +235,29 @@ TEST_F(VoiceoverPanelTest, ProviderFailuresAreToldAndEarlierPartsKept)
     }
 }
 
+TEST_F(VoiceoverPanelTest, ASlowServiceHoldsOneRunThatAsksOnceAndBillsNothingWhileItWaits)
+{
+    writeScripts({QStringLiteral("Welcome home.")});
+    speech.setSpeechReplies(kRachel, {FakeHttpServer::Reply::hanging()});
+    auto shown = panel();
+    shown->pressGenerate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return speech.server().count(FakeSpeechService::speechPath(kRachel)) == 1; }, 10000));
+    EXPECT_TRUE(shown->isGeneratingVoice());
+    bool busyShown = false;
+    for (const QPushButton* button : shown->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Generating\u2026"))
+            busyShown = !button->isEnabled();
+    EXPECT_TRUE(busyShown) << "the button says it is busy and takes no second press";
+    // A press that reaches the panel anyway starts nothing more.
+    shown->pressGenerate();
+    shown->generateAllVoices();
+    QTest::qWait(200);
+    EXPECT_EQ(speech.server().count(FakeSpeechService::speechPath(kRachel)), 1);
+    EXPECT_TRUE(ledger->entries().isEmpty());
+    EXPECT_FALSE(stored().trackPath);
+    // The panel may go while its request still waits; the late answer finds nobody to write to.
+}
+
 TEST_F(VoiceoverPanelTest, GatesStopARunBeforeAnyRequest)
 {
     writeScripts({QStringLiteral("Welcome home.")});
