@@ -14,6 +14,8 @@ ClipFramingStrip::ClipFramingStrip(Mode mode, const QString& path, std::optional
     setFixedHeight(96);
     setMinimumWidth(120);
     setCursor(Qt::SizeHorCursor);
+    setAccessibleName(mode == Mode::pan ? QStringLiteral("9:16 pan") : QStringLiteral("9:16 crop"));
+    describe();
     const QPointer<ClipFramingStrip> self(this);
     ClipPictureLoad::start(path, m_folder, 700, this, [self](QImage picture) {
         if (!self)
@@ -27,7 +29,17 @@ void ClipFramingStrip::setCentres(double a, double b)
 {
     m_a = a;
     m_b = b;
+    describe();
     update();
+}
+
+void ClipFramingStrip::describe()
+{
+    // What a reader hears of the framing: the stored centres as fractions of the width.
+    QString text = QString::number(m_a, 'f', 2);
+    if (m_mode == Mode::pan)
+        text = QStringLiteral("A ") + text + QStringLiteral(", B ") + QString::number(m_b, 'f', 2);
+    setAccessibleDescription(text);
 }
 
 ClipStripGeometry ClipFramingStrip::geometryNow() const
@@ -82,6 +94,7 @@ void ClipFramingStrip::mouseReleaseEvent(QMouseEvent* event)
         m_a = *live;
     else
         m_b = *live;
+    describe();
     update();
     emit committed(*window, *live);
 }

@@ -38,6 +38,7 @@ protected:
 
 private:
     void dragTo(double x);
+    void describe();
     void drawWindow(QPainter& painter, double left, const ClipStripGeometry& g, bool dashed, const QString& label);
 
     Mode m_mode;

@@ -459,6 +459,8 @@ QWidget* ClipSetupSheet::cropStrips(const QList<ClipSetupLanes::CropTarget>& tar
         layout->addLayout(head);
         auto* strip = new ClipFramingStrip(ClipFramingStrip::Mode::crop, target.path, project->folderRef, box);
         strip->setObjectName(QStringLiteral("cropStrip") + target.label);
+        if (several)
+            strip->setAccessibleName(QStringLiteral("9:16 crop ") + target.label);
         strip->setCentres(still.clip.verticalCropCenterX.value_or(0.5));
         connect(strip, &ClipFramingStrip::committed, this, [this, index](int, double value) {
             editShot(index, [value](ProjectPhoto& photo) { photo.clip.verticalCropCenterX = value; });

@@ -14,6 +14,10 @@
 
 #include <QMediaPlayer>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 void ClipSetupSheet::releasePlayer(QMediaPlayer*& player)
 {
     if (!player)
@@ -31,7 +35,15 @@ QMediaPlayer* ClipSetupSheet::playerOf(const QString& film)
     if (m_services.player)
         return m_services.player(url, this);
     auto* player = new QMediaPlayer(this);
+    // The media back end keeps the options of every file it opens (Qt 6.4 never frees them); a
+    // leak checker would blame each preview on the sheet and fail the run at exit.
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
     player->setSource(url);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
     return player;
 }
 
