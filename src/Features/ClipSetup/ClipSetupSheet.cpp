@@ -621,14 +621,16 @@ QList<ClipFramingStrip*> ClipSetupSheet::framingStrips() const { return m_detail
 
 void ClipSetupSheet::showGuide(bool heroPair)
 {
-    QDialog* guide = nullptr;
+    // One guide at a time: a second asks while the first is still being read.
+    if (m_guide)
+        return;
     if (heroPair)
-        guide = new HeroPairGuideView(this);
+        m_guide = new HeroPairGuideView(this);
     else
-        guide = new BRollMoveGuideView(this);
-    guide->setAttribute(Qt::WA_DeleteOnClose);
-    guide->setWindowModality(Qt::WindowModal);
-    guide->open();
+        m_guide = new BRollMoveGuideView(this);
+    m_guide->setAttribute(Qt::WA_DeleteOnClose);
+    m_guide->setWindowModality(Qt::WindowModal);
+    m_guide->open();
 }
 
 void ClipSetupSheet::openMoveEditor(const QUuid& photoID)

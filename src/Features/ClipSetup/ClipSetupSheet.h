@@ -92,6 +92,8 @@ public:
     const QString& studioFilm() const { return m_studioFilm; }
     const QString& aiFilm() const { return m_aiFilm; }
     QPushButton* actionButton(const QString& text) const;
+    // The guide open over the sheet, if any.
+    QDialog* guide() const { return m_guide; }
 
     // The actions of the action row and its keys.
     void primaryAction();
@@ -196,4 +198,5 @@ private:
     quint64 m_reframeRun = 0;
     std::optional<QString> m_aiKey;
     TaskHandle m_studioTask;
+    QPointer<QDialog> m_guide;
 };

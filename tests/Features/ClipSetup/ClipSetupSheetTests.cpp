@@ -1,6 +1,8 @@
 #include "Features/ClipSetup/ClipSetupSheet.h"
 
 #include "Features/ClipSetup/ClipFramingStrip.h"
+#include "Features/Shared/GuideSheet.h"
+#include "Platform/Defaults.h"
 #include "Models/Listing/Project.h"
 #include "Platform/StandardFolders.h"
 #include "Services/Composition/ClipPlanning/ClipGenerationRegistry.h"
@@ -13,7 +15,9 @@
 #include "support/SpendFixtures.h"
 #include "support/TempAppRoot.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
+#include <QMenu>
 #include <QLabel>
 #include <QListWidget>
 #include <QMediaPlayer>
@@ -119,7 +123,7 @@ TEST_F(ClipSetupSheetTest, readsTheCutThenListsItsShotsInOrderAndTakesThemOutAnd
     EXPECT_NE(sheet->clipList()->itemWidget(sheet->clipList()->item(0))->findChild<QLabel*>(QStringLiteral("studioMark")),
               nullptr);
     ASSERT_EQ(sheet->excludedList()->count(), 1);
-    EXPECT_TRUE(sheet->excludedList()->isVisibleTo(sheet.get()));
+    EXPECT_FALSE(sheet->excludedList()->isHidden());
     const QString first = rowText(*sheet, 0, "unitLabel");
 
     // "+" puts the bath back into the cut; the check mark takes a shot out again.
@@ -127,7 +131,7 @@ TEST_F(ClipSetupSheetTest, readsTheCutThenListsItsShotsInOrderAndTakesThemOutAnd
     plus->click();
     EXPECT_TRUE(stored().horizontalCut->contains(project.photos[2].id));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->clipList()->count() == 3; }, 20000));
-    EXPECT_FALSE(sheet->excludedList()->isVisibleTo(sheet.get()));
+    EXPECT_TRUE(sheet->excludedList()->isHidden());
 
     sheet->clipList()->itemWidget(sheet->clipList()->item(0))->findChild<QToolButton*>()->click();
     EXPECT_FALSE(stored().horizontalCut->contains(project.photos[0].id));
@@ -293,4 +297,78 @@ TEST_F(ClipSetupSheetTest, reportingAPromptOpensAnEncodedMailDraftOrNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return ready(other); }, 20000));
     other.reportPrompt(other.model().units().first());
     EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(ClipSetupSheetTest, theFirstHeroPairAndTheFirstMovePickOpenTheirGuidesOnceAndOnRequest)
+{
+    Defaults::standard().remove(HeroPairGuide::shownKey);
+    Defaults::standard().remove(BRollMoveGuide::shownKey);
+    makeAI();
+    auto sheet = open(RenderFormat::horizontal16x9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet); }, 20000));
+    const auto pairBox = [&] {
+        for (QCheckBox* box : sheet->detailPane()->findChildren<QCheckBox*>())
+            if (box->text() == QStringLiteral("Hero pair with next shot"))
+                return box;
+        return static_cast<QCheckBox*>(nullptr);
+    };
+    ASSERT_NE(pairBox(), nullptr);
+    pairBox()->setChecked(true);
+    EXPECT_TRUE(stored().photos[0].pairedWithID.has_value());
+    ASSERT_NE(sheet->guide(), nullptr);
+    EXPECT_TRUE(sheet->guide()->inherits("HeroPairGuideView"));
+    QTest::keyClick(sheet->guide(), Qt::Key_Return);  // "Got It"
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->guide() == nullptr; }, 5000));
+
+    // Unpaired and paired again: the guide stays shut, but its help button still opens it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pairBox() && pairBox()->isChecked(); }, 20000));
+    pairBox()->setChecked(false);
+    EXPECT_FALSE(stored().photos[0].pairedWithID.has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pairBox() && !pairBox()->isChecked(); }, 20000));
+    pairBox()->setChecked(true);
+    EXPECT_EQ(sheet->guide(), nullptr);
+    QPushButton* help = nullptr;
+    for (QPushButton* button : sheet->detailPane()->findChildren<QPushButton*>())
+        if (button->accessibleName() == QStringLiteral("Choosing Hero Pairs"))
+            help = button;
+    ASSERT_NE(help, nullptr);
+    help->click();
+    ASSERT_NE(sheet->guide(), nullptr);
+    sheet->guide()->accept();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->guide() == nullptr; }, 5000));
+
+    // Unpaired again the still is a b-roll shot: its first move picked by hand opens the move guide.
+    pairBox()->setChecked(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->model().units().size() == 2 && pairBox() && !pairBox()->isChecked(); },
+                                20000));
+    QPushButton* move = sheet->detailPane()->findChild<QPushButton*>(QStringLiteral("moveMenu"));
+    ASSERT_NE(move, nullptr);
+    QAction* orbitRight = nullptr;
+    for (QAction* action : move->menu()->actions())
+        if (action->menu() && action->text() == QStringLiteral("Orbit"))
+            orbitRight = action->menu()->actions().last();
+    ASSERT_NE(orbitRight, nullptr);
+    orbitRight->trigger();
+    EXPECT_EQ(stored().photos[0].bRollMove, BRollMove::orbitRight);
+    ASSERT_NE(sheet->guide(), nullptr);
+    EXPECT_TRUE(sheet->guide()->inherits("BRollMoveGuideView"));
+}
+
+TEST_F(ClipSetupSheetTest, arrowsStepAndReturnMovesOnFromAStudioShot)
+{
+    auto sheet = open(RenderFormat::horizontal16x9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet); }, 20000));
+    QTest::keyClick(sheet.get(), Qt::Key_Left);
+    EXPECT_EQ(sheet->model().selected(), 0);
+    QTest::keyClick(sheet.get(), Qt::Key_Right);
+    EXPECT_EQ(sheet->model().selected(), 1);
+    QTest::keyClick(sheet.get(), Qt::Key_Right);
+    EXPECT_EQ(sheet->model().selected(), 1);  // the last unit stays current
+    QTest::keyClick(sheet.get(), Qt::Key_Left);
+    EXPECT_EQ(sheet->model().selected(), 0);
+    QTest::keyClick(sheet.get(), Qt::Key_Return);
+    EXPECT_EQ(sheet->model().selected(), 1);
+    EXPECT_EQ(sheet->clipList()->currentRow(), 1);
+    EXPECT_EQ(sheet->result(), 0);  // Return never closes the sheet
+    EXPECT_TRUE(sheet->isVisible());
 }
