@@ -42,7 +42,8 @@ QLabel* detailText(const QString& text, SheetFonts::Style style, double tone, QW
 
 QPushButton* detailButton(const QString& text, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
+    // An "&" in a title is shown as written, never taken as a mnemonic.
+    auto* button = new QPushButton(QString(text).replace(u'&', QStringLiteral("&&")), parent);
     button->setAutoDefault(false);
     return button;
 }

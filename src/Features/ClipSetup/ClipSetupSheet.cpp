@@ -612,7 +612,8 @@ void ClipSetupSheet::installKeys()
 QPushButton* ClipSetupSheet::actionButton(const QString& text) const
 {
     for (QPushButton* button : m_detail->findChildren<QPushButton*>())
-        if (button->text() == text || (text == QStringLiteral("primary") && button->property("primary").toBool()))
+        if (QString(button->text()).replace(QStringLiteral("&&"), QStringLiteral("&")) == text
+            || (text == QStringLiteral("primary") && button->property("primary").toBool()))
             return button;
     return nullptr;
 }

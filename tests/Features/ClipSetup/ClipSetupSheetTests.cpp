@@ -1,6 +1,7 @@
 #include "Features/ClipSetup/ClipSetupSheet.h"
 
 #include "Features/ClipSetup/ClipFramingStrip.h"
+#include "Features/ClipSetup/ClipThumb.h"
 #include "Features/Shared/GuideSheet.h"
 #include "Platform/Defaults.h"
 #include "Models/Listing/Project.h"
@@ -12,10 +13,13 @@
 #include "support/FakeVideoGenerator.h"
 #include "support/FilmProbe.h"
 #include "support/MediaFixtures.h"
+#include "support/ScreenshotMatch.h"
 #include "support/SpendFixtures.h"
 #include "support/TempAppRoot.h"
+#include "support/WidgetShot.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QLabel>
@@ -38,8 +42,15 @@ protected:
     {
         project.horizontalStyle.clipDuration = 1.0;
         project.verticalStyle.clipDuration = 1.0;
-        for (const char* name : {"porch.jpg", "kitchen.jpg", "bath.jpg"}) {
-            const QString path = MediaFixtures::writeJpeg(root.filePath(QString::fromUtf8(name)), QSize(320, 180));
+        const struct {
+            const char* name;
+            QColor left;
+            QColor right;
+        } stills[] = {{"porch.jpg", Qt::red, Qt::blue}, {"kitchen.jpg", Qt::darkGreen, Qt::yellow},
+                      {"bath.jpg", Qt::darkCyan, Qt::white}};
+        for (const auto& [name, left, right] : stills) {
+            const QString path =
+                MediaFixtures::writeJpeg(root.filePath(QString::fromUtf8(name)), QSize(320, 180), 0, left, right);
             project.photos.append(ProjectPhoto::make(path, MediaKind::still));
         }
         const QList<QUuid> ids = ProjectPhoto::ids(project.photos);
@@ -371,4 +382,35 @@ TEST_F(ClipSetupSheetTest, arrowsStepAndReturnMovesOnFromAStudioShot)
     EXPECT_EQ(sheet->clipList()->currentRow(), 1);
     EXPECT_EQ(sheet->result(), 0);  // Return never closes the sheet
     EXPECT_TRUE(sheet->isVisible());
+}
+
+TEST_F(ClipSetupSheetTest, mixedRowsAndARenderingBadgeLookAsCommitted)
+{
+    makeAI();
+    StoredListing(store, project.id).set([](Project& p) {
+        p.horizontalCut->append(p.photos[2].id);
+        p.photos[2].clipEngine = MotionEngine::studioMotion;
+    });
+    keyStored = true;
+    auto sheet = open(RenderFormat::horizontal16x9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet) && !sheet->keyMissing(); }, 20000));
+    ASSERT_EQ(sheet->model().units().size(), 3);
+    const ClipUnit first = sheet->model().units().first();
+    queue.enqueue(first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queue.status(first.cacheKey) == ClipRenderQueue::Status::rendering; }, 20000));
+    clock->advance(std::chrono::seconds(42));
+    const auto settled = [&] {
+        for (const ClipThumb* thumb : sheet->findChildren<ClipThumb*>())
+            if (!thumb->hasPicture())
+                return false;
+        QLabel* badge = sheet->previewBox()->findChild<QLabel*>(QStringLiteral("badgeText"));
+        return badge && badge->text() == QStringLiteral("Rendering… 0:42");
+    };
+    ASSERT_TRUE(QTest::qWaitFor(settled, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(matchesScreenshot(widgetShot(*sheet, QColor(30, 30, 30)),
+                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES
+                                                                 "/../Features/screenshots/ClipSetupRendering.png")),
+                                  64));
+    generator->openGate();
 }
