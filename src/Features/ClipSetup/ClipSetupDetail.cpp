@@ -592,6 +592,7 @@ QWidget* ClipSetupSheet::paramControls(const ClipUnit& unit)
     length->setSuffix(QStringLiteral("s"));
     length->setValue(int(shot.clipSeconds.value_or(unit.onScreenSeconds)));
     length->setAccessibleName(QStringLiteral("Length"));
+    length->setKeyboardTracking(false);  // a typed length is written once
     connect(length, &QSpinBox::valueChanged, this,
             [this, index](int seconds) { editShot(index, [seconds](ProjectPhoto& photo) { photo.clipSeconds = seconds; }); });
     rows->addWidget(labelledControl(QStringLiteral("Length"), length, form));
@@ -653,6 +654,7 @@ QWidget* ClipSetupSheet::studioParams(const ClipUnit& unit, int photoIndex, QVBo
     length->setSuffix(QStringLiteral("s"));
     length->setValue(int(shot.clipSeconds.value_or(unit.onScreenSeconds)));
     length->setAccessibleName(QStringLiteral("Length"));
+    length->setKeyboardTracking(false);  // a typed length is written once
     connect(length, &QSpinBox::valueChanged, this, [this, photoIndex](int seconds) {
         editShot(photoIndex, [seconds](ProjectPhoto& photo) { photo.clipSeconds = seconds; });
     });

@@ -102,6 +102,7 @@ ClipSetupSheet::ClipSetupSheet(StoredListing listing, RenderFormat format, Servi
     reuse->addWidget(m_reuseText);
     reuse->addStretch(1);
     auto* reuseAll = new QPushButton(QStringLiteral("Reuse all"), m_reuseRow);
+    reuseAll->setAutoDefault(false);
     connect(reuseAll, &QPushButton::clicked, this, &ClipSetupSheet::reuseAllEligible);
     reuse->addWidget(reuseAll);
     layout->addWidget(m_reuseRow);
