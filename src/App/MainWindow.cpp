@@ -1,6 +1,7 @@
 #include "App/MainWindow.h"
 
 #include "App/AssistantFields.h"
+#include "App/ClipSetupOpener.h"
 #include "App/EditorPanels.h"
 #include "App/MainDetail.h"
 #include "App/MainSidebar.h"
@@ -241,6 +242,7 @@ void MainWindow::openEditor(const QUuid& id)
     editor->setRenderCoordinator(m_coordinator);
     PreflightOpener::install(*editor);
     PropertyLookupOpener::install(*editor);
+    ClipSetupOpener::install(*editor);
     if (m_coordinator)
         RenderSheetOpener::install(*editor, *m_coordinator);
     host->editorSlot()->layout()->addWidget(editor);

@@ -55,6 +55,7 @@ TEST(AppCommandsTest, eachMenuItemPostsItsCommandOnceWithItsPayloadAndNothingEls
         {"Cinema Tab", CommandName::selectTab, QStringLiteral("horizontal")},
         {"Reel Tab", CommandName::selectTab, QStringLiteral("vertical")},
         {"Ririv Tab", CommandName::selectTab, QStringLiteral("ririv")},
+        {"Fabricate Clips…", CommandName::clipStudio, {}},
         {"Build Film from Blueprint", CommandName::buildBlueprint, {}},
         {"Export Photos…", CommandName::exportPhotos, {}},
         {"Render Current Cut…", CommandName::renderCurrent, {}},
@@ -71,25 +72,6 @@ TEST(AppCommandsTest, eachMenuItemPostsItsCommandOnceWithItsPayloadAndNothingEls
         ASSERT_EQ(posted.size(), 1);
         EXPECT_EQ(posted[0][0].toString(), c.command);
         EXPECT_EQ(posted[0][1], c.payload);
-    }
-}
-
-TEST(AppCommandsTest, anItemWithNothingBehindItIsOffSaysWhyAndPostsNothing)
-{
-    QMenuBar bar;
-    AppCommands::install(bar);
-    const std::pair<const char*, QString> cases[] = {
-        {"Fabricate Clips…", QStringLiteral("The clip setup sheet is not available yet.")},
-    };
-    for (const auto& [title, reason] : cases) {
-        SCOPED_TRACE(title);
-        QAction* action = item(bar, QString::fromUtf8(title));
-        ASSERT_NE(action, nullptr);
-        EXPECT_FALSE(action->isEnabled());
-        EXPECT_EQ(action->toolTip(), reason);
-        QSignalSpy posted(&CommandBus::shared(), &CommandBus::posted);
-        action->trigger();
-        EXPECT_TRUE(posted.isEmpty());
     }
 }
 

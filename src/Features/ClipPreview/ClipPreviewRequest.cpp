@@ -1,6 +1,6 @@
 #include "Features/ClipPreview/ClipPreviewRequest.h"
 
-#include "Features/ClipPreview/ClipPreviewFolder.h"
+#include "Features/Shared/ClipPreviewFolder.h"
 #include "Models/Listing/Project.h"
 #include "Platform/AccessSession.h"
 #include "Services/Composition/Stills/StillClips.h"

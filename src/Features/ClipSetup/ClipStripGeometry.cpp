@@ -1,5 +1,7 @@
 #include "Features/ClipSetup/ClipStripGeometry.h"
 
+#include "Models/Listing/CropCentre.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,8 +42,7 @@ PanWindow panWindowFor(double pointerCentre, double shownA, double shownB)
 
 double ClipStripGeometry::moveCentre(double centre) const
 {
-    const double room = 1 - 2 * halfWindow;
-    if (!(room > 0) || pictureWidth <= 0)
+    if (pictureWidth <= 0)
         return 0.5;
-    return std::clamp((clamp(centre) - halfWindow) / room, 0.0, 1.0);
+    return CropCentre::moveCentre(centre, halfWindow);
 }

@@ -1,4 +1,4 @@
-#include "Features/ClipPreview/ClipPreviewFolder.h"
+#include "Features/Shared/ClipPreviewFolder.h"
 
 #include "Platform/StandardFolders.h"
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Platform/FileRef.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Reads a still, or a video's first frame, downsampled to `maxSide` pixels on its longer side,
+// on a worker of the shared pool while the listing's folder is held open, and hands the picture
+// (null when it cannot be read) to `done` on the main thread while `receiver` lives.
+namespace ClipPictureLoad {
+
+void start(const QString& path, const std::optional<FileRef>& folder, int maxSide, QObject* receiver,
+           std::function<void(QImage)> done);
+
+// The same read, blocking; for workers.
+QImage read(const QString& path, int maxSide);
+
+}  // namespace ClipPictureLoad
