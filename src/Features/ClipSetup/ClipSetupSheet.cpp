@@ -80,8 +80,8 @@ ClipSetupSheet::ClipSetupSheet(StoredListing listing, RenderFormat format, Servi
     m_headerSlot->setObjectName(QStringLiteral("clipSetupHeader"));
     auto* header = new QHBoxLayout(m_headerSlot);
     header->setContentsMargins(16, 16, 16, 16);
-    header->addWidget(sheetText(QStringLiteral("Fabricate Clips — ") + enumLabel(format), SheetFonts::Style::title3, 1,
-                                m_headerSlot));
+    m_title = sheetText(QStringLiteral("Fabricate Clips — ") + enumLabel(format), SheetFonts::Style::title3, 1, m_headerSlot);
+    header->addWidget(m_title);
     header->addStretch(1);
     layout->addWidget(m_headerSlot);
 
@@ -183,10 +183,10 @@ ClipSetupSheet::ClipSetupSheet(StoredListing listing, RenderFormat format, Servi
     m_planError->hide();
     footerLayout->addWidget(m_planError, 1);
     footerLayout->addStretch(0);
-    auto* done = new QPushButton(QStringLiteral("Done"), footer);
-    done->setAutoDefault(false);
-    connect(done, &QPushButton::clicked, this, &QDialog::accept);
-    footerLayout->addWidget(done);
+    m_done = new QPushButton(QStringLiteral("Done"), footer);
+    m_done->setAutoDefault(false);
+    connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
+    footerLayout->addWidget(m_done);
     layout->addWidget(footer);
 
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -264,6 +264,21 @@ void ClipSetupSheet::editShot(int photoIndex, const std::function<void(ProjectPh
     rebuild(false);
 }
 
+void ClipSetupSheet::setBatchRows(QWidget* header, QWidget* footer)
+{
+    m_title->hide();
+    auto* row = static_cast<QBoxLayout*>(m_headerSlot->layout());
+    // Layout items only: the title stays, hidden, as the slot's child.
+    while (QLayoutItem* item = row->takeAt(0))
+        delete item;
+    row->addWidget(header);
+    m_footerSlot->layout()->addWidget(footer);
+    static_cast<QBoxLayout*>(m_footerSlot->parentWidget()->layout())->setStretchFactor(m_footerSlot, 1);
+    m_batchRows = true;
+    m_planError->hide();
+    m_done->hide();
+}
+
 void ClipSetupSheet::rebuild(bool initial)
 {
     const Project* project = listing();
@@ -334,7 +349,7 @@ void ClipSetupSheet::refreshLines()
     if (eligible >= 1)
         m_reuseText->setText(ClipSetup::reuseLine(eligible, m_model.reframeSavings(KlingQualities::current(Defaults::standard())),
                                                   QLocale()));
-    m_planError->setVisible(m_planErrorText.has_value());
+    m_planError->setVisible(m_planErrorText.has_value() && !m_batchRows);
     m_planError->setText(m_planErrorText.value_or(QString()));
 }
 

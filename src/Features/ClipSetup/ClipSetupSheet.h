@@ -74,6 +74,11 @@ public:
     // Empty rows the batch actions of the header and the footer fill.
     QWidget* headerSlot() const { return m_headerSlot; }
     QWidget* footerSlot() const { return m_footerSlot; }
+    // The batch rows take the header and the footer whole: their title, status line and Done
+    // replace the sheet's own.
+    void setBatchRows(QWidget* header, QWidget* footer);
+    // The units are read afresh from the listing as it is now.
+    void rebuildUnits() { rebuild(false); }
 
     // The parts the tests and the smoke run look at.
     QListWidget* clipList() const { return m_list; }
@@ -174,6 +179,9 @@ private:
     QWidget* m_reuseRow;
     QLabel* m_reuseText;
     QLabel* m_planError;
+    QLabel* m_title = nullptr;
+    QPushButton* m_done = nullptr;
+    bool m_batchRows = false;
     QStackedWidget* m_body;
     QListWidget* m_list;
     QLabel* m_excludedHeader;
