@@ -19,6 +19,8 @@
 #include "SelfTest/MigrationSelfTest.h"
 #include "SelfTest/MotionPromptSelfTest.h"
 #include "SelfTest/PathHealingSelfTest.h"
+#include "SelfTest/Pulse/OverlaySelfTest.h"
+#include "SelfTest/Pulse/PulseSelfTest.h"
 #include "SelfTest/RosterSelfTest.h"
 #include "SelfTest/ShotPlanSelfTest.h"
 #include "SelfTest/SpeechSelfTest.h"
@@ -65,6 +67,8 @@ const QList<Row>& table()
         {"--selftest-speech", 0, [](const QStringList&) { return SelfTest::runSpeech(); }, false},
         {"--selftest-ledger", 0,
          [](const QStringList&) { return SelfTest::runLedger({MusicPrompt::priceUSD, VoiceRunRules::chargeUSD}); }, false},
+        {"--selftest-overlays", 0, [](const QStringList&) { return SelfTest::runOverlaySpans(); }},
+        {"--selftest-pulse", 0, [](const QStringList&) { return SelfTest::runPulse(); }},
         {"--selftest-holidays", 0,
          [](const QStringList&) {
              return SelfTest::runHolidays({
