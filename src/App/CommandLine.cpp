@@ -1,8 +1,10 @@
 #include "App/CommandLine.h"
 
 #include "Features/Inspector/Audio/MusicPrompt.h"
+#include "Features/Inspector/Audio/NarrationTiming.h"
 #include "Features/Inspector/Audio/VoiceRunRules.h"
 #include "Features/Shared/AddressField.h"
+#include "Features/Shell/AppCommands.h"
 #include "Features/Shell/Holidays.h"
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
@@ -67,7 +69,7 @@ const QList<Row>& table()
         {"--selftest-speech", 0, [](const QStringList&) { return SelfTest::runSpeech(); }, false},
         {"--selftest-ledger", 0,
          [](const QStringList&) { return SelfTest::runLedger({MusicPrompt::priceUSD, VoiceRunRules::chargeUSD}); }, false},
-        {"--selftest-overlays", 0, [](const QStringList&) { return SelfTest::runOverlaySpans(); }},
+        {"--selftest-overlays", 0, selfTestOverlays},
         {"--selftest-pulse", 0, [](const QStringList&) { return SelfTest::runPulse(); }},
         {"--selftest-holidays", 0,
          [](const QStringList&) {
@@ -133,6 +135,16 @@ int selfTestAI(const QStringList&)
 {
     StubVideoGenerator generator(QStringLiteral("stub"), QStringLiteral("local-zoom-1"));
     return SelfTest::run({&generator, QStringLiteral("AI"), 6, kSelfTestFormats, TransitionStyle::dipToBlack});
+}
+
+int selfTestOverlays(const QStringList&)
+{
+    QStringList keys;
+    for (const AppCommands::Shortcut& shortcut : AppCommands::shortcuts())
+        keys.append(shortcut.keys);
+    return SelfTest::runOverlaySpans({NarrationTiming::wordBudget, keys, [](int tab) {
+                                          return QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + tab)).toString(QKeySequence::NativeText);
+                                      }});
 }
 
 int diagRender(const QStringList& values)

@@ -113,6 +113,8 @@ TEST_F(OverlaySelfTestSlow, passesAndLeavesNothingInTheVoiceCache)
 {
     const Run ran = run(QStringLiteral("--selftest-overlays"));
     expectPassed(ran, QStringLiteral("Overlay-span self-test passed."));
+    // One line per check of every section: a section that skipped its work shows here.
+    EXPECT_EQ(ran.lines.filter(QRegularExpression(QStringLiteral("^OK: "))).size(), 87) << ran.shown;
     EXPECT_TRUE(ran.lines.contains(QStringLiteral("OK: voice cache: a tone flip evicts the stale file — one file per key"))) << ran.shown;
     // The cache check stored two takes under one key and removes what stayed.
     QDir data(home.filePath(QStringLiteral("XDG_DATA_HOME")));

@@ -5,7 +5,7 @@
 
 namespace SelfTest {
 
-int runOverlaySpans()
+int runOverlaySpans(const OverlayInputs& inputs)
 {
     using namespace Overlay;
     if (const int status = labelSpans())
@@ -18,8 +18,20 @@ int runOverlaySpans()
             return status;
     if (const int status = pipelineCaptionSpans(captionsAudio))
         return status;
-    // Intros, voice-over placement, estimates, music reference, script writer, archive shelf,
-    // covers, reference card, card ingest, Ping texts and the lane order come here once built.
+    for (int (*section)() : {coldOpenAndEstimate, floatingIntroFilm, introBackdrop, blurDissolve, voiceoverStartShot, voClipIndex,
+                             outroReadFloor, outroEstimates, musicReference})
+        if (const int status = section())
+            return status;
+    if (const int status = scriptWriter(inputs.wordBudget))
+        return status;
+    for (int (*section)() : {archiveShelf, fairHousingScreen, coverPatterns})
+        if (const int status = section())
+            return status;
+    if (const int status = referenceCard(inputs.shortcutKeys, inputs.roomTabKeys))
+        return status;
+    for (int (*section)() : {cardIngest, outroExtension, pingBeatsAndFactory, pingHook, cinemaLaneOrder})
+        if (const int status = section())
+            return status;
     print(QStringLiteral("Overlay-span self-test passed."));
     return 0;
 }

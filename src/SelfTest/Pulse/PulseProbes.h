@@ -39,8 +39,8 @@ QSizeF trackSize(const QString& path);
 // The frame near `seconds` reduced to 8 × 8, 256 bytes of premultiplied RGBA; none without a frame.
 std::optional<QByteArray> tinySample(const QString& path, double seconds);
 
-// The mean of (R + G + B) / 765 over the rows of the image from (1 − to) to (1 − from) of its
-// height, counted from the top; −1 when the band holds no row.
+// The mean of (R + G + B) / 765 over a band of rows; `from` and `to` are fractions of the height
+// counted up from the bottom edge. −1 when the band holds no row.
 double bandLuma(const QImage& image, double from, double to);
 
 // Writes "f-<ss.ss>s.png" frames of the film into the folder: every tenth of a second of the first
