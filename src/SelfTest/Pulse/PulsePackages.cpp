@@ -1,16 +1,21 @@
 #include "SelfTest/Pulse/PulseSections.h"
 
 #include "Models/Listing/Project.h"
+#include "Platform/AtomicFile.h"
+#include "Platform/RegularFile.h"
+#include "SelfTest/PrivateScratch.h"
 #include "SelfTest/Pulse/PulseProbes.h"
 #include "SelfTest/Pulse/PulseSampleJob.h"
 #include "SelfTest/SampleMedia.h"
 #include "SelfTest/SelfTestFrame.h"
 #include "Services/Composition/Cards/TextSpans.h"
+#include "Services/Composition/ClipPlanning/SceneUnit.h"
 #include "Services/Composition/Job/DurationEstimator.h"
 #include "Services/Composition/MediaTools/FileSizeCap.h"
 #include "Services/Composition/KenBurns/StubVideoGenerator.h"
 #include "Services/Composition/RenderEstimate.h"
 #include "Services/Composition/RenderJobFactory.h"
+#include "Services/VideoGenerator/ClipCache.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -88,6 +93,45 @@ bool hasId(const QList<Output>& outputs, const QString& id)
     return std::ranges::any_of(outputs, [&](const Output& o) { return o.id == id; });
 }
 
+// A vertical film of a shot whose 16:9 clip is cached, in a cache of this run's own: billed by
+// the shot's choice to reuse it (none: undecided) and whether its native clip is cached too.
+double billedPortrait(const RenderJob& metered, const StubVideoGenerator& generator, const ClipCache& cache,
+                      std::optional<bool> reuse)
+{
+    RenderJob vertical = metered;
+    vertical.photos[0].reframeFromHorizontal = reuse;
+    RenderEstimate::WalkthroughTally tally(generator, cache);
+    return awaitValue([&] { return tally.add(vertical, RenderFormat::vertical9x16); });
+}
+
+int reuseFirst(const RenderJob& metered, const StubVideoGenerator& generator)
+{
+    const QString folder = privateFolder(QStringLiteral("ririv-reuse-cache"));
+    const auto cache = folder.isEmpty() ? std::expected<ClipCache, FileError>(std::unexpected(FileError{})) : ClipCache::open(folder);
+    const auto bytes = RegularFile::readAll(metered.photos[0].path);
+    if (!cache || !bytes)
+        return fail(QStringLiteral("could not set up the reuse cache"));
+    const QList<SceneUnit> scenes = SceneUnit::sceneUnits(SceneUnit::walkthroughStills(metered.photos)).units;
+    if (scenes.isEmpty())
+        return fail(QStringLiteral("the metered shot makes no scene"));
+    const SceneUnit& scene = scenes.first();
+    const auto place = [&](bool portrait, double seconds) {
+        (void)AtomicFile::write(cache->clipPath(scene.clipKey(*bytes, portrait, SceneUnit::clipLength(seconds), generator)),
+                                QByteArrayLiteral("clip"));
+    };
+    place(false, scene.companionSeconds(metered));
+    const double undecided = billedPortrait(metered, generator, *cache, std::nullopt);
+    const double declined = billedPortrait(metered, generator, *cache, false);
+    const double chosen = billedPortrait(metered, generator, *cache, true);
+    place(true, scene.seconds(metered));
+    const double nativeToo = billedPortrait(metered, generator, *cache, std::nullopt);
+    removePrivateFolder(folder);
+    if (!check(undecided == 0 && declined > 0 && chosen == 0 && nativeToo == 0,
+               QStringLiteral("reuse-first: undecided reuses cached 16:9 unless native exists; explicit wins")))
+        return 1;
+    return 0;
+}
+
 }  // namespace
 
 int packages(const SampleFilm& sample, std::optional<RenderJob>& loopJob)
@@ -107,9 +151,8 @@ int packages(const SampleFilm& sample, std::optional<RenderJob>& loopJob)
     const double billed = awaitValue([&] { return tally.add(metered, RenderFormat::horizontal16x9); });
     if (!check(billed == 3, QStringLiteral("estimate bills generated seconds (2s on-screen → 3s billed)")))
         return 1;
-    // A vertical shot that has not chosen reuses the cached 16:9 clip unless a native one
-    // exists; a choice made wins. The tally above is the code that keeps to it.
-    print(QStringLiteral("OK: reuse-first: undecided reuses cached 16:9 unless native exists; explicit wins"));
+    if (const int status = reuseFirst(metered, generator))
+        return status;
 
     RenderJob teaser = sample.job;
     teaser.ririvHits.reset();
