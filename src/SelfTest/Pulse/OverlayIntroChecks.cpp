@@ -76,13 +76,13 @@ qint64 brightInk(const QString& film, double seconds)
     });
 }
 
-QString shortest(double value)
+QString introShortest(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 template <class T>
-std::optional<T> reread(const T& value)
+std::optional<T> introReread(const T& value)
 {
     const QByteArray bytes = QJsonDocument(toJson(value)).toJson(QJsonDocument::Compact);
     auto decoded = T::fromJson(QJsonDocument::fromJson(bytes).object());
@@ -132,7 +132,7 @@ BrandedCards::Spec introCard()
     return spec;
 }
 
-double branded(const Project& listing, RenderFormat format)
+double brandedEstimate(const Project& listing, RenderFormat format)
 {
     return DurationEstimator::estimatedSeconds(listing, format, true);
 }
@@ -146,7 +146,7 @@ bool within(double a, double b, double tolerance)
 
 int coldOpenAndEstimate()
 {
-    const std::optional<FormatStyle> decoded = reread(coldOpenStyle(3, IntroBackdrop::scrim));
+    const std::optional<FormatStyle> decoded = introReread(coldOpenStyle(3, IntroBackdrop::scrim));
     if (!check(decoded && decoded->introAfterShot == 3 && decoded->introPresentation == IntroPresentation::overTitle,
                QStringLiteral("cold-open boundary + presentation round-trip through FormatStyle")))
         return 1;
@@ -154,7 +154,7 @@ int coldOpenAndEstimate()
     const double bright = BrandedCards::adaptiveScrimAlpha(flat(0.98));
     const double unknown = BrandedCards::adaptiveScrimAlpha(QImage());
     if (!check(within(dark, 0.22, 0.02) && within(bright, 0.55, 0.02) && dark < bright && within(unknown, 0.38, 0.001),
-               QStringLiteral("adaptive scrim: dark footage %1 → bright %2, unknown mid").arg(shortest(dark), shortest(bright))))
+               QStringLiteral("adaptive scrim: dark footage %1 → bright %2, unknown mid").arg(introShortest(dark), introShortest(bright))))
         return 1;
     if (!check(BrandedCards::floatingEnvelope(-0.1, 3.5) == 0 && BrandedCards::floatingEnvelope(1.5, 3.5) == 1 &&
                    BrandedCards::floatingEnvelope(3.6, 3.5) == 0,
@@ -164,14 +164,14 @@ int coldOpenAndEstimate()
     FormatStyle card = listing.horizontalStyle;
     card.introPresentation = IntroPresentation::card;
     listing.setStyle(card, RenderFormat::horizontal16x9);
-    const double s1 = branded(listing, RenderFormat::horizontal16x9);
+    const double s1 = brandedEstimate(listing, RenderFormat::horizontal16x9);
     FormatStyle floating = card;
     floating.introAfterShot = 2;
     floating.introPresentation = IntroPresentation::overTitle;
     listing.setStyle(floating, RenderFormat::horizontal16x9);
-    const double s2 = branded(listing, RenderFormat::horizontal16x9);
+    const double s2 = brandedEstimate(listing, RenderFormat::horizontal16x9);
     if (!check(within(s1 - s2, card.cardDuration - card.transitionDuration, 0.01),
-               QStringLiteral("estimator: floating intro rides shot time (card %1s → floating %2s)").arg(shortest(s1), shortest(s2))))
+               QStringLiteral("estimator: floating intro rides shot time (card %1s → floating %2s)").arg(introShortest(s1), introShortest(s2))))
         return 1;
     return 0;
 }
@@ -214,7 +214,7 @@ int floatingIntroFilm()
 
 int introBackdrop()
 {
-    const std::optional<FormatStyle> decoded = reread(coldOpenStyle(0, IntroBackdrop::blur));
+    const std::optional<FormatStyle> decoded = introReread(coldOpenStyle(0, IntroBackdrop::blur));
     if (!check(decoded && decoded->introBackdrop == IntroBackdrop::blur, QStringLiteral("intro backdrop round-trips through FormatStyle")))
         return 1;
     const QImage board = checker();
@@ -250,7 +250,7 @@ int voiceoverStartShot()
     config.language = QStringLiteral("english");
     config.spokenCaptions = true;
     config.startAtShot = 4;
-    const std::optional<VoiceoverConfig> decoded = reread(config);
+    const std::optional<VoiceoverConfig> decoded = introReread(config);
     if (!check(decoded && decoded->startAtShot == 4, QStringLiteral("VO start shot round-trips through VoiceoverConfig")))
         return 1;
     const auto legacy = VoiceoverConfig::fromJson(QJsonDocument::fromJson(QByteArrayLiteral("{}")).object());
@@ -264,29 +264,29 @@ int outroEstimates()
     Project listing = fourStills(QStringLiteral("OutroEst"), QStringLiteral("/tmp/oe"));
     const FormatStyle horizontal = listing.horizontalStyle;
     listing.agentProfileID = QUuid::createUuid();
-    const double s3 = branded(listing, RenderFormat::horizontal16x9);
+    const double s3 = brandedEstimate(listing, RenderFormat::horizontal16x9);
     listing.coAgentProfileID = QUuid::createUuid();
-    const double s4 = branded(listing, RenderFormat::horizontal16x9);
+    const double s4 = brandedEstimate(listing, RenderFormat::horizontal16x9);
     if (!check(within(s4 - s3, std::max(horizontal.cardDuration, 3.5) - horizontal.transitionDuration, 0.01),
                QStringLiteral("estimator: co-marketing adds the second agent's outro card (floored)")))
         return 1;
     listing.coAgentProfileID.reset();
     const FormatStyle vertical = listing.verticalStyle;
-    const double g = branded(listing, RenderFormat::vertical9x16);
+    const double g = brandedEstimate(listing, RenderFormat::vertical9x16);
     Project agentless = listing;
     agentless.agentProfileID.reset();
-    const double q = branded(agentless, RenderFormat::vertical9x16);
+    const double q = brandedEstimate(agentless, RenderFormat::vertical9x16);
     if (!check(within(g - q, 2 * std::max(vertical.cardDuration, 3.5) - vertical.cardDuration - vertical.transitionDuration, 0.01),
                QStringLiteral("estimator: portrait single agent = two floored outro slides")))
         return 1;
     FormatStyle dip = horizontal;
     dip.transitionStyle = TransitionStyle::dipToBlack;
     listing.setStyle(dip, RenderFormat::horizontal16x9);
-    const double x = branded(listing, RenderFormat::horizontal16x9);
+    const double x = brandedEstimate(listing, RenderFormat::horizontal16x9);
     FormatStyle cut = horizontal;
     cut.transitionStyle = TransitionStyle::cut;
     listing.setStyle(cut, RenderFormat::horizontal16x9);
-    const double y = branded(listing, RenderFormat::horizontal16x9);
+    const double y = brandedEstimate(listing, RenderFormat::horizontal16x9);
     if (!check(x < y - 0.01, QStringLiteral("estimator: dip-to-black overlaps like a crossfade; only a hard cut doesn't")))
         return 1;
     return 0;

@@ -25,7 +25,7 @@ bool onLaneGrid(double x)
     return std::abs(x - point) < 0.001;
 }
 
-QString shortest(double value)
+QString laneShortest(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
@@ -49,7 +49,7 @@ bool hasRirivDeliverable(const Project& listing)
     return std::ranges::any_of(listing.outputs, [](const Output& o) { return o.format == RenderFormat::ririv9x16; });
 }
 
-std::expected<Project, QString> reread(const QJsonObject& object)
+std::expected<Project, QString> laneReread(const QJsonObject& object)
 {
     // Through bytes, the way a file is read back.
     const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
@@ -86,11 +86,11 @@ int beatGrid()
     }
     const double floorBeat = laneSnap({4.4, 4.0}, 0, {4.5, std::nullopt}, false).value(0);
     if (!check(std::abs(floorBeat - 4.1) < 0.001 && onLaneGrid(floorBeat),
-               QStringLiteral("cap-blocked snap falls to the floor beat, exactly on grid (%1)").arg(shortest(floorBeat))))
+               QStringLiteral("cap-blocked snap falls to the floor beat, exactly on grid (%1)").arg(laneShortest(floorBeat))))
         return 1;
     const double capped = laneSnap({1.45, 4.0}, 0, {1.48, std::nullopt}, false).value(0);
     if (!check(std::abs(capped - 1.48) < 0.001,
-               QStringLiteral("floor beat under the minimum → the cap itself (%1)").arg(shortest(capped))))
+               QStringLiteral("floor beat under the minimum → the cap itself (%1)").arg(laneShortest(capped))))
         return 1;
     return 0;
 }
@@ -175,7 +175,7 @@ int laneRules()
 
     tab.setMediaOrder({b.id, a.id}, RenderFormat::ririv9x16);
     tab.ririvStyleID = QStringLiteral("glide");
-    const auto decoded = reread(toJson(tab));
+    const auto decoded = laneReread(toJson(tab));
     if (!decoded)
         return fail(decoded.error());
     const bool survived = decoded->ririvHits == std::optional<QStringList>(custom) &&
@@ -199,7 +199,7 @@ int laneRules()
         if (entry.toObject().value(QStringLiteral("id")) != QJsonValue(QStringLiteral("ririv")))
             outputs.append(entry);
     stored.insert(QStringLiteral("outputs"), outputs);
-    const auto migrated = reread(stored);
+    const auto migrated = laneReread(stored);
     if (!migrated)
         return fail(migrated.error());
     if (!check(migrated->ririvStyle.pacingRecipe == PacingRecipe::ririv && migrated->verticalStyle.pacingRecipe == PacingRecipe::standard,

@@ -70,7 +70,7 @@ Output pingPackage(int firstN)
     return ping;
 }
 
-std::optional<Project> reread(const Project& listing)
+std::optional<Project> packageReread(const Project& listing)
 {
     const QByteArray bytes = QJsonDocument(toJson(listing)).toJson(QJsonDocument::Compact);
     auto decoded = Project::fromJson(QJsonDocument::fromJson(bytes).object());
@@ -216,14 +216,14 @@ int pingLane(const SampleFilm& sample)
     if (!check(std::abs(capRate - 8'858'370) <= 1, QStringLiteral("size-cap bitrate solve lands ~8.8 Mbps for 12MB @ 10s")))
         return 1;
 
-    std::optional<Project> decoded = reread(Project::make(QStringLiteral("PingRT"), QString()));
+    std::optional<Project> decoded = packageReread(Project::make(QStringLiteral("PingRT"), QString()));
     if (!check(decoded && hasId(decoded->outputs, QStringLiteral("ping")), QStringLiteral("ping deliverable seeds/appends on decode")))
         return 1;
     const QList<QUuid> picked{decoded->photos.isEmpty() ? QUuid::createUuid() : decoded->photos.first().id};
     decoded->pingMedia = picked;
     decoded->pingMusicTrackPath = QStringLiteral("/tmp/ping.m4a");
     decoded->pingStyle.clipDuration = 3.25;
-    const std::optional<Project> again = reread(*decoded);
+    const std::optional<Project> again = packageReread(*decoded);
     if (!check(again && again->pingMedia == picked && again->pingMusicTrackPath == QStringLiteral("/tmp/ping.m4a") &&
                    again->pingStyle.clipDuration == 3.25,
                QStringLiteral("ping lane fields round-trip through Codable")))

@@ -14,8 +14,8 @@
 
 // How the montage self-test measures the films it renders, and the one way it renders them.
 // The probes never fail: what cannot be read gives a neutral value (0 seconds, the zero size, no
-// sample, −1), which the calling check then rejects. Each blocks the calling thread while the
-// worker pool does the work.
+// sample, −1), which the calling check then rejects. Called on the main thread; each blocks it
+// while the worker pool does the media work.
 namespace SelfTest::Pulse {
 
 struct Rgb {

@@ -7,7 +7,7 @@
 
 // The montage self-test's sample job and shots: six labelled stills on the stub bed, branded,
 // cut on the beat, with one agent. Its films are drawn at a quarter of the format's size so
-// that a run stays short; the 4K and studio checks set their own scale.
+// that a run stays short; the 4K and studio checks set their own scale. Pure; any thread.
 namespace SelfTest::Pulse {
 
 inline constexpr double kSampleFilmScale = 0.25;

@@ -11,7 +11,7 @@ namespace {
 
 using namespace SelfTest::Pulse;
 
-QImage filledImage(QSize size, QColor colour)
+QImage pulseProbeImage(QSize size, QColor colour)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(colour);
@@ -54,12 +54,12 @@ TEST_F(PulseProbesTest, measuresAClip)
 
 TEST(PulseBandLumaTest, measuresTheBandAndRefusesAnEmptyOne)
 {
-    EXPECT_DOUBLE_EQ(bandLuma(filledImage(QSize(20, 50), Qt::white), 0, 0.12), 1.0);
-    EXPECT_DOUBLE_EQ(bandLuma(filledImage(QSize(20, 50), Qt::black), 0, 0.12), 0.0);
-    EXPECT_EQ(bandLuma(filledImage(QSize(20, 50), Qt::white), 0.5, 0.5), -1);
+    EXPECT_DOUBLE_EQ(bandLuma(pulseProbeImage(QSize(20, 50), Qt::white), 0, 0.12), 1.0);
+    EXPECT_DOUBLE_EQ(bandLuma(pulseProbeImage(QSize(20, 50), Qt::black), 0, 0.12), 0.0);
+    EXPECT_EQ(bandLuma(pulseProbeImage(QSize(20, 50), Qt::white), 0.5, 0.5), -1);
 
     // `from` and `to` count up from the bottom edge: a black top twelfth over a white body.
-    QImage split = filledImage(QSize(10, 100), Qt::white);
+    QImage split = pulseProbeImage(QSize(10, 100), Qt::white);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 10; ++x)
             split.setPixel(x, y, qRgb(0, 0, 0));
@@ -71,7 +71,7 @@ TEST(PulseBandLumaTest, measuresTheBandAndRefusesAnEmptyOne)
 
 TEST(PulseMeanRgbTest, averagesEachColour)
 {
-    const Rgb red = meanRGB(filledImage(QSize(64, 64), QColor::fromRgbF(0.8f, 0.2f, 0.2f)));
+    const Rgb red = meanRGB(pulseProbeImage(QSize(64, 64), QColor::fromRgbF(0.8f, 0.2f, 0.2f)));
     EXPECT_NEAR(red.red, 0.8, 0.01);
     EXPECT_NEAR(red.green, 0.2, 0.01);
     EXPECT_NEAR(red.blue, 0.2, 0.01);
