@@ -54,11 +54,6 @@ std::expected<SampleFilm, QString> writeSample()
     return sample;
 }
 
-double filmSeconds(const QString& path)
-{
-    return videoSeconds(path);
-}
-
 int rushArithmetic()
 {
     const RushTiming timing{0.5, 2.8};
@@ -108,8 +103,8 @@ int endToEndFilms(std::optional<SampleFilm>& kept)
     const auto unbranded = renderFilm(unbrandedJob, RenderFormat::ririv9x16);
     if (!unbranded)
         return fail(unbranded.error());
-    const double p1 = filmSeconds(*branded);
-    const double p2 = filmSeconds(*unbranded);
+    const double p1 = videoSeconds(*branded);
+    const double p2 = videoSeconds(*unbranded);
     if (!check(p1 > 0 && p2 > 0, QStringLiteral("both pulse variants render")))
         return 1;
     const double delta = p1 - p2;
@@ -124,7 +119,7 @@ int endToEndFilms(std::optional<SampleFilm>& kept)
     const auto estate = renderFilm(estateJob, RenderFormat::ririv9x16);
     if (!estate)
         return fail(estate.error());
-    const double e = filmSeconds(*estate);
+    const double e = videoSeconds(*estate);
     if (!check(e > p1 + 1.0, QStringLiteral("Estate's data (longer holds + intro + longer sting) runs longer than the default (%1s vs %2s)")
                                  .arg(e, 0, 'f', 1)
                                  .arg(p1, 0, 'f', 1)))
@@ -158,7 +153,7 @@ int endToEndFilms(std::optional<SampleFilm>& kept)
     const auto rush = renderFilm(rushJob, RenderFormat::ririv9x16);
     if (!rush)
         return fail(rush.error());
-    const double r = filmSeconds(*rush);
+    const double r = videoSeconds(*rush);
     if (!check(std::abs(r - 3.0) < 0.4,
                QStringLiteral("rush end-to-end: pre-hook + authored beats land beat-exact (got %1s)").arg(r, 0, 'f', 3)))
         return 1;
