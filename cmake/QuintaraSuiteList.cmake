@@ -38,6 +38,14 @@ endforeach()
 set(script "# Written after each build of ${PROGRAM}; do not edit.\n")
 foreach(suite IN LISTS suites)
   set(name "${NAME}.${suite}")
+  # A suite named "…Slow" (whole-program renders) is labelled slow too, so a quick run can leave
+  # it out with `ctest -LE slow`, and starts among the first however few cases it has.
+  set(labels "${NAME}")
+  set(cost ${cases_${suite}})
+  if(suite MATCHES "Slow$")
+    set(labels "${NAME};slow")
+    set(cost 1000)
+  endif()
   string(APPEND script
     "add_test([==[${name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES\n"
@@ -46,8 +54,8 @@ foreach(suite IN LISTS suites)
     "  TIMEOUT ${TIMEOUT}\n"
     # With no timings from an earlier run, CTest starts the costliest first: the suites with
     # the most cases, so a long one is not left running alone at the end.
-    "  COST ${cases_${suite}}\n"
-    "  LABELS [==[${NAME}]==])\n")
+    "  COST ${cost}\n"
+    "  LABELS [==[${labels}]==])\n")
 endforeach()
 file(WRITE "${OUTPUT}.new" "${script}")
 file(RENAME "${OUTPUT}.new" "${OUTPUT}")

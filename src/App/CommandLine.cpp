@@ -5,6 +5,7 @@
 #include "Features/Inspector/Audio/NarrationTiming.h"
 #include "Features/Inspector/Audio/VoiceRunRules.h"
 #include "Features/Shared/AddressField.h"
+#include "Features/Shell/AppCommands.h"
 #include "Features/Shell/Holidays.h"
 #include "Features/Trim/TrimTimeText.h"
 #include "Platform/Clock.h"
@@ -29,6 +30,8 @@
 #include "SelfTest/MigrationSelfTest.h"
 #include "SelfTest/MotionPromptSelfTest.h"
 #include "SelfTest/PathHealingSelfTest.h"
+#include "SelfTest/Pulse/OverlaySelfTest.h"
+#include "SelfTest/Pulse/PulseSelfTest.h"
 #include "SelfTest/RosterSelfTest.h"
 #include "SelfTest/ShotPlanSelfTest.h"
 #include "SelfTest/SpeechSelfTest.h"
@@ -82,6 +85,8 @@ const QList<Row>& table()
         {"--selftest-speech", 0, [](const QStringList&) { return SelfTest::runSpeech(); }, false},
         {"--selftest-ledger", 0,
          [](const QStringList&) { return SelfTest::runLedger({MusicPrompt::priceUSD, VoiceRunRules::chargeUSD}); }, false},
+        {"--selftest-overlays", 0, selfTestOverlays},
+        {"--selftest-pulse", 0, [](const QStringList&) { return SelfTest::runPulse(); }},
         {"--selftest-holidays", 0,
          [](const QStringList&) {
              return SelfTest::runHolidays({
@@ -162,6 +167,16 @@ int selfTestAI(const QStringList&)
 {
     StubVideoGenerator generator(QStringLiteral("stub"), QStringLiteral("local-zoom-1"));
     return SelfTest::run({&generator, QStringLiteral("AI"), 6, kSelfTestFormats, TransitionStyle::dipToBlack});
+}
+
+int selfTestOverlays(const QStringList&)
+{
+    QStringList keys;
+    for (const AppCommands::Shortcut& shortcut : AppCommands::shortcuts())
+        keys.append(shortcut.keys);
+    return SelfTest::runOverlaySpans({NarrationTiming::wordBudget, keys, [](int tab) {
+                                          return QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + tab)).toString(QKeySequence::NativeText);
+                                      }});
 }
 
 int diagRender(const QStringList& values)

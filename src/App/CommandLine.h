@@ -52,6 +52,8 @@ struct SelfTestSteps {
 int selfTestInOrder(const SelfTestSteps& steps);
 // The end-to-end render on the AI-clip road, with the offline clip generator.
 int selfTestAI(const QStringList& values);
+// The overlay self-test, handed the word budget and the reference card's keys it cannot see.
+int selfTestOverlays(const QStringList& values);
 // The render diagnostic on the listing named by the value; reads the process's other arguments.
 int diagRender(const QStringList& values);
 // The render coordinator's life cycle over one real request, run on the main thread's event loop.

@@ -84,7 +84,11 @@ std::expected<FormatStyle, JsonError> FormatStyle::fromJson(const QJsonValue& va
     r.required(QStringLiteral("cardStyle"), s.cardStyle);
     r.required(QStringLiteral("cardDuration"), s.cardDuration);
     r.withDefault(QStringLiteral("captionStyle"), s.captionStyle, CaptionStyle::lowerThird);
-    r.withDefault(QStringLiteral("pacingRecipe"), s.pacingRecipe, PacingRecipe::standard);
+    // "pulse" is what files written before the recipe was renamed call the montage.
+    if (value.toObject().value(QStringLiteral("pacingRecipe")) == QJsonValue(QStringLiteral("pulse")))
+        s.pacingRecipe = PacingRecipe::ririv;
+    else
+        r.withDefault(QStringLiteral("pacingRecipe"), s.pacingRecipe, PacingRecipe::standard);
     r.optional(QStringLiteral("cardTypographyID"), s.cardTypographyID);
     r.withDefault(QStringLiteral("cardEntrance"), s.cardEntrance, CardEntrance::fade);
     r.withDefault(QStringLiteral("introAfterShot"), s.introAfterShot, qint64(0));

@@ -156,6 +156,25 @@ TEST(FormatStyleTest, nullOptionalTakesItsDefaultButABadValueFailsTheStyle)
     EXPECT_FALSE(FormatStyle::fromJson(QJsonValue(QStringLiteral("Cinematic"))));
 }
 
+TEST(FormatStyleTest, theMontageRecipeReadsUnderItsOldNameAndIsWrittenUnderItsNewOne)
+{
+    const struct {
+        const char* stored;
+        std::optional<PacingRecipe> read;
+    } rows[] = {{"pulse", PacingRecipe::ririv}, {"ririv", PacingRecipe::ririv}, {"standard", PacingRecipe::standard},
+                {"Pulse", std::nullopt}, {"strobe", std::nullopt}};
+    for (const auto& row : rows) {
+        QJsonObject o = requiredOnly();
+        o.insert(QStringLiteral("pacingRecipe"), QString::fromLatin1(row.stored));
+        const auto style = FormatStyle::fromJson(o);
+        ASSERT_EQ(style.has_value(), row.read.has_value()) << row.stored;
+        if (!style)
+            continue;
+        EXPECT_EQ(style->pacingRecipe, *row.read) << row.stored;
+        EXPECT_EQ(toJson(*style).value(QStringLiteral("pacingRecipe")).toString(), enumStored(*row.read)) << row.stored;
+    }
+}
+
 TEST(FormatStyleTest, encodingWritesTypographyOnlyWhenSetAndRoundTrips)
 {
     const FormatStyle cinematic = FormatStyle::defaultFor(RenderFormat::horizontal16x9);

@@ -435,6 +435,13 @@ TEST(PackageSettingsTest, shotsKept)
              o.seamlessLoop = true;
          },
          "abdefghjkla"},
+        // The cap picks the stills first; the loop's return to its first shot comes after it.
+        {"photoCap 2 in a loop still wraps", "ssss",
+         [](Output& o) {
+             o.photoCap = 2;
+             o.seamlessLoop = true;
+         },
+         "aca"},
         {"photoCap 0 does nothing", "ssvs", [](Output& o) { o.photoCap = 0; }, "abcd"},
         {"loop of 5 stills", "sssss", [](Output& o) { o.seamlessLoop = true; }, "abcdea"},
         {"loop of nothing", "", [](Output& o) { o.seamlessLoop = true; }, ""},
