@@ -292,6 +292,9 @@ private:
     void applySnapshot(const Snapshot& s);
     DragAnchor anchor(DragKind kind, QPointF start);
     void pumpSeek();
+    // Back to the start of what play-the-cut plays, and whether a tick at itemTime is past its end.
+    void restartCut();
+    bool cutEnded(double itemTime) const;
     void rebuildEditedPreview(std::optional<TrimPreview::Spec> spec);
     void applyPreviewMode();
     void loadPanState(const ProjectPhoto& photo);
