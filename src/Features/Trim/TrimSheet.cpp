@@ -4,6 +4,7 @@
 #include "Features/Shell/UndoManager.h"
 #include "Features/Trim/TrimClipServices.h"
 #include "Features/Trim/TrimFramePlayer.h"
+#include "Features/Trim/TrimSheetTips.h"
 #include "Features/Trim/TrimReadout.h"
 #include "Features/Trim/TrimStage.h"
 #include "Features/Trim/TrimTimeline.h"
@@ -313,6 +314,14 @@ QWidget* TrimSheet::makeBottomBar()
     connect(remove2, &QPushButton::clicked, this, &TrimSheet::confirmDelete);
     for (QPushButton* b : {cancel, remove, reset, remove2})
         row->addWidget(b);
+    QPushButton* tips = plainButton(QStringLiteral("?"), bar);
+    tips->setFlat(true);
+    tips->setObjectName(QStringLiteral("trimTipsButton"));
+    tips->setAccessibleName(QStringLiteral("Trim Sheet Tips"));
+    tips->setToolTip(QStringLiteral("Trim Sheet Tips"));
+    tips->setForegroundRole(QPalette::PlaceholderText);
+    connect(tips, &QPushButton::clicked, this, &TrimSheet::showTips);
+    row->addWidget(tips);
     row->addStretch(1);
     m_counter = new QLabel(bar);
     m_counter->setForegroundRole(QPalette::PlaceholderText);
@@ -406,8 +415,22 @@ void TrimSheet::showEvent(QShowEvent* event)
             emit loaded(0);
         }
         setFocus();
+        // Asked once the sheet is loaded and focused; the answer is yes once per user.
+        if (m_history.defaults && TrimSheetTips::shouldAutoShow(*m_history.defaults))
+            QTimer::singleShot(0, this, &TrimSheet::showTips);
     }
     layoutTimeline();
+}
+
+void TrimSheet::showTips()
+{
+    if (!m_tips) {
+        m_tips = new TrimSheetTipsView(this);
+        m_tips->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_tips, &QDialog::finished, this, [this] { setFocus(); });
+    }
+    m_tips->open();
+    m_tips->raise();
 }
 
 void TrimSheet::finish()
