@@ -1,13 +1,12 @@
 #include "Features/Trim/TrimFramePlayer.h"
 #include "Features/Trim/TrimLiveLook.h"
 #include "TrimFakes.h"
-#include "Platform/MediaWriter.h"
 #include "Services/Composition/TrimPreview/ReverseBakeCache.h"
+#include "support/IndexedClips.h"
 #include "support/TempAppRoot.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -17,51 +16,18 @@
 
 namespace {
 
-constexpr int kIndexBits = 8;
 constexpr int kIndexedFps = 30;
-
-// Frame k of the clip shows k in binary as eight bars, lowest bit on the left, white for a one,
-// so a test reads back which frame is on show whatever the decoder's timing says.
-QString writeIndexedClip(const QString& path, double seconds)
-{
-    MediaWriterSettings settings;
-    settings.videoSize = QSize(192, 108);
-    settings.frameRate = kIndexedFps;
-    auto writer = MediaWriter::create(path, settings);
-    if (!writer)
-        return {};
-    const int frames = int(std::lround(seconds * kIndexedFps));
-    for (int k = 0; k < frames; ++k) {
-        QImage frame(settings.videoSize, QImage::Format_RGB32);
-        frame.fill(Qt::black);
-        QPainter painter(&frame);
-        const int bar = frame.width() / kIndexBits;
-        for (int bit = 0; bit < kIndexBits; ++bit)
-            if (k & (1 << bit))
-                painter.fillRect(bit * bar, 0, bar, frame.height(), Qt::white);
-        painter.end();
-        if (!(*writer)->addFrame(frame))
-            return {};
-    }
-    return (*writer)->finish() ? path : QString();
-}
 
 int shownIndex(const QImage& frame)
 {
-    if (frame.isNull())
-        return -1;
-    int index = 0;
-    for (int bit = 0; bit < kIndexBits; ++bit)
-        if (qGray(frame.pixel(int((bit + 0.5) * frame.width() / kIndexBits), frame.height() / 2)) > 128)
-            index |= 1 << bit;
-    return index;
+    return IndexedClips::indexOf(frame);
 }
 
 // The real player on a clip written by the test; waits are bounded by the decoder, not a clock.
 // Its position moves only by the ticks the test gives it.
 struct PlayerBench {
     TempAppRoot root;
-    QString path = writeIndexedClip(root.filePath(QStringLiteral("count.mp4")), 4);
+    QString path = IndexedClips::write(root.filePath(QStringLiteral("count.mp4")), 4, kIndexedFps);
     double frame = 1.0 / kIndexedFps;
     ReverseBakeCache cache{root.filePath(QStringLiteral("reversed"))};
     TrimFramePlayer player{nullptr, &cache};
