@@ -22,6 +22,8 @@ class TrimStage;
 class TrimTimeline;
 class TrimToolColumn;
 class TrimDropperOverlay;
+class TrimFramingBlock;
+class QFrame;
 class QTimer;
 struct TrimLiveLook;
 class UndoManager;
@@ -74,6 +76,8 @@ public:
     TrimFramePlayer* player() const { return m_player; }
     TrimToolColumn* tools() const { return m_tools; }
     TrimDropperOverlay* dropper() const { return m_dropper; }
+    // The vertical sheet's framing block; null in other sheets.
+    TrimFramingBlock* framing() const { return m_framing; }
     TrimReadout* readout(const QString& label) const;
     QPushButton* button(const QString& text) const;
     // The tips sheet, over this sheet; shown again (not twice) when it is already open.
@@ -98,6 +102,8 @@ private:
     QWidget* makeActionRow();
     QWidget* makeTimelineBlock();
     QWidget* makeBottomBar();
+    // The vertical sheet's picture column: the crop, Play/Pause and "Frame on subject".
+    QWidget* makeCropColumn();
     void refresh();
     void followLook();
     void layoutTimeline();
@@ -142,4 +148,9 @@ private:
     QPushButton* m_saveNext = nullptr;
     QPushButton* m_save = nullptr;
     QPointer<TrimSheetTipsView> m_tips;
+    QWidget* m_cropControls = nullptr;
+    QPushButton* m_cropPlay = nullptr;
+    QPushButton* m_frameSubject = nullptr;
+    QFrame* m_framingDivider = nullptr;
+    TrimFramingBlock* m_framing = nullptr;
 };

@@ -743,13 +743,15 @@ void TrimSheetModel::dragFraming(double dxFraction)
 {
     if (!verticalSheet(format) || !sourceHasHorizontalSlack() || !std::isfinite(dxFraction))
         return;
-    if (!dragCenters)
+    if (!dragCenters) {
         dragCenters = std::pair(startCenter, endCenter);
+        dragDisplayFrom = displayCenter;
+    }
     // Dragging the picture right moves the crop left, so the picture follows the pointer.
     startCenter = std::clamp(dragCenters->first - dxFraction, 0.0, 1.0);
     endCenter = std::clamp(dragCenters->second - dxFraction, 0.0, 1.0);
     panMode = PanMode::custom;
-    displayCenter = startCenter;
+    displayCenter = std::clamp(dragDisplayFrom - dxFraction, 0.0, 1.0);
     changed();
 }
 

@@ -134,6 +134,9 @@ struct Bench {
     Grabber grabber;
     QList<std::pair<Project, QString>> undoSteps;
     int dismissed = 0;
+    // What the subject finder answers for the poster, and how often it was asked.
+    std::optional<QRectF> subject;
+    int subjectAsks = 0;
     std::unique_ptr<TrimSheetModel> model;
 
     explicit Bench(int clips = 2, std::optional<RenderFormat> format = std::nullopt)
@@ -162,6 +165,10 @@ struct Bench {
         services.grabber = &grabber;
         services.pushUndo = [this](const Project& before, const QString& name) { undoSteps.append({before, name}); };
         services.dismiss = [this] { ++dismissed; };
+        services.findSubject = [this](const QImage&) {
+            ++subjectAsks;
+            return subject;
+        };
         model = std::make_unique<TrimSheetModel>(std::move(services), id, format);
     }
 
