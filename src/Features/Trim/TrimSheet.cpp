@@ -530,6 +530,8 @@ void TrimSheet::followLook()
 {
     if (!m_lookDebounce)
         return;
+    // The estimate answers later; the look follows it then.
+    m_model->estimateMotion();
     TrimLiveLook look = TrimLiveLook::of(*m_model);
     if (m_look && *m_look == look)
         return;

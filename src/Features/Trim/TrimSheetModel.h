@@ -181,6 +181,13 @@ public:
     void armDropper();
     void pickNeutral(QPointF unit);
     void cancelDropper();
+    // The shutter blur follows how the picture moves in the fastest section: estimated off the
+    // main thread once per clip file and section middle (an answer for another clip is dropped).
+    void estimateMotion();
+    // The middle of the fastest section, when one plays faster than real time.
+    std::optional<double> fastestSectionMid() const;
+    // "<path>|<middle × 10, truncated>"
+    static QString motionKey(const QString& path, double middle);
 
     // --- Timeline gestures (x in timeline points, 0 at the clip start, `width` at its end) ---
     void tapTimeline(double x, double width);
@@ -258,6 +265,8 @@ public:
     std::optional<QPointF> dragPunchStart;
     std::optional<std::pair<double, double>> dragCenters;
     double dragDisplayFrom = 0.5;  // displayCenter as the current crop drag began
+    ClipEffects::Motion rampMotion = ClipEffects::Motion::zoom();
+    QString rampMotionKey;  // the last motion estimate started; a load keeps it
     PanMode panMode = PanMode::center;
     double startCenter = 0.5;
     double endCenter = 0.5;

@@ -110,6 +110,13 @@ public:
     }
     double best = 0;
     double bestInPoint(const QString&, double, double) override { return best; }
+    ClipEffects::Motion moving = ClipEffects::Motion::directional(0.3);
+    QList<double> motions;
+    ClipEffects::Motion motion(const QString&, double at) override
+    {
+        motions << at;
+        return moving;
+    }
 };
 
 class Grabber : public TrimGrabber {

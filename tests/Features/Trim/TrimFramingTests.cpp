@@ -1,4 +1,5 @@
 #include "Features/Trim/TrimFramingBlock.h"
+#include "Features/Trim/TrimLiveLook.h"
 #include "Features/Trim/TrimPanStrip.h"
 #include "Features/Trim/TrimSheet.h"
 #include "Features/Trim/TrimSheetModel.h"
@@ -170,4 +171,36 @@ TEST(TrimFramingTest, theFramingBlockShowsOnlyWithSlackAndItsPickerAndSlidersEdi
     m.toolEdited(false);
     EXPECT_FALSE(block->isVisible());
     EXPECT_FALSE(frameOnSubject->isVisible());
+}
+
+TEST(TrimShutterMotionTest, theShutterBlurFollowsTheMotionOfTheFastestSectionOncePerKey)
+{
+    FramingBench bench(2);
+    TrimSheetModel& m = bench.loaded();
+    const double in = m.inPoint;
+    EXPECT_FALSE(m.fastestSectionMid());
+    m.sections = {{in, 1}, {in + 1, 3}, {in + 2, 3}};
+    ASSERT_TRUE(m.fastestSectionMid());
+    EXPECT_DOUBLE_EQ(*m.fastestSectionMid(), in + 1.5) << "the first of the fastest";
+    EXPECT_EQ(TrimSheetModel::motionKey(QStringLiteral("/a.mp4"), 5.37), QStringLiteral("/a.mp4|53"));
+
+    m.estimateMotion();
+    bench.scheduler.drain();
+    EXPECT_TRUE(bench.analyser.motions.isEmpty()) << "no blur, no estimate";
+    m.rampBlur = 0.5;
+    m.estimateMotion();
+    m.estimateMotion();
+    bench.scheduler.drain();
+    EXPECT_EQ(bench.analyser.motions, QList<double>{in + 1.5}) << "once per key";
+    EXPECT_EQ(m.rampMotion, ClipEffects::Motion::directional(0.3));
+    EXPECT_EQ(TrimLiveLook::of(m).motion, ClipEffects::Motion::directional(0.3));
+
+    // An estimate that answers after the sheet moved on is dropped.
+    m.sections = {{in, 4}};
+    bench.analyser.moving = ClipEffects::Motion::directional(1.2);
+    m.estimateMotion();
+    m.setCurrentID(bench.photo(1).id);
+    bench.settle();
+    EXPECT_EQ(bench.analyser.motions.size(), 2);
+    EXPECT_EQ(m.rampMotion, ClipEffects::Motion::directional(0.3));
 }
