@@ -44,8 +44,7 @@ public:
     const QImage& frame() const { return m_frame; }
     // The source time of the frame on show; none before the first.
     std::optional<double> shownSourceTime() const { return m_shownSource; }
-    // Why the last edited item could not be built; empty after one that could.
-    const QString& buildError() const { return m_buildError; }
+    QString buildError() const override { return m_buildError; }
     // One tick of play, as the timer gives it; for drivers that step the player themselves.
     void advance();
 

@@ -233,6 +233,7 @@ QWidget* TrimSheet::makeActionRow()
     connect(m_edited, &QPushButton::clicked, this, [this] { m_model->setPreviewMode(TrimSheetModel::PreviewMode::edited); });
     connect(m_original, &QPushButton::clicked, this, [this] { m_model->setPreviewMode(TrimSheetModel::PreviewMode::original); });
     m_building = new QLabel(QStringLiteral("Building preview…"), row);
+    m_building->setTextFormat(Qt::PlainText);
     m_building->setForegroundRole(QPalette::PlaceholderText);
     QPushButton* duplicate = plainButton(QStringLiteral("Duplicate Shot"), row);
     connect(duplicate, &QPushButton::clicked, this, [this] { m_model->duplicateAsSecondShot(); });
@@ -586,7 +587,9 @@ void TrimSheet::refresh()
     m_play->setEnabled(m.hasPlayer);
     m_autoPick->setText(m.isPicking ? QStringLiteral("Analyzing…") : QStringLiteral("Auto-pick best part"));
     m_autoPick->setEnabled(!m.isPicking);
-    m_building->setVisible(m.isBuildingPreview);
+    // A preview that could not be built says why, beside the footage shown instead.
+    m_building->setText(m.isBuildingPreview || m.previewError.isEmpty() ? QStringLiteral("Building preview…") : m.previewError);
+    m_building->setVisible(m.isBuildingPreview || !m.previewError.isEmpty());
     m_grab->setText(m.justGrabbed ? QStringLiteral("Added to Shoot") : QStringLiteral("Grab Frame"));
     m_grab->setEnabled(measured && !m.justGrabbed);
     if (m_tools)

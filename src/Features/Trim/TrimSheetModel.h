@@ -294,6 +294,8 @@ public:
     PreviewMode previewMode = PreviewMode::edited;
     bool returnToEditedAfterScrub = false;
     bool isBuildingPreview = false;
+    // Why the edited preview could not be built (the sheet then shows the footage); plain text.
+    QString previewError;
     double playheadTime = 0;
     std::optional<std::array<double, 3>> wbSample;
     double wbTemp = 6500;

@@ -232,6 +232,7 @@ void TrimSheetModel::rebuildEditedPreview(std::optional<TrimPreview::Spec> spec)
             if (number != m_rebuildNumber)
                 return;
             isBuildingPreview = false;
+            previewError = m_services.player->buildError();
             if (previewMode == PreviewMode::edited)
                 setPreviewMode(PreviewMode::original);
             changed();
@@ -246,6 +247,7 @@ void TrimSheetModel::rebuildEditedPreview(std::optional<TrimPreview::Spec> spec)
             return;
         }
         stopPlayback();
+        previewError.clear();
         m_services.player->showPrepared();
         seekInFlight = true;
         m_services.player->seek(0, [this, alive, spec] {

@@ -68,6 +68,8 @@ public:
         builds.emplace_back(spec, std::move(done));
     }
     void showPrepared() override { ++prepared; }
+    QString error;
+    QString buildError() const override { return error; }
     void seek(double seconds, std::function<void()> done) override
     {
         seeks << seconds;

@@ -647,9 +647,21 @@ TEST(TrimSheetModelTest, aFailedBuildOfAReplacedEditKeepsTheEditedView)
     m.applyLength(6);
     bench.scheduler.elapse();
     ASSERT_EQ(bench.player.builds.size(), 2u);
+    bench.player.error = QStringLiteral("The trimmed window is too short to reverse.");
     bench.player.finishBuild(false);
     EXPECT_EQ(m.previewMode, TrimSheetModel::PreviewMode::edited);
+    EXPECT_TRUE(m.previewError.isEmpty()) << "a replaced edit's failure is not this one's";
     const int shownBefore = bench.player.prepared;
     bench.player.finishBuild(true);
     EXPECT_EQ(bench.player.prepared, shownBefore + 1);
+
+    // The edit on screen that cannot be built says why, and the footage shows instead.
+    m.applyLength(4);
+    bench.scheduler.elapse();
+    bench.player.finishBuild(false);
+    EXPECT_EQ(m.previewMode, TrimSheetModel::PreviewMode::original);
+    EXPECT_EQ(m.previewError, QStringLiteral("The trimmed window is too short to reverse."));
+    m.setPreviewMode(TrimSheetModel::PreviewMode::edited);
+    bench.player.finishBuild(true);
+    EXPECT_TRUE(m.previewError.isEmpty());
 }
