@@ -13,6 +13,7 @@
 #include "Services/Composition/RenderCoordinator.h"
 #include "Services/Covers/CoverRun.h"
 #include "Services/Composition/RenderPipeline.h"
+#include "Services/Composition/TrimPreview/ReverseBakeCache.h"
 #include "Services/Library/ListingLibrary.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
@@ -48,6 +49,8 @@ void Application::start(LaunchOptions launch)
     AppStyle::apply();
     MediaBackend::choose();
     AppPaths::ensureStandardFolders();
+    // Reversed previews left by an earlier run are not this run's: the cache starts empty.
+    ReverseBakeCache::shared();
     ProjectStore::Setup store;
     store.pathChecks = ProjectStore::PathChecks::onRequest;
     m_store = std::make_unique<ProjectStore>(std::move(store));

@@ -67,6 +67,23 @@ protected:
             }
             return window.has_value();
         })) << "a Trim Clip window opens";
+        // The first trim sheet ever opened shows its tips; "Got It" puts them away.
+        const auto gotIt = session->waitFor([&]() -> std::optional<AtSpiClient::Node> {
+            for (const AtSpiClient::Node& top : session->topLevels()) {
+                if (auto button = bus.find(top, [&](const AtSpiClient::Node& n) { return bus.name(n) == QStringLiteral("Got It"); }))
+                    return button;
+            }
+            return std::nullopt;
+        });
+        ASSERT_TRUE(gotIt) << "the tips open by themselves the first time";
+        session->click(*gotIt);
+        ASSERT_TRUE(session->waitUntil([&] {
+            for (const AtSpiClient::Node& top : session->topLevels()) {
+                if (bus.find(top, [&](const AtSpiClient::Node& n) { return bus.name(n) == QStringLiteral("Got It"); }))
+                    return false;
+            }
+            return true;
+        })) << "Got It closes the tips";
         // Measured: the readouts show once the clip's length is known.
         const auto in = session->waitFor([&] { return bus.find(*window, [&](const AtSpiClient::Node& n) { return bus.name(n) == QStringLiteral("In"); }); });
         ASSERT_TRUE(in) << describe(*session, *window).toStdString();

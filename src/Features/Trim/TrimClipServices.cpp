@@ -61,6 +61,11 @@ double TrimClipAnalyser::bestInPoint(const QString& path, double length, double 
     return TrimClipPath::decodable(path) ? ClipAnalyzer::bestInPoint(path, length, sampleFPS) : 0;
 }
 
+ClipEffects::Motion TrimClipAnalyser::motion(const QString& path, double seconds)
+{
+    return TrimClipPath::decodable(path) ? ClipEffects::dominantMotion(path, seconds) : ClipEffects::Motion::zoom();
+}
+
 TrimFrameGrabber& TrimFrameGrabber::shared()
 {
     static TrimFrameGrabber grabber;

@@ -13,6 +13,7 @@ public:
     double frameRate(const QString& path) override;
     QImage frame(const QString& path, double seconds, int maxPixels) override;
     double bestInPoint(const QString& path, double length, double sampleFPS) override;
+    ClipEffects::Motion motion(const QString& path, double seconds) override;
 };
 
 class TrimFrameGrabber : public TrimGrabber {

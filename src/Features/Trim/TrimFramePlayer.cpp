@@ -3,12 +3,14 @@
 #include "Features/Trim/TrimServices.h"
 #include "Platform/MediaFrameReader.h"
 #include "Platform/MediaProbe.h"
+#include "Services/Composition/TrimPreview/ReverseBakeCache.h"
 
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -16,8 +18,12 @@ constexpr int stageFramePixels = 960;
 
 struct TrimDecodedFrame {
     QImage image;
-    double seconds = 0;
+    double seconds = 0;  // source time of the frame
 };
+
+// Two files at most are read at once: the source and its reversed copy, which ping-pong
+// alternates between.
+constexpr int kOpenReaders = 2;
 
 }  // namespace
 
@@ -25,29 +31,33 @@ struct TrimDecodedFrame {
 // running when the player goes keeps it alive.
 struct TrimFramePlayer::Decoder {
     std::mutex lock;
-    QString path;
-    std::unique_ptr<MediaFrameReader> reader;
+    std::vector<std::pair<QString, std::unique_ptr<MediaFrameReader>>> readers;  // most recent first
 
-    TrimDecodedFrame decode(const QString& file, const MediaFrameRequest& request)
+    std::optional<std::pair<QImage, double>> decode(const QString& file, const MediaFrameRequest& request)
     {
         const std::lock_guard hold(lock);
-        if (!reader || path != file) {
-            reader.reset();
-            path = file;
+        const auto found = std::ranges::find(readers, file, &decltype(readers)::value_type::first);
+        if (found == readers.end()) {
             auto opened = MediaFrameReader::open(file);
             if (!opened)
-                return {};
-            reader = std::move(*opened);
+                return std::nullopt;
+            readers.insert(readers.begin(), {file, std::move(*opened)});
+            if (readers.size() > size_t(kOpenReaders))
+                readers.resize(kOpenReaders);
+        } else {
+            std::rotate(readers.begin(), found, found + 1);
         }
-        auto image = reader->frame(request);
+        MediaFrameReader& reader = *readers.front().second;
+        auto image = reader.frame(request);
         if (!image)
-            return {};
-        return {*image, reader->pickedSeconds()};
+            return std::nullopt;
+        return std::pair{*image, reader.pickedSeconds()};
     }
 };
 
-TrimFramePlayer::TrimFramePlayer(QObject* parent)
+TrimFramePlayer::TrimFramePlayer(QObject* parent, ReverseBakeCache* cache)
     : QObject(parent)
+    , m_cache(cache)
     , m_timer(new QTimer(this))
     , m_decoder(std::make_shared<Decoder>())
 {
@@ -59,6 +69,7 @@ TrimFramePlayer::~TrimFramePlayer()
 {
     m_probe.cancel();
     m_decode.cancel();
+    m_build.cancel();
 }
 
 void TrimFramePlayer::showSource(const QString& path)
@@ -87,11 +98,32 @@ void TrimFramePlayer::showSource(const QString& path)
 
 void TrimFramePlayer::prepareEdited(const TrimPreview::Spec& spec, std::function<void(bool)> done)
 {
-    // The edit needs no composition here: each frame is looked up through the time mapping.
-    const bool ok = TrimClipPath::decodable(spec.path);
-    if (ok)
-        m_prepared = spec;
-    QTimer::singleShot(0, this, [done = std::move(done), ok] { done(ok); });
+    // A build still running for an older edit is stopped; it reports nothing.
+    m_build.cancel();
+    const int number = ++m_buildNumber;
+    if (!TrimClipPath::decodable(spec.path)) {
+        m_buildError = TrimPreviewComposition::PreviewError{}.description();
+        QTimer::singleShot(0, this, [done = std::move(done)] { done(false); });
+        return;
+    }
+    ReverseBakeCache* cache = m_cache ? m_cache : &ReverseBakeCache::shared();
+    m_build = Tasks::shared().run(
+        [spec, cache](std::stop_token stop) { return TrimPreviewComposition::make(spec, *cache, stop); },
+        this, [this, number, done = std::move(done)](std::expected<Item, TrimPreviewComposition::PreviewError> built) {
+            if (!built && built.error().kind == TrimPreviewComposition::PreviewError::Kind::cancelled)
+                return;
+            if (!built) {
+                if (number == m_buildNumber)
+                    m_buildError = built.error().description();
+                done(false);
+                return;
+            }
+            // Each answer hands over its own item, so whatever it shows is what it built.
+            m_prepared = std::make_shared<const Item>(std::move(*built));
+            if (number == m_buildNumber)
+                m_buildError.clear();
+            done(true);
+        });
 }
 
 void TrimFramePlayer::showPrepared()
@@ -99,7 +131,7 @@ void TrimFramePlayer::showPrepared()
     if (!m_prepared)
         return;
     m_edited = m_prepared;
-    m_path = m_prepared->path;
+    m_path = m_prepared->sourcePath;
     requestFrame();
 }
 
@@ -151,7 +183,7 @@ void TrimFramePlayer::pause()
 
 double TrimFramePlayer::itemDuration() const
 {
-    return m_edited ? TrimPreview::editedDuration(*m_edited) : m_sourceDuration;
+    return m_edited ? m_edited->durationSeconds() : m_sourceDuration;
 }
 
 void TrimFramePlayer::advance()
@@ -164,11 +196,6 @@ void TrimFramePlayer::advance()
     }
     requestFrame();
     emit ticked(m_time);
-}
-
-double TrimFramePlayer::sourceSeconds() const
-{
-    return m_edited ? TrimPreview::sourceTime(m_time, *m_edited) : m_time;
 }
 
 void TrimFramePlayer::requestFrame()
@@ -185,14 +212,28 @@ void TrimFramePlayer::requestFrame()
     m_decoding = true;
     m_wantsFrame = false;
     MediaFrameRequest request;
-    request.seconds = sourceSeconds();
     request.maxSize = QSize(stageFramePixels, stageFramePixels);
-    const QString path = m_path;
+    QString path = m_path;
+    request.seconds = m_time;
+    if (m_edited) {
+        const std::optional<Item::Picked> picked = m_edited->at(m_time);
+        if (picked) {
+            path = picked->path;
+            request.seconds = picked->seconds;
+            // The copy runs backwards: the frame on show there is the one begun at or before its
+            // time, as forward play shows the one begun at or before the source time.
+            request.notAfter = picked->reversed;
+        }
+    }
     const int number = m_requested;
     const int lookNumber = m_lookNumber;
     m_decode = Tasks::shared().run(
-        [decoder = m_decoder, path, request, look = m_look](std::stop_token) {
-            TrimDecodedFrame decoded = decoder->decode(path, request);
+        [decoder = m_decoder, path, request, look = m_look, item = m_edited](std::stop_token) {
+            TrimDecodedFrame decoded;
+            if (auto frame = decoder->decode(path, request)) {
+                decoded.image = frame->first;
+                decoded.seconds = item ? item->sourceSeconds(path, frame->second) : frame->second;
+            }
             if (look && *look && !decoded.image.isNull())
                 decoded.image = (*look)(decoded.image, decoded.seconds);
             return decoded;

@@ -2,6 +2,7 @@
 
 #include "Features/Trim/TrimPlayer.h"
 #include "Platform/Tasks.h"
+#include "Services/Composition/TrimPreview/TrimPreviewComposition.h"
 
 #include <QImage>
 #include <QObject>
@@ -13,7 +14,8 @@
 class QTimer;
 
 // The trim sheet's player on the media layer: it shows the decoded frame at its position, of the
-// raw footage or of the edited clip (the source frame the edit shows there), and moves its
+// raw footage or of the edited item (the composition of retimed stretches the edit is made of,
+// built on a worker, with a reversed window read forward from its reversed copy), and moves its
 // position at its rate (-8 to 8) by 1/30 s of play every tick of its own timer, so its time
 // never follows the wall clock. One reader per file stays open on the worker pool, one frame at
 // a time, the latest asked-for frame next, so forward play decodes on instead of seeking each
@@ -21,7 +23,8 @@ class QTimer;
 class TrimFramePlayer : public QObject, public TrimPlayer {
     Q_OBJECT
 public:
-    explicit TrimFramePlayer(QObject* parent = nullptr);
+    // `cache` holds the reversed windows; none: the process-wide one.
+    explicit TrimFramePlayer(QObject* parent = nullptr, ReverseBakeCache* cache = nullptr);
     ~TrimFramePlayer() override;
 
     void showSource(const QString& path) override;
@@ -41,6 +44,7 @@ public:
     const QImage& frame() const { return m_frame; }
     // The source time of the frame on show; none before the first.
     std::optional<double> shownSourceTime() const { return m_shownSource; }
+    QString buildError() const override { return m_buildError; }
     // One tick of play, as the timer gives it; for drivers that step the player themselves.
     void advance();
 
@@ -59,12 +63,17 @@ private:
     struct Decoder;
     void requestFrame();
     void finishSeeks(int upTo);
-    double sourceSeconds() const;
+
+    using Item = TrimPreviewComposition::Item;
 
     QString m_path;
     double m_sourceDuration = 0;
-    std::optional<TrimPreview::Spec> m_edited;
-    std::optional<TrimPreview::Spec> m_prepared;
+    ReverseBakeCache* m_cache = nullptr;
+    std::shared_ptr<const Item> m_edited;
+    std::shared_ptr<const Item> m_prepared;
+    QString m_buildError;
+    int m_buildNumber = 0;
+    TaskHandle m_build;
     double m_time = 0;
     double m_rate = 0;
     QTimer* m_timer = nullptr;

@@ -15,6 +15,7 @@ TrimLiveLook TrimLiveLook::of(const TrimSheetModel& m)
         look.blur = m.rampBlur;
         look.sections = m.sections;
         look.window = {m.inPoint, m.windowEnd()};
+        look.motion = m.rampMotion;
     }
     return look;
 }
@@ -33,5 +34,5 @@ QImage TrimLiveLook::apply(const QImage& frame, double at) const
         shown = frame.scaled(maxPixels, maxPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     const std::optional<QList<SpeedSection>> timed = blur > 0 ? std::optional(sections) : std::nullopt;
     const std::optional<ClipEffects::Window> span = blur > 0 ? std::optional(window) : std::nullopt;
-    return ClipEffects::apply(shown, at, whiteBalance, light, lens, blur, std::nullopt, timed, span, ClipEffects::Motion::zoom());
+    return ClipEffects::apply(shown, at, whiteBalance, light, lens, blur, std::nullopt, timed, span, motion);
 }

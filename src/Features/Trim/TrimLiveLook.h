@@ -26,6 +26,7 @@ struct TrimLiveLook {
     double blur = 0;  // only while a section is faster than real time
     QList<SpeedSection> sections;
     ClipEffects::Window window;
+    ClipEffects::Motion motion;  // which way the blur streaks
 
     static TrimLiveLook of(const TrimSheetModel& model);
     // Nothing to apply: frames pass as decoded.

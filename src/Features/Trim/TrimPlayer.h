@@ -19,6 +19,8 @@ public:
     virtual void prepareEdited(const TrimPreview::Spec& spec, std::function<void(bool ok)> done) = 0;
     // Puts the item last prepared on show; its time is edited seconds.
     virtual void showPrepared() = 0;
+    // Why the last edited item could not be built, in the user's words; empty when it could.
+    virtual QString buildError() const { return {}; }
 
     // An exact seek in the shown item's time; `done` runs once it finished or was interrupted.
     virtual void seek(double seconds, std::function<void()> done) = 0;

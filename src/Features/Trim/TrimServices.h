@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Services/Composition/MediaTools/ClipEffects.h"
+
 #include <QImage>
 #include <QString>
 
@@ -20,6 +22,13 @@ public:
     virtual QImage frame(const QString& path, double seconds, int maxPixels) = 0;
     // The start at which a window of `length` seconds looks best; 0 when nothing better is known.
     virtual double bestInPoint(const QString& path, double length, double sampleFPS) = 0;
+    // The way the picture moves around `seconds`, for the shutter blur; a zoom when unknown.
+    virtual ClipEffects::Motion motion(const QString& path, double seconds)
+    {
+        (void)path;
+        (void)seconds;
+        return ClipEffects::Motion::zoom();
+    }
 };
 
 // Saves the frame of a clip at a time as a new still file, turned and mirrored as the clip is

@@ -4,6 +4,8 @@
 #include "Features/Shell/UndoManager.h"
 #include "Features/Trim/TrimClipServices.h"
 #include "Features/Trim/TrimFramePlayer.h"
+#include "Features/Trim/TrimFramingBlock.h"
+#include "Features/Trim/TrimSheetTips.h"
 #include "Features/Trim/TrimReadout.h"
 #include "Features/Trim/TrimStage.h"
 #include "Features/Trim/TrimTimeline.h"
@@ -16,6 +18,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -128,7 +131,7 @@ TrimSheet::TrimSheet(TrimSheetModel::Listing listing, const QUuid& photoID, std:
     connect(m_player, &TrimFramePlayer::frameChanged, m_stage, &TrimStage::setFrame);
     connect(m_stage, &TrimStage::dragged, this, [this](QPointF moved, QSizeF picture) {
         if (isVertical(m_model->format))
-            m_model->dragFraming(moved.x() / std::max(picture.height() * 16.0 / 9.0, 1.0));
+            m_model->dragFraming(moved.x() / std::max(std::max(m_model->displayedAspect(), 0.5625) * picture.height(), 1.0));
         else
             m_model->dragPunch(moved.x(), moved.y(), picture.width(), picture.height());
     });
@@ -172,14 +175,19 @@ TrimSheet::TrimSheet(TrimSheetModel::Listing listing, const QUuid& photoID, std:
     auto* column = new QVBoxLayout;
     if (isVertical(format)) {
         body->setSpacing(20);
-        // The 9:16 picture needs little width; the controls take the rest.
-        m_stage->setMinimumWidth(240);
-        m_stage->setMaximumWidth(300);
-        body->addWidget(m_stage);
+        // The picture exactly as the 9:16 crop renders it; the controls take the rest.
+        m_stage->setFixedSize(int(TrimSheetModel::cropColumnWidth), int(TrimSheetModel::cropColumnHeight));
+        body->addWidget(makeCropColumn(), 0, Qt::AlignTop);
         column->setSpacing(8);
         column->addWidget(m_timelineBlock);
         column->addWidget(m_actionRow);
         column->addWidget(tools, 1);
+        m_framingDivider = new QFrame(this);
+        m_framingDivider->setFrameShape(QFrame::HLine);
+        m_framingDivider->setContentsMargins(0, 2, 0, 2);
+        column->addWidget(m_framingDivider);
+        m_framing = new TrimFramingBlock(*m_model, this);
+        column->addWidget(m_framing);
         auto* controls = new QWidget(this);
         controls->setMinimumWidth(500);
         controls->setLayout(column);
@@ -198,7 +206,8 @@ TrimSheet::TrimSheet(TrimSheetModel::Listing listing, const QUuid& photoID, std:
     layout->addWidget(makeBottomBar());
 
     m_dropper = new TrimDropperOverlay(*m_model, this);
-    setMinimumSize(isVertical(format) ? 880 : 1180, 620);
+    // A vertical sheet stands its 9:16 picture at full height above the crop buttons.
+    setMinimumSize(isVertical(format) ? 880 : 1180, isVertical(format) ? 780 : 620);
     resize(isVertical(format) ? 980 : 1360, 840);
     refresh();
 }
@@ -224,6 +233,7 @@ QWidget* TrimSheet::makeActionRow()
     connect(m_edited, &QPushButton::clicked, this, [this] { m_model->setPreviewMode(TrimSheetModel::PreviewMode::edited); });
     connect(m_original, &QPushButton::clicked, this, [this] { m_model->setPreviewMode(TrimSheetModel::PreviewMode::original); });
     m_building = new QLabel(QStringLiteral("Building preview…"), row);
+    m_building->setTextFormat(Qt::PlainText);
     m_building->setForegroundRole(QPalette::PlaceholderText);
     QPushButton* duplicate = plainButton(QStringLiteral("Duplicate Shot"), row);
     connect(duplicate, &QPushButton::clicked, this, [this] { m_model->duplicateAsSecondShot(); });
@@ -297,6 +307,42 @@ QWidget* TrimSheet::makeTimelineBlock()
     return block;
 }
 
+QWidget* TrimSheet::makeCropColumn()
+{
+    auto* column = new QWidget(this);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(m_stage, 0, Qt::AlignHCenter);
+    m_cropControls = new QWidget(column);
+    auto* controls = new QVBoxLayout(m_cropControls);
+    controls->setContentsMargins(0, 0, 0, 0);
+    controls->setSpacing(4);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    m_cropPlay = plainButton(QStringLiteral("Play"), m_cropControls);
+    connect(m_cropPlay, &QPushButton::clicked, this, [this] {
+        m_model->togglePlayback();
+        refresh();
+    });
+    m_frameSubject = plainButton(QStringLiteral("Frame on subject"), m_cropControls);
+    connect(m_frameSubject, &QPushButton::clicked, this, [this] { m_model->frameOnSubject(); });
+    row->addWidget(m_cropPlay);
+    row->addWidget(m_frameSubject);
+    row->addStretch(1);
+    controls->addLayout(row);
+    auto* hint = new QLabel(QStringLiteral("Drag the video sideways to position the window."), m_cropControls);
+    hint->setTextFormat(Qt::PlainText);
+    hint->setForegroundRole(QPalette::PlaceholderText);
+    QFont small = hint->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    hint->setFont(small);
+    controls->addWidget(hint);
+    layout->addWidget(m_cropControls);
+    layout->addStretch(1);
+    return column;
+}
+
 QWidget* TrimSheet::makeBottomBar()
 {
     auto* bar = new QWidget(this);
@@ -313,6 +359,14 @@ QWidget* TrimSheet::makeBottomBar()
     connect(remove2, &QPushButton::clicked, this, &TrimSheet::confirmDelete);
     for (QPushButton* b : {cancel, remove, reset, remove2})
         row->addWidget(b);
+    QPushButton* tips = plainButton(QStringLiteral("?"), bar);
+    tips->setFlat(true);
+    tips->setObjectName(QStringLiteral("trimTipsButton"));
+    tips->setAccessibleName(QStringLiteral("Trim Sheet Tips"));
+    tips->setToolTip(QStringLiteral("Trim Sheet Tips"));
+    tips->setForegroundRole(QPalette::PlaceholderText);
+    connect(tips, &QPushButton::clicked, this, &TrimSheet::showTips);
+    row->addWidget(tips);
     row->addStretch(1);
     m_counter = new QLabel(bar);
     m_counter->setForegroundRole(QPalette::PlaceholderText);
@@ -406,8 +460,22 @@ void TrimSheet::showEvent(QShowEvent* event)
             emit loaded(0);
         }
         setFocus();
+        // Asked once the sheet is loaded and focused; the answer is yes once per user.
+        if (m_history.defaults && TrimSheetTips::shouldAutoShow(*m_history.defaults))
+            QTimer::singleShot(0, this, &TrimSheet::showTips);
     }
     layoutTimeline();
+}
+
+void TrimSheet::showTips()
+{
+    if (!m_tips) {
+        m_tips = new TrimSheetTipsView(this);
+        m_tips->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_tips, &QDialog::finished, this, [this] { setFocus(); });
+    }
+    m_tips->open();
+    m_tips->raise();
 }
 
 void TrimSheet::finish()
@@ -463,6 +531,8 @@ void TrimSheet::followLook()
 {
     if (!m_lookDebounce)
         return;
+    // The estimate answers later; the look follows it then.
+    m_model->estimateMotion();
     TrimLiveLook look = TrimLiveLook::of(*m_model);
     if (m_look && *m_look == look)
         return;
@@ -517,11 +587,25 @@ void TrimSheet::refresh()
     m_play->setEnabled(m.hasPlayer);
     m_autoPick->setText(m.isPicking ? QStringLiteral("Analyzing…") : QStringLiteral("Auto-pick best part"));
     m_autoPick->setEnabled(!m.isPicking);
-    m_building->setVisible(m.isBuildingPreview);
+    // A preview that could not be built says why, beside the footage shown instead.
+    m_building->setText(m.isBuildingPreview || m.previewError.isEmpty() ? QStringLiteral("Building preview…") : m.previewError);
+    m_building->setVisible(m.isBuildingPreview || !m.previewError.isEmpty());
     m_grab->setText(m.justGrabbed ? QStringLiteral("Added to Shoot") : QStringLiteral("Grab Frame"));
     m_grab->setEnabled(measured && !m.justGrabbed);
     if (m_tools)
         m_tools->refresh();
+    // Framing exists only where a wider picture leaves the 9:16 window room to move.
+    const bool framing = vertical && m.sourceHasHorizontalSlack();
+    for (QWidget* w : std::initializer_list<QWidget*>{m_cropControls, m_framingDivider, m_framing})
+        if (w)
+            w->setVisible(framing);
+    if (m_framing && framing)
+        m_framing->refresh();
+    if (m_cropPlay) {
+        m_cropPlay->setText(m.isPlaying ? QStringLiteral("Pause") : QStringLiteral("Play"));
+        m_cropPlay->setEnabled(m.hasPlayer);
+        m_frameSubject->setEnabled(!m.poster.isNull());
+    }
     if (m_dropper)
         m_dropper->follow();
     followLook();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Features/Trim/TrimSheetModel.h"
+#include "Features/Trim/TrimSheetTips.h"
 #include "Models/Listing/RenderFormat.h"
 
 #include <QUuid>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -20,12 +22,15 @@ class TrimStage;
 class TrimTimeline;
 class TrimToolColumn;
 class TrimDropperOverlay;
+class TrimFramingBlock;
+class QFrame;
 class QTimer;
 struct TrimLiveLook;
 class UndoManager;
 
 // Where a visit's "Trim Edits", "Reset Clip" and "Delete Clip" steps go; without both an undo
-// manager and a store they are not recorded. Defaults hold the snapping preference.
+// manager and a store they are not recorded. Defaults hold the snapping preference and whether
+// the tips were shown; without them the tips open only when asked for.
 struct TrimSheetHistory {
     UndoManager* undo = nullptr;
     ProjectStore* store = nullptr;
@@ -36,6 +41,8 @@ struct TrimSheetHistory {
 // demonstration. It edits a private copy of the clip's trim and look and writes it into the
 // listing only on save; the listing is reached through `listing` by id at every access, so one
 // that went away is neither read nor written. Main thread.
+
+
 class TrimSheet : public QWidget {
     Q_OBJECT
 public:
@@ -69,8 +76,13 @@ public:
     TrimFramePlayer* player() const { return m_player; }
     TrimToolColumn* tools() const { return m_tools; }
     TrimDropperOverlay* dropper() const { return m_dropper; }
+    // The vertical sheet's framing block; null in other sheets.
+    TrimFramingBlock* framing() const { return m_framing; }
     TrimReadout* readout(const QString& label) const;
     QPushButton* button(const QString& text) const;
+    // The tips sheet, over this sheet; shown again (not twice) when it is already open.
+    void showTips();
+    TrimSheetTipsView* tips() const { return m_tips; }
 
     // The window goes: the visit's changes become one step of the application's history. Once.
     void finish();
@@ -90,6 +102,8 @@ private:
     QWidget* makeActionRow();
     QWidget* makeTimelineBlock();
     QWidget* makeBottomBar();
+    // The vertical sheet's picture column: the crop, Play/Pause and "Frame on subject".
+    QWidget* makeCropColumn();
     void refresh();
     void followLook();
     void layoutTimeline();
@@ -133,4 +147,10 @@ private:
     QPushButton* m_saveClose = nullptr;
     QPushButton* m_saveNext = nullptr;
     QPushButton* m_save = nullptr;
+    QPointer<TrimSheetTipsView> m_tips;
+    QWidget* m_cropControls = nullptr;
+    QPushButton* m_cropPlay = nullptr;
+    QPushButton* m_frameSubject = nullptr;
+    QFrame* m_framingDivider = nullptr;
+    TrimFramingBlock* m_framing = nullptr;
 };

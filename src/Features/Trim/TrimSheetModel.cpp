@@ -307,6 +307,7 @@ void TrimSheetModel::load()
     trimUndoStack.clear();
     trimRedoStack.clear();
     loopCut = false;
+    previewError.clear();
     nudgeTarget = NudgeTarget::window;
     light = clip.light.value_or(ClipLight{});
     lens = clip.lens.value_or(ClipLens{});

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QUuid>
 
 #include <functional>
@@ -89,6 +90,9 @@ public:
         std::function<void()> dismiss;
         // The state changed: whatever shows it follows.
         std::function<void()> changed;
+        // The subject of a still as a unit rectangle from the top left; off the main thread.
+        // Absent: the reframer's salient region.
+        std::function<std::optional<QRectF>(const QImage&)> findSubject;
         // The snapping preference is the application's, not the sheet's.
         bool snapping = true;
         std::function<void(bool)> snappingChanged;
@@ -177,6 +181,13 @@ public:
     void armDropper();
     void pickNeutral(QPointF unit);
     void cancelDropper();
+    // The shutter blur follows how the picture moves in the fastest section: estimated off the
+    // main thread once per clip file and section middle (an answer for another clip is dropped).
+    void estimateMotion();
+    // The middle of the fastest section, when one plays faster than real time.
+    std::optional<double> fastestSectionMid() const;
+    // "<path>|<middle × 10, truncated>"
+    static QString motionKey(const QString& path, double middle);
 
     // --- Timeline gestures (x in timeline points, 0 at the clip start, `width` at its end) ---
     void tapTimeline(double x, double width);
@@ -196,6 +207,22 @@ public:
     // The drag's translation as a fraction of the shown frame's width.
     void dragFraming(double dxFraction);
     void endStageDrag();
+
+    // --- Vertical framing: where the 9:16 window sits over a wider picture, and how it pans ---
+    // Width over height of the picture as the sheet shows it (after its quarter turns).
+    double displayedAspect() const;
+    // A mode's centres (Custom keeps them), and the crop preview shows the start.
+    void setPanMode(PanMode mode);
+    // Custom's sliders; the crop preview shows the centre being edited.
+    void setPanStart(double center);
+    void setPanEnd(double center);
+    // A fixed crop on the subject the poster shows, found off the main thread; nothing when none
+    // is found, and an answer for another clip is dropped.
+    void frameOnSubject();
+    // The horizontal shift of a picture `videoW` wide so that the 300-point window shows `center`.
+    static double cropOffsetX(double videoW, double center);
+    static constexpr double cropColumnWidth = 300;
+    static constexpr double cropColumnHeight = 533;
     void setPunch(double scale);
 
     // --- Readouts: typed In, Out and Length ---
@@ -237,6 +264,9 @@ public:
     std::optional<double> punchPinchBase;
     std::optional<QPointF> dragPunchStart;
     std::optional<std::pair<double, double>> dragCenters;
+    double dragDisplayFrom = 0.5;  // displayCenter as the current crop drag began
+    ClipEffects::Motion rampMotion = ClipEffects::Motion::zoom();
+    QString rampMotionKey;  // the last motion estimate started; a load keeps it
     PanMode panMode = PanMode::center;
     double startCenter = 0.5;
     double endCenter = 0.5;
@@ -264,6 +294,8 @@ public:
     PreviewMode previewMode = PreviewMode::edited;
     bool returnToEditedAfterScrub = false;
     bool isBuildingPreview = false;
+    // Why the edited preview could not be built (the sheet then shows the footage); plain text.
+    QString previewError;
     double playheadTime = 0;
     std::optional<std::array<double, 3>> wbSample;
     double wbTemp = 6500;
@@ -292,6 +324,9 @@ private:
     void applySnapshot(const Snapshot& s);
     DragAnchor anchor(DragKind kind, QPointF start);
     void pumpSeek();
+    // Back to the start of what play-the-cut plays, and whether a tick at itemTime is past its end.
+    void restartCut();
+    bool cutEnded(double itemTime) const;
     void rebuildEditedPreview(std::optional<TrimPreview::Spec> spec);
     void applyPreviewMode();
     void loadPanState(const ProjectPhoto& photo);

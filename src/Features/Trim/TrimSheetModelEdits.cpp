@@ -70,10 +70,33 @@ void TrimSheetModel::playTheCut()
     if (!hasPlayer || !m_services.player)
         return;
     shuttleRate = 0;
-    seek(inPoint);
+    restartCut();
     stopAtOut = true;
     m_services.player->play(1);
     isPlaying = true;
+}
+
+void TrimSheetModel::restartCut()
+{
+    // The edited item begins at its own 0: for a reversed edit the in point is its last frame.
+    const std::optional<TrimPreview::Spec> spec = previewMode == PreviewMode::edited ? previewSpec() : std::nullopt;
+    if (!spec) {
+        seek(inPoint);
+        return;
+    }
+    playheadTime = TrimPreview::sourceTime(0, *spec);
+    pendingSeek = 0.0;
+    pumpSeek();
+}
+
+bool TrimSheetModel::cutEnded(double itemTime) const
+{
+    // Reversed and extended edits wander through the window; only the item's own end is the end.
+    if (previewMode == PreviewMode::edited && previewSpec() && m_services.player) {
+        const double length = m_services.player->itemDuration();
+        return length > 0 && itemTime >= length - 1.0 / 60;
+    }
+    return playheadTime >= windowEnd() - 1.0 / 60;
 }
 
 void TrimSheetModel::togglePlayback()
@@ -127,9 +150,9 @@ void TrimSheetModel::playerTicked(double itemTime)
         const double p = std::clamp((t - inPoint) / std::max(windowLength(), 0.1), 0.0, 1.0);
         displayCenter = startCenter + p * (endCenter - startCenter);
     }
-    if (stopAtOut && isPlaying && playheadTime >= windowEnd() - 1.0 / 60) {
+    if (stopAtOut && isPlaying && cutEnded(itemTime)) {
         if (loopCut) {
-            seek(inPoint);
+            restartCut();
             if (m_services.player)
                 m_services.player->play(1);
         } else {
@@ -205,7 +228,11 @@ void TrimSheetModel::rebuildEditedPreview(std::optional<TrimPreview::Spec> spec)
         if (alive.expired())
             return;
         if (!ok) {
+            // A failure of an edit since replaced says nothing of the one on its way.
+            if (number != m_rebuildNumber)
+                return;
             isBuildingPreview = false;
+            previewError = m_services.player->buildError();
             if (previewMode == PreviewMode::edited)
                 setPreviewMode(PreviewMode::original);
             changed();
@@ -220,6 +247,7 @@ void TrimSheetModel::rebuildEditedPreview(std::optional<TrimPreview::Spec> spec)
             return;
         }
         stopPlayback();
+        previewError.clear();
         m_services.player->showPrepared();
         seekInFlight = true;
         m_services.player->seek(0, [this, alive, spec] {
@@ -717,13 +745,15 @@ void TrimSheetModel::dragFraming(double dxFraction)
 {
     if (!verticalSheet(format) || !sourceHasHorizontalSlack() || !std::isfinite(dxFraction))
         return;
-    if (!dragCenters)
+    if (!dragCenters) {
         dragCenters = std::pair(startCenter, endCenter);
+        dragDisplayFrom = displayCenter;
+    }
     // Dragging the picture right moves the crop left, so the picture follows the pointer.
     startCenter = std::clamp(dragCenters->first - dxFraction, 0.0, 1.0);
     endCenter = std::clamp(dragCenters->second - dxFraction, 0.0, 1.0);
     panMode = PanMode::custom;
-    displayCenter = startCenter;
+    displayCenter = std::clamp(dragDisplayFrom - dxFraction, 0.0, 1.0);
     changed();
 }
 

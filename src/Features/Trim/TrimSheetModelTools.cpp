@@ -1,5 +1,6 @@
 #include "Features/Trim/TrimSheetModel.h"
 
+#include "Models/Listing/SpeedMath.h"
 #include "Services/Composition/MediaTools/ClipEffects.h"
 
 #include <algorithm>
@@ -90,4 +91,50 @@ void TrimSheetModel::cancelDropper()
 {
     dropperFrame = QImage();
     toolEdited(false);
+}
+
+std::optional<double> TrimSheetModel::fastestSectionMid() const
+{
+    const QList<SpeedSection> fitted = SpeedMath::normalized(sections, inPoint, windowEnd());
+    qsizetype fastest = -1;
+    for (qsizetype i = 0; i < fitted.size(); ++i)
+        if (fastest < 0 || fitted[i].rate > fitted[fastest].rate)
+            fastest = i;
+    if (fastest < 0 || !(fitted[fastest].rate > 1.001))
+        return std::nullopt;
+    const double end = fastest + 1 < fitted.size() ? fitted[fastest + 1].startSec : windowEnd();
+    return (fitted[fastest].startSec + end) / 2;
+}
+
+QString TrimSheetModel::motionKey(const QString& path, double middle)
+{
+    return path + u'|' + QString::number(qint64(std::trunc(middle * 10)));
+}
+
+void TrimSheetModel::estimateMotion()
+{
+    const std::optional<ProjectPhoto> photo = currentPhoto();
+    const std::optional<double> middle = fastestSectionMid();
+    TrimAnalyser* analyser = m_services.analyser;
+    TrimScheduler* scheduler = m_services.scheduler;
+    if (!(rampBlur > 0.001) || !photo || photo->path.isEmpty() || !middle || !analyser || !scheduler)
+        return;
+    const QString key = motionKey(photo->path, *middle);
+    if (key == rampMotionKey)
+        return;
+    rampMotionKey = key;
+    const QString path = photo->path;
+    const double at = *middle;
+    const QUuid id = currentID;
+    const int number = m_loadNumber;
+    std::weak_ptr<bool> alive = m_alive;
+    scheduler->background([=, this] {
+        const ClipEffects::Motion found = analyser->motion(path, at);
+        scheduler->toMain([=, this] {
+            if (alive.expired() || !stillLoading(id, number))
+                return;
+            rampMotion = found;
+            changed();
+        });
+    });
 }

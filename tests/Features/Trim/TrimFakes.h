@@ -68,6 +68,8 @@ public:
         builds.emplace_back(spec, std::move(done));
     }
     void showPrepared() override { ++prepared; }
+    QString error;
+    QString buildError() const override { return error; }
     void seek(double seconds, std::function<void()> done) override
     {
         seeks << seconds;
@@ -110,6 +112,13 @@ public:
     }
     double best = 0;
     double bestInPoint(const QString&, double, double) override { return best; }
+    ClipEffects::Motion moving = ClipEffects::Motion::directional(0.3);
+    QList<double> motions;
+    ClipEffects::Motion motion(const QString&, double at) override
+    {
+        motions << at;
+        return moving;
+    }
 };
 
 class Grabber : public TrimGrabber {
@@ -134,6 +143,9 @@ struct Bench {
     Grabber grabber;
     QList<std::pair<Project, QString>> undoSteps;
     int dismissed = 0;
+    // What the subject finder answers for the poster, and how often it was asked.
+    std::optional<QRectF> subject;
+    int subjectAsks = 0;
     std::unique_ptr<TrimSheetModel> model;
 
     explicit Bench(int clips = 2, std::optional<RenderFormat> format = std::nullopt)
@@ -162,6 +174,10 @@ struct Bench {
         services.grabber = &grabber;
         services.pushUndo = [this](const Project& before, const QString& name) { undoSteps.append({before, name}); };
         services.dismiss = [this] { ++dismissed; };
+        services.findSubject = [this](const QImage&) {
+            ++subjectAsks;
+            return subject;
+        };
         model = std::make_unique<TrimSheetModel>(std::move(services), id, format);
     }
 

@@ -1,8 +1,8 @@
-#include "App/TrimDemo.h"
 #include "Features/Trim/TrimFramePlayer.h"
 #include "Features/Trim/TrimLiveLook.h"
 #include "TrimFakes.h"
-#include "Platform/MediaProbe.h"
+#include "Services/Composition/TrimPreview/ReverseBakeCache.h"
+#include "support/IndexedClips.h"
 #include "support/TempAppRoot.h"
 
 #include <QCoreApplication>
@@ -16,19 +16,25 @@
 
 namespace {
 
+constexpr int kIndexedFps = 30;
+
+int shownIndex(const QImage& frame)
+{
+    return IndexedClips::indexOf(frame);
+}
+
 // The real player on a clip written by the test; waits are bounded by the decoder, not a clock.
+// Its position moves only by the ticks the test gives it.
 struct PlayerBench {
     TempAppRoot root;
-    QString path = root.filePath(QStringLiteral("count.mp4"));
-    double frame = 1.0 / 30;
-    TrimFramePlayer player;
+    QString path = IndexedClips::write(root.filePath(QStringLiteral("count.mp4")), 4, kIndexedFps);
+    double frame = 1.0 / kIndexedFps;
+    ReverseBakeCache cache{root.filePath(QStringLiteral("reversed"))};
+    TrimFramePlayer player{nullptr, &cache};
 
     PlayerBench()
     {
-        EXPECT_TRUE(TrimDemo::writeSampleClip(path, 4).has_value());
-        const auto info = Media::probe(path);
-        if (info && info->firstVideo() && info->firstVideo()->frameRate > 0)
-            frame = 1 / info->firstVideo()->frameRate;
+        EXPECT_FALSE(path.isEmpty());
         player.showSource(path);
     }
 
@@ -50,6 +56,17 @@ struct PlayerBench {
         EXPECT_TRUE(until([&] { return finished; }));
         return player.shownSourceTime().value_or(-1);
     }
+
+    // Until the frame of the current position is on show (a seek to where the player is).
+    void waitForFrame()
+    {
+        bool finished = false;
+        player.seek(player.currentTime(), [&] { finished = true; });
+        EXPECT_TRUE(until([&] { return finished; }));
+    }
+
+    // The source time of the frame on show, read from its picture.
+    double shownByPicture() const { return shownIndex(player.frame()) * frame; }
 
     TrimPreview::Spec spec() const
     {
@@ -74,8 +91,10 @@ struct PlayerBench {
 TEST(TrimFramePlayerTest, theFrameOnShowIsTheSourceFrameTheEditMapsTo)
 {
     PlayerBench bench;
-    for (const double t : {0.0, 1.234, 3.5, 2.0})
+    for (const double t : {0.0, 1.234, 3.5, 2.0}) {
         EXPECT_NEAR(bench.seekAndShow(t), t, bench.frame) << "plain " << t;
+        EXPECT_NEAR(bench.shownByPicture(), t, bench.frame) << "plain " << t;
+    }
 
     struct Case {
         const char* name;
@@ -85,6 +104,7 @@ TEST(TrimFramePlayerTest, theFrameOnShowIsTheSourceFrameTheEditMapsTo)
         {"2× second half", [](TrimPreview::Spec& s) { s.sections = {{1, 1}, {2, 2}}; }},
         {"reversed", [](TrimPreview::Spec& s) { s.reversed = true; }},
         {"freeze", [](TrimPreview::Spec& s) { s.freezeSec = 1.5; }},
+        {"reversed freeze", [](TrimPreview::Spec& s) { s.reversed = true; s.freezeSec = 1.5; }},
         {"loop", [](TrimPreview::Spec& s) { s.extend = ClipExtendMode::loop; s.extendTarget = 5; }},
         {"ping-pong", [](TrimPreview::Spec& s) { s.extend = ClipExtendMode::pingPong; s.extendTarget = 5; }},
     };
@@ -93,11 +113,17 @@ TEST(TrimFramePlayerTest, theFrameOnShowIsTheSourceFrameTheEditMapsTo)
         TrimPreview::Spec s = bench.spec();
         c.edit(s);
         bench.showEdited(s);
-        EXPECT_NEAR(bench.player.itemDuration(), TrimPreview::editedDuration(s), 1e-9);
-        for (const double t : {0.1, 0.9, 1.7, 2.6, 3.4}) {
+        EXPECT_NEAR(bench.player.itemDuration(), TrimPreview::editedDuration(s), 0.01);
+        const double window = s.windowEnd - s.windowStart;
+        for (const double t : {0.1, 0.9, 1.7, 2.6, 3.4, 4.3}) {
             if (t >= TrimPreview::editedDuration(s))
                 continue;
-            EXPECT_NEAR(bench.seekAndShow(t), TrimPreview::sourceTime(t, s), bench.frame + 1e-6) << t;
+            const double shown = bench.seekAndShow(t);
+            // The freeze holds the window's last 0.08 s (its first, reversed) slowed down.
+            const bool frozen = s.extend == ClipExtendMode::none && t > window;
+            const double slack = bench.frame + (frozen ? 0.08 : 0) + 1e-6;
+            EXPECT_NEAR(bench.shownByPicture(), TrimPreview::sourceTime(t, s), slack) << t;
+            EXPECT_NEAR(shown, bench.shownByPicture(), bench.frame / 2) << t;
         }
     }
 }
@@ -108,35 +134,60 @@ TEST(TrimFramePlayerTest, playbackRunsAtItsRateShowsFallingFramesBackwardsAndSto
     bench.seekAndShow(3);
     bench.player.play(-20);
     EXPECT_EQ(bench.player.rate(), -TrimFramePlayer::maxRate);
+    // Backwards through the raw footage, and forwards through a reversed edit.
     bench.player.play(-1);
-    QList<double> shown;
+    QList<int> falling;
     for (int tick = 0; tick < 12; ++tick) {
         bench.player.advance();
-        // Let the frame of this tick come in before the next.
-        PlayerBench::until([&] {
-            return std::abs(bench.player.shownSourceTime().value_or(99) - bench.player.currentTime()) <= bench.frame;
-        });
-        shown << bench.player.shownSourceTime().value_or(-1);
+        bench.waitForFrame();
+        falling << shownIndex(bench.player.frame());
     }
-    for (qsizetype i = 1; i < shown.size(); ++i)
-        EXPECT_LE(shown[i], shown[i - 1]) << i;
-    EXPECT_LT(shown.back(), 3 - 0.25);
+    for (qsizetype i = 1; i < falling.size(); ++i)
+        EXPECT_LE(falling[i], falling[i - 1]) << i;
+    EXPECT_LT(falling.back() * bench.frame, 3 - 0.25);
     bench.player.pause();
 
-    // An edited item plays for its edited length: 1/30 s of play per tick, whatever the wall clock.
-    TrimPreview::Spec s = bench.spec();
-    s.sections = {{1, 1}, {2, 2}};
-    s.freezeSec = 1;
-    bench.showEdited(s);
+    TrimPreview::Spec reversed = bench.spec();
+    reversed.reversed = true;
+    bench.showEdited(reversed);
     bench.seekAndShow(0);
-    bench.player.play(2);
-    int ticks = 0;
-    while (bench.player.isPlaying() && ticks < 10000) {
+    bench.player.play(1);
+    QList<int> backwards;
+    for (int tick = 0; tick < 12; ++tick) {
         bench.player.advance();
-        ++ticks;
+        bench.waitForFrame();
+        backwards << shownIndex(bench.player.frame());
     }
-    EXPECT_NEAR(ticks * 2.0 / TrimFramePlayer::ticksPerSecond, TrimPreview::editedDuration(s), 0.1);
-    EXPECT_NEAR(bench.player.currentTime(), TrimPreview::editedDuration(s), 1e-9);
+    bench.player.pause();
+    for (qsizetype i = 1; i < backwards.size(); ++i)
+        EXPECT_LT(backwards[i], backwards[i - 1]) << i;
+    EXPECT_NEAR(backwards.first() * bench.frame, 3 - bench.frame * 2, bench.frame * 1.5);
+
+    // An edited item plays for its edited length: 1/30 s of play per tick, whatever the wall clock.
+    struct Case {
+        const char* name;
+        std::function<void(TrimPreview::Spec&)> edit;
+    };
+    const QList<Case> cases = {
+        {"2× section and a freeze", [](TrimPreview::Spec& s) { s.sections = {{1, 1}, {2, 2}}; s.freezeSec = 1; }},
+        {"reversed", [](TrimPreview::Spec& s) { s.reversed = true; }},
+        {"ping-pong", [](TrimPreview::Spec& s) { s.extend = ClipExtendMode::pingPong; s.extendTarget = 5; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrimPreview::Spec s = bench.spec();
+        c.edit(s);
+        bench.showEdited(s);
+        bench.seekAndShow(0);
+        bench.player.play(2);
+        int ticks = 0;
+        while (bench.player.isPlaying() && ticks < 10000) {
+            bench.player.advance();
+            ++ticks;
+        }
+        EXPECT_NEAR(ticks * 2.0 / TrimFramePlayer::ticksPerSecond, TrimPreview::editedDuration(s), 0.1);
+        EXPECT_NEAR(bench.player.currentTime(), TrimPreview::editedDuration(s), 0.01);
+    }
 }
 
 TEST(TrimFramePlayerTest, aLookHookRedrawsTheFrameAndFramesOfAReplacedHookNeverShow)

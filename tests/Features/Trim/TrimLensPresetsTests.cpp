@@ -29,7 +29,7 @@ TEST(TrimLensPresetsTest, presetsSaveReplaceDeleteAndReadSortedByCodePoint)
 
 TEST(TrimLensPresetsTest, anUnreadableCollectionReadsAsNoneAndIsKeptAsideBeforeASaveReplacesIt)
 {
-    for (const QString damaged : {QStringLiteral("{not json"), QStringLiteral("{\"Half\":{\"keystoneV\":1}}"), QStringLiteral("[1]")}) {
+    for (const QString& damaged : {QStringLiteral("{not json"), QStringLiteral("{\"Half\":{\"keystoneV\":1}}"), QStringLiteral("[1]")}) {
         SCOPED_TRACE(damaged.toStdString());
         const auto defaults = Defaults::inMemory();
         defaults->setString(QString::fromLatin1(TrimLensPresets::key), damaged);

@@ -572,3 +572,96 @@ TEST(TrimSheetModelTest, stageGesturesPunchInAHorizontalSheetAndFrameAVerticalOn
     v.commit();
     EXPECT_EQ(tall.photo().clip.verticalCropCenterX, 0.0);
 }
+
+TEST(TrimSheetModelTest, playTheCutEndsOrLoopsAtTheWindowEndOfFootageAndAtTheEndOfAnEditedItem)
+{
+    struct Case {
+        const char* name;
+        bool edited;
+        bool reversed;
+        ClipExtendMode extend;
+        double itemLength;
+        QList<double> ticksThatPlayOn;  // player times
+        double endTick;
+    };
+    // Window 2…5 s of a 10 s clip.
+    const QList<Case> cases = {
+        {"footage", false, false, ClipExtendMode::none, 10, {2.1, 4.98}, 4.9834},
+        {"edited forward", true, false, ClipExtendMode::none, 3, {0.1, 2.98}, 2.99},
+        // The source time starts at the window end and ends at the in point.
+        {"edited reversed", true, true, ClipExtendMode::none, 3, {0.0, 0.1, 2.9}, 2.99},
+        // The first pass reaches the window end long before the item ends.
+        {"edited loop", true, false, ClipExtendMode::loop, 6, {2.995, 3.1, 5.9}, 5.99},
+        {"edited ping-pong", true, false, ClipExtendMode::pingPong, 6, {2.995, 5.9}, 5.99},
+    };
+    for (const bool loopCut : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (loopCut ? " looping" : ""));
+            TrimBench bench;
+            bench.photo().clip.trimStart = 2;
+            bench.photo().clip.trimLength = 3;
+            bench.photo().clip.reversed = c.reversed;
+            bench.photo().clip.extendMode = c.extend;
+            bench.open(bench.photo().id);
+            TrimSheetModel& m = bench.loaded();
+            m.playsFor = c.itemLength;
+            if (!c.edited)
+                m.setPreviewMode(TrimSheetModel::PreviewMode::original);
+            bench.settle();
+            bench.player.length = c.itemLength;
+            m.loopCut = loopCut;
+            bench.player.seeks.clear();
+            m.playTheCut();
+            bench.player.finishSeeks();
+            ASSERT_FALSE(bench.player.seeks.isEmpty());
+            EXPECT_EQ(bench.player.seeks.first(), c.edited ? 0 : 2) << "the cut starts where the item starts";
+            for (const double t : c.ticksThatPlayOn) {
+                m.playerTicked(t);
+                EXPECT_TRUE(m.isPlaying) << t;
+                EXPECT_TRUE(m.stopAtOut) << t;
+            }
+            bench.player.seeks.clear();
+            bench.player.rates.clear();
+            m.playerTicked(c.endTick);
+            bench.player.finishSeeks();
+            if (loopCut) {
+                EXPECT_TRUE(m.isPlaying);
+                EXPECT_EQ(bench.player.seeks, QList<double>{c.edited ? 0.0 : 2.0});
+                EXPECT_EQ(bench.player.rates, QList<double>{1});
+            } else {
+                EXPECT_FALSE(m.isPlaying);
+                EXPECT_FALSE(m.stopAtOut);
+            }
+        }
+    }
+}
+
+TEST(TrimSheetModelTest, aFailedBuildOfAReplacedEditKeepsTheEditedView)
+{
+    TrimBench bench;
+    bench.photo().clip.trimLength = 3;
+    bench.open(bench.photo().id);
+    TrimSheetModel& m = bench.loaded();
+    m.applyLength(5);
+    bench.scheduler.elapse();
+    m.applyLength(6);
+    bench.scheduler.elapse();
+    ASSERT_EQ(bench.player.builds.size(), 2u);
+    bench.player.error = QStringLiteral("The trimmed window is too short to reverse.");
+    bench.player.finishBuild(false);
+    EXPECT_EQ(m.previewMode, TrimSheetModel::PreviewMode::edited);
+    EXPECT_TRUE(m.previewError.isEmpty()) << "a replaced edit's failure is not this one's";
+    const int shownBefore = bench.player.prepared;
+    bench.player.finishBuild(true);
+    EXPECT_EQ(bench.player.prepared, shownBefore + 1);
+
+    // The edit on screen that cannot be built says why, and the footage shows instead.
+    m.applyLength(4);
+    bench.scheduler.elapse();
+    bench.player.finishBuild(false);
+    EXPECT_EQ(m.previewMode, TrimSheetModel::PreviewMode::original);
+    EXPECT_EQ(m.previewError, QStringLiteral("The trimmed window is too short to reverse."));
+    m.setPreviewMode(TrimSheetModel::PreviewMode::edited);
+    bench.player.finishBuild(true);
+    EXPECT_TRUE(m.previewError.isEmpty());
+}
