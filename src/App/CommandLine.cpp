@@ -28,6 +28,7 @@
 #include "SelfTest/MigrationSelfTest.h"
 #include "SelfTest/MotionPromptSelfTest.h"
 #include "SelfTest/PathHealingSelfTest.h"
+#include "SelfTest/Promote/PromoteSelfTest.h"
 #include "SelfTest/RosterSelfTest.h"
 #include "SelfTest/ShotPlanSelfTest.h"
 #include "SelfTest/SpeechSelfTest.h"
@@ -109,6 +110,7 @@ const QList<Row>& table()
         {"--selftest-kling-broll", 0, DepthSpike::runKlingBRollRow},
         {"--selftest-parallax", 0, DepthSpike::runParallaxRow},
         {"--selftest-lookup", 0, [](const QStringList&) { return SelfTest::runLookup({AddressField::streetPart}); }, false},
+        {"--selftest-promote", 0, [](const QStringList&) { return SelfTest::runPromote(); }},
         {"--selftest-backup", 0, selfTestBackup, false},
         {"--selftest-heal", 0, selfTestHeal, false},
         {"--selftest-seal", 0, [](const QStringList&) { return SelfTest::runSeal(); }},

@@ -1,12 +1,17 @@
 #include "SelfTest/Promote/PromoteSections.h"
+#include "SelfTest/Promote/PromoteSelfTest.h"
 
+#include "Platform/Defaults.h"
 #include "SelfTest/PrivateScratch.h"
 #include "SelfTest/SelfTestFrame.h"
+#include "Services/VideoGenerator/KlingQualities.h"
 
 #include <QDir>
 #include <QFile>
 
-namespace SelfTest::Promote {
+namespace SelfTest {
+
+namespace Promote {
 
 namespace {
 
@@ -43,8 +48,11 @@ std::optional<PromoteRun> preparePromoteRun()
     return run;
 }
 
-int builtSections(const QString& currentTier)
+}  // namespace Promote
+
+int runPromote(const QString& currentTier)
 {
+    using namespace Promote;
     if (derivedNames() != 0)
         return 1;
     std::optional<PromoteRun> run = preparePromoteRun();
@@ -52,12 +60,19 @@ int builtSections(const QString& currentTier)
         return fail(QStringLiteral("promote scratch folder could not be made"));
     if (promotionOfCachedUnits(*run) != 0 || clipExport(*run) != 0 || stillsExport(*run) != 0 ||
         provenanceCoding(*run) != 0 || mergeWithCarriedVideos() != 0 || laneExclusionCarry() != 0 ||
-        rehomeCarriedVideos() != 0 || heroPairResolution() != 0 || conformAndBackToStill() != 0 ||
-        cameraMoves() != 0 || conformAutoFillAndExclusion() != 0 || conformBuild(currentTier) != 0 ||
-        walkthroughRouting() != 0)
+        rehomeCarriedVideos() != 0 || heroPairResolution() != 0 || conformAndBackToStill() != 0 || cameraMoves() != 0 ||
+        conformAutoFillAndExclusion() != 0 || conformBuild(currentTier) != 0 || walkthroughRouting() != 0 ||
+        tourRowRetired() != 0 || perShotEngines() != 0 || teamCascade() != 0 || equalHousingMark() != 0 ||
+        cardChoreography() != 0 || filmFileNames() != 0 || featureEstimateAndNameMigration() != 0 || metadataStamp() != 0)
         return 1;
+    print(QStringLiteral("Clip-promote self-test passed."));
     removePrivateFolder(run->folder);
     return 0;
 }
 
-}  // namespace SelfTest::Promote
+int runPromote()
+{
+    return runPromote(KlingQualities::rawValue(KlingQualities::current(Defaults::standard())));
+}
+
+}  // namespace SelfTest

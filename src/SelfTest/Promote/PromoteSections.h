@@ -1,12 +1,16 @@
 #pragma once
 
+#include "Models/Branding/BrandingTheme.h"
 #include "Models/Listing/ProjectPhoto.h"
+#include "Services/Composition/Job/RenderJob.h"
+
+#include <QImage>
 
 #include <QString>
 
 #include <optional>
 
-// The sections of the clip-promotion self-test built so far, in the order the run takes them.
+// The sections of the clip-promotion self-test, in the order the run takes them.
 // Each answers 0 after its "OK: " lines, else 1 after its "FAILED: " line, and runs nothing more
 // after a failure. Main thread; every service they drive is synchronous.
 namespace SelfTest::Promote {
@@ -53,8 +57,33 @@ int conformAutoFillAndExclusion();
 int conformBuild(const QString& currentTier);
 int walkthroughRouting();
 
-// Every section above, in order, with the scratch folder made first (after the name checks)
-// and removed once the last has passed. No closing line: the run has later sections still.
-int builtSections(const QString& currentTier);
+// PromoteEngines.cpp
+int tourRowRetired();
+int perShotEngines();
+// A media record written before the engine field, with the given kind text; none when it is
+// refused.
+std::optional<ProjectPhoto> decodeLegacyEngineRecord(const QString& kind);
+
+// PromoteBranding.cpp: the team cascade and the equal-housing mark, whose outro proof goes to
+// the file "QN_DUMP_EHO" names when it is set.
+int teamCascade();
+int equalHousingMark();
+// The card theme and render job the card sections share.
+BrandingTheme neutralCardTheme();
+RenderJob pinCardJob();
+
+// PromoteCards.cpp: type pairings, the signature look and card entrances; proofs of every
+// pairing go to the folder "QN_DUMP_CARDS" names when it is set.
+int cardChoreography();
+
+// PromoteNames.cpp: the stamp section works in a private scratch folder of its own, removed
+// when it passes unless "QN_KEEP_STAMP" is set (its film's path is printed then).
+int filmFileNames();
+int featureEstimateAndNameMigration();
+int metadataStamp();
+
+// PromoteProofs.cpp: a proof image for a designer, written whole or not at all; errors are
+// ignored, for a proof never decides a run.
+void writeProofAtomically(const QImage& image, const QString& path);
 
 }  // namespace SelfTest::Promote

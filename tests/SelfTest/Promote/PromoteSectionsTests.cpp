@@ -1,5 +1,7 @@
 #include "SelfTest/PrivateScratch.h"
+#include "Models/Branding/CardTypography.h"
 #include "SelfTest/Promote/PromoteSections.h"
+#include "SelfTest/Promote/PromoteSelfTest.h"
 #include "Support/AppPaths.h"
 #include "support/TempAppRoot.h"
 
@@ -7,6 +9,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -90,19 +94,75 @@ const QStringList kPromoteFacts = {
     "all-video cut never routes to the walkthrough (post-conform render fix)",
     "a cut with stills left (Studio/unconformed) still walks through",
     "engine off stays off regardless of media",
+    "new projects seed without the Tour row",
+    "untouched Tour row is retired on decode",
+    "even a user-enabled Tour row is retired on decode (no render path exists for it)",
+    "per-shot engine: override wins, lane default fills, pulse always local",
+    "cutUsesAI: AI-default lane true; studio-default lane true via one override",
+    "cutUsesAI: AI lane goes false when every shot overrides to Studio",
+    "pair authoring claims the next AI still, skipping per-shot Studio stills",
+    "pair walk skips per-shot Studio stills (A pairs across to the next AI shot)",
+    "clipEngine round-trips through Codable",
+    "legacy photo decodes with clipEngine nil (lane default)",
+    "team resolves through the primary agent",
+    "brokerage cascades through the team's license holder",
+    "an explicit project brokerage still outranks the team's",
+    "no team → falls back to the agent's direct brokerage",
+    "TeamProfile round-trips through Codable",
+    "agents decode with the new team link (optional, additive)",
+    "license numbers + EHO opt-out round-trip through Codable",
+    "EHO mark draws real ink in the outro's corner (# → # shades)",
+    "choreographed outro keeps the footer + EHO ink (# shades)",
+    "prominence flag rides the spec",
+    "outroSpecs carries prominence + EHO onto the footer slide (portrait: false)",
+    "outroSpecs carries prominence + EHO onto the footer slide (portrait: true)",
+    "thirteen curated type pairings ship (the 09-13 full-sheet expansion)",
+    "signature-look fields round-trip through FormatStyle",
+    "cascade entrance reveals over time (early # < resting # lit px)",
+    "write-on reveals the script address left to right",
+    "outroSpec carries the pairing + entrance",
+    "outro cascade: chrome on from frame one, identity reveals over time (# → # lit px)",
+    "outro write-on sweeps the name layer left to right",
+    "outroSpecs carries pairing + entrance + hold onto every slide (portrait: false)",
+    "outroSpecs carries pairing + entrance + hold onto every slide (portrait: true)",
+    "introSpec carries the card hold",
+    "entranceClock is identity when the hold has room",
+    "entranceClock compresses a short hold: the clock reaches rest at 90% of the hold",
+    "choreography guard: a 1.5s cascade card fully rests by 90% of its hold (# px)",
+    "filename: deliverable-first with the address following",
+    "filename: illegal chars sanitized, modifiers ride in parens",
+    "filename: honest fallbacks when name/address are empty",
+    "safeFileComponent strips the full Windows-illegal set",
+    "feature-reel estimate follows the output's mediaSelection, not the whole cut",
+    "output-name migration: untouched stock renames, user rename survives",
+    "metadata stamp: embedded title survives the passthrough re-mux",
 };
 
-QStringList okLines(const QStringList& facts)
+// A measured number stands at each "#".
+bool factMatches(const QString& line, const QString& fact)
 {
-    QStringList lines;
-    for (const QString& fact : facts)
-        lines.append(QStringLiteral("OK: ") + fact);
-    return lines;
+    QString pattern = QRegularExpression::escape(QStringLiteral("OK: ") + fact);
+    pattern.replace(QStringLiteral("\\#"), QStringLiteral("-?\\d+")).replace(u'#', QStringLiteral("-?\\d+"));
+    return QRegularExpression(QStringLiteral("^") + pattern + QStringLiteral("$")).match(line).hasMatch();
+}
+
+// The facts of a whole run with the font lines taken out; those are checked on their own.
+void expectFacts(const QStringList& lines, const std::string& shown)
+{
+    QStringList facts;
+    QStringList faces;
+    for (const QString& line : lines)
+        (line.startsWith(QStringLiteral("OK: pairing '")) ? faces : facts).append(line);
+    ASSERT_EQ(facts.size(), kPromoteFacts.size() + 1) << shown;
+    for (qsizetype i = 0; i < kPromoteFacts.size(); ++i)
+        EXPECT_TRUE(factMatches(facts[i], kPromoteFacts[i])) << facts[i].toStdString() << " vs " << kPromoteFacts[i].toStdString();
+    EXPECT_EQ(facts.last(), QStringLiteral("Clip-promote self-test passed."));
+    EXPECT_EQ(faces.size(), 4 * CardTypography::all().size()) << shown;
 }
 
 // The real promoter, exports, re-homing, conform and pair rules, driven as the run drives them:
 // every fact in order, and nothing of the run left in scratch or in the application's folders.
-TEST(PromoteSections, BuiltSectionsStateEveryFactAndLeaveNothingBehind)
+TEST(PromoteSelfTest, StatesEveryFactThenClosesAndLeavesNothingBehind)
 {
     TempAppRoot root;
     QDir().mkpath(AppPaths::importedMedia());
@@ -115,10 +175,12 @@ TEST(PromoteSections, BuiltSectionsStateEveryFactAndLeaveNothingBehind)
     QFile(QDir(stale).filePath(QStringLiteral("stale.mp4"))).open(QIODevice::WriteOnly);
 
     for (const char* tier : {"standard", "pro"}) {
-        const PromoteOutput run = capturePromote([tier] { return SelfTest::Promote::builtSections(QString::fromLatin1(tier)); });
+        const PromoteOutput run = capturePromote([tier] { return SelfTest::runPromote(QString::fromLatin1(tier)); });
         EXPECT_EQ(run.status, 0) << run.shown;
-        EXPECT_EQ(run.lines, okLines(kPromoteFacts)) << run.shown;
+        expectFacts(run.lines, run.shown);
         EXPECT_FALSE(QFileInfo::exists(stale)) << "scratch folder left after a passed run";
+        EXPECT_EQ(QDir(SelfTest::privateBase()).entryList({QStringLiteral("qn-meta-*")}, QDir::AllEntries), QStringList{})
+            << "stamp folder left after a passed run";
         EXPECT_EQ(entriesBelow(root.path()), before) << "the re-homing section left files in the application's folders";
         EXPECT_TRUE(QFileInfo::exists(planted));
     }
@@ -145,6 +207,69 @@ TEST(PromoteSections, MissingCachedClipFailsAtTheCountAndStopsThere)
     // A failed run keeps its folder for a look.
     EXPECT_TRUE(QFileInfo(run.folder).isDir());
     SelfTest::removePrivateFolder(run.folder);
+}
+
+// Older records name their kind "photo"; the engine check must not pass only because such a
+// record is refused, so the same record with today's kind has to decode without an engine.
+TEST(PromoteSections, LegacyRecordWithoutEngineDecodesWithNone)
+{
+    const std::optional<ProjectPhoto> current = SelfTest::Promote::decodeLegacyEngineRecord(QStringLiteral("still"));
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->kind, MediaKind::still);
+    EXPECT_EQ(current->path, QStringLiteral("/tmp/z.jpg"));
+    EXPECT_FALSE(current->clipEngine);
+    const std::optional<ProjectPhoto> legacy = SelfTest::Promote::decodeLegacyEngineRecord(QStringLiteral("photo"));
+    EXPECT_TRUE(!legacy || !legacy->clipEngine);
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+}
+
+bool isPng(const QString& path, QSize size)
+{
+    QImage image;
+    return image.load(path, "PNG") && image.size() == size;
+}
+
+// The proof switches write whole PNGs where they are told and nothing beside them, and the kept
+// stamp names its film, which stays with its folder.
+TEST(PromoteSections, ProofAndStampSwitchesWriteWholeFiles)
+{
+    TempAppRoot root;
+    const QString proofs = root.filePath(QStringLiteral("proofs"));
+    const QString eho = root.filePath(QStringLiteral("eho.png"));
+    qputenv("QN_DUMP_EHO", eho.toLocal8Bit());
+    qputenv("QN_DUMP_CARDS", proofs.toLocal8Bit());
+    qputenv("QN_KEEP_STAMP", "1");
+    const PromoteOutput marked = capturePromote([] { return SelfTest::Promote::equalHousingMark(); });
+    const PromoteOutput cards = capturePromote([] { return SelfTest::Promote::cardChoreography(); });
+    const PromoteOutput stamp = capturePromote([] { return SelfTest::Promote::metadataStamp(); });
+    qunsetenv("QN_DUMP_EHO");
+    qunsetenv("QN_DUMP_CARDS");
+    qunsetenv("QN_KEEP_STAMP");
+
+    EXPECT_EQ(marked.status, 0) << marked.shown;
+    EXPECT_TRUE(isPng(eho, QSize(1920, 1080)));
+    EXPECT_EQ(filesIn(root.path()), QStringList{"eho.png"});
+
+    EXPECT_EQ(cards.status, 0) << cards.shown;
+    QStringList expected{QStringLiteral("card-outro-signature.png")};
+    for (const CardTypography& pairing : CardTypography::all())
+        expected.append(QStringLiteral("card-%1.png").arg(pairing.id));
+    expected.sort();
+    EXPECT_EQ(filesIn(proofs), expected);
+    EXPECT_TRUE(isPng(QDir(proofs).filePath(QStringLiteral("card-outro-signature.png")), QSize(1920, 1080)));
+
+    ASSERT_EQ(stamp.status, 0) << stamp.shown;
+    ASSERT_FALSE(stamp.lines.isEmpty());
+    const QString shownPath = stamp.lines.first().mid(QStringLiteral("  stamp file: ").size());
+    EXPECT_TRUE(stamp.lines.first().startsWith(QStringLiteral("  stamp file: ")));
+    EXPECT_TRUE(QFileInfo(shownPath).isFile());
+    EXPECT_TRUE(shownPath.startsWith(SelfTest::privateBase() + u'/'));
+    EXPECT_EQ(filesIn(QFileInfo(shownPath).path()), QStringList{"stamp.mp4"});
+    SelfTest::removePrivateFolder(QFileInfo(shownPath).path());
 }
 
 }  // namespace
