@@ -174,6 +174,7 @@ TEST(PromoteSelfTest, StatesEveryFactThenClosesAndLeavesNothingBehind)
     ASSERT_FALSE(stale.isEmpty());
     QFile(QDir(stale).filePath(QStringLiteral("stale.mp4"))).open(QIODevice::WriteOnly);
 
+    // Twice, so the second run also starts where a passed one ended; the tier only names clips.
     for (const char* tier : {"standard", "pro"}) {
         const PromoteOutput run = capturePromote([tier] { return SelfTest::runPromote(QString::fromLatin1(tier)); });
         EXPECT_EQ(run.status, 0) << run.shown;
