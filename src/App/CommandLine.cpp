@@ -30,6 +30,7 @@
 #include "SelfTest/MigrationSelfTest.h"
 #include "SelfTest/MotionPromptSelfTest.h"
 #include "SelfTest/PathHealingSelfTest.h"
+#include "SelfTest/Promote/PromoteSelfTest.h"
 #include "SelfTest/Pulse/OverlaySelfTest.h"
 #include "SelfTest/Pulse/PulseSelfTest.h"
 #include "SelfTest/RosterSelfTest.h"
@@ -122,6 +123,7 @@ const QList<Row>& table()
         {"--selftest-kling-broll", 0, DepthSpike::runKlingBRollRow},
         {"--selftest-parallax", 0, DepthSpike::runParallaxRow},
         {"--selftest-lookup", 0, [](const QStringList&) { return SelfTest::runLookup({AddressField::streetPart}); }, false},
+        {"--selftest-promote", 0, [](const QStringList&) { return SelfTest::runPromote(); }},
         {"--selftest-backup", 0, selfTestBackup, false},
         {"--selftest-heal", 0, selfTestHeal, false},
         {"--selftest-seal", 0, [](const QStringList&) { return SelfTest::runSeal(); }},

@@ -211,6 +211,11 @@ QString flag(bool value)
 
 }  // namespace
 
+double entranceClock(double time, double rest, double hold)
+{
+    return animationTime(time, rest, hold);
+}
+
 FrameSource::FrameSource(const Spec& spec, const QSizeF& size)
     : m_spec(spec)
     , m_size(size)

@@ -56,6 +56,10 @@ private:
 // One frame of the same animation, everything made anew.
 QImage previewFrame(const Spec& spec, double time, const QSizeF& size);
 
+// The entrance's own clock at card time `time`: unchanged when the entrance settles (at `rest`)
+// within 90 % of the hold, else sped up to settle exactly there.
+double entranceClock(double time, double rest, double hold);
+
 // When an intro's entrance has settled.
 double introRest(CardEntrance entrance, const QList<PlacedPiece>& pieces);
 
