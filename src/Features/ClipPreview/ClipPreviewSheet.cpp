@@ -1,5 +1,7 @@
 #include "Features/ClipPreview/ClipPreviewSheet.h"
 
+#include "Features/Shared/MediaBackend.h"
+
 #include "Features/ClipPreview/ClipPreviewRequest.h"
 #include "Features/Shared/PlayerView.h"
 #include "Features/Shared/TextTone.h"
@@ -112,7 +114,7 @@ void ClipPreviewSheet::renderLocalPreview()
     m_film.clear();
     if (m_player) {
         m_player->stop();
-        m_player->setSource(QUrl());
+        MediaBackend::setSource(*m_player, QUrl());
     }
     Tasks::shared().run(
         [request = *request](std::stop_token stop) { return request.render(stop); },
@@ -132,7 +134,7 @@ void ClipPreviewSheet::renderLocalPreview()
                 m_player = new QMediaPlayer(this);
                 m_view->setPlayer(m_player);
             }
-            m_player->setSource(QUrl::fromLocalFile(m_film));
+            MediaBackend::setSource(*m_player, QUrl::fromLocalFile(m_film));
             m_player->play();
             refresh();
         });

@@ -4,6 +4,8 @@
 // while it is still the newest run for the same unit, so a late film never shows for another shot.
 #include "Features/ClipSetup/ClipSetupSheet.h"
 
+#include "Features/Shared/MediaBackend.h"
+
 #include "Features/Shared/ClipPreviewFolder.h"
 #include "Features/Shared/ReframePreviewPlayer.h"
 #include "Models/Listing/Project.h"
@@ -14,9 +16,6 @@
 
 #include <QMediaPlayer>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 void ClipSetupSheet::releasePlayer(QMediaPlayer*& player)
 {
@@ -24,7 +23,7 @@ void ClipSetupSheet::releasePlayer(QMediaPlayer*& player)
         return;
     // Unloaded before it goes: the media back end lets go of the opened file first.
     player->stop();
-    player->setSource(QUrl());
+    MediaBackend::setSource(*player, QUrl());
     player->deleteLater();
     player = nullptr;
 }
@@ -35,15 +34,7 @@ QMediaPlayer* ClipSetupSheet::playerOf(const QString& film)
     if (m_services.player)
         return m_services.player(url, this);
     auto* player = new QMediaPlayer(this);
-    // The media back end keeps the options of every file it opens (Qt 6.4 never frees them); a
-    // leak checker would blame each preview on the sheet and fail the run at exit.
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_disable();
-#endif
-    player->setSource(url);
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_enable();
-#endif
+    MediaBackend::setSource(*player, url);
     return player;
 }
 

@@ -16,7 +16,7 @@ public:
     explicit MediaPlayerSound(const QString& path)
     {
         m_player.setAudioOutput(&m_output);
-        m_player.setSource(QUrl::fromLocalFile(path));
+        MediaBackend::setSource(m_player, QUrl::fromLocalFile(path));
         QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, &m_player, [this](QMediaPlayer::MediaStatus s) {
             if (s == QMediaPlayer::EndOfMedia && ended)
                 ended();

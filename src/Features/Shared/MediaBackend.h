@@ -4,8 +4,16 @@
 // The GStreamer backend of Qt 6.4 crashes when the GStreamer base plugins are missing, and the
 // application decodes everything else with FFmpeg already, so FFmpeg is chosen unless the user
 // set QT_MEDIA_BACKEND. Call before any Qt Multimedia object exists; later calls do nothing.
+class QMediaPlayer;
+class QUrl;
+
 namespace MediaBackend {
 
 void choose();
+
+// Loads (or, with an empty address, unloads) the player's source. The FFmpeg backend of Qt 6.4
+// never frees the options of a file it opens; in a build with the leak checker that one
+// allocation is not counted, so a run that played previews is not failed for Qt's loss.
+void setSource(QMediaPlayer& player, const QUrl& source);
 
 }  // namespace MediaBackend

@@ -26,7 +26,7 @@ ReframePreviewPlayer* ReframePreviewPlayer::create(const QString& source, double
     if (!facts || renderSize.isEmpty())
         return nullptr;
     auto* view = new ReframePreviewPlayer(ReframePreview::plan(*facts, centerA, centerB, renderSize), parent);
-    view->m_player->setSource(QUrl::fromLocalFile(source));
+    MediaBackend::setSource(*view->m_player, QUrl::fromLocalFile(source));
     return view;
 }
 
