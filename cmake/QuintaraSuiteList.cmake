@@ -38,6 +38,12 @@ endforeach()
 set(script "# Written after each build of ${PROGRAM}; do not edit.\n")
 foreach(suite IN LISTS suites)
   set(name "${NAME}.${suite}")
+  # A suite that runs a whole render as the program is named "...RenderFlag" and labelled slow,
+  # so `ctest -LE slow` leaves the renders out.
+  set(labels "${NAME}")
+  if(suite MATCHES "RenderFlag$")
+    set(labels "${NAME};slow")
+  endif()
   string(APPEND script
     "add_test([==[${name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES\n"
@@ -47,7 +53,7 @@ foreach(suite IN LISTS suites)
     # With no timings from an earlier run, CTest starts the costliest first: the suites with
     # the most cases, so a long one is not left running alone at the end.
     "  COST ${cases_${suite}}\n"
-    "  LABELS [==[${NAME}]==])\n")
+    "  LABELS [==[${labels}]==])\n")
 endforeach()
 file(WRITE "${OUTPUT}.new" "${script}")
 file(RENAME "${OUTPUT}.new" "${OUTPUT}")

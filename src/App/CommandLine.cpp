@@ -19,6 +19,11 @@
 #include "SelfTest/MigrationSelfTest.h"
 #include "SelfTest/MotionPromptSelfTest.h"
 #include "SelfTest/PathHealingSelfTest.h"
+#include "SelfTest/Render/FeedSelfTest.h"
+#include "SelfTest/Render/MixedMediaSelfTest.h"
+#include "SelfTest/Render/SpeedMathSelfTest.h"
+#include "SelfTest/Render/SpeedRampSelfTest.h"
+#include "SelfTest/Render/TrimPreviewSelfTest.h"
 #include "SelfTest/RosterSelfTest.h"
 #include "SelfTest/ShotPlanSelfTest.h"
 #include "SelfTest/SpeechSelfTest.h"
@@ -65,6 +70,7 @@ const QList<Row>& table()
         {"--selftest-speech", 0, [](const QStringList&) { return SelfTest::runSpeech(); }, false},
         {"--selftest-ledger", 0,
          [](const QStringList&) { return SelfTest::runLedger({MusicPrompt::priceUSD, VoiceRunRules::chargeUSD}); }, false},
+        {"--selftest-feed", 0, [](const QStringList&) { return SelfTest::runFeed(); }},
         {"--selftest-holidays", 0,
          [](const QStringList&) {
              return SelfTest::runHolidays({
@@ -95,12 +101,16 @@ const QList<Row>& table()
         {"--selftest-kling-broll", 0, DepthSpike::runKlingBRollRow},
         {"--selftest-parallax", 0, DepthSpike::runParallaxRow},
         {"--selftest-lookup", 0, [](const QStringList&) { return SelfTest::runLookup({AddressField::streetPart}); }, false},
+        {"--selftest-trimpreview", 0, [](const QStringList&) { return SelfTest::runTrimPreview(); }},
+        {"--selftest-speedmath", 0, [](const QStringList&) { return SelfTest::runSpeedMath(); }, false},
         {"--selftest-backup", 0, selfTestBackup, false},
         {"--selftest-heal", 0, selfTestHeal, false},
         {"--selftest-errors", 0,
          [](const QStringList&) { return SelfTest::runErrorHelp(*Clock::system()); }, false},
         {"--selftest-motionprompt", 0, [](const QStringList&) { return SelfTest::runMotionPrompt(); }, false},
         {"--diag-scan", 1, diagScan, false},
+        {"--selftest-video", 0, [](const QStringList&) { return SelfTest::runVideo(); }},
+        {"--selftest-speedramp", 0, [](const QStringList&) { return SelfTest::runSpeedRamp(); }},
     };
     return rows;
 }

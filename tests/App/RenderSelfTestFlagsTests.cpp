@@ -1,0 +1,140 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One render self-test run as the whole program, the way CI runs it: HOME, TMPDIR and every XDG
+// folder in a fresh temporary directory, offscreen, no display, no keyring. Each flag is its own
+// suite, so each is a CTest entry of its own; the ones that render carry "Render" in their name.
+class RenderFlagRun : public ::testing::Test {
+protected:
+    struct Run {
+        int exitCode = -1;
+        QStringList lines;
+        std::string shown;
+    };
+
+    Run run(const QStringList& arguments)
+    {
+        Run result;
+        EXPECT_TRUE(home.isValid());
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/quintara");
+        EXPECT_TRUE(QFileInfo(program).isExecutable()) << "build the quintara target first: " << program.toStdString();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* unset : {"DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QString::fromLatin1(unset));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/quintara-no-bus"));
+        environment.insert(QStringLiteral("QUINTARA_NO_SESSION_BUS"), QStringLiteral("1"));
+        for (const char* folder : {"TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+                                   "XDG_RUNTIME_DIR", "XDG_DESKTOP_DIR", "XDG_VIDEOS_DIR"}) {
+            const QString path = home.filePath(QString::fromLatin1(folder));
+            QDir().mkpath(path);
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            environment.insert(QString::fromLatin1(folder), path);
+        }
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        EXPECT_TRUE(process.waitForFinished(280000)) << "still running: " << arguments.join(' ').toStdString();
+        result.lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        result.shown = (result.lines.join('\n') + QStringLiteral("\n--- stderr ---\n") +
+                        QString::fromUtf8(process.readAllStandardError()).right(4000))
+                           .toStdString();
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return result;
+    }
+
+    // Whether a file or folder of that name stands anywhere under the run's temporary folder.
+    bool leftInTemporary(const QString& name) const
+    {
+        QDirIterator it(temporary(QString()), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (QFileInfo(it.next()).fileName() == name)
+                return true;
+        return false;
+    }
+
+    QString temporary(const QString& name) const { return home.filePath(QStringLiteral("TMPDIR/") + name); }
+
+    Run expectPasses(const QStringList& arguments, const QString& closingLine)
+    {
+        Run ran = run(arguments);
+        EXPECT_EQ(ran.exitCode, 0) << ran.shown;
+        EXPECT_TRUE(ran.lines.filter(QRegularExpression(QStringLiteral("^FAILED"))).isEmpty()) << ran.shown;
+        EXPECT_FALSE(ran.lines.filter(QRegularExpression(QStringLiteral("^OK: "))).isEmpty())
+            << "a run that checked nothing passed: " << ran.shown;
+        if (!closingLine.isEmpty()) {
+            EXPECT_FALSE(ran.lines.isEmpty()) << ran.shown;
+            if (!ran.lines.isEmpty()) {
+                EXPECT_EQ(ran.lines.last(), closingLine) << ran.shown;
+            }
+        }
+        return ran;
+    }
+
+    QTemporaryDir home;
+};
+
+class FeedRenderFlag : public RenderFlagRun {};
+
+TEST_F(FeedRenderFlag, rendersTheFeedFilmAtItsSizeAndEndsWithItsClosingLine)
+{
+    const Run ran = expectPasses({QStringLiteral("--selftest-feed")}, QStringLiteral("Feed-format self-test passed."));
+    EXPECT_TRUE(ran.lines.contains(QStringLiteral("OK: 4x5 renders at 1080\u00d71350"))) << ran.shown;
+    EXPECT_TRUE(ran.lines.contains(QStringLiteral("OK: forced-local clip drops from AI plans (3 \u2192 2)")))
+        << ran.shown;
+}
+
+class MixedMediaRenderFlag : public RenderFlagRun {};
+
+TEST_F(MixedMediaRenderFlag, rendersMixedWalkthroughAndPingFilmsAndEndsWithItsClosingLine)
+{
+    const Run ran = expectPasses({QStringLiteral("--selftest-video")}, QStringLiteral("Mixed-media self-test passed."));
+    EXPECT_EQ(ran.lines.filter(QRegularExpression(QStringLiteral("^OK: .*\\.mp4 \\([1-9][0-9]* KB\\)$"))).size(), 2)
+        << ran.shown;
+    EXPECT_FALSE(ran.lines.filter(QRegularExpression(QStringLiteral("^OK: mixed walkthrough render carries"))).isEmpty())
+        << ran.shown;
+}
+
+class TrimPreviewRenderFlag : public RenderFlagRun {};
+
+TEST_F(TrimPreviewRenderFlag, mapsTrimTimeAndComposesFilmsOfTheEditedLengthThenCleansUp)
+{
+    const Run ran =
+        expectPasses({QStringLiteral("--selftest-trimpreview")}, QStringLiteral("Trim-preview self-test passed."));
+    EXPECT_EQ(ran.lines.filter(QRegularExpression(QStringLiteral("^OK: composition duration matches the math"))).size(), 4)
+        << ran.shown;
+    EXPECT_FALSE(leftInTemporary(QStringLiteral("QuintaraTrimPreviewTest")));
+}
+
+class SpeedMathFlag : public RenderFlagRun {};
+
+TEST_F(SpeedMathFlag, holdsTheSectionArithmeticAndEndsWithItsClosingLine)
+{
+    const Run ran = expectPasses({QStringLiteral("--selftest-speedmath")}, QStringLiteral("Speed-math self-test passed."));
+    EXPECT_TRUE(ran.lines.contains(QStringLiteral("OK: constant 0.25x == window/rate"))) << ran.shown;
+    EXPECT_TRUE(ran.lines.contains(QStringLiteral("OK: slow sections never blur"))) << ran.shown;
+}
+
+class SpeedRampRenderFlag : public RenderFlagRun {};
+
+TEST_F(SpeedRampRenderFlag, composesTheRampedClipToItsClosedFormLengthAndCleansUp)
+{
+    const Run ran =
+        expectPasses({QStringLiteral("--selftest-speedramp")}, QStringLiteral("All speed-ramp self-tests passed."));
+    EXPECT_FALSE(ran.lines.filter(QRegularExpression(QStringLiteral("^OK: ramped render .* expected 3\\.00\\)$"))).isEmpty())
+        << ran.shown;
+    EXPECT_FALSE(leftInTemporary(QStringLiteral("QuintaraRampTest")));
+}
+
+}  // namespace
