@@ -19,10 +19,12 @@
 #include "SelfTest/MigrationSelfTest.h"
 #include "SelfTest/MotionPromptSelfTest.h"
 #include "SelfTest/PathHealingSelfTest.h"
+#include "SelfTest/Render/ClipEffectsSelfTest.h"
 #include "SelfTest/Render/FeedSelfTest.h"
 #include "SelfTest/Render/MixedMediaSelfTest.h"
 #include "SelfTest/Render/SpeedMathSelfTest.h"
 #include "SelfTest/Render/SpeedRampSelfTest.h"
+#include "SelfTest/Render/TrimLandSelfTest.h"
 #include "SelfTest/Render/TrimPreviewSelfTest.h"
 #include "SelfTest/RosterSelfTest.h"
 #include "SelfTest/ShotPlanSelfTest.h"
@@ -102,6 +104,8 @@ const QList<Row>& table()
         {"--selftest-parallax", 0, DepthSpike::runParallaxRow},
         {"--selftest-lookup", 0, [](const QStringList&) { return SelfTest::runLookup({AddressField::streetPart}); }, false},
         {"--selftest-trimpreview", 0, [](const QStringList&) { return SelfTest::runTrimPreview(); }},
+        {"--selftest-clipeffects", 0, [](const QStringList&) { return SelfTest::runClipEffects(); }},
+        {"--selftest-trimland", 0, [](const QStringList&) { return SelfTest::runTrimLand(); }},
         {"--selftest-speedmath", 0, [](const QStringList&) { return SelfTest::runSpeedMath(); }, false},
         {"--selftest-backup", 0, selfTestBackup, false},
         {"--selftest-heal", 0, selfTestHeal, false},

@@ -117,6 +117,27 @@ TEST_F(TrimPreviewRenderFlag, mapsTrimTimeAndComposesFilmsOfTheEditedLengthThenC
     EXPECT_FALSE(leftInTemporary(QStringLiteral("QuintaraTrimPreviewTest")));
 }
 
+class TrimLandRenderFlag : public RenderFlagRun {};
+
+TEST_F(TrimLandRenderFlag, rendersTheClipToolsToTheirEditedLengthsThenCleansUp)
+{
+    const Run ran = expectPasses({QStringLiteral("--selftest-trimland")}, QStringLiteral("Trim-landing self-test passed."));
+    EXPECT_TRUE(ran.lines.contains(QStringLiteral("OK: RenderJobFactory carries EVERY clip tool into the job"))) << ran.shown;
+    EXPECT_FALSE(leftInTemporary(QStringLiteral("QuintaraTrimLandTest")));
+    EXPECT_FALSE(leftInTemporary(QStringLiteral("QuintaraRampLandTest")));
+}
+
+class ClipEffectsRenderFlag : public RenderFlagRun {};
+
+TEST_F(ClipEffectsRenderFlag, checksTheLookToolsAndBakesRealClipsThenCleansUp)
+{
+    const Run ran =
+        expectPasses({QStringLiteral("--selftest-clipeffects")}, QStringLiteral("Clip-effects self-test passed."));
+    EXPECT_TRUE(ran.lines.contains(QStringLiteral("OK: vertical motion \u2192 streaks at \u03c0/2"))) << ran.shown;
+    EXPECT_TRUE(ran.lines.contains(QStringLiteral("OK: all-zero Lens is inert (no bake pass)"))) << ran.shown;
+    EXPECT_FALSE(leftInTemporary(QStringLiteral("QuintaraClipEffectsTest")));
+}
+
 class SpeedMathFlag : public RenderFlagRun {};
 
 TEST_F(SpeedMathFlag, holdsTheSectionArithmeticAndEndsWithItsClosingLine)
