@@ -19,6 +19,7 @@
 #include "SelfTest/MigrationSelfTest.h"
 #include "SelfTest/MotionPromptSelfTest.h"
 #include "SelfTest/PathHealingSelfTest.h"
+#include "SelfTest/Render/CameraMoveSelfTest.h"
 #include "SelfTest/Render/ClipEffectsSelfTest.h"
 #include "SelfTest/Render/FeedSelfTest.h"
 #include "SelfTest/Render/MixedMediaSelfTest.h"
@@ -112,6 +113,7 @@ const QList<Row>& table()
         {"--selftest-errors", 0,
          [](const QStringList&) { return SelfTest::runErrorHelp(*Clock::system()); }, false},
         {"--selftest-motionprompt", 0, [](const QStringList&) { return SelfTest::runMotionPrompt(); }, false},
+        {"--selftest-motion", 0, [](const QStringList&) { return SelfTest::runMotion(); }},
         {"--diag-scan", 1, diagScan, false},
         {"--selftest-video", 0, [](const QStringList&) { return SelfTest::runVideo(); }},
         {"--selftest-speedramp", 0, [](const QStringList&) { return SelfTest::runSpeedRamp(); }},

@@ -138,6 +138,18 @@ TEST_F(ClipEffectsRenderFlag, checksTheLookToolsAndBakesRealClipsThenCleansUp)
     EXPECT_FALSE(leftInTemporary(QStringLiteral("QuintaraClipEffectsTest")));
 }
 
+class CameraMoveRenderFlag : public RenderFlagRun {};
+
+TEST_F(CameraMoveRenderFlag, holdsTheMovesAndRendersThreeFilmsAtTheirSizes)
+{
+    const Run ran = expectPasses({QStringLiteral("--selftest-motion")}, QStringLiteral("Motion-engine self-test passed."));
+    EXPECT_TRUE(ran.lines.contains(QStringLiteral("OK: energy scales the push (1.12 \u2192 1.192)"))) << ran.shown;
+    EXPECT_TRUE(ran.lines.contains(QStringLiteral("OK: horizontal renders at 1920\u00d71080 via the unified engine")))
+        << ran.shown;
+    EXPECT_EQ(ran.lines.filter(QRegularExpression(QStringLiteral("^(Motion render|Auto montage|Horizontal render): "))).size(), 3)
+        << ran.shown;
+}
+
 class SpeedMathFlag : public RenderFlagRun {};
 
 TEST_F(SpeedMathFlag, holdsTheSectionArithmeticAndEndsWithItsClosingLine)
