@@ -19,7 +19,9 @@
 #include "SelfTest/MigrationSelfTest.h"
 #include "SelfTest/MotionPromptSelfTest.h"
 #include "SelfTest/PathHealingSelfTest.h"
+#include "SelfTest/Render/AutoPickSelfTest.h"
 #include "SelfTest/Render/CameraMoveSelfTest.h"
+#include "SelfTest/Render/ClipDiagnostics.h"
 #include "SelfTest/Render/ClipEffectsSelfTest.h"
 #include "SelfTest/Render/FeedSelfTest.h"
 #include "SelfTest/Render/MixedMediaSelfTest.h"
@@ -107,6 +109,7 @@ const QList<Row>& table()
         {"--selftest-trimpreview", 0, [](const QStringList&) { return SelfTest::runTrimPreview(); }},
         {"--selftest-clipeffects", 0, [](const QStringList&) { return SelfTest::runClipEffects(); }},
         {"--selftest-trimland", 0, [](const QStringList&) { return SelfTest::runTrimLand(); }},
+        {"--selftest-autopick", 0, [](const QStringList&) { return SelfTest::runAutoPick(); }},
         {"--selftest-speedmath", 0, [](const QStringList&) { return SelfTest::runSpeedMath(); }, false},
         {"--selftest-backup", 0, selfTestBackup, false},
         {"--selftest-heal", 0, selfTestHeal, false},
@@ -115,6 +118,8 @@ const QList<Row>& table()
         {"--selftest-motionprompt", 0, [](const QStringList&) { return SelfTest::runMotionPrompt(); }, false},
         {"--selftest-motion", 0, [](const QStringList&) { return SelfTest::runMotion(); }},
         {"--diag-scan", 1, diagScan, false},
+        {"--diag-thumb-video", 1, [](const QStringList& values) { return SelfTest::diagThumbVideo(values.value(0)); }},
+        {"--diag-clip", 1, [](const QStringList& values) { return SelfTest::diagClip(values.value(0)); }},
         {"--selftest-video", 0, [](const QStringList&) { return SelfTest::runVideo(); }},
         {"--selftest-speedramp", 0, [](const QStringList&) { return SelfTest::runSpeedRamp(); }},
     };

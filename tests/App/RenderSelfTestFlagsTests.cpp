@@ -1,7 +1,10 @@
+#include "SelfTest/SampleMedia.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -148,6 +151,55 @@ TEST_F(CameraMoveRenderFlag, holdsTheMovesAndRendersThreeFilmsAtTheirSizes)
         << ran.shown;
     EXPECT_EQ(ran.lines.filter(QRegularExpression(QStringLiteral("^(Motion render|Auto montage|Horizontal render): "))).size(), 3)
         << ran.shown;
+}
+
+class AutoPickFlag : public RenderFlagRun {};
+
+TEST_F(AutoPickFlag, picksTheSmoothPanForBothWindowsThenCleansUp)
+{
+    const Run ran = expectPasses({QStringLiteral("--selftest-autopick")}, QStringLiteral("Auto-pick self-test passed."));
+    EXPECT_EQ(ran.lines.filter(QRegularExpression(QStringLiteral("^OK: [32]s window"))).size(), 2) << ran.shown;
+    EXPECT_FALSE(leftInTemporary(QStringLiteral("QuintaraAutoPickTest")));
+}
+
+// The diagnostics run on the sample clip and on a path that is not there: findings either way,
+// status 0 both times, and their files only when they got through.
+class ClipDiagnosticsRenderFlag : public RenderFlagRun {};
+
+TEST_F(ClipDiagnosticsRenderFlag, inspectsAndComposesTheSampleClipAndReportsAMissingOne)
+{
+    const QString clip = home.filePath(QStringLiteral("sample.mp4"));
+    ASSERT_TRUE(SampleMedia::synthesizeVideo(clip, 2.0).has_value());
+
+    const Run read = run({QStringLiteral("--diag-clip"), clip});
+    EXPECT_EQ(read.exitCode, 0) << read.shown;
+    ASSERT_EQ(read.lines.size(), 6) << read.shown;
+    EXPECT_EQ(read.lines[0], QStringLiteral("Inspecting: ") + clip);
+    EXPECT_EQ(read.lines[1], QStringLiteral("  naturalSize=1280x720  fps=30.00  duration=2.0s"));
+    EXPECT_EQ(read.lines[2], QStringLiteral("  preferredTransform a=1.0 b=0.0 c=0.0 d=1.0 tx=0.0 ty=0.0"));
+    EXPECT_EQ(read.lines[3], QStringLiteral("  codec='avc1'"));
+    EXPECT_TRUE(read.lines[4].startsWith(QStringLiteral("COMPOSE (bare) OK \u2192 "))) << read.shown;
+    EXPECT_TRUE(read.lines[5].startsWith(QStringLiteral("COMPOSE (full: disclaimer+overlay) OK \u2192 "))) << read.shown;
+    EXPECT_TRUE(leftInTemporary(QStringLiteral("diag-clip.mp4")));
+    EXPECT_TRUE(leftInTemporary(QStringLiteral("diag-clip-full.mp4")));
+
+    const Run cover = run({QStringLiteral("--diag-thumb-video"), clip});
+    EXPECT_EQ(cover.exitCode, 0) << cover.shown;
+    ASSERT_EQ(cover.lines.size(), 1) << cover.shown;
+    const QString png = cover.lines[0].mid(4);
+    EXPECT_TRUE(cover.lines[0].startsWith(QStringLiteral("OK: "))) << cover.shown;
+    EXPECT_EQ(QImage(png).size(), QSize(1080, 1920)) << cover.shown;
+
+    const QString missing = home.filePath(QStringLiteral("nowhere.mov"));
+    const Run absent = run({QStringLiteral("--diag-clip"), missing});
+    EXPECT_EQ(absent.exitCode, 0) << absent.shown;
+    ASSERT_EQ(absent.lines.size(), 4) << absent.shown;
+    EXPECT_TRUE(absent.lines[1].startsWith(QStringLiteral("INSPECT FAILED: "))) << absent.shown;
+    EXPECT_TRUE(absent.lines[2].startsWith(QStringLiteral("COMPOSE (bare) FAILED: "))) << absent.shown;
+    EXPECT_TRUE(absent.lines[3].startsWith(QStringLiteral("COMPOSE (full) FAILED: "))) << absent.shown;
+    const Run noFrame = run({QStringLiteral("--diag-thumb-video"), missing});
+    EXPECT_EQ(noFrame.exitCode, 0) << noFrame.shown;
+    EXPECT_EQ(noFrame.lines, QStringList{QStringLiteral("FAILED: could not extract frame")}) << noFrame.shown;
 }
 
 class SpeedMathFlag : public RenderFlagRun {};
