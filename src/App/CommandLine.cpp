@@ -24,7 +24,9 @@
 #include "SelfTest/Render/ClipDiagnostics.h"
 #include "SelfTest/Render/ClipEffectsSelfTest.h"
 #include "SelfTest/Render/FeedSelfTest.h"
+#include "SelfTest/Render/GlyphSheet.h"
 #include "SelfTest/Render/MixedMediaSelfTest.h"
+#include "SelfTest/Render/PingSample.h"
 #include "SelfTest/Render/SpeedMathSelfTest.h"
 #include "SelfTest/Render/SpeedRampSelfTest.h"
 #include "SelfTest/Render/TrimLandSelfTest.h"
@@ -76,6 +78,7 @@ const QList<Row>& table()
         {"--selftest-ledger", 0,
          [](const QStringList&) { return SelfTest::runLedger({MusicPrompt::priceUSD, VoiceRunRules::chargeUSD}); }, false},
         {"--selftest-feed", 0, [](const QStringList&) { return SelfTest::runFeed(); }},
+        {"--ping-sample", 1, [](const QStringList& values) { return SelfTest::runPingSample(values.value(0)); }},
         {"--selftest-holidays", 0,
          [](const QStringList&) {
              return SelfTest::runHolidays({
@@ -95,6 +98,7 @@ const QList<Row>& table()
          },
          false},
         {"--selftest-coordinator", 0, selfTestCoordinator},
+        {"--selftest-glyphs", 0, [](const QStringList&) { return SelfTest::runGlyphs(); }},
         {"--selftest-roster", 0, [](const QStringList&) { return SelfTest::runRoster(); }, false},
         {"--selftest-shotplan", 0, [](const QStringList&) { return SelfTest::runShotPlan(); }, false},
         {"--selftest-depth", 0, DepthSpike::runRow},

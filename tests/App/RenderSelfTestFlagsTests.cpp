@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // One render self-test run as the whole program, the way CI runs it: HOME, TMPDIR and every XDG
@@ -200,6 +202,71 @@ TEST_F(ClipDiagnosticsRenderFlag, inspectsAndComposesTheSampleClipAndReportsAMis
     const Run noFrame = run({QStringLiteral("--diag-thumb-video"), missing});
     EXPECT_EQ(noFrame.exitCode, 0) << noFrame.shown;
     EXPECT_EQ(noFrame.lines, QStringList{QStringLiteral("FAILED: could not extract frame")}) << noFrame.shown;
+}
+
+// Mean absolute difference per channel of two pictures of one size, 0…255; -1 when the sizes
+// differ or either is missing.
+double proofDifference(const QImage& made, const QImage& committed)
+{
+    if (made.isNull() || committed.isNull() || made.size() != committed.size())
+        return -1;
+    const QImage a = made.convertToFormat(QImage::Format_RGBA8888);
+    const QImage b = committed.convertToFormat(QImage::Format_RGBA8888);
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width() * 4; ++x)
+            total += std::abs(int(a.constScanLine(y)[x]) - int(b.constScanLine(y)[x]));
+    return total / (double(a.width()) * a.height() * 4);
+}
+
+class GlyphSheetFlag : public RenderFlagRun {};
+
+TEST_F(GlyphSheetFlag, writesTheContactIconSheetThatMatchesTheCommittedProof)
+{
+    const Run ran = run({QStringLiteral("--selftest-glyphs")});
+    EXPECT_EQ(ran.exitCode, 0) << ran.shown;
+    ASSERT_EQ(ran.lines.size(), 1) << ran.shown;
+    const QString prefix = QStringLiteral("Glyphs (phone, email, website, facebook, instagram, linkedin, x) \u2192 ");
+    ASSERT_TRUE(ran.lines[0].startsWith(prefix)) << ran.shown;
+    const QString sheet = ran.lines[0].mid(prefix.size());
+    EXPECT_TRUE(sheet.startsWith(temporary(QString()))) << ran.shown;
+    const double difference =
+        proofDifference(QImage(sheet), QImage(QStringLiteral(QUINTARA_TEST_FIXTURES "/proofs/quintara-glyphs.png")));
+    EXPECT_GE(difference, 0) << "the sheet is missing or of another size";
+    EXPECT_LT(difference, 2.0);
+}
+
+class PingSampleRenderFlag : public RenderFlagRun {};
+
+TEST_F(PingSampleRenderFlag, rendersTheFolderAsAPingDraftAndReplacesTheDesktopCopyWhole)
+{
+    const QString folder = home.filePath(QStringLiteral("stills"));
+    QDir().mkpath(folder);
+    for (const char* name : {"porch.jpg", "kitchen-EDIT.jpg", "yard.jpg"}) {
+        QImage still(640, 480, QImage::Format_RGB32);
+        still.fill(QColor(40, 90, 160));
+        ASSERT_TRUE(still.save(QDir(folder).filePath(QString::fromLatin1(name)), "JPEG"));
+    }
+    const QString desktopCopy = home.filePath(QStringLiteral("Desktop/Ping Sample - 12 Quarrow.mp4"));
+    QDir().mkpath(QFileInfo(desktopCopy).path());
+    {
+        QFile stale(desktopCopy);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("an earlier copy");
+    }
+
+    const Run ran = run({QStringLiteral("--ping-sample"), folder});
+    EXPECT_EQ(ran.exitCode, 0) << ran.shown;
+    ASSERT_GE(ran.lines.size(), 3) << ran.shown;
+    EXPECT_EQ(ran.lines[0], QStringLiteral("Ping sample: 3 stills from 3 in stills")) << ran.shown;
+    EXPECT_TRUE(ran.lines.last().startsWith(QStringLiteral("OK: "))) << ran.shown;
+    EXPECT_TRUE(ran.lines.last().endsWith(QStringLiteral("(fits Messenger's 25 MB) \u2192 ") + desktopCopy)) << ran.shown;
+    EXPECT_GT(QFileInfo(desktopCopy).size(), 1024);
+
+    const Run empty = run({QStringLiteral("--ping-sample"), home.filePath(QStringLiteral("nowhere"))});
+    EXPECT_EQ(empty.exitCode, 1) << empty.shown;
+    EXPECT_EQ(empty.lines, QStringList{QStringLiteral("FAILED: no stills found in ") + home.filePath(QStringLiteral("nowhere"))})
+        << empty.shown;
 }
 
 class SpeedMathFlag : public RenderFlagRun {};
