@@ -23,6 +23,7 @@
 #include "SelfTest/Render/CameraMoveSelfTest.h"
 #include "SelfTest/Render/ClipDiagnostics.h"
 #include "SelfTest/Render/ClipEffectsSelfTest.h"
+#include "SelfTest/Render/DepthModelSelfTest.h"
 #include "SelfTest/Render/FeedSelfTest.h"
 #include "SelfTest/Render/GlyphSheet.h"
 #include "SelfTest/Render/MixedMediaSelfTest.h"
@@ -98,10 +99,13 @@ const QList<Row>& table()
          },
          false},
         {"--selftest-coordinator", 0, selfTestCoordinator},
-        {"--selftest-glyphs", 0, [](const QStringList&) { return SelfTest::runGlyphs(); }},
         {"--selftest-roster", 0, [](const QStringList&) { return SelfTest::runRoster(); }, false},
+        {"--selftest-glyphs", 0, [](const QStringList&) { return SelfTest::runGlyphs(); }},
         {"--selftest-shotplan", 0, [](const QStringList&) { return SelfTest::runShotPlan(); }, false},
         {"--selftest-depth", 0, DepthSpike::runRow},
+        {"--selftest-depthmodel", 0, [](const QStringList&) { return SelfTest::runDepthModel(); }},
+        {"--selftest-parallaxwire", 0,
+         [](const QStringList&) { return SelfTest::runParallaxWire(QCoreApplication::arguments()); }},
         {"--selftest-parallaxclip", 0, DepthSpike::runParallaxClipRow},
         {"--selftest-parallaxcompare", 0, DepthSpike::runParallaxCompareRow},
         {"--selftest-transition", 0, DepthSpike::runTransitionRow},

@@ -1,4 +1,6 @@
+#include "Platform/Defaults.h"
 #include "SelfTest/SampleMedia.h"
+#include "Services/Composition/Depth/ModelDepthEstimator.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -267,6 +269,52 @@ TEST_F(PingSampleRenderFlag, rendersTheFolderAsAPingDraftAndReplacesTheDesktopCo
     EXPECT_EQ(empty.exitCode, 1) << empty.shown;
     EXPECT_EQ(empty.lines, QStringList{QStringLiteral("FAILED: no stills found in ") + home.filePath(QStringLiteral("nowhere"))})
         << empty.shown;
+}
+
+// The depth model is our own stand-in with the real model's shapes, named in the settings the
+// way a user configures one; without it both routines fail with their own lines.
+class DepthModelFlag : public RenderFlagRun {
+protected:
+    void configureTheModel()
+    {
+        const std::shared_ptr<Defaults> defaults =
+            Defaults::atFile(home.filePath(QStringLiteral("XDG_CONFIG_HOME/Quintara/defaults.json")));
+        defaults->setString(ModelDepthEstimator::modelPathKey,
+                            QStringLiteral(QUINTARA_TEST_FIXTURES "/depth/tiny-depth.onnx"));
+    }
+
+    QString samplePhoto()
+    {
+        const QString path = home.filePath(QStringLiteral("porch.jpg"));
+        EXPECT_TRUE(SampleMedia::writePhoto(QStringLiteral("Porch"), 2, path).has_value());
+        return path;
+    }
+};
+
+TEST_F(DepthModelFlag, runsTheConfiguredModelOnItsGridAndWiresParallaxFrames)
+{
+    configureTheModel();
+    expectPasses({QStringLiteral("--selftest-depthmodel")}, QStringLiteral("Depth model self-test passed."));
+    const Run wired = expectPasses({QStringLiteral("--selftest-parallaxwire"), samplePhoto()},
+                                   QStringLiteral("Parallax wiring self-test passed."));
+    EXPECT_TRUE(wired.lines.contains(QStringLiteral("OK: frame at t=0 is 1280\u00d7720")))
+        << wired.shown;
+}
+
+TEST_F(DepthModelFlag, failsWithItsOwnLinesWithoutAModelAndShowsItsUsage)
+{
+    const Run model = run({QStringLiteral("--selftest-depthmodel")});
+    EXPECT_EQ(model.exitCode, 1) << model.shown;
+    EXPECT_EQ(model.lines, QStringList{QStringLiteral("FAILED: depth model is bundled (Bundle.main found .mlmodelc)")})
+        << model.shown;
+    const Run wire = run({QStringLiteral("--selftest-parallaxwire"), samplePhoto()});
+    EXPECT_EQ(wire.exitCode, 1) << wire.shown;
+    EXPECT_EQ(wire.lines, (QStringList{QStringLiteral("OK: parallax off \u2192 no frame source (falls back to flat move)"),
+                                       QStringLiteral("FAILED: parallax on but no frame source (model missing?)")}))
+        << wire.shown;
+    const Run usage = run({QStringLiteral("--selftest-parallaxwire")});
+    EXPECT_EQ(usage.exitCode, 2) << usage.shown;
+    EXPECT_EQ(usage.lines, QStringList{QStringLiteral("usage: --selftest-parallaxwire <imagePath>")}) << usage.shown;
 }
 
 class SpeedMathFlag : public RenderFlagRun {};
