@@ -20,8 +20,11 @@
 #include "SelfTest/MotionPromptSelfTest.h"
 #include "SelfTest/PathHealingSelfTest.h"
 #include "SelfTest/Render/AutoPickSelfTest.h"
+#include "SelfTest/Render/BadgeProofs.h"
 #include "SelfTest/Render/CameraMoveSelfTest.h"
+#include "SelfTest/Render/CardProofs.h"
 #include "SelfTest/Render/ClipDiagnostics.h"
+#include "SelfTest/Render/CoverAndIconProofs.h"
 #include "SelfTest/Render/ClipEffectsSelfTest.h"
 #include "SelfTest/Render/DepthModelSelfTest.h"
 #include "SelfTest/Render/FeedSelfTest.h"
@@ -68,6 +71,10 @@ const QList<Row>& table()
         {"--selftest", 0, selfTest},
         {"--analyze-beats", 1, analyzeBeats, false},
         {"--diag-render", 1, diagRender},
+        {"--card-proof", 4,
+         [](const QStringList& values) {
+             return SelfTest::runCardProof(values.value(0), values.value(1), values.value(2), values.value(3));
+         }},
         {"--diag-refine", 1,
          [](const QStringList& values) {
              return SelfTest::runDiagRefine(values.value(0), {ClaudeConnection::saved(Defaults::standard())});
@@ -80,6 +87,7 @@ const QList<Row>& table()
          [](const QStringList&) { return SelfTest::runLedger({MusicPrompt::priceUSD, VoiceRunRules::chargeUSD}); }, false},
         {"--selftest-feed", 0, [](const QStringList&) { return SelfTest::runFeed(); }},
         {"--ping-sample", 1, [](const QStringList& values) { return SelfTest::runPingSample(values.value(0)); }},
+        {"--selftest-icon", 0, [](const QStringList&) { return SelfTest::renderAppIcon(); }},
         {"--selftest-holidays", 0,
          [](const QStringList&) {
              return SelfTest::runHolidays({
@@ -113,6 +121,7 @@ const QList<Row>& table()
         {"--selftest-kling", 0, DepthSpike::runKlingRow},
         {"--selftest-kling-broll", 0, DepthSpike::runKlingBRollRow},
         {"--selftest-parallax", 0, DepthSpike::runParallaxRow},
+        {"--selftest-badge", 0, [](const QStringList&) { return SelfTest::runBadge(); }},
         {"--selftest-lookup", 0, [](const QStringList&) { return SelfTest::runLookup({AddressField::streetPart}); }, false},
         {"--selftest-trimpreview", 0, [](const QStringList&) { return SelfTest::runTrimPreview(); }},
         {"--selftest-clipeffects", 0, [](const QStringList&) { return SelfTest::runClipEffects(); }},
@@ -125,6 +134,9 @@ const QList<Row>& table()
          [](const QStringList&) { return SelfTest::runErrorHelp(*Clock::system()); }, false},
         {"--selftest-motionprompt", 0, [](const QStringList&) { return SelfTest::runMotionPrompt(); }, false},
         {"--selftest-motion", 0, [](const QStringList&) { return SelfTest::runMotion(); }},
+        {"--selftest-cards", 0, [](const QStringList&) { return SelfTest::renderCardSwatches(); }},
+        {"--selftest-outro", 0, [](const QStringList&) { return SelfTest::renderOutroCards(); }},
+        {"--selftest-thumb", 0, [](const QStringList&) { return SelfTest::renderThumbnailSample(); }},
         {"--diag-scan", 1, diagScan, false},
         {"--diag-thumb-video", 1, [](const QStringList& values) { return SelfTest::diagThumbVideo(values.value(0)); }},
         {"--diag-clip", 1, [](const QStringList& values) { return SelfTest::diagClip(values.value(0)); }},

@@ -317,6 +317,111 @@ TEST_F(DepthModelFlag, failsWithItsOwnLinesWithoutAModelAndShowsItsUsage)
     EXPECT_EQ(usage.lines, QStringList{QStringLiteral("usage: --selftest-parallaxwire <imagePath>")}) << usage.shown;
 }
 
+class BadgeProofsRenderFlag : public RenderFlagRun {};
+
+TEST_F(BadgeProofsRenderFlag, writesEveryProofIntoThePrivateBaseAndTheStillsMatchTheCommittedOnes)
+{
+    const Run ran = run({QStringLiteral("--selftest-badge")});
+    EXPECT_EQ(ran.exitCode, 0) << ran.shown;
+    const QStringList expected{QStringLiteral("16x9"), QStringLiteral("9x16"), QStringLiteral("standard t=5.6s"),
+                               QStringLiteral("prominent t=5.6s"), QStringLiteral("static t=0.35s")};
+    ASSERT_EQ(ran.lines.size(), expected.size()) << ran.shown;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const QString prefix = QStringLiteral("Badge ") + expected[i] + QStringLiteral(" \u2192 ");
+        ASSERT_TRUE(ran.lines[i].startsWith(prefix)) << ran.shown;
+        const QString path = ran.lines[i].mid(prefix.size());
+        EXPECT_TRUE(path.startsWith(temporary(QString()))) << path.toStdString();
+        const QImage proof(path);
+        EXPECT_EQ(proof.size(), i == 1 ? QSize(1080, 1920) : QSize(1920, 1080)) << path.toStdString();
+        if (i < 2) {
+            const QString committed =
+                QStringLiteral(QUINTARA_TEST_FIXTURES "/proofs/quintara-badge-") + expected[i] + QStringLiteral(".png");
+            const double difference = proofDifference(proof, QImage(committed));
+            EXPECT_GE(difference, 0) << committed.toStdString();
+            EXPECT_LT(difference, 2.0) << committed.toStdString();
+        }
+    }
+}
+
+class CoverProofsFlag : public RenderFlagRun {};
+
+TEST_F(CoverProofsFlag, writesEveryCoverProofAndTheIconsThatMatchTheCommittedOne)
+{
+    const Run covers = run({QStringLiteral("--selftest-thumb")});
+    EXPECT_EQ(covers.exitCode, 0) << covers.shown;
+    const QList<std::pair<QString, QSize>> expected{
+        {QStringLiteral("thumb-16x9-standard.png"), QSize(1280, 720)}, {QStringLiteral("thumb-16x9-luxury.png"), QSize(1280, 720)},
+        {QStringLiteral("thumb-9x16-standard.png"), QSize(1080, 1920)}, {QStringLiteral("thumb-9x16-luxury.png"), QSize(1080, 1920)},
+        {QStringLiteral("thumb-crop-left.png"), QSize(1080, 1920)},  {QStringLiteral("thumb-crop-right.png"), QSize(1080, 1920)},
+        {QStringLiteral("thumb-panels-2.png"), QSize(1080, 1920)},   {QStringLiteral("thumb-panels-3.png"), QSize(1080, 1920)},
+        {QStringLiteral("lower-third.png"), QSize(1280, 720)},
+    };
+    ASSERT_EQ(covers.lines.size(), expected.size()) << covers.shown;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        ASSERT_TRUE(covers.lines[i].startsWith(QStringLiteral("OK: "))) << covers.shown;
+        const QString path = covers.lines[i].mid(4);
+        EXPECT_TRUE(path.startsWith(temporary(QString())) && path.endsWith(u'/' + expected[i].first)) << covers.shown;
+        EXPECT_EQ(QImage(path).size(), expected[i].second) << path.toStdString();
+    }
+    EXPECT_NE(QImage(covers.lines[4].mid(4)), QImage(covers.lines[5].mid(4))) << "the two crops show the same part";
+
+    const Run icons = run({QStringLiteral("--selftest-icon")});
+    EXPECT_EQ(icons.exitCode, 0) << icons.shown;
+    ASSERT_EQ(icons.lines.size(), 1) << icons.shown;
+    const QString prefix = QStringLiteral("OK: icon \u2192 ");
+    ASSERT_TRUE(icons.lines[0].startsWith(prefix)) << icons.shown;
+    const QDir folder(icons.lines[0].mid(prefix.size()));
+    EXPECT_EQ(QImage(folder.filePath(QStringLiteral("appicon-master-1024.png"))).size(), QSize(1024, 1024));
+    const QImage favicon(folder.filePath(QStringLiteral("favicon-master-1024.png")));
+    ASSERT_EQ(favicon.size(), QSize(1024, 1024));
+    EXPECT_EQ(qAlpha(favicon.pixel(512, 2)), 255) << "the full-bleed icon fills its square";
+    const QImage preview(folder.filePath(QStringLiteral("appicon-preview-512.png")));
+    const double difference =
+        proofDifference(preview, QImage(QStringLiteral(QUINTARA_TEST_FIXTURES "/proofs/appicon-preview-512.png")));
+    EXPECT_GE(difference, 0);
+    EXPECT_LT(difference, 2.0);
+}
+
+class CardProofsFlag : public RenderFlagRun {};
+
+TEST_F(CardProofsFlag, writesEveryCardProofIntoThePrivateBase)
+{
+    const Run proof = run({QStringLiteral("--card-proof"), QStringLiteral("#14253D"), QStringLiteral("#C9A227"),
+                           QStringLiteral("white"), QStringLiteral("no such background")});
+    EXPECT_EQ(proof.exitCode, 0) << proof.shown;
+    const QStringList names{QStringLiteral("card-proof-intro-t0.5.png"), QStringLiteral("card-proof-intro-t1.6.png"),
+                            QStringLiteral("card-proof-intro-t3.0.png"), QStringLiteral("card-proof-offmain-t1.6.png"),
+                            QStringLiteral("card-proof-outro-0.png")};
+    ASSERT_EQ(proof.lines.size(), names.size()) << proof.shown;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        ASSERT_TRUE(proof.lines[i].startsWith(QStringLiteral("OK: ")) && proof.lines[i].endsWith(u'/' + names[i]))
+            << proof.shown;
+        EXPECT_EQ(QImage(proof.lines[i].mid(4)).size(), QSize(1920, 1080)) << names[i].toStdString();
+    }
+    EXPECT_LT(proofDifference(QImage(proof.lines[1].mid(4)), QImage(proof.lines[3].mid(4))), 1.0)
+        << "the frame drawn off the main thread differs from the one drawn on it";
+
+    const Run swatches = run({QStringLiteral("--selftest-cards")});
+    EXPECT_EQ(swatches.exitCode, 0) << swatches.shown;
+    ASSERT_EQ(swatches.lines.size(), 1) << swatches.shown;
+    EXPECT_EQ(QImage(swatches.lines[0].mid(4)).size(), QSize(768, 880)) << swatches.shown;
+
+    const Run outros = run({QStringLiteral("--selftest-outro")});
+    EXPECT_EQ(outros.exitCode, 0) << outros.shown;
+    ASSERT_EQ(outros.lines.size(), 1) << outros.shown;
+    const QString prefix = QStringLiteral("OK: outro cards \u2192 ");
+    ASSERT_TRUE(outros.lines[0].startsWith(prefix)) << outros.shown;
+    const QDir folder(outros.lines[0].mid(prefix.size()));
+    for (const char* mode : {"brand", "black", "white"}) {
+        for (const auto& [suffix, size] : {std::pair{"16x9", QSize(1280, 720)}, std::pair{"9x16-a", QSize(720, 1280)},
+                                           std::pair{"9x16-b", QSize(720, 1280)}, std::pair{"16x9-co1", QSize(1280, 720)},
+                                           std::pair{"16x9-co2", QSize(1280, 720)}}) {
+            const QString name = QStringLiteral("outro-%1-%2.png").arg(QLatin1String(mode), QLatin1String(suffix));
+            EXPECT_EQ(QImage(folder.filePath(name)).size(), size) << name.toStdString();
+        }
+    }
+}
+
 class SpeedMathFlag : public RenderFlagRun {};
 
 TEST_F(SpeedMathFlag, holdsTheSectionArithmeticAndEndsWithItsClosingLine)
