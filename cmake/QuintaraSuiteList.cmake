@@ -38,11 +38,12 @@ endforeach()
 set(script "# Written after each build of ${PROGRAM}; do not edit.\n")
 foreach(suite IN LISTS suites)
   set(name "${NAME}.${suite}")
-  # A suite named "…Slow" (whole-program renders) is labelled slow too, so a quick run can leave
-  # it out with `ctest -LE slow`, and starts among the first however few cases it has.
+  # A suite named "…Slow" or "…RenderFlag" (whole-program renders) is labelled slow too, so a
+  # quick run can leave it out with `ctest -LE slow`, and starts among the first however few
+  # cases it has.
   set(labels "${NAME}")
   set(cost ${cases_${suite}})
-  if(suite MATCHES "Slow$")
+  if(suite MATCHES "(Slow|RenderFlag)$")
     set(labels "${NAME};slow")
     set(cost 1000)
   endif()

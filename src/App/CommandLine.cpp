@@ -33,6 +33,22 @@
 #include "SelfTest/Promote/PromoteSelfTest.h"
 #include "SelfTest/Pulse/OverlaySelfTest.h"
 #include "SelfTest/Pulse/PulseSelfTest.h"
+#include "SelfTest/Render/AutoPickSelfTest.h"
+#include "SelfTest/Render/BadgeProofs.h"
+#include "SelfTest/Render/CameraMoveSelfTest.h"
+#include "SelfTest/Render/CardProofs.h"
+#include "SelfTest/Render/ClipDiagnostics.h"
+#include "SelfTest/Render/ClipEffectsSelfTest.h"
+#include "SelfTest/Render/CoverAndIconProofs.h"
+#include "SelfTest/Render/DepthModelSelfTest.h"
+#include "SelfTest/Render/FeedSelfTest.h"
+#include "SelfTest/Render/GlyphSheet.h"
+#include "SelfTest/Render/MixedMediaSelfTest.h"
+#include "SelfTest/Render/PingSample.h"
+#include "SelfTest/Render/SpeedMathSelfTest.h"
+#include "SelfTest/Render/SpeedRampSelfTest.h"
+#include "SelfTest/Render/TrimLandSelfTest.h"
+#include "SelfTest/Render/TrimPreviewSelfTest.h"
 #include "SelfTest/RosterSelfTest.h"
 #include "SelfTest/ShotPlanSelfTest.h"
 #include "SelfTest/SpeechSelfTest.h"
@@ -70,6 +86,10 @@ const QList<Row>& table()
         {"--selftest", 0, selfTest},
         {"--analyze-beats", 1, analyzeBeats, false},
         {"--diag-render", 1, diagRender},
+        {"--card-proof", 4,
+         [](const QStringList& values) {
+             return SelfTest::runCardProof(values.value(0), values.value(1), values.value(2), values.value(3));
+         }},
         {"--diag-voice", 1,
          [](const QStringList& values) {
              return SelfTest::runDiagVoice(values.value(0), {.chargeUSD = VoiceRunRules::chargeUSD,
@@ -87,7 +107,10 @@ const QList<Row>& table()
         {"--selftest-ledger", 0,
          [](const QStringList&) { return SelfTest::runLedger({MusicPrompt::priceUSD, VoiceRunRules::chargeUSD}); }, false},
         {"--selftest-overlays", 0, selfTestOverlays},
+        {"--selftest-feed", 0, [](const QStringList&) { return SelfTest::runFeed(); }},
         {"--selftest-pulse", 0, [](const QStringList&) { return SelfTest::runPulse(); }},
+        {"--ping-sample", 1, [](const QStringList& values) { return SelfTest::runPingSample(values.value(0)); }},
+        {"--selftest-icon", 0, [](const QStringList&) { return SelfTest::renderAppIcon(); }},
         {"--selftest-holidays", 0,
          [](const QStringList&) {
              return SelfTest::runHolidays({
@@ -109,12 +132,16 @@ const QList<Row>& table()
         {"--selftest-coordinator", 0, selfTestCoordinator},
         {"--selftest-select", 0, FeatureSelfTestRows::selection, false},
         {"--selftest-roster", 0, [](const QStringList&) { return SelfTest::runRoster(); }, false},
+        {"--selftest-glyphs", 0, [](const QStringList&) { return SelfTest::runGlyphs(); }},
         {"--selftest-branding", 0, [](const QStringList&) { return SelfTest::runBranding(); }},
         {"--selftest-userprofile", 0, [](const QStringList&) { return SelfTest::runUserProfile(); }},
         {"--selftest-agentchat", 0, [](const QStringList&) { return SelfTest::runAgentChat(); }, false},
         {"--selftest-sweep", 0, [](const QStringList&) { return SelfTest::runMarketSweep(); }, false},
         {"--selftest-shotplan", 0, [](const QStringList&) { return SelfTest::runShotPlan(); }, false},
         {"--selftest-depth", 0, DepthSpike::runRow},
+        {"--selftest-depthmodel", 0, [](const QStringList&) { return SelfTest::runDepthModel(); }},
+        {"--selftest-parallaxwire", 0,
+         [](const QStringList&) { return SelfTest::runParallaxWire(QCoreApplication::arguments()); }},
         {"--selftest-parallaxclip", 0, DepthSpike::runParallaxClipRow},
         {"--selftest-parallaxcompare", 0, DepthSpike::runParallaxCompareRow},
         {"--selftest-transition", 0, DepthSpike::runTransitionRow},
@@ -122,8 +149,14 @@ const QList<Row>& table()
         {"--selftest-kling", 0, DepthSpike::runKlingRow},
         {"--selftest-kling-broll", 0, DepthSpike::runKlingBRollRow},
         {"--selftest-parallax", 0, DepthSpike::runParallaxRow},
+        {"--selftest-badge", 0, [](const QStringList&) { return SelfTest::runBadge(); }},
         {"--selftest-lookup", 0, [](const QStringList&) { return SelfTest::runLookup({AddressField::streetPart}); }, false},
+        {"--selftest-trimpreview", 0, [](const QStringList&) { return SelfTest::runTrimPreview(); }},
+        {"--selftest-clipeffects", 0, [](const QStringList&) { return SelfTest::runClipEffects(); }},
         {"--selftest-promote", 0, [](const QStringList&) { return SelfTest::runPromote(); }},
+        {"--selftest-trimland", 0, [](const QStringList&) { return SelfTest::runTrimLand(); }},
+        {"--selftest-autopick", 0, [](const QStringList&) { return SelfTest::runAutoPick(); }},
+        {"--selftest-speedmath", 0, [](const QStringList&) { return SelfTest::runSpeedMath(); }, false},
         {"--selftest-backup", 0, selfTestBackup, false},
         {"--selftest-heal", 0, selfTestHeal, false},
         {"--selftest-seal", 0, [](const QStringList&) { return SelfTest::runSeal(); }},
@@ -131,7 +164,15 @@ const QList<Row>& table()
         {"--selftest-errors", 0,
          [](const QStringList&) { return SelfTest::runErrorHelp(*Clock::system()); }, false},
         {"--selftest-motionprompt", 0, [](const QStringList&) { return SelfTest::runMotionPrompt(); }, false},
+        {"--selftest-motion", 0, [](const QStringList&) { return SelfTest::runMotion(); }},
+        {"--selftest-cards", 0, [](const QStringList&) { return SelfTest::renderCardSwatches(); }},
+        {"--selftest-outro", 0, [](const QStringList&) { return SelfTest::renderOutroCards(); }},
+        {"--selftest-thumb", 0, [](const QStringList&) { return SelfTest::renderThumbnailSample(); }},
         {"--diag-scan", 1, diagScan, false},
+        {"--diag-thumb-video", 1, [](const QStringList& values) { return SelfTest::diagThumbVideo(values.value(0)); }},
+        {"--diag-clip", 1, [](const QStringList& values) { return SelfTest::diagClip(values.value(0)); }},
+        {"--selftest-video", 0, [](const QStringList&) { return SelfTest::runVideo(); }},
+        {"--selftest-speedramp", 0, [](const QStringList&) { return SelfTest::runSpeedRamp(); }},
         {"--selftest-cliptools", 0,
          [](const QStringList&) { return SelfTest::runClipTools({TrimTimeText::parseTime}); }},
     };
