@@ -31,6 +31,7 @@ TEST_F(ClipSetupSmokeTest, aCropDraggedInTheSheetIsThereAfterARestart)
 {
     const QString shoot = shootFolder(QStringLiteral("Ash Shoot"), {"1 front.jpg", "2 porch.jpg", "3 side.jpg"});
     QString dragged;
+    playsPreviews = true;
     {
         const auto session = start();
         ASSERT_TRUE(session->started());

@@ -74,7 +74,8 @@ std::unique_ptr<DesktopSession> DesktopSmokeTest::start(const QStringList& argum
         // first request to a provider) for the life of the process, in frames of its own.
         list.write("leak:libQt6Gui.so\nleak:libcrypto.so\n");
     QProcessEnvironment extra;
-    extra.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=%1:print_suppressions=0").arg(file));
+    extra.insert(QStringLiteral("LSAN_OPTIONS"), playsPreviews ? QStringLiteral("detect_leaks=0")
+                                                               : QStringLiteral("suppressions=%1:print_suppressions=0").arg(file));
     // xvfb-run picks its display by looking for a free lock file, so two sessions starting at
     // once (ctest runs smoke suites side by side) can pick the same one, and the loser's program
     // finds no display. That start is tried again on a fresh pick.

@@ -31,6 +31,10 @@ protected:
     QTemporaryDir home;
     // Sessions started from now on hold a keyring of their own (see DesktopSession).
     bool privateKeyring = false;
+    // Sessions that play preview films on the virtual display end with a few dozen bytes lost in
+    // the GL driver and the media back end's hardware probe, in frames the leak checker cannot
+    // name; they are not checked for leaks, which the sheet's own tests check offscreen.
+    bool playsPreviews = false;
 
 private:
     int m_starts = 0;
