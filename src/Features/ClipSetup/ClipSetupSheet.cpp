@@ -26,6 +26,7 @@
 #include <QAbstractItemModel>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -37,6 +38,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -299,19 +302,31 @@ void ClipSetupSheet::rebuild(bool initial)
     request.format = format;
     request.includeMusic = true;
     request.output = ClipSetup::outputFor(project->outputs, format);
-    // The cut's own media: the sheet lists, orders and takes out the shots of this cut.
-    request.factoryPool = false;
+    // The factory's pool: an AI lane's stills stand outside the cut's own media (a film takes
+    // their clips, not the stills), and the sheet is where those clips are set up.
+    request.factoryPool = true;
     RenderJob job = RenderJobFactory::make(*project, m_listing.store(), request);
     const Defaults& defaults = Defaults::standard();
     // Only the back end's identity enters the keys: nothing is sent, so no key is needed.
     auto generator = std::make_shared<KlingVideoGenerator>(QString(), KlingQualities::current(defaults),
                                                            QStringLiteral("kling"),
                                                            KlingVideoGenerator::configuredHosts(defaults));
+    // The pool comes in master order; the rows follow the lane's own order, so a drag shows.
+    QHash<QUuid, qsizetype> laneOrder;
+    const QList<ProjectPhoto> ordered = project->orderedMedia(format);
+    for (qsizetype i = 0; i < ordered.size(); ++i)
+        laneOrder.insert(ordered[i].id, i);
     Tasks::shared().run(
-        [job = std::move(job), generator, format, refs = project->allFolderRefs(),
-         cache = m_services.cacheDirectory](std::stop_token) {
+        [job = std::move(job), generator, format, refs = project->allFolderRefs(), cache = m_services.cacheDirectory,
+         laneOrder = std::move(laneOrder)](std::stop_token) {
             const auto access = AccessSession::make(refs);
-            return ClipUnits::units(job, format, *generator, cache);
+            QList<ClipUnit> units = ClipUnits::units(job, format, *generator, cache);
+            const auto place = [&](const ClipUnit& unit) {
+                return unit.photoID ? laneOrder.value(*unit.photoID, laneOrder.size()) : laneOrder.size();
+            };
+            std::stable_sort(units.begin(), units.end(),
+                             [&](const ClipUnit& a, const ClipUnit& b) { return place(a) < place(b); });
+            return units;
         },
         this, [this, generation](QList<ClipUnit> units) { applyUnits(generation, std::move(units)); });
     if (initial)

@@ -99,6 +99,14 @@ protected:
         return label ? label->text() : QString();
     }
 
+    void onlyTheCinemaCut()
+    {
+        StoredListing(store, project.id).set([](Project& p) {
+            p.verticalCut = QList<QUuid>();
+            p.ririvCut = QList<QUuid>();
+        });
+    }
+
     void makeAI()
     {
         StoredListing(store, project.id).set([](Project& p) {
@@ -125,6 +133,8 @@ protected:
 
 TEST_F(ClipSetupSheetTest, readsTheCutThenListsItsShotsInOrderAndTakesThemOutAndBack)
 {
+    // The sheet lists the factory's pool (what any lane holds): here only the 16:9 cut holds shots.
+    onlyTheCinemaCut();
     auto sheet = open(RenderFormat::horizontal16x9);
     EXPECT_EQ(sheet->body()->currentIndex(), 0);  // "Reading clips…"
     ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet); }, 20000));
@@ -159,6 +169,7 @@ TEST_F(ClipSetupSheetTest, readsTheCutThenListsItsShotsInOrderAndTakesThemOutAnd
 
 TEST_F(ClipSetupSheetTest, anEmptyCutShowsItsEmptyState)
 {
+    onlyTheCinemaCut();
     StoredListing(store, project.id).set([](Project& p) { p.horizontalCut = QList<QUuid>(); });
     auto sheet = open(RenderFormat::horizontal16x9);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet); }, 20000));
