@@ -16,16 +16,7 @@
 EditorAI::Model EditorAI::Model::hosted()
 {
     Model model;
-    model.connect = []() -> std::expected<ClaudeConnection, ClaudeError> {
-        ClaudeConnection connection = ClaudeConnection::saved(Defaults::standard());
-        if (!ClaudeTagger::anthropicSwitchedOn())
-            return std::unexpected(ClaudeError::of(ClaudeError::Kind::missingKey));
-        const std::optional<QString> key = connection.key ? connection.key() : std::nullopt;
-        if (!key || key->isEmpty())
-            return std::unexpected(ClaudeError::of(ClaudeError::Kind::missingKey));
-        // The key was read once to check it; the call reads it again and keeps it no longer.
-        return connection;
-    };
+    model.connect = [] { return ClaudeConnection::usable(Defaults::standard()); };
     model.inPoint = [](const QString& path, double length, const ClaudeConnection& connection, std::stop_token stop) {
         return ClaudeClipTrimmer::bestInPoint(path, length, trimSamples, connection, stop);
     };

@@ -5,6 +5,17 @@
 
 #include <limits>
 
+std::expected<ClaudeConnection, ClaudeError> ClaudeConnection::usable(const Defaults& defaults)
+{
+    ClaudeConnection connection = saved(defaults);
+    if (!KeychainStore::isEnabled(KeychainStore::Provider::anthropic))
+        return std::unexpected(ClaudeError::of(ClaudeError::Kind::missingKey));
+    const std::optional<QString> key = connection.key ? connection.key() : std::nullopt;
+    if (!key || key->isEmpty())
+        return std::unexpected(ClaudeError::of(ClaudeError::Kind::missingKey));
+    return connection;
+}
+
 QUrl ClaudeConnection::configuredBase(const Defaults& defaults)
 {
     return QUrl(defaults.stringValue(baseKey).value_or(QStringLiteral("https://api.anthropic.com")));

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Services/LanguageModel/ClaudeError.h"
+
 #include <QString>
 #include <QUrl>
 
 #include <chrono>
+#include <expected>
 #include <functional>
 #include <optional>
 
@@ -32,6 +35,9 @@ struct ClaudeConnection {
     // The configured base with the key saved in the keyring. Reading the key waits for the
     // keyring, so calls made through this belong on a worker.
     static ClaudeConnection saved(const Defaults& defaults);
+    // The saved connection when the provider is switched on and holds a key; missingKey
+    // otherwise. Reads the key once to check it (the call reads it again): on a worker.
+    static std::expected<ClaudeConnection, ClaudeError> usable(const Defaults& defaults);
 
     std::chrono::milliseconds timeout(std::chrono::milliseconds wanted) const;
 };

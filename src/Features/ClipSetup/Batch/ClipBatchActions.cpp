@@ -8,7 +8,6 @@
 #include "Platform/Defaults.h"
 #include "Services/Composition/ClipQueue/ClipRenderQueue.h"
 #include "Services/Keychain/KeychainStore.h"
-#include "Services/LanguageModel/ClaudeTagger.h"
 #include "Services/VideoGenerator/KlingVideoGenerator.h"
 #include "Support/SpendLedger.h"
 
@@ -26,15 +25,7 @@ using KeyAndBalance = std::pair<ClipCreditCheck::KeyStep, std::optional<std::exp
 ClipBatchActions::Model ClipBatchActions::Model::hosted()
 {
     Model model;
-    model.connect = []() -> std::expected<ClaudeConnection, ClaudeError> {
-        ClaudeConnection connection = ClaudeConnection::saved(Defaults::standard());
-        if (!ClaudeTagger::anthropicSwitchedOn())
-            return std::unexpected(ClaudeError::of(ClaudeError::Kind::missingKey));
-        const std::optional<QString> key = connection.key ? connection.key() : std::nullopt;
-        if (!key || key->isEmpty())
-            return std::unexpected(ClaudeError::of(ClaudeError::Kind::missingKey));
-        return connection;
-    };
+    model.connect = [] { return ClaudeConnection::usable(Defaults::standard()); };
     model.plan = [](const Project& project, const ClaudeConnection& connection, std::stop_token stop) {
         return ClaudeCinematicPlanner::plan(project, connection, stop);
     };
