@@ -546,7 +546,12 @@ TEST_F(ClipSetupReuseTest, reuseAllTurnsEveryEligibleShotIntoAFramingPanWithItsO
     ASSERT_NE(line, nullptr);
     EXPECT_TRUE(line->text().startsWith(QStringLiteral("2 scenes can reuse the horizontal render"))) << line->text().toStdString();
 
+    int reuseWrites = 0;
+    const auto counting =
+        QObject::connect(&store, &ProjectStore::listingChanged, [&](const QUuid&) { ++reuseWrites; });
     reuseAll->click();
+    QObject::disconnect(counting);
+    EXPECT_EQ(reuseWrites, 1);
     EXPECT_TRUE(stored().photos[0].reframeFromHorizontal.value_or(false));
     EXPECT_TRUE(stored().photos[1].reframeFromHorizontal.value_or(false));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet) && sheet->model().reframeCandidates().isEmpty() &&
