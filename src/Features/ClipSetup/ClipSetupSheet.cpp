@@ -594,13 +594,21 @@ void ClipSetupSheet::includeAgain(const QUuid& id)
 
 void ClipSetupSheet::reuseAllEligible()
 {
-    for (const ClipUnit& unit : m_model.reframeCandidates()) {
-        const Project* project = listing();
-        if (!project)
-            break;
+    const Project* project = listing();
+    if (!project)
+        return;
+    QList<int> shots;
+    for (const ClipUnit& unit : m_model.reframeCandidates())
         if (const auto index = ClipSetup::photoIndex(project->photos, unit))
-            write([i = *index](Project& p) { p.photos[i].reframeFromHorizontal = true; });
-    }
+            shots.append(*index);
+    if (shots.isEmpty())
+        return;
+    // One write for the lot: one save and one change for the listing's observers.
+    write([&shots](Project& p) {
+        for (const int i : shots)
+            if (i < p.photos.size())
+                p.photos[i].reframeFromHorizontal = true;
+    });
     rebuild(false);
 }
 

@@ -5,6 +5,7 @@
 #include "Features/Trim/TrimClipServices.h"
 #include "Features/Trim/TrimFramePlayer.h"
 #include "Features/Trim/TrimFramingBlock.h"
+#include "Features/Trim/TrimInlineTransport.h"
 #include "Features/Trim/TrimSheetTips.h"
 #include "Features/Trim/TrimReadout.h"
 #include "Features/Trim/TrimStage.h"
@@ -314,6 +315,11 @@ QWidget* TrimSheet::makeCropColumn()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addWidget(m_stage, 0, Qt::AlignHCenter);
+    // The stage keeps its size in a vertical sheet, so the bar is placed once.
+    m_inlineTransport = new TrimInlineTransport(*m_model, m_stage);
+    m_inlineTransport->setGeometry(8, m_stage->height() - TrimInlineTransport::barHeight - 8, m_stage->width() - 16,
+                                   TrimInlineTransport::barHeight);
+    m_inlineTransport->hide();
     m_cropControls = new QWidget(column);
     auto* controls = new QVBoxLayout(m_cropControls);
     controls->setContentsMargins(0, 0, 0, 0);
@@ -601,6 +607,14 @@ void TrimSheet::refresh()
             w->setVisible(framing);
     if (m_framing && framing)
         m_framing->refresh();
+    if (m_inlineTransport) {
+        // A picture that is 9:16 as it stands plays with a transport of its own; a turned or
+        // mirrored one is shown bare, as it will render.
+        const bool plain = vertical && !framing && !m.poster.isNull() && m.quarterTurns == 0 && !m.mirrored && m.hasPlayer;
+        m_inlineTransport->setVisible(plain);
+        if (plain)
+            m_inlineTransport->refresh();
+    }
     if (m_cropPlay) {
         m_cropPlay->setText(m.isPlaying ? QStringLiteral("Pause") : QStringLiteral("Play"));
         m_cropPlay->setEnabled(m.hasPlayer);

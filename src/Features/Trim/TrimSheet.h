@@ -23,6 +23,7 @@ class TrimTimeline;
 class TrimToolColumn;
 class TrimDropperOverlay;
 class TrimFramingBlock;
+class TrimInlineTransport;
 class QFrame;
 class QTimer;
 struct TrimLiveLook;
@@ -78,6 +79,8 @@ public:
     TrimDropperOverlay* dropper() const { return m_dropper; }
     // The vertical sheet's framing block; null in other sheets.
     TrimFramingBlock* framing() const { return m_framing; }
+    // The vertical sheet's transport over a picture that is 9:16 already; null in other sheets.
+    TrimInlineTransport* inlineTransport() const { return m_inlineTransport; }
     TrimReadout* readout(const QString& label) const;
     QPushButton* button(const QString& text) const;
     // The tips sheet, over this sheet; shown again (not twice) when it is already open.
@@ -153,4 +156,5 @@ private:
     QPushButton* m_frameSubject = nullptr;
     QFrame* m_framingDivider = nullptr;
     TrimFramingBlock* m_framing = nullptr;
+    TrimInlineTransport* m_inlineTransport = nullptr;
 };

@@ -30,6 +30,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -424,4 +426,197 @@ TEST_F(ClipSetupSheetTest, mixedRowsAndARenderingBadgeLookAsCommitted)
                                                                  "/../Features/screenshots/ClipSetupRendering.png")),
                                   64));
     generator->openGate();
+}
+
+namespace {
+
+// The preview box alone, once its thumbnails have their pictures.
+QImage previewShot(ClipSetupSheet& sheet)
+{
+    QCoreApplication::processEvents();
+    return widgetShot(*sheet.previewBox(), QColor(30, 30, 30));
+}
+
+QString badgeReference(const char* name)
+{
+    return QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") + QString::fromUtf8(name) +
+                           QStringLiteral(".png"));
+}
+
+QString badgeText(const ClipSetupSheet& sheet)
+{
+    QLabel* label = sheet.previewBox() ? sheet.previewBox()->findChild<QLabel*>(QStringLiteral("badgeText")) : nullptr;
+    return label ? label->text() : QString();
+}
+
+bool previewPictured(const ClipSetupSheet& sheet)
+{
+    if (!sheet.previewBox())
+        return false;
+    const QList<ClipThumb*> thumbs = sheet.previewBox()->findChildren<ClipThumb*>();
+    return !thumbs.isEmpty() && std::ranges::all_of(thumbs, [](const ClipThumb* t) { return t->hasPicture(); });
+}
+
+}  // namespace
+
+TEST_F(ClipSetupSheetTest, eachQueueBadgeOfAnAIShotLooksAsCommitted)
+{
+    makeAI();
+    keyStored = true;
+    auto sheet = open(RenderFormat::horizontal16x9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet) && !sheet->keyMissing(); }, 20000));
+    const ClipUnit first = sheet->model().units().first();
+
+    // A reached budget keeps the unit waiting in the queue.
+    ledger.setMonthlyBudget(0.5);
+    ledger.append(SpendFixtures::entry(project.id, 0.5, clock->now()));
+    queue.enqueue(first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return badgeText(*sheet) == QStringLiteral("Queued") && previewPictured(*sheet); },
+                                10000));
+    EXPECT_TRUE(matchesScreenshot(previewShot(*sheet), badgeReference("ClipSetupBadgeQueued"), 64));
+
+    // Running: the time comes from the injected clock, at an hour and more in hours.
+    ledger.setMonthlyBudget(std::nullopt);
+    queue.resumeAfterTopUp();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queue.status(first.cacheKey) == ClipRenderQueue::Status::rendering; }, 20000));
+    clock->advance(std::chrono::seconds(3725));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return badgeText(*sheet) == QStringLiteral("Rendering… 1:02:05") && previewPictured(*sheet); }, 5000));
+    EXPECT_TRUE(matchesScreenshot(previewShot(*sheet), badgeReference("ClipSetupBadgeRendering"), 64));
+
+    // The back end fails the second shot: its badge offers another try.
+    generator->openGate();
+    generator->failWith(VideoGeneratorError::of(VideoGeneratorError::Kind::generationFailed));
+    sheet->select(1);
+    const ClipUnit second = sheet->model().units().at(1);
+    queue.enqueue(second);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return badgeText(*sheet) == QStringLiteral("Render failed — try again") && previewPictured(*sheet); }, 20000));
+    EXPECT_EQ(queue.status(second.cacheKey), ClipRenderQueue::Status::failed);
+    EXPECT_TRUE(matchesScreenshot(previewShot(*sheet), badgeReference("ClipSetupBadgeFailed"), 64));
+}
+
+TEST_F(ClipSetupSheetTest, aStudioStillBeingPreviewedShowsItsBadgeAsCommitted)
+{
+    // A long shot keeps its preview film rendering well past the thumbnail's load.
+    StoredListing(store, project.id).set([](Project& p) { p.horizontalStyle.clipDuration = 8.0; });
+    auto sheet = open(RenderFormat::horizontal16x9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return previewPictured(*sheet) || !sheet->studioRendering(); }, 20000));
+    ASSERT_TRUE(sheet->studioRendering());
+    EXPECT_EQ(badgeText(*sheet), QStringLiteral("Previewing…"));
+    const QImage shot = previewShot(*sheet);
+    ASSERT_TRUE(sheet->studioRendering());
+    EXPECT_TRUE(matchesScreenshot(shot, badgeReference("ClipSetupBadgePreviewing"), 64));
+}
+
+// A vertical cut whose shots' horizontal clips are in the render cache, but are no films: the
+// sheet offers to reuse them, and a reused one stays "Framing…".
+class ClipSetupReuseTest : public ClipSetupSheetTest {
+protected:
+    void cacheHorizontalClips()
+    {
+        makeAI();
+        keyStored = true;
+        auto wide = open(RenderFormat::horizontal16x9);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*wide); }, 20000));
+        QDir().mkpath(cacheDir);
+        for (const ClipUnit& unit : wide->model().units()) {
+            QFile clip(cacheDir + u'/' + unit.cacheKey + QStringLiteral(".mp4"));
+            ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+            clip.write("not a film");
+        }
+    }
+
+    static QPushButton* button(QWidget* inside, const QString& text)
+    {
+        for (QPushButton* b : inside->findChildren<QPushButton*>())
+            if (b->text() == text && b->isVisibleTo(inside->window()))
+                return b;
+        return nullptr;
+    }
+};
+
+TEST_F(ClipSetupReuseTest, reuseAllTurnsEveryEligibleShotIntoAFramingPanWithItsOwnControls)
+{
+    StoredListing(store, project.id).set([](Project& p) { p.photos[1].bRollMove = BRollMove::orbitLeft; });
+    ASSERT_NO_FATAL_FAILURE(cacheHorizontalClips());
+    StoredListing(store, project.id).set([](Project& p) {
+        p.photos[0].reframeFromHorizontal = false;
+        p.photos[1].reframeFromHorizontal = false;
+    });
+    auto sheet = open(RenderFormat::vertical9x16);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet) && !sheet->keyMissing(); }, 20000));
+    ASSERT_EQ(sheet->model().reframeCandidates().size(), 2);
+    QPushButton* reuseAll = button(sheet.get(), QStringLiteral("Reuse all"));
+    ASSERT_NE(reuseAll, nullptr);
+    QLabel* line = nullptr;
+    for (QLabel* label : reuseAll->parentWidget()->findChildren<QLabel*>())
+        if (label->text().contains(QStringLiteral("can reuse")))
+            line = label;
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->text().startsWith(QStringLiteral("2 scenes can reuse the horizontal render"))) << line->text().toStdString();
+
+    int reuseWrites = 0;
+    const auto counting =
+        QObject::connect(&store, &ProjectStore::listingChanged, [&](const QUuid&) { ++reuseWrites; });
+    reuseAll->click();
+    QObject::disconnect(counting);
+    EXPECT_EQ(reuseWrites, 1);
+    EXPECT_TRUE(stored().photos[0].reframeFromHorizontal.value_or(false));
+    EXPECT_TRUE(stored().photos[1].reframeFromHorizontal.value_or(false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet) && sheet->model().reframeCandidates().isEmpty() &&
+                                             std::holds_alternative<ClipUnit::Reframe>(sheet->model().units().first().kind); },
+                                20000));
+    EXPECT_FALSE(reuseAll->isVisibleTo(sheet.get()));
+    EXPECT_EQ(queue.inFlightCount(), 0);  // reusing pays for nothing
+
+    // The second shot: a static pan on a clip that cannot be played yet.
+    sheet->select(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return badgeText(*sheet) == QStringLiteral("Framing…") && previewPictured(*sheet); },
+                                10000));
+    EXPECT_TRUE(matchesScreenshot(previewShot(*sheet), badgeReference("ClipSetupBadgeFraming"), 64));
+    ASSERT_EQ(sheet->framingStrips().size(), 1);
+    ASSERT_NE(button(sheet->detailPane(), QStringLiteral("Static")), nullptr);
+    EXPECT_FALSE(button(sheet->detailPane(), QStringLiteral("Static"))->isEnabled());
+
+    // "Auto" pans as the shot's orbit goes.
+    button(sheet->detailPane(), QStringLiteral("Auto"))->click();
+    EXPECT_EQ(stored().photos[1].clip.verticalCropCenterX, 0.62);
+    EXPECT_EQ(stored().photos[1].clip.verticalCropEndX, 0.38);
+    ClipFramingStrip* strip = nullptr;
+    const auto staticButton = [&] { return button(sheet->detailPane(), QStringLiteral("Static")); };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QList<ClipFramingStrip*> strips = sheet->framingStrips();
+        strip = strips.isEmpty() ? nullptr : strips.first();
+        return ready(*sheet) && strip && strip->hasPicture() && strip->width() > 0 && staticButton() &&
+               staticButton()->isEnabled();
+    }, 20000));
+    EXPECT_EQ(sheet->model().selected(), 1);
+
+    // A drag that starts nearer B moves B alone, written once when it ends.
+    int writes = 0;
+    QObject::connect(&store, &ProjectStore::listingChanged, [&](const QUuid&) { ++writes; });
+    const ClipStripGeometry g = strip->geometryNow();
+    const int y = strip->height() / 2;
+    const auto at = [&](double f) { return QPoint(int(g.pictureLeft + g.pictureWidth * f), y); };
+    QTest::mousePress(strip, Qt::LeftButton, {}, at(g.clamp(0.38)));
+    QTest::mouseMove(strip, at(0.3));
+    QTest::mouseMove(strip, at(0.25));
+    EXPECT_EQ(writes, 0);
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, at(0.25));
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(stored().photos[1].clip.verticalCropCenterX, 0.62);
+    ASSERT_TRUE(stored().photos[1].clip.verticalCropEndX.has_value());
+    EXPECT_LT(*stored().photos[1].clip.verticalCropEndX, 0.38);
+
+    // "Static" holds A again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet) && staticButton() && staticButton()->isEnabled() &&
+                                             sheet->framingStrips().size() == 1 &&
+                                             sheet->framingStrips().first()->centreB() < 0.38; },
+                                20000));
+    staticButton()->click();
+    EXPECT_EQ(stored().photos[1].clip.verticalCropCenterX, 0.62);
+    EXPECT_FALSE(stored().photos[1].clip.verticalCropEndX.has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet) && staticButton() && !staticButton()->isEnabled(); }, 20000));
 }

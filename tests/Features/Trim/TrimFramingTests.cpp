@@ -1,14 +1,18 @@
 #include "Features/Trim/TrimFramingBlock.h"
+#include "Features/Trim/TrimInlineTransport.h"
 #include "Features/Trim/TrimLiveLook.h"
 #include "Features/Trim/TrimPanStrip.h"
 #include "Features/Trim/TrimSheet.h"
 #include "Features/Trim/TrimSheetModel.h"
 #include "TrimFakes.h"
+#include "support/MediaFixtures.h"
 #include "support/StoreFixtures.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +175,73 @@ TEST(TrimFramingTest, theFramingBlockShowsOnlyWithSlackAndItsPickerAndSlidersEdi
     m.toolEdited(false);
     EXPECT_FALSE(block->isVisible());
     EXPECT_FALSE(frameOnSubject->isVisible());
+}
+
+TEST(TrimFramingTest, aClipAlreadyNineBySixteenPlaysAndScrubsOnItsOwnTransportWhileATurnedOneIsBare)
+{
+    QTemporaryDir folder;
+    MediaFixtures::ClipOptions tall;
+    tall.size = QSize(90, 160);
+    tall.seconds = 2;
+    tall.audioSampleRate = 0;
+    const QString path = MediaFixtures::writeClip(folder.filePath(QStringLiteral("tall.mp4")), tall);
+    ASSERT_FALSE(path.isEmpty());
+    Project project = Project::make(QStringLiteral("Tall"), QStringLiteral("1 Tall Rd"));
+    const ProjectPhoto clip = ProjectPhoto::make(path, MediaKind::video);
+    project.photos.append(clip);
+    TrimSheetModel::Listing listing{[&project]() -> const Project* { return &project; },
+                                    [&project](const std::function<void(Project&)>& change) { change(project); }};
+    TrimSheet sheet(listing, clip.id, RenderFormat::vertical9x16);
+    sheet.show();
+    TrimSheetModel& m = sheet.model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.hasPlayer && m.duration > 0 && !m.poster.isNull() && !m.seekInFlight; },
+                                20000));
+    ASSERT_FALSE(m.sourceHasHorizontalSlack());
+    TrimInlineTransport* transport = sheet.inlineTransport();
+    ASSERT_NE(transport, nullptr);
+    EXPECT_TRUE(transport->isVisible());
+    EXPECT_FALSE(sheet.framing()->isVisible()) << "nothing to frame";
+    EXPECT_FALSE(sheet.button(QStringLiteral("Frame on subject"))->isVisible());
+
+    QPushButton* play = transport->playButton();
+    EXPECT_EQ(play->accessibleName(), QStringLiteral("Play"));
+    play->click();
+    EXPECT_TRUE(m.isPlaying);
+    EXPECT_EQ(play->accessibleName(), QStringLiteral("Pause"));
+    play->click();
+    EXPECT_FALSE(m.isPlaying);
+    EXPECT_EQ(play->accessibleName(), QStringLiteral("Play"));
+
+    // Held, the scrubber shows the footage at the place; let go, the edited preview comes back.
+    const TrimSheetModel::PreviewMode before = m.previewMode;
+    QSlider* scrub = transport->scrubber();
+    scrub->setSliderDown(true);
+    scrub->setValue(TrimInlineTransport::scrubSteps / 2);
+    EXPECT_NEAR(m.playheadTime, m.duration / 2, 0.01);
+    EXPECT_EQ(m.previewMode, TrimSheetModel::PreviewMode::original);
+    scrub->setValue(TrimInlineTransport::scrubSteps * 3 / 4);
+    EXPECT_NEAR(m.playheadTime, m.duration * 3 / 4, 0.01);
+    scrub->setSliderDown(false);
+    EXPECT_EQ(m.previewMode, before);
+    // A jump along the groove is a whole scrub at once.
+    scrub->setValue(TrimInlineTransport::scrubSteps / 4);
+    EXPECT_NEAR(m.playheadTime, m.duration / 4, 0.01);
+    EXPECT_EQ(m.previewMode, before);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.seekInFlight; }, 10000));
+    EXPECT_NEAR(double(scrub->value()) / TrimInlineTransport::scrubSteps, m.playheadTime / m.duration, 0.06)
+        << "the scrubber follows the playhead";
+
+    // Mirrored, the picture shows as it renders, without controls; turned a quarter, the clip is
+    // wider than 9:16 and is framed instead.
+    m.mirrored = true;
+    m.toolEdited(false);
+    EXPECT_FALSE(transport->isVisible());
+    EXPECT_FALSE(sheet.framing()->isVisible());
+    m.mirrored = false;
+    m.quarterTurns = 1;
+    m.toolEdited(false);
+    EXPECT_FALSE(transport->isVisible());
+    EXPECT_TRUE(sheet.framing()->isVisible());
 }
 
 TEST(TrimShutterMotionTest, theShutterBlurFollowsTheMotionOfTheFastestSectionOncePerKey)

@@ -194,7 +194,7 @@ namespace {
 
 // A sheet in a fixed state, drawn at its smallest size: a measured 8-second clip with a cut, a
 // marker and a ramp-coloured filmstrip, whatever the machine's decoder would make of a file.
-QImage posedSheet(std::optional<RenderFormat> format)
+QImage posedSheet(std::optional<RenderFormat> format, bool tallClip = false)
 {
     Project project = Project::make(QStringLiteral("Pose"), QStringLiteral("1 Pose Rd"));
     ProjectPhoto clip = ProjectPhoto::make(QStringLiteral("/nonexistent/pose.mp4"), MediaKind::video);
@@ -216,10 +216,12 @@ QImage posedSheet(std::optional<RenderFormat> format)
     m.selectedSection = 1;
     m.markers = {6};
     m.filmstrip = QList<QImage>(10, ramp);
-    m.poster = ramp;
+    m.poster = tallClip ? ramp.scaled(90, 160) : ramp;
+    m.posterAspect = double(m.poster.width()) / m.poster.height();
+    m.hasPlayer = tallClip;
     m.previewMode = TrimSheetModel::PreviewMode::original;
     m.setMode(TrimSheetModel::LengthMode::custom());
-    sheet.stage()->setFrame(ramp.scaled(640, 360));
+    sheet.stage()->setFrame(tallClip ? ramp.scaled(360, 640) : ramp.scaled(640, 360));
     QCoreApplication::processEvents();
     return widgetShot(sheet, QColor(40, 40, 40));
 }
@@ -235,6 +237,11 @@ TEST(TrimSheetShotTest, theHorizontalAndVerticalSheetsLookAsTheyDid)
 {
     EXPECT_TRUE(matchesScreenshot(posedSheet(std::nullopt), trimShotPath("TrimSheetHorizontal.png")));
     EXPECT_TRUE(matchesScreenshot(posedSheet(RenderFormat::vertical9x16), trimShotPath("TrimSheetVertical.png")));
+}
+
+TEST(TrimSheetShotTest, aVerticalSheetOfATallClipShowsItsTransportOverThePicture)
+{
+    EXPECT_TRUE(matchesScreenshot(posedSheet(RenderFormat::vertical9x16, true), trimShotPath("TrimSheetVerticalNative.png")));
 }
 
 TEST(TrimSheetTest, theTimelineKeepsTheWindowVisibleAndItsHandlesApart)
