@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "ProgramRun.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,43 +16,9 @@ namespace {
 // flag, so that each is a CTest entry of its own.
 class FeatureFlagRun : public ::testing::Test {
 protected:
-    struct Ran {
-        int exitCode = -1;
-        QStringList lines;
-        std::string shown;
-    };
+    using Ran = ProgramRun;
 
-    Ran runFlag(const QString& flag)
-    {
-        EXPECT_TRUE(home.isValid());
-        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/quintara");
-        EXPECT_TRUE(QFileInfo(program).isExecutable()) << "build the quintara target first: " << program.toStdString();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* unset : {"DISPLAY", "WAYLAND_DISPLAY"})
-            environment.remove(QString::fromLatin1(unset));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/quintara-no-bus"));
-        environment.insert(QStringLiteral("QUINTARA_NO_SESSION_BUS"), QStringLiteral("1"));
-        for (const char* folder : {"TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
-                                   "XDG_RUNTIME_DIR"}) {
-            const QString path = home.filePath(QString::fromLatin1(folder));
-            QDir().mkpath(path);
-            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            environment.insert(QString::fromLatin1(folder), path);
-        }
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(program, {flag});
-        Ran ran;
-        EXPECT_TRUE(process.waitForFinished(120000)) << "still running: " << flag.toStdString();
-        ran.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        ran.lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        ran.shown = (ran.lines.join('\n') + QStringLiteral("\n--- stderr ---\n") +
-                     QString::fromUtf8(process.readAllStandardError()).right(4000))
-                        .toStdString();
-        return ran;
-    }
+    Ran runFlag(const QString& flag) { return ProgramRun::of(home, {flag}, {}, std::chrono::seconds(120)); }
 
     // Exit 0, its closing line last, facts checked and none failed, and nothing of the run left
     // in the user's folders or its scratch base.

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "ProgramRun.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,43 +16,11 @@ namespace {
 // folder in a fresh private folder, offscreen, no display and no session bus.
 class PromoteFlag : public ::testing::Test {
 protected:
-    struct Ran {
-        int exitCode = -1;
-        QStringList lines;
-        std::string shown;
-    };
+    using Ran = ProgramRun;
 
     Ran runPromoteFlag(const QProcessEnvironment& extra = {})
     {
-        EXPECT_TRUE(home.isValid());
-        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/quintara");
-        EXPECT_TRUE(QFileInfo(program).isExecutable()) << "build the quintara target first: " << program.toStdString();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* unset : {"DISPLAY", "WAYLAND_DISPLAY", "QN_DUMP_EHO", "QN_DUMP_CARDS", "QN_KEEP_STAMP"})
-            environment.remove(QString::fromLatin1(unset));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/quintara-no-bus"));
-        environment.insert(QStringLiteral("QUINTARA_NO_SESSION_BUS"), QStringLiteral("1"));
-        for (const char* folder : {"TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
-                                   "XDG_RUNTIME_DIR"}) {
-            const QString path = home.filePath(QString::fromLatin1(folder));
-            QDir().mkpath(path);
-            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            environment.insert(QString::fromLatin1(folder), path);
-        }
-        environment.insert(extra);
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(program, {QStringLiteral("--selftest-promote")});
-        Ran ran;
-        EXPECT_TRUE(process.waitForFinished(180000)) << "still running";
-        ran.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        ran.lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        ran.shown = (ran.lines.join('\n') + QStringLiteral("\n--- stderr ---\n") +
-                     QString::fromUtf8(process.readAllStandardError()).right(4000))
-                        .toStdString();
-        return ran;
+        return ProgramRun::of(home, {QStringLiteral("--selftest-promote")}, extra, std::chrono::seconds(180));
     }
 
     QStringList filesBelow(const char* folder) const

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "ProgramRun.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,43 +17,9 @@ namespace {
 // They render real films, so each suite ends in "Slow" and CTest labels it slow.
 class PulseFlagRun : public ::testing::Test {
 protected:
-    struct Run {
-        int exitCode = -1;
-        QStringList lines;
-        std::string shown;
-    };
+    using Run = ProgramRun;
 
-    Run run(const QString& flag)
-    {
-        Run result;
-        EXPECT_TRUE(home.isValid());
-        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/quintara");
-        EXPECT_TRUE(QFileInfo(program).isExecutable()) << "build the quintara target first: " << program.toStdString();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* unset : {"DISPLAY", "WAYLAND_DISPLAY"})
-            environment.remove(QString::fromLatin1(unset));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/quintara-no-bus"));
-        environment.insert(QStringLiteral("QUINTARA_NO_SESSION_BUS"), QStringLiteral("1"));
-        for (const char* folder : {"TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
-                                   "XDG_RUNTIME_DIR"}) {
-            const QString path = home.filePath(QString::fromLatin1(folder));
-            QDir().mkpath(path);
-            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            environment.insert(QString::fromLatin1(folder), path);
-        }
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(program, {flag});
-        EXPECT_TRUE(process.waitForFinished(280000)) << "still running: " << flag.toStdString();
-        result.lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        result.shown = (result.lines.join('\n') + QStringLiteral("\n--- stderr ---\n") +
-                        QString::fromUtf8(process.readAllStandardError()).right(4000))
-                           .toStdString();
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        return result;
-    }
+    Run run(const QString& flag) { return ProgramRun::of(home, {flag}, {}, std::chrono::seconds(280)); }
 
     static void expectPassed(const Run& ran, const QString& closing)
     {

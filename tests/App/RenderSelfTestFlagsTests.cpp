@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "ProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,43 +24,9 @@ namespace {
 // suite, so each is a CTest entry of its own; the ones that render carry "Render" in their name.
 class RenderFlagRun : public ::testing::Test {
 protected:
-    struct Run {
-        int exitCode = -1;
-        QStringList lines;
-        std::string shown;
-    };
+    using Run = ProgramRun;
 
-    Run run(const QStringList& arguments)
-    {
-        Run result;
-        EXPECT_TRUE(home.isValid());
-        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/quintara");
-        EXPECT_TRUE(QFileInfo(program).isExecutable()) << "build the quintara target first: " << program.toStdString();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* unset : {"DISPLAY", "WAYLAND_DISPLAY"})
-            environment.remove(QString::fromLatin1(unset));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/quintara-no-bus"));
-        environment.insert(QStringLiteral("QUINTARA_NO_SESSION_BUS"), QStringLiteral("1"));
-        for (const char* folder : {"TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
-                                   "XDG_RUNTIME_DIR", "XDG_DESKTOP_DIR", "XDG_VIDEOS_DIR"}) {
-            const QString path = home.filePath(QString::fromLatin1(folder));
-            QDir().mkpath(path);
-            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            environment.insert(QString::fromLatin1(folder), path);
-        }
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(program, arguments);
-        EXPECT_TRUE(process.waitForFinished(280000)) << "still running: " << arguments.join(' ').toStdString();
-        result.lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        result.shown = (result.lines.join('\n') + QStringLiteral("\n--- stderr ---\n") +
-                        QString::fromUtf8(process.readAllStandardError()).right(4000))
-                           .toStdString();
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        return result;
-    }
+    Run run(const QStringList& arguments) { return ProgramRun::of(home, arguments, {}, std::chrono::seconds(280)); }
 
     // Whether a file or folder of that name stands anywhere under the run's temporary folder.
     bool leftInTemporary(const QString& name) const
