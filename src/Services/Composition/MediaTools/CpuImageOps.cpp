@@ -32,74 +32,6 @@ cv::Mat wrap(QImage& image)
     return cv::Mat(image.height(), image.width(), CV_8UC4, image.bits(), size_t(image.bytesPerLine()));
 }
 
-// The lens steps run as whole-picture OpenCV operations on float planes.
-
-// The sRGB curve undone: linear light of blue, green and red; alpha as 0 … 1.
-cv::Mat linearFloats(QImage& pixels)
-{
-    static const cv::Mat table = [] {
-        cv::Mat lut(1, 256, CV_32FC4);
-        for (int i = 0; i < 256; ++i) {
-            const double v = i / 255.0;
-            const float l = float(v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
-            lut.at<cv::Vec4f>(0, i) = cv::Vec4f(l, l, l, float(v));
-        }
-        return lut;
-    }();
-    cv::Mat values;
-    cv::LUT(wrap(pixels), table, values);
-    return values;
-}
-
-// Back to a picture; the alpha of `original` is kept as it was.
-QImage picture(const cv::Mat& values, QImage& original)
-{
-    QImage result(original.size(), QImage::Format_ARGB32_Premultiplied);
-    if (result.isNull())
-        return {};
-    cv::Mat out = wrap(result);
-    values.convertTo(out, CV_8UC4, 255);
-    const int alpha[] = {3, 3};
-    const cv::Mat source = wrap(original);
-    cv::mixChannels(&source, 1, &out, 1, alpha, 1);
-    return result;
-}
-
-// Linear light encoded by the sRGB curve, back to a picture.
-QImage encodedPicture(const cv::Mat& linear, QImage& original)
-{
-    cv::Mat flat = linear.reshape(1).clone();
-    cv::max(flat, 0, flat);
-    cv::min(flat, 1, flat);
-    cv::Mat curved;
-    cv::pow(flat, 1 / 2.4, curved);
-    curved = curved * 1.055 - 0.055;
-    const cv::Mat straight = flat * 12.92;
-    straight.copyTo(curved, flat <= 0.0031308);
-    return picture(curved.reshape(4), original);
-}
-
-// Each colour channel scaled by the one-channel `gain`; alpha untouched.
-void scaleColour(cv::Mat& values, const cv::Mat& gain)
-{
-    cv::Mat ones = cv::Mat::ones(gain.size(), CV_32F);
-    cv::Mat gains;
-    cv::merge(std::vector<cv::Mat>{gain, gain, gain, ones}, gains);
-    cv::multiply(values, gains, values);
-}
-
-// The squared distance of each pixel's centre from `centre`, over `reach` squared.
-cv::Mat distanceSquared(QSize size, QPointF centre, double reach)
-{
-    cv::Mat xs(1, size.width(), CV_32F);
-    cv::Mat ys(size.height(), 1, CV_32F);
-    for (int x = 0; x < size.width(); ++x)
-        xs.at<float>(0, x) = float(std::pow((x + 0.5 - centre.x()) / reach, 2));
-    for (int y = 0; y < size.height(); ++y)
-        ys.at<float>(y, 0) = float(std::pow((y + 0.5 - centre.y()) / reach, 2));
-    return cv::repeat(xs, size.height(), 1) + cv::repeat(ys, 1, size.width());
-}
-
 // The warp that fetches each output pixel from `source`, edge pixels standing in beyond the frame.
 QImage warped(const QImage& image, const cv::Mat& matrix, bool perspective)
 {
@@ -386,14 +318,35 @@ QImage CpuImageOps::vignette(const QImage& image, double intensity, double radiu
 {
     if (image.isNull())
         return {};
-    QImage pixels = working(image);
-    cv::Mat values = linearFloats(pixels);
-    const cv::Mat d2 = distanceSquared(pixels.size(), QPointF(pixels.width() / 2.0, pixels.height() / 2.0),
-                                       halfDiagonal(pixels));
-    cv::Mat gain = 1 - (intensity * radius / 2) * d2;
-    cv::max(gain, 0, gain);
-    scaleColour(values, gain);
-    return encodedPicture(values, pixels);
+    // The gain falls with the squared distance from the centre over the half diagonal; it scales
+    // linear light, here in the encoding table's fixed point.
+    const QImage source = readable(image);
+    QImage result(source.size(), QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
+        return {};
+    const double reach = halfDiagonal(source);
+    const double centreX = source.width() / 2.0;
+    const double centreY = source.height() / 2.0;
+    std::vector<float> across(size_t(source.width()));
+    for (int x = 0; x < source.width(); ++x)
+        across[size_t(x)] = float(std::pow((x + 0.5 - centreX) / reach, 2));
+    const float strength = float(intensity * radius / 2);
+    const std::array<float, 256>& linear = linearOfEncoded();
+    std::array<float, 256> steps{};
+    for (size_t i = 0; i < 256; ++i)
+        steps[i] = linear[i] * kEncodeSteps;
+    for (int y = 0; y < source.height(); ++y) {
+        const float down = float(std::pow((y + 0.5 - centreY) / reach, 2));
+        const uchar* in = source.constScanLine(y);
+        uchar* out = result.scanLine(y);
+        for (int x = 0; x < source.width(); ++x, in += 4, out += 4) {
+            const float gain = std::max(1 - strength * (across[size_t(x)] + down), 0.0f);
+            for (int k = 0; k < 3; ++k)
+                out[k] = encodedStep(int(std::lround(steps[in[k]] * gain)));
+            out[3] = in[3];
+        }
+    }
+    return result;
 }
 
 QImage CpuImageOps::rotateScale(const QImage& image, double radians, double scale) const

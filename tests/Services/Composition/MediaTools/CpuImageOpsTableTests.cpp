@@ -12,8 +12,8 @@
 #include <functional>
 #include <vector>
 
-// The colour steps run on 8-bit values through tables and single passes; these are the same steps
-// worked out plainly on float planes, as they were first written. Both must give the same picture.
+// The colour steps (and the vignette) run on 8-bit values through tables and single passes; these
+// are the same steps worked out plainly on float planes, as they were first written. Both must give the same picture.
 namespace {
 
 constexpr float kRefLumaB = 0.0722f;
@@ -170,6 +170,25 @@ QImage refVibrance(const QImage& image, double amount)
     return refPicture(values, pixels);
 }
 
+QImage refVignette(const QImage& image, double intensity, double radius)
+{
+    QImage pixels = refWorking(image);
+    cv::Mat values = refLinear(pixels);
+    const double reach = 0.5 * std::hypot(double(pixels.width()), double(pixels.height()));
+    cv::Mat gain(pixels.height(), pixels.width(), CV_32F);
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x) {
+            const double d2 = std::pow((x + 0.5 - pixels.width() / 2.0) / reach, 2) +
+                              std::pow((y + 0.5 - pixels.height() / 2.0) / reach, 2);
+            gain.at<float>(y, x) = float(std::max(1 - intensity * radius / 2 * d2, 0.0));
+        }
+    cv::Mat ones = cv::Mat::ones(gain.size(), CV_32F);
+    cv::Mat gains;
+    cv::merge(std::vector<cv::Mat>{gain, gain, gain, ones}, gains);
+    cv::multiply(values, gains, values);
+    return refEncodedPicture(values, pixels);
+}
+
 // Every 8-bit value in each channel, in mixed company, plus a grainy photo-like stretch.
 QImage tableTestPicture()
 {
@@ -239,6 +258,10 @@ TEST(CpuImageOpsTableTest, ColourStepsMatchTheirPlainFloatForm)
          [](const QImage& i) { return refColorControls(i, 0.8, 0.3, 0.1); }},
         {"vibrance", [&](const QImage& i) { return ops.vibrance(i, 0.2); },
          [](const QImage& i) { return refVibrance(i, 0.2); }},
+        {"vignette removed", [&](const QImage& i) { return ops.vignette(i, -0.7, 2); },
+         [](const QImage& i) { return refVignette(i, -0.7, 2); }},
+        {"vignette added", [&](const QImage& i) { return ops.vignette(i, 0.9, 2); },
+         [](const QImage& i) { return refVignette(i, 0.9, 2); }},
         {"muted", [&](const QImage& i) { return ops.vibrance(i, -0.8); },
          [](const QImage& i) { return refVibrance(i, -0.8); }},
     };
