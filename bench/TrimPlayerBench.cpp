@@ -182,13 +182,13 @@ void BM_TrimPlayer(benchmark::State& state)
 
 BENCHMARK(BM_TrimPlayer)->Iterations(1)->Unit(benchmark::kSecond);
 
-// The look alone on one decoded 1080p frame, as the player's worker runs it: shrunk to the
-// look's size, then white balance and light. Real time leaves room for decoding in a 1/30 s tick.
+// The look alone on one frame as the player's worker hands it over (decoded to 960 pixels on its
+// long side): white balance and light. Real time leaves room for decoding in a 1/30 s tick.
 void BM_TrimLookFrame(benchmark::State& state)
 {
     BenchProcess::ensureGui();
     QRandomGenerator random(3);
-    QImage frame(1920, 1080, QImage::Format_RGB32);
+    QImage frame(960, 540, QImage::Format_RGB32);
     frame.fill(QColor(90, 110, 130));
     BenchProcess::addGrain(frame, random, 12);
     TrimLiveLook look;

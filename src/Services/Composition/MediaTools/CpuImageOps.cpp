@@ -96,8 +96,8 @@ double encodedOfLinear(double linear)
     return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
 }
 
-// `step` in units of 1/kEncodeSteps of linear light, held to 0 … 1.
-uchar encodedStep(int step)
+// The encoded value of each fixed-point step of linear light, 0 … kEncodeSteps.
+const uchar* encodingTable()
 {
     static const std::vector<uchar> table = [] {
         std::vector<uchar> t(size_t(kEncodeSteps) + 1);
@@ -105,7 +105,13 @@ uchar encodedStep(int step)
             t[size_t(k)] = cv::saturate_cast<uchar>(encodedOfLinear(double(k) / kEncodeSteps) * 255);
         return t;
     }();
-    return table[size_t(std::clamp(step, 0, kEncodeSteps))];
+    return table.data();
+}
+
+// `step` held to 0 … 1 of linear light.
+inline uchar encodedStep(const uchar* table, int step)
+{
+    return table[std::clamp(step, 0, kEncodeSteps)];
 }
 
 using ChannelTable = std::array<uchar, 256>;
@@ -184,9 +190,10 @@ QImage CpuImageOps::temperatureAndTint(const QImage& image, QPointF neutral, QPo
         for (size_t c = 0; c < 3; ++c)
             for (size_t i = 0; i < 256; ++i)
                 terms[k][c][i] = int(std::lround(double(stored[k][c] * linear[i]) * kEncodeSteps));
+    const uchar* encoding = encodingTable();
     return eachPixel(image, [&](const uchar* in, uchar* out) {
         for (size_t k = 0; k < 3; ++k)
-            out[k] = encodedStep(terms[k][0][in[0]] + terms[k][1][in[1]] + terms[k][2][in[2]]);
+            out[k] = encodedStep(encoding, terms[k][0][in[0]] + terms[k][1][in[1]] + terms[k][2][in[2]]);
     });
 }
 
@@ -257,6 +264,16 @@ QImage CpuImageOps::colorControls(const QImage& image, double contrast, double s
         m(r, 4) = (c * float(brightness) - 0.5f * c + 0.5f) * 255;
     }
     m(3, 3) = 1;
+    if (s == 1) {
+        // No channel mixes with another: each goes through its own table.
+        const auto mapped = [&m](int r) {
+            ChannelTable t{};
+            for (int i = 0; i < 256; ++i)
+                t[size_t(i)] = cv::saturate_cast<uchar>(m(r, r) * float(i) + m(r, 4));
+            return t;
+        };
+        return throughTables(image, mapped(0), mapped(1), mapped(2));
+    }
     const QImage source = readable(image);
     QImage result(source.size(), QImage::Format_ARGB32_Premultiplied);
     if (result.isNull())
@@ -335,6 +352,7 @@ QImage CpuImageOps::vignette(const QImage& image, double intensity, double radiu
     std::array<float, 256> steps{};
     for (size_t i = 0; i < 256; ++i)
         steps[i] = linear[i] * kEncodeSteps;
+    const uchar* encoding = encodingTable();
     for (int y = 0; y < source.height(); ++y) {
         const float down = float(std::pow((y + 0.5 - centreY) / reach, 2));
         const uchar* in = source.constScanLine(y);
@@ -342,7 +360,7 @@ QImage CpuImageOps::vignette(const QImage& image, double intensity, double radiu
         for (int x = 0; x < source.width(); ++x, in += 4, out += 4) {
             const float gain = std::max(1 - strength * (across[size_t(x)] + down), 0.0f);
             for (int k = 0; k < 3; ++k)
-                out[k] = encodedStep(int(std::lround(steps[in[k]] * gain)));
+                out[k] = encodedStep(encoding, int(steps[in[k]] * gain + 0.5f));
             out[3] = in[3];
         }
     }
