@@ -191,6 +191,7 @@ void BM_TrimLookFrame(benchmark::State& state)
     QImage frame(960, 540, QImage::Format_RGB32);
     frame.fill(QColor(90, 110, 130));
     BenchProcess::addGrain(frame, random, 12);
+    frame = frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);  // as the decoder hands frames over
     TrimLiveLook look;
     WhiteBalance warmer;
     warmer.tempKelvin = 5200;
