@@ -182,4 +182,34 @@ void BM_TrimPlayer(benchmark::State& state)
 
 BENCHMARK(BM_TrimPlayer)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The look alone on one frame as the player's worker hands it over (decoded to 960 pixels on its
+// long side): white balance and light. Real time leaves room for decoding in a 1/30 s tick.
+void BM_TrimLookFrame(benchmark::State& state)
+{
+    BenchProcess::ensureGui();
+    QRandomGenerator random(3);
+    QImage frame(960, 540, QImage::Format_RGB32);
+    frame.fill(QColor(90, 110, 130));
+    BenchProcess::addGrain(frame, random, 12);
+    frame = frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);  // as the decoder hands frames over
+    TrimLiveLook look;
+    WhiteBalance warmer;
+    warmer.tempKelvin = 5200;
+    warmer.tint = 8;
+    look.whiteBalance = warmer;
+    look.light = ClipLight{0.4, 0.2, 0.1, 0.15, 0.2};
+    QElapsedTimer wall;
+    wall.start();
+    int frames = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(look.apply(frame, 1.0));
+        ++frames;
+    }
+    // Wall time per frame, the tick's budget beside it.
+    state.counters["look_ms"] = double(wall.nsecsElapsed()) / 1e6 / std::max(frames, 1);
+    state.counters["tick_ms"] = 1000.0 / kFps;
+}
+
+BENCHMARK(BM_TrimLookFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+
 }  // namespace

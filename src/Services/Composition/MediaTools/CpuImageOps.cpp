@@ -5,6 +5,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -31,91 +32,6 @@ cv::Mat wrap(QImage& image)
     return cv::Mat(image.height(), image.width(), CV_8UC4, image.bits(), size_t(image.bytesPerLine()));
 }
 
-// The per-pixel arithmetic runs as whole-picture OpenCV operations: a loop of our own per pixel
-// costs many times more.
-
-// Encoded values as 0 … 1 floats, four channels as stored (blue, green, red, alpha).
-cv::Mat encodedFloats(QImage& pixels)
-{
-    cv::Mat values;
-    wrap(pixels).convertTo(values, CV_32FC4, 1 / 255.0);
-    return values;
-}
-
-// The sRGB curve undone: linear light of blue, green and red; alpha as 0 … 1.
-cv::Mat linearFloats(QImage& pixels)
-{
-    static const cv::Mat table = [] {
-        cv::Mat lut(1, 256, CV_32FC4);
-        for (int i = 0; i < 256; ++i) {
-            const double v = i / 255.0;
-            const float l = float(v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
-            lut.at<cv::Vec4f>(0, i) = cv::Vec4f(l, l, l, float(v));
-        }
-        return lut;
-    }();
-    cv::Mat values;
-    cv::LUT(wrap(pixels), table, values);
-    return values;
-}
-
-// Back to a picture; the alpha of `original` is kept as it was.
-QImage picture(const cv::Mat& values, QImage& original)
-{
-    QImage result(original.size(), QImage::Format_ARGB32_Premultiplied);
-    if (result.isNull())
-        return {};
-    cv::Mat out = wrap(result);
-    values.convertTo(out, CV_8UC4, 255);
-    const int alpha[] = {3, 3};
-    const cv::Mat source = wrap(original);
-    cv::mixChannels(&source, 1, &out, 1, alpha, 1);
-    return result;
-}
-
-// Linear light encoded by the sRGB curve, back to a picture.
-QImage encodedPicture(const cv::Mat& linear, QImage& original)
-{
-    cv::Mat flat = linear.reshape(1).clone();
-    cv::max(flat, 0, flat);
-    cv::min(flat, 1, flat);
-    cv::Mat curved;
-    cv::pow(flat, 1 / 2.4, curved);
-    curved = curved * 1.055 - 0.055;
-    const cv::Mat straight = flat * 12.92;
-    straight.copyTo(curved, flat <= 0.0031308);
-    return picture(curved.reshape(4), original);
-}
-
-// Each colour channel scaled by the one-channel `gain`; alpha untouched.
-void scaleColour(cv::Mat& values, const cv::Mat& gain)
-{
-    cv::Mat ones = cv::Mat::ones(gain.size(), CV_32F);
-    cv::Mat gains;
-    cv::merge(std::vector<cv::Mat>{gain, gain, gain, ones}, gains);
-    cv::multiply(values, gains, values);
-}
-
-// The Rec. 709 luma of encoded values, one channel.
-cv::Mat lumaOf(const cv::Mat& values)
-{
-    cv::Mat luma;
-    cv::transform(values, luma, cv::Matx14f(kLumaB, kLumaG, kLumaR, 0));
-    return luma;
-}
-
-// The squared distance of each pixel's centre from `centre`, over `reach` squared.
-cv::Mat distanceSquared(QSize size, QPointF centre, double reach)
-{
-    cv::Mat xs(1, size.width(), CV_32F);
-    cv::Mat ys(size.height(), 1, CV_32F);
-    for (int x = 0; x < size.width(); ++x)
-        xs.at<float>(0, x) = float(std::pow((x + 0.5 - centre.x()) / reach, 2));
-    for (int y = 0; y < size.height(); ++y)
-        ys.at<float>(y, 0) = float(std::pow((y + 0.5 - centre.y()) / reach, 2));
-    return cv::repeat(xs, size.height(), 1) + cv::repeat(ys, 1, size.width());
-}
-
 // The warp that fetches each output pixel from `source`, edge pixels standing in beyond the frame.
 QImage warped(const QImage& image, const cv::Mat& matrix, bool perspective)
 {
@@ -139,6 +55,102 @@ double halfDiagonal(const QImage& image)
     return 0.5 * std::hypot(double(image.width()), double(image.height()));
 }
 
+// The colour steps below work on the 8-bit values straight away, through tables of 256 per channel
+// where a channel depends on itself alone and through one tight pass per row where it does not:
+// whole-picture float planes cost a frame's worth of memory traffic per operation, several times
+// over, and the live look runs them on every frame shown.
+
+// The picture as read: already in the working format it is shared, not copied.
+QImage readable(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+cv::Mat wrapRead(const QImage& image)
+{
+    return cv::Mat(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
+                   size_t(image.bytesPerLine()));
+}
+
+// Linear light of each encoded value.
+const std::array<float, 256>& linearOfEncoded()
+{
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            const double v = i / 255.0;
+            t[size_t(i)] = float(v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Linear light to an encoded value, in steps fine enough that even the steep foot of the curve
+// rounds as the exact curve would, bar the odd value on a rounding edge.
+constexpr int kEncodeSteps = 65535;
+
+double encodedOfLinear(double linear)
+{
+    const double v = std::clamp(linear, 0.0, 1.0);
+    return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+}
+
+// The encoded value of each fixed-point step of linear light, 0 … kEncodeSteps.
+const uchar* encodingTable()
+{
+    static const std::vector<uchar> table = [] {
+        std::vector<uchar> t(size_t(kEncodeSteps) + 1);
+        for (int k = 0; k <= kEncodeSteps; ++k)
+            t[size_t(k)] = cv::saturate_cast<uchar>(encodedOfLinear(double(k) / kEncodeSteps) * 255);
+        return t;
+    }();
+    return table.data();
+}
+
+// `step` held to 0 … 1 of linear light.
+inline uchar encodedStep(const uchar* table, int step)
+{
+    return table[std::clamp(step, 0, kEncodeSteps)];
+}
+
+using ChannelTable = std::array<uchar, 256>;
+
+// Blue, green and red each through their own table; alpha as it was.
+QImage throughTables(const QImage& image, const ChannelTable& blue, const ChannelTable& green, const ChannelTable& red)
+{
+    const QImage source = readable(image);
+    QImage result(source.size(), QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
+        return {};
+    cv::Mat lut(1, 256, CV_8UC4);
+    for (int i = 0; i < 256; ++i)
+        lut.at<cv::Vec4b>(0, i) = cv::Vec4b(blue[size_t(i)], green[size_t(i)], red[size_t(i)], uchar(i));
+    cv::Mat out = wrap(result);
+    cv::LUT(wrapRead(source), lut, out);
+    return result;
+}
+
+// `pixel(in, out)` sets out's blue, green and red from in's, both in stored order; alpha is copied.
+template <typename Pixel>
+QImage eachPixel(const QImage& image, Pixel pixel)
+{
+    const QImage source = readable(image);
+    QImage result(source.size(), QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
+        return {};
+    const int w = source.width();
+    for (int y = 0; y < source.height(); ++y) {
+        const uchar* in = source.constScanLine(y);
+        uchar* out = result.scanLine(y);
+        for (int x = 0; x < w; ++x, in += 4, out += 4) {
+            pixel(in, out);
+            out[3] = in[3];
+        }
+    }
+    return result;
+}
+
 }  // namespace
 
 QImage CpuImageOps::whitePoint(const QImage& image, std::array<double, 3> gains) const
@@ -146,10 +158,13 @@ QImage CpuImageOps::whitePoint(const QImage& image, std::array<double, 3> gains)
     if (image.isNull())
         return {};
     // On the encoded values, so the sampled colour itself comes out exactly grey.
-    QImage pixels = working(image);
-    cv::Mat values = encodedFloats(pixels);
-    cv::multiply(values, cv::Scalar(gains[2], gains[1], gains[0], 1), values);
-    return picture(values, pixels);
+    const auto scaled = [](double gain) {
+        ChannelTable t{};
+        for (int i = 0; i < 256; ++i)
+            t[size_t(i)] = cv::saturate_cast<uchar>(float(i / 255.0f) * float(gain) * 255.0f);
+        return t;
+    };
+    return throughTables(image, scaled(gains[2]), scaled(gains[1]), scaled(gains[0]));
 }
 
 QImage CpuImageOps::temperatureAndTint(const QImage& image, QPointF neutral, QPointF targetNeutral) const
@@ -158,20 +173,28 @@ QImage CpuImageOps::temperatureAndTint(const QImage& image, QPointF neutral, QPo
         return {};
     // What is white under the target light is shown as the white of the neutral one.
     const WhiteShift::Mat3 m = WhiteShift::matrix({targetNeutral.x(), targetNeutral.y()}, {neutral.x(), neutral.y()});
-    // Rows and columns in stored order: blue, green, red, alpha.
-    cv::Matx44f stored = cv::Matx44f::zeros();
+    // Rows and columns in stored order: blue, green, red.
+    std::array<std::array<float, 3>, 3> stored{};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
             const double v = m[size_t(r)][size_t(c)];
             if (!std::isfinite(v))
                 return {};
-            stored(2 - r, 2 - c) = float(v);
+            stored[size_t(2 - r)][size_t(2 - c)] = float(v);
         }
-    stored(3, 3) = 1;
-    QImage pixels = working(image);
-    cv::Mat shifted;
-    cv::transform(linearFloats(pixels), shifted, stored);
-    return encodedPicture(shifted, pixels);
+    // Each output channel is a sum of one term per input channel, so each term is a table of 256,
+    // in fixed point of the encoding table's steps.
+    const std::array<float, 256>& linear = linearOfEncoded();
+    std::array<std::array<std::array<int, 256>, 3>, 3> terms{};
+    for (size_t k = 0; k < 3; ++k)
+        for (size_t c = 0; c < 3; ++c)
+            for (size_t i = 0; i < 256; ++i)
+                terms[k][c][i] = int(std::lround(double(stored[k][c] * linear[i]) * kEncodeSteps));
+    const uchar* encoding = encodingTable();
+    return eachPixel(image, [&](const uchar* in, uchar* out) {
+        for (size_t k = 0; k < 3; ++k)
+            out[k] = encodedStep(encoding, terms[k][0][in[0]] + terms[k][1][in[1]] + terms[k][2][in[2]]);
+    });
 }
 
 QImage CpuImageOps::exposure(const QImage& image, double stops) const
@@ -179,10 +202,11 @@ QImage CpuImageOps::exposure(const QImage& image, double stops) const
     if (image.isNull())
         return {};
     const double gain = std::exp2(std::clamp(stops, -20.0, 20.0));
-    QImage pixels = working(image);
-    cv::Mat values = linearFloats(pixels);
-    cv::multiply(values, cv::Scalar(gain, gain, gain, 1), values);
-    return encodedPicture(values, pixels);
+    const std::array<float, 256>& linear = linearOfEncoded();
+    ChannelTable t{};
+    for (int i = 0; i < 256; ++i)
+        t[size_t(i)] = cv::saturate_cast<uchar>(encodedOfLinear(double(linear[size_t(i)]) * gain) * 255);
+    return throughTables(image, t, t, t);
 }
 
 QImage CpuImageOps::highlightShadow(const QImage& image, double shadowAmount, double highlightAmount,
@@ -192,20 +216,36 @@ QImage CpuImageOps::highlightShadow(const QImage& image, double shadowAmount, do
         return {};
     // The brightness around each pixel decides how much it is lifted or held back, so fine
     // texture keeps its contrast.
-    QImage pixels = working(image);
-    cv::Mat values = encodedFloats(pixels);
-    cv::Mat around = lumaOf(values);
+    const QImage source = readable(image);
+    QImage result(source.size(), QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
+        return {};
+    const int w = source.width();
+    cv::Mat around(source.height(), w, CV_32F);
+    for (int y = 0; y < source.height(); ++y) {
+        const uchar* in = source.constScanLine(y);
+        auto* luma = around.ptr<float>(y);
+        for (int x = 0; x < w; ++x, in += 4)
+            luma[x] = (kLumaB * in[0] + kLumaG * in[1] + kLumaR * in[2]) * (1 / 255.0f);
+    }
     if (radius > 0)
         cv::GaussianBlur(around, around, cv::Size(0, 0), radius, radius, cv::BORDER_REPLICATE);
-    cv::max(around, 0, around);
-    cv::min(around, 1, around);
-    const double lift = std::max(shadowAmount, 0.0) * 2;
-    const double holdBack = std::clamp(1 - highlightAmount, 0.0, 1.0) * 0.6;
-    cv::Mat dark = 1 - around;
-    cv::Mat gain = 1 + lift * dark.mul(dark);
-    cv::Mat kept = 1 - holdBack * around.mul(around);
-    scaleColour(values, gain.mul(kept));
-    return picture(values, pixels);
+    const float lift = float(std::max(shadowAmount, 0.0) * 2);
+    const float holdBack = float(std::clamp(1 - highlightAmount, 0.0, 1.0) * 0.6);
+    for (int y = 0; y < source.height(); ++y) {
+        const uchar* in = source.constScanLine(y);
+        uchar* out = result.scanLine(y);
+        const auto* luma = around.ptr<float>(y);
+        for (int x = 0; x < w; ++x, in += 4, out += 4) {
+            const float a = std::clamp(luma[x], 0.0f, 1.0f);
+            const float dark = 1 - a;
+            const float gain = (1 + lift * dark * dark) * (1 - holdBack * a * a);
+            for (int k = 0; k < 3; ++k)
+                out[k] = cv::saturate_cast<uchar>(float(in[k]) * gain);
+            out[3] = in[3];
+        }
+    }
+    return result;
 }
 
 QImage CpuImageOps::colorControls(const QImage& image, double contrast, double saturation, double brightness) const
@@ -213,7 +253,7 @@ QImage CpuImageOps::colorControls(const QImage& image, double contrast, double s
     if (image.isNull())
         return {};
     // Saturation pulls each channel towards the luma, brightness adds, contrast pushes away from
-    // mid-grey: one affine map of the encoded values.
+    // mid-grey: one affine map of the encoded values, here in steps of 1/255.
     const float c = float(contrast);
     const float s = float(saturation);
     const float luma[3] = {kLumaB, kLumaG, kLumaR};
@@ -221,33 +261,46 @@ QImage CpuImageOps::colorControls(const QImage& image, double contrast, double s
     for (int r = 0; r < 3; ++r) {
         for (int k = 0; k < 3; ++k)
             m(r, k) = c * ((r == k ? s : 0) + (1 - s) * luma[k]);
-        m(r, 4) = c * float(brightness) - 0.5f * c + 0.5f;
+        m(r, 4) = (c * float(brightness) - 0.5f * c + 0.5f) * 255;
     }
     m(3, 3) = 1;
-    QImage pixels = working(image);
-    cv::Mat controlled;
-    cv::transform(encodedFloats(pixels), controlled, m);
-    return picture(controlled, pixels);
+    if (s == 1) {
+        // No channel mixes with another: each goes through its own table.
+        const auto mapped = [&m](int r) {
+            ChannelTable t{};
+            for (int i = 0; i < 256; ++i)
+                t[size_t(i)] = cv::saturate_cast<uchar>(m(r, r) * float(i) + m(r, 4));
+            return t;
+        };
+        return throughTables(image, mapped(0), mapped(1), mapped(2));
+    }
+    const QImage source = readable(image);
+    QImage result(source.size(), QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
+        return {};
+    cv::Mat out = wrap(result);
+    cv::transform(wrapRead(source), out, m);
+    return result;
 }
 
 QImage CpuImageOps::vibrance(const QImage& image, double amount) const
 {
     if (image.isNull())
         return {};
-    QImage pixels = working(image);
-    cv::Mat values = encodedFloats(pixels);
-    std::vector<cv::Mat> planes;
-    cv::split(values, planes);
-    cv::Mat most = cv::max(cv::max(planes[0], planes[1]), planes[2]);
-    cv::Mat least = cv::min(cv::min(planes[0], planes[1]), planes[2]);
     // Muted colours (a small spread between their channels) gain the most.
-    cv::Mat factor = 1 + amount * (1 - (most - least));
-    cv::max(factor, 0, factor);
-    const cv::Mat luma = lumaOf(values);
-    for (int i = 0; i < 3; ++i)
-        planes[size_t(i)] = luma + (planes[size_t(i)] - luma).mul(factor);
-    cv::merge(planes, values);
-    return picture(values, pixels);
+    std::array<float, 256> factors{};
+    for (size_t spread = 0; spread < 256; ++spread)
+        factors[spread] = float(std::max(1 + amount * (1 - double(spread) / 255), 0.0));
+    return eachPixel(image, [&factors](const uchar* in, uchar* out) {
+        const int b = in[0];
+        const int g = in[1];
+        const int r = in[2];
+        const float factor = factors[size_t(std::max({b, g, r}) - std::min({b, g, r}))];
+        const float luma = kLumaB * float(b) + kLumaG * float(g) + kLumaR * float(r);
+        out[0] = cv::saturate_cast<uchar>(luma + (float(b) - luma) * factor);
+        out[1] = cv::saturate_cast<uchar>(luma + (float(g) - luma) * factor);
+        out[2] = cv::saturate_cast<uchar>(luma + (float(r) - luma) * factor);
+    });
 }
 
 QImage CpuImageOps::bump(const QImage& image, QPointF centre, double radius, double scale) const
@@ -282,14 +335,36 @@ QImage CpuImageOps::vignette(const QImage& image, double intensity, double radiu
 {
     if (image.isNull())
         return {};
-    QImage pixels = working(image);
-    cv::Mat values = linearFloats(pixels);
-    const cv::Mat d2 = distanceSquared(pixels.size(), QPointF(pixels.width() / 2.0, pixels.height() / 2.0),
-                                       halfDiagonal(pixels));
-    cv::Mat gain = 1 - (intensity * radius / 2) * d2;
-    cv::max(gain, 0, gain);
-    scaleColour(values, gain);
-    return encodedPicture(values, pixels);
+    // The gain falls with the squared distance from the centre over the half diagonal; it scales
+    // linear light, here in the encoding table's fixed point.
+    const QImage source = readable(image);
+    QImage result(source.size(), QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
+        return {};
+    const double reach = halfDiagonal(source);
+    const double centreX = source.width() / 2.0;
+    const double centreY = source.height() / 2.0;
+    std::vector<float> across(size_t(source.width()));
+    for (int x = 0; x < source.width(); ++x)
+        across[size_t(x)] = float(std::pow((x + 0.5 - centreX) / reach, 2));
+    const float strength = float(intensity * radius / 2);
+    const std::array<float, 256>& linear = linearOfEncoded();
+    std::array<float, 256> steps{};
+    for (size_t i = 0; i < 256; ++i)
+        steps[i] = linear[i] * kEncodeSteps;
+    const uchar* encoding = encodingTable();
+    for (int y = 0; y < source.height(); ++y) {
+        const float down = float(std::pow((y + 0.5 - centreY) / reach, 2));
+        const uchar* in = source.constScanLine(y);
+        uchar* out = result.scanLine(y);
+        for (int x = 0; x < source.width(); ++x, in += 4, out += 4) {
+            const float gain = std::max(1 - strength * (across[size_t(x)] + down), 0.0f);
+            for (int k = 0; k < 3; ++k)
+                out[k] = encodedStep(encoding, int(steps[in[k]] * gain + 0.5f));
+            out[3] = in[3];
+        }
+    }
+    return result;
 }
 
 QImage CpuImageOps::rotateScale(const QImage& image, double radians, double scale) const
