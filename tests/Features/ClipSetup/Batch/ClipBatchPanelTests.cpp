@@ -297,3 +297,25 @@ TEST_F(ClipBatchPanelTest, prepareAllShowsItsProgressAndResultAndTheBannerShowsO
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->model().building() && !sheet->model().cutHasAI(); }, 20000));
     EXPECT_FALSE(panel->banner()->isVisibleTo(sheet.get()));
 }
+
+TEST_F(ClipBatchPanelTest, theAIEngineTakesEveryStillOfAStudioLane)
+{
+    StoredListing(store, project.id).set([](Project& p) {
+        p.walkthroughMode = false;
+        p.verticalWalkthrough = false;
+    });
+    auto sheet = open();
+    ASSERT_FALSE(sheet->model().cutHasAI());
+    menuAction(buttonIn<QToolButton>(panel->header(), QStringLiteral("Engines")), QStringLiteral("All AI Cinematic — Kling"))
+        ->trigger();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(stored().photos[i].clipEngine, MotionEngine::aiCinematic) << i;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->model().building() && sheet->model().cutHasAI(); }, 20000));
+    EXPECT_TRUE(panel->header()->context().cutHasAI);
+    QPushButton* fabricate = nullptr;
+    for (QPushButton* button : panel->footer()->findChildren<QPushButton*>())
+        if (button->text().startsWith(QStringLiteral("Fabricate All (2) ≈ $")))
+            fabricate = button;
+    ASSERT_NE(fabricate, nullptr);
+    EXPECT_TRUE(fabricate->isEnabled());
+}
