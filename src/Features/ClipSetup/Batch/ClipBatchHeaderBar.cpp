@@ -108,7 +108,7 @@ void ClipBatchHeaderBar::setContext(const Context& context)
     m_plan->setEnabled(context.canPlan && !context.planning);
     m_reuse->setVisible(context.anyReframeEligible);
 
-    const ClipBatchHeader::ReadyCount ready = ClipBatchHeader::readyCount(context.ready, context.units);
+    const ClipBatchHeader::ReadyCount ready = ClipBatchHeader::readyCount(context.ready, context.clipUnits);
     m_ready->setVisible(anyUnit && context.cutHasAI);
     m_ready->setText(ready.text);
     m_ready->setStyleSheet(ready.allReady ? QStringLiteral("color: #34c759;") : QString());

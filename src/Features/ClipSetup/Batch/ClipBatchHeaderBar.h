@@ -27,6 +27,9 @@ public:
         MotionEngine engine = MotionEngine::studioMotion;
         bool cutHasAI = false;
         int units = 0;
+        // The units that render a clip (AI and reuse), and how many of them are ready: a cut
+        // that mixes in locally drawn shots can still read all ready.
+        int clipUnits = 0;
         int ready = 0;
         bool anyReframeEligible = false;
         bool planning = false;

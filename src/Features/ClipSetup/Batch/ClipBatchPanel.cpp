@@ -19,6 +19,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <variant>
+
 ClipBatchPanel::ClipBatchPanel(ClipSetupSheet& sheet, StoredListing listing, Services services)
     : QObject(&sheet)
     , m_sheet(sheet)
@@ -151,6 +154,9 @@ void ClipBatchPanel::refresh()
     header.engine = laneEngine();
     header.cutHasAI = cutHasAI;
     header.units = units;
+    header.clipUnits = int(std::ranges::count_if(model.units(), [](const ClipUnit& unit) {
+        return !std::holds_alternative<ClipUnit::Studio>(unit.kind);
+    }));
     header.ready = model.readyCount(status);
     header.anyReframeEligible = model.eligibleReframeCount() > 0;
     header.planning = state.planning;

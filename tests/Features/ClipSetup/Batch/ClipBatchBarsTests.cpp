@@ -65,6 +65,7 @@ TEST(ClipBatchBarsTest, HeaderShowsTierAndCountOnlyForAICuts)
     ClipBatchHeaderBar::Context ai = studio;
     ai.cutHasAI = true;
     ai.engine = MotionEngine::aiCinematic;
+    ai.clipUnits = 3;
     ai.ready = 3;
     ai.canPlan = true;
     ai.tier = KlingQuality::pro;
@@ -72,6 +73,15 @@ TEST(ClipBatchBarsTest, HeaderShowsTierAndCountOnlyForAICuts)
     EXPECT_TRUE(batchShows(header, QStringLiteral("Pro · 1080p")));
     EXPECT_TRUE(batchShows(header, QStringLiteral("3/3 ready")));
     EXPECT_TRUE(matchesScreenshot(batchShot(header), batchShotPath("ClipBatchHeaderAI.png"), 64));
+
+    // A locally drawn shot renders no clip: a mixed cut whose one AI clip is in reads all ready.
+    ClipBatchHeaderBar::Context mixed = ai;
+    mixed.units = 3;
+    mixed.clipUnits = 1;
+    mixed.ready = 1;
+    header.setContext(mixed);
+    EXPECT_TRUE(batchShows(header, QStringLiteral("1/1 ready")));
+    header.setContext(ai);
 
     QSignalSpy tier(&header, &ClipBatchHeaderBar::tierChosen);
     for (QToolButton* button : header.findChildren<QToolButton*>())
