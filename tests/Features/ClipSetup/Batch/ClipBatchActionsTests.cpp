@@ -1,6 +1,7 @@
 #include "Features/ClipSetup/Batch/ClipBatchActions.h"
 
 #include "Features/ClipSetup/Batch/ClipBatchFooter.h"
+#include "Models/Listing/CameraMovePreset.h"
 #include "Models/Listing/Project.h"
 #include "Services/Composition/ClipQueue/ClipRenderQueue.h"
 #include "Services/VideoGenerator/KlingVideoGenerator.h"
@@ -46,7 +47,10 @@ protected:
         model.videoProviderOn = [this] { return videoOn; };
         model.videoKey = [this] { return videoKey; };
         model.balance = [this](const QString& key, std::stop_token stop) {
-            return KlingVideoGenerator::fetchBalance(key, video->hosts(), stop);
+            KlingVideoGenerator::Hosts hosts = video->hosts();
+            if (hostDown)
+                hosts.account = QUrl(QStringLiteral("http://127.0.0.1:1"));
+            return KlingVideoGenerator::fetchBalance(key, hosts, stop);
         };
         actions = std::make_unique<ClipBatchActions>(
             ClipBatchActions::Listing{[this]() -> const Project* { return present ? &listing : nullptr; },
@@ -77,6 +81,7 @@ protected:
     bool present = true;
     bool keyStored = true;
     bool videoOn = true;
+    bool hostDown = false;
     std::optional<QString> videoKey = QStringLiteral("fal-key");
     int writes = 0;
     std::unique_ptr<ClipBatchActions> actions;
@@ -99,6 +104,24 @@ TEST_F(ClipBatchActionsTest, APlanIsWrittenByIdAndBooksOneEstimate)
     EXPECT_TRUE(ledger.entries().first().isEstimate);
     EXPECT_EQ(rebuilt.count(), 1);
     EXPECT_FALSE(actions->state().planError);
+}
+
+TEST_F(ClipBatchActionsTest, AStudioLaneIsGivenCameraMovesAtEachLanesEnergy)
+{
+    listing.horizontalStyle.motionEnergy = MotionEnergy::calm;
+    listing.verticalStyle.motionEnergy = MotionEnergy::energetic;
+    language->setMessageReply(FakeLanguageModel::answer(
+        {QStringLiteral(R"({"moves":[{"index":0,"preset":"rise","subjectX":0.25,"hero":false}]})")}));
+    actions->planWithAI(RenderFormat::vertical9x16, MotionEngine::studioMotion);
+    ASSERT_TRUE(settled());
+    ASSERT_FALSE(actions->state().planError) << actions->state().planError->toStdString();
+    const ProjectPhoto& first = listing.photos[0];
+    EXPECT_EQ(first.motionStyle, MotionStyle::tiltUp);
+    EXPECT_EQ(first.horizontalMove, CameraMovePresets::move(CameraMovePreset::rise, 0.25, MotionEnergy::calm));
+    EXPECT_EQ(first.verticalMove, CameraMovePresets::move(CameraMovePreset::rise, 0.25, MotionEnergy::energetic));
+    EXPECT_EQ(first.clip.verticalCropCenterX, 0.25);  // off the 16:9 cut the crop follows the subject
+    ASSERT_EQ(ledger.entries().size(), 1);
+    EXPECT_EQ(ledger.entries().first().detail, QStringLiteral("Camera moves"));
 }
 
 TEST_F(ClipBatchActionsTest, AFailedOrRefusedPlanWritesAndBooksNothing)
@@ -162,6 +185,8 @@ TEST_F(ClipBatchActionsTest, CheckAndResumeByBalance)
         {"still empty", true, QStringLiteral("k"), FakeVideoQueue::balance(0.0099), false,
          QStringLiteral("still shows $0.0099"), 1},
         {"refused", true, QStringLiteral("k"), FakeVideoQueue::error(401), true, std::nullopt, 1},
+        {"no balance told", true, QStringLiteral("k"), FakeHttpServer::Reply{200, "{}"}, true, std::nullopt, 1},
+        {"host down", true, QStringLiteral("k"), std::nullopt, true, std::nullopt, 0},
     };
     for (const Case& c : cases) {
         auto generator = std::make_shared<FakeVideoGenerator>();
@@ -175,6 +200,8 @@ TEST_F(ClipBatchActionsTest, CheckAndResumeByBalance)
         ASSERT_TRUE(waitUntil([&] { return queue.outOfCredits(); })) << c.name;
 
         video = std::make_unique<FakeVideoQueue>(FakeVideoGenerator::clipBytes());
+        // A host that is down: nothing listens where the account is asked.
+        hostDown = !c.reply;
         videoOn = c.on;
         videoKey = c.key;
         if (c.reply)
