@@ -16,11 +16,6 @@ namespace {
 
 constexpr int stageFramePixels = 960;
 
-struct TrimDecodedFrame {
-    QImage image;
-    double seconds = 0;  // source time of the frame
-};
-
 // Two files at most are read at once: the source and its reversed copy, which ping-pong
 // alternates between.
 constexpr int kOpenReaders = 2;
@@ -69,6 +64,7 @@ TrimFramePlayer::~TrimFramePlayer()
 {
     m_probe.cancel();
     m_decode.cancel();
+    m_lookTask.cancel();
     m_build.cancel();
 }
 
@@ -77,6 +73,7 @@ void TrimFramePlayer::showSource(const QString& path)
     const bool sameFile = path == m_path;
     m_path = TrimClipPath::decodable(path) ? path : QString();
     m_edited.reset();
+    ++m_itemNumber;
     if (!sameFile) {
         m_sourceDuration = 0;
         const int number = ++m_sourceNumber;
@@ -132,6 +129,7 @@ void TrimFramePlayer::showPrepared()
         return;
     m_edited = m_prepared;
     m_path = m_prepared->sourcePath;
+    ++m_itemNumber;
     requestFrame();
 }
 
@@ -226,31 +224,65 @@ void TrimFramePlayer::requestFrame()
         }
     }
     const int number = m_requested;
-    const int lookNumber = m_lookNumber;
+    const int itemNumber = m_itemNumber;
     m_decode = Tasks::shared().run(
-        [decoder = m_decoder, path, request, look = m_look, item = m_edited](std::stop_token) {
-            TrimDecodedFrame decoded;
+        [decoder = m_decoder, path, request, item = m_edited, number, itemNumber](std::stop_token) {
+            StagedFrame decoded{number, itemNumber, {}, 0};
             if (auto frame = decoder->decode(path, request)) {
                 decoded.image = frame->first;
                 decoded.seconds = item ? item->sourceSeconds(path, frame->second) : frame->second;
             }
-            if (look && *look && !decoded.image.isNull())
-                decoded.image = (*look)(decoded.image, decoded.seconds);
             return decoded;
         },
-        this, [this, number, lookNumber](TrimDecodedFrame decoded) {
+        this, [this](StagedFrame decoded) {
             m_decoding = false;
-            // A frame made with a look since replaced is not shown; the redraw is on its way.
-            if (lookNumber != m_lookNumber)
-                m_wantsFrame = true;
-            else if (!decoded.image.isNull()) {
-                m_frame = decoded.image;
-                m_shownSource = decoded.seconds;
-                emit frameChanged(m_frame);
+            if (decoded.itemNumber == m_itemNumber) {
+                // A frame still waiting for the look is behind this one: it would only be shown
+                // to be replaced at once.
+                m_awaitingLook = std::move(decoded);
             }
+            // The next frame decodes while the look of this one runs.
             if (m_wantsFrame)
                 requestFrame();
-            else
-                finishSeeks(number);
+            runLookStage();
         });
+}
+
+void TrimFramePlayer::runLookStage()
+{
+    if (m_looking || !m_awaitingLook)
+        return;
+    StagedFrame staged = std::move(*m_awaitingLook);
+    m_awaitingLook.reset();
+    const int lookNumber = m_lookNumber;
+    if (!m_look || !*m_look || staged.image.isNull()) {
+        deliver(std::move(staged), lookNumber);
+        return;
+    }
+    m_looking = true;
+    m_lookTask = Tasks::shared().run(
+        [look = m_look, staged = std::move(staged)](std::stop_token) mutable {
+            staged.image = (*look)(staged.image, staged.seconds);
+            return staged;
+        },
+        this, [this, lookNumber](StagedFrame looked) {
+            m_looking = false;
+            deliver(std::move(looked), lookNumber);
+            runLookStage();
+        });
+}
+
+void TrimFramePlayer::deliver(StagedFrame staged, int lookNumber)
+{
+    // Frames of an item since replaced, or made with a look since replaced, are not shown: the
+    // frame asked for with the new one is on its way.
+    if (staged.itemNumber != m_itemNumber || lookNumber != m_lookNumber || staged.number < m_delivered)
+        return;
+    m_delivered = staged.number;
+    if (!staged.image.isNull()) {
+        m_frame = std::move(staged.image);
+        m_shownSource = staged.seconds;
+        emit frameChanged(m_frame);
+    }
+    finishSeeks(staged.number);
 }

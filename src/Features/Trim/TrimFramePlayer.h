@@ -19,7 +19,10 @@ class QTimer;
 // position at its rate (-8 to 8) by 1/30 s of play every tick of its own timer, so its time
 // never follows the wall clock. One reader per file stays open on the worker pool, one frame at
 // a time, the latest asked-for frame next, so forward play decodes on instead of seeking each
-// frame. A seek completes once the frame at its time is on show. Main thread.
+// frame. The look runs as a second stage on the pool, so the next frame decodes while the look
+// of the one before it runs; between the stages waits one frame at most, a newer one replacing
+// it. Frames of an item since replaced are never shown. A seek completes once the frame at its
+// time is on show. Main thread.
 class TrimFramePlayer : public QObject, public TrimPlayer {
     Q_OBJECT
 public:
@@ -61,7 +64,16 @@ signals:
 
 private:
     struct Decoder;
+    // A decoded frame on its way to the screen, with the request and item it was made for.
+    struct StagedFrame {
+        int number = 0;
+        int itemNumber = 0;
+        QImage image;
+        double seconds = 0;
+    };
     void requestFrame();
+    void runLookStage();
+    void deliver(StagedFrame staged, int lookNumber);
     void finishSeeks(int upTo);
 
     using Item = TrimPreviewComposition::Item;
@@ -83,10 +95,16 @@ private:
     bool m_decoding = false;
     bool m_wantsFrame = false;
     int m_requested = 0;
+    int m_delivered = 0;
+    // Bumped whenever another item goes on show; a frame made for an older one is dropped.
+    int m_itemNumber = 0;
+    std::optional<StagedFrame> m_awaitingLook;
+    bool m_looking = false;
     std::shared_ptr<const LookHook> m_look;
     int m_lookNumber = 0;
     QList<std::pair<int, std::function<void()>>> m_seekWaiters;
     int m_sourceNumber = 0;
     TaskHandle m_probe;
     TaskHandle m_decode;
+    TaskHandle m_lookTask;
 };

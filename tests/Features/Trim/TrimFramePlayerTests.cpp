@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <cmath>
 #include <thread>
 
@@ -208,6 +210,58 @@ TEST(TrimFramePlayerTest, aLookHookRedrawsTheFrameAndFramesOfAReplacedHookNeverS
     bench.player.setLookHook(marking(200, 0));
     EXPECT_TRUE(PlayerBench::until([&] { return shown.contains(200); }));
     EXPECT_FALSE(shown.contains(10));
+}
+
+// The look runs beside the next decode: play under a slow look still shows rising frames, a
+// frame of the item on show before a switch never shows after it, and a seek still completes on
+// its own frame.
+TEST(TrimFramePlayerTest, aSlowLookKeepsFramesInOrderAndNeverShowsAReplacedItem)
+{
+    PlayerBench bench;
+    TrimPreview::Spec window = bench.spec();
+    bool built = false;
+    bench.player.prepareEdited(window, [&](bool ok) { built = ok; });
+    ASSERT_TRUE(PlayerBench::until([&] { return built; }));
+    bench.seekAndShow(0);
+
+    // Shared with the hook, which may outlive this scope on a worker.
+    const auto looking = std::make_shared<std::atomic<int>>(0);
+    bench.player.setLookHook([looking](const QImage& frame, double) {
+        ++*looking;
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        return frame;
+    });
+    bench.waitForFrame();
+    QList<int> rising;
+    const QMetaObject::Connection counting = QObject::connect(
+        &bench.player, &TrimFramePlayer::frameChanged, [&](const QImage& f) { rising << shownIndex(f); });
+    bench.player.play(1);
+    for (int tick = 0; tick < 15; ++tick) {
+        bench.player.advance();
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 15)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    bench.player.pause();
+    bench.waitForFrame();
+    QObject::disconnect(counting);
+    ASSERT_GE(rising.size(), 2);
+    for (qsizetype i = 1; i < rising.size(); ++i)
+        EXPECT_GE(rising[i], rising[i - 1]) << i;
+
+    // A frame past the window is in the look when the window goes on show.
+    const int before = *looking;
+    bench.player.seek(3.6, {});
+    ASSERT_TRUE(PlayerBench::until([&] { return *looking > before; }));
+    QList<int> afterSwitch;
+    QObject::connect(&bench.player, &TrimFramePlayer::frameChanged, [&](const QImage& f) { afterSwitch << shownIndex(f); });
+    bench.player.showPrepared();
+    EXPECT_NEAR(bench.seekAndShow(0.5), 1.5, bench.frame);
+    ASSERT_FALSE(afterSwitch.isEmpty());
+    for (int index : afterSwitch)
+        EXPECT_LE(index * bench.frame, window.windowEnd + bench.frame) << index;
+    EXPECT_NEAR(bench.shownByPicture(), 1.5, bench.frame);
 }
 
 TEST(TrimLiveLookTest, anUntouchedSheetLeavesFramesAloneAndALookIsAppliedCappedInSize)
