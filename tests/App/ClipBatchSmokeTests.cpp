@@ -83,10 +83,7 @@ std::optional<AtSpiClient::Node> batchDialogWith(const DesktopSession& session, 
 
 }  // namespace
 
-// Disabled until the sheet's engine choice can be made from the desktop session: neither a real
-// click on "AI Cinematic — Kling" nor focus and Space there changes the still's engine (the
-// same choice made in the widget test does), so the run never reaches Fabricate All.
-TEST_F(ClipBatchSmokeTest, DISABLED_aClipFabricatedByTheVideoProviderIsExportedToTheChosenFolder)
+TEST_F(ClipBatchSmokeTest, aClipFabricatedByTheVideoProviderIsExportedToTheChosenFolder)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty()) {
         if (qEnvironmentVariable("CI") == QStringLiteral("true"))
@@ -100,6 +97,7 @@ TEST_F(ClipBatchSmokeTest, DISABLED_aClipFabricatedByTheVideoProviderIsExportedT
         settings->setString(KlingVideoGenerator::accountBaseKey, video.hosts().account.toString());
     }
     privateKeyring = true;
+    playsPreviews = true;  // the sheet plays its shot's preview film
     const QString shoot = shootFolder(QStringLiteral("Elm Shoot"), {"1 front.jpg"});
     const QString exportTo = home.filePath(QStringLiteral("Elm Clips"));
     ASSERT_TRUE(QDir().mkpath(exportTo));
@@ -126,34 +124,30 @@ TEST_F(ClipBatchSmokeTest, DISABLED_aClipFabricatedByTheVideoProviderIsExportedT
     ASSERT_TRUE(row) << "the listing is in the library";
     session->click(*row);
 
-    // The Ririv lane is the one whose cut holds the stills.
+    // The Cinema lane's clip work holds the still; the Ririv lane draws its stills on the device.
     session->activate();
     const auto bar = session->waitFor([&] { return bus.findNamed(session->window(), {}, QStringLiteral("Grid tabs")); });
     ASSERT_TRUE(bar);
-    const auto ririv = bus.find(*bar, [&](const AtSpiClient::Node& node) {
-        return bus.role(node) == QStringLiteral("page tab") && bus.name(node).startsWith(QStringLiteral("Ririv"));
+    const auto cinema = bus.find(*bar, [&](const AtSpiClient::Node& node) {
+        return bus.role(node) == QStringLiteral("page tab") && bus.name(node).startsWith(QStringLiteral("Cinema"));
     });
-    ASSERT_TRUE(ririv) << describe(*session, *bar).toStdString();
-    session->click(*ririv);
-    ASSERT_TRUE(session->waitUntil([&] { return chosenGridTab(*session).startsWith(QStringLiteral("Ririv")); }));
+    ASSERT_TRUE(cinema) << describe(*session, *bar).toStdString();
+    session->click(*cinema);
+    ASSERT_TRUE(session->waitUntil([&] { return chosenGridTab(*session).startsWith(QStringLiteral("Cinema")); }));
     waitForTiles(*session, 1);
     session->activate();
     bus.pressKeys(QStringLiteral("Ctrl+K"));
     // The still is put on the AI engine in the sheet's detail pane, once the pane shows its shot.
-    ASSERT_TRUE(session->waitForNamed(QStringLiteral("filler"), QStringLiteral("9:16 crop"), std::chrono::seconds(60)));
     const auto ai = session->waitFor(
         [&] { return batchNodeStarting(*session, QStringLiteral("check box"), QStringLiteral("AI Cinematic — Kling")); },
         std::chrono::seconds(60));
     ASSERT_TRUE(ai) << describeBatch(*session).toStdString();
-    session->click(*ai);
+    // The engine row may lie below the detail pane's fold, so the choice is made by its Toggle action.
+    ASSERT_TRUE(bus.doAction(*ai, QStringLiteral("Toggle")));
     const auto aiChosen = [&] {
         const auto box = batchNodeStarting(*session, QStringLiteral("check box"), QStringLiteral("AI Cinematic — Kling"));
         return box && bus.hasState(*box, AtSpiClient::stateChecked);
     };
-    if (!session->waitUntil(aiChosen, std::chrono::seconds(3))) {
-        ASSERT_TRUE(bus.doAction(*ai, QStringLiteral("SetFocus")));
-        bus.pressKeys(QStringLiteral("space"));
-    }
     ASSERT_TRUE(session->waitUntil(aiChosen)) << describeBatch(*session).toStdString();
 
     const auto fabricate = session->waitFor([&]() -> std::optional<AtSpiClient::Node> {

@@ -16,6 +16,7 @@
 #include "Models/Listing/CameraMovePreset.h"
 #include "Models/Listing/Project.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -479,14 +480,18 @@ QWidget* ClipSetupSheet::engineRow(int photoIndex, bool aiShown)
     layout->setSpacing(0);
     layout->addWidget(detailText(QStringLiteral("Engine"), SheetFonts::Style::body, 1, row));
     layout->addStretch(1);
+    // An exclusive pair answering toggled: a click, a key or an assistive tool's Toggle all land
+    // here, and a press on the engine already shown changes nothing.
+    auto* group = new QButtonGroup(row);
+    group->setExclusive(true);
     const auto choice = [&](const QString& text, MotionEngine engine, bool shown) {
         auto* button = detailButton(text, row);
         button->setCheckable(true);
         button->setChecked(shown);
-        connect(button, &QPushButton::clicked, this, [this, photoIndex, engine, shown] {
-            if (shown)
-                return;
-            editShot(photoIndex, [engine](ProjectPhoto& photo) { photo.clipEngine = engine; });
+        group->addButton(button);
+        connect(button, &QPushButton::toggled, this, [this, photoIndex, engine](bool on) {
+            if (on)
+                editShot(photoIndex, [engine](ProjectPhoto& photo) { photo.clipEngine = engine; });
         });
         layout->addWidget(button);
     };
@@ -623,7 +628,8 @@ QWidget* ClipSetupSheet::studioParams(const ClipUnit& unit, int photoIndex, QVBo
                                    TextTone::secondary, form));
         return form;
     }
-    rows->addWidget(engineRow(photoIndex, false));
+    if (laneHasClipEngine(m_model.format()))
+        rows->addWidget(engineRow(photoIndex, false));
     auto* moveButton = detailButton(enumLabel(shot.motionStyle), form);
     moveButton->setObjectName(QStringLiteral("cameraMoveMenu"));
     auto* menu = new QMenu(moveButton);

@@ -9,8 +9,7 @@ namespace {
 // The montage and the teaser are cut from the studio's own motion only.
 bool hasNoEngine(RenderFormat format)
 {
-    const RenderFormatLane lane = laneOf(format);
-    return lane == RenderFormatLane::ririv || lane == RenderFormatLane::ping;
+    return !laneHasClipEngine(format);
 }
 
 bool isStill(const ProjectPhoto& item)

@@ -12,6 +12,12 @@ RenderFormatLane laneOf(RenderFormat format)
     return RenderFormatLane::horizontal;
 }
 
+bool laneHasClipEngine(RenderFormat format)
+{
+    const RenderFormatLane lane = laneOf(format);
+    return lane != RenderFormatLane::ririv && lane != RenderFormatLane::ping;
+}
+
 QString aiRatio(RenderFormat format)
 {
     return format == RenderFormat::horizontal16x9 ? QStringLiteral("1280:720") : QStringLiteral("720:1280");

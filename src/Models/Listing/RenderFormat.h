@@ -35,6 +35,10 @@ struct EnumTraits<RenderFormatLane> {
 // 4:5 has no lane of its own: it shares everything of the vertical lane with 9:16.
 RenderFormatLane laneOf(RenderFormat format);
 
+// The beat montage and the text teaser draw every still on the device: their lanes have no
+// clip engine to choose, whatever a still asks for.
+bool laneHasClipEngine(RenderFormat format);
+
 // The aspect ratio asked of the image-to-video service for this format's AI clips.
 QString aiRatio(RenderFormat format);
 

@@ -18,6 +18,7 @@
 #include "support/TempAppRoot.h"
 #include "support/WidgetShot.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -395,6 +396,46 @@ TEST_F(ClipSetupSheetTest, arrowsStepAndReturnMovesOnFromAStudioShot)
     EXPECT_EQ(sheet->clipList()->currentRow(), 1);
     EXPECT_EQ(sheet->result(), 0);  // Return never closes the sheet
     EXPECT_TRUE(sheet->isVisible());
+}
+
+// The engine pair is exclusive and answers toggled, so an assistive tool's Toggle switches the
+// shot as a click does, and a press on the engine already shown writes nothing; a lane without
+// a clip engine shows no pair.
+TEST_F(ClipSetupSheetTest, theEnginePairSwitchesTheShotByClickOrAssistiveToggle)
+{
+    auto sheet = open(RenderFormat::horizontal16x9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet); }, 20000));
+    const auto engineButton = [&](const QString& text) -> QPushButton* {
+        for (QPushButton* button : sheet->detailPane()->findChildren<QPushButton*>())
+            if (button->text() == text && button->isCheckable())
+                return button;
+        return nullptr;
+    };
+    const QString studio = QStringLiteral("Zivado Veziva — free");
+    const QString ai = QStringLiteral("AI Cinematic — Kling");
+    ASSERT_TRUE(engineButton(studio) && engineButton(ai));
+    EXPECT_TRUE(engineButton(studio)->isChecked());
+
+    engineButton(studio)->click();
+    EXPECT_FALSE(stored().photos[0].clipEngine.has_value()) << "the engine shown already is not written";
+    EXPECT_TRUE(engineButton(studio)->isChecked());
+
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(engineButton(ai));
+    ASSERT_TRUE(access && access->actionInterface());
+    access->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(stored().photos[0].clipEngine, MotionEngine::aiCinematic);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet) && engineButton(studio) && !engineButton(studio)->isChecked(); }, 20000));
+    engineButton(studio)->click();
+    EXPECT_EQ(stored().photos[0].clipEngine, MotionEngine::studioMotion);
+    sheet.reset();
+
+    // The beat montage draws every still on the device: its sheet offers no engine to choose.
+    auto ririv = open(RenderFormat::ririv9x16);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*ririv); }, 20000));
+    ASSERT_FALSE(ririv->model().units().isEmpty());
+    for (QPushButton* button : ririv->detailPane()->findChildren<QPushButton*>())
+        EXPECT_NE(button->text(), ai);
 }
 
 TEST_F(ClipSetupSheetTest, mixedRowsAndARenderingBadgeLookAsCommitted)
