@@ -2,6 +2,7 @@
 #include "Services/Keychain/KeychainStore.h"
 #include "Services/VideoGenerator/KlingBackend.h"
 
+#include "Keychain/RawKeyring.h"
 
 #include <qt6keychain/keychain.h>
 
@@ -12,50 +13,10 @@
 
 namespace {
 
-const QString kAccount = KeychainStore::account(KeychainStore::Provider::fal);
-
-// Raw access to either service, past the store's trimming and checks, to seed and inspect items.
-struct RawItem {
-    QKeychain::Error error;
-    QByteArray data;
-};
-
-// Raw jobs, like the store's, run on the keyring thread.
-RawItem rawRead(const char* service, const QString& account = kAccount)
-{
-    RawItem item;
-    KeychainStore::runOnKeyringThread([&] {
-        QKeychain::ReadPasswordJob job(QString::fromLatin1(service));
-        job.setKey(account);
-        KeychainStore::runToEnd(job);
-        item = {job.error(), job.binaryData()};
-    });
-    return item;
-}
-
-void rawWrite(const char* service, const QByteArray& data, const QString& account = kAccount)
-{
-    QKeychain::Error error = QKeychain::OtherError;
-    QString message;
-    KeychainStore::runOnKeyringThread([&] {
-        QKeychain::WritePasswordJob job(QString::fromLatin1(service));
-        job.setKey(account);
-        job.setBinaryData(data);
-        KeychainStore::runToEnd(job);
-        error = job.error();
-        message = job.errorString();
-    });
-    ASSERT_EQ(error, QKeychain::NoError) << message.toStdString();
-}
-
-void rawDelete(const char* service, const QString& account)
-{
-    KeychainStore::runOnKeyringThread([&] {
-        QKeychain::DeletePasswordJob job(QString::fromLatin1(service));
-        job.setKey(account);
-        KeychainStore::runToEnd(job);
-    });
-}
+using RawKeyring::kAccount;
+using RawKeyring::rawDelete;
+using RawKeyring::rawRead;
+using RawKeyring::rawWrite;
 
 // Runs only inside the private keyring session the harness starts (so it never touches the
 // user's own keyring), and skips with the reason when that keyring cannot be reached (fails in CI).

@@ -198,6 +198,8 @@ TEST_F(ClipBatchActionsTest, CheckAndResumeByBalance)
         unit.kind = ClipUnit::KlingBRoll{listing.photos[0].path, BRollMove::pushIn, 5, false, 0.5};
         queue.enqueue(unit);
         ASSERT_TRUE(waitUntil([&] { return queue.outOfCredits(); })) << c.name;
+        // A resumed queue's next call waits here, so it cannot pause again before it is read.
+        generator->closeGate();
 
         video = std::make_unique<FakeVideoQueue>(FakeVideoGenerator::clipBytes());
         // A host that is down: nothing listens where the account is asked.
@@ -210,6 +212,8 @@ TEST_F(ClipBatchActionsTest, CheckAndResumeByBalance)
         ASSERT_TRUE(settled()) << c.name;
         EXPECT_EQ(video->server().count(FakeVideoQueue::balancePath), c.requests) << c.name;
         EXPECT_EQ(!queue.outOfCredits(), c.resumes) << c.name;
+        if (c.resumes)
+            EXPECT_TRUE(generator->waitForCalls(2)) << c.name << ": the waiting clip is asked for again";
         if (c.note) {
             EXPECT_TRUE(actions->state().creditNote && actions->state().creditNote->contains(*c.note)) << c.name;
         } else {
