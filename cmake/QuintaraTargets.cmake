@@ -144,20 +144,23 @@ function(quintara_test_program name)
     ${PROJECT_SOURCE_DIR}/tests/support/main/SanitizerOptions.cpp)
   # The checkout's absolute paths are defined only on the files that use them: ccache hashes
   # every -D of a file built with a PCH, so a define naming the checkout on the whole program
-  # would make every test file miss the cache in another folder. (`make test` configures
-  # before it builds, so a file that starts using one is seen.) Those files, and any that need
-  # moc, are built alone; the rest in batches.
+  # would make every test file miss the cache in another folder. The fixtures' folder is known
+  # to support/TestFixtures.cpp alone; the leak checker's suppressions to the program's main.
+  # (`make test` configures before it builds, so a file that starts using one is seen.) Those
+  # files, and any that need moc, are built alone; so are the files that read fixtures, which
+  # once carried the folder themselves: batching them would shuffle every batch after them and
+  # with it the file-local helper names each batch must keep apart. The rest go in batches.
   set(alone)
   set(batched)
   foreach(source IN LISTS sources mains)
-    file(STRINGS ${source} uses REGEX "QUINTARA_(TEST_FIXTURES|LSAN_SUPPRESSIONS)")
+    file(STRINGS ${source} uses REGEX "QUINTARA_LSAN_SUPPRESSIONS")
+    file(STRINGS ${source} fixtures REGEX "TestFixtures::path")
     file(STRINGS ${source} qobject REGEX "Q_OBJECT|Q_GADGET")
     if(uses)
       set_property(SOURCE ${source} PROPERTY COMPILE_DEFINITIONS
-        QUINTARA_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
         QUINTARA_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
     endif()
-    if(uses OR qobject OR source IN_LIST mains)
+    if(uses OR fixtures OR qobject OR source IN_LIST mains)
       list(APPEND alone ${source})
     else()
       list(APPEND batched ${source})

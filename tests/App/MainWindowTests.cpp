@@ -10,6 +10,7 @@
 #include "support/HolidayScope.h"
 #include "support/ScreenshotMatch.h"
 #include "support/TempAppRoot.h"
+#include "support/TestFixtures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -230,7 +231,7 @@ namespace {
     window.show();
     window.selectListing(listing);
     return matchesScreenshot(window.grab().toImage(),
-                             QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../App/screenshots/") +
+                             QDir::cleanPath(TestFixtures::path(QStringLiteral("/../App/screenshots/")) +
                                              QString::fromLatin1(reference)));
 }
 

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "ProgramRun.h"
+#include "support/TestFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -201,7 +202,7 @@ TEST_F(GlyphSheetFlag, writesTheContactIconSheetThatMatchesTheCommittedProof)
     const QString sheet = ran.lines[0].mid(prefix.size());
     EXPECT_TRUE(sheet.startsWith(temporary(QString()))) << ran.shown;
     const double difference =
-        proofDifference(QImage(sheet), QImage(QStringLiteral(QUINTARA_TEST_FIXTURES "/proofs/quintara-glyphs.png")));
+        proofDifference(QImage(sheet), QImage(TestFixtures::path(QStringLiteral("/proofs/quintara-glyphs.png"))));
     EXPECT_GE(difference, 0) << "the sheet is missing or of another size";
     EXPECT_LT(difference, 2.0);
 }
@@ -248,7 +249,7 @@ protected:
         const std::shared_ptr<Defaults> defaults =
             Defaults::atFile(home.filePath(QStringLiteral("XDG_CONFIG_HOME/Quintara/defaults.json")));
         defaults->setString(ModelDepthEstimator::modelPathKey,
-                            QStringLiteral(QUINTARA_TEST_FIXTURES "/depth/tiny-depth.onnx"));
+                            TestFixtures::path(QStringLiteral("/depth/tiny-depth.onnx")));
     }
 
     QString samplePhoto()
@@ -303,7 +304,7 @@ TEST_F(BadgeProofsRenderFlag, writesEveryProofIntoThePrivateBaseAndTheStillsMatc
         EXPECT_EQ(proof.size(), i == 1 ? QSize(1080, 1920) : QSize(1920, 1080)) << path.toStdString();
         if (i < 2) {
             const QString committed =
-                QStringLiteral(QUINTARA_TEST_FIXTURES "/proofs/quintara-badge-") + expected[i] + QStringLiteral(".png");
+                TestFixtures::path(QStringLiteral("/proofs/quintara-badge-")) + expected[i] + QStringLiteral(".png");
             const double difference = proofDifference(proof, QImage(committed));
             EXPECT_GE(difference, 0) << committed.toStdString();
             EXPECT_LT(difference, 2.0) << committed.toStdString();
@@ -345,7 +346,7 @@ TEST_F(CoverProofsFlag, writesEveryCoverProofAndTheIconsThatMatchTheCommittedOne
     EXPECT_EQ(qAlpha(favicon.pixel(512, 2)), 255) << "the full-bleed icon fills its square";
     const QImage preview(folder.filePath(QStringLiteral("appicon-preview-512.png")));
     const double difference =
-        proofDifference(preview, QImage(QStringLiteral(QUINTARA_TEST_FIXTURES "/proofs/appicon-preview-512.png")));
+        proofDifference(preview, QImage(TestFixtures::path(QStringLiteral("/proofs/appicon-preview-512.png"))));
     EXPECT_GE(difference, 0);
     EXPECT_LT(difference, 2.0);
 }

@@ -4,6 +4,7 @@
 #include "Features/AgentVeyla/AgentVeylaPanel.h"
 #include "Services/Assistant/AgentVeylaKB.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ protected:
     {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
-        const QString folder = QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/");
+        const QString folder = TestFixtures::path(QStringLiteral("/../Features/screenshots/"));
         return matchesScreenshot(widgetShot(shown, QColor(30, 30, 30)), QDir::cleanPath(folder + name), 64);
     }
     bool settled()

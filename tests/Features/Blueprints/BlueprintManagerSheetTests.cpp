@@ -7,6 +7,7 @@
 #include "support/ScreenshotMatch.h"
 #include "support/StoreFixtures.h"
 #include "support/TempAppRoot.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QCheckBox>
@@ -247,7 +248,6 @@ TEST_F(BlueprintSheetTest, TheSheetLooksAsCommitted)
     auto sheet = open();
     QCoreApplication::processEvents();
     EXPECT_TRUE(matchesScreenshot(widgetShot(*sheet, QColor(30, 30, 30)),
-                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES
-                                                                 "/../Features/screenshots/BlueprintManager.png")),
+                                  QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/BlueprintManager.png"))),
                                   64));
 }

@@ -5,6 +5,7 @@
 #include "Features/Branding/BrandPreviewImage.h"
 #include "Features/Shared/ProfilePicker.h"
 #include "Features/Branding/BrandEditorFixture.h"
+#include "support/TestFixtures.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -209,7 +210,7 @@ TEST_F(AgentEditorTest, TheHeadshotTakesPngJpegAndHeicAndTheGuidelinesCopyThePro
 
 TEST_F(AgentEditorTest, LooksAsCommitted)
 {
-    EXPECT_TRUE(looksAsCommitted(editor(), {900, 1300}, QUINTARA_TEST_FIXTURES "/../Features/screenshots/AgentEditor.png"));
+    EXPECT_TRUE(looksAsCommitted(editor(), {900, 1300}, TestFixtures::path(QStringLiteral("/../Features/screenshots/AgentEditor.png"))));
 }
 
 }  // namespace AgentProfileEditorTestsCases

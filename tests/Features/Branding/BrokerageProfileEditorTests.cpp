@@ -11,6 +11,7 @@
 #include "Support/AppPaths.h"
 #include "support/ScreenshotMatch.h"
 #include "support/TempAppRoot.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QApplication>
@@ -344,14 +345,12 @@ TEST_F(BrokerageEditorTest, AClickOnAPreviewOpensTheInspectorAndTheEditorLooksAs
     EXPECT_TRUE(inspector->isVisible());
     EXPECT_TRUE(inspector->isLooping()) << "it opens animating";
     EXPECT_TRUE(matchesScreenshot(widgetShot(*inspector, QColor(30, 30, 30)),
-                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES
-                                                                 "/../Features/screenshots/BrandCardInspector.png"))));
+                                  QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/BrandCardInspector.png")))));
     inspector->close();
     QApplication::setActiveWindow(&editor());
     QCoreApplication::processEvents();
     EXPECT_TRUE(matchesScreenshot(widgetShot(editor(), QColor(30, 30, 30)),
-                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES
-                                                                 "/../Features/screenshots/BrokerageEditor.png"))));
+                                  QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/BrokerageEditor.png")))));
 }
 
 }  // namespace BrokerageProfileEditorTestsCases

@@ -5,6 +5,7 @@
 #include "Features/Branding/NationalBrandEditor.h"
 #include "Features/Branding/TeamProfileEditor.h"
 #include "support/FakeClock.h"
+#include "support/TestFixtures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,7 +54,7 @@ TEST_F(ReferenceEditorsTest, TheTeamEditorTitlesSortsBrokeragesAndWritesColoursA
     EXPECT_EQ(store.teamProfiles().first().about, " ");
     fieldOf<QPlainTextEdit>(form, "About the team's brand & voice")->setPlainText("");
     EXPECT_EQ(store.teamProfiles().first().about, std::nullopt);
-    EXPECT_TRUE(looksAsCommitted(editor, {520, 760}, QUINTARA_TEST_FIXTURES "/../Features/screenshots/TeamEditor.png"));
+    EXPECT_TRUE(looksAsCommitted(editor, {520, 760}, TestFixtures::path(QStringLiteral("/../Features/screenshots/TeamEditor.png"))));
 }
 
 TEST_F(ReferenceEditorsTest, TheNationalBrandEditorKeepsTextsAsTypedListsPresentAndLogosInASet)
@@ -91,7 +92,7 @@ TEST_F(ReferenceEditorsTest, TheNationalBrandEditorKeepsTextsAsTypedListsPresent
     ASSERT_TRUE(stored().logos && stored().logos->square);
     square->clearButton()->click();
     EXPECT_EQ(stored().logos, (LogoSet{std::nullopt, std::nullopt, FileRef{"/kept/reversed.png", std::nullopt, std::nullopt}}));
-    EXPECT_TRUE(looksAsCommitted(editor, {520, 1500}, QUINTARA_TEST_FIXTURES "/../Features/screenshots/NationalBrandEditor.png"));
+    EXPECT_TRUE(looksAsCommitted(editor, {520, 1500}, TestFixtures::path(QStringLiteral("/../Features/screenshots/NationalBrandEditor.png"))));
 }
 
 TEST_F(ReferenceEditorsTest, TheComplianceEditorKeepsHiddenReachTextsEditsDisclosuresByIdAndDatesReviews)
@@ -144,7 +145,7 @@ TEST_F(ReferenceEditorsTest, TheComplianceEditorKeepsHiddenReachTextsEditsDisclo
     EXPECT_EQ(stored().sourceURLs, (QList<QString>{"a.example", "b.example"}));
     fieldOf<QPlainTextEdit>(form, "Source URLs")->setPlainText(" , ,");
     EXPECT_EQ(stored().sourceURLs, QList<QString>{});
-    EXPECT_TRUE(looksAsCommitted(editor, {560, 1900}, QUINTARA_TEST_FIXTURES "/../Features/screenshots/ComplianceBodyEditor.png"));
+    EXPECT_TRUE(looksAsCommitted(editor, {560, 1900}, TestFixtures::path(QStringLiteral("/../Features/screenshots/ComplianceBodyEditor.png"))));
 }
 
 }  // namespace ReferenceEditorsTestsCases

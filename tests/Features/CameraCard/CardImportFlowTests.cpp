@@ -9,6 +9,7 @@
 #include "support/ListingStoreFixture.h"
 #include "support/MediaFixtures.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 
 #include <QAction>
 #include <QFile>
@@ -327,7 +328,7 @@ TEST_F(CardImportFlowTest, theBoardLooksAsCommitted)
     EXPECT_EQ(sheet.sections().size(), 2);
     EXPECT_EQ(sheet.importTitle(), "Import into 2 Listings");
     EXPECT_TRUE(matchesScreenshot(sheet.grab().toImage(),
-                                  QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/CardBoard.png")));
+                                  TestFixtures::path(QStringLiteral("/../Features/screenshots/CardBoard.png"))));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "support/HolidayScope.h"
 #include "support/MediaFixtures.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QCoreApplication>
@@ -49,7 +50,7 @@ protected:
             QCoreApplication::processEvents();
         }
         return matchesScreenshot(widgetShot(view, QColor(30, 30, 30)),
-                                 QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/")
+                                 QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/"))
                                                  + QString::fromLatin1(reference)));
     }
     const Project& stored() const { return store.projects().first(); }

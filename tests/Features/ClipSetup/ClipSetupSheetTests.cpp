@@ -16,6 +16,7 @@
 #include "support/ScreenshotMatch.h"
 #include "support/SpendFixtures.h"
 #include "support/TempAppRoot.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QAccessible>
@@ -463,8 +464,7 @@ TEST_F(ClipSetupSheetTest, mixedRowsAndARenderingBadgeLookAsCommitted)
     ASSERT_TRUE(QTest::qWaitFor(settled, 10000));
     QCoreApplication::processEvents();
     EXPECT_TRUE(matchesScreenshot(widgetShot(*sheet, QColor(30, 30, 30)),
-                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES
-                                                                 "/../Features/screenshots/ClipSetupRendering.png")),
+                                  QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/ClipSetupRendering.png"))),
                                   64));
     generator->openGate();
 }
@@ -480,7 +480,7 @@ QImage previewShot(ClipSetupSheet& sheet)
 
 QString badgeReference(const char* name)
 {
-    return QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") + QString::fromUtf8(name) +
+    return QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/")) + QString::fromUtf8(name) +
                            QStringLiteral(".png"));
 }
 

@@ -6,6 +6,7 @@
 #include "support/FakeClock.h"
 #include "support/MediaFixtures.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QDir>
@@ -207,7 +208,7 @@ TEST_F(CoversTabTest, LooksAsItsReferencesWithoutAndWithThreeHeroes)
     const auto shot = [&](const char* reference) {
         QCoreApplication::processEvents();
         return matchesScreenshot(widgetShot(*tab, QColor(236, 236, 236)),
-                                 QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") +
+                                 QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/")) +
                                                  QString::fromLatin1(reference)),
                                  64);
     };

@@ -5,6 +5,7 @@
 #include "support/AudioFixtures.h"
 #include "support/HolidayScope.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,7 @@ protected:
         s.resize(640, s.sizeHint().height());
         QCoreApplication::processEvents();
         return matchesScreenshot(widgetShot(s, QColor(30, 30, 30)),
-                                 QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") +
+                                 QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/")) +
                                                  QString::fromLatin1(reference)));
     }
 

@@ -6,6 +6,7 @@
 #include "Features/Inspector/InspectorPanelFixture.h"
 #include "support/HolidayScope.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QCoreApplication>
@@ -30,7 +31,7 @@ protected:
     {
         QCoreApplication::processEvents();
         return matchesScreenshot(widgetShot(widget, QColor(30, 30, 30)),
-                                 QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") +
+                                 QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/")) +
                                                  QString::fromLatin1(reference)));
     }
 

@@ -12,6 +12,7 @@
 #include "support/ListingStoreFixture.h"
 #include "support/ScreenshotMatch.h"
 #include "support/SpendFixtures.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ using SpendFixtures::utc;
 
 QString reference(const char* name)
 {
-    return QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/")
+    return QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/"))
                            + QString::fromUtf8(name));
 }
 

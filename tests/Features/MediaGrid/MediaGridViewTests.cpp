@@ -15,6 +15,7 @@
 #include "support/LaneFixtures.h"
 #include "support/ScreenshotMatch.h"
 #include "support/TempAppRoot.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QCoreApplication>
@@ -353,7 +354,7 @@ TEST_F(MediaGridViewTest, InventoryInZoneSectionsLooksAsItsReferencePicture)
     grid->resize(900, 640);
     settle();
     EXPECT_TRUE(matchesScreenshot(widgetShot(*grid, QColor(30, 30, 30)),
-                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") +
+                                  QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/")) +
                                                   QStringLiteral("GridInventoryZones.png"))));
 }
 
@@ -364,6 +365,6 @@ TEST_F(MediaGridViewTest, RirivGridLooksAsItsReferencePicture)
     grid->resize(900, 520);
     settle();
     EXPECT_TRUE(matchesScreenshot(widgetShot(*grid, QColor(30, 30, 30)),
-                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") +
+                                  QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/")) +
                                                   QStringLiteral("GridRiriv.png"))));
 }

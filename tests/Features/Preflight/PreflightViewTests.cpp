@@ -10,6 +10,7 @@
 #include "support/FakeLanguageModel.h"
 #include "support/ScreenshotMatch.h"
 #include "support/TempAppRoot.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QDir>
@@ -301,7 +302,6 @@ TEST_F(PreflightViewTest, TheSheetLooksAsCommitted)
     waitForReview(*view);
     QCoreApplication::processEvents();
     EXPECT_TRUE(matchesScreenshot(widgetShot(*view, QColor(30, 30, 30)),
-                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES
-                                                                 "/../Features/screenshots/PreflightReview.png")),
+                                  QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/PreflightReview.png"))),
                                   64));
 }

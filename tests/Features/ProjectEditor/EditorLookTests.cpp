@@ -3,6 +3,7 @@
 #include "Platform/Tasks.h"
 #include "support/HolidayScope.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,7 @@ protected:
             QCoreApplication::processEvents();
         }
         return matchesScreenshot(widgetShot(*editor, QColor(30, 30, 30)),
-                                 QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") +
+                                 QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/")) +
                                                  QString::fromLatin1(reference)));
     }
 

@@ -4,6 +4,7 @@
 #include "Features/ProjectEditor/PrepareAll.h"
 #include "Features/Shell/AppStyle.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QDir>
@@ -162,6 +163,6 @@ TEST_F(FactoryPrepareTest, thePanelWithTallyRowsLooksAsItsReferencePicture)
     settleCount();
     QCoreApplication::processEvents();
     EXPECT_TRUE(matchesScreenshot(widgetShot(*panel, QColor(30, 30, 30)),
-                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") +
+                                  QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/")) +
                                                   QStringLiteral("FactoryPrepareTally.png"))));
 }

@@ -8,6 +8,7 @@
 #include "support/MediaFixtures.h"
 #include "support/ScreenshotMatch.h"
 #include "support/StoreFixtures.h"
+#include "support/TestFixtures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -223,7 +224,7 @@ TEST_F(NewListingSheetTest, looksAsItsReferencePicture)
     open->addressField()->pick(QStringLiteral("12 Oak Lane"), QStringLiteral("Springfield, IL, United States"));
     open->agentPicker()->setCurrentIndex(1);
     EXPECT_TRUE(matchesScreenshot(open->grab().toImage(),
-                                  QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/NewListingSheet.png")));
+                                  TestFixtures::path(QStringLiteral("/../Features/screenshots/NewListingSheet.png"))));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "support/HolidayScope.h"
 #include "support/LibraryViewFixture.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QDir>
@@ -243,8 +244,7 @@ TEST_F(ProjectLibraryViewTest, looksAsItsReferencePicture)
     view->setSelectedListing(b.id);
     QTest::qWait(0);
     EXPECT_TRUE(matchesScreenshot(widgetShot(*view, Qt::black),
-                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/"
-                                                                 "ListingsSidebar.png"))));
+                                  QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/ListingsSidebar.png")))));
 }
 
 TEST_F(ProjectLibraryViewTest, theMenuCommandsOpenTheNewListingSheetAndTheCardImport)

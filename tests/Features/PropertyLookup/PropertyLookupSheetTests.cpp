@@ -6,6 +6,7 @@
 #include "support/ScreenshotMatch.h"
 #include "support/StoreFixtures.h"
 #include "support/TempAppRoot.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QDir>
@@ -147,7 +148,6 @@ TEST_F(PropertyLookupTest, TheSheetLooksAsCommitted)
     sheet->resize(1040, 640);
     QCoreApplication::processEvents();
     EXPECT_TRUE(matchesScreenshot(widgetShot(*sheet, QColor(30, 30, 30)),
-                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES
-                                                                 "/../Features/screenshots/PropertyLookup.png")),
+                                  QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/PropertyLookup.png"))),
                                   64));
 }

@@ -6,6 +6,7 @@
 #include "Features/Shell/AppStyle.h"
 #include "support/FakeClock.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ GlyphArtist badgeArtist()
 
 QString canvasShot(const QString& name)
 {
-    return QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") + name);
+    return QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/")) + name);
 }
 
 class ReferenceCanvasTest : public ::testing::Test {

@@ -15,6 +15,7 @@
 #include "support/HolidayScope.h"
 #include "support/ScreenshotMatch.h"
 #include "support/StoreFixtures.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include "QuietCoordinator.h"
@@ -381,7 +382,7 @@ TEST_F(RenderSheetTest, theSheetAndItsShotListLookAsCommitted)
     RenderSheet& shown = open();
     shown.resize(720, 760);
     QCoreApplication::processEvents();
-    const QString folder = QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/");
+    const QString folder = TestFixtures::path(QStringLiteral("/../Features/screenshots/"));
     // The output path depends on the temporary home; the picture shows a fixed one.
     shown.findChild<QLabel*>(QStringLiteral("outputPath"))->setText(QStringLiteral("~/Videos/Quintara"));
     EXPECT_TRUE(matchesScreenshot(widgetShot(shown, QColor(30, 30, 30)), QDir::cleanPath(folder + QStringLiteral("RenderSheet.png")), 64));

@@ -14,6 +14,7 @@
 #include "support/ScreenshotMatch.h"
 #include "support/StoreFixtures.h"
 #include "support/TempAppRoot.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QClipboard>
@@ -121,7 +122,7 @@ protected:
         sidebar.resize(280, bar->height());
         QCoreApplication::processEvents();
         return matchesScreenshot(widgetShot(*bar, QColor(0, 0, 0)),
-                                 QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/")
+                                 QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/"))
                                                  + QString::fromLatin1(reference)),
                                  64);
     }

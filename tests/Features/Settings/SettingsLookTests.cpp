@@ -6,6 +6,7 @@
 #include "Features/Settings/YouTab.h"
 #include "support/ScreenshotMatch.h"
 #include "support/StoreFixtures.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ protected:
     {
         QCoreApplication::processEvents();
         return matchesScreenshot(widgetShot(widget, QColor(30, 30, 30)),
-                                 QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/")
+                                 QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/"))
                                                  + QString::fromLatin1(reference)));
     }
 

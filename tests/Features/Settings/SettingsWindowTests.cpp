@@ -5,6 +5,7 @@
 #include "Features/Settings/OnboardingSheet.h"
 #include "Features/Settings/SettingsFixture.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QLineEdit>
@@ -19,7 +20,7 @@ const QColor kWindow(30, 30, 30);
 
 QString reference(const char* name)
 {
-    return QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") + QString::fromUtf8(name));
+    return QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/")) + QString::fromUtf8(name));
 }
 
 class SettingsWindowTest : public SettingsFixture {

@@ -3,6 +3,7 @@
 #include "Features/Shell/AppStyle.h"
 #include "support/FakeGeocoder.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QDir>
@@ -210,8 +211,7 @@ TEST_F(AddressCompletionTest, TheSuggestionBoxLooksAsCommitted)
     typeAndSettle(QStringLiteral("12 Oak"));
     ASSERT_TRUE(field->isShowingSuggestions());
     EXPECT_TRUE(matchesScreenshot(widgetShot(*field->suggestionBox(), QColor(30, 30, 30)),
-                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES
-                                                                 "/../Features/screenshots/AddressSuggestions.png")),
+                                  QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/AddressSuggestions.png"))),
                                   64));
 }
 

@@ -3,6 +3,7 @@
 
 #include "Features/Shell/AppStyle.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QDir>
@@ -86,7 +87,7 @@ TEST(ProviderBrandMarkTest, marksAndBadgesLookAsCommitted)
     strip.resize(220, 160);
     strip.show();
     EXPECT_TRUE(matchesScreenshot(widgetShot(strip, QColor(30, 30, 30)),
-                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/ProviderMarks.png"))));
+                                  QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/ProviderMarks.png")))));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "Features/Shared/ToolSectionHeader.h"
 #include "Platform/Defaults.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -128,7 +129,7 @@ TEST_F(ToolSectionTest, sharedControlsLookAsCommitted)
     field->lineEdit()->setCursorPosition(0);
 
     EXPECT_TRUE(matchesScreenshot(panel.grab().toImage(),
-                                  QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/SharedControls.png")));
+                                  TestFixtures::path(QStringLiteral("/../Features/screenshots/SharedControls.png"))));
 }
 
 }  // namespace

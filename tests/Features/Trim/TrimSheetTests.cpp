@@ -10,6 +10,7 @@
 #include "support/ScreenshotMatch.h"
 #include "support/StoreFixtures.h"
 #include "support/TempAppRoot.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QCoreApplication>
@@ -228,7 +229,7 @@ QImage posedSheet(std::optional<RenderFormat> format, bool tallClip = false)
 
 QString trimShotPath(const char* file)
 {
-    return QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") + QLatin1String(file));
+    return QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/")) + QLatin1String(file));
 }
 
 }  // namespace

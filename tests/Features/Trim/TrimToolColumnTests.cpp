@@ -6,6 +6,7 @@
 #include "TrimFakes.h"
 #include "support/ScreenshotMatch.h"
 #include "support/StoreFixtures.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 #include "support/TempAppRoot.h"
 
@@ -225,7 +226,7 @@ TEST(TrimToolColumnTest, theEyedropperOverlayLooksAsItDidAndAClickOnThePictureSa
     TrimDropperOverlay* overlay = bench.sheet->dropper();
     ASSERT_TRUE(overlay->isVisible());
     EXPECT_TRUE(matchesScreenshot(widgetShot(*overlay, QColor(40, 40, 40)),
-                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/TrimDropperOverlay.png"))));
+                                  QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/TrimDropperOverlay.png")))));
     const QRectF picture = overlay->pictureRect();
     QTest::mouseClick(overlay, Qt::LeftButton, {}, picture.topLeft().toPoint() + QPoint(int(picture.width() / 4), 10));
     EXPECT_FALSE(overlay->isVisible());

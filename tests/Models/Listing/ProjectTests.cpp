@@ -1,6 +1,7 @@
 #include "Models/Listing/Project.h"
 #include "Platform/Log.h"
 #include "support/TempAppRoot.h"
+#include "support/TestFixtures.h"
 
 #include <cmath>
 
@@ -12,7 +13,7 @@ namespace {
 
 QJsonObject fixture(const char* name)
 {
-    QFile file(QStringLiteral(QUINTARA_TEST_FIXTURES "/listings/") + QString::fromLatin1(name));
+    QFile file(TestFixtures::path(QStringLiteral("/listings/")) + QString::fromLatin1(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return Json::parse(file.readAll())->object();
 }

@@ -1,6 +1,7 @@
 #include "Services/Covers/CoverDrawing.h"
 
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 
 #include <QDir>
 #include <QImage>
@@ -212,7 +213,7 @@ TEST(CoverDrawing, BannerAndPunchSetTheirMainLinesWhereTheyBelong)
 
 QString coverGolden(const QString& name)
 {
-    return QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Services/Covers/goldens/") + name);
+    return QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Services/Covers/goldens/")) + name);
 }
 
 // A quarter-size copy keeps the committed references small while the layout still shows.

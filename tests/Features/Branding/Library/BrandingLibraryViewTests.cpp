@@ -5,6 +5,7 @@
 #include "Store/ProjectStore.h"
 #include "support/ScreenshotMatch.h"
 #include "support/TempAppRoot.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QApplication>
@@ -82,7 +83,7 @@ protected:
         QApplication::setActiveWindow(&widget);
         QCoreApplication::processEvents();
         return matchesScreenshot(widgetShot(widget, QColor(30, 30, 30)),
-                                 QDir::cleanPath(QUINTARA_TEST_FIXTURES "/../Features/screenshots/" + name));
+                                 QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/")) + name));
     }
 
     TempAppRoot root;

@@ -3,6 +3,7 @@
 #include "Features/ClipSetup/Batch/ClipCreditsBanner.h"
 
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@ namespace {
 
 QString batchShotPath(const char* name)
 {
-    return QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") + QString::fromLatin1(name));
+    return QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/")) + QString::fromLatin1(name));
 }
 
 // Drawn once the layout has taken the new texts, over the window colour the widget would sit on.

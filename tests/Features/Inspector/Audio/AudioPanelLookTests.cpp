@@ -5,6 +5,7 @@
 #include "Services/VoiceGenerator/VoiceCache.h"
 #include "support/HolidayScope.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QCoreApplication>
@@ -40,7 +41,7 @@ protected:
         QTest::qWait(20);
         QCoreApplication::processEvents();
         return matchesScreenshot(widgetShot(widget, QColor(30, 30, 30)),
-                                 QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/")
+                                 QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/"))
                                                  + QString::fromLatin1(reference)));
     }
 

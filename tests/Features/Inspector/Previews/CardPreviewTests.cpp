@@ -3,6 +3,7 @@
 #include "Features/Inspector/Previews/OutroPreview.h"
 #include "Platform/Tasks.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -44,7 +45,7 @@ QImage shotPicture(const ProjectPhoto& item)
 
 QString previewReference(const QString& name)
 {
-    return QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") + name);
+    return QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/")) + name);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Features/ProjectEditor/EditorViewFixture.h"
 #include "support/HolidayScope.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,7 @@ protected:
         panel.resize(340, panel.sizeHint().height());
         QCoreApplication::processEvents();
         return matchesScreenshot(widgetShot(panel, QColor(30, 30, 30)),
-                                 QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") +
+                                 QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/")) +
                                                  QString::fromLatin1(reference)));
     }
 

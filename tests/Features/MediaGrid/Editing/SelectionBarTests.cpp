@@ -7,6 +7,7 @@
 #include "GridEditFixture.h"
 #include "support/HolidayScope.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QAbstractButton>
@@ -183,7 +184,7 @@ TEST_F(ShelfStripTest, theSelectionBarOverTheShelfLooksAsItDid)
     QCoreApplication::processEvents();
     const bool matched = bool(matchesScreenshot(
         widgetShot(page, QColor(30, 30, 30)),
-        QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/GridSelectionBarAndShelf.png"))));
+        QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/GridSelectionBarAndShelf.png")))));
     column->removeWidget(made.get());
     column->removeWidget(shelf.get());
     made->setParent(nullptr);

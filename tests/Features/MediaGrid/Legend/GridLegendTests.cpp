@@ -14,6 +14,7 @@
 #include "support/HolidayScope.h"
 #include "support/LaneFixtures.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QCoreApplication>
@@ -190,7 +191,7 @@ protected:
         legend.show();
         QCoreApplication::processEvents();
         return matchesScreenshot(widgetShot(legend, QColor(30, 30, 30)),
-                                 QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/") +
+                                 QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/")) +
                                                  QLatin1String(file)));
     }
     HolidayScope plainDay{std::nullopt};

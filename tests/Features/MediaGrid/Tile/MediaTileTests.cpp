@@ -7,6 +7,7 @@
 #include "support/NamedPipe.h"
 #include "support/ScreenshotMatch.h"
 #include "support/StallingTileReader.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QCoreApplication>
@@ -271,6 +272,6 @@ TEST_F(MediaTileTest, tilesOfEveryModeLookAsTheirReferencePicture)
     showAndLoad(host, tiles);
     host.adjustSize();
     EXPECT_TRUE(matchesScreenshot(widgetShot(host, QColor(30, 30, 30)),
-                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Features/screenshots/MediaTiles.png"))));
+                                  QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/MediaTiles.png")))));
     EXPECT_TRUE(m_reader->reads().filter(QStringLiteral("pipe")).isEmpty());
 }

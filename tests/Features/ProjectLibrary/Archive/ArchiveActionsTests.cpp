@@ -8,6 +8,7 @@
 #include "support/ListingArchiveFixtures.h"
 #include "support/LibraryViewFixture.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QDir>
@@ -285,6 +286,5 @@ TEST(ArchiveBrowserSheetTest, anEmptyArchiveFolderLooksAsCommittedOnceRead)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.loaded(); }, 10000));
     EXPECT_TRUE(matchesScreenshot(widgetShot(sheet, QColor(0x1e, 0x1e, 0x20)),
-                                  QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES
-                                                                 "/../Features/screenshots/ArchiveBrowserEmpty.png"))));
+                                  QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/ArchiveBrowserEmpty.png")))));
 }

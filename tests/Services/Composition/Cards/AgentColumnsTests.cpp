@@ -4,6 +4,7 @@
 #include "support/CardPixels.h"
 #include "support/CardSpecFixtures.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 
 #include <QDir>
 #include <QPainter>
@@ -25,7 +26,7 @@ QImage agentsLogo(int width = 400)
 
 QString agentsGolden(const char* name)
 {
-    return QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Services/Composition/Cards/goldens/")
+    return QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Services/Composition/Cards/goldens/"))
                            + QString::fromLatin1(name));
 }
 

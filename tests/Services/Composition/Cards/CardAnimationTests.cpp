@@ -6,6 +6,7 @@
 #include "support/CardPixels.h"
 #include "support/CardSpecFixtures.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 
 #include <QPainter>
 #include <QRegularExpression>
@@ -109,7 +110,7 @@ Spec introSpecWith(CardEntrance entrance, double hold, const QString& address = 
 
 QString goldenPath(const char* name)
 {
-    return QStringLiteral(QUINTARA_TEST_FIXTURES "/../Services/Composition/Cards/goldens/") + QLatin1String(name);
+    return TestFixtures::path(QStringLiteral("/../Services/Composition/Cards/goldens/")) + QLatin1String(name);
 }
 
 }  // namespace cardAnimationTest

@@ -3,6 +3,7 @@
 #include "Services/Composition/Cards/CardCanvas.h"
 #include "Services/Composition/Cards/CardColor.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 
 #include <QPainter>
 
@@ -191,7 +192,7 @@ TEST(CardBackgroundsTest, backgroundsMatchTheReference)
         }
     }
     EXPECT_TRUE(matchesScreenshot(
-        sheet, QStringLiteral(QUINTARA_TEST_FIXTURES "/../Services/Composition/Cards/goldens/CardBackgrounds.png")));
+        sheet, TestFixtures::path(QStringLiteral("/../Services/Composition/Cards/goldens/CardBackgrounds.png"))));
 }
 
 }  // namespace

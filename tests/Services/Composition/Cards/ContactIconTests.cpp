@@ -2,6 +2,7 @@
 
 #include "Services/Composition/Cards/SVGPath.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 
 #include <QPainter>
 
@@ -128,7 +129,7 @@ TEST(ContactIconTest, artworkMatchesTheReference)
         }
     }
     EXPECT_TRUE(matchesScreenshot(
-        strip, QStringLiteral(QUINTARA_TEST_FIXTURES "/../Services/Composition/Cards/goldens/ContactIcons.png")));
+        strip, TestFixtures::path(QStringLiteral("/../Services/Composition/Cards/goldens/ContactIcons.png"))));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "Services/Composition/Cards/CardColor.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 
 #include <QDir>
 
@@ -14,7 +15,7 @@ const QSizeF kOverlayPortrait(270, 480);
 
 QString overlayGolden(const char* name)
 {
-    return QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES "/../Services/Composition/Cards/goldens/") +
+    return QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Services/Composition/Cards/goldens/")) +
                            QString::fromLatin1(name));
 }
 

@@ -3,6 +3,7 @@
 #include "Services/Composition/Cards/OverlayRenderer.h"
 #include "support/CardPixels.h"
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 
 #include <QDir>
 
@@ -139,7 +140,7 @@ TEST(RirivHitTextTest, anEditorialHitLooksAsItsReference)
     const QImage hit = RirivHitText::editorial(QStringLiteral("CALL TODAY"), QStringLiteral("OPEN SUNDAY 1–4"),
                                                BrandingTheme(), QSizeF(270, 480), false);
     const QString reference = QDir::cleanPath(
-        QStringLiteral(QUINTARA_TEST_FIXTURES "/../Services/Composition/Cards/goldens/EditorialHit.png"));
+        TestFixtures::path(QStringLiteral("/../Services/Composition/Cards/goldens/EditorialHit.png")));
     EXPECT_TRUE(matchesScreenshot(hit, reference));
 }
 

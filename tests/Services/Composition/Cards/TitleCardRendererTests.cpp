@@ -1,6 +1,7 @@
 #include "Services/Composition/Cards/TitleCardRenderer.h"
 
 #include "support/ScreenshotMatch.h"
+#include "support/TestFixtures.h"
 
 #include <QDir>
 #include <QPainter>
@@ -134,9 +135,7 @@ TEST(TitleCardRendererTest, paintsTheGradientBehindCentredText)
 TEST(TitleCardRendererTest, introCardMatchesItsReference)
 {
     const QImage image = introCard(QStringLiteral("12 Elm Street, Springfield"), QSizeF(320, 180), titleLogo(90, 30));
-    EXPECT_TRUE(matchesScreenshot(image, QDir::cleanPath(QStringLiteral(QUINTARA_TEST_FIXTURES
-                                                                        "/../Services/Composition/Cards/goldens/"
-                                                                        "title-intro-320x180.png"))));
+    EXPECT_TRUE(matchesScreenshot(image, QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Services/Composition/Cards/goldens/title-intro-320x180.png")))));
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace TestFixtures {
+
+// A committed fixture: `relative` below tests/fixtures of this checkout, as written ("/x.png",
+// "/../Features/screenshots/y.png"). The folder is known to this one file only, so no other
+// test object names the checkout and each of them is cached for any clone of the same code.
+QString path(const QString& relative);
+
+}  // namespace TestFixtures
