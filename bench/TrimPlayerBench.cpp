@@ -156,7 +156,6 @@ void BM_TrimPlayer(benchmark::State& state)
         }
         std::sort(seeks.begin(), seeks.end());
         const double peakMB = BenchProcess::highWaterKB() / 1024.0;
-        const double tick = 1000.0 / kFps;
         const auto verdict = [](const TrimPlayFigures& f) {
             return f.shownPerSecond >= 0.95 * kFps && f.playedPerSecond >= 0.95 ? "real time" : "behind";
         };

@@ -23,7 +23,7 @@ std::expected<MediaAudioBuffer, MediaError> decodeAudio(const QString& path, con
         request.sampleRate > kMaxRate || request.startSeconds < 0 || (request.lengthSeconds && *request.lengthSeconds < 0))
         return std::unexpected(MediaError{MediaError::Code::invalidRequest, path, QStringLiteral("unsupported audio format")});
 
-    auto input = openInput(path, ReadWatch{stop});
+    auto input = openInput(path, ReadWatch{stop, {}});
     if (!input)
         return std::unexpected(input.error());
     const int index = firstAudioStream(input->get());

@@ -87,7 +87,7 @@ namespace Media {
 
 std::expected<MediaInfo, MediaError> probe(const QString& path, std::stop_token stop)
 {
-    auto input = openInput(path, ReadWatch{std::move(stop)});
+    auto input = openInput(path, ReadWatch{std::move(stop), {}});
     if (!input)
         return std::unexpected(input.error());
     const AVFormatContext* ctx = input->get();

@@ -17,7 +17,7 @@ constexpr double kMarginGrowth = 4;
 std::expected<MediaVideoDecoder, MediaError> MediaVideoDecoder::open(const QString& path, int threads,
                                                                      std::stop_token stop)
 {
-    auto input = openInput(path, ReadWatch{std::move(stop)});
+    auto input = openInput(path, ReadWatch{std::move(stop), {}});
     if (!input)
         return std::unexpected(input.error());
     const int index = firstVideoStream(input->get());

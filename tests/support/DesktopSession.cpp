@@ -232,9 +232,14 @@ int DesktopSession::quit()
 {
     if (m_ended || m_process.state() != QProcess::Running)
         return m_process.exitCode();
-    activate();
-    m_client->pressKeys(QStringLiteral("Ctrl+Q"));
-    const bool quitted = m_process.waitForFinished(60000);
+    // Without a window manager, keys go where focus was until the program has taken the
+    // activating click; on a loaded machine the first Ctrl+Q can reach another window first.
+    bool quitted = false;
+    for (int tries = 0; tries < 4 && !quitted; ++tries) {
+        activate();
+        m_client->pressKeys(QStringLiteral("Ctrl+Q"));
+        quitted = m_process.waitForFinished(15000);
+    }
     end();
     return quitted && m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
 }

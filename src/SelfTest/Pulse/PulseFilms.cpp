@@ -135,7 +135,7 @@ int endToEndFilms(std::optional<SampleFilm>& kept)
         return status;
 
     QList<RenderJob::Photo> clips;
-    for (const QString name : {QStringLiteral("rushA.mp4"), QStringLiteral("rushB.mp4")}) {
+    for (const QString& name : {QStringLiteral("rushA.mp4"), QStringLiteral("rushB.mp4")}) {
         const QString path = QDir(sample.workFolder).filePath(name);
         const auto clip = awaitValue([&] { return SampleMedia::synthesizeVideo(path, 4); });
         if (!clip)
