@@ -88,6 +88,18 @@ TrimPlayFigures playFor(TrimFramePlayer& player, double seconds)
     return {shown / took, (player.currentTime() - from) / took};
 }
 
+// White balance and light on every frame, as the sheet's sliders leave them.
+TrimLiveLook benchLook()
+{
+    TrimLiveLook look;
+    WhiteBalance warmer;
+    warmer.tempKelvin = 5200;
+    warmer.tint = 8;
+    look.whiteBalance = warmer;
+    look.light = ClipLight{0.4, 0.2, 0.1, 0.15, 0.2};
+    return look;
+}
+
 void BM_TrimPlayer(benchmark::State& state)
 {
     BenchProcess::ensureGui();
@@ -110,12 +122,7 @@ void BM_TrimPlayer(benchmark::State& state)
         const TrimPlayFigures bare = playFor(player, 3);
         player.seek(0, {});
         waitForShownFrame(player);
-        TrimLiveLook look;
-        WhiteBalance warmer;
-        warmer.tempKelvin = 5200;
-        warmer.tint = 8;
-        look.whiteBalance = warmer;
-        look.light = ClipLight{0.4, 0.2, 0.1, 0.15, 0.2};
+        const TrimLiveLook look = benchLook();
         player.setLookHook([look](const QImage& frame, double at) { return look.apply(frame, at); });
         waitForShownFrame(player);
         const TrimPlayFigures forward = playFor(player, 5);
@@ -191,12 +198,7 @@ void BM_TrimLookFrame(benchmark::State& state)
     frame.fill(QColor(90, 110, 130));
     BenchProcess::addGrain(frame, random, 12);
     frame = frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);  // as the decoder hands frames over
-    TrimLiveLook look;
-    WhiteBalance warmer;
-    warmer.tempKelvin = 5200;
-    warmer.tint = 8;
-    look.whiteBalance = warmer;
-    look.light = ClipLight{0.4, 0.2, 0.1, 0.15, 0.2};
+    const TrimLiveLook look = benchLook();
     QElapsedTimer wall;
     wall.start();
     int frames = 0;

@@ -5,6 +5,7 @@
 
 #include "Features/ClipSetup/ClipElapsedText.h"
 #include "Features/ClipSetup/ClipFramingStrip.h"
+#include "Features/ClipSetup/ClipSetupText.h"
 #include "Features/ClipSetup/ClipThumb.h"
 #include "Features/Shared/ActivitySpinner.h"
 #include "Features/Shared/GuideSheet.h"
@@ -31,16 +32,6 @@
 
 namespace {
 
-QLabel* detailText(const QString& text, SheetFonts::Style style, double tone, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    SheetFonts::apply(label, style);
-    if (tone < 1)
-        TextTone::set(label, TextTone::of(label, tone));
-    return label;
-}
-
 QPushButton* detailButton(const QString& text, QWidget* parent)
 {
     // An "&" in a title is shown as written, never taken as a mnemonic.
@@ -55,9 +46,9 @@ QWidget* labelledValue(const QString& label, const QString& value, QWidget* pare
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(detailText(label, SheetFonts::Style::body, 1, row));
+    layout->addWidget(clipSetupText(label, SheetFonts::Style::body, 1, row));
     layout->addStretch(1);
-    auto* shown = detailText(value, SheetFonts::Style::body, TextTone::secondary, row);
+    auto* shown = clipSetupText(value, SheetFonts::Style::body, TextTone::secondary, row);
     shown->setObjectName(QStringLiteral("value"));
     layout->addWidget(shown);
     return row;
@@ -68,7 +59,7 @@ QWidget* labelledControl(const QString& label, QWidget* control, QWidget* parent
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(detailText(label, SheetFonts::Style::body, 1, row));
+    layout->addWidget(clipSetupText(label, SheetFonts::Style::body, 1, row));
     layout->addStretch(1);
     layout->addWidget(control);
     return row;
@@ -171,7 +162,7 @@ void ClipSetupSheet::fillDetail()
     if (m_model.building() || !unit)
         return;
 
-    auto* title = detailText(unit->label, SheetFonts::Style::headline, 1, m_detail);
+    auto* title = clipSetupText(unit->label, SheetFonts::Style::headline, 1, m_detail);
     title->setObjectName(QStringLiteral("detailTitle"));
     m_detailLayout->addWidget(title, 0, Qt::AlignHCenter);
 
@@ -319,11 +310,11 @@ QWidget* ClipSetupSheet::badge(const QString& text, bool spinner, bool failed)
     if (spinner)
         column->addWidget(new ActivitySpinner(plate), 0, Qt::AlignHCenter);
     if (failed) {
-        auto* mark = detailText(QStringLiteral("⚠"), SheetFonts::Style::title3, 1, plate);
+        auto* mark = clipSetupText(QStringLiteral("⚠"), SheetFonts::Style::title3, 1, plate);
         TextTone::set(mark, SignalColors::red());
         column->addWidget(mark, 0, Qt::AlignHCenter);
     }
-    auto* label = detailText(text, SheetFonts::Style::caption, TextTone::secondary, plate);
+    auto* label = clipSetupText(text, SheetFonts::Style::caption, TextTone::secondary, plate);
     label->setObjectName(QStringLiteral("badgeText"));
     column->addWidget(label, 0, Qt::AlignHCenter);
     centre->addWidget(plate, 0, 0, Qt::AlignCenter);
@@ -354,11 +345,11 @@ QWidget* ClipSetupSheet::pairFrames(const ClipUnit& unit)
         thumb->setOpacity(0.85);
         thumb->setMinimumSize(120, 80);
         column->addWidget(thumb, 1);
-        column->addWidget(detailText(caption, SheetFonts::Style::caption2, TextTone::secondary, row), 0, Qt::AlignHCenter);
+        column->addWidget(clipSetupText(caption, SheetFonts::Style::caption2, TextTone::secondary, row), 0, Qt::AlignHCenter);
         layout->addLayout(column, 1);
     };
     frame(unit.thumbnailPath, QStringLiteral("A"));
-    layout->addWidget(detailText(QStringLiteral("→"), SheetFonts::Style::body, TextTone::secondary, row));
+    layout->addWidget(clipSetupText(QStringLiteral("→"), SheetFonts::Style::body, TextTone::secondary, row));
     frame(ClipSetupLanes::partnerPath(unit).value_or(QString()), QStringLiteral("B"));
     return row;
 }
@@ -389,8 +380,8 @@ QWidget* ClipSetupSheet::panControl(int photoIndex)
     layout->setSpacing(6);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    head->addWidget(detailText(QStringLiteral("9:16 pan — drag A (start) & B (end)"), SheetFonts::Style::caption,
-                               TextTone::secondary, box));
+    head->addWidget(clipSetupText(QStringLiteral("9:16 pan — drag A (start) & B (end)"), SheetFonts::Style::caption,
+                                  TextTone::secondary, box));
     head->addStretch(1);
     auto* autoButton = detailButton(QStringLiteral("Auto"), box);
     connect(autoButton, &QPushButton::clicked, this, [this, photoIndex] {
@@ -422,11 +413,11 @@ QWidget* ClipSetupSheet::panControl(int photoIndex)
         });
     });
     layout->addWidget(strip);
-    layout->addWidget(detailText(isStatic ? QStringLiteral("Static crop from the 16:9 clip — drag B to add a moving pan.")
+    layout->addWidget(clipSetupText(isStatic ? QStringLiteral("Static crop from the 16:9 clip — drag B to add a moving pan.")
                                           : QStringLiteral("Panning A → B across the 16:9 clip."),
-                                 SheetFonts::Style::caption2, TextTone::tertiary, box));
-    layout->addWidget(detailText(QStringLiteral("Reused clips are cropped from 16:9, so slightly softer than a native vertical."),
-                                 SheetFonts::Style::caption2, TextTone::tertiary, box));
+                                    SheetFonts::Style::caption2, TextTone::tertiary, box));
+    layout->addWidget(clipSetupText(QStringLiteral("Reused clips are cropped from 16:9, so slightly softer than a native vertical."),
+                                    SheetFonts::Style::caption2, TextTone::tertiary, box));
     return box;
 }
 
@@ -438,15 +429,15 @@ QWidget* ClipSetupSheet::cropStrips(const QList<ClipSetupLanes::CropTarget>& tar
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     const bool several = targets.size() >= 2;
-    layout->addWidget(detailText(several ? QStringLiteral("9:16 crop — frame EACH shot of the pair (keep shared content in both)")
+    layout->addWidget(clipSetupText(several ? QStringLiteral("9:16 crop — frame EACH shot of the pair (keep shared content in both)")
                                          : QStringLiteral("9:16 crop — drag to frame"),
-                                 SheetFonts::Style::caption, TextTone::secondary, box));
+                                    SheetFonts::Style::caption, TextTone::secondary, box));
     for (const ClipSetupLanes::CropTarget& target : targets) {
         const ProjectPhoto& still = project->photos.at(target.index);
         auto* head = new QHBoxLayout;
         head->setSpacing(8);
         if (several)
-            head->addWidget(detailText(target.label, SheetFonts::Style::caption2, TextTone::secondary, box));
+            head->addWidget(clipSetupText(target.label, SheetFonts::Style::caption2, TextTone::secondary, box));
         head->addStretch(1);
         auto* centre = detailButton(QStringLiteral("Center"), box);
         centre->setEnabled(still.clip.verticalCropCenterX.value_or(0.5) != 0.5);
@@ -478,7 +469,7 @@ QWidget* ClipSetupSheet::engineRow(int photoIndex, bool aiShown)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(detailText(QStringLiteral("Engine"), SheetFonts::Style::body, 1, row));
+    layout->addWidget(clipSetupText(QStringLiteral("Engine"), SheetFonts::Style::body, 1, row));
     layout->addStretch(1);
     // An exclusive pair answering toggled: a click, a key or an assistive tool's Toggle all land
     // here, and a press on the engine already shown changes nothing.
@@ -624,8 +615,8 @@ QWidget* ClipSetupSheet::studioParams(const ClipUnit& unit, int photoIndex, QVBo
         } else {
             rows->addWidget(labelledValue(QStringLiteral("Clip"), QStringLiteral("Video — plays its own footage"), form));
         }
-        rows->addWidget(detailText(QStringLiteral("Trim & clip tools: right-click ▸ Trim."), SheetFonts::Style::caption2,
-                                   TextTone::secondary, form));
+        rows->addWidget(clipSetupText(QStringLiteral("Trim & clip tools: right-click ▸ Trim."), SheetFonts::Style::caption2,
+                                      TextTone::secondary, form));
         return form;
     }
     if (laneHasClipEngine(m_model.format()))
@@ -710,9 +701,9 @@ QWidget* ClipSetupSheet::actionRow(const ClipUnit& unit, Status state)
     }
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    auto* hint = detailText(studioLike ? QStringLiteral("⏎ next  ·  ← → step  ·  space play/pause")
+    auto* hint = clipSetupText(studioLike ? QStringLiteral("⏎ next  ·  ← → step  ·  space play/pause")
                                        : QStringLiteral("⏎ approve  ·  R re-roll  ·  ← → step  ·  space play/pause"),
-                            SheetFonts::Style::caption2, TextTone::tertiary, box);
+                               SheetFonts::Style::caption2, TextTone::tertiary, box);
     hint->setObjectName(QStringLiteral("keyHint"));
     layout->addWidget(hint, 0, Qt::AlignHCenter);
     return box;

@@ -2,6 +2,7 @@
 
 #include "Features/ClipSetup/ClipFramingStrip.h"
 #include "Features/ClipSetup/ClipPromptReport.h"
+#include "Features/ClipSetup/ClipSetupText.h"
 #include "Features/ClipSetup/ClipStatusDot.h"
 #include "Features/ClipSetup/ClipThumb.h"
 #include "Features/Shared/ActivitySpinner.h"
@@ -43,16 +44,6 @@
 
 namespace {
 
-QLabel* sheetText(const QString& text, SheetFonts::Style style, double tone, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    SheetFonts::apply(label, style);
-    if (tone < 1)
-        TextTone::set(label, TextTone::of(label, tone));
-    return label;
-}
-
 QToolButton* glyphButton(const QString& symbol, QColor color, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -83,12 +74,12 @@ ClipSetupSheet::ClipSetupSheet(StoredListing listing, RenderFormat format, Servi
     m_headerSlot->setObjectName(QStringLiteral("clipSetupHeader"));
     auto* header = new QHBoxLayout(m_headerSlot);
     header->setContentsMargins(16, 16, 16, 16);
-    m_title = sheetText(QStringLiteral("Fabricate Clips — ") + enumLabel(format), SheetFonts::Style::title3, 1, m_headerSlot);
+    m_title = clipSetupText(QStringLiteral("Fabricate Clips — ") + enumLabel(format), SheetFonts::Style::title3, 1, m_headerSlot);
     header->addWidget(m_title);
     header->addStretch(1);
     layout->addWidget(m_headerSlot);
 
-    m_hint = sheetText(QString(), SheetFonts::Style::caption, TextTone::secondary, this);
+    m_hint = clipSetupText(QString(), SheetFonts::Style::caption, TextTone::secondary, this);
     m_hint->setTextFormat(Qt::RichText);  // the application's own text with one bold part
     m_hint->setWordWrap(true);
     m_hint->setContentsMargins(16, 0, 16, 10);
@@ -101,7 +92,7 @@ ClipSetupSheet::ClipSetupSheet(StoredListing listing, RenderFormat format, Servi
     auto* reuseMark = new QLabel(m_reuseRow);
     reuseMark->setPixmap(EditorGlyph::icon(QStringLiteral("arrow.up.arrow.down"), SignalColors::green(), 14).pixmap(14, 14));
     reuse->addWidget(reuseMark);
-    m_reuseText = sheetText(QString(), SheetFonts::Style::caption, 1, m_reuseRow);
+    m_reuseText = clipSetupText(QString(), SheetFonts::Style::caption, 1, m_reuseRow);
     reuse->addWidget(m_reuseText);
     reuse->addStretch(1);
     auto* reuseAll = new QPushButton(QStringLiteral("Reuse all"), m_reuseRow);
@@ -118,7 +109,7 @@ ClipSetupSheet::ClipSetupSheet(StoredListing listing, RenderFormat format, Servi
     readingLayout->addStretch(1);
     auto* spinner = new ActivitySpinner(reading);
     readingLayout->addWidget(spinner, 0, Qt::AlignHCenter);
-    readingLayout->addWidget(sheetText(QStringLiteral("Reading clips…"), SheetFonts::Style::body, TextTone::secondary, reading),
+    readingLayout->addWidget(clipSetupText(QStringLiteral("Reading clips…"), SheetFonts::Style::body, TextTone::secondary, reading),
                              0, Qt::AlignHCenter);
     readingLayout->addStretch(1);
     m_body->addWidget(reading);
@@ -131,8 +122,8 @@ ClipSetupSheet::ClipSetupSheet(StoredListing listing, RenderFormat format, Servi
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(8, 8, 8, 8);
     leftLayout->setSpacing(4);
-    leftLayout->addWidget(sheetText(QStringLiteral("In this cut — drag to reorder"), SheetFonts::Style::caption,
-                                    TextTone::secondary, left));
+    leftLayout->addWidget(clipSetupText(QStringLiteral("In this cut — drag to reorder"), SheetFonts::Style::caption,
+                                        TextTone::secondary, left));
     m_list = new QListWidget(left);
     m_list->setDragDropMode(QAbstractItemView::InternalMove);
     m_list->setDefaultDropAction(Qt::MoveAction);
@@ -140,7 +131,7 @@ ClipSetupSheet::ClipSetupSheet(StoredListing listing, RenderFormat format, Servi
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setAccessibleName(QStringLiteral("Clips in this cut"));
     leftLayout->addWidget(m_list, 3);
-    m_excludedHeader = sheetText(QStringLiteral("Not in this cut"), SheetFonts::Style::caption, TextTone::secondary, left);
+    m_excludedHeader = clipSetupText(QStringLiteral("Not in this cut"), SheetFonts::Style::caption, TextTone::secondary, left);
     leftLayout->addWidget(m_excludedHeader);
     m_excluded = new QListWidget(left);
     m_excluded->setSelectionMode(QAbstractItemView::NoSelection);
@@ -161,10 +152,10 @@ ClipSetupSheet::ClipSetupSheet(StoredListing listing, RenderFormat format, Servi
     auto* empty = new QWidget(m_body);
     auto* emptyLayout = new QVBoxLayout(empty);
     emptyLayout->addStretch(1);
-    emptyLayout->addWidget(sheetText(QStringLiteral("No clips in this cut"), SheetFonts::Style::title3, 1, empty), 0,
+    emptyLayout->addWidget(clipSetupText(QStringLiteral("No clips in this cut"), SheetFonts::Style::title3, 1, empty), 0,
                            Qt::AlignHCenter);
-    emptyLayout->addWidget(sheetText(QStringLiteral("Add media to this cut, then set up each shot's motion here."),
-                                     SheetFonts::Style::body, TextTone::secondary, empty),
+    emptyLayout->addWidget(clipSetupText(QStringLiteral("Add media to this cut, then set up each shot's motion here."),
+                                         SheetFonts::Style::body, TextTone::secondary, empty),
                            0, Qt::AlignHCenter);
     emptyLayout->addStretch(1);
     m_body->addWidget(empty);
@@ -180,7 +171,7 @@ ClipSetupSheet::ClipSetupSheet(StoredListing listing, RenderFormat format, Servi
     auto* slotLayout = new QHBoxLayout(m_footerSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
     footerLayout->addWidget(m_footerSlot);
-    m_planError = sheetText(QString(), SheetFonts::Style::caption, 1, footer);
+    m_planError = clipSetupText(QString(), SheetFonts::Style::caption, 1, footer);
     TextTone::set(m_planError, SignalColors::orange());
     m_planError->setWordWrap(true);
     m_planError->hide();
@@ -413,7 +404,7 @@ QWidget* ClipSetupSheet::clipRow(const ClipUnit& unit)
     const auto partner = ClipSetupLanes::partnerPath(unit);
     if (partner && !partner->isEmpty()) {
         layout->addWidget(new ClipThumb(unit.thumbnailPath, folder, QSize(38, 24), 3, row));
-        auto* arrow = sheetText(QStringLiteral("→"), SheetFonts::Style::caption2, TextTone::secondary, row);
+        auto* arrow = clipSetupText(QStringLiteral("→"), SheetFonts::Style::caption2, TextTone::secondary, row);
         layout->addWidget(arrow);
         layout->addWidget(new ClipThumb(*partner, folder, QSize(38, 24), 3, row));
     } else {
@@ -421,11 +412,11 @@ QWidget* ClipSetupSheet::clipRow(const ClipUnit& unit)
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    auto* name = sheetText(unit.label, SheetFonts::Style::callout, 1, row);
+    auto* name = clipSetupText(unit.label, SheetFonts::Style::callout, 1, row);
     name->setObjectName(QStringLiteral("unitLabel"));
     texts->addWidget(name);
-    auto* length = sheetText(ClipSetupLanes::secondsText(unit.onScreenSeconds), SheetFonts::Style::caption2,
-                             TextTone::secondary, row);
+    auto* length = clipSetupText(ClipSetupLanes::secondsText(unit.onScreenSeconds), SheetFonts::Style::caption2,
+                                 TextTone::secondary, row);
     length->setObjectName(QStringLiteral("unitLength"));
     texts->addWidget(length);
     layout->addLayout(texts);
@@ -436,7 +427,7 @@ QWidget* ClipSetupSheet::clipRow(const ClipUnit& unit)
         film->setPixmap(EditorGlyph::icon(QStringLiteral("film"), TextTone::of(row, TextTone::secondary), 12).pixmap(12, 12));
         layout->addWidget(film);
     } else if (std::holds_alternative<ClipUnit::Reframe>(unit.kind)) {
-        auto* reused = sheetText(QStringLiteral("reused"), SheetFonts::Style::caption2, 1, row);
+        auto* reused = clipSetupText(QStringLiteral("reused"), SheetFonts::Style::caption2, 1, row);
         reused->setObjectName(QStringLiteral("reusedMark"));
         TextTone::set(reused, SignalColors::green());
         layout->addWidget(reused);
@@ -465,7 +456,7 @@ QWidget* ClipSetupSheet::excludedRow(const ProjectPhoto& photo)
     auto* thumb = new ClipThumb(photo.path, project ? project->folderRef : std::nullopt, QSize(52, 32), 4, row);
     thumb->setOpacity(0.45);
     layout->addWidget(thumb);
-    auto* name = sheetText(QString(), SheetFonts::Style::caption, TextTone::secondary, row);
+    auto* name = clipSetupText(QString(), SheetFonts::Style::caption, TextTone::secondary, row);
     name->setText(name->fontMetrics().elidedText(QFileInfo(photo.path).fileName(), Qt::ElideMiddle, 140));
     layout->addWidget(name);
     layout->addStretch(1);

@@ -173,7 +173,7 @@ int equalHousingMark()
                QStringLiteral("choreographed outro keeps the footer + EHO ink (%1 shades)").arg(choreographed)))
         return 1;
     outro.affiliationProminent = true;
-    if (!check(outro.affiliationProminent, QStringLiteral("prominence flag rides the spec")))
+    if (!check(outro.affiliationProminent, QStringLiteral("prominence flag rides the outro card")))
         return 1;
     const RenderJob job = pinCardJob();
     for (const bool portrait : {false, true}) {

@@ -163,7 +163,7 @@ int runTrimPreview()
 
     struct Composition {
         TrimPreview::Spec spec;
-        std::optional<double> expected;  // none: the spec's edited duration
+        std::optional<double> expected;  // none: the length its edits give
         double tolerance;
         QString label;
     };

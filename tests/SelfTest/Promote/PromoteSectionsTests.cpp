@@ -113,7 +113,7 @@ const QStringList kPromoteFacts = {
     "license numbers + EHO opt-out round-trip through Codable",
     "EHO mark draws real ink in the outro's corner (# → # shades)",
     "choreographed outro keeps the footer + EHO ink (# shades)",
-    "prominence flag rides the spec",
+    "prominence flag rides the outro card",
     "outroSpecs carries prominence + EHO onto the footer slide (portrait: false)",
     "outroSpecs carries prominence + EHO onto the footer slide (portrait: true)",
     "thirteen curated type pairings ship (the 09-13 full-sheet expansion)",
