@@ -125,8 +125,8 @@ endfunction()
 # sanitizers on two cores, far below CI's limit for the whole run.
 set(QUINTARA_SUITE_TIMEOUT 300 CACHE STRING "Seconds before a hanging test suite fails")
 
-# One test program per source folder; every GoogleTest suite is its own CTest test, listed
-# after each link by QuintaraSuiteList.cmake.
+# One test program per source folder; its GoogleTest suites become CTest entries, listed after
+# each link by QuintaraSuiteList.cmake.
 function(quintara_test_program name)
   cmake_parse_arguments(T "" "MAIN" "DIRS;LIBS" ${ARGN})
   if(NOT T_MAIN)
@@ -172,8 +172,9 @@ function(quintara_test_program name)
   target_link_libraries(${name} PRIVATE quintara_test_support ${T_LIBS})
   quintara_precompile(${name} REUSE_FROM quintara_test_support)
 
+  # Listed again whenever the program or the way entries are made changes.
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
-  add_custom_command(TARGET ${name} POST_BUILD
+  add_custom_command(OUTPUT ${suites}
     COMMAND ${CMAKE_COMMAND}
       -D PROGRAM=$<TARGET_FILE:${name}>
       -D NAME=${name}
@@ -182,8 +183,9 @@ function(quintara_test_program name)
       -D ENVIRONMENT=QT_QPA_PLATFORM=offscreen
       -D OUTPUT=${suites}
       -P ${PROJECT_SOURCE_DIR}/cmake/QuintaraSuiteList.cmake
-    BYPRODUCTS ${suites}
+    DEPENDS ${name} ${PROJECT_SOURCE_DIR}/cmake/QuintaraSuiteList.cmake
     VERBATIM)
+  add_custom_target(${name}_suites ALL DEPENDS ${suites})
   # CTest reads this on every run; before the first build the program has no suites to list.
   set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
   file(WRITE ${include}
