@@ -3,7 +3,6 @@
 #include "Platform/MediaFFmpeg.h"
 
 #include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
 
 extern "C" {
 #include <libavutil/buffer.h>
@@ -11,7 +10,14 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -50,12 +56,75 @@ PlaneAxis planeAxis(double scale, double offset, bool chroma)
     return {scale, offset + scale / 2 - 0.5};
 }
 
+// Where one frame sample along an axis takes its picture samples from: the first of two and
+// the second's weight in 128ths, the picture's edge repeated beyond it.
+struct PlaneTap {
+    int first = 0;
+    int weight = 0;
+};
+
+PlaneTap planeTap(int at, PlaneAxis axis, int samples)
+{
+    const double from = std::clamp((at - axis.offset) / axis.scale, 0.0, double(samples - 1));
+    const int first = std::min(int(from), samples - 2);
+    return {first, std::min(127, int(std::lround((from - first) * 128)))};
+}
+
 // `source` as the picture's layer shows it over the whole of `target`: bilinear, as drawing
-// with smooth transforms samples too.
+// with smooth transforms samples too. Only moving and enlarging, so each picture row is spread
+// across once (kept while two frame rows share it) and each frame row is the mix of two of those,
+// a loop that vector instructions do eight samples at a time; OpenCV's general warp takes four
+// times as long.
 void warpPlane(const cv::Mat& source, cv::Mat& target, PlaneAxis x, PlaneAxis y)
 {
-    const cv::Matx23d back(1 / x.scale, 0, -x.offset / x.scale, 0, 1 / y.scale, -y.offset / y.scale);
-    cv::warpAffine(source, target, back, target.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+    const int width = target.cols;
+    thread_local std::vector<PlaneTap> columns;
+    thread_local std::vector<std::int16_t> spread[2];
+    columns.resize(size_t(width));
+    for (int i = 0; i < width; ++i)
+        columns[size_t(i)] = planeTap(i, x, source.cols);
+    int spreadRow[2] = {-1, -1};
+    // Picture row `row` spread to the frame's width, in 32nds of a level.
+    const auto spreadOut = [&](int row) -> const std::int16_t* {
+        for (int k = 0; k < 2; ++k)
+            if (spreadRow[k] == row)
+                return spread[k].data();
+        const int k = spreadRow[0] == row - 1 ? 1 : 0;
+        spread[k].resize(size_t(width));
+        const std::uint8_t* in = source.ptr<std::uint8_t>(row);
+        std::int16_t* out = spread[k].data();
+        for (int i = 0; i < width; ++i) {
+            const PlaneTap tap = columns[size_t(i)];
+            const int a = in[tap.first];
+            out[i] = std::int16_t((a * 128 + (in[tap.first + 1] - a) * tap.weight) >> 2);
+        }
+        spreadRow[k] = row;
+        return out;
+    };
+    for (int row = 0; row < target.rows; ++row) {
+        const PlaneTap tap = planeTap(row, y, source.rows);
+        const std::int16_t* upper = spreadOut(tap.first);
+        const std::int16_t* lower = spreadOut(tap.first + 1);
+        std::uint8_t* out = target.ptr<std::uint8_t>(row);
+        int i = 0;
+#if defined(__SSE2__)
+        // upper + (lower − upper) · weight / 128, as a high product of twice the difference by
+        // the weight times 256 (both within 16 bits), then rounded down to levels.
+        const __m128i weight = _mm_set1_epi16(std::int16_t(tap.weight << 8));
+        const __m128i half = _mm_set1_epi16(16);
+        for (; i + 8 <= width; i += 8) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i));
+            const __m128i step = _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(b, a), 1), weight);
+            const __m128i mixed = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(a, step), half), 5);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(mixed, mixed));
+        }
+#endif
+        for (; i < width; ++i) {
+            const int a = upper[i];
+            out[i] = std::uint8_t((a + (((lower[i] - a) * 2 * (tap.weight << 8)) >> 16) + 16) >> 5);
+        }
+    }
 }
 
 // One plane of the frame, the layers laid bottom first over black.
@@ -125,7 +194,9 @@ bool MediaCompositionPlanes::suits(const std::vector<MediaPlaneLayer>& layers) c
     if (!m_pool || m_size.width() % 2 || m_size.height() % 2)
         return false;
     for (const MediaPlaneLayer& layer : layers) {
-        if (!layer.picture || !isEncoderYuv(*layer.picture) || !(layer.opacity > 0))
+        // Each plane at least two samples each way, for the two that every sample mixes.
+        if (!layer.picture || !isEncoderYuv(*layer.picture) || !(layer.opacity > 0) || layer.picture->width < 4
+            || layer.picture->height < 4)
             return false;
         const QTransform& t = layer.toFrame;
         if (t.type() > QTransform::TxScale)
