@@ -1,4 +1,5 @@
 #include "BenchProcess.h"
+#include "Platform/MediaFrameReader.h"
 #include "Platform/MediaWriter.h"
 #include "Services/Composition/Compositor/ClipCompositor.h"
 #include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
@@ -11,14 +12,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <vector>
 
 // A composed film should cost little more than encoding it: its sources are decoded, scaled,
 // drawn and converted on the worker pool while the one encoder takes the frames in order. Each
 // run composes six 4-second 1080p clips with crossfades (one panning across its zoomed picture,
 // one zoomed in) into a 1080p film, then has x264 alone encode the same number of ready frames
-// at the same preset and bitrate; the ratio is the film's time over x264's. The film's peak
-// memory is read from the kernel's high-water mark, reset just before the film.
+// at the same preset and bitrate: the film's own frames, read back from it. The ratio is the
+// film's time over x264's. The film's peak memory is read from the kernel's high-water mark,
+// reset just before the film.
 namespace {
 
 constexpr int kClips = 6;
@@ -104,14 +107,40 @@ ClipCompositor::Request request()
     return request;
 }
 
-// The same number of frames, drawn and converted beforehand: a camera drifting back and forth,
-// so that x264 has motion to search as it does in the film.
-double encodeReadyFrames(qint64 frames, const QString& path)
+// The film's own frames, read back from it and converted beforehand, for x264 alone to encode:
+// the same pictures, crossfades and zooms included, in the same number, so that the ratio is
+// what composing costs over encoding and not a difference between two sets of pictures. Read
+// after the film's peak is taken, so that holding them does not count against it.
+std::vector<MediaVideoFrame> filmFrames(const QString& film, qint64 frames)
 {
-    const QImage picture = scene(99);
     std::vector<MediaVideoFrame> ready;
-    for (int i = 0; i < 60; ++i)
-        ready.push_back(std::move(*MediaVideoFrame::fromImage(shot(picture, i))));
+    auto reader = MediaFrameReader::open(film, 2);
+    if (!reader)
+        return ready;
+    ready.reserve(size_t(frames));
+    for (qint64 i = 0; i < frames; ++i) {
+        MediaFrameRequest request;
+        request.seconds = double(i) / kClipRate;
+        auto image = (*reader)->frame(request);
+        if (!image)
+            break;
+        auto converted = MediaVideoFrame::fromImage(*image);
+        if (!converted)
+            break;
+        ready.push_back(std::move(*converted));
+    }
+    return ready;
+}
+
+// x264's seconds alone; its processor figure also holds the reading back, said apart here.
+double encodeFilmFrames(const QString& film, qint64 frames, const QString& path)
+{
+    const double before = BenchProcess::cpuSeconds();
+    const std::vector<MediaVideoFrame> ready = filmFrames(film, frames);
+    if (qint64(ready.size()) != frames)
+        return 0;
+    std::printf("reading the film back for x264: processor per frame %.1f ms\n",
+                1000 * (BenchProcess::cpuSeconds() - before) / double(frames));
     return BenchProcess::encodeReadyFrames(ready, kFrame, frames, path);
 }
 
@@ -143,7 +172,7 @@ void composeVersusX264(benchmark::State& state)
                     return composed.error().description().toStdString();
                 return std::nullopt;
             },
-            [&] { return encodeReadyFrames(frames, QDir(output.path()).filePath(QStringLiteral("x264.mp4"))); });
+            [&] { return encodeFilmFrames(filmPath, frames, QDir(output.path()).filePath(QStringLiteral("x264.mp4"))); });
         if (!made)
             return;
     }

@@ -1,6 +1,7 @@
 #include "Platform/MediaCompositionRenderer.h"
 
 #include "Platform/ImageRecycler.h"
+#include "Platform/MediaCompositionPlanes.h"
 #include "Platform/MediaFrameReader.h"
 #include "Platform/MediaWriter.h"
 #include "Platform/OrderedFrameQueue.h"
@@ -157,6 +158,27 @@ bool showsWholeFrame(const Layer& layer, QSize size)
     return layer.opacity >= 1 && layer.transform.isIdentity() && layer.segment->frameSize == size;
 }
 
+// The frame composed on the decoded planes when its layers allow it: none when they do not.
+std::optional<MediaVideoFrame> onPlanes(const MediaCompositionPlanes& planes, const std::vector<Need>& needs,
+                                        const std::vector<MediaFramePicture>& picked)
+{
+    std::vector<MediaPlaneLayer> layers;
+    for (size_t k = 0; k < needs.size(); ++k) {
+        const AVFrame* decoded = picked[k].decoded();
+        const Layer& layer = needs[k].layer;
+        if (!decoded || decoded->width < 1 || decoded->height < 1)
+            return std::nullopt;
+        const QSize frameSize = layer.segment->frameSize.isEmpty() ? QSize(decoded->width, decoded->height)
+                                                                   : layer.segment->frameSize;
+        const QTransform toFrame = QTransform::fromScale(double(frameSize.width()) / decoded->width,
+                                                         double(frameSize.height()) / decoded->height);
+        layers.push_back({decoded, toFrame * layer.transform, layer.opacity});
+    }
+    if (!planes.suits(layers))
+        return std::nullopt;
+    return planes.compose(layers);
+}
+
 }  // namespace
 
 std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaComposition& composition,
@@ -207,6 +229,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
 
     std::map<Lane*, qint64> issued;
     ImageRecycler canvases(size);
+    const MediaCompositionPlanes planes(size);
     const auto jobFor = [&](qint64 index) {
         const qint64 tick = frameTick(index, composition.frameRate);
         std::vector<Need> needs;
@@ -215,7 +238,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             needs.push_back({&lane, issued[&lane]++, layer});
         }
         const bool whole = !drawOver && needs.size() == 1 && showsWholeFrame(needs.front().layer, size);
-        return [this, &canvases, tick, size, whole, needs = std::move(needs), stop]() -> DrawnFrame {
+        return [this, &canvases, &planes, tick, size, whole, needs = std::move(needs), stop]() -> DrawnFrame {
             // Every turn is taken, whatever happens, so that later frames are not kept waiting.
             std::vector<MediaFramePicture> picked;
             std::optional<MediaError> failure;
@@ -232,6 +255,10 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                 if (decoded && QSize(decoded->width, decoded->height) == size)
                     if (auto frame = MediaVideoFrame::fromDecoded(*decoded))
                         return std::move(*frame);
+            }
+            if (!drawOver) {
+                if (auto frame = onPlanes(planes, needs, picked))
+                    return std::move(*frame);
             }
             std::vector<QImage> pictures;
             for (const MediaFramePicture& picture : picked) {

@@ -2,6 +2,7 @@
 #include "Platform/MediaCompositionRenderer.h"
 #include "Platform/MediaFrameReader.h"
 #include "Platform/MediaProbe.h"
+#include "Platform/MediaWriter.h"
 #include "support/ColourClips.h"
 #include "support/FilmProbe.h"
 #include "support/MediaFixtures.h"
@@ -247,6 +248,75 @@ TEST_F(MediaCompositionTest, storedPicturesAndTheDisplayMatrixTurnAClipUpright)
     const QImage frame = FilmProbe::frameAt(film, 0.2);
     EXPECT_TRUE(near(FilmProbe::meanColor(frame, QRect(30, 4, 14, 20)), Qt::red));
     EXPECT_FALSE(near(FilmProbe::meanColor(frame, QRect(4, 4, 14, 20)), Qt::red));
+}
+
+// A checkerboard of coloured cells over a gradient, drifting a pixel a frame: a picture moved
+// by as little as a pixel, or a plane put half a sample off, no longer matches.
+QString writeCheckers(const QString& path, QSize size, int seed)
+{
+    MediaWriterSettings settings;
+    settings.videoSize = size;
+    auto writer = MediaWriter::create(path, settings);
+    if (!writer)
+        return {};
+    for (int i = 0; i < 30; ++i) {
+        QImage image(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const bool on = ((x + i) / 8 + y / 8 + seed) % 2;
+                image.setPixel(x, y, on ? qRgb(230 - x, 40 + seed * 60, 2 * y) : qRgb(20 + y, 200 - x, 60 + seed * 80));
+            }
+        if (!(*writer)->addFrame(image))
+            return {};
+    }
+    return (*writer)->finish() ? path : QString();
+}
+
+// Frames that only move, enlarge and fade their clips are composed on the decoded planes; the
+// same frames drawn in RGB (something drawn over them forces that) look the same.
+TEST_F(MediaCompositionTest, zoomsAndCrossfadesOnThePlanesMatchDrawnOnes)
+{
+    const QSize size(160, 90);
+    const QString first = writeCheckers(path("first.mp4"), size, 0);
+    const QString second = writeCheckers(path("second.mp4"), size, 1);
+    ASSERT_FALSE(first.isEmpty() || second.isEmpty());
+    MediaComposition composition;
+    composition.renderSize = size;
+    composition.tracks = {MediaCompositionTrack{{segment(first, {0, 600}, {0, 600}, size)}},
+                          MediaCompositionTrack{{segment(second, {0, 600}, {300, 600}, size)}}};
+    // The first zoomed and panning, then fading out over the second, itself zoomed and moved by
+    // a fraction of a pixel; then the second alone, half see-through over black.
+    MediaLayerInstruction zoomed;
+    zoomed.track = 0;
+    zoomed.setTransformRamp(QTransform(1.5, 0, 0, 1.5, -10, -20), QTransform(1.5, 0, 0, 1.5, -70, -25), {0, 600});
+    zoomed.setOpacityRamp(1, 0, {300, 300});
+    const QTransform moved(1.3, 0, 0, 1.25, -7.3, -4.6);
+    composition.instructions = {{{0, 300}, {zoomed}},
+                                {{300, 300}, {zoomed, layer(1, moved)}},
+                                {{600, 300}, {layer(1, moved, 0.5)}}};
+    const QString onPlanes = path("planes.mp4");
+    ASSERT_TRUE(MediaCompositionRenderer().write(composition, onPlanes));
+    MediaCompositionRenderer drawing;
+    drawing.drawOver = [](QImage&, double) {};
+    const QString drawn = path("drawn.mp4");
+    ASSERT_TRUE(drawing.write(composition, drawn));
+
+    for (const double seconds : {0.2, 0.6, 0.75, 0.9, 1.3}) {
+        SCOPED_TRACE(seconds);
+        const QImage a = FilmProbe::frameAt(onPlanes, seconds);
+        const QImage b = FilmProbe::frameAt(drawn, seconds);
+        ASSERT_EQ(a.size(), size);
+        ASSERT_EQ(b.size(), size);
+        double difference = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                difference += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            }
+        // Encoding twice and how sharply each keeps colour edges at 4:2:0 make up the
+        // difference; a picture a pixel off makes well over this.
+        EXPECT_LT(difference / (3.0 * size.width() * size.height()), 5.0);
+    }
 }
 
 TEST_F(MediaCompositionTest, notAfterTakesTheLatestFrameAtOrBeforeTheTime)

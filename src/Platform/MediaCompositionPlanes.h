@@ -1,0 +1,48 @@
+#pragma once
+
+// Internal to the media layer: composed frames made on the decoded pictures' Y'CbCr planes.
+
+#include "Platform/MediaWriter.h"
+
+#include <QSize>
+#include <QTransform>
+
+#include <optional>
+#include <vector>
+
+struct AVFrame;
+struct AVBufferPool;
+
+// One layer of a frame: a decoded picture, where it goes and how opaque it is.
+struct MediaPlaneLayer {
+    const AVFrame* picture = nullptr;
+    QTransform toFrame;  // the picture's pixels into the frame's
+    double opacity = 1;
+};
+
+// Frames whose layers only move, enlarge and fade, composed without a round trip through RGB:
+// Y'CbCr is an affine map of R'G'B', so a blend of the planes is the planes of the blend, and a
+// picture enlarged plane by plane (chroma sited in the middle of its 2 × 2 block, as the frames'
+// conversion takes it) is the picture enlarged, up to rounding. Buffers come from a pool of the
+// film's own, so frames do not fault in fresh memory one after another.
+class MediaCompositionPlanes {
+public:
+    explicit MediaCompositionPlanes(QSize size);
+    ~MediaCompositionPlanes();
+    MediaCompositionPlanes(const MediaCompositionPlanes&) = delete;
+    MediaCompositionPlanes& operator=(const MediaCompositionPlanes&) = delete;
+
+    // Whether `layers` (bottom first) can be composed here: every picture planar 4:2:0 BT.709 at
+    // studio range, each only moved and enlarged (never shrunk, never turned) so that it covers
+    // the whole frame. Others are drawn, edges, shrinking and all.
+    bool suits(const std::vector<MediaPlaneLayer>& layers) const;
+    // The frame `layers` make (bottom first, as suits() allows); none when memory ran out. Any
+    // thread, several at once.
+    std::optional<MediaVideoFrame> compose(const std::vector<MediaPlaneLayer>& layers) const;
+
+private:
+    QSize m_size;
+    int m_lumaStride = 0;
+    int m_chromaStride = 0;
+    AVBufferPool* m_pool = nullptr;
+};
