@@ -41,7 +41,7 @@ void rotateBackup(const QString& live, const QString& backup)
     (void)AtomicFile::copy(live, backup);
 }
 
-void forEachSlice(qsizetype count, qsizetype slice, const std::function<void(qsizetype, qsizetype)>& work)
+void forEachSlice(qsizetype count, qsizetype slice, const std::function<void(qsizetype, qsizetype)>& work, int maxThreads)
 {
     if (count <= 0)
         return;
@@ -70,7 +70,8 @@ void forEachSlice(qsizetype count, qsizetype slice, const std::function<void(qsi
     };
     const qsizetype slices = (count + slice - 1) / slice;
     // The caller takes slices too, so one worker fewer than the pool runs at once is enough.
-    const int helpers = int(std::min<qsizetype>(slices - 1, std::max(0, Tasks::shared().maxThreads() - 1)));
+    const int threads = std::min(Tasks::shared().maxThreads(), maxThreads);
+    const int helpers = int(std::min<qsizetype>(slices - 1, std::max(0, threads - 1)));
     for (int i = 0; i < helpers; ++i)
         Tasks::shared().run([takeSlices](std::stop_token) { takeSlices(); });
     takeSlices();
