@@ -8,8 +8,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <condition_variable>
 #include <mutex>
 
@@ -39,7 +41,7 @@ void rotateBackup(const QString& live, const QString& backup)
     (void)AtomicFile::copy(live, backup);
 }
 
-void forEachSlice(qsizetype count, qsizetype slice, const std::function<void(qsizetype, qsizetype)>& work)
+void forEachSlice(qsizetype count, qsizetype slice, const std::function<void(qsizetype, qsizetype)>& work, int maxThreads)
 {
     if (count <= 0)
         return;
@@ -68,7 +70,8 @@ void forEachSlice(qsizetype count, qsizetype slice, const std::function<void(qsi
     };
     const qsizetype slices = (count + slice - 1) / slice;
     // The caller takes slices too, so one worker fewer than the pool runs at once is enough.
-    const int helpers = int(std::min<qsizetype>(slices - 1, std::max(0, Tasks::shared().maxThreads() - 1)));
+    const int threads = std::min(Tasks::shared().maxThreads(), maxThreads);
+    const int helpers = int(std::min<qsizetype>(slices - 1, std::max(0, threads - 1)));
     for (int i = 0; i < helpers; ++i)
         Tasks::shared().run([takeSlices](std::stop_token) { takeSlices(); });
     takeSlices();
@@ -118,6 +121,38 @@ void logRecoveredElementWise(const QString& path, qsizetype decoded, qsizetype k
 
 namespace detail {
 
+namespace {
+
+// The bytes the scan of an element stops at; everything else is skipped in one look-up.
+constexpr std::array<bool, 256> kStructural = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {'"', '{', '[', '}', ']'})
+        table[c] = true;
+    return table;
+}();
+
+// Just past the quote that closes the text opened before `at`, or none when the bytes end first.
+// A run of text is skipped with memchr up to its next quote: only a backslash before that quote
+// can make it part of the text.
+std::optional<qsizetype> pastText(const char* text, qsizetype size, qsizetype at)
+{
+    for (;;) {
+        const auto* quote = static_cast<const char*>(std::memchr(text + at, '"', size_t(size - at)));
+        if (!quote)
+            return std::nullopt;
+        const qsizetype close = quote - text;
+        const auto* escape = static_cast<const char*>(std::memchr(text + at, '\\', size_t(close - at)));
+        if (!escape)
+            return close + 1;
+        // The escaped character is skipped whatever it is, the quote included.
+        at = (escape - text) + 2;
+        if (at >= size)
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
 std::optional<QList<ElementSpan>> objectSpans(const QByteArray& bytes)
 {
     // Well below the parser's own limit of nesting, which an element parsed alone would reach
@@ -146,24 +181,27 @@ std::optional<QList<ElementSpan>> objectSpans(const QByteArray& bytes)
             return std::nullopt;
         const qsizetype begin = at;
         int depth = 0;
-        for (; at < size; ++at) {
-            const char c = text[at];
+        // A local index, not `at`: the lambda above holds that one by reference, which would keep
+        // it in memory for every byte.
+        qsizetype i = at;
+        for (; i < size; ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (!kStructural[c])
+                continue;
             if (c == '"') {
-                for (++at; at < size && text[at] != '"'; ++at)
-                    if (text[at] == '\\')
-                        ++at;
-                if (at >= size)
+                const auto past = pastText(text, size, i + 1);
+                if (!past)
                     return std::nullopt;
+                i = *past - 1;
             } else if (c == '{' || c == '[') {
                 if (++depth > kDeepest)
                     return std::nullopt;
-            } else if (c == '}' || c == ']') {
-                if (--depth == 0) {
-                    ++at;
-                    break;
-                }
+            } else if (--depth == 0) {
+                ++i;
+                break;
             }
         }
+        at = i;
         if (depth != 0)
             return std::nullopt;
         spans.append(ElementSpan{begin, at - begin});

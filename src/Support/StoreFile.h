@@ -14,6 +14,7 @@
 #include <atomic>
 #include <expected>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -115,9 +116,15 @@ QString fileName(const QString& path);
 enum class Decoding { serial, parallel };
 
 // Runs work(begin, end) over [0, count) in slices of `slice`, on the calling thread and on the
-// shared worker pool at once, and returns when every slice is done. The calling thread takes
-// slices too, so the call ends even when no worker is free.
-void forEachSlice(qsizetype count, qsizetype slice, const std::function<void(qsizetype, qsizetype)>& work);
+// shared worker pool at once, at most maxThreads of them, and returns when every slice is done.
+// The calling thread takes slices too, so the call ends even when no worker is free.
+void forEachSlice(qsizetype count, qsizetype slice, const std::function<void(qsizetype, qsizetype)>& work,
+                  int maxThreads = std::numeric_limits<int>::max());
+
+// How many threads decode a list at once. Parsing and decoding a record is mostly allocation, and
+// the process shares two allocator arenas (ProcessMemory): past about three threads they only
+// queue on the arenas' locks, and a launch on eight cores took longer than one on three.
+inline constexpr int kDecodingThreads = 3;
 
 namespace detail {
 // Where one element of a JSON array lies in the file's bytes.
@@ -140,7 +147,7 @@ std::optional<DecodedArray<T>> decodeSpans(const QByteArray& bytes, const QList<
     };
     std::vector<Slot> decoded(size_t(spans.size()));
     std::atomic<bool> malformed{false};
-    forEachSlice(spans.size(), 8, [&](qsizetype begin, qsizetype end) {
+    const auto decodeSlice = [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end && !malformed.load(std::memory_order_relaxed); ++i) {
             QJsonParseError error;
             const QJsonDocument element = QJsonDocument::fromJson(
@@ -155,7 +162,8 @@ std::optional<DecodedArray<T>> decodeSpans(const QByteArray& bytes, const QList<
             else
                 decoded[size_t(i)].unread = object;
         }
-    });
+    };
+    forEachSlice(spans.size(), 8, decodeSlice, kDecodingThreads);
     if (malformed)
         return std::nullopt;
     DecodedArray<T> out;

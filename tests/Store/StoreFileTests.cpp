@@ -108,6 +108,8 @@ TEST(StoreFileTest, listingsReadElementByElementOnEveryCoreReadExactlyAsTheWhole
 {
     const QByteArray a = bytes(toJson(listing(QStringLiteral("A \"{[quoted]}\" \\ one"))));
     const QByteArray b = bytes(toJson(listing(QStringLiteral("B"))));
+    // A text that ends in a backslash, so the quote after it closes the text.
+    const QByteArray c = bytes(toJson(listing(QStringLiteral("C \\\\ \\"))));
     const QByteArray broken = bytes(brokenRecord());
     QByteArray many = "[";
     for (int i = 0; i < 100; ++i)
@@ -116,6 +118,8 @@ TEST(StoreFileTest, listingsReadElementByElementOnEveryCoreReadExactlyAsTheWhole
     const QList<QByteArray> files = {
         "[" + a + "," + b + "]",
         " \r\n\t[ " + a + " ,\n" + broken + "\t] \n",
+        "[" + c + "," + a + "]",
+        "[{\"a\": \"\\\\\"}, {\"b\": \"\\\"}\"}]",  // an escaped backslash, then an escaped quote
         many,
         "[]",
         "  [  ]  ",
