@@ -10,7 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QThread>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -36,6 +40,20 @@ constexpr qint64 kIndexBytesPerFrame = 40;
 constexpr qint64 kIndexBytesPerAudioPacket = 32;
 constexpr qint64 kIndexBaseBytes = 32 * 1024;
 constexpr int kAacFrameSamples = 1024;
+// Each frame thread of x264 holds some ten bytes a pixel of frames of its own (its picture, the
+// half-pixel planes, the lookahead's copies): about 22 MB at 1080p. Twelve of them at 1080p
+// hold a quarter of a gigabyte; past a dozen a film gains little.
+constexpr qint64 kEncoderThreadPixels = qint64(12) * 1920 * 1080;
+
+// The cores this process may run on, as x264 counts them.
+int usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return std::max(1, QThread::idealThreadCount());
+}
 
 qint64 indexRoom(const MediaWriterSettings& settings, double rate)
 {
@@ -249,6 +267,15 @@ qint64 MediaWriter::framesWritten() const
     return m->frames;
 }
 
+int MediaWriter::encoderThreads(QSize videoSize, int cores)
+{
+    const qint64 pixels = std::max<qint64>(1, qint64(videoSize.width()) * videoSize.height());
+    const qint64 byCores = std::max(1, cores) * qint64(3) / 2;
+    const qint64 byRows = std::max(1, (videoSize.height() + 15) / 16 / 2);
+    const qint64 byMemory = std::max<qint64>(2, kEncoderThreadPixels / pixels);
+    return int(std::max<qint64>(1, std::min({byCores, byRows, byMemory})));
+}
+
 std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(const QString& path,
                                                                             const MediaWriterSettings& settings)
 {
@@ -304,8 +331,9 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
         v->framerate = AVRational{settings.frameRate, settings.frameRateDenominator};
         v->gop_size = std::max(1, int(std::lround(rate * 2)));
         v->pix_fmt = AV_PIX_FMT_YUV420P;
-        // libavcodec's default is one thread; x264 is the cost of every film, so it gets every core.
-        v->thread_count = 0;
+        // libavcodec's default is one thread; x264 is the cost of every film, so it gets every core,
+        // as many threads as it would pick itself up to what its frames may hold.
+        v->thread_count = encoderThreads(size, usableCores());
         v->color_primaries = AVCOL_PRI_BT709;
         v->color_trc = AVCOL_TRC_BT709;
         v->colorspace = AVCOL_SPC_BT709;

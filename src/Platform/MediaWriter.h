@@ -103,6 +103,11 @@ public:
 
     qint64 framesWritten() const;
 
+    // The frame threads the H.264 encoder of pictures of `videoSize` is given on `cores` cores:
+    // x264's own pick (one and a half a core, two rows of blocks each at least) while its frames
+    // fit the memory set aside for them, so that a film's peak does not grow with the machine.
+    static int encoderThreads(QSize videoSize, int cores);
+
 private:
     MediaWriter();
     struct State;

@@ -17,6 +17,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -480,6 +481,43 @@ TEST_F(MediaTest, writerRejectsBadInputAndLeavesNothingWhenAbandoned)
     const auto info = Media::probe(path(QStringLiteral("three.mp4")));
     ASSERT_TRUE(info);
     EXPECT_EQ(info->firstVideo()->frameCount, 3);
+}
+
+TEST(MediaWriterThreadsTest, theEncoderTakesItsOwnPickUntilItsFramesWouldOutgrowTheirShare)
+{
+    struct Case {
+        QSize size;
+        int cores;
+        int threads;
+    };
+    const Case cases[] = {
+        {QSize(1920, 1080), 1, 1},   {QSize(1920, 1080), 2, 3},  {QSize(1920, 1080), 8, 12},
+        {QSize(1920, 1080), 64, 12}, {QSize(1080, 1920), 64, 12}, {QSize(3840, 2160), 64, 3},
+        {QSize(7680, 4320), 64, 2},  {QSize(640, 360), 64, 11},   // two rows of blocks a thread
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MediaWriter::encoderThreads(c.size, c.cores), c.threads) << c.size.width() << "x" << c.size.height()
+                                                                          << " on " << c.cores;
+}
+
+TEST_F(MediaTest, theEncoderRunsTheThreadsPickedForThisMachine)
+{
+    MediaWriterSettings settings;
+    settings.videoSize = QSize(640, 360);
+    auto writer = MediaWriter::create(path(QStringLiteral("threads.mp4")), settings);
+    ASSERT_TRUE(writer);
+    QImage frame(settings.videoSize, QImage::Format_RGB32);
+    frame.fill(Qt::gray);
+    ASSERT_TRUE((*writer)->addFrame(frame));
+    ASSERT_TRUE((*writer)->finish());
+    QFile film(path(QStringLiteral("threads.mp4")));
+    ASSERT_TRUE(film.open(QIODevice::ReadOnly));
+    // x264 writes the options it ran with into the stream.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(set), &set), 0);
+    const QByteArray expected = " threads=" + QByteArray::number(MediaWriter::encoderThreads(settings.videoSize, CPU_COUNT(&set))) + " ";
+    EXPECT_TRUE(film.readAll().contains(expected)) << expected.constData();
 }
 
 TEST_F(MediaTest, theIndexRoomKeptAtTheFrontHoldsALongFilmWithSound)

@@ -54,6 +54,17 @@ void decodeAhead(const RenderTimeline& timeline, double until, qsizetype& next, 
     }
 }
 
+// The most frames drawn ahead of the encoder, however many cores there are: each holds its canvas
+// and its converted picture (some 11 MB at 1080p), and as a frame costs a small part of what
+// encoding it does, a few workers keep the one encoder fed on any machine.
+constexpr int kMostFramesInFlight = 8;
+
+int framesAhead(QSize size)
+{
+    const qint64 pixels = qint64(size.width()) * size.height();
+    return std::min(OrderedFrames::defaultWindow(pixels * 4 + pixels * 3 / 2), kMostFramesInFlight);
+}
+
 }  // namespace
 
 QString KenBurnsVideoWriter::WriterError::description() const
@@ -150,9 +161,7 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
     };
     // Declared after the drawer and the images its frames use, so that it waits for them before
     // those go, however this call ends.
-    OrderedFrameQueue<DrawnFrame> drawn(
-        frames, framesInFlight > 0 ? framesInFlight : OrderedFrames::defaultWindow(qint64(renderSize.width()) * renderSize.height() * 4),
-        stop);
+    OrderedFrameQueue<DrawnFrame> drawn(frames, framesInFlight > 0 ? framesInFlight : framesAhead(renderSize), stop);
 
     std::vector<bool> released(size_t(timeline.segments().size()), false);
     for (qint64 i = 0; i < frames; ++i) {

@@ -104,12 +104,16 @@ TEST_F(KenBurnsVideoWriterTest, framesComeOutInTimeOrderWhateverTheWorkersDo)
         frame.fill(QColor::fromRgb(int(t * 80), int(t * 80), int(t * 80)));
         return frame;
     };
-    KenBurnsVideoWriter writer = writerOfTestSize();
-    writer.framesInFlight = 5;
-    const QString film = path(QStringLiteral("ramp.mp4"));
-    ASSERT_TRUE(writer.write(RenderTimeline({ramp}, 0, TransitionStyle::crossfade), film));
-    for (double t : {0.5, 1.0, 1.5, 2.0, 2.9})
-        EXPECT_NEAR(FilmProbe::meanColor(FilmProbe::frameAt(film, t)).red(), t * 80, 8) << t;
+    // One frame at a time, several, and as many as the writer picks for the machine.
+    for (const int inFlight : {1, 5, 0}) {
+        KenBurnsVideoWriter writer = writerOfTestSize();
+        writer.framesInFlight = inFlight;
+        const QString film = path(QStringLiteral("ramp-%1.mp4").arg(inFlight));
+        ASSERT_TRUE(writer.write(RenderTimeline({ramp}, 0, TransitionStyle::crossfade), film)) << inFlight;
+        EXPECT_EQ(FilmProbe::read(film).frames, 90) << inFlight;
+        for (double t : {0.5, 1.0, 1.5, 2.0, 2.9})
+            EXPECT_NEAR(FilmProbe::meanColor(FilmProbe::frameAt(film, t)).red(), t * 80, 8) << inFlight << " at " << t;
+    }
 }
 
 TEST_F(KenBurnsVideoWriterTest, reportsProgressEveryThirtyFramesAndThenOne)
