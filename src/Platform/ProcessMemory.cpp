@@ -6,7 +6,7 @@ namespace ProcessMemory {
 
 void shareAllocatorArenas()
 {
-    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_ARENA_MAX, 4);
 }
 
 }  // namespace ProcessMemory
