@@ -214,19 +214,12 @@ bool MediaCompositionPlanes::suits(const std::vector<MediaPlaneLayer>& layers) c
 
 std::optional<MediaVideoFrame> MediaCompositionPlanes::compose(const std::vector<MediaPlaneLayer>& layers) const
 {
-    MediaFFmpeg::FramePtr frame = MediaFFmpeg::makeFrame();
+    MediaFFmpeg::FramePtr frame = MediaFFmpeg::makeBt709Frame(m_size);
     if (!frame || !m_pool)
         return std::nullopt;
     frame->buf[0] = av_buffer_pool_get(m_pool);
     if (!frame->buf[0])
         return std::nullopt;
-    frame->format = AV_PIX_FMT_YUV420P;
-    frame->width = m_size.width();
-    frame->height = m_size.height();
-    frame->color_primaries = AVCOL_PRI_BT709;
-    frame->color_trc = AVCOL_TRC_BT709;
-    frame->colorspace = AVCOL_SPC_BT709;
-    frame->color_range = AVCOL_RANGE_MPEG;
     uint8_t* at = frame->buf[0]->data;
     const int chromaHeight = (m_size.height() + 1) / 2;
     frame->data[0] = at;

@@ -130,6 +130,21 @@ FramePtr makeFrame()
     return FramePtr(av_frame_alloc());
 }
 
+FramePtr makeBt709Frame(QSize size)
+{
+    FramePtr frame = makeFrame();
+    if (!frame)
+        return frame;
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = size.width();
+    frame->height = size.height();
+    frame->color_primaries = AVCOL_PRI_BT709;
+    frame->color_trc = AVCOL_TRC_BT709;
+    frame->colorspace = AVCOL_SPC_BT709;
+    frame->color_range = AVCOL_RANGE_MPEG;
+    return frame;
+}
+
 PacketPtr makePacket()
 {
     return PacketPtr(av_packet_alloc());

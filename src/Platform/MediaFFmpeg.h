@@ -7,6 +7,7 @@
 #include "Platform/MediaError.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QTransform>
 
@@ -71,6 +72,9 @@ QString errorText(int averror);
 
 FramePtr makeFrame();
 PacketPtr makePacket();
+// A frame described as what the encoder takes (planar 4:2:0, BT.709 at studio range) of `size`,
+// with no buffer yet; none when memory ran out.
+FramePtr makeBt709Frame(QSize size);
 
 // The "file:" URL of a local path, made absolute. Anything that names a scheme or protocol
 // ("http://…", "concat:…", "pipe:…") is refused, so a path can only ever mean a local file.

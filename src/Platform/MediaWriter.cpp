@@ -201,15 +201,8 @@ std::expected<MediaVideoFrame, MediaError> MediaVideoFrame::fromImage(const QIma
     const QImage bgra = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32
                             ? image
                             : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    FramePtr frame = makeFrame();
-    frame->format = AV_PIX_FMT_YUV420P;
-    frame->width = size.width();
-    frame->height = size.height();
-    frame->color_primaries = AVCOL_PRI_BT709;
-    frame->color_trc = AVCOL_TRC_BT709;
-    frame->colorspace = AVCOL_SPC_BT709;
-    frame->color_range = AVCOL_RANGE_MPEG;
-    if (av_frame_get_buffer(frame.get(), 0) < 0)
+    FramePtr frame = makeBt709Frame(size);
+    if (!frame || av_frame_get_buffer(frame.get(), 0) < 0)
         return fail(QStringLiteral("out of memory"));
     MediaColorConversion::bgraToBt709I420(bgra.constBits(), int(bgra.bytesPerLine()), size.width(), size.height(),
                                           frame->data[0], frame->linesize[0], frame->data[1], frame->linesize[1],

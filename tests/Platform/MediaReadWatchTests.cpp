@@ -125,8 +125,9 @@ TEST_F(MediaReadWatchTest, smallDamagedFilesEndInAnAnswer)
         const QString damaged = written(path(QString::fromLatin1(c.name) + QStringLiteral(".mp4")), c.bytes);
         ASSERT_FALSE(damaged.isEmpty());
         const auto probed = Media::probe(damaged);
-        if (!probed)
+        if (!probed) {
             EXPECT_FALSE(probed.error().description().isEmpty()) << c.name;
+        }
         if (auto reader = MediaFrameReader::open(damaged)) {
             const auto frame = (*reader)->frame(MediaFrameRequest{});
             EXPECT_TRUE(frame.has_value() || !frame.error().description().isEmpty()) << c.name;

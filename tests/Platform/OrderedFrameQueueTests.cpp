@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stop_token>
@@ -10,7 +11,8 @@
 
 namespace {
 
-// A gate a job waits at until another job opens it.
+// A gate a job waits at until another job opens it. Not for ever: with a single core the queue
+// has a single worker, which cannot run the job that opens it while it waits here.
 struct Gate {
     std::mutex lock;
     std::condition_variable changed;
@@ -19,7 +21,7 @@ struct Gate {
     void pass()
     {
         std::unique_lock guard(lock);
-        changed.wait(guard, [&] { return open; });
+        changed.wait_for(guard, std::chrono::seconds(2), [&] { return open; });
     }
     void openIt()
     {
