@@ -12,8 +12,6 @@
 #include <QRandomGenerator>
 #include <QThread>
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -44,16 +42,6 @@ constexpr int kAacFrameSamples = 1024;
 // half-pixel planes, the lookahead's copies): about 22 MB at 1080p. Twelve of them at 1080p
 // hold a quarter of a gigabyte; past a dozen a film gains little.
 constexpr qint64 kEncoderThreadPixels = qint64(12) * 1920 * 1080;
-
-// The cores this process may run on, as x264 counts them.
-int usableCores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0)
-        return std::max(1, CPU_COUNT(&set));
-    return std::max(1, QThread::idealThreadCount());
-}
 
 qint64 indexRoom(const MediaWriterSettings& settings, double rate)
 {
@@ -326,7 +314,7 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
         v->pix_fmt = AV_PIX_FMT_YUV420P;
         // libavcodec's default is one thread; x264 is the cost of every film, so it gets every core,
         // as many threads as it would pick itself up to what its frames may hold.
-        v->thread_count = encoderThreads(size, usableCores());
+        v->thread_count = encoderThreads(size, QThread::idealThreadCount());
         v->color_primaries = AVCOL_PRI_BT709;
         v->color_trc = AVCOL_TRC_BT709;
         v->colorspace = AVCOL_SPC_BT709;

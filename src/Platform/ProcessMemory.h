@@ -6,7 +6,7 @@ namespace ProcessMemory {
 // Films are drawn by many threads at once in frame-sized buffers. With the C library's default
 // of an allocation arena per thread, buffers freed on one thread linger in its arena and a long
 // render's resident size creeps up; a few shared arenas keep it near what is in use. Four, not
-// fewer: the store's launch decodes the listings on three threads beside the main one, and its
+// fewer: the store's launch decodes the listings on three threads, the main one among them, and its
 // work is mostly allocation, so with two arenas those threads queued on the arenas' locks (4,000
 // listings on 8 cores: 1.8-2.0 s against 1.4-1.6 s), while a film's peak grew by 2 % at most.
 // Call once, first thing in the process.

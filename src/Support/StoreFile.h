@@ -121,9 +121,9 @@ enum class Decoding { serial, parallel };
 void forEachSlice(qsizetype count, qsizetype slice, const std::function<void(qsizetype, qsizetype)>& work,
                   int maxThreads = std::numeric_limits<int>::max());
 
-// How many threads decode a list at once. Parsing and decoding a record is mostly allocation, and
-// the process shares two allocator arenas (ProcessMemory): past about three threads they only
-// queue on the arenas' locks, and a launch on eight cores took longer than one on three.
+// How many threads decode a list at once, the calling one among them. Parsing and decoding a
+// record is mostly allocation from the few arenas the process shares (ProcessMemory): past about
+// three threads they only queue on the arenas' locks, and a launch on eight took longer.
 inline constexpr int kDecodingThreads = 3;
 
 namespace detail {
