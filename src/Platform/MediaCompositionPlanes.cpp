@@ -24,12 +24,6 @@ namespace {
 // Positions this close count as the same, in pixels.
 constexpr double kPlaneSlack = 1e-3;
 
-int planeStride(int width)
-{
-    // Rows start on cache lines, as the vector loops of the encoder and OpenCV like them.
-    return (width + 63) & ~63;
-}
-
 bool isEncoderYuv(const AVFrame& picture)
 {
     // Untagged HD is BT.709 by convention, as the frame reader and the writer take it too.
@@ -174,25 +168,15 @@ void composePlane(const std::vector<MediaPlaneLayer>& layers, int plane, cv::Mat
 }  // namespace
 
 MediaCompositionPlanes::MediaCompositionPlanes(QSize size)
-    : m_size(size)
-    , m_lumaStride(planeStride(size.width()))
-    , m_chromaStride(planeStride((size.width() + 1) / 2))
+    : m_pool(size)
 {
-    const size_t bytes = size_t(m_lumaStride) * size.height() + 2 * size_t(m_chromaStride) * ((size.height() + 1) / 2);
-    if (!size.isEmpty())
-        m_pool = av_buffer_pool_init(bytes, nullptr);
-}
-
-MediaCompositionPlanes::~MediaCompositionPlanes()
-{
-    // Frames still with the encoder keep their buffers; the pool goes with the last of them.
-    av_buffer_pool_uninit(&m_pool);
 }
 
 bool MediaCompositionPlanes::suits(const std::vector<MediaPlaneLayer>& layers) const
 {
-    if (!m_pool || m_size.width() % 2 || m_size.height() % 2)
+    if (!m_pool.isValid())
         return false;
+    const QSize size = m_pool.size();
     for (const MediaPlaneLayer& layer : layers) {
         // Each plane at least two samples each way, for the two that every sample mixes.
         if (!layer.picture || !isEncoderYuv(*layer.picture) || !(layer.opacity > 0) || layer.picture->width < 4
@@ -206,7 +190,7 @@ bool MediaCompositionPlanes::suits(const std::vector<MediaPlaneLayer>& layers) c
             return false;
         const QRectF covered = t.mapRect(QRectF(0, 0, layer.picture->width, layer.picture->height));
         if (covered.left() > kPlaneSlack || covered.top() > kPlaneSlack
-            || covered.right() < m_size.width() - kPlaneSlack || covered.bottom() < m_size.height() - kPlaneSlack)
+            || covered.right() < size.width() - kPlaneSlack || covered.bottom() < size.height() - kPlaneSlack)
             return false;
     }
     return true;
@@ -214,24 +198,14 @@ bool MediaCompositionPlanes::suits(const std::vector<MediaPlaneLayer>& layers) c
 
 std::optional<MediaVideoFrame> MediaCompositionPlanes::compose(const std::vector<MediaPlaneLayer>& layers) const
 {
-    MediaFFmpeg::FramePtr frame = MediaFFmpeg::makeBt709Frame(m_size);
-    if (!frame || !m_pool)
+    MediaFFmpeg::FramePtr frame = m_pool.take();
+    if (!frame)
         return std::nullopt;
-    frame->buf[0] = av_buffer_pool_get(m_pool);
-    if (!frame->buf[0])
-        return std::nullopt;
-    uint8_t* at = frame->buf[0]->data;
-    const int chromaHeight = (m_size.height() + 1) / 2;
-    frame->data[0] = at;
-    frame->linesize[0] = m_lumaStride;
-    frame->data[1] = at + size_t(m_lumaStride) * m_size.height();
-    frame->linesize[1] = m_chromaStride;
-    frame->data[2] = frame->data[1] + size_t(m_chromaStride) * chromaHeight;
-    frame->linesize[2] = m_chromaStride;
-    frame->extended_data = frame->data;
+    const QSize size = m_pool.size();
+    const int chromaHeight = size.height() / 2;
     for (int plane = 0; plane < 3; ++plane) {
         const bool chroma = plane > 0;
-        cv::Mat target(chroma ? chromaHeight : m_size.height(), chroma ? (m_size.width() + 1) / 2 : m_size.width(),
+        cv::Mat target(chroma ? chromaHeight : size.height(), chroma ? size.width() / 2 : size.width(),
                        CV_8UC1, frame->data[plane], size_t(frame->linesize[plane]));
         composePlane(layers, plane, target);
     }

@@ -2,6 +2,7 @@
 
 // Internal to the media layer: composed frames made on the decoded pictures' Y'CbCr planes.
 
+#include "Platform/MediaFramePool.h"
 #include "Platform/MediaWriter.h"
 
 #include <QSize>
@@ -11,7 +12,6 @@
 #include <vector>
 
 struct AVFrame;
-struct AVBufferPool;
 
 // One layer of a frame: a decoded picture, where it goes and how opaque it is.
 struct MediaPlaneLayer {
@@ -28,9 +28,6 @@ struct MediaPlaneLayer {
 class MediaCompositionPlanes {
 public:
     explicit MediaCompositionPlanes(QSize size);
-    ~MediaCompositionPlanes();
-    MediaCompositionPlanes(const MediaCompositionPlanes&) = delete;
-    MediaCompositionPlanes& operator=(const MediaCompositionPlanes&) = delete;
 
     // Whether `layers` (bottom first) can be composed here: every picture planar 4:2:0 BT.709 at
     // studio range, each only moved and enlarged (never shrunk, never turned) so that it covers
@@ -39,10 +36,9 @@ public:
     // The frame `layers` make (bottom first, as suits() allows); none when memory ran out. Any
     // thread, several at once.
     std::optional<MediaVideoFrame> compose(const std::vector<MediaPlaneLayer>& layers) const;
+    // Where the frames' buffers come from, for the frames of the film that are drawn instead.
+    const MediaFramePool& pool() const { return m_pool; }
 
 private:
-    QSize m_size;
-    int m_lumaStride = 0;
-    int m_chromaStride = 0;
-    AVBufferPool* m_pool = nullptr;
+    MediaFramePool m_pool;
 };

@@ -292,7 +292,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             pictures.clear();
             if (drawOver)
                 drawOver(frame, MediaTimeRange::seconds(tick));
-            auto converted = MediaVideoFrame::fromImage(frame);
+            auto converted = MediaVideoFrame::fromImage(frame, &planes.pool());
             canvases.give(std::move(frame));
             return converted;
         };

@@ -4,7 +4,9 @@
 #include "Platform/MediaColorConversion.h"
 #include "Platform/MediaAacEncoder.h"
 #include "Platform/MediaFFmpeg.h"
+#include "Platform/MediaFramePool.h"
 #include "Platform/MediaStreamCopy.h"
+#include "EncoderBuild.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +73,7 @@ struct MediaWriter::State {
     AVStream* videoStream = nullptr;
     SwsPtr pictureSws;  // for decoded pictures, remade when their size or format changes
     FramePtr videoFrame;
+    std::unique_ptr<MediaFramePool> pictures;  // for the drawn frames given to the writer
     PacketPtr packet;
     int64_t nextVideoPts = 0;
     qint64 frames = 0;
@@ -178,7 +181,7 @@ MediaVideoFrame MediaVideoFrame::sharedCopy() const
     return copy;
 }
 
-std::expected<MediaVideoFrame, MediaError> MediaVideoFrame::fromImage(const QImage& image)
+std::expected<MediaVideoFrame, MediaError> MediaVideoFrame::fromImage(const QImage& image, const MediaFramePool* pool)
 {
     const auto fail = [](const QString& detail) {
         return std::unexpected(MediaError{MediaError::Code::encodeFailed, {}, detail});
@@ -189,8 +192,8 @@ std::expected<MediaVideoFrame, MediaError> MediaVideoFrame::fromImage(const QIma
     const QImage bgra = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32
                             ? image
                             : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    FramePtr frame = makeBt709Frame(size);
-    if (!frame || av_frame_get_buffer(frame.get(), 0) < 0)
+    FramePtr frame = pool && pool->size() == size ? pool->take() : makeBt709Frame(size);
+    if (!frame || (!frame->buf[0] && av_frame_get_buffer(frame.get(), 0) < 0))
         return fail(QStringLiteral("out of memory"));
     MediaColorConversion::bgraToBt709I420(bgra.constBits(), int(bgra.bytesPerLine()), size.width(), size.height(),
                                           frame->data[0], frame->linesize[0], frame->data[1], frame->linesize[1],
@@ -281,6 +284,8 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
     State& s = *writer->m;
     s.path = path;
     s.settings = settings;
+    if (hasVideo)
+        s.pictures = std::make_unique<MediaFramePool>(size);
     const QFileInfo destination(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     // Its own name, so that two writers of one destination never write one file.
     s.partialPath = destination.dir().filePath(
@@ -322,7 +327,13 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
         if (globalHeader)
             v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         AVDictionary* options = nullptr;
+#if QUINTARA_FASTEST_ENCODE
+        // The fastest preset drops the 8×8 transform, and with it the High profile.
+        av_dict_set(&options, "preset", "ultrafast", 0);
+        av_dict_set(&options, "x264-params", "8x8dct=1", 0);
+#else
         av_dict_set(&options, "preset", settings.preset.toUtf8().constData(), 0);
+#endif
         av_dict_set(&options, "profile", "high", 0);
         if (settings.videoBitRate > 0) {
             // A buffer of two seconds lets the rate swing with the picture while the file as a
@@ -397,7 +408,7 @@ std::expected<void, MediaError> MediaWriter::addFrame(const QImage& frame)
         return open;
     if (frame.size() != s.settings.videoSize)
         return std::unexpected(failure(MediaError::Code::invalidRequest, s.path, QStringLiteral("frame size differs from the video size")));
-    auto prepared = MediaVideoFrame::fromImage(frame);
+    auto prepared = MediaVideoFrame::fromImage(frame, s.pictures.get());
     if (!prepared)
         return std::unexpected(s.error(prepared.error().detail));
     return addFrame(std::move(*prepared));

@@ -16,6 +16,7 @@
 #include <stop_token>
 
 struct AVFrame;
+class MediaFramePool;
 
 // What the writer produces: H.264 (High, yuv420p, BT.709 tags) and AAC in an MP4 whose index
 // is at the front. A file may have video only, audio only, or both.
@@ -53,8 +54,9 @@ public:
     MediaVideoFrame& operator=(MediaVideoFrame&&) noexcept;
 
     // Any thread. `image` is premultiplied ARGB32 or RGB32 (others are converted first) with an
-    // even width and height.
-    static std::expected<MediaVideoFrame, MediaError> fromImage(const QImage& image);
+    // even width and height; the picture is on a buffer of `pool` when that is of its size.
+    static std::expected<MediaVideoFrame, MediaError> fromImage(const QImage& image,
+                                                                const MediaFramePool* pool = nullptr);
     // Media layer only, any thread: another handle on a decoded picture that already is what the
     // encoder takes (planar 4:2:0, BT.709 at studio range), without copying it; none otherwise.
     static std::optional<MediaVideoFrame> fromDecoded(const AVFrame& picture);

@@ -1,7 +1,8 @@
 #include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 
-#include "Platform/MediaWriter.h"
 #include "Platform/ImageRecycler.h"
+#include "Platform/MediaFramePool.h"
+#include "Platform/MediaWriter.h"
 #include "Platform/OrderedFrameQueue.h"
 #include "Services/Composition/Job/StillPicture.h"
 #include "Services/Composition/KenBurns/FrameDrawer.h"
@@ -137,6 +138,7 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
 
     const FrameDrawer drawer(*this, timeline);
     ImageRecycler images(renderSize);
+    const MediaFramePool pictures(renderSize);
     qsizetype decodedAhead = 0;
     const auto jobFor = [&](qint64 index) {
         decodeAhead(timeline, double(index) / fps + kDecodeLead, decodedAhead, stop);
@@ -152,7 +154,7 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
                 if (still && still->failed())
                     return std::unexpected(WriterError::stillUnreadable(QFileInfo(still->path()).fileName()));
             }
-            auto converted = MediaVideoFrame::fromImage(image);
+            auto converted = MediaVideoFrame::fromImage(image, &pictures);
             images.give(std::move(image));
             if (!converted)
                 return std::unexpected(WriterError::writeFailed(converted.error().description()));

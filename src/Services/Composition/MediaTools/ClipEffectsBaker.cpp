@@ -1,5 +1,6 @@
 #include "Services/Composition/MediaTools/ClipEffectsBaker.h"
 
+#include "Platform/MediaFramePool.h"
 #include "Platform/MediaFrameReader.h"
 #include "Platform/MediaWriter.h"
 #include "Platform/OrderedFrameQueue.h"
@@ -147,6 +148,7 @@ std::expected<void, BakeError> bake(const QString& source, double start, double 
     request.storedOrientation = true;  // the rotation stays a tag, as in the source
     request.notBefore = true;
     request.seconds = from;
+    const MediaFramePool pictures(size);
     const auto jobFor = [&](qint64) -> std::function<Looked()> {
         if (ended)
             return [] { return Looked{}; };
@@ -175,7 +177,7 @@ std::expected<void, BakeError> bake(const QString& source, double start, double 
                                                      sections, window, ClipEffects::Motion::zoom(), ops);
             if (looked.size() != size)
                 return Looked{{}, t, failure(Kind::writeFailed, QStringLiteral("frame size changed"))};
-            auto converted = MediaVideoFrame::fromImage(looked);
+            auto converted = MediaVideoFrame::fromImage(looked, &pictures);
             if (!converted)
                 return Looked{{}, t, failure(Kind::writeFailed, converted.error().description())};
             return Looked{std::move(*converted), t, {}};

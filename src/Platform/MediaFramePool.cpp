@@ -1,0 +1,54 @@
+#include "Platform/MediaFramePool.h"
+
+#include "Platform/MediaFFmpeg.h"
+
+extern "C" {
+#include <libavutil/buffer.h>
+#include <libavutil/frame.h>
+}
+
+namespace {
+
+int planeStride(int width)
+{
+    // Rows start on cache lines, as the vector loops of the encoder and OpenCV like them.
+    return (width + 63) & ~63;
+}
+
+}  // namespace
+
+MediaFramePool::MediaFramePool(QSize size)
+    : m_size(size)
+    , m_lumaStride(planeStride(size.width()))
+    , m_chromaStride(planeStride(size.width() / 2))
+{
+    if (size.isEmpty() || size.width() % 2 || size.height() % 2)
+        return;
+    m_pool = av_buffer_pool_init(size_t(m_lumaStride) * size.height() + size_t(m_chromaStride) * size.height(), nullptr);
+}
+
+MediaFramePool::~MediaFramePool()
+{
+    av_buffer_pool_uninit(&m_pool);
+}
+
+MediaFFmpeg::FramePtr MediaFramePool::take() const
+{
+    if (!m_pool)
+        return {};
+    MediaFFmpeg::FramePtr frame = MediaFFmpeg::makeBt709Frame(m_size);
+    if (!frame)
+        return frame;
+    frame->buf[0] = av_buffer_pool_get(m_pool);
+    if (!frame->buf[0])
+        return {};
+    uint8_t* at = frame->buf[0]->data;
+    frame->data[0] = at;
+    frame->linesize[0] = m_lumaStride;
+    frame->data[1] = at + size_t(m_lumaStride) * m_size.height();
+    frame->linesize[1] = m_chromaStride;
+    frame->data[2] = frame->data[1] + size_t(m_chromaStride) * (m_size.height() / 2);
+    frame->linesize[2] = m_chromaStride;
+    frame->extended_data = frame->data;
+    return frame;
+}
