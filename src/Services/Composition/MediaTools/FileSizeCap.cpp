@@ -30,7 +30,7 @@ void logLeftAlone(const QString& path, const QString& why)
 }
 
 // 4:2:0 pictures need even sides.
-QSize evenSize(QSize size)
+QSize evenSides(QSize size)
 {
     return QSize(size.width() & ~1, size.height() & ~1);
 }
@@ -79,7 +79,7 @@ void apply(const QString& path, double capMB, std::stop_token stop)
     }
 
     MediaTranscodeSettings settings;
-    settings.videoSize = video->codedSize.isEmpty() ? kFallbackSize : evenSize(video->codedSize);
+    settings.videoSize = video->codedSize.isEmpty() ? kFallbackSize : evenSides(video->codedSize);
     settings.videoBitRate = bitrate(capMB, seconds, info->hasAudio());
     settings.audioSampleRate = info->hasAudio() ? 44100 : 0;
     settings.audioChannels = 2;

@@ -36,9 +36,10 @@ protected:
         int inside = 0;
         for (int y = 0; y < frame.height(); ++y)
             for (int x = 0; x < frame.width(); ++x) {
-                const QColor c = drawn.pixelColor(x, y);
-                const bool marked = std::abs(c.red() - kBackdrop.red()) + std::abs(c.green() - kBackdrop.green())
-                                        + std::abs(c.blue() - kBackdrop.blue())
+                // The frame is opaque, so its premultiplied pixels are its colours.
+                const QRgb c = reinterpret_cast<const QRgb*>(drawn.constScanLine(y))[x];
+                const bool marked = std::abs(qRed(c) - kBackdrop.red()) + std::abs(qGreen(c) - kBackdrop.green())
+                                        + std::abs(qBlue(c) - kBackdrop.blue())
                                     > 6;
                 if (marked)
                     ++(safe.contains(x, y) ? inside : outside);
