@@ -2,6 +2,7 @@
 
 #include "Platform/MediaFFmpeg.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace MediaFFmpeg;
@@ -70,13 +71,11 @@ std::expected<MediaAudioBuffer, MediaError> decodeAudio(const QString& path, con
             return false;
         const int64_t from = *firstFrameAt + produced;
         produced += converted;
-        for (int i = 0; i < converted; ++i) {
-            const int64_t position = from + i;
-            if (position < wantedFrom || (wantedTo && position >= *wantedTo))
-                continue;
-            const float* frame = chunk.data() + size_t(i) * size_t(request.channels);
-            out.samples.insert(out.samples.end(), frame, frame + request.channels);
-        }
+        // The chunk's frames inside the wanted span, appended at once.
+        const int64_t first = std::clamp<int64_t>(wantedFrom - from, 0, converted);
+        const int64_t last = wantedTo ? std::clamp<int64_t>(*wantedTo - from, first, converted) : converted;
+        const size_t channels = size_t(request.channels);
+        out.samples.insert(out.samples.end(), chunk.data() + size_t(first) * channels, chunk.data() + size_t(last) * channels);
         return true;
     };
     auto done = [&] { return wantedTo && firstFrameAt && *firstFrameAt + produced >= *wantedTo; };
