@@ -9,9 +9,11 @@ extern "C" {
 
 namespace {
 
-int planeStride(int width)
+int lumaStride(int width)
 {
-    // Rows start on cache lines, as the vector loops of the encoder and OpenCV like them.
+    // Rows start on cache lines, as the vector loops of the encoder and OpenCV like them; the
+    // chroma rows are half as long, as in FFmpeg's own frames (a stride of a whole 1 KiB would
+    // put the rows of a plane on the same few cache sets).
     return (width + 63) & ~63;
 }
 
@@ -19,8 +21,8 @@ int planeStride(int width)
 
 MediaFramePool::MediaFramePool(QSize size)
     : m_size(size)
-    , m_lumaStride(planeStride(size.width()))
-    , m_chromaStride(planeStride(size.width() / 2))
+    , m_lumaStride(lumaStride(size.width()))
+    , m_chromaStride(m_lumaStride / 2)
 {
     if (size.isEmpty() || size.width() % 2 || size.height() % 2)
         return;

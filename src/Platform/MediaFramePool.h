@@ -25,8 +25,8 @@ public:
     // Whether it gives pictures at all: its size is even and not empty, and memory did not run out.
     bool isValid() const { return m_pool != nullptr; }
     // Media layer only, any thread: a BT.709 planar 4:2:0 picture of the pool's size, its
-    // samples not yet set, each row on a cache line; null when the size is empty or odd, or
-    // memory ran out.
+    // samples not yet set, each luma row on a cache line; null when the size is empty or odd,
+    // or memory ran out.
     std::unique_ptr<AVFrame, MediaFFmpeg::FrameFreer> take() const;
 
 private:

@@ -28,7 +28,7 @@ TEST(MediaFramePoolTest, givesSeparateAlignedBt709PlanesAndTakesABufferBackOnceI
     const int heights[] = {40, 20, 20};
     const uint8_t* end = first->buf[0]->data + first->buf[0]->size;
     for (int plane = 0; plane < 3; ++plane) {
-        EXPECT_EQ(first->linesize[plane] % 64, 0) << plane;
+        EXPECT_EQ(first->linesize[plane] % (plane == 0 ? 64 : 32), 0) << plane;
         EXPECT_GE(first->linesize[plane], widths[plane]) << plane;
         const uint8_t* after = first->data[plane] + size_t(first->linesize[plane]) * heights[plane];
         EXPECT_LE(after, plane < 2 ? first->data[plane + 1] : end) << plane;
