@@ -54,9 +54,10 @@ endfunction()
 # parsing it; a batch compiles them once. The batches name the files relative to a folder on the
 # include path (src/ through the layer's view, tests/), so they read the same in every checkout
 # and ccache still hits from another folder; CMake's own UNITY_BUILD names them by absolute path.
-# An edit rebuilds its whole batch: 1 turns batching off.
-set(QUINTARA_TEST_BATCH 6 CACHE STRING "Test files compiled together in one unity file")
-set(QUINTARA_SOURCE_BATCH 6 CACHE STRING "Files of src/ compiled together in one unity file")
+# Twelve files compile in about a quarter less time as one batch than as two of six; a batch
+# rarely takes more than half a minute. An edit rebuilds its whole batch: 1 turns batching off.
+set(QUINTARA_TEST_BATCH 12 CACHE STRING "Test files compiled together in one unity file")
+set(QUINTARA_SOURCE_BATCH 12 CACHE STRING "Files of src/ compiled together in one unity file")
 
 # quintara_batches(<target> <out-var> <base> <size> [BY_FOLDER] <sources>...): writes the batch
 # files of <target>, naming the sources relative to <base>, and sets <out-var> to them; the
@@ -147,20 +148,17 @@ function(quintara_test_program name)
   # would make every test file miss the cache in another folder. The fixtures' folder is known
   # to support/TestFixtures.cpp alone; the leak checker's suppressions to the program's main.
   # (`make test` configures before it builds, so a file that starts using one is seen.) Those
-  # files, and any that need moc, are built alone; so are the files that read fixtures, which
-  # once carried the folder themselves: batching them would shuffle every batch after them and
-  # with it the file-local helper names each batch must keep apart. The rest go in batches.
+  # files, and any that need moc, are built alone; the rest go in batches.
   set(alone)
   set(batched)
   foreach(source IN LISTS sources mains)
     file(STRINGS ${source} uses REGEX "QUINTARA_LSAN_SUPPRESSIONS")
-    file(STRINGS ${source} fixtures REGEX "TestFixtures::path")
     file(STRINGS ${source} qobject REGEX "Q_OBJECT|Q_GADGET")
     if(uses)
       set_property(SOURCE ${source} PROPERTY COMPILE_DEFINITIONS
         QUINTARA_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
     endif()
-    if(uses OR fixtures OR qobject OR source IN_LIST mains)
+    if(uses OR qobject OR source IN_LIST mains)
       list(APPEND alone ${source})
     else()
       list(APPEND batched ${source})

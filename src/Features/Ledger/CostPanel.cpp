@@ -25,9 +25,6 @@
 
 namespace {
 
-constexpr int title2 = 17;
-constexpr int title3 = 15;
-
 using CostFigures::Tone;
 
 void clear(QVBoxLayout* layout)
@@ -319,7 +316,7 @@ void CostPanel::renderSpent()
     const bool estimated = m_ledger.hasEstimate(id);
     m_spentLayout->addWidget(secondaryCaption(QStringLiteral("Spent so far")));
     m_spentLayout->addWidget(LedgerText::label(
-        (estimated ? QStringLiteral("\u2248 ") : QString()) + MoneyText::usd(m_ledger.total(id), locale()), title3, 1,
+        (estimated ? QStringLiteral("\u2248 ") : QString()) + MoneyText::usd(m_ledger.total(id), locale()), LedgerText::title3, 1,
         QFont::Bold));
     for (const SpendLedger::ProviderAmount& part : m_ledger.byProvider(id)) {
         auto* row = new QHBoxLayout;
@@ -344,7 +341,7 @@ void CostPanel::renderNextRender()
         break;
     case NextRender::free:
         m_nextLayout->addWidget(
-            tinted(LedgerText::label(QStringLiteral("Free"), title3, 1, QFont::Bold), SignalColors::green()));
+            tinted(LedgerText::label(QStringLiteral("Free"), LedgerText::title3, 1, QFont::Bold), SignalColors::green()));
         m_nextLayout->addWidget(secondaryCaption(CostFigures::localRenderText));
         m_nextLayout->addWidget(otherCostsNote());
         break;
@@ -370,7 +367,7 @@ void CostPanel::renderNextRender()
         break;
     case NextRender::cost: {
         const double cost = *m_estimatedCost;
-        auto* figure = LedgerText::label(CostFigures::figure(cost, locale()), title2, 1, QFont::Bold);
+        auto* figure = LedgerText::label(CostFigures::figure(cost, locale()), LedgerText::title2, 1, QFont::Bold);
         if (cost == 0)
             tinted(figure, SignalColors::green());
         m_nextLayout->addWidget(figure);

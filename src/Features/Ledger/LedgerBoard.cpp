@@ -22,8 +22,6 @@ namespace {
 
 using BoardFigures::Column;
 
-constexpr int title3 = 15;
-
 const QList<Column> columns{Column::listing, Column::lastActivity, Column::events, Column::breakdown, Column::total};
 
 }  // namespace
@@ -58,7 +56,7 @@ LedgerBoard::LedgerBoard(SpendLedger& ledger, const ProjectStore& store, std::sh
         stack->setContentsMargins(10, 10, 10, 10);
         stack->setSpacing(2);
         std::array<QLabel*, 3> labels{LedgerText::label({}, LedgerText::caption2, TextTone::secondary),
-                                      LedgerText::label({}, title3, 1, QFont::DemiBold),
+                                      LedgerText::label({}, LedgerText::title3, 1, QFont::DemiBold),
                                       LedgerText::label({}, LedgerText::caption2, TextTone::tertiary)};
         for (QLabel* label : labels)
             stack->addWidget(label);

@@ -6,9 +6,11 @@
 #include <QWidget>
 
 // The small texts of the ledger's panels and board: plain text always (names and details come
-// from files and users), at the caption sizes of the sidebar.
+// from files and users), at the title sizes of the sheets and the caption sizes of the sidebar.
 namespace LedgerText {
 
+inline constexpr int title2 = 17;
+inline constexpr int title3 = 15;
 inline constexpr int caption = 11;
 inline constexpr int caption2 = 10;
 inline constexpr int tiny = 9;

@@ -4,14 +4,14 @@
 
 namespace {
 
-struct Member {
+struct AgentMember {
     ContactField AgentContacts::* field;
     ContactKind kind;
     const char* key;
 };
 
 // Card order, coding order and merging order are all this one.
-constexpr Member kMembers[] = {
+constexpr AgentMember kAgentMembers[] = {
     {&AgentContacts::primaryWebsite, ContactKind::website, "primaryWebsite"},
     {&AgentContacts::facebook, ContactKind::facebook, "facebook"},
     {&AgentContacts::instagram, ContactKind::instagram, "instagram"},
@@ -32,7 +32,7 @@ QList<QString> AgentContacts::cardLines() const
 QList<CardContact> AgentContacts::cardItems() const
 {
     QList<CardContact> out;
-    for (const Member& m : kMembers)
+    for (const AgentMember& m : kAgentMembers)
         if (auto text = (this->*m.field).cardText())
             out.append(CardContact{m.kind, *text});
     return out;
@@ -40,20 +40,20 @@ QList<CardContact> AgentContacts::cardItems() const
 
 AgentContacts AgentContacts::merging(const AgentContacts& incoming) const
 {
-    return ContactMembers::merging(*this, incoming, kMembers);
+    return ContactMembers::merging(*this, incoming, kAgentMembers);
 }
 
 std::expected<AgentContacts, JsonError> AgentContacts::fromJson(const QJsonValue& value)
 {
-    return ContactMembers::fromJson<AgentContacts>(value, kMembers);
+    return ContactMembers::fromJson<AgentContacts>(value, kAgentMembers);
 }
 
 QJsonObject toJson(const AgentContacts& c)
 {
-    return ContactMembers::toJson(c, kMembers);
+    return ContactMembers::toJson(c, kAgentMembers);
 }
 
 size_t qHash(const AgentContacts& c, size_t seed)
 {
-    return ContactMembers::hash(c, seed, kMembers);
+    return ContactMembers::hash(c, seed, kAgentMembers);
 }

@@ -4,12 +4,12 @@
 
 namespace {
 
-struct Member {
+struct BrokerageMember {
     ContactField BrokerageContacts::* field;
     const char* key;
 };
 
-constexpr Member kMembers[] = {
+constexpr BrokerageMember kBrokerageMembers[] = {
     {&BrokerageContacts::tollFreePhone, "tollFreePhone"},
     {&BrokerageContacts::officeEmail, "officeEmail"},
     {&BrokerageContacts::officeAddress, "officeAddress"},
@@ -26,7 +26,7 @@ constexpr Member kMembers[] = {
 QList<ContactField> BrokerageContacts::ordered() const
 {
     QList<ContactField> out;
-    for (const Member& m : kMembers)
+    for (const BrokerageMember& m : kBrokerageMembers)
         out.append(this->*m.field);
     return out;
 }
@@ -34,7 +34,7 @@ QList<ContactField> BrokerageContacts::ordered() const
 QList<QString> BrokerageContacts::cardLines() const
 {
     QList<QString> out;
-    for (const Member& m : kMembers)
+    for (const BrokerageMember& m : kBrokerageMembers)
         if (auto text = (this->*m.field).cardText())
             out.append(*text);
     return out;
@@ -42,20 +42,20 @@ QList<QString> BrokerageContacts::cardLines() const
 
 BrokerageContacts BrokerageContacts::merging(const BrokerageContacts& incoming) const
 {
-    return ContactMembers::merging(*this, incoming, kMembers);
+    return ContactMembers::merging(*this, incoming, kBrokerageMembers);
 }
 
 std::expected<BrokerageContacts, JsonError> BrokerageContacts::fromJson(const QJsonValue& value)
 {
-    return ContactMembers::fromJson<BrokerageContacts>(value, kMembers);
+    return ContactMembers::fromJson<BrokerageContacts>(value, kBrokerageMembers);
 }
 
 QJsonObject toJson(const BrokerageContacts& c)
 {
-    return ContactMembers::toJson(c, kMembers);
+    return ContactMembers::toJson(c, kBrokerageMembers);
 }
 
 size_t qHash(const BrokerageContacts& c, size_t seed)
 {
-    return ContactMembers::hash(c, seed, kMembers);
+    return ContactMembers::hash(c, seed, kBrokerageMembers);
 }

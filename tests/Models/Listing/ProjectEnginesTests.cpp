@@ -64,7 +64,7 @@ std::string pointers(const Project& p)
     return out;
 }
 
-std::string pairsText(const PairMath::Resolution& r)
+std::string pairLetters(const PairMath::Resolution& r)
 {
     std::string out;
     for (const QUuid& first : r.pairs.keys())
@@ -390,13 +390,13 @@ TEST(ProjectEnginesTest, factoryCandidatesFollowMasterOrderAndSkipBenchedStills)
 
     item(p, 'a').pairedWithID = id('b');  // benched partner: no pair
     item(p, 'c').pairedWithID = id('a');
-    EXPECT_EQ(pairsText(p.resolvedFactoryPairs()), "c>a ");
+    EXPECT_EQ(pairLetters(p.resolvedFactoryPairs()), "c>a ");
     EXPECT_EQ(sortedLetters(p.resolvedFactoryPairs().consumed), "a");
     EXPECT_EQ(partnerText(p.nextFactoryPairPartnerID(id('a'))), "-");
     item(p, 'b').clipEngine = ai;
     p.horizontalCut = ids("dcb");
     EXPECT_EQ(letters(p.factoryPairStills()), "abc");
-    EXPECT_EQ(pairsText(p.resolvedFactoryPairs()), "a>b ");
+    EXPECT_EQ(pairLetters(p.resolvedFactoryPairs()), "a>b ");
     EXPECT_EQ(partnerText(p.nextFactoryPairPartnerID(id('a'))), "c");
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 const QString itemID = QStringLiteral("6F1C2B7E-3D4A-4B5C-9E8F-0A1B2C3D4E5F");
 
-QJsonObject parseObject(const char* text)
+QJsonObject checkedObject(const char* text)
 {
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray(text));
     EXPECT_TRUE(document.isObject()) << text;
@@ -151,7 +151,7 @@ TEST(ProjectPhotoJsonTest, aStoredItemIsWrittenBackByteForByte)
          R"json("playbackSpeed":0.5,"reversed":false,"rotationQuarterTurns":0,"trimStart":0,"verticalCropCenterX":0.42})json"},
     };
     for (const auto& row : rows) {
-        auto read = ProjectPhoto::fromJson(parseObject(row.stored));
+        auto read = ProjectPhoto::fromJson(checkedObject(row.stored));
         ASSERT_TRUE(read) << row.name;
         EXPECT_EQ(Json::serialize(toJson(*read), false), QByteArray(row.stored)) << row.name;
     }
@@ -180,7 +180,7 @@ TEST(ProjectPhotoJsonTest, olderOverlayKeysFillBothLanesOnlyWhenNoCurrentKeyIsPr
         {R"({})", none, none, none, none},
     };
     for (const auto& row : rows) {
-        const ProjectPhoto p = readItem(parseObject(row.json));
+        const ProjectPhoto p = readItem(checkedObject(row.json));
         EXPECT_EQ(p.horizontalOverlayText, row.horizontal) << row.json;
         EXPECT_EQ(p.horizontalOverlaySubtitle, row.horizontalSub) << row.json;
         EXPECT_EQ(p.verticalOverlayText, row.vertical) << row.json;
@@ -188,7 +188,7 @@ TEST(ProjectPhotoJsonTest, olderOverlayKeysFillBothLanesOnlyWhenNoCurrentKeyIsPr
         const QJsonObject written = toJson(p);
         EXPECT_FALSE(written.contains("overlayText") || written.contains("overlaySubtitle")) << row.json;
     }
-    EXPECT_FALSE(ProjectPhoto::fromJson(itemWith(parseObject(R"({"overlayText": 3})"))));
+    EXPECT_FALSE(ProjectPhoto::fromJson(itemWith(checkedObject(R"({"overlayText": 3})"))));
 }
 
 TEST(ProjectPhotoJsonTest, bRollMovesReadCurrentAndOlderNames)
@@ -227,11 +227,11 @@ TEST(ProjectPhotoJsonTest, bRollMovesReadCurrentAndOlderNames)
 
 TEST(ProjectPhotoJsonTest, unknownLivingElementsAreDropped)
 {
-    const ProjectPhoto p = readItem(parseObject(R"({"livingElements": ["water", "smoke", "fireplace", "Water"]})"));
+    const ProjectPhoto p = readItem(checkedObject(R"({"livingElements": ["water", "smoke", "fireplace", "Water"]})"));
     EXPECT_EQ(p.livingElements, (QList<LivingElement>{LivingElement::water, LivingElement::fireplace}));
 
     for (const char* bad : {R"({"livingElements": "water"})", R"({"livingElements": ["water", 1]})"})
-        EXPECT_FALSE(ProjectPhoto::fromJson(itemWith(parseObject(bad)))) << bad;
+        EXPECT_FALSE(ProjectPhoto::fromJson(itemWith(checkedObject(bad)))) << bad;
 }
 
 TEST(ProjectPhotoJsonTest, clipSecondsFallsBackToTheOlderKey)
@@ -246,10 +246,10 @@ TEST(ProjectPhotoJsonTest, clipSecondsFallsBackToTheOlderKey)
         {R"({})", std::nullopt},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(readItem(parseObject(row.json)).clipSeconds, row.clipSeconds) << row.json;
+        EXPECT_EQ(readItem(checkedObject(row.json)).clipSeconds, row.clipSeconds) << row.json;
 
-    EXPECT_FALSE(ProjectPhoto::fromJson(itemWith(parseObject(R"({"aiClipSeconds": "7"})"))));
-    EXPECT_FALSE(toJson(readItem(parseObject(R"({"aiClipSeconds": 7})"))).contains("aiClipSeconds"));
+    EXPECT_FALSE(ProjectPhoto::fromJson(itemWith(checkedObject(R"({"aiClipSeconds": "7"})"))));
+    EXPECT_FALSE(toJson(readItem(checkedObject(R"({"aiClipSeconds": 7})"))).contains("aiClipSeconds"));
 }
 
 TEST(ProjectPhotoJsonTest, theOlderPairFlagIsReadLenientlyAndNeverWritten)
@@ -270,7 +270,7 @@ TEST(ProjectPhotoJsonTest, theOlderPairFlagIsReadLenientlyAndNeverWritten)
 
 TEST(ProjectPhotoJsonTest, mappedValuesNeverFailTheItem)
 {
-    const ProjectPhoto p = readItem(parseObject(R"({"motionStyle": "spiral", "engineOverride": "deforum"})"));
+    const ProjectPhoto p = readItem(checkedObject(R"({"motionStyle": "spiral", "engineOverride": "deforum"})"));
     EXPECT_EQ(p.motionStyle, MotionStyle::auto_);
     EXPECT_EQ(p.engineOverride, AnimationEngine::kenBurns);
 }
@@ -284,7 +284,7 @@ TEST(ProjectPhotoJsonTest, badValuesFailTheWholeItem)
         R"({"id": 42, "path": "/a.jpg"})",
     };
     for (const char* json : rows)
-        EXPECT_FALSE(ProjectPhoto::fromJson(parseObject(json))) << json;
+        EXPECT_FALSE(ProjectPhoto::fromJson(checkedObject(json))) << json;
 
     const char* extras[] = {
         R"({"kind": "photo"})",
@@ -306,7 +306,7 @@ TEST(ProjectPhotoJsonTest, badValuesFailTheWholeItem)
         R"({"trimMarkers": [1, "2"]})",
     };
     for (const char* json : extras)
-        EXPECT_FALSE(ProjectPhoto::fromJson(itemWith(parseObject(json)))) << json;
+        EXPECT_FALSE(ProjectPhoto::fromJson(itemWith(checkedObject(json)))) << json;
 
     EXPECT_FALSE(ProjectPhoto::fromJson(QJsonValue(QStringLiteral("photo"))));
 }

@@ -1,17 +1,10 @@
 #include "Services/Composition/ClipPromotion/ConformOutcome.h"
 
+#include "Services/Composition/ClipPromotion/OutcomeText.h"
+
 #include <QStringList>
 
 namespace ClipPromoter {
-
-namespace {
-
-QString plural(int count)
-{
-    return count == 1 ? QString() : QStringLiteral("s");
-}
-
-}  // namespace
 
 QString ConformOutcome::summary() const
 {

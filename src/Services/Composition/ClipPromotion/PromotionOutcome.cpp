@@ -1,19 +1,11 @@
 #include "Services/Composition/ClipPromotion/PromotionOutcome.h"
 
 #include "Services/Composition/ClipPromotion/DisclosureNote.h"
+#include "Services/Composition/ClipPromotion/OutcomeText.h"
 
 #include <QStringList>
 
 namespace ClipPromoter {
-
-namespace {
-
-QString plural(int count)
-{
-    return count == 1 ? QString() : QStringLiteral("s");
-}
-
-}  // namespace
 
 QString Outcome::summary() const
 {

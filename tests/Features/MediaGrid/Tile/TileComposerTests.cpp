@@ -9,10 +9,10 @@ namespace {
 
 using Kind = TileMode::Kind;
 
-const TileMode inventory{Kind::inventory, RenderFormat::horizontal16x9};
-const TileMode factory{Kind::clipFactory, RenderFormat::horizontal16x9};
-const TileMode ririv{Kind::curatedLane, RenderFormat::ririv9x16};
-const TileMode cinemaRoom{Kind::footageRoom, RenderFormat::horizontal16x9};
+const TileMode inventoryMode{Kind::inventory, RenderFormat::horizontal16x9};
+const TileMode factoryMode{Kind::clipFactory, RenderFormat::horizontal16x9};
+const TileMode ririvMode{Kind::curatedLane, RenderFormat::ririv9x16};
+const TileMode cinemaRoomMode{Kind::footageRoom, RenderFormat::horizontal16x9};
 
 const ProjectPhoto& item(const Project& project, char letter)
 {
@@ -57,13 +57,13 @@ TEST(TileComposer, numbersAndDimmingFollowTheModeAndTheLanes)
         double opacity;
     };
     const Row rows[] = {
-        {inventory, 'b', 1, std::nullopt, 1.0},   // the Inventory: always in, never numbered
-        {cinemaRoom, 'b', 1, std::nullopt, 1.0},  // a room too
-        {factory, 'a', 0, 1, 1.0},
-        {factory, 'b', 1, std::nullopt, 0.32},    // excluded everywhere
-        {factory, 'd', 3, 4, 1.0},                // excluded from two lanes only
-        {ririv, 'a', 0, 1, 1.0},
-        {ririv, 'c', 2, std::nullopt, 0.32},      // outside the cut
+        {inventoryMode, 'b', 1, std::nullopt, 1.0},   // the Inventory: always in, never numbered
+        {cinemaRoomMode, 'b', 1, std::nullopt, 1.0},  // a room too
+        {factoryMode, 'a', 0, 1, 1.0},
+        {factoryMode, 'b', 1, std::nullopt, 0.32},    // excluded everywhere
+        {factoryMode, 'd', 3, 4, 1.0},                // excluded from two lanes only
+        {ririvMode, 'a', 0, 1, 1.0},
+        {ririvMode, 'c', 2, std::nullopt, 0.32},      // outside the cut
     };
     for (const Row& row : rows) {
         const TileModel tile = compose(project, row.letter, row.index, row.mode);
@@ -72,7 +72,7 @@ TEST(TileComposer, numbersAndDimmingFollowTheModeAndTheLanes)
     }
 
     project.setIncluded(id('c'), RenderFormat::ririv9x16, true);  // the toggle brings it back
-    const TileModel back = compose(project, 'c', 2, ririv);
+    const TileModel back = compose(project, 'c', 2, ririvMode);
     EXPECT_EQ(back.position, 3);
     EXPECT_DOUBLE_EQ(back.opacity, 1.0);
     EXPECT_EQ(back.membership, TileMembership::includeToggle);
@@ -98,7 +98,7 @@ TEST(TileComposer, draggedTilesDimToTwoThirdsEvenWhenLeftOut)
     };
     for (const Row& row : rows) {
         const TileGridState state{selected, row.dragged, false};
-        EXPECT_DOUBLE_EQ(compose(project, row.letter, 0, factory, state).opacity, row.opacity) << row.letter;
+        EXPECT_DOUBLE_EQ(compose(project, row.letter, 0, factoryMode, state).opacity, row.opacity) << row.letter;
     }
 }
 
@@ -112,9 +112,9 @@ TEST(TileComposer, roomDotsZoneAndShelfBadgesShowInTheInventoryAndRooms)
     still.aiProvenance = QStringLiteral("kling");
     still.isStudioProxy = true;
 
-    TileModel a = compose(project, 'a', 0, inventory, {}, {std::nullopt, 0, std::nullopt});
+    TileModel a = compose(project, 'a', 0, inventoryMode, {}, {std::nullopt, 0, std::nullopt});
     EXPECT_EQ(dots(a), QStringLiteral("crP"));
-    EXPECT_EQ(dots(compose(project, 'b', 1, inventory)), QStringLiteral("CR"));  // a video has no P
+    EXPECT_EQ(dots(compose(project, 'b', 1, inventoryMode)), QStringLiteral("CR"));  // a video has no P
     ASSERT_TRUE(a.zone);
     EXPECT_EQ(a.zone->text(), QStringLiteral("K_01?"));
     EXPECT_TRUE(a.shelved);
@@ -124,17 +124,17 @@ TEST(TileComposer, roomDotsZoneAndShelfBadgesShowInTheInventoryAndRooms)
     EXPECT_EQ(a.membership, TileMembership::none);
 
     project.photos[0].tag->source = MediaTag::Source::manual;  // confirmed by hand
-    a = compose(project, 'a', 0, inventory);
+    a = compose(project, 'a', 0, inventoryMode);
     EXPECT_EQ(a.zone->text(), QStringLiteral("K_01"));
     EXPECT_FALSE(a.zone->suggested);
 
     project.addToCut(id('b'), RenderFormat::ririv9x16);
     project.setIncluded(id('b'), RenderFormat::horizontal16x9, false);
-    EXPECT_EQ(dots(compose(project, 'b', 1, inventory)), QStringLiteral("cR"));
+    EXPECT_EQ(dots(compose(project, 'b', 1, inventoryMode)), QStringLiteral("cR"));
 
     // A curated lane shows none of them, nor the chip or the cover hero.
     project.photos[0].verticalOverlayText = QStringLiteral("Kitchen");
-    const TileModel curated = compose(project, 'a', 0, ririv, {}, {QStringLiteral("link"), 0, std::nullopt});
+    const TileModel curated = compose(project, 'a', 0, ririvMode, {}, {QStringLiteral("link"), 0, std::nullopt});
     EXPECT_TRUE(curated.roomDots.isEmpty());
     EXPECT_FALSE(curated.zone);
     EXPECT_FALSE(curated.shelved);
@@ -145,7 +145,7 @@ TEST(TileComposer, roomDotsZoneAndShelfBadgesShowInTheInventoryAndRooms)
     EXPECT_EQ(curated.moveGlyph, QStringLiteral("link"));
 
     // The Clip Factory shows the shelf but not the zone.
-    const TileModel factoryTile = compose(project, 'a', 0, factory);
+    const TileModel factoryTile = compose(project, 'a', 0, factoryMode);
     EXPECT_TRUE(factoryTile.shelved);
     EXPECT_FALSE(factoryTile.zone);
     EXPECT_TRUE(factoryTile.roomDots.isEmpty());
@@ -163,13 +163,13 @@ TEST(TileComposer, cornerChipsByModeFirstMatchWins)
         const char* a11y;
     };
     const Row rows[] = {
-        {inventory, true, true, std::nullopt, "AI MADE", "AI-generated clip"},
-        {cinemaRoom, false, true, MotionEngine::aiCinematic, "PROXY", "Studio proxy"},
-        {inventory, false, false, MotionEngine::aiCinematic, "", ""},
-        {factory, true, true, MotionEngine::aiCinematic, "AI", "AI Cinematic override"},
-        {factory, false, false, MotionEngine::studioMotion, "SM", "Zivado Veziva override"},
-        {factory, true, false, std::nullopt, "", ""},
-        {ririv, true, true, MotionEngine::aiCinematic, "", ""},
+        {inventoryMode, true, true, std::nullopt, "AI MADE", "AI-generated clip"},
+        {cinemaRoomMode, false, true, MotionEngine::aiCinematic, "PROXY", "Studio proxy"},
+        {inventoryMode, false, false, MotionEngine::aiCinematic, "", ""},
+        {factoryMode, true, true, MotionEngine::aiCinematic, "AI", "AI Cinematic override"},
+        {factoryMode, false, false, MotionEngine::studioMotion, "SM", "Zivado Veziva override"},
+        {factoryMode, true, false, std::nullopt, "", ""},
+        {ririvMode, true, true, MotionEngine::aiCinematic, "", ""},
     };
     for (const Row& row : rows) {
         photo.aiProvenance = row.ai ? std::optional(QStringLiteral("kling")) : std::nullopt;
@@ -185,23 +185,23 @@ TEST(TileComposer, aRoomMarksItsFilmsItemsAndOffersToAddTheRest)
 {
     Project project = LaneFixtures::listing("vv");
     project.setFilm(LaneFixtures::ids("a"), RenderFormat::horizontal16x9);
-    EXPECT_EQ(compose(project, 'a', 0, cinemaRoom).membership, TileMembership::inFilmMark);
-    EXPECT_EQ(compose(project, 'b', 1, cinemaRoom).membership, TileMembership::addButton);
-    EXPECT_DOUBLE_EQ(compose(project, 'b', 1, cinemaRoom).opacity, 1.0);  // a room dims nothing
+    EXPECT_EQ(compose(project, 'a', 0, cinemaRoomMode).membership, TileMembership::inFilmMark);
+    EXPECT_EQ(compose(project, 'b', 1, cinemaRoomMode).membership, TileMembership::addButton);
+    EXPECT_DOUBLE_EQ(compose(project, 'b', 1, cinemaRoomMode).opacity, 1.0);  // a room dims nothing
     project.addToCut(id('b'), RenderFormat::horizontal16x9);
-    EXPECT_EQ(compose(project, 'b', 1, cinemaRoom).membership, TileMembership::inFilmMark);
-    EXPECT_EQ(compose(project, 'b', 1, factory).membership, TileMembership::everywhereToggle);
+    EXPECT_EQ(compose(project, 'b', 1, cinemaRoomMode).membership, TileMembership::inFilmMark);
+    EXPECT_EQ(compose(project, 'b', 1, factoryMode).membership, TileMembership::everywhereToggle);
 }
 
 TEST(TileComposer, infoDetailAndSelectionComeFromTheGridState)
 {
     const Project project = LaneFixtures::listing("s");
     const TileExtras extras{std::nullopt, std::nullopt, QStringLiteral("3.3s trim")};
-    TileModel tile = compose(project, 'a', 0, inventory, {{id('a')}, std::nullopt, false}, extras);
+    TileModel tile = compose(project, 'a', 0, inventoryMode, {{id('a')}, std::nullopt, false}, extras);
     EXPECT_TRUE(tile.selected);
     EXPECT_FALSE(tile.showsInfo);
     EXPECT_FALSE(tile.infoDetail);
-    tile = compose(project, 'a', 0, inventory, {{}, std::nullopt, true}, extras);
+    tile = compose(project, 'a', 0, inventoryMode, {{}, std::nullopt, true}, extras);
     EXPECT_FALSE(tile.selected);
     EXPECT_EQ(tile.infoDetail, QStringLiteral("3.3s trim"));
 }
@@ -210,19 +210,19 @@ TEST(TileComposer, theMembershipControlFlipsTheLaneOrEverywhereOrAddsToTheRoom)
 {
     Project project = LaneFixtures::listing("sv");
     project.seedCutsForNewListing();
-    EXPECT_TRUE(TileComposer::applyMembershipClick(project, id('a'), ririv));
+    EXPECT_TRUE(TileComposer::applyMembershipClick(project, id('a'), ririvMode));
     EXPECT_FALSE(project.isIncluded(id('a'), RenderFormat::ririv9x16));
-    EXPECT_TRUE(TileComposer::applyMembershipClick(project, id('a'), ririv));
+    EXPECT_TRUE(TileComposer::applyMembershipClick(project, id('a'), ririvMode));
     EXPECT_TRUE(project.isIncluded(id('a'), RenderFormat::ririv9x16));
 
-    EXPECT_TRUE(TileComposer::applyMembershipClick(project, id('b'), factory));
+    EXPECT_TRUE(TileComposer::applyMembershipClick(project, id('b'), factoryMode));
     EXPECT_TRUE(project.isExcludedEverywhere(id('b')));
-    EXPECT_TRUE(TileComposer::applyMembershipClick(project, id('b'), factory));
+    EXPECT_TRUE(TileComposer::applyMembershipClick(project, id('b'), factoryMode));
     EXPECT_FALSE(project.isExcludedEverywhere(id('b')));
 
     project.setIncluded(id('b'), RenderFormat::horizontal16x9, false);
-    EXPECT_TRUE(TileComposer::applyMembershipClick(project, id('b'), cinemaRoom));
+    EXPECT_TRUE(TileComposer::applyMembershipClick(project, id('b'), cinemaRoomMode));
     EXPECT_TRUE(project.isIncluded(id('b'), RenderFormat::horizontal16x9));
-    EXPECT_FALSE(TileComposer::applyMembershipClick(project, id('b'), cinemaRoom));  // the mark does nothing
-    EXPECT_FALSE(TileComposer::applyMembershipClick(project, id('a'), inventory));
+    EXPECT_FALSE(TileComposer::applyMembershipClick(project, id('b'), cinemaRoomMode));  // the mark does nothing
+    EXPECT_FALSE(TileComposer::applyMembershipClick(project, id('a'), inventoryMode));
 }

@@ -113,10 +113,6 @@ QString goldenPath(const char* name)
     return TestFixtures::path(QStringLiteral("/../Services/Composition/Cards/goldens/")) + QLatin1String(name);
 }
 
-}  // namespace cardAnimationTest
-}  // namespace
-
-using namespace cardAnimationTest;
 
 TEST(IntroRestTest, settlesAfterTheLastLinesEntranceWithAFloorForTheDisplayMotions)
 {
@@ -474,3 +470,6 @@ TEST(DiagProbeTest, cardClipsReportThemselvesWhenTheEnvironmentNamesTheSwitchWha
     else
         qunsetenv("QN_DIAG_CARDS");
 }
+
+}  // namespace cardAnimationTest
+}  // namespace

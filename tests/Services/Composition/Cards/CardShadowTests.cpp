@@ -41,10 +41,6 @@ int alphaAt(const QImage& image, int x, int deviceY)
     return qAlpha(image.pixel(x, deviceY));
 }
 
-}  // namespace cardShadowTest
-}  // namespace
-
-using namespace cardShadowTest;
 
 TEST(CardShadowTest, aSharpShadowLiesUnderTheContentAtItsOffsetWithYUp)
 {
@@ -153,3 +149,6 @@ TEST(CardShadowTest, blurringKeepsAFilledPictureFilledToItsEdgesAndSoftensItsSea
 
     EXPECT_TRUE(CardShadow::blurred(QImage(), 4).isNull());
 }
+
+}  // namespace cardShadowTest
+}  // namespace

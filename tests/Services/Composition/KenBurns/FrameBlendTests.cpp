@@ -35,10 +35,6 @@ int largestDifference(const QImage& a, const QImage& b)
     return largest;
 }
 
-}  // namespace frameBlendTest
-}  // namespace
-
-using namespace frameBlendTest;
 
 TEST(FrameBlendTest, OverlayMatchesQtsOverlayMode)
 {
@@ -86,3 +82,6 @@ TEST(FrameBlendTest, OverlayTouchesOnlyWhereTheTileLies)
     FrameBlend::overlay(frame, indexed, QPoint(0, 0), 1);
     EXPECT_EQ(frame.pixelColor(0, 3), QColor(200, 200, 200));
 }
+
+}  // namespace frameBlendTest
+}  // namespace

@@ -86,10 +86,6 @@ QImage thirds()
     return image;
 }
 
-}  // namespace frameDrawerTest
-}  // namespace
-
-using namespace frameDrawerTest;
 
 TEST(FrameDrawerTest, TransitionsBlendDipAndFlash)
 {
@@ -446,3 +442,6 @@ TEST(FrameDrawerTest, ConcurrentDrawsGiveTheSerialPixels)
     EXPECT_FALSE(CardPixels::bounds(serial[15], white).isEmpty());
     EXPECT_TRUE(CardPixels::bounds(serial[45], white).isEmpty());
 }
+
+}  // namespace frameDrawerTest
+}  // namespace
