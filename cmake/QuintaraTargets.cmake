@@ -59,13 +59,13 @@ endfunction()
 set(QUINTARA_TEST_BATCH 12 CACHE STRING "Test files compiled together in one unity file")
 set(QUINTARA_SOURCE_BATCH 12 CACHE STRING "Files of src/ compiled together in one unity file")
 
-# quintara_batches(<target> <out-var> <base> <size> [BY_FOLDER] <sources>...): writes the batch
-# files of <target>, naming the sources relative to <base>, and sets <out-var> to them; the
-# sources themselves are marked not to be compiled on their own. BY_FOLDER keeps each batch
-# within one folder, so a file added to a folder changes only that folder's batches.
+# quintara_batches(<target> <out-var> <base> <size> <sources>...): writes the batch files of
+# <target>, naming the sources relative to <base>, and sets <out-var> to them; the sources
+# themselves are marked not to be compiled on their own. The sources come in path order, so a
+# folder's files share batches, and a batch runs on into the next folder: most folders hold
+# fewer than a batch. A file added or removed shifts the batches after it in its target.
 function(quintara_batches target out base size)
-  cmake_parse_arguments(B "BY_FOLDER" "" "" ${ARGN})
-  set(sources ${B_UNPARSED_ARGUMENTS})
+  set(sources ${ARGN})
   if(size LESS_EQUAL 1 OR NOT sources)
     set(${out} "" PARENT_SCOPE)
     return()
@@ -73,10 +73,8 @@ function(quintara_batches target out base size)
   set(batches)
   set(content "")
   set(members 0)
-  set(folder "")
   foreach(source IN LISTS sources)
-    get_filename_component(source_folder ${source} DIRECTORY)
-    if(members EQUAL size OR (B_BY_FOLDER AND members GREATER 0 AND NOT source_folder STREQUAL folder))
+    if(members EQUAL size)
       list(LENGTH batches index)
       set(batch ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches/batch${index}.cpp)
       file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
@@ -84,7 +82,6 @@ function(quintara_batches target out base size)
       set(content "")
       set(members 0)
     endif()
-    set(folder ${source_folder})
     file(RELATIVE_PATH relative ${base} ${source})
     string(APPEND content "#include \"${relative}\"\n")
     math(EXPR members "${members} + 1")
@@ -93,6 +90,12 @@ function(quintara_batches target out base size)
   set(batch ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches/batch${index}.cpp)
   file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
   list(APPEND batches ${batch})
+  # Batches left over from a longer list would only mislead whoever reads the build folder.
+  file(GLOB written ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches/batch*.cpp)
+  list(REMOVE_ITEM written ${batches})
+  if(written)
+    file(REMOVE ${written})
+  endif()
   set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
   # A file-local type in an anonymous namespace is fine in its own file; GCC warns about it only
   # because the batch includes the file rather than compiling it as the main file.
@@ -101,7 +104,7 @@ function(quintara_batches target out base size)
 endfunction()
 
 # quintara_batched(<target> <out-var> <base> <sources>...): batches the sources of a library
-# (QUINTARA_SOURCE_BATCH at a time, each batch within one folder) and sets <out-var> to the
+# (QUINTARA_SOURCE_BATCH at a time) and sets <out-var> to the
 # batch files to add to it. A file with flags of its own or marked SKIP_UNITY_BUILD_INCLUSION
 # (both set before this call), or that moc reads, is built alone.
 function(quintara_batched target out base)
@@ -118,7 +121,7 @@ function(quintara_batched target out base)
       list(APPEND batched ${source})
     endif()
   endforeach()
-  quintara_batches(${target} batches ${base} ${QUINTARA_SOURCE_BATCH} BY_FOLDER ${batched})
+  quintara_batches(${target} batches ${base} ${QUINTARA_SOURCE_BATCH} ${batched})
   set(${out} ${batches} PARENT_SCOPE)
 endfunction()
 
