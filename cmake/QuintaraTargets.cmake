@@ -54,9 +54,9 @@ endfunction()
 # parsing it; a batch compiles them once. The batches name the files relative to a folder on the
 # include path (src/ through the layer's view, tests/), so they read the same in every checkout
 # and ccache still hits from another folder; CMake's own UNITY_BUILD names them by absolute path.
-# Twelve files compile in about a quarter less time as one batch than as two of six; a batch
-# rarely takes more than half a minute. An edit rebuilds its whole batch: 1 turns batching off.
-set(QUINTARA_TEST_BATCH 12 CACHE STRING "Test files compiled together in one unity file")
+# Test files go six to a batch, so a test edit rebuilds little; the sources go twelve to a batch,
+# which compiles in about a quarter less time than two batches of six. 1 turns batching off.
+set(QUINTARA_TEST_BATCH 6 CACHE STRING "Test files compiled together in one unity file")
 set(QUINTARA_SOURCE_BATCH 12 CACHE STRING "Files of src/ compiled together in one unity file")
 
 # quintara_batches(<target> <out-var> <base> <size> <sources>...): writes the batch files of
