@@ -43,10 +43,12 @@ TEST(StoreFileLoadTest, readsTheFileElseItsBackupAndNeverPutsTheBackupOverAnUnre
     for (const Case& each : cases) {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("list.json"));
-        if (each.file)
+        if (each.file) {
             ASSERT_TRUE(AtomicFile::write(path, *each.file));
-        if (each.backup)
+        }
+        if (each.backup) {
             ASSERT_TRUE(AtomicFile::write(AtomicFile::backupPath(path), *each.backup));
+        }
 
         const auto loaded = StoreFile::load(path, arrayLength);
         EXPECT_EQ(loaded.outcome, each.outcome) << each.what;

@@ -283,8 +283,9 @@ TEST(FindingRowTest, ShowsOnlyTheLinesAFindingHasAsPlainText)
     EXPECT_EQ(bare.detailLabel(), nullptr);
     EXPECT_EQ(bare.suggestionLabel(), nullptr);
     for (QLabel* label : bare.findChildren<QLabel*>())
-        if (!label->text().isEmpty())
+        if (!label->text().isEmpty()) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
     FindingRow full(PreflightFinding::make(Severity::info, QStringLiteral("Length"), QStringLiteral("Long"),
                                            QStringLiteral("About 3:20."), QStringLiteral("Trim clips")));
     ASSERT_NE(full.detailLabel(), nullptr);

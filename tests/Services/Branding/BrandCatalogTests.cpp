@@ -86,16 +86,19 @@ TEST(BrandCatalogTest, complianceBodiesAreNationalThenRegulatorsThenAssociations
         EXPECT_FALSE(body.lastReviewed.has_value());
         ASSERT_EQ(body.sourceURLs.size(), 1);
         EXPECT_EQ(QUrl(body.sourceURLs.first()).scheme(), QStringLiteral("https"));
-        if (!body.website.isEmpty())
+        if (!body.website.isEmpty()) {
             EXPECT_EQ(body.sourceURLs.first(), body.website);
+        }
         if (body.jurisdiction.level == JurisdictionLevel::state) {
             EXPECT_EQ(body.jurisdiction.state.size(), 2);
             (body.kind == ComplianceKind::regulator ? regulatorCodes : associationCodes).insert(body.jurisdiction.state);
         }
-        if (body.kind == ComplianceKind::regulator)
+        if (body.kind == ComplianceKind::regulator) {
             EXPECT_FALSE(body.website.isEmpty());
-        if (body.kind == ComplianceKind::association && body.jurisdiction.level == JurisdictionLevel::state)
+        }
+        if (body.kind == ComplianceKind::association && body.jurisdiction.level == JurisdictionLevel::state) {
             EXPECT_TRUE(body.shortName.isEmpty());
+        }
     }
     EXPECT_EQ(regulatorCodes.size(), 51);
     EXPECT_EQ(associationCodes, regulatorCodes);

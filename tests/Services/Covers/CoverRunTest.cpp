@@ -200,8 +200,9 @@ TEST_F(CoverRunTest, CandidatesComeFromStillsHeicClipsAndOutsidePhotos)
     EXPECT_FALSE(CoverFiles::candidate(ThumbnailHero{{}, ThumbnailHero::Still{path(QStringLiteral("gone.jpg"))}, {}}));
 
     const QString heic = MediaFixtures::writeHeic(path(QStringLiteral("b.heic")), QSize(640, 480));
-    if (!heic.isEmpty())
+    if (!heic.isEmpty()) {
         EXPECT_TRUE(CoverFiles::candidate(ThumbnailHero{{}, ThumbnailHero::Still{heic}, {}}).has_value());
+    }
 
     MediaFixtures::ClipOptions phone;
     phone.size = QSize(320, 180);

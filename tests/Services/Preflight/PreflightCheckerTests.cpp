@@ -18,14 +18,6 @@ QStringList titlesOf(const QList<PreflightFinding>& findings)
     return titles;
 }
 
-const PreflightFinding* findingTitled(const QList<PreflightFinding>& findings, const QString& title)
-{
-    for (const PreflightFinding& finding : findings)
-        if (finding.title == title)
-            return &finding;
-    return nullptr;
-}
-
 ComplianceBody body(const QString& shortName, QList<MandatedDisclosure> disclosures = {}, bool unbranded = false)
 {
     ComplianceBody made;

@@ -49,8 +49,9 @@ TEST(LookupLinksTest, SearchesCarryTheTrimmedAddressAsTheOneQueryValue)
     for (const auto& c : cases) {
         const QUrl url = LookupLinks::searchURL(c.source, QString::fromUtf8(c.address));
         EXPECT_EQ(encoded(url), QString::fromUtf8(c.link)) << c.address;
-        if (url.hasQuery())
+        if (url.hasQuery()) {
             EXPECT_EQ(QUrlQuery(url).queryItems().size(), 1) << c.address;
+        }
     }
     // The search itself does not trim: two spaces are a search for two spaces.
     EXPECT_EQ(encoded(LookupLinks::googleURL(QStringLiteral("  "), std::nullopt)),

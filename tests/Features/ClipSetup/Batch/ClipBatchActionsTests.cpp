@@ -212,8 +212,9 @@ TEST_F(ClipBatchActionsTest, CheckAndResumeByBalance)
         ASSERT_TRUE(settled()) << c.name;
         EXPECT_EQ(video->server().count(FakeVideoQueue::balancePath), c.requests) << c.name;
         EXPECT_EQ(!queue.outOfCredits(), c.resumes) << c.name;
-        if (c.resumes)
+        if (c.resumes) {
             EXPECT_TRUE(generator->waitForCalls(2)) << c.name << ": the waiting clip is asked for again";
+        }
         if (c.note) {
             EXPECT_TRUE(actions->state().creditNote && actions->state().creditNote->contains(*c.note)) << c.name;
         } else {
