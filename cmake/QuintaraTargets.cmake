@@ -104,9 +104,9 @@ function(quintara_batches target out base size)
 endfunction()
 
 # quintara_batched(<target> <out-var> <base> <sources>...): batches the sources of a library
-# (QUINTARA_SOURCE_BATCH at a time) and sets <out-var> to the
-# batch files to add to it. A file with flags of its own or marked SKIP_UNITY_BUILD_INCLUSION
-# (both set before this call), or that moc reads, is built alone.
+# (QUINTARA_SOURCE_BATCH at a time) and sets <out-var> to the batch files to add to it. A file
+# with flags of its own or marked SKIP_UNITY_BUILD_INCLUSION (both set before this call), or
+# that moc reads, is built alone.
 function(quintara_batched target out base)
   set(batched)
   foreach(source IN LISTS ARGN)
