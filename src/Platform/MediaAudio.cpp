@@ -75,7 +75,8 @@ std::expected<MediaAudioBuffer, MediaError> decodeAudio(const QString& path, con
         const int64_t first = std::clamp<int64_t>(wantedFrom - from, 0, converted);
         const int64_t last = wantedTo ? std::clamp<int64_t>(*wantedTo - from, first, converted) : converted;
         const size_t channels = size_t(request.channels);
-        out.samples.insert(out.samples.end(), chunk.data() + size_t(first) * channels, chunk.data() + size_t(last) * channels);
+        const float* frames = chunk.data();
+        out.samples.insert(out.samples.end(), frames + size_t(first) * channels, frames + size_t(last) * channels);
         return true;
     };
     auto done = [&] { return wantedTo && firstFrameAt && *firstFrameAt + produced >= *wantedTo; };

@@ -315,9 +315,9 @@ void CostPanel::renderSpent()
     const QUuid id = m_listing->id;
     const bool estimated = m_ledger.hasEstimate(id);
     m_spentLayout->addWidget(secondaryCaption(QStringLiteral("Spent so far")));
-    m_spentLayout->addWidget(LedgerText::label(
-        (estimated ? QStringLiteral("\u2248 ") : QString()) + MoneyText::usd(m_ledger.total(id), locale()), LedgerText::title3, 1,
-        QFont::Bold));
+    const QString spent =
+        (estimated ? QStringLiteral("\u2248 ") : QString()) + MoneyText::usd(m_ledger.total(id), locale());
+    m_spentLayout->addWidget(LedgerText::label(spent, LedgerText::title3, 1, QFont::Bold));
     for (const SpendLedger::ProviderAmount& part : m_ledger.byProvider(id)) {
         auto* row = new QHBoxLayout;
         row->addWidget(LedgerText::label(enumLabel(part.provider), LedgerText::caption2));
@@ -340,8 +340,8 @@ void CostPanel::renderNextRender()
         m_nextLayout->addWidget(secondaryCaption(CostFigures::selectListingText));
         break;
     case NextRender::free:
-        m_nextLayout->addWidget(
-            tinted(LedgerText::label(QStringLiteral("Free"), LedgerText::title3, 1, QFont::Bold), SignalColors::green()));
+        m_nextLayout->addWidget(tinted(LedgerText::label(QStringLiteral("Free"), LedgerText::title3, 1, QFont::Bold),
+                                       SignalColors::green()));
         m_nextLayout->addWidget(secondaryCaption(CostFigures::localRenderText));
         m_nextLayout->addWidget(otherCostsNote());
         break;

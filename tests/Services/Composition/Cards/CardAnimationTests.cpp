@@ -113,7 +113,6 @@ QString goldenPath(const char* name)
     return TestFixtures::path(QStringLiteral("/../Services/Composition/Cards/goldens/")) + QLatin1String(name);
 }
 
-
 TEST(IntroRestTest, settlesAfterTheLastLinesEntranceWithAFloorForTheDisplayMotions)
 {
     const QList<PlacedPiece> none;

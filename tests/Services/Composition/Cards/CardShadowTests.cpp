@@ -41,7 +41,6 @@ int alphaAt(const QImage& image, int x, int deviceY)
     return qAlpha(image.pixel(x, deviceY));
 }
 
-
 TEST(CardShadowTest, aSharpShadowLiesUnderTheContentAtItsOffsetWithYUp)
 {
     const QImage image = drawnWith(CardShadow{QColor(0, 0, 0), QPointF(3, -5), 0});

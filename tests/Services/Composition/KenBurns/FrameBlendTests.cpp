@@ -35,7 +35,6 @@ int largestDifference(const QImage& a, const QImage& b)
     return largest;
 }
 
-
 TEST(FrameBlendTest, OverlayMatchesQtsOverlayMode)
 {
     QImage translucent = strip(true, QImage::Format_ARGB32_Premultiplied);

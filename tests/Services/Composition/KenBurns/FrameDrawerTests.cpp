@@ -86,7 +86,6 @@ QImage thirds()
     return image;
 }
 
-
 TEST(FrameDrawerTest, TransitionsBlendDipAndFlash)
 {
     const KenBurnsVideoWriter writer = look(64, 36);
