@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 // The cover layouts. Cover settings keep the raw text, and the cover renderer decides what an
 // unknown text means.
 enum class CoverPattern { classic, priceBanner, detailPunch, minimal, clean };
@@ -19,8 +21,11 @@ struct EnumTraits<CoverPattern> {
     };
 };
 
-// The layout for covers whose settings name none: a price banner when the listing has a price.
+// The layout for covers whose settings name none: a price banner when the listing has a price,
+// that is when anything but spaces and tabs is left of it. A line break counts as a price, so the
+// picker's Auto row, the render's covers and a cover run all agree on it.
 inline CoverPattern autoCoverPattern(const QString& price)
 {
-    return price.trimmed().isEmpty() ? CoverPattern::detailPunch : CoverPattern::priceBanner;
+    const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
+    return std::ranges::all_of(price, blank) ? CoverPattern::detailPunch : CoverPattern::priceBanner;
 }
