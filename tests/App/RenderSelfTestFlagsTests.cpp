@@ -276,7 +276,8 @@ TEST_F(DepthModelFlag, failsWithItsOwnLinesWithoutAModelAndShowsItsUsage)
 {
     const Run model = run({QStringLiteral("--selftest-depthmodel")});
     EXPECT_EQ(model.exitCode, 1) << model.shown;
-    EXPECT_EQ(model.lines, QStringList{QStringLiteral("FAILED: depth model is bundled (Bundle.main found .mlmodelc)")})
+    EXPECT_EQ(model.lines, QStringList{QStringLiteral(
+                               "FAILED: depth model is configured (the depth.modelPath setting names a model file)")})
         << model.shown;
     const Run wire = run({QStringLiteral("--selftest-parallaxwire"), samplePhoto()});
     EXPECT_EQ(wire.exitCode, 1) << wire.shown;
