@@ -255,8 +255,12 @@ void ClipRenderQueue::cancelAll()
 
 void ClipRenderQueue::startDrainIfNeeded()
 {
-    if (m_draining || m_pending.isEmpty())
+    if (m_pending.isEmpty())
         return;
+    if (m_draining) {
+        addIdleWorkers();
+        return;
+    }
     m_draining = true;
     const quint64 drain = ++m_drainGeneration;
     m_activeWorkers = maxInFlight;
@@ -267,6 +271,28 @@ void ClipRenderQueue::startDrainIfNeeded()
         [this, drain] {
             const Observed before = observed();
             for (int worker = 0; worker < maxInFlight && m_draining && drain == m_drainGeneration; ++worker)
+                continueWorker();
+            notifyIfChanged(before);
+        },
+        Qt::QueuedConnection);
+}
+
+void ClipRenderQueue::addIdleWorkers()
+{
+    // Workers that found nothing have ended; without new ones a clip asked for while another
+    // renders would wait for that one to finish, though the queue may render six at once.
+    const int wanted = std::min<int>(maxInFlight - m_activeWorkers, int(m_pending.size()));
+    if (wanted <= 0)
+        return;
+    m_activeWorkers += wanted;
+    const quint64 drain = m_drainGeneration;
+    QMetaObject::invokeMethod(
+        this,
+        [this, drain, wanted] {
+            if (!m_draining || drain != m_drainGeneration)
+                return;
+            const Observed before = observed();
+            for (int worker = 0; worker < wanted && m_draining && drain == m_drainGeneration; ++worker)
                 continueWorker();
             notifyIfChanged(before);
         },

@@ -103,6 +103,8 @@ private:
 
     std::optional<ClipUnit> replacement(const ClipUnit& stale, const QList<ClipUnit>& current) const;
     void startDrainIfNeeded();
+    // Work that arrives while a drain runs short of workers gets as many as it needs, up to six.
+    void addIdleWorkers();
     // A worker of the current drain takes the next unit, or ends.
     void continueWorker();
     void endDrain();
