@@ -22,8 +22,8 @@ struct EnumTraits<CoverPattern> {
 };
 
 // The layout for covers whose settings name none: a price banner when the listing has a price,
-// that is when anything but spaces and tabs is left of it. A line break counts as a price, so the
-// picker's Auto row, the render's covers and a cover run all agree on it.
+// that is when anything but spaces and tabs is left of it (a line break counts). The one rule of
+// everything that draws or names the automatic layout.
 inline CoverPattern autoCoverPattern(const QString& price)
 {
     const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };

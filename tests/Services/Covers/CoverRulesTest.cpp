@@ -30,8 +30,9 @@ TEST(CoverRules, ResolvesStoredPatternElseByPrice)
         EXPECT_EQ(CoverRules::resolve(c.stored, c.price), c.expected) << c.stored.value_or("(none)").toStdString()
                                                                       << " / " << c.price.toStdString();
         // The picker's Auto row and the render's covers ask the price alone; they must agree.
-        if (!c.stored || !enumFromStored<CoverPattern>(*c.stored))
+        if (!c.stored || !enumFromStored<CoverPattern>(*c.stored)) {
             EXPECT_EQ(autoCoverPattern(c.price), c.expected) << c.price.toStdString();
+        }
     }
 }
 

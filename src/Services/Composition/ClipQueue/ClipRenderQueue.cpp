@@ -258,41 +258,30 @@ void ClipRenderQueue::startDrainIfNeeded()
     if (m_pending.isEmpty())
         return;
     if (m_draining) {
-        addIdleWorkers();
+        // Workers that found nothing have ended; without new ones a clip asked for while another
+        // renders would wait for that one to finish, though six may render at once.
+        startWorkers(std::min<int>(maxInFlight - m_activeWorkers, int(m_pending.size())));
         return;
     }
     m_draining = true;
-    const quint64 drain = ++m_drainGeneration;
-    m_activeWorkers = maxInFlight;
+    ++m_drainGeneration;
+    m_activeWorkers = 0;
+    startWorkers(maxInFlight);
+}
+
+void ClipRenderQueue::startWorkers(int count)
+{
+    if (count <= 0)
+        return;
+    m_activeWorkers += count;
+    const quint64 drain = m_drainGeneration;
     // The workers start once the current call has returned, so a batch of enqueues is queued
     // whole before the first unit is taken.
     QMetaObject::invokeMethod(
         this,
-        [this, drain] {
+        [this, drain, count] {
             const Observed before = observed();
-            for (int worker = 0; worker < maxInFlight && m_draining && drain == m_drainGeneration; ++worker)
-                continueWorker();
-            notifyIfChanged(before);
-        },
-        Qt::QueuedConnection);
-}
-
-void ClipRenderQueue::addIdleWorkers()
-{
-    // Workers that found nothing have ended; without new ones a clip asked for while another
-    // renders would wait for that one to finish, though the queue may render six at once.
-    const int wanted = std::min<int>(maxInFlight - m_activeWorkers, int(m_pending.size()));
-    if (wanted <= 0)
-        return;
-    m_activeWorkers += wanted;
-    const quint64 drain = m_drainGeneration;
-    QMetaObject::invokeMethod(
-        this,
-        [this, drain, wanted] {
-            if (!m_draining || drain != m_drainGeneration)
-                return;
-            const Observed before = observed();
-            for (int worker = 0; worker < wanted && m_draining && drain == m_drainGeneration; ++worker)
+            for (int worker = 0; worker < count && m_draining && drain == m_drainGeneration; ++worker)
                 continueWorker();
             notifyIfChanged(before);
         },
