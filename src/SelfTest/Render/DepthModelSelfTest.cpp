@@ -43,7 +43,8 @@ QImage blank()
 int runDepthModel()
 {
     if (!check(ModelDepthEstimator::configuredModelPath().has_value(),
-               QStringLiteral("depth model is bundled (Bundle.main found .mlmodelc)")))
+               QStringLiteral("depth model is configured (the %1 setting names a model file)")
+                   .arg(ModelDepthEstimator::modelPathKey)))
         return 1;
     ModelDepthEstimator estimator;
     // On this thread, for the reason runParallaxWire gives.
