@@ -58,10 +58,23 @@ QString zoomReadout(const DesktopSession& session)
     return {};
 }
 
-// The showing push button of that name in any of the program's windows.
+// The showing button of that name in the Camera Motion sheet (a checkable one reads as a check
+// box on the bus).
 std::optional<AtSpiClient::Node> shownButton(const DesktopSession& session, const QString& name)
 {
-    return session.waitForNamed(QStringLiteral("push button"), name, std::chrono::seconds(10));
+    const AtSpiClient& bus = session.bus();
+    return session.waitFor([&]() -> std::optional<AtSpiClient::Node> {
+        for (const AtSpiClient::Node& top : session.topLevels()) {
+            if (bus.name(top) != QStringLiteral("Camera Motion"))
+                continue;
+            if (auto found = bus.find(top, [&](const AtSpiClient::Node& node) {
+                    const QString role = bus.role(node);
+                    return bus.name(node) == name && (role == QStringLiteral("push button") || role == QStringLiteral("check box"));
+                }))
+                return found;
+        }
+        return std::nullopt;
+    }, std::chrono::seconds(10));
 }
 
 }  // namespace
@@ -100,7 +113,12 @@ TEST_F(CameraMotionSmokeTest, theChosenSegmentsLookChosenTheStyleCardsShowWholeA
     for (const auto& [first, second] : pairs) {
         const auto a = shownButton(*session, first);
         const auto b = shownButton(*session, second);
-        ASSERT_TRUE(a && b) << first.toStdString();
+        ASSERT_TRUE(a && b) << first.toStdString() << "\n" << [&] {
+            QString all;
+            for (const AtSpiClient::Node& top : session->topLevels())
+                all += bus.role(top) + QStringLiteral(" \"") + bus.name(top) + QStringLiteral("\"\n") + describe(*session, top);
+            return all.toStdString();
+        }();
         const bool aChecked = bus.hasState(*a, AtSpiClient::stateChecked);
         ASSERT_NE(aChecked, bus.hasState(*b, AtSpiClient::stateChecked)) << "one of " << first.toStdString() << " and "
                                                                          << second.toStdString() << " is chosen";

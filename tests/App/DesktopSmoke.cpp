@@ -197,7 +197,7 @@ QColor faceOf(const QImage& shot, const QRect& control)
     return QColor(common);
 }
 
-std::pair<int, int> inkRoom(const QImage& shot, const QRect& control)
+std::pair<int, int> inkRoom(const QImage& shot, const QRect& control, int frame)
 {
     const QRect inside = control.intersected(shot.rect());
     const QColor face = faceOf(shot, inside);
@@ -205,11 +205,11 @@ std::pair<int, int> inkRoom(const QImage& shot, const QRect& control)
         const QColor c = shot.pixelColor(x, y);
         return std::abs(c.red() - face.red()) + std::abs(c.green() - face.green()) + std::abs(c.blue() - face.blue()) > 120;
     };
-    // The frame's outline stands close to the face; its rounded corners are passed over by
-    // reading only the rows a few pixels in from the top and the bottom.
+    // The rounded corners are passed over by reading only the rows a few pixels in from the top
+    // and the bottom.
     int first = -1;
     int last = -1;
-    for (int x = inside.left() + 1; x <= inside.right() - 1; ++x)
+    for (int x = inside.left() + frame; x <= inside.right() - frame; ++x)
         for (int y = inside.top() + 5; y <= inside.bottom() - 5; ++y)
             if (isInk(x, y)) {
                 if (first < 0)

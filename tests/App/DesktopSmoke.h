@@ -76,8 +76,9 @@ QString chosenGridTab(const DesktopSession& session);
 // where no label reaches.
 QColor faceOf(const QImage& shot, const QRect& control);
 // The columns between each side of the control and the nearest of its label's ink (pixels far
-// from the face's colour away from the frame); {-1, -1} when no ink shows.
-std::pair<int, int> inkRoom(const QImage& shot, const QRect& control);
+// from the face's colour), passing over `frame` columns at either side where its border is drawn;
+// {-1, -1} when no ink shows.
+std::pair<int, int> inkRoom(const QImage& shot, const QRect& control, int frame = 3);
 // How many pixels of the control's rectangle differ between two screenshots.
 int pixelsChanged(const QImage& before, const QImage& after, const QRect& control);
 // Waits until the screen shows a change within the rectangle from `before`, and answers the

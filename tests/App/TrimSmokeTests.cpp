@@ -183,24 +183,34 @@ TEST_F(TrimSmokeTest, theKeyboardAloneReachesEveryToolInReadingOrderShowsWhereIt
         return;
     const AtSpiClient& bus = session->bus();
 
-    // Tab from the picture to Save, the last control; on the way, with "Edited" focused, the
-    // sheet's own keys set a window two seconds long from 2.5 s.
+    // Tab from the picture to the first control; the sheet's own keys, pressed there, set a window
+    // two seconds long from 2.5 s. Then on to Save, the last control.
     const QImage unfocused = session->screenshot();
     ASSERT_FALSE(unfocused.isNull()) << "the display's frame buffer can be read";
     QStringList walked;
     std::optional<AtSpiClient::Node> last;
-    for (int press = 0; press < 80 && !walked.contains(QStringLiteral("Save")); ++press) {
+    bus.forgetFocus();
+    const auto tab = [&] {
         bus.pressKeys(QStringLiteral("Tab"));
-        ASSERT_TRUE(session->waitUntil([&] { return bus.focused() && bus.focused() != last; }, std::chrono::seconds(5)))
-            << "Tab moves on from " << walked.join(QStringLiteral(" | ")).toStdString();
-        last = bus.focused();
-        walked.append(bus.name(*last));
+        const bool moved = session->waitUntil([&] {
+            const auto now = bus.focused();
+            return now && now != last && !bus.name(*now).isEmpty();
+        }, std::chrono::seconds(5));
+        if (moved) {
+            last = bus.focused();
+            walked.append(bus.name(*last));
+        }
+        return moved;
+    };
+    ASSERT_TRUE(tab()) << "Tab takes the focus from the picture to a control";
+    for (const char* key : {"Alt+Right", "i", "Alt+Right", "o"})
+        bus.pressKeys(QString::fromLatin1(key));
+    for (int press = 0; press < 80 && walked.last() != QStringLiteral("Save"); ++press) {
+        ASSERT_TRUE(tab()) << "Tab moves on from " << walked.join(QStringLiteral(" | ")).toStdString();
         if (walked.last() == QStringLiteral("Edited")) {
             const QRect place = bus.extents(*last);
             const QImage focused = shotOnceChanged(*session, unfocused, place);
             EXPECT_GE(pixelsChanged(unfocused, focused, place), place.width()) << "the focused button is marked";
-            for (const char* key : {"Alt+Right", "i", "Alt+Right", "o"})
-                bus.pressKeys(QString::fromLatin1(key));
         }
     }
     const QStringList order = {QStringLiteral("Auto"), QStringLiteral("1s"), QStringLiteral("Custom"),
