@@ -101,6 +101,17 @@ protected:
         bus.click(bus.extents(*stage).center());
     }
 
+    // The clip's trim once the listing file holds one, waited for; none when it never does.
+    std::optional<QJsonObject> savedTrim() const
+    {
+        std::optional<QJsonObject> saved;
+        const bool written = session->waitUntil([&] {
+            saved = storedClip(home.path(), QStringLiteral("1 kitchen.mp4"));
+            return saved && saved->value(QStringLiteral("trimLength")).toDouble() > 0;
+        });
+        return written ? saved : std::nullopt;
+    }
+
     std::unique_ptr<DesktopSession> session;
     std::optional<AtSpiClient::Node> window;
     std::optional<AtSpiClient::Node> stage;
@@ -121,12 +132,8 @@ TEST_F(TrimSmokeTest, aClipTrimmedInItsWindowIsSavedAndCtrlZInTheMainWindowPutsI
     bus.pressKeys(QStringLiteral("Alt+Right"));
     bus.pressKeys(QStringLiteral("o"));
     bus.pressKeys(QStringLiteral("Return"));
-    std::optional<QJsonObject> saved;
-    EXPECT_TRUE(session->waitUntil([&] {
-        saved = storedClip(home.path(), QStringLiteral("1 kitchen.mp4"));
-        return saved && saved->value(QStringLiteral("trimLength")).toDouble() > 0;
-    })) << "the trim reaches the listing file";
-    ASSERT_TRUE(saved);
+    std::optional<QJsonObject> saved = savedTrim();
+    ASSERT_TRUE(saved) << "the trim reaches the listing file";
     EXPECT_NEAR(saved->value(QStringLiteral("trimStart")).toDouble(), 2.5, 0.01);
     EXPECT_NEAR(saved->value(QStringLiteral("trimLength")).toDouble(), 2.0, 0.01);
 
@@ -227,12 +234,8 @@ TEST_F(TrimSmokeTest, theKeyboardAloneReachesEveryToolInReadingOrderShowsWhereIt
 
     // Return on the focused Save presses it.
     bus.pressKeys(QStringLiteral("Return"));
-    std::optional<QJsonObject> saved;
-    EXPECT_TRUE(session->waitUntil([&] {
-        saved = storedClip(home.path(), QStringLiteral("1 kitchen.mp4"));
-        return saved && saved->value(QStringLiteral("trimLength")).toDouble() > 0;
-    })) << "the trim reaches the listing file";
-    ASSERT_TRUE(saved);
+    std::optional<QJsonObject> saved = savedTrim();
+    ASSERT_TRUE(saved) << "the trim reaches the listing file";
     EXPECT_NEAR(saved->value(QStringLiteral("trimStart")).toDouble(), 2.5, 0.01);
     EXPECT_NEAR(saved->value(QStringLiteral("trimLength")).toDouble(), 2.0, 0.01);
     EXPECT_EQ(session->quit(), 0) << session->errors().toStdString();

@@ -10,7 +10,8 @@
 namespace {
 
 // The header's fields, each a big-endian 32-bit number, in the order the format gives them.
-enum XwdField : int {
+namespace XwdHeader {
+enum Field : int {
     headerSize,
     fileVersion,
     pixmapFormat,
@@ -33,6 +34,7 @@ enum XwdField : int {
     colourCount,
     fieldCount = 25,
 };
+}  // namespace XwdHeader
 
 constexpr quint32 zPixmap = 2;
 constexpr quint32 trueColour = 4;
@@ -49,6 +51,7 @@ namespace XwdImage {
 
 QImage read(const QString& path)
 {
+    using namespace XwdHeader;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};

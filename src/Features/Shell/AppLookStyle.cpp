@@ -24,14 +24,14 @@ double relativeLuminance(QColor c)
     return 0.2126 * channelLight(c.redF()) + 0.7152 * channelLight(c.greenF()) + 0.0722 * channelLight(c.blueF());
 }
 
-QColor mixed(QColor a, QColor b, double towardB)
+QColor blendToward(QColor a, QColor b, double towardB)
 {
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * towardB),
                             float(a.greenF() + (b.greenF() - a.greenF()) * towardB),
                             float(a.blueF() + (b.blueF() - a.blueF()) * towardB));
 }
 
-bool isButton(const QWidget* widget) { return qobject_cast<const QAbstractButton*>(widget) != nullptr; }
+bool drawsForButton(const QWidget* widget) { return qobject_cast<const QAbstractButton*>(widget) != nullptr; }
 
 // A tool button shows its text unless it is told to show only an icon it has.
 bool showsText(const QStyleOptionToolButton& button)
@@ -49,7 +49,7 @@ QColor checkedFill(const QStyleOption& option)
 {
     const QColor accent = option.palette.color(QPalette::Active, QPalette::Highlight);
     QColor fill = option.state & QStyle::State_Enabled ? accent
-                                                       : mixed(accent, option.palette.color(QPalette::Active, QPalette::Button), 0.5);
+                                                       : blendToward(accent, option.palette.color(QPalette::Active, QPalette::Button), 0.5);
     if (option.state & QStyle::State_Sunken)
         fill = fill.darker(115);
     return fill;
@@ -61,7 +61,7 @@ QPalette checkedLabelPalette(const QStyleOption& option)
     const QColor fill = checkedFill(option);
     QColor ink = AppLookStyle::inkOn(fill);
     if (!(option.state & QStyle::State_Enabled))
-        ink = mixed(ink, fill, 0.45);
+        ink = blendToward(ink, fill, 0.45);
     QPalette palette = option.palette;
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, QPalette::ButtonText, ink);
@@ -89,7 +89,7 @@ QColor AppLookStyle::inkOn(QColor fill)
 void AppLookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const
 {
-    if (element != PE_PanelButtonCommand || !option || !isButton(widget)) {
+    if (element != PE_PanelButtonCommand || !option || !drawsForButton(widget)) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
@@ -120,7 +120,7 @@ void AppLookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
 void AppLookStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const
 {
-    if (element == CE_PushButtonLabel && option && (option->state & State_On) && isButton(widget)) {
+    if (element == CE_PushButtonLabel && option && (option->state & State_On) && drawsForButton(widget)) {
         if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
             QStyleOptionButton inked = *button;
             inked.palette = checkedLabelPalette(*option);
@@ -128,7 +128,7 @@ void AppLookStyle::drawControl(ControlElement element, const QStyleOption* optio
             return;
         }
     }
-    if (element == CE_ToolButtonLabel && option && isButton(widget)) {
+    if (element == CE_ToolButtonLabel && option && drawsForButton(widget)) {
         if (const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
             QStyleOptionToolButton label = *button;
             if (option->state & State_On)

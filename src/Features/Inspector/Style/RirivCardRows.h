@@ -12,9 +12,6 @@ public:
     explicit RirivCardRows(QWidget* parent = nullptr);
     ~RirivCardRows() override;
 
-    // How many cards a row holds at this width.
-    int columnsFor(int width) const;
-
     void addItem(QLayoutItem* item) override;
     int count() const override { return int(m_items.size()); }
     QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
@@ -28,6 +25,8 @@ public:
 
 private:
     QSize cardSize() const;
+    // How many cards a row holds at this width.
+    int columnsFor(int width) const;
 
     QList<QLayoutItem*> m_items;
 };
