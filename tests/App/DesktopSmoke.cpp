@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QThread>
 
 #include <algorithm>
@@ -177,6 +178,68 @@ std::optional<AtSpiClient::Node> popupMenuItem(const DesktopSession& session, co
         if (bus.name(entry) == name)
             return entry;
     return std::nullopt;
+}
+
+QColor faceOf(const QImage& shot, const QRect& control)
+{
+    QHash<QRgb, int> counts;
+    const QRect inside = control.intersected(shot.rect());
+    const int y = std::min(inside.top() + 4, inside.bottom());
+    for (int x = inside.left() + 6; x <= inside.right() - 6; ++x)
+        ++counts[shot.pixel(x, y)];
+    QRgb common = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            common = it.key();
+        }
+    return QColor(common);
+}
+
+std::pair<int, int> inkRoom(const QImage& shot, const QRect& control, int frame)
+{
+    const QRect inside = control.intersected(shot.rect());
+    const QColor face = faceOf(shot, inside);
+    const auto isInk = [&](int x, int y) {
+        const QColor c = shot.pixelColor(x, y);
+        return std::abs(c.red() - face.red()) + std::abs(c.green() - face.green()) + std::abs(c.blue() - face.blue()) > 120;
+    };
+    // The rounded corners are passed over by reading only the rows a few pixels in from the top
+    // and the bottom.
+    int first = -1;
+    int last = -1;
+    for (int x = inside.left() + frame; x <= inside.right() - frame; ++x)
+        for (int y = inside.top() + 5; y <= inside.bottom() - 5; ++y)
+            if (isInk(x, y)) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    if (first < 0)
+        return {-1, -1};
+    return {first - inside.left(), inside.right() - last};
+}
+
+int pixelsChanged(const QImage& before, const QImage& after, const QRect& control)
+{
+    int changed = 0;
+    const QRect inside = control.intersected(before.rect()).intersected(after.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            changed += before.pixel(x, y) != after.pixel(x, y);
+    return changed;
+}
+
+QImage shotOnceChanged(const DesktopSession& session, const QImage& before, const QRect& control)
+{
+    QImage shot;
+    session.waitUntil([&] {
+        shot = session.screenshot();
+        return pixelsChanged(before, shot, control) > 0;
+    }, std::chrono::seconds(5));
+    return shot;
 }
 
 QStringList menuTitles(const DesktopSession& session)
