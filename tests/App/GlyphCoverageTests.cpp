@@ -27,9 +27,11 @@ std::string boxedCharacters(const QFont& font, const QStringList& texts)
     QStringList boxed;
     for (const QString& text : texts)
         for (const char32_t c : text.toUcs4()) {
+            if (!QChar::isPrint(c) || metrics.inFontUcs4(c))
+                continue;
             const QString shown = QStringLiteral("U+%1 %2 in \"%3\"")
                                       .arg(QString::number(uint(c), 16).toUpper(), QString::fromUcs4(&c, 1), text);
-            if (QChar::isPrint(c) && !metrics.inFontUcs4(c) && !boxed.contains(shown))
+            if (!boxed.contains(shown))
                 boxed.append(shown);
         }
     return boxed.join(QStringLiteral("; ")).toStdString();
@@ -38,12 +40,13 @@ std::string boxedCharacters(const QFont& font, const QStringList& texts)
 QFont glyphsMono(double pixels, QFont::Weight weight) { return Fonts::system(pixels, weight, Fonts::Design::monospaced); }
 QFont glyphsText(double pixels, QFont::Weight weight = QFont::Normal) { return Fonts::system(pixels, weight); }
 
-// The code points of a C++ file's string and character literals above ASCII, each with the first
-// few files that hold it: written out or as \u/\U escapes. Comments are left out, and so are a number's digit
-// separators (40'000).
+// The code points above ASCII of a C++ file's string and character literals, written out or as
+// \u/\U escapes, each with the first few files that hold it. Comments are left out, and so are a
+// number's digit separators (40'000).
 void literalCharacters(const QString& source, const QString& where, QMap<char32_t, QStringList>& found)
 {
     const QList<uint> code = source.toUcs4();
+    const qsizetype n = code.size();
     const auto note = [&](char32_t c) {
         if (c <= 0x7F)
             return;
@@ -51,73 +54,64 @@ void literalCharacters(const QString& source, const QString& where, QMap<char32_
         if (files.size() < 3 && !files.contains(where))
             files.append(where);
     };
+    const auto wordAt = [&](qsizetype at) { return at >= 0 && (QChar::isLetterOrNumber(code[at]) || code[at] == '_'); };
+    const auto starts = [&](qsizetype at, const char* text) {
+        for (qsizetype k = 0; text[k]; ++k)
+            if (at + k >= n || code[at + k] != uint(text[k]))
+                return false;
+        return true;
+    };
     qsizetype i = 0;
-    const qsizetype n = code.size();
     bool inNumber = false;
     while (i < n) {
         const char32_t c = code[i];
-        if (c == '/' && i + 1 < n && code[i + 1] == '/') {
+        if (starts(i, "//")) {
             while (i < n && code[i] != '\n')
                 ++i;
-            continue;
-        }
-        if (c == '/' && i + 1 < n && code[i + 1] == '*') {
+        } else if (starts(i, "/*")) {
             i += 2;
-            while (i + 1 < n && !(code[i] == '*' && code[i + 1] == '/'))
+            while (i < n && !starts(i, "*/"))
                 ++i;
             i += 2;
-            continue;
-        }
-        if (c == '\'' && inNumber) {
+        } else if (c == '\'' && inNumber) {
             ++i;
-            continue;
-        }
-        // R"(…)", alone or after u8, u, U or L.
-        const bool raw = c == 'R' && i + 1 < n && code[i + 1] == '"' && !inNumber &&
-                         (i == 0 || !QChar::isLetterOrNumber(code[i - 1]) ||
-                          QStringLiteral("8uUL").contains(QChar(char16_t(code[i - 1]))));
-        if (raw) {
-            qsizetype open = i + 2;
+        } else if (starts(i, "R\"") && (!wordAt(i - 1) || QStringLiteral("8uUL").contains(QChar(char16_t(code[i - 1]))))) {
+            // R"delimiter(…)delimiter", alone or after u8, u, U or L.
             QList<uint> close{')'};
-            while (open < n && code[open] != '(')
-                close.append(code[open++]);
+            for (i += 2; i < n && code[i] != '('; ++i)
+                close.append(code[i]);
             close.append('"');
-            i = open + 1;
-            while (i < n && code.mid(i, close.size()) != close)
-                note(code[i++]);
+            for (++i; i < n && code.mid(i, close.size()) != close; ++i)
+                note(code[i]);
             i += close.size();
-            inNumber = false;
-            continue;
-        }
-        if (c == '"' || c == '\'') {
-            ++i;
-            while (i < n && code[i] != c && code[i] != '\n') {
-                if (code[i] == '\\' && i + 1 < n) {
-                    const char32_t kind = code[i + 1];
-                    const int digits = kind == 'u' ? 4 : kind == 'U' ? 8 : 0;
-                    if (digits && i + 2 + digits <= n) {
-                        bool ok = false;
-                        const uint value = QString::fromUcs4(reinterpret_cast<const char32_t*>(code.constData()) + i + 2, digits).toUInt(&ok, 16);
-                        if (ok)
-                            note(char32_t(value));
-                        i += 2 + digits;
-                    } else {
-                        i += 2;
-                    }
-                    continue;
+        } else if (c == '"' || c == '\'') {
+            for (++i; i < n && code[i] != c && code[i] != '\n'; ++i) {
+                if (code[i] != '\\')
+                    note(code[i]);
+                else if (const int digits = starts(i, "\\u") ? 4 : starts(i, "\\U") ? 8 : 0; digits && i + 2 + digits <= n) {
+                    QString hex;
+                    for (int k = 0; k < digits; ++k)
+                        hex.append(QChar(char16_t(code[i + 2 + k])));
+                    bool ok = false;
+                    if (const uint value = hex.toUInt(&ok, 16); ok)
+                        note(char32_t(value));
+                    i += 1 + digits;
+                } else {
+                    ++i;  // the escaped character
                 }
-                note(code[i++]);
             }
             ++i;
-            inNumber = false;
+        } else {
+            // A number starts with a digit where no name goes on; a name or a number ends at
+            // anything else.
+            if (!wordAt(i))
+                inNumber = false;
+            else if (!inNumber && QChar::isDigit(c) && !wordAt(i - 1))
+                inNumber = true;
+            ++i;
             continue;
         }
-        const bool word = QChar::isLetterOrNumber(c) || c == '_';
-        if (!word)
-            inNumber = false;
-        else if (!inNumber && QChar::isDigit(c) && (i == 0 || !(QChar::isLetterOrNumber(code[i - 1]) || code[i - 1] == '_')))
-            inNumber = true;
-        ++i;
+        inNumber = false;
     }
 }
 
