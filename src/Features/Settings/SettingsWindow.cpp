@@ -119,7 +119,7 @@ SettingsWindow::SettingsWindow(SettingsContext context, QWidget* parent)
     layout->addWidget(m_pages);
     connect(m_bar, &QTabBar::currentChanged, this, &SettingsWindow::fitTo);
     fitTo(m_bar->currentIndex());
-    // Every tab has written what it holds by now, so closing loses nothing.
+    // Each tab writes its settings as they change: closing has nothing of its own to save.
     auto* closing = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this, this, &QWidget::close);
     closing->setContext(Qt::WindowShortcut);
 }
