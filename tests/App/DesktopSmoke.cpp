@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -39,6 +40,41 @@ void describeInto(const DesktopSession& session, const AtSpiClient::Node& node, 
 bool isTile(const QString& name)
 {
     return name.startsWith(QStringLiteral("Photo ")) || name.startsWith(QStringLiteral("Video "));
+}
+
+// The roles a user works with, each of which a reader announces by its name.
+bool isControl(const QString& role)
+{
+    static const QSet<QString> controls{
+        QStringLiteral("push button"), QStringLiteral("toggle button"), QStringLiteral("button menu"),
+        QStringLiteral("check box"), QStringLiteral("radio button"), QStringLiteral("combo box"),
+        QStringLiteral("slider"), QStringLiteral("spin box"), QStringLiteral("scroll bar"), QStringLiteral("list"),
+        QStringLiteral("list item"), QStringLiteral("page tab"), QStringLiteral("page tab list"),
+        QStringLiteral("text"), QStringLiteral("password text"), QStringLiteral("entry"),
+        QStringLiteral("table"), QStringLiteral("tree"), QStringLiteral("tree item"), QStringLiteral("menu item"),
+        QStringLiteral("check menu item"), QStringLiteral("radio menu item"), QStringLiteral("link")};
+    return controls.contains(role);
+}
+
+void collectNamingFaults(const DesktopSession& session, const AtSpiClient::Node& node, const QString& where,
+                         QStringList& faults)
+{
+    const AtSpiClient& bus = session.bus();
+    QHash<QString, int> seen;
+    for (const AtSpiClient::Node& child : bus.children(node)) {
+        if (!bus.showing(child))
+            continue;
+        const QString role = bus.role(child);
+        const QString name = bus.name(child);
+        const QString control = role + QStringLiteral(" \"") + name + u'"';
+        if (isControl(role)) {
+            if (name.trimmed().isEmpty())
+                faults.append(QStringLiteral("no name: ") + control + QStringLiteral(" in ") + where);
+            else if (++seen[role + u'\n' + name] == 2)
+                faults.append(QStringLiteral("one name for two: ") + control + QStringLiteral(" in ") + where);
+        }
+        collectNamingFaults(session, child, name.isEmpty() ? where : where + QStringLiteral(" > ") + control, faults);
+    }
 }
 
 // The newest showing dialog that holds a button of this name.
@@ -146,6 +182,14 @@ QString describe(const DesktopSession& session, const AtSpiClient::Node& node)
     QString out;
     describeInto(session, node, 0, out);
     return out;
+}
+
+QStringList namingFaults(const DesktopSession& session, const AtSpiClient::Node& root)
+{
+    QStringList faults;
+    collectNamingFaults(session, root, session.bus().role(root) + QStringLiteral(" \"") + session.bus().name(root) + u'"',
+                        faults);
+    return faults;
 }
 
 std::optional<AtSpiClient::Node> textField(const DesktopSession& session, const AtSpiClient::Node& root, const QString& name)

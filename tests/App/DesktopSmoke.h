@@ -54,6 +54,11 @@ bool finishOnboarding(const DesktopSession& session);
 // The accessible tree under node, one object a line, for a failure's message.
 QString describe(const DesktopSession& session, const AtSpiClient::Node& node);
 
+// What a screen reader would stumble over under root: each showing control with no name, and each
+// pair of showing siblings of one role that share a name, one line each ("role "name"" and where
+// it sits). A control's own words are its name, as a reader takes them.
+QStringList namingFaults(const DesktopSession& session, const AtSpiClient::Node& root);
+
 // A field for text of that accessible name under root.
 std::optional<AtSpiClient::Node> textField(const DesktopSession& session, const AtSpiClient::Node& root, const QString& name);
 

@@ -220,6 +220,34 @@ TEST_F(MainWindowTest, aMenuShortcutPostsItsCommand)
     EXPECT_EQ(posted[0][1].toString(), QStringLiteral("horizontal"));
 }
 
+// A listing command chosen while the branding section shows brings the listing's editor back
+// and reaches it; the library's own commands bring the listings back for what they make.
+TEST_F(MainWindowTest, aListingCommandFromTheBrandingSectionBringsTheListingsBackAndReachesTheEditor)
+{
+    MainWindow window(store);
+    window.show();
+    window.selectListing(maple.id);
+    clickSection(window, AppSection::branding);
+    ASSERT_EQ(window.editor(), nullptr);
+
+    CommandBus::shared().post(CommandName::selectTab, QStringLiteral("vertical"));
+    EXPECT_EQ(window.section(), AppSection::listings);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.editor() && window.editor()->state().gridTab == GridTab::vertical; }))
+        << "the editor brought back took the command";
+    EXPECT_EQ(window.editor()->listingID(), maple.id);
+    EXPECT_EQ(window.sidebar()->sectionSwitch()->currentIndex(), 0);
+
+    clickSection(window, AppSection::branding);
+    CommandBus::shared().post(CommandName::reopenArchive);
+    EXPECT_EQ(window.section(), AppSection::listings);
+
+    // With no listing selected there is nothing to act on, in either section.
+    window.selectListing(std::nullopt);
+    clickSection(window, AppSection::branding);
+    CommandBus::shared().post(CommandName::renderCurrent);
+    EXPECT_EQ(window.section(), AppSection::branding);
+}
+
 namespace {
 
 // The window with a listing open, drawn and compared with its reference picture.
