@@ -64,6 +64,11 @@ MainWindow::MainWindow(ProjectStore& store, LaunchOptions launch, QWidget* paren
 
     m_menuActions = AppCommands::install(*menuBar());
     m_undo->installEditMenu(*menuBar(), *this);
+    // The history holds listing edits: the listings come back before one is undone or redone.
+    m_undo->setBeforeStep([this] {
+        if (m_section == AppSection::branding)
+            setSection(AppSection::listings);
+    });
     m_trimWindows = new TrimWindows(m_store, m_undo, this);
     EditorHost* host = m_detail->editorHost();
     connect(host, &EditorHost::opened, this, &MainWindow::openEditor);

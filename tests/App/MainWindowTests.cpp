@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "Features/Shell/UndoManager.h"
+
 #include <gtest/gtest.h>
 
 TEST(ApplicationTest, startsAMainWindowTitledQuintaraAndMakesTheStandardFolders)
@@ -245,6 +247,36 @@ TEST_F(MainWindowTest, aListingCommandFromTheBrandingSectionBringsTheListingsBac
     window.selectListing(std::nullopt);
     clickSection(window, AppSection::branding);
     CommandBus::shared().post(CommandName::renderCurrent);
+    EXPECT_EQ(window.section(), AppSection::branding);
+}
+
+// The history holds listing edits: one undone or redone from the branding section is put back
+// where the user can see it.
+TEST_F(MainWindowTest, undoingOrRedoingFromTheBrandingSectionBringsTheListingsBackFirst)
+{
+    MainWindow window(store);
+    window.show();
+    window.selectListing(maple.id);
+    auto* history = window.findChild<UndoManager*>();
+    ASSERT_NE(history, nullptr);
+    QList<AppSection> seen;
+    std::function<void()> step = [&] {
+        seen.append(window.section());
+        history->registerStep(QStringLiteral("Rename"), step);
+    };
+    history->registerStep(QStringLiteral("Rename"), step);
+
+    clickSection(window, AppSection::branding);
+    history->undoAction()->trigger();
+    clickSection(window, AppSection::branding);
+    history->redoAction()->trigger();
+    EXPECT_EQ(seen, (QList<AppSection>{AppSection::listings, AppSection::listings}));
+    ASSERT_NE(window.editor(), nullptr);
+    EXPECT_EQ(window.editor()->listingID(), maple.id);
+
+    // With nothing to put back the section stays.
+    clickSection(window, AppSection::branding);
+    history->redoAction()->trigger();
     EXPECT_EQ(window.section(), AppSection::branding);
 }
 
