@@ -6,7 +6,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -37,7 +36,6 @@ QString quotedReference(QStringView reference)
     return QStringLiteral("\u201C%1\u201D").arg(shown);
 }
 
-std::expected<QByteArray, ImageError> plainDocument(const QByteArray& bytes);
 std::optional<ImageError> checkDocument(const QByteArray& document, int depth);
 
 // Qt's renderer takes what follows the last "base64," as the picture; other versions decode
@@ -69,8 +67,11 @@ std::optional<ImageError> checkInlineData(QStringView reference, int depth)
             continue;
         if (depth >= kDeepestEmbedding)
             return refusedFor(QStringLiteral("pictures embedded too deeply in one another"));
-        auto document = plainDocument(payload);
-        std::optional<ImageError> failed = document ? checkDocument(*document, depth + 1) : document.error();
+        // Each would be inflated again for every picture that holds it: the bound of one
+        // document would not bound them all.
+        if (Gzip::recognises(payload))
+            return ImageError{ImageError::Code::tooLarge, {}, QStringLiteral("a compressed picture inside it")};
+        std::optional<ImageError> failed = checkDocument(payload, depth + 1);
         if (!failed || failed->code == ImageError::Code::notAnImage)
             continue;
         if (failed->code == ImageError::Code::notSelfContained)

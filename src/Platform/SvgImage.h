@@ -11,10 +11,12 @@
 
 // An SVG document that is safe to draw, the only form in which the program hands SVG to a
 // renderer. Logos come from web pages, picked files and archives, and Qt's renderer reads any
-// file an <image> or a style sheet names, so a document is read as XML (after inflating the
-// compressed form, within a bound) and refused when anything in it points outside itself: a
-// picture, style sheet or use that is not "#id" or inline data, a url() or @import that is not
-// "#id", an entity declaration, or inline data that is itself such an SVG. Any thread.
+// file an <image> or a style sheet names. So a document is read as XML first (the compressed
+// form inflated within a bound) and refused when anything in it points outside itself: an href
+// that is neither "#id" nor inline data (a picture's may only be inline data), a style sheet,
+// an @import or url() that is not "#id", an entity declaration, or inline data that is such an
+// SVG itself or compressed (which would be inflated again for each picture holding it).
+// Any thread.
 class SvgImage {
 public:
     // The most a document may hold, compressed or inflated.

@@ -89,7 +89,6 @@ TEST_F(SvgImageTest, refusesEveryReferenceOutsideTheDocument)
         {"an address in a style split by CDATA", svgOpen + "<style>rect{fill:ur<![CDATA[l(s.png)}]]></style></svg>"},
         {"an address in an attribute", svgOpen + "<rect width='9' height='9' style='fill:url(http://evil.example/p)'/></svg>"},
         {"inline data that draws the file", SvgFixtures::inlinePictureSvg(outside)},
-        {"inline data that is the compressed file", SvgFixtures::inlinePictureSvg(SvgFixtures::gzipped(outside))},
         {"inline data after its first comma",
          SvgFixtures::pictureSvg("data:image/svg+xml," + QUrl::toPercentEncoding(QString::fromUtf8(outside)))},
     };
@@ -120,6 +119,9 @@ TEST_F(SvgImageTest, inflatesWithinABoundAndReadsOnlyDocuments)
         {"a bomb", bomb, ImageError::Code::tooLarge},
         {"damaged compression", SvgFixtures::gzipped(SvgFixtures::inlinePictureSvg(redPng())).chopped(4), ImageError::Code::decodeFailed},
         {"compressed twice", SvgFixtures::gzipped(SvgFixtures::gzipped(SvgFixtures::inlinePictureSvg(redPng()))), ImageError::Code::notAnImage},
+        // Inflated again wherever a picture holds it, so never taken.
+        {"compressed inline data", SvgFixtures::inlinePictureSvg(SvgFixtures::gzipped(SvgFixtures::inlinePictureSvg(redPng()))),
+         ImageError::Code::tooLarge},
         {"no XML", "not an image", ImageError::Code::notAnImage},
         {"another root", "<html><svg/></html>", ImageError::Code::notAnImage},
         {"broken XML", "<svg xmlns='http://www.w3.org/2000/svg'><g></svg>", ImageError::Code::notAnImage},
