@@ -143,6 +143,11 @@ constexpr std::array<bool, 256> kStructural = [] {
     return table;
 }();
 
+bool isSpaceByte(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
 // Just past the quote that closes the text opened before `at`, or none when the bytes end first.
 // A run of text is skipped with memchr up to its next quote: only a backslash before that quote
 // can make it part of the text.
@@ -174,7 +179,7 @@ std::optional<QList<ElementSpan>> objectSpans(const QByteArray& bytes)
     const qsizetype size = bytes.size();
     qsizetype at = 0;
     const auto skipSpace = [&] {
-        while (at < size && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t'))
+        while (at < size && isSpaceByte(text[at]))
             ++at;
     };
     skipSpace();
@@ -243,7 +248,7 @@ std::optional<QList<ElementSpan>> elementSpans(const QByteArray& bytes)
     const qsizetype size = bytes.size();
     qsizetype at = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     const auto skipSpace = [&] {
-        while (at < size && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t'))
+        while (at < size && isSpaceByte(text[at]))
             ++at;
     };
     skipSpace();
@@ -256,7 +261,7 @@ std::optional<QList<ElementSpan>> elementSpans(const QByteArray& bytes)
     for (; at < size; ++at) {
         const char c = text[at];
         if (begin < 0 && depth == 0) {
-            if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == ',')
+            if (isSpaceByte(c) || c == ',')
                 continue;
             if (c == ']')
                 return spans;
@@ -275,7 +280,7 @@ std::optional<QList<ElementSpan>> elementSpans(const QByteArray& bytes)
         // An element ends where its last bracket closes, or a scalar's last byte is.
         const bool ends = depth == 0
             && (c == ']' || c == '}' || c == '"' || at + 1 >= size || text[at + 1] == ',' || text[at + 1] == ']'
-                || text[at + 1] == ' ' || text[at + 1] == '\n' || text[at + 1] == '\r' || text[at + 1] == '\t');
+                || isSpaceByte(text[at + 1]));
         if (ends) {
             spans.append(ElementSpan{begin, at + 1 - begin});
             begin = -1;
