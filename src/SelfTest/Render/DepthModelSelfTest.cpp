@@ -1,5 +1,6 @@
 #include "SelfTest/Render/DepthModelSelfTest.h"
 
+#include "Platform/ImageFile.h"
 #include "SelfTest/EndToEndRender.h"
 #include "SelfTest/SelfTestFrame.h"
 #include "Services/Composition/Depth/DepthError.h"
@@ -7,7 +8,6 @@
 #include "Services/Composition/Depth/ParallaxFrameSource.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <algorithm>
 #include <cstring>
@@ -79,7 +79,7 @@ int runParallaxWire(const QStringList& arguments)
         return 1;
 
     shot.parallax = true;
-    const QImage image = QImageReader(path).read();
+    const QImage image = ImageFile::load(path, ImageFile::kMaxSide).value_or(QImage());
     if (image.isNull())
         return fail(QStringLiteral("bad image"));
     // The model runs on this thread: a worker that ends after the application object leaves
