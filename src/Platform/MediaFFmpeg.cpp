@@ -215,12 +215,14 @@ std::expected<InputPtr, MediaError> openInput(const QString& path, ReadWatch wat
     return input;
 }
 
-void startStep(AVFormatContext* input)
+bool startStep(AVFormatContext* input)
 {
-    if (Source* source = sourceOf(input)) {
-        source->expired = false;
-        source->deadline = source->clock->monotonic() + source->limit;
-    }
+    Source* source = sourceOf(input);
+    if (!source)
+        return true;
+    source->expired = false;
+    source->deadline = source->clock->monotonic() + source->limit;
+    return !source->stop.stop_requested();
 }
 
 void watchStop(AVFormatContext* input, std::stop_token stop)

@@ -100,8 +100,10 @@ struct ReadWatch {
 std::expected<InputPtr, MediaError> openInput(const QString& path, ReadWatch watch = {});
 
 // Gives the next step (a read or seek) on an input from openInput a full limit again; readers
-// call it before each packet and seek. Nothing for other inputs.
-void startStep(AVFormatContext* input);
+// call it before each packet and seek. False when its stop token has asked: FFmpeg serves most
+// packets from what it has buffered, without a read that would notice. Nothing (true) for
+// other inputs.
+bool startStep(AVFormatContext* input);
 // Replaces the stop token of an input from openInput, for readers that get one per call.
 void watchStop(AVFormatContext* input, std::stop_token stop);
 // The error of a failed open, read or seek on an input from openInput: cancelled when its stop
