@@ -68,6 +68,20 @@ inline constexpr const char* kProtocolWhitelist = "file";
 
 void configureOnce();
 
+// While one lives, FFmpeg's log lines from the calling thread are dropped: for a try whose
+// failure is an answer, not a fault.
+class QuietLog {
+public:
+    QuietLog();
+    ~QuietLog();
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+};
+
+// From now on FFmpeg's lines about setting up a hardware device are dropped on every thread:
+// once the process knows none can be had, later tries (a player backend's) only repeat it.
+void quietHardwareDeviceLines();
+
 QString errorText(int averror);
 
 FramePtr makeFrame();
