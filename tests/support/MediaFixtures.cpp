@@ -83,6 +83,27 @@ QImage halves(QSize size, QColor left, QColor right)
     return image;
 }
 
+// Copies the packets of `in`'s one stream to `to` when all went well so far, writes the trailer,
+// and closes both files and the packet; answers whether all went well.
+bool finishCopy(AVFormatContext* in, AVFormatContext* out, const AVStream* to, AVPacket* packet, bool ok)
+{
+    while (ok && av_read_frame(in, packet) >= 0) {
+        av_packet_rescale_ts(packet, in->streams[0]->time_base, to->time_base);
+        packet->stream_index = to->index;
+        packet->pos = -1;
+        ok = av_interleaved_write_frame(out, packet) >= 0;
+        av_packet_unref(packet);
+    }
+    ok = ok && av_write_trailer(out) >= 0;
+    av_packet_free(&packet);
+    if (out) {
+        avio_closep(&out->pb);
+        avformat_free_context(out);
+    }
+    avformat_close_input(&in);
+    return ok;
+}
+
 }  // namespace
 
 QByteArray jpegBytes(QSize size, int orientation, QColor left, QColor right)
@@ -268,20 +289,7 @@ QString writeAudioWithCover(const QString& path)
         ok = av_write_frame(out, packet) >= 0;
         av_packet_unref(packet);
     }
-    while (ok && av_read_frame(in, packet) >= 0) {
-        av_packet_rescale_ts(packet, in->streams[0]->time_base, audio->time_base);
-        packet->stream_index = audio->index;
-        packet->pos = -1;
-        ok = av_interleaved_write_frame(out, packet) >= 0;
-        av_packet_unref(packet);
-    }
-    ok = ok && av_write_trailer(out) >= 0;
-    av_packet_free(&packet);
-    if (out) {
-        avio_closep(&out->pb);
-        avformat_free_context(out);
-    }
-    avformat_close_input(&in);
+    ok = finishCopy(in, out, audio, packet, ok);
     QFile::remove(plain);
     return ok ? path : QString();
 }
@@ -311,21 +319,7 @@ QString writeDamagedFragmentedClip(const QString& path, const ClipOptions& optio
         ok = avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, &flags) >= 0;
     }
     av_dict_free(&flags);
-    AVPacket* packet = av_packet_alloc();
-    while (ok && av_read_frame(in, packet) >= 0) {
-        av_packet_rescale_ts(packet, in->streams[0]->time_base, video->time_base);
-        packet->stream_index = video->index;
-        packet->pos = -1;
-        ok = av_interleaved_write_frame(out, packet) >= 0;
-        av_packet_unref(packet);
-    }
-    ok = ok && av_write_trailer(out) >= 0;
-    av_packet_free(&packet);
-    if (out) {
-        avio_closep(&out->pb);
-        avformat_free_context(out);
-    }
-    avformat_close_input(&in);
+    ok = finishCopy(in, out, video, av_packet_alloc(), ok);
     QFile::remove(plain);
     if (!ok)
         return {};
