@@ -11,7 +11,7 @@ namespace MediaHardwareDecoding {
 
 namespace {
 
-bool triedDevices()
+bool aDeviceOpens()
 {
     MediaFFmpeg::configureOnce();
     const MediaFFmpeg::QuietLog quiet;
@@ -36,7 +36,7 @@ bool triedDevices()
 bool available()
 {
     static const bool found = [] {
-        const bool any = triedDevices();
+        const bool any = aDeviceOpens();
         if (!any)
             MediaFFmpeg::quietHardwareDeviceLines();
         return any;
