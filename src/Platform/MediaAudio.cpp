@@ -104,7 +104,8 @@ std::expected<MediaAudioBuffer, MediaError> decodeAudio(const QString& path, con
             break;
         if (rc != AVERROR(EAGAIN))
             return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
-        startStep(input->get());
+        if (!startStep(input->get()))
+            return std::unexpected(failure(input->get(), MediaError::Code::decodeFailed, path, AVERROR_EXIT));
         rc = av_read_frame(input->get(), packet.get());
         if (rc == AVERROR_EOF) {
             draining = true;

@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 extern "C" {
@@ -25,6 +27,22 @@ struct LayoutGuard {
 };
 
 constexpr int kBufferBytes = 64 * 1024;
+
+thread_local int tQuietLogs = 0;
+std::atomic<bool> gQuietHardwareDevices{false};
+
+bool isHardwareDevice(void* object)
+{
+    const AVClass* type = object ? *static_cast<const AVClass* const*>(object) : nullptr;
+    return type && type->class_name && std::strcmp(type->class_name, "AVHWDeviceContext") == 0;
+}
+
+void logLine(void* object, int level, const char* format, va_list arguments)
+{
+    if (tQuietLogs > 0 || (gQuietHardwareDevices.load(std::memory_order_relaxed) && isHardwareDevice(object)))
+        return;
+    av_log_default_callback(object, level, format, arguments);
+}
 
 // The one file an input reads, and what may end its reading. Owned by the input once it is open.
 struct Source {
@@ -115,7 +133,26 @@ void InputCloser::operator()(AVFormatContext* c) const
 void configureOnce()
 {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
+    std::call_once(once, [] {
+        av_log_set_level(AV_LOG_ERROR);
+        av_log_set_callback(&logLine);
+    });
+}
+
+QuietLog::QuietLog()
+{
+    ++tQuietLogs;
+}
+
+QuietLog::~QuietLog()
+{
+    --tQuietLogs;
+}
+
+void quietHardwareDeviceLines()
+{
+    configureOnce();
+    gQuietHardwareDevices.store(true, std::memory_order_relaxed);
 }
 
 QString errorText(int averror)
@@ -215,12 +252,14 @@ std::expected<InputPtr, MediaError> openInput(const QString& path, ReadWatch wat
     return input;
 }
 
-void startStep(AVFormatContext* input)
+bool startStep(AVFormatContext* input)
 {
-    if (Source* source = sourceOf(input)) {
-        source->expired = false;
-        source->deadline = source->clock->monotonic() + source->limit;
-    }
+    Source* source = sourceOf(input);
+    if (!source)
+        return true;
+    source->expired = false;
+    source->deadline = source->clock->monotonic() + source->limit;
+    return !source->stop.stop_requested();
 }
 
 void watchStop(AVFormatContext* input, std::stop_token stop)

@@ -68,6 +68,20 @@ inline constexpr const char* kProtocolWhitelist = "file";
 
 void configureOnce();
 
+// While one lives, FFmpeg's log lines from the calling thread are dropped: for a try whose
+// failure is an answer, not a fault.
+class QuietLog {
+public:
+    QuietLog();
+    ~QuietLog();
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+};
+
+// From now on FFmpeg's lines about setting up a hardware device are dropped on every thread:
+// once the process knows none can be had, later tries (a player backend's) only repeat it.
+void quietHardwareDeviceLines();
+
 QString errorText(int averror);
 
 FramePtr makeFrame();
@@ -100,8 +114,10 @@ struct ReadWatch {
 std::expected<InputPtr, MediaError> openInput(const QString& path, ReadWatch watch = {});
 
 // Gives the next step (a read or seek) on an input from openInput a full limit again; readers
-// call it before each packet and seek. Nothing for other inputs.
-void startStep(AVFormatContext* input);
+// call it before each packet and seek. False when its stop token has asked: FFmpeg serves most
+// packets from what it has buffered, without a read that would notice. Nothing (true) for
+// other inputs.
+bool startStep(AVFormatContext* input);
 // Replaces the stop token of an input from openInput, for readers that get one per call.
 void watchStop(AVFormatContext* input, std::stop_token stop);
 // The error of a failed open, read or seek on an input from openInput: cancelled when its stop

@@ -86,9 +86,10 @@ MediaFrameReader::MediaFrameReader() = default;
 
 MediaFrameReader::~MediaFrameReader() = default;
 
-std::expected<std::unique_ptr<MediaFrameReader>, MediaError> MediaFrameReader::open(const QString& path, int decodeThreads)
+std::expected<std::unique_ptr<MediaFrameReader>, MediaError> MediaFrameReader::open(const QString& path, int decodeThreads,
+                                                                                    std::stop_token stop)
 {
-    auto decoder = MediaVideoDecoder::open(path, std::max(1, decodeThreads));
+    auto decoder = MediaVideoDecoder::open(path, std::max(1, decodeThreads), std::move(stop));
     if (!decoder)
         return std::unexpected(decoder.error());
     const AVStream* stream = decoder->stream();
@@ -106,6 +107,11 @@ std::expected<std::unique_ptr<MediaFrameReader>, MediaError> MediaFrameReader::o
     if (s.decoder.input()->duration != AV_NOPTS_VALUE)
         s.duration = double(s.decoder.input()->duration) / AV_TIME_BASE;
     return reader;
+}
+
+void MediaFrameReader::watchStop(std::stop_token stop)
+{
+    m->decoder.watchStop(std::move(stop));
 }
 
 QSize MediaFrameReader::displaySize() const
@@ -214,9 +220,9 @@ std::expected<QImage, MediaError> MediaFramePicture::toImage() const
 
 namespace Media {
 
-std::expected<QImage, MediaError> grabFrame(const QString& path, const MediaFrameRequest& request)
+std::expected<QImage, MediaError> grabFrame(const QString& path, const MediaFrameRequest& request, std::stop_token stop)
 {
-    auto reader = MediaFrameReader::open(path);
+    auto reader = MediaFrameReader::open(path, 1, std::move(stop));
     if (!reader)
         return std::unexpected(reader.error());
     return (*reader)->frame(request);

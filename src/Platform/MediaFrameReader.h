@@ -9,6 +9,7 @@
 #include <expected>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 struct AVFrame;
 
@@ -58,11 +59,16 @@ private:
 class MediaFrameReader {
 public:
     // `decodeThreads` above 1 decodes several frames at once, for a reader that walks a whole clip
-    // while little else decodes.
-    static std::expected<std::unique_ptr<MediaFrameReader>, MediaError> open(const QString& path, int decodeThreads = 1);
+    // while little else decodes. The open, and every read after it until watchStop names another,
+    // ends with a cancelled error once `stop` asks.
+    static std::expected<std::unique_ptr<MediaFrameReader>, MediaError> open(const QString& path, int decodeThreads = 1,
+                                                                            std::stop_token stop = {});
     ~MediaFrameReader();
     MediaFrameReader(const MediaFrameReader&) = delete;
     MediaFrameReader& operator=(const MediaFrameReader&) = delete;
+
+    // The stop token later reads answer to, for a reader kept from one task to the next.
+    void watchStop(std::stop_token stop);
 
     // The frame nearest the requested time.
     std::expected<QImage, MediaError> frame(const MediaFrameRequest& request);
@@ -84,8 +90,10 @@ private:
 
 namespace Media {
 
-// One frame of a clip; opens and closes the file around the grab.
-std::expected<QImage, MediaError> grabFrame(const QString& path, const MediaFrameRequest& request);
+// One frame of a clip; opens and closes the file around the grab, which ends with a cancelled
+// error once `stop` asks.
+std::expected<QImage, MediaError> grabFrame(const QString& path, const MediaFrameRequest& request,
+                                            std::stop_token stop = {});
 
 // The size that fits `source` inside `box` with its aspect kept, at least 1 by 1. An invalid or
 // empty box keeps the source size.

@@ -55,7 +55,8 @@ std::expected<void, MediaError> MediaVideoDecoder::seekTo(double target)
     // A time that is not a number counts as the start.
     const int64_t ts = !(target > 0) ? (m_stream->start_time != AV_NOPTS_VALUE ? m_stream->start_time : 0)
                                       : int64_t(std::floor((target + m_startSeconds) / av_q2d(m_stream->time_base)));
-    startStep(m_input.get());
+    if (!startStep(m_input.get()))
+        return std::unexpected(failure(m_input.get(), MediaError::Code::decodeFailed, m_path, AVERROR_EXIT));
     int rc = av_seek_frame(m_input.get(), m_streamIndex, ts, AVSEEK_FLAG_BACKWARD);
     // Some files only seek from the start, some only to any frame there.
     if (rc < 0)
@@ -115,7 +116,8 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
             return failed(rc);
         if (m_draining)
             return std::optional<MediaTimedFrame>();
-        startStep(m_input.get());
+        if (!startStep(m_input.get()))
+            return failed(AVERROR_EXIT);
         rc = av_read_frame(m_input.get(), m_packet.get());
         if (rc == AVERROR_EOF) {
             m_draining = true;

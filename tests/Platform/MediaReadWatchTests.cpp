@@ -135,6 +135,45 @@ TEST_F(MediaReadWatchTest, smallDamagedFilesEndInAnAnswer)
     }
 }
 
+// A clip cut off in its fragments: a stop ends the open and each read of a frame reader, and a
+// reader whose read was stopped reads on from the right place once it may.
+TEST_F(MediaReadWatchTest, aStopEndsTheOpenAndEachReadOfADamagedFragmentedClip)
+{
+    MediaFixtures::ClipOptions options;
+    options.seconds = 2;
+    const QString damaged = MediaFixtures::writeDamagedFragmentedClip(path(QStringLiteral("cut.mp4")), options);
+    ASSERT_FALSE(damaged.isEmpty());
+    std::stop_source stopped;
+    stopped.request_stop();
+    MediaFrameRequest request;
+    request.seconds = 0.5;
+    request.tolerance = 0.05;
+
+    const auto grabbed = Media::grabFrame(damaged, request, stopped.get_token());
+    ASSERT_FALSE(grabbed.has_value());
+    EXPECT_TRUE(grabbed.error().isCancelled());
+    const auto opened = MediaFrameReader::open(damaged, 1, stopped.get_token());
+    ASSERT_FALSE(opened.has_value());
+    EXPECT_TRUE(opened.error().isCancelled());
+    ASSERT_TRUE(Media::grabFrame(damaged, request).has_value()) << "its first frames decode without the stop";
+
+    auto reader = MediaFrameReader::open(damaged);
+    ASSERT_TRUE(reader.has_value());
+    request.seconds = 0.1;
+    ASSERT_TRUE((*reader)->frame(request).has_value());
+    (*reader)->watchStop(stopped.get_token());
+    request.seconds = 0.5;
+    const auto refused = (*reader)->frame(request);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_TRUE(refused.error().isCancelled());
+    (*reader)->watchStop({});
+    const auto frame = (*reader)->frame(request);
+    ASSERT_TRUE(frame.has_value()) << frame.error().description().toStdString();
+    EXPECT_NEAR((*reader)->pickedSeconds(), 0.5, 1e-6);
+    const QRgb pixel = frame->pixel(48, 36);
+    EXPECT_NEAR(qGreen(pixel), MediaFixtures::frameGrey(5), 8);
+}
+
 TEST(MediaLimitsTest, noSingleAllocationPastTheCap)
 {
     // The test program applies the cap at start-up, as the process entry does.

@@ -83,6 +83,27 @@ QImage halves(QSize size, QColor left, QColor right)
     return image;
 }
 
+// Copies the packets of `in`'s one stream to `to` when all went well so far, writes the trailer,
+// and closes both files and the packet; answers whether all went well.
+bool finishCopy(AVFormatContext* in, AVFormatContext* out, const AVStream* to, AVPacket* packet, bool ok)
+{
+    while (ok && av_read_frame(in, packet) >= 0) {
+        av_packet_rescale_ts(packet, in->streams[0]->time_base, to->time_base);
+        packet->stream_index = to->index;
+        packet->pos = -1;
+        ok = av_interleaved_write_frame(out, packet) >= 0;
+        av_packet_unref(packet);
+    }
+    ok = ok && av_write_trailer(out) >= 0;
+    av_packet_free(&packet);
+    if (out) {
+        avio_closep(&out->pb);
+        avformat_free_context(out);
+    }
+    avformat_close_input(&in);
+    return ok;
+}
+
 }  // namespace
 
 QByteArray jpegBytes(QSize size, int orientation, QColor left, QColor right)
@@ -268,22 +289,42 @@ QString writeAudioWithCover(const QString& path)
         ok = av_write_frame(out, packet) >= 0;
         av_packet_unref(packet);
     }
-    while (ok && av_read_frame(in, packet) >= 0) {
-        av_packet_rescale_ts(packet, in->streams[0]->time_base, audio->time_base);
-        packet->stream_index = audio->index;
-        packet->pos = -1;
-        ok = av_interleaved_write_frame(out, packet) >= 0;
-        av_packet_unref(packet);
-    }
-    ok = ok && av_write_trailer(out) >= 0;
-    av_packet_free(&packet);
-    if (out) {
-        avio_closep(&out->pb);
-        avformat_free_context(out);
-    }
-    avformat_close_input(&in);
+    ok = finishCopy(in, out, audio, packet, ok);
     QFile::remove(plain);
     return ok ? path : QString();
+}
+
+QString writeDamagedFragmentedClip(const QString& path, const ClipOptions& options)
+{
+    ClipOptions videoOnly = options;
+    videoOnly.audioSampleRate = 0;
+    const QString plain = writeClip(path + QStringLiteral(".plain.mp4"), videoOnly);
+    if (plain.isEmpty())
+        return {};
+    const QByteArray source = QFile::encodeName(plain);
+    const QByteArray target = QFile::encodeName(path);
+    AVFormatContext* in = nullptr;
+    if (avformat_open_input(&in, source.constData(), nullptr, nullptr) < 0)
+        return {};
+    AVFormatContext* out = nullptr;
+    bool ok = avformat_find_stream_info(in, nullptr) >= 0 && in->nb_streams == 1 &&
+              avformat_alloc_output_context2(&out, nullptr, "mp4", target.constData()) >= 0;
+    AVStream* video = ok ? avformat_new_stream(out, nullptr) : nullptr;
+    ok = ok && video && avcodec_parameters_copy(video->codecpar, in->streams[0]->codecpar) >= 0;
+    AVDictionary* flags = nullptr;
+    av_dict_set(&flags, "movflags", "empty_moov+frag_every_frame", 0);
+    if (ok) {
+        video->codecpar->codec_tag = 0;
+        video->time_base = in->streams[0]->time_base;
+        ok = avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, &flags) >= 0;
+    }
+    av_dict_free(&flags);
+    ok = finishCopy(in, out, video, av_packet_alloc(), ok);
+    QFile::remove(plain);
+    if (!ok)
+        return {};
+    QFile file(path);
+    return file.resize(file.size() * 2 / 3) ? path : QString();
 }
 
 }  // namespace MediaFixtures

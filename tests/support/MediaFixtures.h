@@ -45,6 +45,11 @@ int frameGrey(int index);
 // An MP4 with an audio track and a JPEG cover picture, and no real video.
 QString writeAudioWithCover(const QString& path);
 
+// The clip of `options` (its video only) as a fragmented MP4, one fragment a frame with no
+// index in its header, as a camera or a live stream writes it, then cut off part way through
+// its fragments as a broken download leaves it: its first frames still decode.
+QString writeDamagedFragmentedClip(const QString& path, const ClipOptions& options = {});
+
 // A test with a folder of its own for the clips it makes.
 class ClipFolderTest : public ::testing::Test {
 protected:

@@ -12,7 +12,7 @@ CardThumbnails::~CardThumbnails()
     stop();
 }
 
-std::optional<QImage> CardThumbnails::make(const CardIngest::Clip& clip)
+std::optional<QImage> CardThumbnails::make(const CardIngest::Clip& clip, std::stop_token stop)
 {
     if (!clip.isVideo)
         return ImageLoader::loadImage(clip.url, maxPixels);
@@ -20,7 +20,7 @@ std::optional<QImage> CardThumbnails::make(const CardIngest::Clip& clip)
     request.seconds = 0.3;
     request.tolerance = 0.3;
     request.maxSize = QSize(maxPixels, maxPixels);
-    std::expected<QImage, MediaError> frame = Media::grabFrame(clip.url, request);
+    std::expected<QImage, MediaError> frame = Media::grabFrame(clip.url, request, std::move(stop));
     if (!frame || frame->isNull())
         return std::nullopt;
     return *frame;
@@ -35,7 +35,7 @@ void CardThumbnails::start(const QList<CardIngest::Clip>& clips)
         for (const CardIngest::Clip& clip : clips) {
             if (stop.stop_requested())
                 return;
-            std::optional<QImage> image = make(clip);
+            std::optional<QImage> image = make(clip, stop);
             if (!image)
                 continue;
             Tasks::postTo(nullptr, [self, url = clip.url, image = *image] {

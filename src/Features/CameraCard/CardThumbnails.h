@@ -8,6 +8,9 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+#include <stop_token>
+
 // Makes the board's thumbnails one at a time on a worker, in card order, at most 240 pixels on
 // the longer side and upright; a clip's frame comes from 0.3 seconds in. A file that cannot be
 // read is passed over. Once stopped (or gone) it reports nothing more.
@@ -23,8 +26,9 @@ public:
     void stop();
     bool isRunning() const { return m_task.isValid() && !m_task.isFinished(); }
 
-    // The thumbnail of one file, made on the calling thread; none when it cannot be read.
-    static std::optional<QImage> make(const CardIngest::Clip& clip);
+    // The thumbnail of one file, made on the calling thread; none when it cannot be read, or
+    // once `stop` asks while a clip is read.
+    static std::optional<QImage> make(const CardIngest::Clip& clip, std::stop_token stop = {});
 
 signals:
     void made(const QString& url, const QImage& image);

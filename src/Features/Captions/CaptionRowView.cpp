@@ -92,13 +92,13 @@ void CaptionRowView::follow(const ProjectPhoto& item, RenderFormat format)
 void CaptionRowView::loadThumbnail(const QString& path, bool video, double trimStart, const QList<FileRef>& folders)
 {
     Tasks::shared().run(
-        [path, video, trimStart, folders](std::stop_token) -> QImage {
+        [path, video, trimStart, folders](std::stop_token stop) -> QImage {
             const auto access = AccessSession::make(folders);
             if (video) {
                 MediaFrameRequest request;
                 request.seconds = trimStart + kClipFrameOffset;
                 request.maxSize = QSize(kThumbPixels, kThumbPixels);
-                return Media::grabFrame(path, request).value_or(QImage());
+                return Media::grabFrame(path, request, std::move(stop)).value_or(QImage());
             }
             return ImageLoader::loadImage(path, kThumbPixels).value_or(QImage());
         },

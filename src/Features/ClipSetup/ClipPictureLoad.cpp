@@ -9,14 +9,14 @@
 
 namespace ClipPictureLoad {
 
-QImage read(const QString& path, int maxSide)
+QImage read(const QString& path, int maxSide, std::stop_token stop)
 {
     if (path.isEmpty())
         return {};
     if (MediaKinds::forPath(path) == MediaKind::video) {
         MediaFrameRequest request;
         request.maxSize = QSize(maxSide, maxSide);
-        auto frame = Media::grabFrame(path, request);
+        auto frame = Media::grabFrame(path, request, std::move(stop));
         return frame ? *frame : QImage();
     }
     auto image = ImageFile::load(path, maxSide);
@@ -48,10 +48,10 @@ void start(const QString& path, const std::optional<FileRef>& folder, int maxSid
            std::function<void(QImage)> done)
 {
     Tasks::shared().run(
-        [path, folders = pictureFolders(folder), maxSide](std::stop_token) {
+        [path, folders = pictureFolders(folder), maxSide](std::stop_token stop) {
             // Without access the read is tried all the same; a failure only leaves the placeholder.
             const auto access = AccessSession::make(folders);
-            return read(path, maxSide);
+            return read(path, maxSide, std::move(stop));
         },
         receiver, std::move(done));
 }
@@ -60,9 +60,9 @@ void startShaped(const QString& path, const std::optional<FileRef>& folder, int 
                  std::function<void(ShapedPicture)> done)
 {
     Tasks::shared().run(
-        [path, folders = pictureFolders(folder), maxSide](std::stop_token) {
+        [path, folders = pictureFolders(folder), maxSide](std::stop_token stop) {
             const auto access = AccessSession::make(folders);
-            return ShapedPicture{read(path, maxSide), shape(path)};
+            return ShapedPicture{read(path, maxSide, std::move(stop)), shape(path)};
         },
         receiver, std::move(done));
 }

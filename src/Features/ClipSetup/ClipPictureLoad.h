@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 
 // Reads a still, or a video's first frame, downsampled to `maxSide` pixels on its longer side,
 // on a worker of the shared pool while the listing's folder is held open, and hands the picture
@@ -30,8 +31,8 @@ struct ShapedPicture {
 void startShaped(const QString& path, const std::optional<FileRef>& folder, int maxSide, QObject* receiver,
                  std::function<void(ShapedPicture)> done);
 
-// The same read, blocking; for workers.
-QImage read(const QString& path, int maxSide);
+// The same read, blocking; for workers. A stop ends the read of a clip with a null image.
+QImage read(const QString& path, int maxSide, std::stop_token stop = {});
 // The shape alone, from the file's header; empty when it cannot be read.
 QSize shape(const QString& path);
 

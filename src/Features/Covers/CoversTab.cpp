@@ -400,7 +400,7 @@ void CoversTab::loadHeroes()
         for (const ThumbnailHero& hero : heroes) {
             if (stop.stop_requested())
                 break;
-            if (std::optional<CoverCandidate> made = CoverFiles::candidate(hero))
+            if (std::optional<CoverCandidate> made = CoverFiles::candidate(hero, stop))
                 images.insert(hero.id, QImage::fromData(made->jpeg, "JPEG"));
         }
         return images;

@@ -37,21 +37,22 @@ FilmMediaLoader::~FilmMediaLoader()
     stop();
 }
 
-std::optional<QImage> FilmMediaLoader::picture(const ProjectPhoto& item)
+std::optional<QImage> FilmMediaLoader::picture(const ProjectPhoto& item, std::stop_token stop)
 {
     if (!LocalMediaPath::looksLocal(item.path))
         return std::nullopt;
     if (item.kind == MediaKind::video)
-        return ClipAnalyzer::frame(item.path, std::max(item.clip.trimStart, earliestFrameSeconds), maxThumbSide);
+        return ClipAnalyzer::frame(item.path, std::max(item.clip.trimStart, earliestFrameSeconds), maxThumbSide,
+                                   std::move(stop));
     auto still = ImageFile::load(item.path, maxThumbSide);
     if (!still || still->isNull())
         return std::nullopt;
     return *still;
 }
 
-double FilmMediaLoader::trackSeconds(const QString& path)
+double FilmMediaLoader::trackSeconds(const QString& path, std::stop_token stop)
 {
-    return LocalMediaPath::looksLocal(path) ? ClipAnalyzer::duration(path) : 0;
+    return LocalMediaPath::looksLocal(path) ? ClipAnalyzer::duration(path, std::move(stop)) : 0;
 }
 
 void FilmMediaLoader::loadThumbs(const QList<ProjectPhoto>& cut, bool again)
@@ -73,7 +74,7 @@ void FilmMediaLoader::loadThumbs(const QList<ProjectPhoto>& cut, bool again)
             const ThumbKey key{item.id, item.path, item.clip.trimStart, fileTime(item.path)};
             if (made.value(item.id) == key)
                 continue;
-            const std::optional<QImage> image = picture(item);
+            const std::optional<QImage> image = picture(item, stop);
             if (!image || stop.stop_requested())
                 continue;
             Tasks::postTo(nullptr, [self, generation, key, image = *image] {
@@ -106,7 +107,7 @@ void FilmMediaLoader::loadDurations(const QStringList& paths, bool again)
         for (const QString& path : paths) {
             if (stop.stop_requested())
                 return;
-            lengths.insert(path, trackSeconds(path));
+            lengths.insert(path, trackSeconds(path, stop));
         }
         if (stop.stop_requested())
             return;

@@ -13,6 +13,7 @@
 #include <QUuid>
 
 #include <optional>
+#include <stop_token>
 
 // The film strip's two background passes: a small upright picture of every shot, and the length
 // of every narration track of the lane. Files are read on a worker one at a time; results come
@@ -49,8 +50,8 @@ public:
     bool isLoading() const;
 
     // Worker steps, open for tests. Only a local regular file is read: no protocol, no resource.
-    static std::optional<QImage> picture(const ProjectPhoto& item);
-    static double trackSeconds(const QString& path);
+    static std::optional<QImage> picture(const ProjectPhoto& item, std::stop_token stop = {});
+    static double trackSeconds(const QString& path, std::stop_token stop = {});
 
 signals:
     void thumbsChanged();

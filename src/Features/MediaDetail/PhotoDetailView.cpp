@@ -2,6 +2,7 @@
 
 #include "Features/MediaDetail/MediaDetailStage.h"
 #include "Features/Shared/DoubleClickReset.h"
+#include "Features/Shared/MediaBackend.h"
 #include "Features/Shared/PlayerView.h"
 #include "Features/Shared/TextTone.h"
 #include "Platform/AccessSession.h"
@@ -161,7 +162,7 @@ void PhotoDetailView::load()
     if (item.kind == MediaKind::video) {
         m_player = new QMediaPlayer(this);
         m_playerView->setPlayer(m_player);
-        m_player->setSource(QUrl::fromLocalFile(item.path));
+        MediaBackend::setSource(*m_player, QUrl::fromLocalFile(item.path));
         refresh();
         return;
     }

@@ -43,7 +43,7 @@ void ClipThumbnails::loadNext()
         [loader = m_loader, item, folderRef = m_folderRef](std::stop_token stop) -> std::optional<QImage> {
             if (stop.stop_requested())
                 return std::nullopt;
-            return loader(item, folderRef);
+            return loader(item, folderRef, stop);
         },
         this,
         [this, id = item.id](std::optional<QImage> image) {
@@ -55,14 +55,15 @@ void ClipThumbnails::loadNext()
         });
 }
 
-std::optional<QImage> ClipThumbnails::load(const ProjectPhoto& item, const std::optional<FileRef>& folderRef)
+std::optional<QImage> ClipThumbnails::load(const ProjectPhoto& item, const std::optional<FileRef>& folderRef,
+                                           std::stop_token stop)
 {
     if (item.kind == MediaKind::video) {
         MediaFrameRequest request;
         request.seconds = std::max(0.0, item.clip.trimStart);
         request.tolerance = 0.3;
         request.maxSize = QSize(maxSide, maxSide);
-        auto frame = Media::grabFrame(item.path, request);
+        auto frame = Media::grabFrame(item.path, request, std::move(stop));
         if (!frame)
             return std::nullopt;
         return *frame;

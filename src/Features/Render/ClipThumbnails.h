@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 
 // Small pictures of a listing's shots for the render sheet's reorder list: loaded once, one shot
 // after another off the main thread, and published as each arrives. A shot that cannot be read
@@ -21,8 +22,9 @@ class ClipThumbnails : public QObject {
 public:
     static constexpr int maxSide = 160;
 
-    // Makes one shot's picture on a worker; none when it cannot.
-    using Loader = std::function<std::optional<QImage>(const ProjectPhoto& item, const std::optional<FileRef>& folderRef)>;
+    // Makes one shot's picture on a worker; none when it cannot, or once `stop` asks.
+    using Loader = std::function<std::optional<QImage>(const ProjectPhoto& item, const std::optional<FileRef>& folderRef,
+                                                       std::stop_token stop)>;
 
     explicit ClipThumbnails(QObject* parent = nullptr);
     ClipThumbnails(Loader loader, QObject* parent = nullptr);
@@ -39,7 +41,8 @@ public:
     // The application's loader: a video's frame at its trim start (0 when negative) within
     // 0.3 s, upright, within 160 × 160; a still decoded to 160 on its long side, with its
     // listing's folder opened while it is read.
-    static std::optional<QImage> load(const ProjectPhoto& item, const std::optional<FileRef>& folderRef);
+    static std::optional<QImage> load(const ProjectPhoto& item, const std::optional<FileRef>& folderRef,
+                                      std::stop_token stop = {});
 
 signals:
     void imageAdded(const QUuid& id);

@@ -68,8 +68,8 @@ DraftPlayerDialog::DraftPlayerDialog(const QString& filmPath, bool widescreen, Q
 
     connect(this, &QDialog::finished, this, [this, folder = std::move(draftFolder)] {
         m_player->stop();
-        m_player->setSource(QUrl());
+        MediaBackend::setSource(*m_player, QUrl());
         DraftPreview::clearFolder(folder);
     });
-    m_player->setSource(QUrl::fromLocalFile(filmPath));
+    MediaBackend::setSource(*m_player, QUrl::fromLocalFile(filmPath));
 }

@@ -1,5 +1,7 @@
 #include "Features/Shared/MediaBackend.h"
 
+#include "Platform/MediaHardwareDecoding.h"
+
 #include <QMediaPlayer>
 #include <QUrl>
 
@@ -8,6 +10,49 @@
 #endif
 
 #include <QtGlobal>
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+std::atomic<QtMessageHandler> gBeforeQuietProbe{nullptr};
+
+// The debug lines Qt 6.4's FFmpeg backend prints each time it sets up a video decoder, as it
+// looks for a hardware device: where the process knows none can be had, they say only that.
+bool isHardwareProbeLine(const QString& text)
+{
+    static const QLatin1StringView beginnings[] = {
+        QLatin1StringView("Checking HW acceleration for decoder"),
+        QLatin1StringView("Checking HW context:"),
+        QLatin1StringView("Could not create hw context:"),
+        QLatin1StringView("No HW accelerators found"),
+    };
+    const QString line = text.trimmed();
+    for (const QLatin1StringView beginning : beginnings)
+        if (line.startsWith(beginning))
+            return true;
+    return false;
+}
+
+void dropHardwareProbeLines(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtDebugMsg && isHardwareProbeLine(text))
+        return;
+    if (const QtMessageHandler before = gBeforeQuietProbe.load())
+        before(type, context, text);
+}
+
+void quietHardwareProbe()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!MediaHardwareDecoding::available())
+            gBeforeQuietProbe.store(qInstallMessageHandler(&dropHardwareProbeLines));
+    });
+}
+
+}  // namespace
 
 namespace MediaBackend {
 
@@ -21,6 +66,8 @@ void choose()
 
 void MediaBackend::setSource(QMediaPlayer& player, const QUrl& source)
 {
+    if (!source.isEmpty())
+        quietHardwareProbe();
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_disable();
 #endif

@@ -14,6 +14,9 @@ void choose();
 // Loads (or, with an empty address, unloads) the player's source. The FFmpeg backend of Qt 6.4
 // never frees the options of a file it opens; in a build with the leak checker that one
 // allocation is not counted, so a run that played previews is not failed for Qt's loss.
+// That backend also looks for a hardware device each time it sets up a video decoder, and says
+// so in the log: before the first load the process learns once whether one can be had, and
+// where none can, those lines are kept out of the log from then on.
 void setSource(QMediaPlayer& player, const QUrl& source);
 
 }  // namespace MediaBackend

@@ -28,12 +28,15 @@ struct TrimFramePlayer::Decoder {
     std::mutex lock;
     std::vector<std::pair<QString, std::unique_ptr<MediaFrameReader>>> readers;  // most recent first
 
-    std::optional<std::pair<QImage, double>> decode(const QString& file, const MediaFrameRequest& request)
+    // The stop of the task that asks ends its open or read; a reader kept from an earlier task
+    // answers to this one's.
+    std::optional<std::pair<QImage, double>> decode(const QString& file, const MediaFrameRequest& request,
+                                                    std::stop_token stop)
     {
         const std::lock_guard hold(lock);
         const auto found = std::ranges::find(readers, file, &decltype(readers)::value_type::first);
         if (found == readers.end()) {
-            auto opened = MediaFrameReader::open(file);
+            auto opened = MediaFrameReader::open(file, 1, stop);
             if (!opened)
                 return std::nullopt;
             readers.insert(readers.begin(), {file, std::move(*opened)});
@@ -43,6 +46,7 @@ struct TrimFramePlayer::Decoder {
             std::rotate(readers.begin(), found, found + 1);
         }
         MediaFrameReader& reader = *readers.front().second;
+        reader.watchStop(std::move(stop));
         auto image = reader.frame(request);
         if (!image)
             return std::nullopt;
@@ -226,9 +230,9 @@ void TrimFramePlayer::requestFrame()
     const int number = m_requested;
     const int itemNumber = m_itemNumber;
     m_decode = Tasks::shared().run(
-        [decoder = m_decoder, path, request, item = m_edited, number, itemNumber](std::stop_token) {
+        [decoder = m_decoder, path, request, item = m_edited, number, itemNumber](std::stop_token stop) {
             StagedFrame decoded{number, itemNumber, {}, 0};
-            if (auto frame = decoder->decode(path, request)) {
+            if (auto frame = decoder->decode(path, request, std::move(stop))) {
                 decoded.image = frame->first;
                 decoded.seconds = item ? item->sourceSeconds(path, frame->second) : frame->second;
             }

@@ -26,9 +26,9 @@ std::optional<QByteArray> candidateJPEG(const QString& path)
     return ClaudeImages::downsampledJPEG(path, candidatePixels, candidateQuality);
 }
 
-std::optional<QByteArray> frameCandidateJPEG(const QString& path, double seconds)
+std::optional<QByteArray> frameCandidateJPEG(const QString& path, double seconds, std::stop_token stop)
 {
-    const QImage frame = videoFrame(path, seconds, candidatePixels);
+    const QImage frame = videoFrame(path, seconds, candidatePixels, std::move(stop));
     if (frame.isNull())
         return std::nullopt;
     QByteArray bytes;
@@ -46,13 +46,13 @@ bool readableHeroPath(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isAbsolute() && RegularFile::check(path).has_value();
 }
 
-std::optional<CoverCandidate> candidate(const ThumbnailHero& hero)
+std::optional<CoverCandidate> candidate(const ThumbnailHero& hero, std::stop_token stop)
 {
     std::optional<QByteArray> jpeg;
     if (const auto* still = std::get_if<ThumbnailHero::Still>(&hero.source)) {
         jpeg = candidateJPEG(still->path);
     } else if (const auto* frame = std::get_if<ThumbnailHero::VideoFrame>(&hero.source)) {
-        jpeg = frameCandidateJPEG(frame->path, frame->time);
+        jpeg = frameCandidateJPEG(frame->path, frame->time, std::move(stop));
     } else if (const auto* external = std::get_if<ThumbnailHero::External>(&hero.source)) {
         const auto access = AccessSession::make(QList<FileRef>{external->ref});
         jpeg = candidateJPEG(external->ref.url());
@@ -75,7 +75,7 @@ std::optional<CoverCandidate> importCandidate(const QString& path)
     return CoverCandidate{*jpeg, std::nullopt, ThumbnailHero::External{ref}};
 }
 
-QImage videoFrame(const QString& path, double seconds, int maxPixel)
+QImage videoFrame(const QString& path, double seconds, int maxPixel, std::stop_token stop)
 {
     if (!readableHeroPath(path))
         return {};
@@ -83,7 +83,7 @@ QImage videoFrame(const QString& path, double seconds, int maxPixel)
     request.seconds = std::max(0.0, seconds);
     request.tolerance = frameTolerance;
     request.maxSize = QSize(maxPixel, maxPixel);
-    std::expected<QImage, MediaError> frame = Media::grabFrame(path, request);
+    std::expected<QImage, MediaError> frame = Media::grabFrame(path, request, std::move(stop));
     return frame ? *frame : QImage();
 }
 

@@ -12,6 +12,7 @@
 
 #include <expected>
 #include <optional>
+#include <stop_token>
 
 // The building blocks of covers on disk: a hero's small picture, one upright frame of a clip,
 // the tag a listing's covers carry, and writing a cover with that tag stamped in. Blocking;
@@ -26,16 +27,17 @@ inline constexpr double frameTolerance = 0.5;
 // Whether a path may be handed to a decoder: absolute, and a regular file once links are followed.
 bool readableHeroPath(const QString& path);
 
-// The candidate of a stored hero, with its small JPEG; none when its picture cannot be read.
-std::optional<CoverCandidate> candidate(const ThumbnailHero& hero);
+// The candidate of a stored hero, with its small JPEG; none when its picture cannot be read, or
+// once `stop` asks while a clip's frame is read.
+std::optional<CoverCandidate> candidate(const ThumbnailHero& hero, std::stop_token stop = {});
 
 // A candidate for a photo picked from outside the listing, with a fresh reference and no crop
 // centre; none when the file is no readable image.
 std::optional<CoverCandidate> importCandidate(const QString& path);
 
 // One upright frame near `seconds` (negative times count as 0), fitted into maxPixel × maxPixel;
-// a null image on any failure.
-QImage videoFrame(const QString& path, double seconds, int maxPixel);
+// a null image on any failure, and once `stop` asks.
+QImage videoFrame(const QString& path, double seconds, int maxPixel, std::stop_token stop = {});
 
 // The tag of the listing item the first candidate shows: none for an outside photo, an item
 // without a tag, or a tag only suggested by the on-device classifier.

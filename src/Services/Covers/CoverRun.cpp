@@ -28,12 +28,12 @@ QImage coverStill(const QString& path)
     return ImageLoader::loadImage(path, kHeroPixels).value_or(QImage());
 }
 
-QImage heroPicture(const CoverCandidate& candidate)
+QImage heroPicture(const CoverCandidate& candidate, std::stop_token stop)
 {
     if (const auto* still = std::get_if<ThumbnailHero::Still>(&candidate.kind))
         return coverStill(still->path);
     if (const auto* frame = std::get_if<ThumbnailHero::VideoFrame>(&candidate.kind))
-        return CoverFiles::videoFrame(frame->path, frame->time, kHeroPixels);
+        return CoverFiles::videoFrame(frame->path, frame->time, kHeroPixels, std::move(stop));
     if (const auto* external = std::get_if<ThumbnailHero::External>(&candidate.kind))
         return coverStill(external->ref.url());
     return {};
@@ -100,7 +100,9 @@ std::expected<QList<QString>, CoverRunError> render(const CoverRequest& request,
     for (const CoverCandidate& candidate : request.candidates) {
         if (stop.stop_requested())
             return std::unexpected(Error{Error::Kind::cancelled, {}});
-        QImage picture = heroPicture(candidate);
+        QImage picture = heroPicture(candidate, stop);
+        if (stop.stop_requested())
+            return std::unexpected(Error{Error::Kind::cancelled, {}});
         if (!picture.isNull())
             heroes.append({std::move(picture), candidate.cropCenterX});
     }

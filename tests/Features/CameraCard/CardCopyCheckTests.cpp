@@ -136,3 +136,14 @@ TEST(CardThumbnailsTest, makesSmallUprightThumbnailsAndPassesOverUnreadableFiles
     EXPECT_FALSE(CardThumbnails::make({broken, {}, false}));
     EXPECT_FALSE(CardThumbnails::make({broken, {}, true}));
 }
+
+TEST(CardThumbnailsTest, aStopEndsTheFrameOfADamagedClip)
+{
+    TempAppRoot root;
+    const QString damaged = MediaFixtures::writeDamagedFragmentedClip(root.filePath("cut.mp4"));
+    ASSERT_FALSE(damaged.isEmpty());
+    EXPECT_TRUE(CardThumbnails::make({damaged, {}, true}));
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_FALSE(CardThumbnails::make({damaged, {}, true}, stopped.get_token()));
+}

@@ -84,6 +84,18 @@ TEST_F(FilmMediaLoaderTest, aClipsPictureComesFromItsTrimStartOrJustAfterItsBegi
     }
 }
 
+TEST_F(FilmMediaLoaderTest, aStopEndsThePictureAndLengthOfADamagedClip)
+{
+    const QString damaged = MediaFixtures::writeDamagedFragmentedClip(path(QStringLiteral("cut.mp4")));
+    ASSERT_FALSE(damaged.isEmpty());
+    EXPECT_TRUE(FilmMediaLoader::picture(loaderItem(damaged, MediaKind::video)));
+    EXPECT_GT(FilmMediaLoader::trackSeconds(damaged), 0);
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_FALSE(FilmMediaLoader::picture(loaderItem(damaged, MediaKind::video), stopped.get_token()));
+    EXPECT_EQ(FilmMediaLoader::trackSeconds(damaged, stopped.get_token()), 0);
+}
+
 TEST_F(FilmMediaLoaderTest, onlyLocalRegularFilesAreReadAndAnythingElseGivesNoPictureAndNoLength)
 {
     AudioFixtures::Tone tone;

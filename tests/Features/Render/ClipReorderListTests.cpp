@@ -2,6 +2,7 @@
 #include "Features/Render/ClipThumbnails.h"
 
 #include "support/ColourClips.h"
+#include "support/MediaFixtures.h"
 #include "support/StoreFixtures.h"
 
 #include "support/RenderFixture.h"
@@ -41,7 +42,8 @@ TEST_F(ClipThumbnailsTest, aVideoIsGrabbedAtItsTrimStartAndNeverBeforeZero)
 {
     std::mutex mutex;
     QList<double> asked;
-    ClipThumbnails thumbnails([&](const ProjectPhoto& item, const std::optional<FileRef>&) -> std::optional<QImage> {
+    ClipThumbnails thumbnails([&](const ProjectPhoto& item, const std::optional<FileRef>&,
+                                  std::stop_token) -> std::optional<QImage> {
         std::lock_guard lock(mutex);
         asked.append(item.clip.trimStart);
         return QImage(8, 8, QImage::Format_RGB32);
@@ -62,6 +64,17 @@ TEST_F(ClipThumbnailsTest, aVideoIsGrabbedAtItsTrimStartAndNeverBeforeZero)
     EXPECT_LE(std::max(frame->width(), frame->height()), ClipThumbnails::maxSide);
 }
 
+TEST_F(ClipThumbnailsTest, aStopEndsTheFrameOfADamagedClip)
+{
+    ProjectPhoto video = ProjectPhoto::make(MediaFixtures::writeDamagedFragmentedClip(root.filePath(QStringLiteral("cut.mp4"))),
+                                            MediaKind::video);
+    ASSERT_FALSE(video.path.isEmpty());
+    EXPECT_TRUE(ClipThumbnails::load(video, std::nullopt).has_value());
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_FALSE(ClipThumbnails::load(video, std::nullopt, stopped.get_token()).has_value());
+}
+
 class ClipReorderListTest : public RenderFixture {
 protected:
     ClipReorderListTest()
@@ -79,7 +92,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    ClipThumbnails thumbnails{[](const ProjectPhoto&, const std::optional<FileRef>&) { return std::optional<QImage>(); }};
+    ClipThumbnails thumbnails{
+        [](const ProjectPhoto&, const std::optional<FileRef>&, std::stop_token) { return std::optional<QImage>(); }};
     std::unique_ptr<ClipReorderList> list;
 };
 

@@ -44,7 +44,8 @@ protected:
         coordinator = quietCoordinator(*ledger, films.pipeline(), clock);
         services.draft = {films.pipeline(), root.filePath(QStringLiteral("RenderCache")),
                           root.filePath(QStringLiteral("caches/Quintara/QuintaraPreview"))};
-        services.thumbnails = [](const ProjectPhoto& item, const std::optional<FileRef>&) -> std::optional<QImage> {
+        services.thumbnails = [](const ProjectPhoto& item, const std::optional<FileRef>&,
+                                 std::stop_token) -> std::optional<QImage> {
             QImage image(64, 40, QImage::Format_RGB32);
             image.fill(item.path.endsWith(QStringLiteral("s0.jpg")) ? QColor(200, 120, 60) : QColor(60, 120, 200));
             return image;

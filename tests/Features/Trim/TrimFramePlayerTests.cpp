@@ -3,6 +3,7 @@
 #include "TrimFakes.h"
 #include "Services/Composition/TrimPreview/ReverseBakeCache.h"
 #include "support/IndexedClips.h"
+#include "support/MediaFixtures.h"
 #include "support/TempAppRoot.h"
 
 #include <QCoreApplication>
@@ -128,6 +129,28 @@ TEST(TrimFramePlayerTest, theFrameOnShowIsTheSourceFrameTheEditMapsTo)
             EXPECT_NEAR(shown, bench.shownByPicture(), bench.frame / 2) << t;
         }
     }
+}
+
+// A clip cut off in its fragments shows as far as it goes, and a seek past the cut still ends.
+TEST(TrimFramePlayerTest, aDamagedFragmentedClipShowsItsFramesUpToTheCut)
+{
+    TempAppRoot root;
+    MediaFixtures::ClipOptions options;
+    options.seconds = 2;
+    const QString damaged = MediaFixtures::writeDamagedFragmentedClip(root.filePath(QStringLiteral("cut.mp4")), options);
+    ASSERT_FALSE(damaged.isEmpty());
+    ReverseBakeCache cache{root.filePath(QStringLiteral("reversed"))};
+    TrimFramePlayer player{nullptr, &cache};
+    player.showSource(damaged);
+    for (const double t : {0.3, 1.9}) {
+        bool finished = false;
+        player.seek(t, [&] { finished = true; });
+        EXPECT_TRUE(PlayerBench::until([&] { return finished; })) << t;
+        EXPECT_FALSE(player.frame().isNull()) << t;
+    }
+    // The last frame before the cut.
+    EXPECT_GT(player.shownSourceTime().value_or(-1), 0.3);
+    EXPECT_LT(player.shownSourceTime().value_or(2), 1.9);
 }
 
 TEST(TrimFramePlayerTest, playbackRunsAtItsRateShowsFallingFramesBackwardsAndStopsAtTheEnd)

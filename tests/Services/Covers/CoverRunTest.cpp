@@ -236,6 +236,22 @@ TEST_F(CoverRunTest, CandidatesComeFromStillsHeicClipsAndOutsidePhotos)
     EXPECT_EQ(CoverFiles::coverTag(*still, project), std::nullopt);
 }
 
+// A clip cut off in its fragments still gives its cover frame; a stop ends its reading, also for
+// the hero picker's candidates.
+TEST_F(CoverRunTest, AStopEndsTheFrameOfADamagedClip)
+{
+    const QString damaged = MediaFixtures::writeDamagedFragmentedClip(path(QStringLiteral("cut.mp4")));
+    ASSERT_FALSE(damaged.isEmpty());
+    const ThumbnailHero hero{{}, ThumbnailHero::VideoFrame{damaged, 0.2}, {}};
+    EXPECT_FALSE(CoverFiles::videoFrame(damaged, 0.2, 1024).isNull());
+    EXPECT_TRUE(CoverFiles::candidate(hero).has_value());
+
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_TRUE(CoverFiles::videoFrame(damaged, 0.2, 1024, stopped.get_token()).isNull());
+    EXPECT_FALSE(CoverFiles::candidate(hero, stopped.get_token()).has_value());
+}
+
 TEST_F(CoverRunTest, WriteCoverTagsEmbeddedElseInASidecarAndLeavesNoTemporary)
 {
     const QByteArray png = [] {

@@ -89,17 +89,17 @@ Pair comparePair(const Sample& a, const Sample& b)
 
 }  // namespace
 
-double duration(const QString& path)
+double duration(const QString& path, std::stop_token stop)
 {
-    const auto info = Media::probe(path);
+    const auto info = Media::probe(path, std::move(stop));
     if (!info || !std::isfinite(info->durationSeconds))
         return 0;
     return std::max(info->durationSeconds, 0.0);
 }
 
-double frameRate(const QString& path)
+double frameRate(const QString& path, std::stop_token stop)
 {
-    const auto info = Media::probe(path);
+    const auto info = Media::probe(path, std::move(stop));
     if (!info)
         return 30;
     const MediaStreamInfo* video = info->firstVideo();
@@ -108,14 +108,14 @@ double frameRate(const QString& path)
     return video->frameRate;
 }
 
-std::optional<QImage> frame(const QString& path, double seconds, int maxPixelSize)
+std::optional<QImage> frame(const QString& path, double seconds, int maxPixelSize, std::stop_token stop)
 {
     MediaFrameRequest request;
     request.seconds = std::max(seconds, 0.0);
     request.tolerance = kFrameTolerance;
     if (maxPixelSize > 0)
         request.maxSize = QSize(maxPixelSize, maxPixelSize);
-    auto image = Media::grabFrame(path, request);
+    auto image = Media::grabFrame(path, request, std::move(stop));
     if (!image || image->isNull())
         return std::nullopt;
     return *image;
@@ -269,7 +269,7 @@ double bestInPoint(const QString& path, double length, double sampleFPS, std::st
 {
     if (!(sampleFPS > 0) || !std::isfinite(length))
         return 0;
-    const double clipDuration = duration(path);
+    const double clipDuration = duration(path, stop);
     if (clipDuration <= length + 0.05)
         return 0;
     QList<double> times;
@@ -278,7 +278,7 @@ double bestInPoint(const QString& path, double length, double sampleFPS, std::st
     if (times.size() < 2)
         return 0;
 
-    auto reader = MediaFrameReader::open(path);
+    auto reader = MediaFrameReader::open(path, 1, stop);
     QList<Sample> samples;
     samples.reserve(times.size());
     for (const double t : std::as_const(times)) {

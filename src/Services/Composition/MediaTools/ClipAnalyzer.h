@@ -12,17 +12,18 @@
 // Facts about a media file, found without the user's help: its length, its frame rate, one frame,
 // and the start at which a window of the clip looks sharpest, is well exposed and moves steadily
 // one way. Nothing here fails: what cannot be read gives a neutral answer and the caller goes on.
+// A stop ends the reading of the file and gives that neutral answer.
 namespace ClipAnalyzer {
 
 // Seconds of media in the file; 0 when it cannot be read as media.
-double duration(const QString& path);
+double duration(const QString& path, std::stop_token stop = {});
 
 // Frames per second of the first video track; 30 when there is none or it is unknown.
-double frameRate(const QString& path);
+double frameRate(const QString& path, std::stop_token stop = {});
 
 // The frame shown near `seconds` (held at 0 or later, within 0.3 s either way), upright, at
 // most `maxPixelSize` on its longer side; none when it cannot be read.
-std::optional<QImage> frame(const QString& path, double seconds, int maxPixelSize);
+std::optional<QImage> frame(const QString& path, double seconds, int maxPixelSize, std::stop_token stop = {});
 
 // The best start in seconds for a window of `length` seconds, sampling `sampleFPS` tiny grey
 // frames per second: 0 … max(duration − length, 0), and 0 when nothing better can be said. A

@@ -36,6 +36,25 @@ TEST_F(ClipAnalyzerTest, AnythingUnreadableLastsNothing)
         EXPECT_EQ(ClipAnalyzer::duration(p), 0) << p.toStdString();
 }
 
+// A clip cut off in its fragments is measured as far as it goes; a stop ends the reading with
+// the neutral answers.
+TEST_F(ClipAnalyzerTest, AStopEndsTheReadingOfADamagedClip)
+{
+    MediaFixtures::ClipOptions film;
+    film.seconds = 2;
+    const QString damaged = MediaFixtures::writeDamagedFragmentedClip(path("cut.mp4"), film);
+    ASSERT_FALSE(damaged.isEmpty());
+    EXPECT_GT(ClipAnalyzer::duration(damaged), 0);
+    EXPECT_EQ(ClipAnalyzer::frameRate(damaged), 10);
+    EXPECT_TRUE(ClipAnalyzer::frame(damaged, 0.3, 64).has_value());
+
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_EQ(ClipAnalyzer::duration(damaged, stopped.get_token()), 0);
+    EXPECT_EQ(ClipAnalyzer::frameRate(damaged, stopped.get_token()), 30);
+    EXPECT_FALSE(ClipAnalyzer::frame(damaged, 0.3, 64, stopped.get_token()).has_value());
+}
+
 namespace {
 
 constexpr int kFps = 8;  // two frames per sample at four samples a second
