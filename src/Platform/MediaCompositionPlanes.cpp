@@ -196,6 +196,28 @@ bool MediaCompositionPlanes::suits(const std::vector<MediaPlaneLayer>& layers) c
     return true;
 }
 
+std::optional<MediaVideoFrame> MediaCompositionPlanes::composeShots(const std::vector<MediaPlaneShot>& shots) const
+{
+    if (!m_pool.isValid())
+        return std::nullopt;
+    const QSize size = m_pool.size();
+    std::vector<MediaPlaneLayer> layers;
+    for (const MediaPlaneShot& shot : shots) {
+        if (!shot.picture || !(shot.opacity > 0))
+            return std::nullopt;
+        const QSize pictureSize = shot.picture->size();
+        const QRectF& window = shot.source;
+        if (!(window.width() > 0) || !(window.height() > 0) || window.left() < -kPlaneSlack || window.top() < -kPlaneSlack
+            || window.right() > pictureSize.width() + kPlaneSlack || window.bottom() > pictureSize.height() + kPlaneSlack)
+            return std::nullopt;
+        const double sx = size.width() / window.width();
+        const double sy = size.height() / window.height();
+        layers.push_back({shot.picture->planes(), QTransform(sx, 0, 0, sy, -window.left() * sx, -window.top() * sy),
+                          std::min(shot.opacity, 1.0)});
+    }
+    return compose(layers);
+}
+
 std::optional<MediaVideoFrame> MediaCompositionPlanes::compose(const std::vector<MediaPlaneLayer>& layers) const
 {
     MediaFFmpeg::FramePtr frame = m_pool.take();
