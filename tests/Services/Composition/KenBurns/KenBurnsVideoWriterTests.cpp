@@ -270,15 +270,9 @@ TEST_F(KenBurnsVideoWriterTest, stillsMovingAndCrossfadingOnThePlanesMatchDrawnO
         const QImage b = FilmProbe::frameAt(drawn, seconds);
         ASSERT_EQ(a.size(), onPlanes.renderSize);
         ASSERT_EQ(b.size(), onPlanes.renderSize);
-        double difference = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-                difference += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-            }
         // Encoding twice and how sharply each keeps colour edges at 4:2:0 make up the
         // difference; a window a pixel off makes well over this.
-        EXPECT_LT(difference / (3.0 * a.width() * a.height()), 5.0);
+        EXPECT_LT(FilmProbe::meanDifference(a, b), 5.0);
     }
 }
 
