@@ -20,12 +20,14 @@ build-test: deps
 	@cmake -S . -B $(TEST_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQUINTARA_SANITIZE=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 
-test: build-test
+test: build-test build-run
 	@$(MAKE) --no-print-directory run-tests
 
-# One CTest test per GoogleTest suite; each carries its own environment and timeout.
+# The sanitized build's suites (one CTest entry per dozen suites, each with its own environment
+# and timeout), then the program `make run` builds, through every self-test row that needs no key.
 run-tests:
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@bash scripts/release-selftests $(RUN_DIR)/src/quintara $(JOBS)
 
 bench: deps
 	@cmake -S . -B build/bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DQUINTARA_BUILD_TESTS=OFF -DQUINTARA_BUILD_BENCH=ON >/dev/null

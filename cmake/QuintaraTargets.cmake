@@ -171,6 +171,8 @@ function(quintara_test_program name)
   add_executable(${name} ${alone} ${batches} ${batched})
   quintara_moc_follows_sources(${name} ${sources})
   target_link_libraries(${name} PRIVATE quintara_test_support ${T_LIBS})
+  # Its main points fontconfig at the tests' own fonts, written beside it.
+  add_dependencies(${name} quintara_test_fonts)
   quintara_precompile(${name} REUSE_FROM quintara_test_support)
 
   # Listed again whenever the program or the way entries are made changes.

@@ -1,5 +1,6 @@
 #include "App/AppMenus.h"
 
+#include "App/AboutBox.h"
 #include "App/Updater.h"
 #include "Features/Shell/CommandBus.h"
 #include "App/ProblemReport.h"
@@ -82,6 +83,10 @@ MenuActions install(QMenuBar& bar)
     connectCheckForUpdates(*actions.checkForUpdates);
     actions.reportProblem = help->addAction(QStringLiteral("Report a Problem…"));
     connectReportProblem(*actions.reportProblem);
+    help->addSeparator();
+    actions.about = help->addAction(QStringLiteral("About Quintara"));
+    actions.about->setMenuRole(QAction::AboutRole);
+    QObject::connect(actions.about, &QAction::triggered, actions.about, [] { AboutBox::show(QApplication::activeWindow()); });
     return actions;
 }
 

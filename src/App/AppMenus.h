@@ -14,9 +14,11 @@ struct MenuActions {
     QAction* quit = nullptr;
     QAction* checkForUpdates = nullptr;
     QAction* reportProblem = nullptr;
+    QAction* about = nullptr;
 };
 
-// Fills the menu bar: File (the listing items, Settings…, Quit), Listing, Render, Help. Each
+// Fills the menu bar: File (the listing items, Settings…, Quit), Listing, Render, Help (updates,
+// the problem report, the About box). Each
 // listing item posts its command on CommandBus::shared() and does nothing else; Settings… and
 // Quit are left to the caller to connect.
 MenuActions install(QMenuBar& bar);

@@ -1,5 +1,6 @@
 #include "App/Application.h"
 
+#include "Features/Shared/AccessibleScrollBars.h"
 #include "Features/Shell/AppStyle.h"
 #include "App/MainWindow.h"
 #include "App/QuitCheck.h"
@@ -47,6 +48,7 @@ void Application::start(LaunchOptions launch)
     // First, so a crash anywhere after it leaves its trace for the next problem report.
     ExceptionLog::install();
     AppStyle::apply();
+    AccessibleScrollBars::install();
     MediaBackend::choose();
     AppPaths::ensureStandardFolders();
     // Reversed previews left by an earlier run are not this run's: the cache starts empty.

@@ -14,8 +14,14 @@ namespace CommandLine {
 using Routine = int (*)(const QStringList& values);
 
 struct Row {
+    // A flag ending in "=" is given with its value in the same argument ("--holiday=<key>").
     const char* flag;
     int valueCount;  // the arguments right after the flag that it takes; 0 for a flag alone
+    // Its line of --help: the names of the values it reads first, each in angle brackets (square
+    // ones when it may be left out), then what it does.
+    const char* help;
+    // None for an option that the entry or the application reads itself: the row runs nothing
+    // and is here so that --help lists it and it counts as known.
     Routine routine;
     // Draws text or images (cards, frames, films), so it runs under a QGuiApplication; a row
     // that draws nothing runs under a QCoreApplication.
@@ -32,11 +38,23 @@ struct Command {
 // The first row, in table order, that the arguments (the program's path first) ask for. A flag
 // must be a whole argument, anywhere in the list, so "--flag=value" matches nothing; a flag with
 // values is read at its first occurrence, and is passed over when too few arguments follow it.
-// None when no row matches: then the application starts.
+// None when no row matches: then the application starts. Rows without a routine never match.
 std::optional<Command> find(const QList<Row>& table, const QStringList& arguments);
 
 // The process's rows, in the order they are tried.
 const QList<Row>& table();
+
+// What --help prints: a usage line, then one line per row in table order, the flag with the
+// names of its values in one column and what it does in the next.
+QString helpText(const QList<Row>& table);
+
+// The first argument (after the program's path) that begins with "--" and that no one reads: no
+// row's flag, and none of the options Qt takes itself, which Qt reads with one dash or two. The
+// values of a known option are passed over, whatever they look like, and a bare "--" ends the
+// options. None when every option is known. Only asked when no row runs.
+std::optional<QString> unknownOption(const QList<Row>& table, const QStringList& arguments);
+// The two lines that refuse it, each ended by a line break.
+QString unknownOptionText(const QString& option);
 
 // The full self-test: the ledger board and vision writer pins, then the end-to-end render of the
 // sample listing on the local road, 16:9 and 9:16.

@@ -85,12 +85,17 @@ std::optional<MainDetail::ProfileKind> MainDetail::profileKind(const ProjectStor
     return std::nullopt;
 }
 
+bool MainDetail::holdsListing(const ProjectStore& store, const std::optional<QUuid>& id)
+{
+    return id && holds(store.projects(), *id);
+}
+
 void MainDetail::showFor(AppSection section, const std::optional<QUuid>& listingId, const std::optional<QUuid>& profileId)
 {
     if (section == AppSection::listings) {
         m_profileShown.reset();
         m_profileEditorId.reset();
-        if (listingId && holds(m_store.projects(), *listingId)) {
+        if (holdsListing(m_store, listingId)) {
             m_editorHost->open(*listingId);
             setCurrentWidget(m_editorHost);
         } else {

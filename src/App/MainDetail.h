@@ -22,6 +22,8 @@ public:
     explicit MainDetail(ProjectStore& store, QWidget* parent = nullptr);
 
     static std::optional<ProfileKind> profileKind(const ProjectStore& store, const std::optional<QUuid>& id);
+    // Whether the listings section would show this listing's editor.
+    static bool holdsListing(const ProjectStore& store, const std::optional<QUuid>& id);
 
     EditorHost* editorHost() const { return m_editorHost; }
     // Listings, nothing selected: the reference canvas goes here.

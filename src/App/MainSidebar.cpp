@@ -1,6 +1,7 @@
 #include "App/MainSidebar.h"
 
 #include "Features/Shell/ViewSlot.h"
+#include "Features/Shared/AccessibleTabBar.h"
 #include "Features/Shared/BrandWordmark.h"
 #include "Features/Shared/SidebarSection.h"
 
@@ -33,6 +34,7 @@ MainSidebar::MainSidebar(QWidget* parent)
     wordmarkLayout->addWidget(m_wordmark);
 
     m_switch->setAccessibleName(QStringLiteral("Section"));
+    AccessibleTabBar::describe(m_switch);
     m_switch->setExpanding(true);
     m_switch->setDrawBase(false);
     for (AppSection section : enumAllCases<AppSection>())

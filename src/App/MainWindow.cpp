@@ -24,6 +24,7 @@
 #include "Features/ProjectLibrary/ProjectLibraryView.h"
 #include "Features/Render/RenderStatusBar.h"
 #include "Features/Shared/PlainAlert.h"
+#include "Features/Shell/CommandBus.h"
 #include "Features/Shell/EditorHost.h"
 #include "Features/Shell/UndoManager.h"
 #include "Features/Trim/TrimWindows.h"
@@ -63,6 +64,11 @@ MainWindow::MainWindow(ProjectStore& store, LaunchOptions launch, QWidget* paren
 
     m_menuActions = AppCommands::install(*menuBar());
     m_undo->installEditMenu(*menuBar(), *this);
+    // The history holds listing edits: the listings come back before one is undone or redone.
+    m_undo->setBeforeStep([this] {
+        if (m_section == AppSection::branding)
+            setSection(AppSection::listings);
+    });
     m_trimWindows = new TrimWindows(m_store, m_undo, this);
     EditorHost* host = m_detail->editorHost();
     connect(host, &EditorHost::opened, this, &MainWindow::openEditor);
@@ -71,6 +77,8 @@ MainWindow::MainWindow(ProjectStore& store, LaunchOptions launch, QWidget* paren
     connect(m_menuActions.quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
     connect(m_sidebar, &MainSidebar::sectionChanged, this, &MainWindow::setSection);
+    // Before the library's own listener, which answers its commands in the same delivery.
+    connect(&CommandBus::shared(), &CommandBus::posted, this, &MainWindow::bringListingsFor);
     auto* library = new BrandingLibraryView(m_store, m_sidebar->brandingLibrarySlot());
     m_sidebar->brandingLibrarySlot()->layout()->addWidget(library);
     connect(library, &BrandingLibraryView::selectionChanged, this, &MainWindow::selectProfile);
@@ -254,6 +262,28 @@ void MainWindow::openEditor(const QUuid& id)
     connect(editor, &ProjectEditorView::titleChanged, this, showTitle);
     connect(editor, &ListingEditor::trimWindowRequested, m_trimWindows, &TrimWindows::open);
     showTitle(editor->title());
+}
+
+void MainWindow::bringListingsFor(const QString& command, const QVariant& payload)
+{
+    using namespace CommandName;
+    if (m_section != AppSection::branding)
+        return;
+    // The library's commands: it answers them itself, and its sheet's new listing shows.
+    if (command == newListing || command == importCard || command == reopenArchive) {
+        setSection(AppSection::listings);
+        return;
+    }
+    static const QStringList editorCommands{selectTab, renderCurrent, previewDraft, preflight,
+                                            clipStudio, addMedia, exportPhotos, buildBlueprint};
+    // Without a listing there is nothing for them to act on, in either section.
+    if (!editorCommands.contains(command) || !MainDetail::holdsListing(m_store, m_selectedListingId))
+        return;
+    setSection(AppSection::listings);
+    // The editor that answers was made just now, after this delivery began: it hears the
+    // command again once it stands.
+    QMetaObject::invokeMethod(
+        this, [command, payload] { CommandBus::shared().post(command, payload); }, Qt::QueuedConnection);
 }
 
 void MainWindow::refreshDetail()

@@ -84,6 +84,8 @@ protected:
 
 private:
     void refreshDetail();
+    // A listing command chosen while the branding section shows brings the listings back first.
+    void bringListingsFor(const QString& command, const QVariant& payload);
     void openEditor(const QUuid& id);
     void presentRecoveryNotice();
     void presentSpendNotice();

@@ -33,6 +33,10 @@ int run(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (arguments.contains(QStringLiteral("--help"))) {
+        std::fputs(CommandLine::helpText(CommandLine::table()).toUtf8().constData(), stdout);
+        return 0;
+    }
     if (const auto command = CommandLine::find(CommandLine::table(), arguments)) {
         // A command-line run needs no display, and none of the application's windows or stores;
         // a row that draws text or images needs fonts, which only a QGuiApplication gives.
@@ -47,6 +51,12 @@ int run(int argc, char** argv)
         // Qt takes the user's locale for the C library too; printed numbers keep their points.
         std::setlocale(LC_NUMERIC, "C");
         return command->run();
+    }
+    // A mistyped flag would otherwise open the window as if nothing had been asked; it is told
+    // before any application object exists, so it needs no display either.
+    if (const auto unknown = CommandLine::unknownOption(CommandLine::table(), arguments)) {
+        std::fputs(CommandLine::unknownOptionText(*unknown).toUtf8().constData(), stderr);
+        return 2;
     }
 
     // The embedded web engine's library makes the application's shared GL context as the

@@ -11,6 +11,9 @@ QString ImageError::description() const
     case Code::decodeFailed: text = QStringLiteral("Could not decode %1").arg(name); break;
     case Code::encodeFailed: text = QStringLiteral("Could not encode %1").arg(name); break;
     case Code::invalidRequest: text = QStringLiteral("Cannot process %1").arg(name); break;
+    case Code::notSelfContained:
+        text = QStringLiteral("%1 refers to something outside itself and is not drawn").arg(name);
+        break;
     }
     if (!text.isEmpty() && text.at(0).isLower())
         text[0] = text.at(0).toUpper();

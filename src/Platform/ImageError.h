@@ -11,6 +11,7 @@ struct ImageError {
         decodeFailed,
         encodeFailed,
         invalidRequest,
+        notSelfContained,  // a vector image that refers to files or addresses outside itself
     };
 
     Code code = Code::openFailed;

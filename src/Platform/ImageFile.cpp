@@ -2,14 +2,15 @@
 
 #include "Platform/ImageHeif.h"
 #include "Platform/OpenedFile.h"
+#include "Platform/SvgImage.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSvgRenderer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -72,6 +73,47 @@ void prepare(QImageReader& reader)
     reader.setAllocationLimit(kAllocationLimitMB);
 }
 
+// Qt's reader would draw an SVG it finds by content unchecked, outside references and all.
+bool isVector(const QImageReader& reader)
+{
+    return reader.format().startsWith("svg");
+}
+
+std::expected<SvgImage, ImageError> readSvg(const OpenedStill& still)
+{
+    auto bytes = still.file.readAll(SvgImage::kMaxDocumentBytes);
+    if (!bytes) {
+        const bool large = bytes.error().code == EFBIG;
+        return std::unexpected(ImageError{large ? ImageError::Code::tooLarge : ImageError::Code::openFailed,
+                                          still.file.path(), bytes.error().reason});
+    }
+    auto svg = SvgImage::read(*bytes);
+    if (!svg) {
+        ImageError error = svg.error();
+        error.path = still.file.path();
+        return std::unexpected(error);
+    }
+    return svg;
+}
+
+// The longer side at maxPixelSize, enlarged only when asked.
+std::expected<QImage, ImageError> drawnSvg(const SvgImage& svg, const QString& path, int maxPixelSize, bool allowUpscale)
+{
+    const QSizeF natural = svg.naturalSize();
+    if (natural.isEmpty())
+        return std::unexpected(ImageError{ImageError::Code::decodeFailed, path, QStringLiteral("no drawing size")});
+    const double longer = std::max(natural.width(), natural.height());
+    double scale = maxPixelSize / longer;
+    if (!allowUpscale)
+        scale = std::min(scale, 1.0);
+    const QSize size(std::clamp(int(std::lround(natural.width() * scale)), 1, ImageFile::kMaxRasterSide),
+                     std::clamp(int(std::lround(natural.height() * scale)), 1, ImageFile::kMaxRasterSide));
+    QImage image = svg.draw(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return std::unexpected(ImageError{ImageError::Code::tooLarge, path, QStringLiteral("out of memory")});
+    return image;
+}
+
 }  // namespace
 
 namespace ImageFile {
@@ -98,6 +140,15 @@ std::expected<ImageHeader, ImageError> readHeader(const QString& path)
     }
     QImageReader reader(still->device.get());
     prepare(reader);
+    if (isVector(reader)) {
+        auto svg = readSvg(*still);
+        if (!svg)
+            return std::unexpected(svg.error());
+        const QSize natural = svg->naturalSize().toSize();
+        if (natural.isEmpty())
+            return std::unexpected(ImageError{ImageError::Code::notAnImage, path, QStringLiteral("no drawing size")});
+        return ImageHeader{natural, 1};
+    }
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return std::unexpected(ImageError{ImageError::Code::notAnImage, path, reader.errorString()});
@@ -123,6 +174,12 @@ std::expected<QImage, ImageError> load(const QString& path, int maxPixelSize)
 
     QImageReader reader(still->device.get());
     prepare(reader);
+    if (isVector(reader)) {
+        auto svg = readSvg(*still);
+        if (!svg)
+            return std::unexpected(svg.error());
+        return drawnSvg(*svg, path, std::min(maxPixelSize, kMaxRasterSide), false);
+    }
     const QSize stored = reader.size();
     if (!stored.isValid() || stored.isEmpty())
         return std::unexpected(ImageError{ImageError::Code::notAnImage, path, reader.errorString()});
@@ -164,28 +221,10 @@ std::expected<QImage, ImageError> rasterizeSvg(const QByteArray& bytes, int maxP
 {
     if (maxPixelSize < 1 || maxPixelSize > kMaxRasterSide)
         return std::unexpected(ImageError{ImageError::Code::invalidRequest, {}, QStringLiteral("unsupported size")});
-    QSvgRenderer renderer(bytes);
-    if (!renderer.isValid())
-        return std::unexpected(ImageError{ImageError::Code::notAnImage, {}, {}});
-    QSizeF natural = renderer.defaultSize();
-    if (natural.isEmpty())
-        natural = renderer.viewBoxF().size();
-    if (natural.isEmpty() || !std::isfinite(natural.width()) || !std::isfinite(natural.height()))
-        return std::unexpected(ImageError{ImageError::Code::decodeFailed, {}, QStringLiteral("no drawing size")});
-    const double longer = std::max(natural.width(), natural.height());
-    double scale = maxPixelSize / longer;
-    if (!allowUpscale)
-        scale = std::min(scale, 1.0);
-    const QSize size(std::clamp(int(std::lround(natural.width() * scale)), 1, kMaxRasterSide),
-                     std::clamp(int(std::lround(natural.height() * scale)), 1, kMaxRasterSide));
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return std::unexpected(ImageError{ImageError::Code::tooLarge, {}, QStringLiteral("out of memory")});
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    painter.end();
-    return image;
+    auto svg = SvgImage::read(bytes);
+    if (!svg)
+        return std::unexpected(svg.error());
+    return drawnSvg(*svg, {}, maxPixelSize, allowUpscale);
 }
 
 }  // namespace ImageFile

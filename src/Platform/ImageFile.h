@@ -20,8 +20,9 @@ struct ImageHeader {
 };
 
 // Reading, writing and rasterising stills: JPEG, PNG and what else Qt reads through
-// QImageReader; HEIC and HEIF through libheif; SVG through Qt Svg. Dimensions are checked
-// against fixed bounds before any pixel buffer is allocated.
+// QImageReader; HEIC and HEIF through libheif; SVG, wherever its content is found whatever the
+// file is called, only through SvgImage, which refuses one that refers outside itself.
+// Dimensions are checked against fixed bounds before any pixel buffer is allocated.
 namespace ImageFile {
 
 inline constexpr int kMaxSide = 65535;

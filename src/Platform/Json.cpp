@@ -5,6 +5,7 @@
 #include <QJsonParseError>
 
 #include <limits>
+#include <optional>
 
 QString JsonError::description() const
 {
@@ -149,6 +150,48 @@ void JsonObjectReader::fail(const QString& message)
         m_error = JsonError{message, {}};
 }
 
+namespace {
+
+bool isJsonSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// Just past the quote that closes the text opened before `at`, or none when the bytes end first.
+std::optional<qsizetype> pastJsonText(QByteArrayView text, qsizetype at)
+{
+    for (qsizetype i = at; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i + 1;
+    }
+    return std::nullopt;
+}
+
+// Where a valid document first opens a level past the deepest allowed: its brackets outside
+// texts are the only ones that count.
+std::optional<qsizetype> openedTooDeep(QByteArrayView text)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        switch (text[i]) {
+        case '"': i = pastJsonText(text, i + 1).value_or(text.size()) - 1; break;
+        case '[':
+        case '{':
+            if (++depth > Json::kDeepestNesting)
+                return i;
+            break;
+        case ']':
+        case '}': --depth; break;
+        default: break;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 namespace Json {
 
 void warnNotFinite(const QString& key)
@@ -159,11 +202,35 @@ void warnNotFinite(const QString& key)
 
 std::expected<QJsonDocument, JsonError> parse(const QByteArray& bytes)
 {
+    const auto tooDeep = [](qsizetype offset) {
+        return JsonError{QStringLiteral("nested deeper than %1 levels at offset %2").arg(kDeepestNesting).arg(offset), {}};
+    };
     QJsonParseError error;
     QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error == QJsonParseError::DeepNesting)
+        return std::unexpected(tooDeep(error.offset));
     if (error.error != QJsonParseError::NoError)
         return std::unexpected(JsonError{QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset), {}});
+    if (const auto deep = openedTooDeep(bytes))
+        return std::unexpected(tooDeep(*deep));
     return document;
+}
+
+QByteArray compacted(QByteArrayView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            const qsizetype end = pastJsonText(text, i + 1).value_or(text.size());
+            out.append(text.sliced(i, end - i));
+            i = end - 1;
+        } else if (!isJsonSpace(c)) {
+            out.append(c);
+        }
+    }
+    return out;
 }
 
 QByteArray serialize(const QJsonValue& value, bool pretty)

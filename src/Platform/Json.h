@@ -352,8 +352,17 @@ void put(QJsonObject& object, const QString& key, const std::optional<T>& value)
     object.insert(key, JsonCodec<T>::write(*value));
 }
 
-// Parses a whole document; a syntax error names its offset.
+// How deep a document may nest its arrays and objects, the outermost counting as one: far past
+// what any record holds, so a deeper document is damage, and one whose indented form would grow
+// with the square of its depth.
+inline constexpr int kDeepestNesting = 64;
+
+// Parses a whole document; a syntax error names its offset, and so does nesting deeper than
+// kDeepestNesting.
 std::expected<QJsonDocument, JsonError> parse(const QByteArray& bytes);
+
+// A valid JSON text without the white space between its tokens, each token's bytes as they were.
+QByteArray compacted(QByteArrayView text);
 
 // Pretty-printed; keys are always sorted, since QJsonObject keeps them in order.
 QByteArray serialize(const QJsonValue& value, bool pretty = true);

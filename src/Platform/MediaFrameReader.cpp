@@ -1,5 +1,6 @@
 #include "Platform/MediaFrameReader.h"
 
+#include "Platform/MediaPictureScaler.h"
 #include "Platform/MediaVideoDecoder.h"
 
 #include <QTransform>
@@ -17,66 +18,6 @@ constexpr double kSameFrame = 1e-7;
 // The largest frame handed back without a box.
 constexpr int kMaxFrameSide = 16384;
 
-int swsColorspace(const AVFrame* frame)
-{
-    switch (frame->colorspace) {
-    case AVCOL_SPC_BT709: return SWS_CS_ITU709;
-    case AVCOL_SPC_BT2020_NCL:
-    case AVCOL_SPC_BT2020_CL: return SWS_CS_BT2020;
-    case AVCOL_SPC_SMPTE170M:
-    case AVCOL_SPC_BT470BG: return SWS_CS_ITU601;
-    case AVCOL_SPC_SMPTE240M: return SWS_CS_SMPTE240M;
-    default:
-        // Untagged: HD and larger is BT.709 by convention, smaller is BT.601.
-        return frame->height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601;
-    }
-}
-
-bool isFullRange(const AVFrame* frame)
-{
-    switch (AVPixelFormat(frame->format)) {
-    case AV_PIX_FMT_YUVJ420P:
-    case AV_PIX_FMT_YUVJ422P:
-    case AV_PIX_FMT_YUVJ444P:
-    case AV_PIX_FMT_YUVJ440P: return true;
-    default: return frame->color_range == AVCOL_RANGE_JPEG;
-    }
-}
-
-// The scaler of the last picture converted: a walk through a clip asks for one size after
-// another from frames of one format, and building a scaler costs more than using it.
-class Scaler {
-public:
-    SwsContext* get(const AVFrame* frame, QSize to)
-    {
-        const Key key{frame->width, frame->height, frame->format, to, swsColorspace(frame), isFullRange(frame)};
-        if (m_context && key == m_key)
-            return m_context.get();
-        m_context.reset(sws_getContext(key.width, key.height, AVPixelFormat(key.format), to.width(), to.height(),
-                                       AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr));
-        if (!m_context)
-            return nullptr;
-        sws_setColorspaceDetails(m_context.get(), sws_getCoefficients(key.colorspace), key.fullRange ? 1 : 0,
-                                 sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
-        m_key = key;
-        return m_context.get();
-    }
-
-private:
-    struct Key {
-        int width = 0;
-        int height = 0;
-        int format = AV_PIX_FMT_NONE;
-        QSize to;
-        int colorspace = 0;
-        bool fullRange = false;
-
-        bool operator==(const Key&) const = default;
-    };
-    SwsPtr m_context;
-    Key m_key;
-};
-
 // What turning a decoded frame into a picture needs to know of its clip.
 struct Shape {
     QString path;
@@ -85,7 +26,7 @@ struct Shape {
 };
 
 std::expected<QImage, MediaError> toImage(const AVFrame* frame, const MediaFrameRequest& request, const Shape& shape,
-                                          Scaler& scaler)
+                                          MediaPictureScaler& scaler)
 {
     const QString& path = shape.path;
     const int rotation = shape.rotation;
@@ -100,19 +41,12 @@ std::expected<QImage, MediaError> toImage(const AVFrame* frame, const MediaFrame
     shown = Media::fitSize(shown, request.maxSize, request.allowUpscale);
     const QSize stored = quarterTurn ? shown.transposed() : shown;
 
-    SwsContext* sws = scaler.get(frame, stored);
-    if (!sws)
-        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("unsupported pixel format")});
-    // BGRA in memory is ARGB32 on little-endian machines; every pixel is opaque.
-    QImage image(stored, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("out of memory")});
-    uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
-    int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
-    sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride);
+    auto image = scaler.scaled(frame, stored);
+    if (!image)
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, image.error()});
     if (turn != 0)
-        image = image.transformed(QTransform().rotate(turn));
-    return image;
+        return image->transformed(QTransform().rotate(turn));
+    return std::move(*image);
 }
 
 }  // namespace
@@ -128,7 +62,7 @@ struct MediaFrameReader::State {
     QSize display;
     double duration = 0;
 
-    Scaler scaler;  // for the pictures this reader converts itself
+    MediaPictureScaler scaler;  // for the pictures this reader converts itself
     std::optional<MediaTimedFrame> previous;  // the last decoded frame before `last`
     std::optional<MediaTimedFrame> last;      // the most recently decoded frame
     bool ended = false;                       // the decoder has given its last frame
@@ -274,7 +208,7 @@ std::expected<QImage, MediaError> MediaFramePicture::toImage() const
         return std::unexpected(MediaError{MediaError::Code::noFrame, {}, QStringLiteral("no picture")});
     // One scaler for each thread that converts: the workers of a film convert pictures of the
     // same few shapes over and over.
-    thread_local Scaler scaler;
+    thread_local MediaPictureScaler scaler;
     return ::toImage(d->frame.get(), d->request, d->shape, scaler);
 }
 

@@ -65,6 +65,14 @@ QString movies()
     return firstLocation(QStandardPaths::MoviesLocation, QStringLiteral("Videos"));
 }
 
+QString pictures()
+{
+    const QString root = testRoot();
+    if (!root.isEmpty())
+        return root + QStringLiteral("/Pictures");
+    return firstLocation(QStandardPaths::PicturesLocation, QStringLiteral("Pictures"));
+}
+
 QString configFolder()
 {
     const QString root = testRoot();

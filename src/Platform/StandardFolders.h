@@ -14,6 +14,8 @@ QString shownPath(const QString& path, const QString& home = StandardFolders::ho
 QString applicationSupport();
 // The user's videos folder (~/Videos).
 QString movies();
+// The user's pictures folder (~/Pictures).
+QString pictures();
 // Where applications keep files they can make again (~/.cache).
 QString caches();
 // Where this application keeps its settings (~/.config/Quintara).

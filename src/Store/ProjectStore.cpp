@@ -532,7 +532,7 @@ QByteArray ProjectStore::encoded(StoreFileKind kind) const
     case StoreFileKind::presets: array = StoreFile::encodeArray(m_presets); break;
     case StoreFileKind::userProfile: return Json::serialize(toJson(m_userProfile));
     }
-    return Json::serialize(StoreFile::withKept(std::move(array), fileState(kind).kept));
+    return StoreFile::encodeWithKept(array, fileState(kind).kept);
 }
 
 void ProjectStore::saveNow()

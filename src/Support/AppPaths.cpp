@@ -100,6 +100,9 @@ QString safeFileComponent(const QString& text)
 {
     static const QString kReplaced = QStringLiteral("/:\\|<>\"?*");
     QString out = text;
+    // NUL would cut the name short wherever the system reads it, and no control character
+    // belongs in a name at all: they go before anything else is judged.
+    out.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
     for (QChar& c : out)
         if (kReplaced.contains(c))
             c = u'-';

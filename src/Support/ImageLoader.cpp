@@ -2,7 +2,9 @@
 
 #include "Models/Listing/MediaKind.h"
 #include "Platform/ImageFile.h"
+#include "Platform/Log.h"
 #include "Platform/OpenedFile.h"
+#include "Platform/SvgImage.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +14,9 @@
 
 namespace {
 
-// Logo files are small; anything far larger is not worth reading whole for the vector fallback.
-constexpr qint64 kMaxLogoFileBytes = 32 * 1024 * 1024;
+// Logo files are small; anything larger than an SVG may be is not worth reading whole for the
+// vector fallback.
+constexpr qint64 kMaxLogoFileBytes = SvgImage::kMaxDocumentBytes;
 
 bool isDigit(QChar c)
 {
@@ -179,18 +182,26 @@ std::optional<QImage> loadImage(const QString& path, int maxPixelSize)
 
 std::optional<QImage> loadLogoImage(const QString& path, int maxPixelSize)
 {
-    if (auto image = loadImage(path, maxPixelSize))
-        return image;
-    const auto file = OpenedFile::open(path);
-    if (!file)
-        return std::nullopt;
-    const auto bytes = file->readAll(kMaxLogoFileBytes);
-    if (!bytes)
-        return std::nullopt;
-    auto drawn = ImageFile::rasterizeSvg(*bytes, maxPixelSize, false);
-    if (!drawn)
-        return std::nullopt;
-    return *drawn;
+    auto image = ImageFile::load(path, maxPixelSize);
+    if (image)
+        return std::move(*image);
+    if (image.error().code != ImageError::Code::notSelfContained) {
+        const auto file = OpenedFile::open(path);
+        if (!file)
+            return std::nullopt;
+        const auto bytes = file->readAll(kMaxLogoFileBytes);
+        if (!bytes)
+            return std::nullopt;
+        auto drawn = ImageFile::rasterizeSvg(*bytes, maxPixelSize, false);
+        if (drawn)
+            return std::move(*drawn);
+        image = std::unexpected(drawn.error());
+        image.error().path = path;
+    }
+    // Cards and covers leave a refused logo out without a word, so the log says why.
+    if (image.error().code == ImageError::Code::notSelfContained)
+        Log::warning(QStringLiteral("Quintara: ") + image.error().description() + u'.');
+    return std::nullopt;
 }
 
 }  // namespace ImageLoader

@@ -51,7 +51,8 @@ int naturalCompare(const QString& a, const QString& b);
 // The still with its orientation applied and at most maxPixelSize pixels on its longer side;
 // none when it cannot be read.
 std::optional<QImage> loadImage(const QString& path, int maxPixelSize);
-// As loadImage, and vector logos the decoders reject are rasterised, never enlarged.
+// As loadImage, and vector logos the decoders reject are rasterised, never enlarged. An SVG that
+// refers to anything outside itself is never drawn; the log says why.
 std::optional<QImage> loadLogoImage(const QString& path, int maxPixelSize);
 
 }  // namespace ImageLoader

@@ -94,11 +94,23 @@ QString fileName(const QString& path)
     return QFileInfo(path).fileName();
 }
 
-QJsonArray withKept(QJsonArray array, const QList<KeptElement>& kept)
+QByteArray encodeWithKept(const QJsonArray& array, const QList<KeptElement>& kept)
 {
+    if (kept.isEmpty())
+        return Json::serialize(array);
+    // Each record as the indented writer puts it one level in; the kept ones as they are.
+    const QByteArray indent(4, ' ');
+    QList<QByteArray> lines;
+    lines.reserve(array.size() + kept.size());
+    for (const QJsonValue& value : array) {
+        QByteArray record = Json::serialize(value);
+        if (record.endsWith('\n'))
+            record.chop(1);
+        lines.append(indent + record.replace('\n', "\n" + indent));
+    }
     for (const KeptElement& element : kept)
-        array.insert(std::min(element.index, array.size()), element.json);
-    return array;
+        lines.insert(std::min(element.index, lines.size()), indent + element.bytes);
+    return "[\n" + lines.join(",\n") + "\n]\n";
 }
 
 void logRecoveredElementWise(const QString& path, qsizetype decoded, qsizetype kept, qsizetype dropped, bool rewritten)
@@ -131,6 +143,11 @@ constexpr std::array<bool, 256> kStructural = [] {
     return table;
 }();
 
+bool isSpaceByte(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
 // Just past the quote that closes the text opened before `at`, or none when the bytes end first.
 // A run of text is skipped with memchr up to its next quote: only a backslash before that quote
 // can make it part of the text.
@@ -155,14 +172,14 @@ std::optional<qsizetype> pastText(const char* text, qsizetype size, qsizetype at
 
 std::optional<QList<ElementSpan>> objectSpans(const QByteArray& bytes)
 {
-    // Well below the parser's own limit of nesting, which an element parsed alone would reach
-    // one level later than inside the whole document.
-    constexpr int kDeepest = 512;
+    // An element nested as deep as the whole document may not be is left to the whole parse,
+    // which refuses it by name; alone it would be one level short of that.
+    constexpr int kDeepest = Json::kDeepestNesting - 1;
     const char* text = bytes.constData();
     const qsizetype size = bytes.size();
     qsizetype at = 0;
     const auto skipSpace = [&] {
-        while (at < size && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t'))
+        while (at < size && isSpaceByte(text[at]))
             ++at;
     };
     skipSpace();
@@ -219,6 +236,73 @@ std::optional<QList<ElementSpan>> objectSpans(const QByteArray& bytes)
         skipSpace();
         return at == size ? std::optional(spans) : std::nullopt;
     }
+}
+
+namespace {
+
+// The spans of every element of a document that parsed as one array, whatever each holds: the
+// parse vouches for the text, so brackets, quotes and commas alone find them.
+std::optional<QList<ElementSpan>> elementSpans(const QByteArray& bytes)
+{
+    const char* text = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype at = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const auto skipSpace = [&] {
+        while (at < size && isSpaceByte(text[at]))
+            ++at;
+    };
+    skipSpace();
+    if (at >= size || text[at] != '[')
+        return std::nullopt;
+    ++at;
+    QList<ElementSpan> spans;
+    int depth = 0;
+    qsizetype begin = -1;
+    for (; at < size; ++at) {
+        const char c = text[at];
+        if (begin < 0 && depth == 0) {
+            if (isSpaceByte(c) || c == ',')
+                continue;
+            if (c == ']')
+                return spans;
+            begin = at;
+        }
+        if (c == '"') {
+            const auto past = pastText(text, size, at + 1);
+            if (!past)
+                return std::nullopt;
+            at = *past - 1;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+        // An element ends where its last bracket closes, or a scalar's last byte is.
+        const bool ends = depth == 0
+            && (c == ']' || c == '}' || c == '"' || at + 1 >= size || text[at + 1] == ',' || text[at + 1] == ']'
+                || isSpaceByte(text[at + 1]));
+        if (ends) {
+            spans.append(ElementSpan{begin, at + 1 - begin});
+            begin = -1;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+QList<QByteArray> ownBytes(const QByteArray& bytes, const QList<qsizetype>& places, const QList<QJsonValue>& values)
+{
+    const auto spans = elementSpans(bytes);
+    QList<QByteArray> out;
+    out.reserve(places.size());
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        if (spans && places[i] < spans->size())
+            out.append(Json::compacted(QByteArrayView(bytes).sliced((*spans)[places[i]].begin, (*spans)[places[i]].length)));
+        else
+            out.append(Json::serialize(values[i], false));
+    }
+    return out;
 }
 
 StoreLoadOutcome reported(const QString& path, BackedOutcome outcome, const StoreFileError& error)

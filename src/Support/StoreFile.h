@@ -31,10 +31,12 @@ struct StoreFileError : FileError {
 };
 
 // One record of a stored list that did not read, with its place in the list as it is written
-// back (elements that are no records do not count).
+// back (elements that are no records do not count) and its own bytes, without the white space
+// between their tokens: written back as they are, so a record that no reader understands is
+// never re-indented, which would make a deeply nested one grow with the square of its depth.
 struct KeptElement {
     qsizetype index = 0;
-    QJsonValue json;
+    QByteArray bytes;
 
     bool operator==(const KeptElement&) const = default;
 };
@@ -136,6 +138,10 @@ struct ElementSpan {
 // alone; none for anything else (or anything unusual: the whole parse then decides).
 std::optional<QList<ElementSpan>> objectSpans(const QByteArray& bytes);
 
+// The bytes of the elements at these places of a document that parsed as one array, compacted;
+// where they cannot be found, the compact form of the parsed values instead.
+QList<QByteArray> ownBytes(const QByteArray& bytes, const QList<qsizetype>& places, const QList<QJsonValue>& values);
+
 // The elements of an array of objects, each parsed from its own span and decoded on every core;
 // none when an element does not parse, so that the whole document's parse names the error.
 template <class T>
@@ -143,7 +149,7 @@ std::optional<DecodedArray<T>> decodeSpans(const QByteArray& bytes, const QList<
 {
     struct Slot {
         std::optional<T> value;
-        QJsonObject unread;  // the element that did not read as a record
+        QByteArray unread;  // the element that did not read as a record, compacted
     };
     std::vector<Slot> decoded(size_t(spans.size()));
     std::atomic<bool> malformed{false};
@@ -156,11 +162,10 @@ std::optional<DecodedArray<T>> decodeSpans(const QByteArray& bytes, const QList<
                 malformed = true;
                 return;
             }
-            const QJsonObject object = element.object();
-            if (auto record = JsonCodec<T>::read(object))
+            if (auto record = JsonCodec<T>::read(element.object()))
                 decoded[size_t(i)].value = std::move(*record);
             else
-                decoded[size_t(i)].unread = object;
+                decoded[size_t(i)].unread = Json::compacted(QByteArrayView(bytes).sliced(spans[i].begin, spans[i].length));
         }
     };
     forEachSlice(spans.size(), 8, decodeSlice, kDecodingThreads);
@@ -172,7 +177,7 @@ std::optional<DecodedArray<T>> decodeSpans(const QByteArray& bytes, const QList<
         if (slot.value)
             out.values.append(std::move(*slot.value));
         else
-            out.kept.append(KeptElement{out.values.size() + out.kept.size(), slot.unread});
+            out.kept.append(KeptElement{out.values.size() + out.kept.size(), std::move(slot.unread)});
     }
     return out;
 }
@@ -195,17 +200,27 @@ std::expected<DecodedArray<T>, JsonError> decodeArray(const QByteArray& bytes, D
     if (!document->isArray())
         return std::unexpected(JsonError{QStringLiteral("the top level is not an array"), {}});
     DecodedArray<T> out;
+    QList<qsizetype> keptPlaces;  // in the file's array
+    QList<QJsonValue> keptValues;
+    qsizetype place = 0;
     for (const QJsonValue& value : document->array()) {
         // A null, a number, a text or a list was never a record, so nothing is lost with it;
         // kept, it would mark the file damaged at every launch.
         if (!value.isObject()) {
             ++out.dropped;
-            continue;
-        }
-        if (auto element = JsonCodec<T>::read(value))
+        } else if (auto element = JsonCodec<T>::read(value)) {
             out.values.append(std::move(*element));
-        else
-            out.kept.append(KeptElement{out.values.size() + out.kept.size(), value});
+        } else {
+            out.kept.append(KeptElement{out.values.size() + out.kept.size(), {}});
+            keptPlaces.append(place);
+            keptValues.append(value);
+        }
+        ++place;
+    }
+    if (!out.kept.isEmpty()) {
+        const QList<QByteArray> own = detail::ownBytes(bytes, keptPlaces, keptValues);
+        for (qsizetype i = 0; i < out.kept.size(); ++i)
+            out.kept[i].bytes = own[i];
     }
     return out;
 }
@@ -230,8 +245,9 @@ QJsonArray encodeArray(const QList<T>& list)
     return array;
 }
 
-// Puts kept elements back at their old places, as far as the list is long enough.
-QJsonArray withKept(QJsonArray array, const QList<KeptElement>& kept);
+// The list as a store file holds it: pretty-printed with sorted keys, and the kept elements
+// back at their old places (as far as the list is long enough), each on one line as it was read.
+QByteArray encodeWithKept(const QJsonArray& array, const QList<KeptElement>& kept);
 
 // Logs a list that read in part: what came back, and what a save does to the file: rewrites it
 // with the unread records in place and without the elements that are no records, unless

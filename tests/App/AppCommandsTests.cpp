@@ -87,7 +87,8 @@ TEST(AppCommandsTest, menusHoldTheListingItemsInOrderBesideSettingsQuitAndHelp)
                            "Fabricate Clips…", "Build Film from Blueprint", "Export Photos…"}));
     EXPECT_EQ(titles(itemsOf(bar, QStringLiteral("Render"))),
               (QStringList{"Render Current Cut…", "Preview Draft", "Pre-flight Check…"}));
-    EXPECT_EQ(titles(itemsOf(bar, QStringLiteral("Help"))), (QStringList{"Check for Updates…", "Report a Problem…"}));
+    EXPECT_EQ(titles(itemsOf(bar, QStringLiteral("Help"))),
+              (QStringList{"Check for Updates…", "Report a Problem…", "—", "About Quintara"}));
     EXPECT_EQ(actions.settings->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
     EXPECT_EQ(actions.quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     EXPECT_FALSE(actions.checkForUpdates->isEnabled());
@@ -113,6 +114,19 @@ TEST(AppCommandsTest, shortcutsUseCtrlForCommandAndAltForOptionAndLeaveCtrlPFree
                 taken.insert(action->shortcut());
             }
     EXPECT_FALSE(taken.contains(QKeySequence(Qt::CTRL | Qt::Key_P)));
+}
+
+// The grid keeps Tab for its tiles, so the start page's table says how to leave it, right after
+// the grid's own keys; the card's own seventeen rows stay as they are.
+TEST(AppCommandsTest, theStartPagesKeyboardTableNamesTheKeysThatLeaveTheGridAfterTheGridsOwnKeys)
+{
+    const QList<AppCommands::Shortcut> table = AppCommands::keyboardTable();
+    ASSERT_EQ(table.size(), 18);
+    EXPECT_EQ(table[12], (AppCommands::Shortcut{"Ctrl+Tab · F6", "Leave the grid (with Shift: back)"}));
+    EXPECT_EQ(table[11].label, QStringLiteral("Add to film (Cinema/Reel library)"));
+    QList<AppCommands::Shortcut> card = table;
+    card.removeAt(12);
+    EXPECT_EQ(card, AppCommands::shortcuts());
 }
 
 TEST(AppCommandsTest, keyboardTableListsTheSeventeenRowsInCardOrderWithTheMenusOwnKeys)

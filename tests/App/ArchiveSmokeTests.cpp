@@ -68,6 +68,17 @@ TEST_F(ArchiveSmokeTest, aListingArchivedAndClosedComesBackFromTheBrowserAfterAR
             all += describe(*session, top);
         return all.toStdString();
     }();
+    // Its bottom bar's buttons stand apart, each with room between its text and its edges.
+    const auto openOther = session->waitForNamed(QStringLiteral("push button"), QStringLiteral("Open a Library File\u2026"));
+    const auto showFolder = session->waitForNamed(QStringLiteral("push button"), QStringLiteral("Show Archive Folder"));
+    ASSERT_TRUE(openOther && showFolder);
+    EXPECT_GE(bus.extents(*showFolder).left() - bus.extents(*openOther).right(), 6) << "the two buttons touch";
+    const QImage shot = session->screenshot();
+    ASSERT_FALSE(shot.isNull()) << "the display's frame buffer can be read";
+    for (const AtSpiClient::Node& button : {*openOther, *showFolder}) {
+        const auto [left, right] = inkRoom(shot, bus.extents(button));
+        EXPECT_GE(std::min(left, right), 6) << bus.name(button).toStdString() << ": its text meets its border";
+    }
     ASSERT_TRUE(press(*session, QStringLiteral("Reopen 12 Elm Rd")));
     ASSERT_TRUE(press(*session, QStringLiteral("Later"))) << "the reopened listing is offered for rendering";
     EXPECT_TRUE(session->waitForNamed(QStringLiteral("list item"), listed)) << "the listing is back";

@@ -64,7 +64,7 @@ bool saveVideoKey(const DesktopSession& session, const QString& key)
     session.click(*save);
     const bool saved = session.waitUntil([&] {
         return bus.find(*settings, [&](const AtSpiClient::Node& node) {
-                   return bus.showing(node) && bus.name(node) == QStringLiteral("Saved to the keyring.");
+                   return bus.showing(node) && bus.name(node) == QStringLiteral("Saved to keyring.");
                }).has_value();
     });
     return saved;

@@ -202,4 +202,28 @@ TEST_F(CommandLineProgramTest, aRowThatDrawsNothingStillRunsWithoutADisplayAndAR
     EXPECT_EQ(scanned.lines, (QStringList{QStringLiteral("accepted: []"), QStringLiteral("skipped: [:]")})) << shown(scanned);
 }
 
+TEST_F(CommandLineProgramTest, helpListsTheOptionsAndAnUnknownOneIsRefusedWithoutStartingTheWindow)
+{
+    const ProgramRun help = run({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0) << shown(help);
+    ASSERT_FALSE(help.lines.isEmpty()) << shown(help);
+    EXPECT_EQ(help.lines.first(), QStringLiteral("Usage: quintara [option]")) << shown(help);
+    for (const char* option : {"--selftest ", "--selftest-motion ", "--open-listing <name> ", "--diag-scan <folder> "})
+        EXPECT_EQ(help.lines.filter(QRegularExpression(QStringLiteral("^  ") + QRegularExpression::escape(
+                                                           QString::fromLatin1(option)))).size(), 1)
+            << option << "\n" << shown(help);
+
+    // No display: a window that started would end in Qt's own complaint instead.
+    for (const QStringList& arguments : {QStringList{QStringLiteral("--selftest-motoin")},
+                                         QStringList{QStringLiteral("--open-listing"), QStringLiteral("Harbor"),
+                                                     QStringLiteral("--diag-render=Harbor")}}) {
+        const ProgramRun refused = run(arguments);
+        EXPECT_EQ(refused.exitCode, 2) << shown(refused);
+        EXPECT_TRUE(refused.lines.isEmpty()) << shown(refused);
+        EXPECT_EQ(refused.errors, QStringLiteral("Unknown option \"%1\".\nRun \"quintara --help\" for the list of options.\n")
+                                      .arg(arguments.last()))
+            << shown(refused);
+    }
+}
+
 }  // namespace CommandLineProgramTesting

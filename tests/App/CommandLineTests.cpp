@@ -22,10 +22,12 @@ int noRoutine(const QStringList&)
 // Rows shaped like the real ones: flags alone, one with a value, one with four, and a flag that
 // begins with another's name.
 const QList<CommandLine::Row> sampleRows{
-    {"--selftest", 0, noRoutine},
-    {"--analyze-beats", 1, noRoutine},
-    {"--card-proof", 4, noRoutine},
-    {"--selftest-ai", 0, noRoutine},
+    {"--selftest", 0, "", noRoutine},
+    {"--analyze-beats", 1, "", noRoutine},
+    {"--card-proof", 4, "", noRoutine},
+    {"--selftest-ai", 0, "", noRoutine},
+    // Read by the application: never run here.
+    {"--open-listing", 1, "", nullptr},
 };
 
 struct CapturedRun {
@@ -154,6 +156,8 @@ TEST(CommandLineTest, theProcessRowsKeepTheFixedOrderAndTheirValueCounts)
     };
     qsizetype next = 0;
     for (const CommandLine::Row& row : CommandLine::table()) {
+        if (!row.routine)
+            continue;
         const auto at = std::find_if(order.begin() + next, order.end(),
                                      [&](const auto& known) { return std::strcmp(known.first, row.flag) == 0; });
         ASSERT_NE(at, order.end()) << row.flag << " is unknown or out of order";
@@ -167,6 +171,65 @@ TEST(CommandLineTest, theProcessRowsKeepTheFixedOrderAndTheirValueCounts)
     EXPECT_STREQ(CommandLine::find(CommandLine::table(), program + QStringList{"--selftest-ai", "--diag-render"})->row->flag,
                  "--selftest-ai");
     EXPECT_FALSE(CommandLine::find(CommandLine::table(), program + QStringList{"--diag-render=Harbor", "--demo-trim"}));
+}
+
+TEST(CommandLineTest, anOptionNoOneReadsIsNamedAndValuesAndQtsOwnOptionsAreNot)
+{
+    struct Case {
+        QStringList arguments;  // after the program's path
+        const char* unknown;    // nullptr: every option is known
+    };
+    const Case cases[] = {
+        {{}, nullptr},
+        {{"--selftest-motoin"}, "--selftest-motoin"},
+        {{"--SELFTEST"}, "--SELFTEST"},
+        {{"listing", "--bogus", "--also-bogus"}, "--bogus"},
+        {{"--diag-render=Harbor"}, "--diag-render=Harbor"},
+        {{"--holiday"}, "--holiday"},
+        // What the application reads itself, a value whatever it looks like included.
+        {{"--open-listing", "--Harbor", "--demo-trim", "--holiday=christmas"}, nullptr},
+        {{"--open-listing"}, nullptr},
+        // A row given without its value gives way to the application, as it always has.
+        {{"--diag-scan"}, nullptr},
+        // Qt's own options, with one dash or two, and their values.
+        {{"-platform", "offscreen", "--platform", "offscreen", "--style", "--odd", "--style=Fusion"}, nullptr},
+        {{"--reverse", "--qwindowgeometry", "640x480", "-stylesheet", "a.qss", "--display", ":1"}, nullptr},
+        {{"--platform-x"}, "--platform-x"},
+        // Single dashes and plain words are no options of ours; a bare "--" ends the options.
+        {{"-x", "file.jpg"}, nullptr},
+        {{"--", "--not-an-option"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto unknown = CommandLine::unknownOption(CommandLine::table(), QStringList{"quintara"} + c.arguments);
+        const std::string name = c.arguments.join(' ').toStdString();
+        if (!c.unknown) {
+            EXPECT_FALSE(unknown) << name << " refused " << unknown->toStdString();
+            continue;
+        }
+        ASSERT_TRUE(unknown) << name;
+        EXPECT_EQ(*unknown, QString::fromLatin1(c.unknown)) << name;
+    }
+    EXPECT_EQ(CommandLine::unknownOptionText(QStringLiteral("--x")),
+              QStringLiteral("Unknown option \"--x\".\nRun \"quintara --help\" for the list of options.\n"));
+}
+
+TEST(CommandLineTest, theHelpListsEveryRowOnALineOfItsOwnInTableOrder)
+{
+    const QStringList lines = CommandLine::helpText(CommandLine::table()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), CommandLine::table().size() + 1);
+    EXPECT_EQ(lines.first(), QStringLiteral("Usage: quintara [option]"));
+    // The flag, the names of its values, at least two blanks, then what it does.
+    const QRegularExpression shape(QStringLiteral(R"(^  (\S+(?: [<\[]\S+[>\]])*) {2,}(\S.*)$)"));
+    for (qsizetype i = 0; i < CommandLine::table().size(); ++i) {
+        const CommandLine::Row& row = CommandLine::table()[i];
+        const QRegularExpressionMatch match = shape.match(lines[i + 1]);
+        ASSERT_TRUE(match.hasMatch()) << lines[i + 1].toStdString();
+        EXPECT_TRUE(match.captured(1).startsWith(QString::fromLatin1(row.flag))) << lines[i + 1].toStdString();
+        EXPECT_TRUE(QString::fromUtf8(row.help).endsWith(match.captured(2))) << row.flag;
+    }
+    EXPECT_TRUE(lines.contains(QStringLiteral("  --card-proof <primary> <accent> <mode> <background>  Draws title-card "
+                                              "proofs in those colours.")));
+    EXPECT_FALSE(lines.filter(QRegularExpression(QStringLiteral("^  --holiday=<key> +Shows "))).isEmpty());
 }
 
 TEST(CommandLineTest, theScanReportListsAcceptedFilesInOrderAndSkippedOnesByReason)

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -38,6 +40,41 @@ void describeInto(const DesktopSession& session, const AtSpiClient::Node& node, 
 bool isTile(const QString& name)
 {
     return name.startsWith(QStringLiteral("Photo ")) || name.startsWith(QStringLiteral("Video "));
+}
+
+// The roles a user works with, each of which a reader announces by its name.
+bool isControl(const QString& role)
+{
+    static const QSet<QString> controls{
+        QStringLiteral("push button"), QStringLiteral("toggle button"), QStringLiteral("button menu"),
+        QStringLiteral("check box"), QStringLiteral("radio button"), QStringLiteral("combo box"),
+        QStringLiteral("slider"), QStringLiteral("spin box"), QStringLiteral("scroll bar"), QStringLiteral("list"),
+        QStringLiteral("list item"), QStringLiteral("page tab"), QStringLiteral("page tab list"),
+        QStringLiteral("text"), QStringLiteral("password text"), QStringLiteral("entry"),
+        QStringLiteral("table"), QStringLiteral("tree"), QStringLiteral("tree item"), QStringLiteral("menu item"),
+        QStringLiteral("check menu item"), QStringLiteral("radio menu item"), QStringLiteral("link")};
+    return controls.contains(role);
+}
+
+void collectNamingFaults(const DesktopSession& session, const AtSpiClient::Node& node, const QString& where,
+                         QStringList& faults)
+{
+    const AtSpiClient& bus = session.bus();
+    QHash<QString, int> seen;
+    for (const AtSpiClient::Node& child : bus.children(node)) {
+        if (!bus.showing(child))
+            continue;
+        const QString role = bus.role(child);
+        const QString name = bus.name(child);
+        const QString control = role + QStringLiteral(" \"") + name + u'"';
+        if (isControl(role)) {
+            if (name.trimmed().isEmpty())
+                faults.append(QStringLiteral("no name: ") + control + QStringLiteral(" in ") + where);
+            else if (++seen[role + u'\n' + name] == 2)
+                faults.append(QStringLiteral("one name for two: ") + control + QStringLiteral(" in ") + where);
+        }
+        collectNamingFaults(session, child, name.isEmpty() ? where : where + QStringLiteral(" > ") + control, faults);
+    }
 }
 
 // The newest showing dialog that holds a button of this name.
@@ -147,6 +184,14 @@ QString describe(const DesktopSession& session, const AtSpiClient::Node& node)
     return out;
 }
 
+QStringList namingFaults(const DesktopSession& session, const AtSpiClient::Node& root)
+{
+    QStringList faults;
+    collectNamingFaults(session, root, session.bus().role(root) + QStringLiteral(" \"") + session.bus().name(root) + u'"',
+                        faults);
+    return faults;
+}
+
 std::optional<AtSpiClient::Node> textField(const DesktopSession& session, const AtSpiClient::Node& root, const QString& name)
 {
     const AtSpiClient& bus = session.bus();
@@ -177,6 +222,68 @@ std::optional<AtSpiClient::Node> popupMenuItem(const DesktopSession& session, co
         if (bus.name(entry) == name)
             return entry;
     return std::nullopt;
+}
+
+QColor faceOf(const QImage& shot, const QRect& control)
+{
+    QHash<QRgb, int> counts;
+    const QRect inside = control.intersected(shot.rect());
+    const int y = std::min(inside.top() + 4, inside.bottom());
+    for (int x = inside.left() + 6; x <= inside.right() - 6; ++x)
+        ++counts[shot.pixel(x, y)];
+    QRgb common = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            common = it.key();
+        }
+    return QColor(common);
+}
+
+std::pair<int, int> inkRoom(const QImage& shot, const QRect& control, int frame)
+{
+    const QRect inside = control.intersected(shot.rect());
+    const QColor face = faceOf(shot, inside);
+    const auto isInk = [&](int x, int y) {
+        const QColor c = shot.pixelColor(x, y);
+        return std::abs(c.red() - face.red()) + std::abs(c.green() - face.green()) + std::abs(c.blue() - face.blue()) > 120;
+    };
+    // The rounded corners are passed over by reading only the rows a few pixels in from the top
+    // and the bottom.
+    int first = -1;
+    int last = -1;
+    for (int x = inside.left() + frame; x <= inside.right() - frame; ++x)
+        for (int y = inside.top() + 5; y <= inside.bottom() - 5; ++y)
+            if (isInk(x, y)) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    if (first < 0)
+        return {-1, -1};
+    return {first - inside.left(), inside.right() - last};
+}
+
+int pixelsChanged(const QImage& before, const QImage& after, const QRect& control)
+{
+    int changed = 0;
+    const QRect inside = control.intersected(before.rect()).intersected(after.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            changed += before.pixel(x, y) != after.pixel(x, y);
+    return changed;
+}
+
+QImage shotOnceChanged(const DesktopSession& session, const QImage& before, const QRect& control)
+{
+    QImage shot;
+    session.waitUntil([&] {
+        shot = session.screenshot();
+        return pixelsChanged(before, shot, control) > 0;
+    }, std::chrono::seconds(5));
+    return shot;
 }
 
 QStringList menuTitles(const DesktopSession& session)

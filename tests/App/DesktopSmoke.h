@@ -2,6 +2,9 @@
 
 #include "support/DesktopSession.h"
 
+#include <QColor>
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -11,6 +14,7 @@
 #include <chrono>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 
 // What the smoke tests of the real program share: a fresh home per test, the program started in
 // it, and the steps a user takes that several scenarios need. Everything is read from the
@@ -50,6 +54,11 @@ bool finishOnboarding(const DesktopSession& session);
 // The accessible tree under node, one object a line, for a failure's message.
 QString describe(const DesktopSession& session, const AtSpiClient::Node& node);
 
+// What a screen reader would stumble over under root: each showing control with no name, and each
+// pair of showing siblings of one role that share a name, one line each ("role "name"" and where
+// it sits). A control's own words are its name, as a reader takes them.
+QStringList namingFaults(const DesktopSession& session, const AtSpiClient::Node& root);
+
 // A field for text of that accessible name under root.
 std::optional<AtSpiClient::Node> textField(const DesktopSession& session, const AtSpiClient::Node& root, const QString& name);
 
@@ -65,6 +74,21 @@ QStringList waitForTiles(const DesktopSession& session, qsizetype count);
 
 // The name of the grid tab that is chosen, empty when none is.
 QString chosenGridTab(const DesktopSession& session);
+
+// What a user sees of a control on the screen, read from a screenshot (DesktopSession::screenshot)
+// at the control's extents.
+// The colour of its face: the most common colour of the row a few pixels under its top edge,
+// where no label reaches.
+QColor faceOf(const QImage& shot, const QRect& control);
+// The columns between each side of the control and the nearest of its label's ink (pixels far
+// from the face's colour), passing over `frame` columns at either side where its border is drawn;
+// {-1, -1} when no ink shows.
+std::pair<int, int> inkRoom(const QImage& shot, const QRect& control, int frame = 3);
+// How many pixels of the control's rectangle differ between two screenshots.
+int pixelsChanged(const QImage& before, const QImage& after, const QRect& control);
+// Waits until the screen shows a change within the rectangle from `before`, and answers the
+// screenshot that shows it (or the last one taken).
+QImage shotOnceChanged(const DesktopSession& session, const QImage& before, const QRect& control);
 
 // Makes a listing from the folder as a user does: Ctrl+N, "Choose Folder…", the folder's path typed
 // into the file dialog, the address typed into the sheet, "Create Listing". Answers whether the

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "Features/Shell/UndoManager.h"
+
 #include <gtest/gtest.h>
 
 TEST(ApplicationTest, startsAMainWindowTitledQuintaraAndMakesTheStandardFolders)
@@ -218,6 +220,64 @@ TEST_F(MainWindowTest, aMenuShortcutPostsItsCommand)
     ASSERT_EQ(posted.size(), 1);
     EXPECT_EQ(posted[0][0].toString(), CommandName::selectTab);
     EXPECT_EQ(posted[0][1].toString(), QStringLiteral("horizontal"));
+}
+
+// A listing command chosen while the branding section shows brings the listing's editor back
+// and reaches it; the library's own commands bring the listings back for what they make.
+TEST_F(MainWindowTest, aListingCommandFromTheBrandingSectionBringsTheListingsBackAndReachesTheEditor)
+{
+    MainWindow window(store);
+    window.show();
+    window.selectListing(maple.id);
+    clickSection(window, AppSection::branding);
+    ASSERT_EQ(window.editor(), nullptr);
+
+    CommandBus::shared().post(CommandName::selectTab, QStringLiteral("vertical"));
+    EXPECT_EQ(window.section(), AppSection::listings);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.editor() && window.editor()->state().gridTab == GridTab::vertical; }))
+        << "the editor brought back took the command";
+    EXPECT_EQ(window.editor()->listingID(), maple.id);
+    EXPECT_EQ(window.sidebar()->sectionSwitch()->currentIndex(), 0);
+
+    clickSection(window, AppSection::branding);
+    CommandBus::shared().post(CommandName::reopenArchive);
+    EXPECT_EQ(window.section(), AppSection::listings);
+
+    // With no listing selected there is nothing to act on, in either section.
+    window.selectListing(std::nullopt);
+    clickSection(window, AppSection::branding);
+    CommandBus::shared().post(CommandName::renderCurrent);
+    EXPECT_EQ(window.section(), AppSection::branding);
+}
+
+// The history holds listing edits: one undone or redone from the branding section is put back
+// where the user can see it.
+TEST_F(MainWindowTest, undoingOrRedoingFromTheBrandingSectionBringsTheListingsBackFirst)
+{
+    MainWindow window(store);
+    window.show();
+    window.selectListing(maple.id);
+    auto* history = window.findChild<UndoManager*>();
+    ASSERT_NE(history, nullptr);
+    QList<AppSection> seen;
+    std::function<void()> step = [&] {
+        seen.append(window.section());
+        history->registerStep(QStringLiteral("Rename"), step);
+    };
+    history->registerStep(QStringLiteral("Rename"), step);
+
+    clickSection(window, AppSection::branding);
+    history->undoAction()->trigger();
+    clickSection(window, AppSection::branding);
+    history->redoAction()->trigger();
+    EXPECT_EQ(seen, (QList<AppSection>{AppSection::listings, AppSection::listings}));
+    ASSERT_NE(window.editor(), nullptr);
+    EXPECT_EQ(window.editor()->listingID(), maple.id);
+
+    // With nothing to put back the section stays.
+    clickSection(window, AppSection::branding);
+    history->redoAction()->trigger();
+    EXPECT_EQ(window.section(), AppSection::branding);
 }
 
 namespace {

@@ -120,6 +120,8 @@ TEST_F(CameraMoveRenderFlag, holdsTheMovesAndRendersThreeFilmsAtTheirSizes)
 {
     const Run ran = expectPasses({QStringLiteral("--selftest-motion")}, QStringLiteral("Motion-engine self-test passed."));
     EXPECT_TRUE(ran.lines.contains(QStringLiteral("OK: energy scales the push (1.12 \u2192 1.192)"))) << ran.shown;
+    // A stored pan's centres reach the move as they stand.
+    EXPECT_TRUE(ran.lines.contains(QStringLiteral("OK: legacy x-pan \u2192 CameraMove(0.3\u21920.7)"))) << ran.shown;
     EXPECT_TRUE(ran.lines.contains(QStringLiteral("OK: horizontal renders at 1920\u00d71080 via the unified engine")))
         << ran.shown;
     EXPECT_EQ(ran.lines.filter(QRegularExpression(QStringLiteral("^(Motion render|Auto montage|Horizontal render): "))).size(), 3)
@@ -274,7 +276,8 @@ TEST_F(DepthModelFlag, failsWithItsOwnLinesWithoutAModelAndShowsItsUsage)
 {
     const Run model = run({QStringLiteral("--selftest-depthmodel")});
     EXPECT_EQ(model.exitCode, 1) << model.shown;
-    EXPECT_EQ(model.lines, QStringList{QStringLiteral("FAILED: depth model is bundled (Bundle.main found .mlmodelc)")})
+    EXPECT_EQ(model.lines, QStringList{QStringLiteral(
+                               "FAILED: depth model is configured (the depth.modelPath setting names a model file)")})
         << model.shown;
     const Run wire = run({QStringLiteral("--selftest-parallaxwire"), samplePhoto()});
     EXPECT_EQ(wire.exitCode, 1) << wire.shown;

@@ -55,7 +55,6 @@ protected:
 QUINTARA_SELFTEST_FLAG(SpeechFlag, "--selftest-speech", "Speech self-test passed.")
 QUINTARA_SELFTEST_FLAG(LedgerFlag, "--selftest-ledger", "Spend-ledger self-test passed.")
 QUINTARA_SELFTEST_FLAG(CoordinatorFlag, "--selftest-coordinator", "Render-coordinator self-test passed.")
-QUINTARA_SELFTEST_FLAG(ShotPlanFlag, "--selftest-shotplan", "Motion prompt editor self-test passed.")
 QUINTARA_SELFTEST_FLAG(ErrorHelpFlag, "--selftest-errors", "API error-help self-test passed.")
 QUINTARA_SELFTEST_FLAG(MotionPromptFlag, "--selftest-motionprompt", "AI motion-prompt self-test passed.")
 QUINTARA_SELFTEST_FLAG(HolidaysFlag, "--selftest-holidays", "Holiday self-test passed.")
@@ -64,6 +63,21 @@ QUINTARA_SELFTEST_FLAG(LookupFlag, "--selftest-lookup", "Property-lookup self-te
 QUINTARA_SELFTEST_FLAG(ClipToolsFlag, "--selftest-cliptools", "All clip-tools self-tests passed.")
 
 #undef QUINTARA_SELFTEST_FLAG
+
+class ShotPlanFlag : public SelfTestFlagRun {};
+
+// Each half closes with its own line: the shot plan's after its eight checks, the editor's last.
+TEST_F(ShotPlanFlag, eachHalfEndsWithItsOwnPassedLine)
+{
+    const Run ran = run({QStringLiteral("--selftest-shotplan")});
+    EXPECT_EQ(ran.exitCode, 0) << ran.shown;
+    const QRegularExpression ok(QStringLiteral("^OK: "));
+    const qsizetype plan = ran.lines.indexOf(QStringLiteral("Shot plan self-test passed."));
+    ASSERT_EQ(plan, 8) << ran.shown;
+    EXPECT_EQ(ran.lines.mid(0, plan).filter(ok).size(), 8) << ran.shown;
+    EXPECT_EQ(ran.lines.mid(plan + 1, 6).filter(ok).size(), 6) << ran.shown;
+    EXPECT_EQ(ran.lines.mid(plan + 7), QStringList{QStringLiteral("Motion prompt editor self-test passed.")}) << ran.shown;
+}
 
 // The vision diagnostic spends money when it gets through, so CI runs only its refusals.
 class DiagRefineFlag : public SelfTestFlagRun {};

@@ -67,23 +67,31 @@ protected:
             }
             return window.has_value();
         })) << "a Trim Clip window opens";
-        // The first trim sheet ever opened shows its tips; "Got It" puts them away.
-        const auto gotIt = session->waitFor([&]() -> std::optional<AtSpiClient::Node> {
-            for (const AtSpiClient::Node& top : session->topLevels()) {
-                if (auto button = bus.find(top, [&](const AtSpiClient::Node& n) { return bus.name(n) == QStringLiteral("Got It"); }))
-                    return button;
-            }
+        // The first trim sheet ever opened shows its tips, in a window of their own clear of the
+        // tools; the trim window's own Escape puts them away and leaves the sheet open.
+        const auto tips = session->waitFor([&]() -> std::optional<AtSpiClient::Node> {
+            for (const AtSpiClient::Node& top : session->topLevels())
+                if (bus.name(top) == QStringLiteral("Trim Sheet Tools") && bus.findNamed(top, {}, QStringLiteral("Got It")))
+                    return top;
             return std::nullopt;
         });
-        ASSERT_TRUE(gotIt) << "the tips open by themselves the first time";
-        session->click(*gotIt);
-        ASSERT_TRUE(session->waitUntil([&] {
-            for (const AtSpiClient::Node& top : session->topLevels()) {
-                if (bus.find(top, [&](const AtSpiClient::Node& n) { return bus.name(n) == QStringLiteral("Got It"); }))
-                    return false;
-            }
-            return true;
-        })) << "Got It closes the tips";
+        ASSERT_TRUE(tips) << "the tips open by themselves the first time";
+        QRect tools;
+        for (const QString& part : {QStringLiteral("Auto"), QStringLiteral("Light section, collapsed")}) {
+            const auto found = bus.find(*window, [&](const AtSpiClient::Node& n) { return bus.name(n) == part; });
+            ASSERT_TRUE(found) << part.toStdString() << "\n" << describe(*session, *window).toStdString();
+            tools |= bus.extents(*found);
+        }
+        EXPECT_FALSE(session->waitUntil([&] { return bus.extents(*tips).intersects(tools); }, std::chrono::seconds(1)))
+            << "the tips cover the tools";
+        const auto stageNow = session->waitFor([&] {
+            return bus.find(*window, [&](const AtSpiClient::Node& n) { return bus.name(n) == QStringLiteral("Clip preview"); });
+        });
+        ASSERT_TRUE(stageNow);
+        bus.click(bus.extents(*stageNow).center());
+        bus.pressKeys(QStringLiteral("Escape"));
+        ASSERT_TRUE(session->waitUntil([&] { return !bus.showing(*tips); })) << "Escape in the trim window closes the tips";
+        ASSERT_TRUE(bus.showing(*window)) << "and leaves the trim window open";
         // Measured: the readouts show once the clip's length is known.
         const auto in = session->waitFor([&] { return bus.find(*window, [&](const AtSpiClient::Node& n) { return bus.name(n) == QStringLiteral("In"); }); });
         ASSERT_TRUE(in) << describe(*session, *window).toStdString();
@@ -91,6 +99,17 @@ protected:
         stage = bus.find(*window, [&](const AtSpiClient::Node& n) { return bus.name(n) == QStringLiteral("Clip preview"); });
         ASSERT_TRUE(stage);
         bus.click(bus.extents(*stage).center());
+    }
+
+    // The clip's trim once the listing file holds one, waited for; none when it never does.
+    std::optional<QJsonObject> savedTrim() const
+    {
+        std::optional<QJsonObject> saved;
+        const bool written = session->waitUntil([&] {
+            saved = storedClip(home.path(), QStringLiteral("1 kitchen.mp4"));
+            return saved && saved->value(QStringLiteral("trimLength")).toDouble() > 0;
+        });
+        return written ? saved : std::nullopt;
     }
 
     std::unique_ptr<DesktopSession> session;
@@ -113,12 +132,8 @@ TEST_F(TrimSmokeTest, aClipTrimmedInItsWindowIsSavedAndCtrlZInTheMainWindowPutsI
     bus.pressKeys(QStringLiteral("Alt+Right"));
     bus.pressKeys(QStringLiteral("o"));
     bus.pressKeys(QStringLiteral("Return"));
-    std::optional<QJsonObject> saved;
-    EXPECT_TRUE(session->waitUntil([&] {
-        saved = storedClip(home.path(), QStringLiteral("1 kitchen.mp4"));
-        return saved && saved->value(QStringLiteral("trimLength")).toDouble() > 0;
-    })) << "the trim reaches the listing file";
-    ASSERT_TRUE(saved);
+    std::optional<QJsonObject> saved = savedTrim();
+    ASSERT_TRUE(saved) << "the trim reaches the listing file";
     EXPECT_NEAR(saved->value(QStringLiteral("trimStart")).toDouble(), 2.5, 0.01);
     EXPECT_NEAR(saved->value(QStringLiteral("trimLength")).toDouble(), 2.0, 0.01);
 
@@ -164,6 +179,65 @@ TEST_F(TrimSmokeTest, twiceTheSpeedChosenInTheToolsPlaysEditedAndIsSavedAsASecti
     const QJsonArray sections = saved->value(QStringLiteral("speedSections")).toArray();
     ASSERT_EQ(sections.size(), 1);
     EXPECT_EQ(sections.first().toObject().value(QStringLiteral("rate")).toDouble(), 2);
+    EXPECT_EQ(session->quit(), 0) << session->errors().toStdString();
+}
+
+
+TEST_F(TrimSmokeTest, theKeyboardAloneReachesEveryToolInReadingOrderShowsWhereItIsAndStillTrims)
+{
+    openTrimWindow();
+    if (HasFatalFailure())
+        return;
+    const AtSpiClient& bus = session->bus();
+
+    // Tab from the picture to the first control; the sheet's own keys, pressed there, set a window
+    // two seconds long from 2.5 s. Then on to Save, the last control.
+    const QImage unfocused = session->screenshot();
+    ASSERT_FALSE(unfocused.isNull()) << "the display's frame buffer can be read";
+    QStringList walked;
+    std::optional<AtSpiClient::Node> last;
+    bus.forgetFocus();
+    const auto tab = [&] {
+        bus.pressKeys(QStringLiteral("Tab"));
+        const bool moved = session->waitUntil([&] {
+            const auto now = bus.focused();
+            return now && now != last && !bus.name(*now).isEmpty();
+        }, std::chrono::seconds(5));
+        if (moved) {
+            last = bus.focused();
+            walked.append(bus.name(*last));
+        }
+        return moved;
+    };
+    ASSERT_TRUE(tab()) << "Tab takes the focus from the picture to a control";
+    for (const char* key : {"Alt+Right", "i", "Alt+Right", "o"})
+        bus.pressKeys(QString::fromLatin1(key));
+    for (int press = 0; press < 80 && walked.last() != QStringLiteral("Save"); ++press) {
+        ASSERT_TRUE(tab()) << "Tab moves on from " << walked.join(QStringLiteral(" | ")).toStdString();
+        if (walked.last() == QStringLiteral("Edited")) {
+            const QRect place = bus.extents(*last);
+            const QImage focused = shotOnceChanged(*session, unfocused, place);
+            EXPECT_GE(pixelsChanged(unfocused, focused, place), place.width()) << "the focused button is marked";
+        }
+    }
+    const QStringList order = {QStringLiteral("Auto"), QStringLiteral("1s"), QStringLiteral("Custom"),
+                               QStringLiteral("Auto-pick best part"), QStringLiteral("Play"), QStringLiteral("Edited"),
+                               QStringLiteral("Original"), QStringLiteral("Duplicate Shot"), QStringLiteral("Grab Frame"),
+                               QStringLiteral("Select tool"), QStringLiteral("Blade tool"), QStringLiteral("In"),
+                               QStringLiteral("Out"), QStringLiteral("Cancel"), QStringLiteral("Save")};
+    qsizetype from = 0;
+    for (const QString& name : order) {
+        const qsizetype at = walked.indexOf(name, from);
+        EXPECT_GE(at, from) << name.toStdString() << " is not reached in order: " << walked.join(QStringLiteral(" | ")).toStdString();
+        from = std::max(at, from);
+    }
+
+    // Return on the focused Save presses it.
+    bus.pressKeys(QStringLiteral("Return"));
+    std::optional<QJsonObject> saved = savedTrim();
+    ASSERT_TRUE(saved) << "the trim reaches the listing file";
+    EXPECT_NEAR(saved->value(QStringLiteral("trimStart")).toDouble(), 2.5, 0.01);
+    EXPECT_NEAR(saved->value(QStringLiteral("trimLength")).toDouble(), 2.0, 0.01);
     EXPECT_EQ(session->quit(), 0) << session->errors().toStdString();
 }
 

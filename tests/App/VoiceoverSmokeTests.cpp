@@ -77,7 +77,7 @@ bool saveSpeechKey(const DesktopSession& session, const QString& key)
     session.click(*save);
     return session.waitUntil([&] {
         return bus.find(*settings, [&](const AtSpiClient::Node& node) {
-                   return bus.showing(node) && bus.name(node) == QStringLiteral("Saved to the keyring.");
+                   return bus.showing(node) && bus.name(node) == QStringLiteral("Saved to keyring.");
                }).has_value();
     });
 }

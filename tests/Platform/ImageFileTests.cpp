@@ -1,5 +1,6 @@
 #include "Platform/ImageFile.h"
 #include "support/MediaFixtures.h"
+#include "support/SvgFixtures.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -176,6 +177,30 @@ TEST_F(ImageFileTest, rasterisesSvgWithinBounds)
     EXPECT_EQ(ImageFile::rasterizeSvg("<not svg", 50, false).error().code, ImageError::Code::notAnImage);
     EXPECT_EQ(ImageFile::rasterizeSvg(bytes, 0, false).error().code, ImageError::Code::invalidRequest);
     EXPECT_EQ(ImageFile::rasterizeSvg(bytes, 1 << 20, true).error().code, ImageError::Code::invalidRequest);
+}
+
+// Qt's readers take any file that starts like XML for an SVG, whatever its name, and would draw
+// the pictures it names.
+TEST_F(ImageFileTest, anSvgFoundByContentIsDrawnOnlyWhenSelfContained)
+{
+    const QString secret = MediaFixtures::writePng(path(QStringLiteral("secret.png")), QSize(20, 20), Qt::red);
+    for (const SvgFixtures::Shape& shape : SvgFixtures::outsidePictureShapes(secret)) {
+        const QString photo = write(QStringLiteral("photo.jpg"), shape.bytes);
+        const auto loaded = ImageFile::load(photo, 100);
+        ASSERT_FALSE(loaded.has_value()) << shape.name;
+        EXPECT_EQ(loaded.error().code, ImageError::Code::notSelfContained) << shape.name;
+        EXPECT_EQ(loaded.error().path, photo) << shape.name;
+        EXPECT_FALSE(ImageFile::readHeader(photo).has_value()) << shape.name;
+    }
+
+    QFile picture(secret);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    const QString inlined = write(QStringLiteral("inline.png"), SvgFixtures::gzipped(SvgFixtures::inlinePictureSvg(picture.readAll())));
+    EXPECT_EQ(ImageFile::readHeader(inlined).value_or(ImageHeader{}).pixelSize, QSize(20, 20));
+    const auto drawn = ImageFile::load(inlined, 10);
+    ASSERT_TRUE(drawn.has_value()) << drawn.error().description().toStdString();
+    EXPECT_EQ(drawn->size(), QSize(10, 10));
+    EXPECT_TRUE(isRedPixel(drawn->pixel(5, 5)));
 }
 
 }  // namespace

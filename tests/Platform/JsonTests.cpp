@@ -182,3 +182,26 @@ TEST(JsonTest, numbersThatAreNotFiniteNeverReachAFile)
     EXPECT_EQ(Json::serialize(o, false), QByteArray(R"({"list":[1.5,0],"required":0})"));
     EXPECT_TRUE(capture.contains(QStringLiteral("\"optional\" was not a finite number")));
 }
+
+TEST(JsonTest, aDocumentNestedPastTheDeepestLevelDoesNotRead)
+{
+    const auto arrays = [](int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); };
+    EXPECT_TRUE(Json::parse(arrays(Json::kDeepestNesting)).has_value());
+    // Brackets inside texts do not count.
+    EXPECT_TRUE(Json::parse("[\"" + QByteArray(200, '[') + "\\\"{\"]").has_value());
+    // Past Qt's own limit too, which its parser names.
+    for (const int depth : {Json::kDeepestNesting + 1, 257, 2000}) {
+        const auto parsed = Json::parse("{\"theme\": " + arrays(depth - 1) + "}");
+        ASSERT_FALSE(parsed.has_value()) << depth;
+        EXPECT_TRUE(parsed.error().description().startsWith(QStringLiteral("nested deeper than 64 levels at offset ")))
+            << depth << ": " << parsed.error().description().toStdString();
+    }
+    EXPECT_EQ(Json::parse("{\"theme\": " + arrays(Json::kDeepestNesting) + "}").error().description(),
+              QStringLiteral("nested deeper than 64 levels at offset 73"));
+}
+
+TEST(JsonTest, aCompactedTextKeepsEveryTokenAsItWas)
+{
+    EXPECT_EQ(Json::compacted(" {\n \"a b\" : [ 1.50e0 , \"x \\\" \\\\\" ,\tnull ],\r\n \"\\u00e9\": {} } "),
+              QByteArray("{\"a b\":[1.50e0,\"x \\\" \\\\\",null],\"\\u00e9\":{}}"));
+}

@@ -42,6 +42,12 @@ protected:
     QString keptName = QStringLiteral("projects-corrupt-1735689600.json");
 };
 
+// An object holding arrays nested to that depth, itself included.
+QByteArray nested(int depth)
+{
+    return "{\"a\":" + QByteArray(depth - 1, '[') + QByteArray(depth - 1, ']') + "}";
+}
+
 UserProfile profileNamed(const QString& name)
 {
     UserProfile profile;
@@ -93,13 +99,16 @@ TEST(StoreFileTest, recordsThatDoNotReadAreKeptAndGoBackToTheirPlacesWhileNonRec
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(ids(decoded->values), (QList<QUuid>{a.id, b.id}));
     // Places count in the list as written back, where the dropped elements are gone.
-    EXPECT_EQ(decoded->kept, (QList<KeptElement>{{1, brokenRecord()}, {3, otherBad}}));
+    EXPECT_EQ(decoded->kept, (QList<KeptElement>{{1, Json::serialize(brokenRecord(), false)}, {3, Json::serialize(otherBad, false)}}));
     EXPECT_EQ(decoded->dropped, 4);
     EXPECT_EQ(decoded->total(), 8);
-    EXPECT_EQ(StoreFile::withKept(QJsonArray{1, 2}, decoded->kept), (QJsonArray{1, brokenRecord(), 2, otherBad}));
+    const auto written = [&](const QJsonArray& array) {
+        return Json::parse(StoreFile::encodeWithKept(array, decoded->kept)).value_or(QJsonDocument()).array();
+    };
+    EXPECT_EQ(written(QJsonArray{1, 2}), (QJsonArray{1, brokenRecord(), 2, otherBad}));
 
     // A shorter list takes the kept elements at its end.
-    EXPECT_EQ(StoreFile::withKept(QJsonArray(), decoded->kept), (QJsonArray{brokenRecord(), otherBad}));
+    EXPECT_EQ(written(QJsonArray()), (QJsonArray{brokenRecord(), otherBad}));
     EXPECT_FALSE(StoreFile::decodeArray<Project>("{}").has_value());
     EXPECT_FALSE(StoreFile::decodeArray<Project>("[").has_value());
 }
@@ -133,6 +142,8 @@ TEST(StoreFileTest, listingsReadElementByElementOnEveryCoreReadExactlyAsTheWhole
         "[{\"a\": [1, 2}]]",                        // brackets that do not pair
         "\xEF\xBB\xBF[" + b + "]",                  // a byte-order mark
         "[{\"a\": \"\x01\"}]",                      // a control character inside a text
+        "[" + nested(Json::kDeepestNesting - 1) + "]",  // as deep as a document may be
+        "[" + nested(Json::kDeepestNesting) + "]",      // a level deeper
         "{}",
         "",
     };
@@ -407,6 +418,49 @@ TEST_F(StoreFilesTest, aPartlyReadProfileFileKeepsItsUnreadRecordsAndItsLastGood
     EXPECT_EQ(AgentProfile::fromJson(saved.at(0)), renamed);
     EXPECT_EQ(saved.at(1), QJsonValue(brokenRecord()));
     EXPECT_EQ(readFile(file(QStringLiteral("agents.json.bak"))), QByteArray("last good"));
+}
+
+// Qt's indented writer gives a value nested d deep about 4·d² bytes: a kept record is never
+// handed to it, and a document deeper than a record can be does not read.
+TEST_F(StoreFilesTest, aKeptRecordGoesBackAsItsOwnBytesAndTheFileNeverGrows)
+{
+    const BrokerageProfile good = BrokerageProfile::make(QStringLiteral("Alder & Brook"));
+    // Its own layout, key order and number forms, and a theme of lists nested as deep as may be.
+    QByteArray theme;
+    for (int i = 0; i < 40; ++i)
+        theme += (i ? ", " : "") + QByteArray(Json::kDeepestNesting - 3, '[') + QByteArray(Json::kDeepestNesting - 3, ']');
+    const QByteArray unread = "{ \"name\" : \"Lake \\u00e9 House\",\n      \"id\": \"not an id\", \"ratio\": 1.50e0,\n"
+                              "      \"theme\": [" + theme + "] }";
+    const QByteArray onDisk = "[\n" + bytes(toJson(good)) + ",\n    " + unread + "\n]\n";
+    write(QStringLiteral("brokerages.json"), onDisk);
+
+    auto store = open();
+    ASSERT_EQ(store->brokerageProfiles().size(), 1);
+    store->saveNow();
+    const QByteArray saved = readFile(file(QStringLiteral("brokerages.json")));
+    // The records that read are pretty-printed with sorted keys; the kept one is its own bytes.
+    QByteArray expected = Json::serialize(QJsonArray{toJson(store->brokerageProfiles().first()), QStringLiteral("kept")});
+    expected.replace("\"kept\"", Json::compacted(unread));
+    EXPECT_EQ(saved, expected);
+    EXPECT_LT(saved.size(), onDisk.size());
+    EXPECT_TRUE(saved.contains("\"ratio\":1.50e0"));
+
+    // Read and written again, nothing changes.
+    store.reset();
+    store = open();
+    store->saveNow();
+    EXPECT_EQ(readFile(file(QStringLiteral("brokerages.json"))), saved);
+
+    // A level deeper, and the file does not read at all: it is left as it is.
+    const QByteArray tooDeep = "[" + bytes(toJson(good)) + ", {\"theme\": " + QByteArray(Json::kDeepestNesting, '[')
+        + QByteArray(Json::kDeepestNesting, ']') + "}]";
+    write(QStringLiteral("brokerages.json"), tooDeep);
+    QFile::remove(file(QStringLiteral("brokerages.json.bak")));
+    store.reset();
+    store = open();
+    EXPECT_TRUE(store->brokerageProfiles().isEmpty());
+    store->saveNow();
+    EXPECT_EQ(readFile(file(QStringLiteral("brokerages.json"))), tooDeep);
 }
 
 TEST_F(StoreFilesTest, aProfileRestoredFromItsBackupNeverOverwritesThatBackupWithTheDamagedFile)

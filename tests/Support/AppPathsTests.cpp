@@ -22,7 +22,12 @@ TEST(AppPathsTest, safeFileComponent)
         {QStringLiteral("a\\b|c<d>e\"f"), QStringLiteral("a-b-c-d-e-f")},
         {QStringLiteral("1 Main St #4 & co."), QStringLiteral("1 Main St #4 & co.")},
         {QStringLiteral("\t\u00a0x\u2003"), QStringLiteral("x")},
-        {QStringLiteral("x\n"), QStringLiteral("x\n")},  // line breaks are not trimmed
+        // Control characters are dropped, line breaks among them, before the trimming.
+        {QStringLiteral("x\n"), QStringLiteral("x")},
+        {QStringLiteral("update") + QChar(0) + QStringLiteral(".zip"), QStringLiteral("update.zip")},
+        {QString::fromUtf16(u" \u0001a\tb\u007F\u009F\r\n "), QStringLiteral("ab")},
+        {QString(QChar(0)), QString()},
+        {QStringLiteral(".") + QChar(0) + QStringLiteral("."), QStringLiteral("--")},
         // Names that would climb out of or stand for their folder.
         {QStringLiteral(".."), QStringLiteral("--")},
         {QStringLiteral(" . "), QStringLiteral("-")},

@@ -1,6 +1,8 @@
 #include "Support/ImageLoader.h"
+#include "Platform/Log.h"
 #include "support/MediaFixtures.h"
 #include "support/NamedPipe.h"
+#include "support/SvgFixtures.h"
 #include "support/TempAppRoot.h"
 
 #include <QDir>
@@ -123,6 +125,29 @@ TEST_F(ImageLoaderTest, loadsStillsAndLogos)
     EXPECT_FALSE(ImageLoader::loadImage(junk, 100));
     EXPECT_FALSE(ImageLoader::loadLogoImage(junk, 100));
     EXPECT_FALSE(ImageLoader::loadImage(at(QStringLiteral("missing.jpg")), 100));
+}
+
+// The reader of every logo a card, sting, outro or cover draws.
+TEST_F(ImageLoaderTest, aLogoNeverDrawsAFileOfThisMachine)
+{
+    const QString secret = MediaFixtures::writePng(at(QStringLiteral("secret.png")), QSize(20, 20), Qt::red);
+    for (const SvgFixtures::Shape& shape : SvgFixtures::outsidePictureShapes(secret)) {
+        const QString logo = file(QStringLiteral("branding/logo.svg"), shape.bytes);
+        Log::Capture log;
+        EXPECT_FALSE(ImageLoader::loadLogoImage(logo, 100).has_value()) << shape.name;
+        EXPECT_FALSE(ImageLoader::loadImage(logo, 100).has_value()) << shape.name;
+        EXPECT_TRUE(log.contains(QStringLiteral("Quintara: \u201C%1\u201D refers to something outside itself and is not drawn: "
+                                                "the reference \u201C%2\u201D.")
+                                     .arg(logo, secret)))
+            << shape.name << "\n" << log.lines().join(u'\n').toStdString();
+    }
+    QFile picture(secret);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    const QString inlined = file(QStringLiteral("branding/inline.svgz"), SvgFixtures::gzipped(SvgFixtures::inlinePictureSvg(picture.readAll())));
+    const auto drawn = ImageLoader::loadLogoImage(inlined, 100);
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_EQ(drawn->size(), QSize(20, 20));
+    EXPECT_EQ(drawn->pixelColor(10, 10), QColor(Qt::red));
 }
 
 TEST_F(ImageLoaderTest, namedPipesAreRefusedAtOnce)

@@ -1,5 +1,7 @@
 #include "support/DesktopSession.h"
 
+#include "support/XwdImage.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -101,7 +103,8 @@ void DesktopSession::start(const QString& program, const QString& home, const QS
                               QString::number(firstDisplay),
                               QStringLiteral("-a"),
                               QStringLiteral("-s"),
-                              QStringLiteral("-screen 0 1600x1000x24"),
+                              // The server keeps its screen in a file there, which screenshot() reads.
+                              QStringLiteral("-screen 0 1600x1000x24 -fbdir %1").arg(m_busFolder->path()),
                               QStringLiteral("dbus-run-session"),
                               QStringLiteral("--config-file=%1").arg(QDir(m_busFolder->path()).filePath(QStringLiteral("session.conf"))),
                               QStringLiteral("--"),
@@ -221,6 +224,11 @@ std::optional<AtSpiClient::Node> DesktopSession::waitForNamed(const QString& rol
             return std::nullopt;
         },
         limit);
+}
+
+QImage DesktopSession::screenshot() const
+{
+    return m_busFolder ? XwdImage::read(QDir(m_busFolder->path()).filePath(QStringLiteral("Xvfb_screen0"))) : QImage();
 }
 
 void DesktopSession::click(const AtSpiClient::Node& node, int button) const

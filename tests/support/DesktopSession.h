@@ -2,6 +2,7 @@
 
 #include "support/AtSpiClient.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -55,6 +56,10 @@ public:
 
     // Makes the main window the active one, as a click on it would, so that its shortcuts reach it.
     void activate() const;
+
+    // What the display shows now, as its X server keeps it: the whole screen, in the display's
+    // coordinates (those of extents()). A null image when it cannot be read.
+    QImage screenshot() const;
 
     // Clicks the middle of an object with a real pointer.
     void click(const AtSpiClient::Node& node, int button = 1) const;

@@ -26,6 +26,22 @@ void makeFolder(const std::string& path, mode_t mode)
 
 TestEnvironment::TestEnvironment()
 {
+    // The fonts the build found installed by scripts/install-deps, with Debian's rules for them
+    // (cmake/QuintaraTestFonts.cmake writes the file beside the test programs), whatever the
+    // machine, its user or the caller's environment would add: a desktop with more fonts draws
+    // the committed screenshots as CI does. The programs the tests start inherit it.
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string fonts = (program.parent_path() / "fonts.conf").string();
+    if (error || ::access(fonts.c_str(), R_OK) != 0)
+        giveUp("read the tests' font configuration (the quintara_test_fonts target writes it)", fonts);
+    ::setenv("FONTCONFIG_FILE", fonts.c_str(), 1);
+    ::unsetenv("FONTCONFIG_PATH");
+    ::unsetenv("FONTCONFIG_SYSROOT");
+    // Fallback fonts are sorted by the language too, which fontconfig otherwise reads from the
+    // locale.
+    ::setenv("FC_LANG", "en", 1);
+
     // Below the temporary folder the program was given, if any (so a runner can keep all of a
     // run's leftovers in one place), never inside another test program's.
     const char* given = std::getenv("TMPDIR");

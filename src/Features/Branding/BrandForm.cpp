@@ -37,6 +37,15 @@ void fitLines(QPlainTextEdit* edit, int minLines, int maxLines)
     edit->setFixedHeight(count * lineHeight + frame);
 }
 
+// At least as wide as its prompt, so that the prompt shows whole: a row too narrow for the label
+// and the field side by side puts the field under its label instead of cutting the prompt.
+void keepPromptWhole(QLineEdit& edit, const QString& prompt)
+{
+    const QFontMetrics metrics = edit.fontMetrics();
+    const int chrome = edit.sizeHint().width() - metrics.horizontalAdvance(QLatin1Char('x')) * 17;
+    edit.setMinimumWidth(metrics.horizontalAdvance(prompt) + chrome + 4);
+}
+
 }  // namespace
 
 BrandForm::BrandForm(bool branded, QWidget* parent)
@@ -88,6 +97,7 @@ BrandForm::Section& BrandForm::section(const QString& header, const QString& foo
     panel->setFrameShape(QFrame::StyledPanel);
     made->rows = new QFormLayout(panel);
     made->rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    made->rows->setRowWrapPolicy(QFormLayout::WrapLongRows);
     made->rows->setLabelAlignment(Qt::AlignLeft);
     column->addWidget(panel);
     made->footer = captionLabel(footer);
@@ -124,6 +134,8 @@ QLineEdit* BrandForm::line(Section& section, const QString& label, const QString
         field = edit;
     }
     edit->setPlaceholderText(prompt);
+    if (!prompt.isEmpty())
+        keepPromptWhole(*edit, prompt);
     edit->setAccessibleName(label);
     edit->setText(get());
     connect(edit, &QLineEdit::textEdited, this, [set](const QString& text) { set(text); });

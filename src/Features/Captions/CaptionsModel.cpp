@@ -33,6 +33,15 @@ ProjectPhoto* itemOf(Project& project, const QUuid& id)
     return project.photo(id);
 }
 
+// Every shot of the tab's cut, the second still of a hero pair among them.
+QSet<QUuid> cutIDs(const Project& project, RenderFormat format)
+{
+    QSet<QUuid> ids;
+    for (const ProjectPhoto& item : project.media(format))
+        ids.insert(item.id);
+    return ids;
+}
+
 }  // namespace
 
 QList<Row> rows(const Project& project, RenderFormat format)
@@ -113,15 +122,20 @@ void swap(Project& project, const QUuid& source, const QUuid& target, RenderForm
 
 bool hasAnyCaption(const Project& project, RenderFormat format)
 {
+    const QSet<QUuid> cut = cutIDs(project, format);
     for (const ProjectPhoto& item : project.photos)
-        if (!title(item, format).isEmpty() || !subtitle(item, format).isEmpty())
+        if (cut.contains(item.id) && (!title(item, format).isEmpty() || !subtitle(item, format).isEmpty()))
             return true;
     return false;
 }
 
 void clearAll(Project& project, RenderFormat format)
 {
+    // The confirmation speaks of the cut's shots: a shot out of this cut keeps what the user wrote.
+    const QSet<QUuid> cut = cutIDs(project, format);
     for (ProjectPhoto& item : project.photos) {
+        if (!cut.contains(item.id))
+            continue;
         (item.*titleField(format)).reset();
         (item.*subtitleField(format)).reset();
     }

@@ -97,8 +97,10 @@ CaptionsPanel::CaptionsPanel(ListingEditor& editor, Provider provider, QWidget* 
     actions->addWidget(m_suggest);
     actions->addStretch();
     actions->addWidget(m_clearAll);
-    actions->addWidget(new PoweredByBadge(KeychainStore::Provider::anthropic));
     column->addLayout(actions);
+    // The inspector is too narrow for both buttons and the badge in one line: the badge keeps
+    // the trailing end of the line under them.
+    column->addWidget(new PoweredByBadge(KeychainStore::Provider::anthropic), 0, Qt::AlignRight);
     column->addWidget(m_status);
     m_status->hide();
     column->addWidget(captionText(QStringLiteral("Lower-third labels burned onto branded renders. Caption the key rooms "

@@ -17,10 +17,11 @@ ClipFramingStrip::ClipFramingStrip(Mode mode, const QString& path, std::optional
     setAccessibleName(mode == Mode::pan ? QStringLiteral("9:16 pan") : QStringLiteral("9:16 crop"));
     describe();
     const QPointer<ClipFramingStrip> self(this);
-    ClipPictureLoad::start(path, m_folder, 700, this, [self](QImage picture) {
+    ClipPictureLoad::startShaped(path, m_folder, 700, this, [self](ClipPictureLoad::ShapedPicture read) {
         if (!self)
             return;
-        self->m_picture = std::move(picture);
+        self->m_picture = std::move(read.picture);
+        self->m_shape = read.shape;
         self->update();
     });
 }
@@ -44,9 +45,10 @@ void ClipFramingStrip::describe()
 
 ClipStripGeometry ClipFramingStrip::geometryNow() const
 {
+    // The picture's own shape: the 700-pixel copy's rounded sides would move the clamp.
     std::optional<QSizeF> picture;
     if (!m_picture.isNull())
-        picture = QSizeF(m_picture.size());
+        picture = QSizeF(m_shape.isEmpty() ? m_picture.size() : m_shape);
     return ClipStripGeometry::make(QSizeF(size()), picture);
 }
 

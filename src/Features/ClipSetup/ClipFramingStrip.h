@@ -46,6 +46,7 @@ private:
     double m_a = 0.5;
     double m_b = 0.5;
     QImage m_picture;
+    QSize m_shape;  // of the picture itself; empty when its header could not be read
     std::optional<int> m_dragging;
     std::optional<double> m_live;
 };

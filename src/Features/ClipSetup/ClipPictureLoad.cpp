@@ -4,6 +4,7 @@
 #include "Platform/AccessSession.h"
 #include "Platform/ImageFile.h"
 #include "Platform/MediaFrameReader.h"
+#include "Platform/MediaProbe.h"
 #include "Platform/Tasks.h"
 
 namespace ClipPictureLoad {
@@ -22,17 +23,46 @@ QImage read(const QString& path, int maxSide)
     return image ? *image : QImage();
 }
 
+QSize shape(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    if (MediaKinds::forPath(path) == MediaKind::video) {
+        const auto info = Media::probe(path);
+        return info ? info->displaySize().value_or(QSize()) : QSize();
+    }
+    const auto header = ImageFile::readHeader(path);
+    return header ? header->orientedSize() : QSize();
+}
+
+namespace {
+
+QList<FileRef> pictureFolders(const std::optional<FileRef>& folder)
+{
+    return folder ? QList<FileRef>{*folder} : QList<FileRef>{};
+}
+
+}  // namespace
+
 void start(const QString& path, const std::optional<FileRef>& folder, int maxSide, QObject* receiver,
            std::function<void(QImage)> done)
 {
-    QList<FileRef> folders;
-    if (folder)
-        folders.append(*folder);
     Tasks::shared().run(
-        [path, folders, maxSide](std::stop_token) {
+        [path, folders = pictureFolders(folder), maxSide](std::stop_token) {
             // Without access the read is tried all the same; a failure only leaves the placeholder.
             const auto access = AccessSession::make(folders);
             return read(path, maxSide);
+        },
+        receiver, std::move(done));
+}
+
+void startShaped(const QString& path, const std::optional<FileRef>& folder, int maxSide, QObject* receiver,
+                 std::function<void(ShapedPicture)> done)
+{
+    Tasks::shared().run(
+        [path, folders = pictureFolders(folder), maxSide](std::stop_token) {
+            const auto access = AccessSession::make(folders);
+            return ShapedPicture{read(path, maxSide), shape(path)};
         },
         receiver, std::move(done));
 }

@@ -167,6 +167,7 @@ void ClipSetupSheet::fillDetail()
     m_detailLayout->addWidget(title, 0, Qt::AlignHCenter);
 
     auto* scroll = new QScrollArea(m_detail);
+    scroll->setAccessibleName(QStringLiteral("Settings of ") + unit->label);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll);

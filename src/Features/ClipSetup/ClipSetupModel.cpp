@@ -1,5 +1,6 @@
 #include "Features/ClipSetup/ClipSetupModel.h"
 
+#include "Features/Shared/MoneyText.h"
 #include "Models/Listing/ProjectPhoto.h"
 #include "Services/VideoGenerator/KlingQualities.h"
 
@@ -172,7 +173,7 @@ QString reuseLine(int count, double savingsUSD, const QLocale& locale)
     return QStringLiteral("%1 scene%2 can reuse the horizontal render — save ≈ %3.")
         .arg(count)
         .arg(count == 1 ? QString() : QStringLiteral("s"))
-        .arg(locale.toCurrencyString(savingsUSD, QStringLiteral("$"), 2));
+        .arg(MoneyText::usd(savingsUSD, locale));
 }
 
 }  // namespace ClipSetup

@@ -383,6 +383,7 @@ void ClipSetupSheet::fillList()
     for (const ProjectPhoto& photo : excluded) {
         auto* item = new QListWidgetItem(m_excluded);
         item->setFlags(Qt::ItemIsEnabled);
+        item->setData(Qt::AccessibleTextRole, QFileInfo(photo.path).fileName());
         item->setSizeHint(QSize(0, 40));
         m_excluded->setItemWidget(item, excludedRow(photo));
     }
@@ -398,7 +399,8 @@ QWidget* ClipSetupSheet::clipRow(const ClipUnit& unit)
     layout->setContentsMargins(4, 2, 6, 2);
     layout->setSpacing(8);
     auto* check = glyphButton(QStringLiteral("checkmark.seal"), palette().color(QPalette::Highlight), row);
-    check->setAccessibleName(QStringLiteral("Remove from this cut"));
+    // Each row's button names its shot: a reader hears a column of them, not one name six times.
+    check->setAccessibleName(QStringLiteral("Remove %1 from this cut").arg(unit.label));
     connect(check, &QToolButton::clicked, this, [this, unit] { removeFromCut(unit); });
     layout->addWidget(check);
     const auto partner = ClipSetupLanes::partnerPath(unit);
@@ -450,7 +452,7 @@ QWidget* ClipSetupSheet::excludedRow(const ProjectPhoto& photo)
     auto* plus = new QToolButton(row);
     plus->setAutoRaise(true);
     plus->setText(QStringLiteral("+"));
-    plus->setAccessibleName(QStringLiteral("Add back to this cut"));
+    plus->setAccessibleName(QStringLiteral("Add %1 back to this cut").arg(QFileInfo(photo.path).fileName()));
     connect(plus, &QToolButton::clicked, this, [this, id = photo.id] { includeAgain(id); });
     layout->addWidget(plus);
     auto* thumb = new ClipThumb(photo.path, project ? project->folderRef : std::nullopt, QSize(52, 32), 4, row);

@@ -1,5 +1,6 @@
 #include "Features/Inspector/ListingFacts.h"
 
+#include "Features/Shared/MoneyText.h"
 #include "Models/Listing/Project.h"
 
 #include <cmath>
@@ -99,7 +100,7 @@ QString priceText(std::optional<double> amount, const QLocale& locale)
 {
     if (!amount)
         return {};
-    return locale.toCurrencyString(std::round(*amount), QStringLiteral("$"), 0);
+    return MoneyText::usd(std::round(*amount), locale, 0);
 }
 
 std::optional<std::optional<double>> readPrice(const QString& typed, const QLocale& locale)

@@ -14,6 +14,8 @@ EditorToast::EditorToast(QWidget* editor)
     , m_timer(new QTimer(this))
 {
     m_timer->setSingleShot(true);
+    // A coarse timer may end a 3.5-second showing anywhere within 5 % of it.
+    m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, [this] {
         clear();
         emit expired();

@@ -1,13 +1,16 @@
 #include "Features/ProjectLibrary/OpenPanel.h"
 
+#include "Platform/StandardFolders.h"
+
 #include <QAbstractItemView>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 
 QStringList run(QWidget* parent, const QString& message, QFileDialog::FileMode mode)
 {
-    QFileDialog panel(parent, message);
+    QFileDialog panel(parent, message, OpenPanel::startingFolder());
     panel.setFileMode(mode);
     panel.setLabelText(QFileDialog::Accept, QStringLiteral("Add"));
     if (mode == QFileDialog::Directory) {
@@ -26,6 +29,12 @@ QStringList run(QWidget* parent, const QString& message, QFileDialog::FileMode m
 }  // namespace
 
 namespace OpenPanel {
+
+QString startingFolder()
+{
+    const QString pictures = StandardFolders::pictures();
+    return QFileInfo(pictures).isDir() ? pictures : StandardFolders::home();
+}
 
 QStringList folders(QWidget* parent, const QString& message)
 {

@@ -9,6 +9,10 @@ class QWidget;
 // Empty when the panel is cancelled.
 namespace OpenPanel {
 
+// Where the panel opens: where the user keeps photos (the pictures folder) while it exists,
+// else the home folder; never the folder the program happened to be started in.
+QString startingFolder();
+
 QStringList folders(QWidget* parent, const QString& message);
 QStringList files(QWidget* parent, const QString& message);
 

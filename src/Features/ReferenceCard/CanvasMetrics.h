@@ -10,7 +10,8 @@ namespace CanvasMetrics {
 constexpr int glyphSplit(int rows) { return (rows + 1) / 2; }
 constexpr qreal glyphPanelCost(int rows) { return 56 + 44 * qreal(rows); }
 
-inline constexpr qreal keyboardCost = 451;
+// The keyboard table's eighteen rows: the card's seventeen and the keys that leave the grid.
+inline constexpr qreal keyboardCost = 476;
 inline constexpr qreal interfaceCost = 424;
 inline constexpr qreal codesCost = 320;
 // The columns' widths at scale 1, left to right, and their sum.

@@ -1,5 +1,7 @@
 #include "Features/ReferenceCard/ReferencePanelView.h"
 
+#include "Features/Shell/AppCommands.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -11,6 +13,14 @@ ReferencePanelView::ReferencePanelView(Quadrant quadrant, InkSource ink, QWidget
     , m_ink(std::move(ink))
 {
     setAttribute(Qt::WA_Hover);
+    // The table is drawn: a reader hears it from the description.
+    if (quadrant == Quadrant::keyboard) {
+        QStringList rows;
+        for (const AppCommands::Shortcut& row : AppCommands::keyboardTable())
+            rows.append(row.keys + QStringLiteral(": ") + row.label);
+        setAccessibleName(QStringLiteral("Keyboard"));
+        setAccessibleDescription(rows.join(QStringLiteral(". ")));
+    }
 }
 
 void ReferencePanelView::setScale(qreal scale)

@@ -75,7 +75,7 @@ qreal drawKeyboard(QPainter* painter, QPointF o, qreal width, qreal s, const Ink
     qreal y = o.y() + drawHeader(painter, o, s, Quadrant::keyboard, ink);
     const QFont keys = panelFont(13 * s, QFont::DemiBold, true);
     const QFont label = panelFont(13.5 * s, QFont::Normal);
-    const QList<AppCommands::Shortcut> rows = AppCommands::shortcuts();
+    const QList<AppCommands::Shortcut> rows = AppCommands::keyboardTable();
     // The platform writes keys out in words, wider than symbols: the column takes the widest.
     qreal keyBox = 54 * s;
     for (const AppCommands::Shortcut& row : rows)

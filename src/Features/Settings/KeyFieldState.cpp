@@ -29,7 +29,7 @@ void KeyFieldState::saveEnded(bool removed, const std::optional<QString>& failur
         return;
     }
     saved = !removed;
-    status = removed ? QStringLiteral("Key removed.") : QStringLiteral("Saved to the keyring.");
+    status = removed ? QStringLiteral("Key removed.") : QStringLiteral("Saved to keyring.");
     statusIsError = false;
 }
 

@@ -7,9 +7,12 @@
 #include "Features/Settings/PresetsTab.h"
 #include "Features/Settings/SettingsGlyph.h"
 #include "Features/Settings/YouTab.h"
+#include "Features/Shared/AccessibleTabBar.h"
 
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -72,7 +75,12 @@ QWidget* SettingsWindow::makeTab(Tab tab, const SettingsContext& context)
 {
     switch (tab) {
     case Tab::apiKeys: return new ApiKeysTab(context);
-    case Tab::general: return new ScrollingPage(new GeneralTab(context));
+    case Tab::general: {
+        auto* page = new ScrollingPage(new GeneralTab(context));
+        // Its scroll bar is named after what it scrolls.
+        page->setAccessibleName(label(tab));
+        return page;
+    }
     case Tab::you: return new YouTab(context);
     case Tab::ai: return new AiExplainerTab(context);
     case Tab::aiControls: return new AiControlsTab(context);
@@ -99,6 +107,8 @@ SettingsWindow::SettingsWindow(SettingsContext context, QWidget* parent)
     m_bar->setIconSize(QSize(14, 14));
     m_bar->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 6px; }"));
     m_bar->setFixedWidth(tabWidth);
+    m_bar->setAccessibleName(QStringLiteral("Settings tabs"));
+    AccessibleTabBar::describe(m_bar);
     m_pages->setFixedWidth(tabWidth);
     const QColor ink = palette().color(QPalette::WindowText);
     for (Tab tab : kTabs) {
@@ -109,6 +119,19 @@ SettingsWindow::SettingsWindow(SettingsContext context, QWidget* parent)
     layout->addWidget(m_pages);
     connect(m_bar, &QTabBar::currentChanged, this, &SettingsWindow::fitTo);
     fitTo(m_bar->currentIndex());
+    // Each tab writes its settings as they change: closing has nothing of its own to save.
+    auto* closing = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this, this, &QWidget::close);
+    closing->setContext(Qt::WindowShortcut);
+}
+
+void SettingsWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape that no control of the window took for itself (an open list, a field that undoes).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QWidget* SettingsWindow::page(Tab tab) const

@@ -8,8 +8,9 @@ class QStackedWidget;
 class QTabBar;
 
 // The settings window: six tabs, one per area of configuration, each of which writes its own
-// settings the moment a control changes, so the window keeps nothing and saves nothing. One
-// window serves "Settings…", the ledger's "Keys…" and every "Connect". Main thread.
+// settings the moment a control changes, so the window keeps nothing and saves nothing; Escape
+// and Ctrl+W close it. One window serves "Settings…", the ledger's "Keys…" and every "Connect".
+// Main thread.
 class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +28,9 @@ public:
     static QString label(Tab tab);
     // The content of one tab, built with its initial values from the context.
     static QWidget* makeTab(Tab tab, const SettingsContext& context);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The window's height follows the tab that shows.

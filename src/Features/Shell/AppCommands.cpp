@@ -78,4 +78,23 @@ QList<Shortcut> shortcuts()
     return out;
 }
 
+Shortcut gridExit()
+{
+    const auto native = [](QKeyCombination keys) { return QKeySequence(keys).toString(QKeySequence::NativeText); };
+    return {native(Qt::CTRL | Qt::Key_Tab) + QStringLiteral(" · ") + native(Qt::Key_F6),
+            QStringLiteral("Leave the grid (with Shift: back)")};
+}
+
+QList<Shortcut> keyboardTable()
+{
+    QList<Shortcut> rows = shortcuts();
+    // After the last of the grid's own keys.
+    qsizetype after = -1;
+    for (const KeyBinding& binding : keyTable())
+        if (binding.menu == Menu::none && binding.cardRow > 0)
+            after = std::max<qsizetype>(after, binding.cardRow);
+    rows.insert(after < 0 ? rows.size() : after, gridExit());
+    return rows;
+}
+
 }  // namespace AppCommands

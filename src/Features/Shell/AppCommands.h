@@ -57,5 +57,9 @@ struct Shortcut {
 };
 // 17 rows, in the card's order.
 QList<Shortcut> shortcuts();
+// The keys that leave the media grid, which keeps Tab for walking its tiles.
+Shortcut gridExit();
+// The keyboard table the start page draws: the card's rows with gridExit() after the grid's own keys.
+QList<Shortcut> keyboardTable();
 
 }  // namespace AppCommands

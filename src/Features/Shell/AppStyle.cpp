@@ -1,10 +1,10 @@
 #include "Features/Shell/AppStyle.h"
 
+#include "Features/Shell/AppLookStyle.h"
 #include "Features/Shell/Holidays.h"
 
 #include <QApplication>
 #include <QPalette>
-#include <QStyleFactory>
 
 namespace AppStyle {
 
@@ -21,7 +21,7 @@ std::optional<QString> holidayGreeting()
 
 void apply()
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new AppLookStyle);
     QPalette p;
     const QColor window(0x1e, 0x1f, 0x22);
     const QColor base(0x16, 0x17, 0x19);

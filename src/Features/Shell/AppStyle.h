@@ -18,7 +18,8 @@ QColor accent();
 // The current holiday's greeting, when it has one.
 std::optional<QString> holidayGreeting();
 
-// Dark whatever the desktop's theme, with the accent as highlight.
+// Dark whatever the desktop's theme, with the accent as highlight and as the fill of checked
+// buttons.
 void apply();
 
 }  // namespace AppStyle

@@ -85,12 +85,18 @@ QMenu* UndoManager::installEditMenu(QMenuBar& bar, QWidget& window)
     for (QAction* action : {m_undoAction.data(), m_redoAction.data()})
         action->setShortcutContext(Qt::WindowShortcut);
     connect(m_undoAction, &QAction::triggered, this, [this] {
-        if (!textFieldTook(true))
-            undo();
+        if (textFieldTook(true) || !canUndo())
+            return;
+        if (m_beforeStep)
+            m_beforeStep();
+        undo();
     });
     connect(m_redoAction, &QAction::triggered, this, [this] {
-        if (!textFieldTook(false))
-            redo();
+        if (textFieldTook(false) || !canRedo())
+            return;
+        if (m_beforeStep)
+            m_beforeStep();
+        redo();
     });
     // A menu opened with a text field focused offers the field's own history.
     connect(menu, &QMenu::aboutToShow, this, [this] {

@@ -46,6 +46,9 @@ public:
     QMenu* installEditMenu(QMenuBar& bar, QWidget& window);
     QAction* undoAction() const { return m_undoAction; }
     QAction* redoAction() const { return m_redoAction; }
+    // Runs before a step chosen from the menu or its keys is put back, so the window can first
+    // bring back the view whose change it is: a hidden change is one the user cannot see undone.
+    void setBeforeStep(std::function<void()> reveal) { m_beforeStep = std::move(reveal); }
 
 signals:
     void changed();
@@ -70,4 +73,5 @@ private:
     QPointer<QWidget> m_window;
     QPointer<QAction> m_undoAction;
     QPointer<QAction> m_redoAction;
+    std::function<void()> m_beforeStep;
 };

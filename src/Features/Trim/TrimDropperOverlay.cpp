@@ -21,7 +21,7 @@ TrimDropperOverlay::TrimDropperOverlay(TrimSheetModel& model, QWidget* parent) :
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setFocusPolicy(Qt::NoFocus);
+    cancel->setFocusPolicy(Qt::TabFocus);
     connect(cancel, &QPushButton::clicked, this, [this] { m_model.cancelDropper(); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);

@@ -50,7 +50,7 @@ TrimFramingBlock::TrimFramingBlock(TrimSheetModel& model, QWidget* parent)
     for (const auto& [text, mode] : modes) {
         auto* b = new QPushButton(text, this);
         b->setCheckable(true);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus);
         m_modes->addButton(b, int(mode));
         picker->addWidget(b);
     }
@@ -94,7 +94,7 @@ QSlider* TrimFramingBlock::makeSlider(const QString& accessible)
 {
     auto* slider = new QSlider(Qt::Horizontal, m_custom);
     slider->setRange(0, kFramingSteps);
-    slider->setFocusPolicy(Qt::NoFocus);
+    slider->setFocusPolicy(Qt::TabFocus);
     slider->setAccessibleName(accessible);
     DoubleClickReset::install(slider, kFramingSteps / 2);
     return slider;

@@ -27,14 +27,14 @@ TrimInlineTransport::TrimInlineTransport(TrimSheetModel& model, QWidget* parent)
     m_play = new QPushButton(this);
     m_play->setFlat(true);
     m_play->setAutoDefault(false);
-    m_play->setFocusPolicy(Qt::NoFocus);  // Space stays the sheet's key
+    m_play->setFocusPolicy(Qt::TabFocus);  // a click leaves Space the sheet's key
     m_play->setFixedWidth(28);
     m_play->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; font-size: 14px; }"));
     connect(m_play, &QPushButton::clicked, this, [this] { m_model.togglePlayback(); refresh(); });
     layout->addWidget(m_play);
     m_scrub = new QSlider(Qt::Horizontal, this);
     m_scrub->setRange(0, scrubSteps);
-    m_scrub->setFocusPolicy(Qt::NoFocus);
+    m_scrub->setFocusPolicy(Qt::TabFocus);
     m_scrub->setAccessibleName(QStringLiteral("Playback position"));
     connect(m_scrub, &QSlider::valueChanged, this, &TrimInlineTransport::scrubbed);
     connect(m_scrub, &QSlider::sliderReleased, this, [this] { m_model.endDrag(); });

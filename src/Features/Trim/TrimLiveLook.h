@@ -17,7 +17,7 @@ class TrimSheetModel;
 // light and shutter blur taken at one moment. Made on the main thread; once made it never
 // changes, so the player's workers apply it to every frame they decode, on any thread.
 struct TrimLiveLook {
-    // Frames are looked at no larger than this on their long side, so a slider stays live.
+    // Frames are looked at no wider than this as shown, so a slider stays live.
     static constexpr int maxPixels = 1280;
 
     std::optional<WhiteBalance> whiteBalance;
@@ -33,6 +33,10 @@ struct TrimLiveLook {
     bool neutral() const;
     // `at` is the frame's source time.
     QImage apply(const QImage& frame, double at) const;
+    // The size a frame of `shown` size (turned as the sheet shows it) is looked at: a frame wider
+    // than maxPixels comes down to that width, both sides rounded down to even numbers; any
+    // other frame keeps its size. An upright frame is measured by its own, narrower, width.
+    static QSize previewSize(QSize shown);
 
     bool operator==(const TrimLiveLook&) const = default;
 };

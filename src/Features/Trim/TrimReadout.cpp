@@ -16,7 +16,7 @@ TrimReadout::TrimReadout(const QString& label, QColor color, QWidget* parent)
     m_pages->setContentsMargins(0, 0, 0, 0);
     m_button = new QPushButton(this);
     m_button->setFlat(true);
-    m_button->setFocusPolicy(Qt::NoFocus);
+    m_button->setFocusPolicy(Qt::TabFocus);
     m_button->setAccessibleName(label);
     if (color.isValid()) {
         QPalette palette = m_button->palette();

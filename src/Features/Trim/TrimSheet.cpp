@@ -3,6 +3,7 @@
 #include "Features/Shared/ListingSnapshotUndo.h"
 #include "Features/Shell/UndoManager.h"
 #include "Features/Trim/TrimClipServices.h"
+#include "Features/Trim/TrimFocusOrder.h"
 #include "Features/Trim/TrimFramePlayer.h"
 #include "Features/Trim/TrimFramingBlock.h"
 #include "Features/Trim/TrimInlineTransport.h"
@@ -16,6 +17,7 @@
 #include "Platform/Defaults.h"
 #include "Store/ProjectStore.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -68,10 +71,11 @@ TrimSheetModel::Key keyOf(const QKeyEvent& event)
     return key;
 }
 
+// Reached by Tab, not taken by a click: after a click the sheet keeps its keys (Space plays).
 QPushButton* plainButton(const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
@@ -158,6 +162,7 @@ TrimSheet::TrimSheet(TrimSheetModel::Listing listing, const QUuid& photoID, std:
     // The tools beside the picture: a horizontal sheet has them on the left of a stage column,
     // a vertical one under the timeline, to the right of its 9:16 picture.
     auto* tools = new QScrollArea(this);
+    m_toolsArea = tools;
     tools->setWidgetResizable(true);
     tools->setFrameShape(QFrame::NoFrame);
     tools->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -178,7 +183,8 @@ TrimSheet::TrimSheet(TrimSheetModel::Listing listing, const QUuid& photoID, std:
         body->setSpacing(20);
         // The picture exactly as the 9:16 crop renders it; the controls take the rest.
         m_stage->setFixedSize(int(TrimSheetModel::cropColumnWidth), int(TrimSheetModel::cropColumnHeight));
-        body->addWidget(makeCropColumn(), 0, Qt::AlignTop);
+        QWidget* cropColumn = makeCropColumn();
+        body->addWidget(cropColumn, 0, Qt::AlignTop);
         column->setSpacing(8);
         column->addWidget(m_timelineBlock);
         column->addWidget(m_actionRow);
@@ -193,6 +199,7 @@ TrimSheet::TrimSheet(TrimSheetModel::Listing listing, const QUuid& photoID, std:
         controls->setMinimumWidth(500);
         controls->setLayout(column);
         body->addWidget(controls, 1);
+        m_focusBlocks = {cropColumn, m_timelineBlock, m_actionRow, tools, m_framing};
     } else {
         body->setSpacing(14);
         tools->setFixedWidth(252);
@@ -202,9 +209,16 @@ TrimSheet::TrimSheet(TrimSheetModel::Listing listing, const QUuid& photoID, std:
         column->addWidget(m_actionRow);
         column->addWidget(m_timelineBlock);
         body->addLayout(column, 1);
+        m_focusBlocks = {tools, m_stage, m_actionRow, m_timelineBlock};
     }
     layout->addLayout(body, 1);
-    layout->addWidget(makeBottomBar());
+    QWidget* bottomBar = makeBottomBar();
+    layout->addWidget(bottomBar);
+    m_focusBlocks.append(bottomBar);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now != this && isAncestorOf(now))
+            now->installEventFilter(this);
+    });
 
     m_dropper = new TrimDropperOverlay(*m_model, this);
     // A vertical sheet stands its 9:16 picture at full height above the crop buttons.
@@ -478,10 +492,40 @@ void TrimSheet::showTips()
     if (!m_tips) {
         m_tips = new TrimSheetTipsView(this);
         m_tips->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_tips, &QDialog::finished, this, [this] { setFocus(); });
+        connect(m_tips, &QDialog::finished, this, [this] {
+            window()->activateWindow();
+            setFocus();
+        });
     }
-    m_tips->open();
+    m_tips->show();
+    placeTips();
     m_tips->raise();
+    m_tips->activateWindow();
+}
+
+void TrimSheet::placeTips()
+{
+    if (!m_tips || !m_toolsArea || !window()->screen())
+        return;
+    m_tips->adjustSize();
+    const QSize size = m_tips->frameGeometry().size();
+    const QRect tools(m_toolsArea->mapToGlobal(QPoint(0, 0)), m_toolsArea->size());
+    const QRect frame = window()->frameGeometry();
+    const int top = m_stage->mapToGlobal(QPoint(0, 0)).y();
+    // Beside the tools within the window first, then beside the window itself.
+    const QPoint candidates[] = {{tools.right() + 16, top},
+                                 {tools.left() - 16 - size.width(), top},
+                                 {frame.right() + 8, frame.top()},
+                                 {frame.left() - 8 - size.width(), frame.top()}};
+    const QRect screen = window()->screen()->availableGeometry();
+    for (QPoint at : candidates) {
+        at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - size.height())));
+        const QRect placed(at, size);
+        if (placed.left() >= screen.left() && placed.right() <= screen.right() && !placed.intersects(tools)) {
+            m_tips->move(at);
+            return;
+        }
+    }
 }
 
 void TrimSheet::finish()
@@ -494,28 +538,68 @@ void TrimSheet::finish()
 
 void TrimSheet::keyPressEvent(QKeyEvent* event)
 {
-    if (event->isAutoRepeat()) {
+    if (handleSheetKey(*event))
         event->accept();
-        return;
+    else
+        QWidget::keyPressEvent(event);
+}
+
+bool TrimSheet::handleSheetKey(QKeyEvent& event)
+{
+    if (event.isAutoRepeat())
+        return true;
+    // The tips are no sheet of their own: the trim window's Escape puts them away first.
+    if (event.key() == Qt::Key_Escape && m_tips && m_tips->isVisible()) {
+        m_tips->reject();
+        return true;
     }
-    if (m_model->handleKey(keyOf(*event))) {
-        event->accept();
-        return;
-    }
+    if (m_model->handleKey(keyOf(event)))
+        return true;
     const bool loaded = m_model->duration > 0;
-    if (event->key() == Qt::Key_Escape) {
+    if (event.key() == Qt::Key_Escape) {
         m_model->cancel();
-    } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && loaded) {
+    } else if ((event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) && loaded) {
         QPushButton* main = m_save->isVisible() ? m_save : m_saveNext;
         main->click();
-    } else if (event->key() == Qt::Key_Left && (event->modifiers() & Qt::ControlModifier) && m_previous->isVisible()
+    } else if (event.key() == Qt::Key_Left && (event.modifiers() & Qt::ControlModifier) && m_previous->isVisible()
                && m_previous->isEnabled()) {
         m_previous->click();
     } else {
-        QWidget::keyPressEvent(event);
-        return;
+        return false;
     }
-    event->accept();
+    return true;
+}
+
+bool TrimSheet::focusNextPrevChild(bool next)
+{
+    const QList<QWidget*> chain = TrimFocusOrder::chain(m_focusBlocks);
+    if (chain.isEmpty())
+        return QWidget::focusNextPrevChild(next);
+    const qsizetype at = chain.indexOf(QApplication::focusWidget());
+    const qsizetype step = next ? 1 : -1;
+    const qsizetype to = at < 0 ? (next ? 0 : chain.size() - 1) : (at + step + chain.size()) % chain.size();
+    QWidget* control = chain[to];
+    control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (m_toolsArea->isAncestorOf(control))
+        m_toolsArea->ensureWidgetVisible(control);
+    return true;
+}
+
+bool TrimSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* control = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && control && control->hasFocus() && isAncestorOf(control)) {
+        auto& key = static_cast<QKeyEvent&>(*event);
+        // Return presses the button that has the focus, as Space does, rather than saving.
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        if (button && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && !key.isAutoRepeat()) {
+            button->click();
+            return true;
+        }
+        if (TrimFocusOrder::sheetKeyFirst(*control, key.key()) && handleSheetKey(key))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TrimSheet::resizeEvent(QResizeEvent* event)

@@ -100,6 +100,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Tab walks every control of the sheet in reading order.
+    bool focusNextPrevChild(bool next) override;
+    // The sheet's keys keep working while one of its controls has the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeActionRow();
@@ -108,6 +112,10 @@ private:
     // The vertical sheet's picture column: the crop, Play/Pause and "Frame on subject".
     QWidget* makeCropColumn();
     void refresh();
+    // Handles a press of one of the sheet's own keys; false when the key is not one of them.
+    bool handleSheetKey(QKeyEvent& event);
+    // The tips stand beside the tools, never over them.
+    void placeTips();
     void followLook();
     void layoutTimeline();
     void confirmDelete();
@@ -155,6 +163,9 @@ private:
     QPushButton* m_cropPlay = nullptr;
     QPushButton* m_frameSubject = nullptr;
     QFrame* m_framingDivider = nullptr;
+    QScrollArea* m_toolsArea = nullptr;
+    // The sheet's blocks in the order it reads, for Tab.
+    QList<QPointer<QWidget>> m_focusBlocks;
     TrimFramingBlock* m_framing = nullptr;
     TrimInlineTransport* m_inlineTransport = nullptr;
 };

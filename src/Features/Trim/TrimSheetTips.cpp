@@ -65,7 +65,8 @@ TrimSheetTipsView::TrimSheetTipsView(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Trim Sheet Tools"));
     setObjectName(QStringLiteral("trimSheetTips"));
-    setWindowModality(Qt::WindowModal);
+    // Beside the trim window, not over it: the tools stay in reach while the tips are read.
+    setWindowModality(Qt::NonModal);
     setFixedWidth(500);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);

@@ -26,7 +26,8 @@ QList<Tip> tips();
 
 }  // namespace TrimSheetTips
 
-// The tips as a sheet over the trim sheet; "Got It" (or Return) closes it.
+// The tips in a window of their own beside the trim sheet, which stays usable meanwhile; "Got It"
+// (or Return, or Escape in either window) closes it.
 class TrimSheetTipsView : public QDialog {
     Q_OBJECT
 public:

@@ -26,10 +26,11 @@ namespace {
 
 namespace Summary = TrimToolSummary;
 
+// Reached by Tab, not taken by a click, so that the sheet keeps its keys after a click.
 QPushButton* toolButton(const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
@@ -37,7 +38,7 @@ QPushButton* toolButton(const QString& text, QWidget* parent)
 QComboBox* toolMenu(QWidget* parent)
 {
     auto* menu = new QComboBox(parent);
-    menu->setFocusPolicy(Qt::NoFocus);
+    menu->setFocusPolicy(Qt::TabFocus);
     menu->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     menu->setMinimumContentsLength(4);
     return menu;
@@ -156,7 +157,7 @@ void TrimToolColumn::addSliderRow(QWidget* content, QBoxLayout* into, const QStr
     label->setFixedWidth(70);
     auto* slider = new QSlider(Qt::Horizontal, content);
     slider->setAccessibleName(accessible);
-    slider->setFocusPolicy(Qt::NoFocus);
+    slider->setFocusPolicy(Qt::TabFocus);
     const int steps = static_cast<int>(std::lround((hi - lo) / step));
     slider->setRange(0, steps);
     auto* value = new QLabel(content);
@@ -336,7 +337,7 @@ QWidget* TrimToolColumn::makeTime()
     auto* reverse = new QCheckBox(QStringLiteral("Reverse"), plain);
     auto* freeze = new QCheckBox(QStringLiteral("Freeze last frame"), plain);
     for (QCheckBox* box : {reverse, freeze}) {
-        box->setFocusPolicy(Qt::NoFocus);
+        box->setFocusPolicy(Qt::TabFocus);
         plainLayout->addWidget(box);
     }
     connect(reverse, &QCheckBox::toggled, plain, [this](bool on) { m_model.reversed = on; m_model.toolEdited(); });

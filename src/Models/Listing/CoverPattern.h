@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 // The cover layouts. Cover settings keep the raw text, and the cover renderer decides what an
 // unknown text means.
 enum class CoverPattern { classic, priceBanner, detailPunch, minimal, clean };
@@ -19,8 +21,11 @@ struct EnumTraits<CoverPattern> {
     };
 };
 
-// The layout for covers whose settings name none: a price banner when the listing has a price.
+// The layout for covers whose settings name none: a price banner when the listing has a price,
+// that is when anything but spaces and tabs is left of it (a line break counts). The one rule of
+// everything that draws or names the automatic layout.
 inline CoverPattern autoCoverPattern(const QString& price)
 {
-    return price.trimmed().isEmpty() ? CoverPattern::detailPunch : CoverPattern::priceBanner;
+    const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
+    return std::ranges::all_of(price, blank) ? CoverPattern::detailPunch : CoverPattern::priceBanner;
 }

@@ -1,6 +1,4 @@
 #include "Models/Listing/ProjectPhoto.h"
-
-#include "Models/Listing/CropCentre.h"
 #include "Models/Listing/ShotRules.h"
 
 #include "Models/Common/RecordHash.h"
@@ -274,8 +272,10 @@ std::optional<CameraMove> ProjectPhoto::resolvedMove(RenderFormat format) const
         return verticalMove;
     if (!clip.verticalCropEndX)
         return std::nullopt;
-    return CameraMove{CameraKeyframe{CropCentre::moveCentre(clip.verticalCropCenterX.value_or(0.5)), 0.5, 1.0},
-                      CameraKeyframe{CropCentre::moveCentre(*clip.verticalCropEndX), 0.5, 1.0}, MoveEasing::smooth};
+    // The pan's centres go into the move as they stand: stored listings keep the framing they
+    // were made with.
+    return CameraMove{CameraKeyframe{clip.verticalCropCenterX.value_or(0.5), 0.5, 1.0},
+                      CameraKeyframe{*clip.verticalCropEndX, 0.5, 1.0}, MoveEasing::smooth};
 }
 
 bool ProjectPhoto::isTimeRemapped() const { return ShotRules::isTimeRemapped(clip); }

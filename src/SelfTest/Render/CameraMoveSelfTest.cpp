@@ -1,7 +1,6 @@
 #include "SelfTest/Render/CameraMoveSelfTest.h"
 
 #include "Models/Listing/CameraMovePreset.h"
-#include "Models/Listing/CropCentre.h"
 #include "Models/Listing/Project.h"
 #include "Platform/MediaProbe.h"
 #include "SelfTest/EndToEndRender.h"
@@ -105,12 +104,8 @@ int runMotion()
     x.clip.verticalCropCenterX = 0.3;
     x.clip.verticalCropEndX = 0.7;
     const std::optional<CameraMove> legacyPan = x.resolvedMove(RenderFormat::vertical9x16);
-    // A crop centre is the window's centre over the picture; the move places its window by the
-    // room beside it, so the pan's ends come through the crop mapping.
-    const double from = CropCentre::moveCentre(0.3);
-    const double to = CropCentre::moveCentre(0.7);
-    if (!check(legacyPan && within(legacyPan->start.cx, from, 1e-9) && within(legacyPan->end.cx, to, 1e-9),
-               QStringLiteral("legacy x-pan 0.3\u21920.7 \u2192 CameraMove(%1\u2192%2)").arg(from, 0, 'f', 2).arg(to, 0, 'f', 2)))
+    if (!check(legacyPan && legacyPan->start.cx == 0.3 && legacyPan->end.cx == 0.7,
+               QStringLiteral("legacy x-pan \u2192 CameraMove(0.3\u21920.7)")))
         return 1;
     ProjectPhoto y = ProjectPhoto::make(QStringLiteral("/y.jpg"));
     if (!check(!y.resolvedMove(RenderFormat::vertical9x16), QStringLiteral("no pan/move \u2192 nil (classic crop+drift)")))

@@ -1,5 +1,6 @@
 #include "SelfTest/Render/DepthModelSelfTest.h"
 
+#include "Platform/ImageFile.h"
 #include "SelfTest/EndToEndRender.h"
 #include "SelfTest/SelfTestFrame.h"
 #include "Services/Composition/Depth/DepthError.h"
@@ -7,7 +8,6 @@
 #include "Services/Composition/Depth/ParallaxFrameSource.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <algorithm>
 #include <cstring>
@@ -43,7 +43,8 @@ QImage blank()
 int runDepthModel()
 {
     if (!check(ModelDepthEstimator::configuredModelPath().has_value(),
-               QStringLiteral("depth model is bundled (Bundle.main found .mlmodelc)")))
+               QStringLiteral("depth model is configured (the %1 setting names a model file)")
+                   .arg(ModelDepthEstimator::modelPathKey)))
         return 1;
     ModelDepthEstimator estimator;
     // On this thread, for the reason runParallaxWire gives.
@@ -78,7 +79,7 @@ int runParallaxWire(const QStringList& arguments)
         return 1;
 
     shot.parallax = true;
-    const QImage image = QImageReader(path).read();
+    const QImage image = ImageFile::load(path, ImageFile::kMaxSide).value_or(QImage());
     if (image.isNull())
         return fail(QStringLiteral("bad image"));
     // The model runs on this thread: a worker that ends after the application object leaves

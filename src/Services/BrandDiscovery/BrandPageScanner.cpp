@@ -286,7 +286,7 @@ public:
             m_result.title = BrandPageScanner::decodeEntities(raw).simplified();
     }
 
-    BrandScrapeResult finish()
+    BrandScrapeResult finish(std::stop_token stop)
     {
         // Icons and share pictures come after the page's own logo images, in page order.
         for (const QString& icon : std::as_const(m_icons))
@@ -298,7 +298,8 @@ public:
             m_result.colors.append({hex, m_colourCounts.value(hex)});
         std::stable_sort(m_result.colors.begin(), m_result.colors.end(),
                          [](const ColorHit& a, const ColorHit& b) { return a.count > b.count; });
-        scanPlainText(BrandPageScanner::decodeEntities(m_visible));
+        if (!stop.stop_requested())
+            scanPlainText(BrandPageScanner::decodeEntities(m_visible), stop);
         return m_result;
     }
 
@@ -309,10 +310,10 @@ private:
     }
     static bool isEmailDomain(QChar c) { return c.isLetterOrNumber() || c == u'.' || c == u'-'; }
 
-    void scanPlainText(const QString& text)
+    void scanPlainText(const QString& text, std::stop_token stop)
     {
         const qsizetype n = text.size();
-        for (qsizetype at = text.indexOf(u'@'); at >= 0; at = text.indexOf(u'@', at + 1)) {
+        for (qsizetype at = text.indexOf(u'@'); at >= 0 && !stop.stop_requested(); at = text.indexOf(u'@', at + 1)) {
             qsizetype left = at;
             while (left > 0 && isEmailLocal(text[left - 1]))
                 --left;
@@ -332,6 +333,8 @@ private:
             addEmail(text.mid(left, at - left) + u'@' + domain);
         }
         for (qsizetype i = 0; i < n; ++i) {
+            if (i % 4096 == 0 && stop.stop_requested())
+                return;
             if (!text[i].isDigit() && text[i] != u'(')
                 continue;
             if (i > 0 && (text[i - 1].isDigit() || text[i - 1].isLetter()))
@@ -418,8 +421,10 @@ QString decodeEntities(const QString& text)
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (text[i] == u'&') {
-            const qsizetype semi = text.indexOf(u';', i + 1);
-            if (semi > i + 1 && semi - i <= 10) {
+            // No reference is longer than ten characters: the ';' is looked for that far only,
+            // or a run of '&' without one would search the rest of the text for each.
+            const qsizetype semi = QStringView(text).sliced(0, std::min(n, i + 11)).indexOf(u';', i + 1);
+            if (semi > i + 1) {
                 const QString decoded = entityText(text.mid(i + 1, semi - i - 1));
                 if (!decoded.isEmpty()) {
                     out.append(decoded);
@@ -433,12 +438,12 @@ QString decodeEntities(const QString& text)
     return out;
 }
 
-BrandScrapeResult scan(const QString& html, const QUrl& baseURL)
+BrandScrapeResult scan(const QString& html, const QUrl& baseURL, std::stop_token stop)
 {
     PageHarvest harvest(baseURL);
     const qsizetype n = html.size();
     qsizetype i = 0;
-    while (i < n) {
+    while (i < n && !stop.stop_requested()) {
         const qsizetype lt = html.indexOf(u'<', i);
         const qsizetype textEnd = lt < 0 ? n : lt;
         if (textEnd > i)
@@ -473,7 +478,7 @@ BrandScrapeResult scan(const QString& html, const QUrl& baseURL)
             i = rawTextEnd(html, i, tag.name, content);
         }
     }
-    return harvest.finish();
+    return harvest.finish(stop);
 }
 
 }  // namespace BrandPageScanner

@@ -5,12 +5,15 @@
 #include <QString>
 #include <QUrl>
 
+#include <stop_token>
+
 // The scrape itself: one forward pass over a page's text that reads its tags and attributes
 // and collects the brand candidates. Every search is a plain scan that moves forward, so the
 // time stays linear in the text whatever the page holds. Pure; any thread.
 namespace BrandPageScanner {
 
-BrandScrapeResult scan(const QString& html, const QUrl& baseURL);
+// A stop ends the pass early with what it has collected so far.
+BrandScrapeResult scan(const QString& html, const QUrl& baseURL, std::stop_token stop = {});
 
 // Named (the common ones) and numeric character references turned into their characters.
 QString decodeEntities(const QString& text);

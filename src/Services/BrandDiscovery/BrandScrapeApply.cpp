@@ -94,9 +94,13 @@ std::expected<FileRef, QString> importLogo(const QUrl& url, const QString& folde
         return std::unexpected(FetchError::http(response->status).description());
     // A vector logo draws sharp at any size, so a small one is enlarged; a bitmap never is.
     const bool vector = response->body.left(4096).toLower().contains("<svg");
-    const auto png = LogoRasterizer::pngData(response->body, logoPixels, vector);
-    if (!png)
+    const auto png = LogoRasterizer::rasterized(response->body, logoPixels, vector);
+    if (!png) {
+        if (png.error().code == ImageError::Code::notSelfContained)
+            return std::unexpected(
+                QStringLiteral("The logo refers to something outside itself and was not used: %1.").arg(png.error().detail));
         return std::unexpected(QStringLiteral("The logo could not be read as an image."));
+    }
     if (stop.stop_requested())
         return std::unexpected(FetchError::of(FetchError::Kind::cancelled).description());
 

@@ -56,9 +56,9 @@ std::optional<QUrl> BrandSiteExtractor::normalizedURL(const QString& text)
     return url;
 }
 
-BrandScrapeResult BrandSiteExtractor::extract(const QString& html, const QUrl& baseURL)
+BrandScrapeResult BrandSiteExtractor::extract(const QString& html, const QUrl& baseURL, std::stop_token stop)
 {
-    return BrandPageScanner::scan(html.left(maxScrapeChars), baseURL);
+    return BrandPageScanner::scan(html.left(maxScrapeChars), baseURL, stop);
 }
 
 std::optional<QString> BrandSiteExtractor::decodedPage(const QByteArray& body)
@@ -127,7 +127,11 @@ BrandSiteExtractor::FetchResult BrandSiteExtractor::fetch(const QString& typedSi
     const auto text = decodedPage(response->body);
     if (!text)
         return std::unexpected(FetchError::of(FetchError::Kind::notReadable));
-    return extract(*text, *url);
+    BrandScrapeResult scraped = extract(*text, *url, stop);
+    // A scrape cut short is no page's result.
+    if (stop.stop_requested())
+        return std::unexpected(FetchError::of(FetchError::Kind::cancelled));
+    return scraped;
 }
 
 TaskHandle BrandSiteExtractor::fetchInBackground(const QString& typedSite, QObject* receiver,

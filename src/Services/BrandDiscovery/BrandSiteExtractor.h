@@ -56,8 +56,9 @@ public:
     // starts with "http://" or "https://" in any case; none for empty text or no host.
     static std::optional<QUrl> normalizedURL(const QString& text);
 
-    // The page's candidates, addresses resolved against baseURL; only http(s) ones are kept.
-    static BrandScrapeResult extract(const QString& html, const QUrl& baseURL);
+    // The page's candidates, addresses resolved against baseURL; only http(s) ones are kept. A
+    // stop ends the scrape early with what it has so far.
+    static BrandScrapeResult extract(const QString& html, const QUrl& baseURL, std::stop_token stop = {});
 
     // Fetches the typed site (trimmed by the caller) and scrapes it. Blocking.
     static FetchResult fetch(const QString& typedSite, const Defaults& defaults, std::stop_token stop = {});

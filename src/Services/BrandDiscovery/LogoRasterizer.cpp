@@ -1,51 +1,26 @@
 #include "Services/BrandDiscovery/LogoRasterizer.h"
 
+#include "Platform/SvgImage.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-bool looksLikeSvg(const QByteArray& bytes)
+// Only what the image readers know as a raster format is decoded as one: Qt's readers would
+// draw an SVG they recognise unchecked, and one they do not recognise may still be an SVG.
+bool isRaster(const QByteArray& bytes)
 {
-    const QByteArray head = bytes.left(4096).trimmed().toLower();
-    return head.contains("<svg") && (head.startsWith('<'));
-}
-
-// An SVG may only refer to its own parts ("#id") or to inline data; anything else would make
-// the renderer read a file on this machine.
-bool svgIsSelfContained(const QByteArray& svg)
-{
-    const QByteArray lower = svg.toLower();
-    if (lower.contains("<!entity"))
-        return false;
-    for (qsizetype at = lower.indexOf("href"); at >= 0; at = lower.indexOf("href", at + 4)) {
-        qsizetype i = at + 4;
-        while (i < lower.size() && (lower[i] == ' ' || lower[i] == '\t' || lower[i] == '\n' || lower[i] == '\r'))
-            ++i;
-        if (i >= lower.size() || lower[i] != '=')
-            continue;
-        ++i;
-        while (i < lower.size() && (lower[i] == ' ' || lower[i] == '"' || lower[i] == '\''))
-            ++i;
-        const QByteArray value = lower.mid(i, 16);
-        if (!value.startsWith('#') && !value.startsWith("data:image/"))
-            return false;
-    }
-    // url(...) in styles likewise.
-    for (qsizetype at = lower.indexOf("url("); at >= 0; at = lower.indexOf("url(", at + 4)) {
-        qsizetype i = at + 4;
-        while (i < lower.size() && (lower[i] == ' ' || lower[i] == '"' || lower[i] == '\''))
-            ++i;
-        if (i >= lower.size() || lower[i] != '#')
-            return false;
-    }
-    return true;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader(&buffer).format();
+    return !format.isEmpty() && !format.startsWith("svg");
 }
 
 std::optional<QSize> targetSize(QSizeF natural, double maxPixel, bool allowUpscale)
@@ -64,43 +39,42 @@ std::optional<QSize> targetSize(QSizeF natural, double maxPixel, bool allowUpsca
     return QSize(side(natural.width()), side(natural.height()));
 }
 
-std::optional<QByteArray> encodedPng(const QImage& image)
+std::expected<QByteArray, ImageError> encodedPng(const QImage& image)
 {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG"))
-        return std::nullopt;
+        return std::unexpected(ImageError{ImageError::Code::encodeFailed, {}, {}});
     return png;
+}
+
+ImageError logoError(ImageError::Code code, const char* detail = nullptr)
+{
+    return ImageError{code, {}, detail ? QString::fromLatin1(detail) : QString()};
 }
 
 }  // namespace
 
 namespace LogoRasterizer {
 
-std::optional<QByteArray> pngData(const QByteArray& bytes, double maxPixel, bool allowUpscale)
+std::expected<QByteArray, ImageError> rasterized(const QByteArray& bytes, double maxPixel, bool allowUpscale)
 {
-    if (bytes.isEmpty() || bytes.size() > maxInputBytes)
-        return std::nullopt;
+    if (bytes.isEmpty())
+        return std::unexpected(logoError(ImageError::Code::notAnImage));
+    if (bytes.size() > maxInputBytes)
+        return std::unexpected(logoError(ImageError::Code::tooLarge));
 
-    if (looksLikeSvg(bytes)) {
-        if (!svgIsSelfContained(bytes))
-            return std::nullopt;
-        QSvgRenderer renderer(bytes);
-        if (!renderer.isValid())
-            return std::nullopt;
-        QSizeF natural = renderer.defaultSize();
-        if (natural.isEmpty())
-            natural = renderer.viewBoxF().size();
-        const auto size = targetSize(natural, maxPixel, allowUpscale);
+    if (!isRaster(bytes)) {
+        auto svg = SvgImage::read(bytes);
+        if (!svg)
+            return std::unexpected(svg.error());
+        const auto size = targetSize(svg->naturalSize(), maxPixel, allowUpscale);
         if (!size)
-            return std::nullopt;
-        QImage image(*size, QImage::Format_RGBA8888);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(*size)));
-        painter.end();
+            return std::unexpected(logoError(ImageError::Code::invalidRequest, "no drawable size"));
+        const QImage image = svg->draw(*size, QImage::Format_RGBA8888);
+        if (image.isNull())
+            return std::unexpected(logoError(ImageError::Code::tooLarge));
         return encodedPng(image);
     }
 
@@ -111,13 +85,15 @@ std::optional<QByteArray> pngData(const QByteArray& bytes, double maxPixel, bool
     reader.setAutoTransform(true);
     const QSize natural = reader.size();
     if (natural.isValid() && (natural.width() > maxSourceSide || natural.height() > maxSourceSide))
-        return std::nullopt;
+        return std::unexpected(logoError(ImageError::Code::tooLarge));
     QImage source = reader.read();
-    if (source.isNull() || source.width() > maxSourceSide || source.height() > maxSourceSide)
-        return std::nullopt;
+    if (source.isNull())
+        return std::unexpected(logoError(ImageError::Code::decodeFailed));
+    if (source.width() > maxSourceSide || source.height() > maxSourceSide)
+        return std::unexpected(logoError(ImageError::Code::tooLarge));
     const auto size = targetSize(QSizeF(source.size()), maxPixel, allowUpscale);
     if (!size)
-        return std::nullopt;
+        return std::unexpected(logoError(ImageError::Code::invalidRequest, "no drawable size"));
     QImage image(*size, QImage::Format_RGBA8888);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -125,6 +101,14 @@ std::optional<QByteArray> pngData(const QByteArray& bytes, double maxPixel, bool
     painter.drawImage(QRectF(QPointF(0, 0), QSizeF(*size)), source);
     painter.end();
     return encodedPng(image);
+}
+
+std::optional<QByteArray> pngData(const QByteArray& bytes, double maxPixel, bool allowUpscale)
+{
+    auto png = rasterized(bytes, maxPixel, allowUpscale);
+    if (!png)
+        return std::nullopt;
+    return std::move(*png);
 }
 
 }  // namespace LogoRasterizer

@@ -19,15 +19,7 @@ CoverPattern resolve(const std::optional<QString>& stored, const QString& price)
         if (const std::optional<CoverPattern> named = enumFromStored<CoverPattern>(*stored))
             return *named;
     }
-    // Only spaces and tabs are trimmed: a price of a bare line break still counts as a price.
-    qsizetype begin = 0;
-    qsizetype end = price.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c.category() == QChar::Separator_Space; };
-    while (begin < end && blank(price.at(begin)))
-        ++begin;
-    while (end > begin && blank(price.at(end - 1)))
-        --end;
-    return begin < end ? CoverPattern::priceBanner : CoverPattern::detailPunch;
+    return autoCoverPattern(price);
 }
 
 ThumbnailTier tier(const QString& price)

@@ -34,7 +34,8 @@ QList<ComplianceBody> unbrandedRequirers(const Project& project, const QList<Com
 
 QString label(const ComplianceBody& body)
 {
-    return body.shortName.isEmpty() ? body.displayName() : body.shortName;
+    // A short name of white space would title a finding with nothing.
+    return body.shortName.trimmed().isEmpty() ? body.displayName() : body.shortName;
 }
 
 }  // namespace ComplianceResolver

@@ -21,7 +21,8 @@ QList<ComplianceBody> applicable(const Project& project, const QList<ComplianceB
 QList<BodyDisclosure> disclosures(const Project& project, const QList<ComplianceBody>& bodies);
 QList<ComplianceBody> unbrandedRequirers(const Project& project, const QList<ComplianceBody>& bodies);
 
-// How a body is named in a finding: its short name, else its display name.
+// How a body is named in a finding: its short name, as stored, unless that is white space
+// and line breaks only; else its display name.
 QString label(const ComplianceBody& body);
 
 }  // namespace ComplianceResolver

@@ -6,6 +6,7 @@
 #include "Features/Shared/ProfilePicker.h"
 #include "Features/Branding/BrandEditorFixture.h"
 #include "support/TestFixtures.h"
+#include "support/TextFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -211,6 +212,21 @@ TEST_F(AgentEditorTest, TheHeadshotTakesPngJpegAndHeicAndTheGuidelinesCopyThePro
 TEST_F(AgentEditorTest, LooksAsCommitted)
 {
     EXPECT_TRUE(looksAsCommitted(editor(), {900, 1300}, TestFixtures::path(QStringLiteral("/../Features/screenshots/AgentEditor.png"))));
+}
+
+TEST_F(AgentEditorTest, EveryPromptShowsWholeWhereverTheFormsColumnIsNarrow)
+{
+    for (const int width : {900, 600}) {
+        editor().resize(width, 1300);
+        editor().show();
+        QCoreApplication::processEvents();
+        for (QLineEdit* edit : editor().form()->findChildren<QLineEdit*>())
+            if (!edit->placeholderText().isEmpty() && edit->isVisible()) {
+                EXPECT_TRUE(showsPromptWhole(*edit)) << "at " << width;
+            }
+    }
+    EXPECT_TRUE(looksAsCommitted(editor(), {600, 1300},
+                                 TestFixtures::path(QStringLiteral("/../Features/screenshots/AgentEditorNarrow.png"))));
 }
 
 }  // namespace AgentProfileEditorTestsCases

@@ -1,6 +1,5 @@
 #include "Features/CameraMotion/CameraMoveEditorModel.h"
 
-#include "Models/Listing/CropCentre.h"
 #include "Models/Listing/Project.h"
 #include "Store/ProjectStore.h"
 #include "support/TempAppRoot.h"
@@ -90,9 +89,7 @@ TEST_F(CameraMoveModelTest, aCropPanAloneLoadsAsAStoredSidewaysMove)
     CameraMoveEditorModel m = model(project.photos[0].id);
     m.loadMove();
     EXPECT_FALSE(m.isAuto());
-    // The crop's centres, mapped to where the move places its window.
-    EXPECT_EQ(m.move(), (CameraMove{{CropCentre::moveCentre(0.2), 0.5, 1.0}, {CropCentre::moveCentre(0.8), 0.5, 1.0},
-                                    MoveEasing::smooth}));
+    EXPECT_EQ(m.move(), (CameraMove{{0.2, 0.5, 1.0}, {0.8, 0.5, 1.0}, MoveEasing::smooth}));
 }
 
 TEST_F(CameraMoveModelTest, savingWritesTheMoveOrNoneAndClearsTheCropOfAnEditedVerticalMove)

@@ -5,16 +5,20 @@
 #include "Features/MediaDetail/MediaDetailStage.h"
 #include "Features/MediaDetail/PhotoDetailView.h"
 #include "Features/ProjectEditor/EditorViewFixture.h"
+#include "Features/ProjectEditor/InspectorColumn.h"
 #include "Features/Shell/AppStyle.h"
 #include "Platform/Tasks.h"
 #include "support/HolidayScope.h"
 #include "support/MediaFixtures.h"
 #include "support/ScreenshotMatch.h"
 #include "support/TestFixtures.h"
+#include "support/TextFit.h"
 #include "support/WidgetShot.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -73,6 +77,13 @@ TEST_F(CaptionViewsLookTest, theCaptionsAndHitsPanelsLookAsTheirReferencePicture
     CaptionsPanel captions(*editor, {[] { return ClaudeConnection{}; }, [] { return false; }});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !captions.rows().isEmpty(); }, 2000));
     EXPECT_TRUE(looksAs(captions, QSize(360, 520), "CaptionsPanel.png"));
+    // As narrow as the inspector gets, beside its scroll bar.
+    captions.resize(InspectorColumn::leastWidth - captions.style()->pixelMetric(QStyle::PM_ScrollBarExtent), 520);
+    QCoreApplication::processEvents();
+    for (QPushButton* button : captions.findChildren<QPushButton*>())
+        if (button->isVisible() && !button->text().isEmpty()) {
+            EXPECT_TRUE(showsTextWhole(*button));
+        }
     BeatHitsPanel hits(*editor);
     EXPECT_TRUE(looksAs(hits, QSize(360, 420), "BeatHitsPanel.png"));
 }

@@ -100,15 +100,21 @@ TEST(CaptionsModel, swappingExchangesTheFamilysCaptionsOnly)
     EXPECT_EQ(project.photos[2].verticalOverlayText, std::nullopt);
 }
 
-TEST(CaptionsModel, clearAllEmptiesTheFamilyOnEveryItemAlsoOutsideTheCut)
+TEST(CaptionsModel, clearAllEmptiesTheFamilyOnTheCutsShotsOnlyAndCountsOnlyThem)
 {
-    Project project = pairedListing(false);
+    Project project = pairedListing(true);
+    project.photos[0].verticalOverlayText = QStringLiteral("Lead");
+    project.photos[1].verticalOverlaySubtitle = QStringLiteral("Partner");
     project.photos[3].verticalOverlayText = QStringLiteral("Out of the cut");
     project.photos[1].horizontalOverlayText = QStringLiteral("Horizontal");
-    project.setFilm({project.photos[0].id}, RenderFormat::vertical9x16);
+    project.setFilm({project.photos[0].id, project.photos[1].id}, RenderFormat::vertical9x16);
     EXPECT_TRUE(CaptionsModel::hasAnyCaption(project, RenderFormat::vertical9x16));
     CaptionsModel::clearAll(project, RenderFormat::vertical9x16);
     EXPECT_FALSE(CaptionsModel::hasAnyCaption(project, RenderFormat::vertical9x16));
+    EXPECT_EQ(project.photos[0].verticalOverlayText, std::nullopt);
+    // The pair's second still has no row of its own but is a shot of the cut.
+    EXPECT_EQ(project.photos[1].verticalOverlaySubtitle, std::nullopt);
+    EXPECT_EQ(project.photos[3].verticalOverlayText, QStringLiteral("Out of the cut"));
     EXPECT_EQ(project.photos[1].horizontalOverlayText, QStringLiteral("Horizontal"));
     EXPECT_EQ(CaptionsModel::clearAllMessage(RenderFormat::ririv9x16),
               QStringLiteral("Titles and subtitles on every shot of the vertical cut. The other format keeps its captions."));

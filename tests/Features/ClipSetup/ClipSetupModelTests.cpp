@@ -103,6 +103,8 @@ TEST(ClipSetupModelTest, reuseSavingsUseUnroundedSecondsOfEligibleUnitsNotYetReu
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     EXPECT_EQ(ClipSetup::reuseLine(1, 0.2688, us), "1 scene can reuse the horizontal render — save ≈ $0.27.");
     EXPECT_EQ(ClipSetup::reuseLine(3, 12.5, us), "3 scenes can reuse the horizontal render — save ≈ $12.50.");
+    EXPECT_EQ(ClipSetup::reuseLine(1, 0.2688, QLocale::c()), "1 scene can reuse the horizontal render — save ≈ $0.27.")
+        << "a locale without a currency reads US dollars, as every other amount does";
 }
 
 TEST(ClipSetupModelTest, currentUnitAndPreviewFollowTheSelectionOrTheLaneEngine)

@@ -151,6 +151,16 @@ TEST_F(ClipSetupSheetTest, readsTheCutThenListsItsShotsInOrderAndTakesThemOutAnd
     EXPECT_FALSE(sheet->excludedList()->isHidden());
     const QString first = rowText(*sheet, 0, "unitLabel");
 
+    // A reader hears which shot each row and each of its buttons is about.
+    const QString left = QFileInfo(project.photos[2].path).fileName();
+    EXPECT_EQ(sheet->excludedList()->item(0)->data(Qt::AccessibleTextRole).toString(), left);
+    EXPECT_EQ(sheet->excludedList()->itemWidget(sheet->excludedList()->item(0))->findChild<QToolButton*>()->accessibleName(),
+              QStringLiteral("Add %1 back to this cut").arg(left));
+    for (int row = 0; row < sheet->clipList()->count(); ++row)
+        EXPECT_EQ(sheet->clipList()->itemWidget(sheet->clipList()->item(row))->findChild<QToolButton*>()->accessibleName(),
+                  QStringLiteral("Remove %1 from this cut").arg(rowText(*sheet, row, "unitLabel")));
+    EXPECT_NE(rowText(*sheet, 0, "unitLabel"), rowText(*sheet, 1, "unitLabel"));
+
     // "+" puts the bath back into the cut; the check mark takes a shot out again.
     auto* plus = sheet->excludedList()->itemWidget(sheet->excludedList()->item(0))->findChild<QToolButton*>();
     plus->click();

@@ -1,9 +1,14 @@
 #include "Features/ClipSetup/ClipElapsedText.h"
+#include "Features/ClipSetup/ClipFramingStrip.h"
 #include "Features/ClipSetup/ClipStripGeometry.h"
+#include "support/MediaFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <cmath>
 
@@ -76,6 +81,25 @@ TEST(ClipStripGeometryTest, aPanDragMovesTheNearerWindowAndTiesTakeA)
     };
     for (const Case& c : cases)
         EXPECT_EQ(panWindowFor(c.pointer, c.a, c.b), c.window) << c.pointer << " " << c.a << " " << c.b;
+}
+
+// The strip shows a copy at most 700 pixels wide, whose sides are rounded (1600 × 900 reads as
+// 700 × 394); the windows keep the picture's own 16:9.
+TEST(ClipFramingStripTest, theClampFollowsThePicturesOwnShapeNotItsReducedCopy)
+{
+    QTemporaryDir dir;
+    const QString path = MediaFixtures::writeJpeg(dir.filePath(QStringLiteral("wide.jpg")), QSize(1600, 900));
+    ASSERT_FALSE(path.isEmpty());
+    ClipFramingStrip strip(ClipFramingStrip::Mode::crop, path, std::nullopt);
+    strip.resize(400, 96);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.hasPicture(); }, 10000));
+    EXPECT_NEAR(strip.geometryNow().clamp(1), 1 - 81.0 / 512.0, 1e-12);
+
+    QSignalSpy committed(&strip, &ClipFramingStrip::committed);
+    QTest::mousePress(&strip, Qt::LeftButton, {}, QPoint(399, 48));
+    QTest::mouseRelease(&strip, Qt::LeftButton, {}, QPoint(399, 48));
+    ASSERT_EQ(committed.size(), 1);
+    EXPECT_NEAR(committed[0][1].toDouble(), 0.841796875, 1e-12);
 }
 
 TEST(ClipElapsedTextTest, theRunningTimeReadsAsAClock)

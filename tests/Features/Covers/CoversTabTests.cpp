@@ -1,6 +1,7 @@
 #include "Features/Covers/CoverInspectorSheet.h"
 #include "Features/Covers/CoversTab.h"
 #include "Features/Inspector/InspectorPanelFixture.h"
+#include "Services/Covers/CoverRules.h"
 #include "Support/AppPaths.h"
 
 #include "support/FakeClock.h"
@@ -102,6 +103,28 @@ TEST_F(CoversTabTest, ListingWithoutSettingsStartsOnDefaultsAndTheFirstEditCreat
     EXPECT_EQ(stored().thumbnailConfig->pattern, QStringLiteral("minimal"));
     view.lookPicker()->activated(0);
     EXPECT_EQ(stored().thumbnailConfig->pattern, std::nullopt) << "Auto stores no pattern, never the word";
+}
+
+TEST_F(CoversTabTest, TheAutoRowNamesThePatternTheCoversOfThePriceGet)
+{
+    CoversTab& view = make();
+    const struct {
+        QString price;
+        CoverPattern drawn;
+        const char* row;
+    } cases[] = {
+        {QStringLiteral("$1"), CoverPattern::priceBanner, "Auto — Price Banner"},
+        {QStringLiteral(" \t"), CoverPattern::detailPunch, "Auto — Detail Punch"},
+        // A line break is a price to a cover run, so the row says so too.
+        {QStringLiteral("\n"), CoverPattern::priceBanner, "Auto — Price Banner"},
+        {QString(), CoverPattern::detailPunch, "Auto — Detail Punch"},
+    };
+    for (const auto& c : cases) {
+        host.write(listing.id, [&](Project& project) { project.price = c.price; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view.lookPicker()->itemText(0) == QString::fromUtf8(c.row); }, 5000))
+            << c.price.toStdString() << ": " << view.lookPicker()->itemText(0).toStdString();
+        EXPECT_EQ(CoverRules::resolve(std::nullopt, c.price), c.drawn) << c.price.toStdString();
+    }
 }
 
 TEST_F(CoversTabTest, FormatSwitchesWriteTheListingAndTheDefaultAndHideTheRest)

@@ -41,6 +41,8 @@ TEST(ListingFacts, aStoredPriceLoadsAsItsDigitsAndIsWrittenAsWholeDollars)
     EXPECT_EQ(ListingFacts::priceText(1'250'000, us), QStringLiteral("$1,250,000"));
     EXPECT_EQ(ListingFacts::priceText(999.6, us), QStringLiteral("$1,000"));
     EXPECT_EQ(ListingFacts::priceText(std::nullopt, us), QString());
+    EXPECT_EQ(ListingFacts::priceText(1'250'000, QLocale::c()), QStringLiteral("$1,250,000"))
+        << "a locale without a currency reads US dollars";
     EXPECT_EQ(ListingFacts::priceAmount(ListingFacts::priceText(1'250'000, QLocale(QLocale::German))), 1'250'000)
         << "another locale's form reads back as the same amount";
 }

@@ -27,6 +27,9 @@ TEST(EditorToast, aNewerToastKeepsItsFullTimeAndTheClicksPassThrough)
     ASSERT_EQ(timers.size(), 1);
     EXPECT_TRUE(timers.front()->isActive());
     EXPECT_GT(timers.front()->remainingTime(), 3'590'000);
+    // To the millisecond: a coarse timer ends 3.5 s anywhere between 3.33 and 3.68 s.
+    EXPECT_EQ(timers.front()->timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(EditorToast::defaultShowing, std::chrono::milliseconds(3500));
     EXPECT_EQ(toast.message(), QStringLiteral("Camera moves chosen"));
     EXPECT_LE(toast.geometry().bottom(), editor.height() - EditorToast::bottomMargin);
 

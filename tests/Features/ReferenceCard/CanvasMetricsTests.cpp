@@ -26,7 +26,7 @@ TEST(CanvasMetricsTest, theTallestColumnNeverFallsBelowTheFixedColumns)
 {
     EXPECT_EQ(CanvasMetrics::glyphPanelCost(10), 496);
     EXPECT_EQ(CanvasMetrics::tallestColumn(10, 10), 1016);
-    EXPECT_EQ(CanvasMetrics::tallestColumn(0, 0), 899);
+    EXPECT_EQ(CanvasMetrics::tallestColumn(0, 0), 924);
     EXPECT_EQ(CanvasMetrics::glyphPanelCost(0), 56);
 }
 

@@ -154,7 +154,7 @@ TEST_F(ApiKeysTabTest, saveStoresTheKeyABlankSaveRemovesItAndARefusedWriteSaysWh
     type(Provider::anthropic, QStringLiteral("sk-ant-1"));
     press(tab->saveButton(Provider::anthropic));
     settle();
-    EXPECT_EQ(tab->statusLabel(Provider::anthropic)->text(), QStringLiteral("Saved to the keyring."));
+    EXPECT_EQ(tab->statusLabel(Provider::anthropic)->text(), QStringLiteral("Saved to keyring."));
     EXPECT_EQ(keys->stored(Provider::anthropic), QStringLiteral("sk-ant-1"));
     EXPECT_EQ(tab->field(Provider::anthropic)->placeholderText(), QStringLiteral("•••••••• (saved — type to replace)"));
 

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                          s.typed = QStringLiteral("k");
                          s.saveEnded(false, std::nullopt);
                      },
-                     kSavedPlaceholder, true, true, QStringLiteral("Saved to the keyring."), false, true},
+                     kSavedPlaceholder, true, true, QStringLiteral("Saved to keyring."), false, true},
         KeyFieldCase{"blankSaveRemovesTheKey",
                      [](KeyFieldState& s) {
                          s.shown(true, std::nullopt);

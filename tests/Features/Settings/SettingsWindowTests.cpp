@@ -4,11 +4,14 @@
 #include "Features/Settings/KeyStepPage.h"
 #include "Features/Settings/OnboardingSheet.h"
 #include "Features/Settings/SettingsFixture.h"
+#include "Features/Settings/YouTab.h"
 #include "support/ScreenshotMatch.h"
 #include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
 #include <QLineEdit>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -90,6 +93,49 @@ TEST_F(SettingsWindowTest, onboardingPagesLookAsCommitted)
         EXPECT_TRUE(matchesScreenshot(widgetShot(sheet, kWindow), reference(names[page]))) << names[page];
         sheet.next();
     }
+}
+
+// Escape and Ctrl+W close the window from any tab and any control that has no use for them;
+// what was typed is in the store by then.
+TEST_F(SettingsWindowTest, escapeAndCtrlWCloseTheWindowAndWhatWasTypedStaysInTheStore)
+{
+    for (const QKeyCombination keys : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W}) {
+        const QString typed = QStringLiteral("Dana Reyes ") + QKeySequence(keys).toString();
+        SCOPED_TRACE(typed.toStdString());
+        make();
+        showTab(SettingsWindow::Tab::you);
+        auto* you = qobject_cast<YouTab*>(window->page(SettingsWindow::Tab::you));
+        ASSERT_NE(you, nullptr);
+        QLineEdit* name = you->lineField(QStringLiteral("Your name"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, typed);
+        QTest::keyClick(name, keys.key(), keys.keyboardModifiers());
+        EXPECT_FALSE(window->isVisible()) << "the key closes the window from a text field";
+        EXPECT_EQ(store->userProfile().fullName, typed);
+
+        make();
+        showTab(SettingsWindow::Tab::general);
+        QTest::keyClick(window->tabBar(), keys.key(), keys.keyboardModifiers());
+        EXPECT_FALSE(window->isVisible()) << "the key closes the window from the tab bar";
+    }
+}
+
+// An open list takes Escape for itself: it closes, the window stays.
+TEST_F(SettingsWindowTest, escapeInAnOpenListClosesTheListNotTheWindow)
+{
+    make();
+    showTab(SettingsWindow::Tab::you);
+    auto* you = qobject_cast<YouTab*>(window->page(SettingsWindow::Tab::you));
+    ASSERT_NE(you, nullptr);
+    QComboBox* role = you->rolePicker();
+    role->showPopup();
+    QWidget* list = role->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }));
+    EXPECT_TRUE(window->isVisible());
 }
 
 }  // namespace

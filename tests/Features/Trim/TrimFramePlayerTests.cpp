@@ -286,3 +286,30 @@ TEST(TrimLiveLookTest, anUntouchedSheetLeavesFramesAloneAndALookIsAppliedCappedI
     m.sections = {{m.inPoint, 3}};
     EXPECT_FALSE(TrimLiveLook::of(m).neutral());
 }
+
+TEST(TrimLiveLookTest, aLookedAtFrameIsCappedByItsShownWidthWithEvenSides)
+{
+    const struct {
+        QSize frame;
+        QSize looked;
+    } cases[] = {
+        {{3840, 2160}, {1280, 720}},
+        {{1920, 1080}, {1280, 720}},
+        {{4096, 2160}, {1280, 674}},
+        {{1281, 720}, {1280, 718}},
+        {{1280, 720}, {1280, 720}},
+        // Footage shot upright is shown 1080 wide and is not capped.
+        {{1080, 1920}, {1080, 1920}},
+        {{2160, 3840}, {1280, 2274}},
+    };
+    TrimFakes::Bench bench;
+    TrimSheetModel& m = bench.loaded();
+    m.light.exposureEV = 1;
+    const TrimLiveLook look = TrimLiveLook::of(m);
+    for (const auto& c : cases) {
+        EXPECT_EQ(TrimLiveLook::previewSize(c.frame), c.looked) << c.frame.width() << "x" << c.frame.height();
+        QImage frame(c.frame, QImage::Format_ARGB32);
+        frame.fill(qRgb(100, 100, 100));
+        EXPECT_EQ(look.apply(frame, 1).size(), c.looked) << c.frame.width() << "x" << c.frame.height();
+    }
+}

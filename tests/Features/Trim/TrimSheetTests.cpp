@@ -2,6 +2,7 @@
 #include "Features/Shell/UndoManager.h"
 #include "Features/Trim/TrimReadout.h"
 #include "Features/Trim/TrimSheet.h"
+#include "Features/Trim/TrimSheetTips.h"
 #include "Features/Trim/TrimStage.h"
 #include "Features/Trim/TrimTimeline.h"
 #include "Features/Trim/TrimWindowHost.h"
@@ -13,11 +14,15 @@
 #include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -31,6 +36,7 @@ TrimSheetModel::Listing trimListingInMemory(Project& project)
 }
 
 // A store holding one listing with one generated 4-second clip, and the main window's history.
+// The tips have been seen, so none stand beside the sheet to take its Escape.
 struct TrimWindowBench {
     TempAppRoot root;
     ProjectStore store{ProjectStore::SelfTestEmpty{}, root.defaults(), root.path()};
@@ -46,9 +52,20 @@ struct TrimWindowBench {
         clip = photo.id;
         listing.photos.append(photo);
         store.setProjects({listing});
+        root.defaults().setBool(TrimSheetTips::shownKey, true);
     }
     const ProjectPhoto& stored() const { return store.projects().first().photos.first(); }
 };
+
+// What a reader hears for a control: its accessible name, else a button's text.
+QString trimControlName(const QWidget* widget)
+{
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+    return QString::fromLatin1(widget->metaObject()->className());
+}
 
 }  // namespace
 
@@ -317,4 +334,67 @@ TEST(TrimSheetTest, deletingTheClipAsksInPlainTextAndIsAStepOfItsOwn)
     bench.undo.undo();
     EXPECT_EQ(bench.store.projects().first().photos.size(), 1);
     EXPECT_FALSE(bench.undo.canUndo()) << "the visit itself changed nothing else";
+}
+
+TEST(TrimSheetTest, tabWalksEveryControlInReadingOrderWhileTheSheetsKeysKeepWorking)
+{
+    TrimWindowBench bench;
+    TrimWindows windows(bench.store, &bench.undo);
+    QWidget* window = windows.open({bench.listing.id, bench.clip, std::nullopt});
+    TrimSheet* sheet = window->findChild<TrimWindowHost*>()->sheet();
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return sheet->duration() > 0; }));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    sheet->setFocus();
+
+    QList<QWidget*> walked;
+    QStringList names;
+    for (int press = 0; press < 200; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (walked.contains(now))
+            break;
+        walked.append(now);
+        names.append(trimControlName(now));
+    }
+    for (QWidget* control : sheet->findChildren<QWidget*>()) {
+        const bool operable = qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control)
+                              || qobject_cast<QAbstractSlider*>(control);
+        if (operable && control->isVisible() && control->isEnabled() && !qobject_cast<QScrollBar*>(control)) {
+            EXPECT_TRUE(walked.contains(control)) << "Tab never reaches " << trimControlName(control).toStdString();
+        }
+    }
+    // The tool column, the picture's rows, then the bottom bar, each from the top and the left.
+    const QStringList order = {QStringLiteral("Auto"), QStringLiteral("1s"), QStringLiteral("2s"), QStringLiteral("9s"),
+                               QStringLiteral("Custom"), QStringLiteral("Auto-pick best part"),
+                               QStringLiteral("Play"), QStringLiteral("Edited"), QStringLiteral("Original"),
+                               QStringLiteral("Duplicate Shot"), QStringLiteral("Grab Frame"), QStringLiteral("Select tool"),
+                               QStringLiteral("Blade tool"), QStringLiteral("In"), QStringLiteral("Out"), QStringLiteral("Length"),
+                               QStringLiteral("Cancel"), QStringLiteral("Reset Clip"), QStringLiteral("Trim Sheet Tips"),
+                               QStringLiteral("Save")};
+    qsizetype from = 0;
+    for (const QString& name : order) {
+        const qsizetype at = names.indexOf(name, from);
+        EXPECT_GE(at, from) << name.toStdString() << " out of order in: " << names.join(QStringLiteral(" | ")).toStdString();
+        from = std::max(at, from);
+    }
+
+    // With a button focused, the arrows step and I sets the in point; Return and Space press it.
+    TrimSheetModel& m = sheet->model();
+    QPushButton* edited = sheet->button(QStringLiteral("Edited"));
+    while (QApplication::focusWidget() != edited)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    const double playhead = m.playheadTime;
+    QTest::keyClick(edited, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_NEAR(m.playheadTime, playhead + 2, 0.05);
+    QTest::keyClick(edited, Qt::Key_I);
+    EXPECT_NEAR(m.inPoint, m.playheadTime, 1e-9);
+    QTest::keyClick(edited, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), sheet->button(QStringLiteral("Original")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(m.previewMode, TrimSheetModel::PreviewMode::original);
+    EXPECT_EQ(windows.count(), 1) << "Return on a button presses it rather than saving";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(m.previewMode, TrimSheetModel::PreviewMode::edited);
 }

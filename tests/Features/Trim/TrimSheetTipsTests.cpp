@@ -1,6 +1,7 @@
 #include "App/TrimDemo.h"
 #include "Features/Trim/TrimSheet.h"
 #include "Features/Trim/TrimSheetTips.h"
+#include "Features/Trim/TrimToolColumn.h"
 #include "Platform/Defaults.h"
 #include "support/StoreFixtures.h"
 #include "support/TempAppRoot.h"
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -82,6 +84,24 @@ TEST(TrimSheetTipsTest, theFirstSheetEverShowsTheTipsOnceAndTheButtonShowsThemAg
     EXPECT_TRUE(tipsShowing(*second));
     question->click();
     EXPECT_EQ(second->findChildren<TrimSheetTipsView*>().size(), 1) << "never two at once";
+}
+
+TEST(TrimSheetTipsTest, theTipsStandClearOfTheToolsAndTheSheetKeepsItsKeysTillEscapePutsThemAway)
+{
+    TipsBench bench;
+    auto sheet = bench.open();
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return tipsShowing(*sheet) && sheet->duration() > 0; }));
+    EXPECT_EQ(sheet->tips()->windowModality(), Qt::NonModal);
+    auto* tools = qobject_cast<QScrollArea*>(sheet->tools()->parentWidget()->parentWidget());
+    ASSERT_NE(tools, nullptr);
+    const QRect column(tools->mapToGlobal(QPoint(0, 0)), tools->size());
+    EXPECT_FALSE(sheet->tips()->frameGeometry().intersects(column)) << "the tips cover the tools";
+
+    QTest::keyClick(sheet.get(), Qt::Key_Z);
+    EXPECT_DOUBLE_EQ(sheet->model().timelineZoom, 1.5) << "the sheet takes its keys while the tips show";
+    QTest::keyClick(sheet.get(), Qt::Key_Escape);
+    EXPECT_TRUE(StoreFixtures::waitUntil([&] { return !tipsShowing(*sheet); })) << "Escape in the sheet puts the tips away";
+    EXPECT_TRUE(sheet->isVisible()) << "and leaves the sheet open";
 }
 
 TEST(TrimSheetTipsTest, tipsNameThisPlatformsKeysAndShowTheirLeadInsBold)

@@ -408,11 +408,8 @@ TEST(ProjectPhotoOverlayTest, theHorizontalFormatHasItsOwnCaption)
 TEST(ProjectPhotoMoveTest, verticalCropPanStandsInForAMissingVerticalMove)
 {
     const CameraMove stored{{0.1, 0.2, 1.1}, {0.9, 0.8, 1.2}, MoveEasing::pop};
-    // Crop centres become the room-relative centres of a move: c = 0.6 is cx = (0.6 − q) / (1 − 2q).
-    const double q = 81.0 / 512.0;
-    const double at06 = (0.6 - q) / (1 - 2 * q);
-    const CameraMove pan{{0.5, 0.5, 1}, {at06, 0.5, 1}, MoveEasing::smooth};
-    const CameraMove fromStart{{(0.2 - q) / (1 - 2 * q), 0.5, 1}, {at06, 0.5, 1}, MoveEasing::smooth};
+    const CameraMove pan{{0.5, 0.5, 1}, {0.6, 0.5, 1}, MoveEasing::smooth};
+    const CameraMove fromStart{{0.2, 0.5, 1}, {0.6, 0.5, 1}, MoveEasing::smooth};
     const struct {
         const char* name;
         std::function<void(ProjectPhoto&)> set;
@@ -450,34 +447,16 @@ TEST(ProjectPhotoMoveTest, verticalCropPanStandsInForAMissingVerticalMove)
     }
 }
 
-// The film frames the 9:16 window the crop strip showed: the move built from a crop centre puts
-// the window's centre at that fraction of a 16:9 picture's width, kept where the window fits.
-TEST(ProjectPhotoMoveTest, cropPanFramesTheWindowItsCentresName)
+// A listing stored with a pan keeps the framing it was made with: its centres are the move's.
+TEST(ProjectPhotoMoveTest, aStoredCropPanResolvesToItsOwnCentres)
 {
-    const QSizeF picture(1920, 1080);
-    const double q = 81.0 / 512.0;
-    const struct {
-        double start;
-        double end;
-        double shownStart;
-        double shownEnd;
-    } rows[] = {
-        {0.3, 0.7, 0.3, 0.7},
-        {0.5, 0.2, 0.5, 0.2},
-        {0.0, 1.0, q, 1 - q},  // past either edge the window stops flush with it
-        {q, 1 - q, q, 1 - q},
-    };
-    for (const auto& row : rows) {
-        ProjectPhoto p = ProjectPhoto::make(QStringLiteral("/m/a.jpg"));
-        p.clip.verticalCropCenterX = row.start;
-        p.clip.verticalCropEndX = row.end;
-        const std::optional<CameraMove> move = p.resolvedMove(RenderFormat::vertical9x16);
-        ASSERT_TRUE(move.has_value());
-        const QRectF first = CameraMove::sourceRect(picture, move->start, 9.0 / 16.0);
-        const QRectF last = CameraMove::sourceRect(picture, move->end, 9.0 / 16.0);
-        EXPECT_NEAR(first.center().x() / picture.width(), row.shownStart, 1e-9) << row.start;
-        EXPECT_NEAR(last.center().x() / picture.width(), row.shownEnd, 1e-9) << row.end;
-    }
+    QJsonObject stored = toJson(ProjectPhoto::make(QStringLiteral("/m/a.jpg")));
+    stored.insert(QStringLiteral("verticalCropCenterX"), 0.3);
+    stored.insert(QStringLiteral("verticalCropEndX"), 0.7);
+    const auto read = ProjectPhoto::fromJson(stored);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->resolvedMove(RenderFormat::vertical9x16),
+              (CameraMove{{0.3, 0.5, 1}, {0.7, 0.5, 1}, MoveEasing::smooth}));
 }
 
 TEST(ProjectPhotoTimingTest, timeRemappingThresholds)

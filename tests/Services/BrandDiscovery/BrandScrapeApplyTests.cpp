@@ -4,6 +4,7 @@
 #include "Platform/HttpClient.h"
 #include "Services/LanguageModel/AIControls.h"
 #include "support/FakeBrandSite.h"
+#include "support/SvgFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -79,9 +80,12 @@ TEST(BrandScrapeApplyTest, ImportsALogoAsPngOnlyFromTheWeb)
     EXPECT_EQ(QImage(imported->path).size(), QSize(800, 320));  // a vector logo, enlarged eight times
     EXPECT_EQ(imported->displayName, QStringLiteral("logo_homepage.png"));
 
+    site.server().setReply("/outside.svg", FakeHttpServer::Reply{200, SvgFixtures::pictureSvg("/etc/hostname.png"), "image/svg+xml"});
     const QList<std::pair<QString, QString>> failures{
         {site.url("/missing"), QStringLiteral("The site returned an error (HTTP 404).")},
         {site.url("/not-an-image.png"), QStringLiteral("The logo could not be read as an image.")},
+        {site.url("/outside.svg"), QStringLiteral("The logo refers to something outside itself and was not used: the "
+                                                  "reference \u201C/etc/hostname.png\u201D.")},
         {QStringLiteral("file:///etc/hostname"), QStringLiteral("That doesn't look like a valid web address.")},
     };
     for (const auto& [address, text] : failures) {

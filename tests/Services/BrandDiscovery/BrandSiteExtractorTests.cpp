@@ -1,3 +1,4 @@
+#include "Services/BrandDiscovery/BrandPageScanner.h"
 #include "Services/BrandDiscovery/BrandSiteExtractor.h"
 #include "Services/BrandDiscovery/HeadshotRanking.h"
 
@@ -86,6 +87,32 @@ TEST(BrandSiteExtractorTest, SurvivesBrokenAndHostileMarkup)
     const BrandScrapeResult page = BrandSiteExtractor::extract(crowd, sampleHome);
     EXPECT_TRUE(page.emails.isEmpty());
     EXPECT_TRUE(page.phones.isEmpty());
+}
+
+TEST(BrandSiteExtractorTest, ReadsAPageOfUnendedReferencesWholeAndStopsWhenAsked)
+{
+    // Each "&" looks only a reference's length ahead for its ";", however long the run.
+    QString run;
+    while (run.size() < BrandSiteExtractor::maxScrapeChars - 200)
+        run += QStringLiteral("&#x41");
+    const QString html = QStringLiteral("<title>Alder &amp; Brook</title><p>") + run
+        + QStringLiteral("&#x41; office@alder.example &copy</p>");
+    const BrandScrapeResult page = BrandSiteExtractor::extract(html, sampleHome);
+    EXPECT_EQ(page.title, QStringLiteral("Alder & Brook"));
+    EXPECT_EQ(page.emails, QList<QString>{QStringLiteral("office@alder.example")});
+    EXPECT_EQ(BrandPageScanner::decodeEntities(QStringLiteral("&#x41&#x41;&amp &copy;&#x0000041;&#x00000041;")),
+              QStringLiteral("&#x41A&amp \u00A9A&#x00000041;"));
+
+    std::stop_source stop;
+    const BrandScrapeResult whole = samplePage();
+    ASSERT_FALSE(whole.logos.isEmpty());
+    stop.request_stop();
+    const BrandScrapeResult stopped =
+        BrandSiteExtractor::extract(QString::fromUtf8(FakeBrandSite::homePage()), sampleHome, stop.get_token());
+    EXPECT_TRUE(stopped.logos.isEmpty());
+    EXPECT_TRUE(stopped.colors.isEmpty());
+    EXPECT_TRUE(stopped.emails.isEmpty());
+    EXPECT_TRUE(stopped.title.isEmpty());
 }
 
 TEST(BrandSiteExtractorTest, NormalizesTypedAddresses)

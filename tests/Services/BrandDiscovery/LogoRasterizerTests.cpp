@@ -1,10 +1,14 @@
 #include "Services/BrandDiscovery/LogoRasterizer.h"
 
 #include "support/FakeBrandSite.h"
+#include "support/MediaFixtures.h"
+#include "support/SvgFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -63,4 +67,30 @@ TEST(LogoRasterizerTest, RefusesWhatIsNoSafeImage)
                              "width='10' height='10'><defs><linearGradient id='g'/></defs>"
                              "<rect id='r' width='10' height='10' fill='url(#g)'/><use xlink:href='#r'/></svg>";
     EXPECT_EQ(pngSize(LogoRasterizer::pngData(inner, 10, false)), QSize(10, 10));
+}
+
+// Whatever comes before the root, and compressed or not, an SVG from a page is checked.
+TEST(LogoRasterizerTest, NeverDrawsAFileOfThisMachine)
+{
+    QTemporaryDir folder;
+    const QString secret = MediaFixtures::writePng(folder.filePath(QStringLiteral("secret.png")), QSize(20, 20), Qt::red);
+    for (const SvgFixtures::Shape& shape : SvgFixtures::outsidePictureShapes(secret)) {
+        const auto png = LogoRasterizer::rasterized(shape.bytes, 100, true);
+        ASSERT_FALSE(png.has_value()) << shape.name;
+        EXPECT_EQ(png.error().code, ImageError::Code::notSelfContained) << shape.name;
+        EXPECT_FALSE(LogoRasterizer::pngData(shape.bytes, 100, true).has_value()) << shape.name;
+    }
+
+    // The same shapes holding the picture inline are drawn.
+    QFile picture(secret);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    const QByteArray inlined = SvgFixtures::inlinePictureSvg(picture.readAll());
+    for (const QByteArray& bytes : {"<!--" + QByteArray(5000, 'x') + "-->" + inlined, QByteArray(5000, ' ') + inlined,
+                                    SvgFixtures::gzipped(inlined)}) {
+        const auto png = LogoRasterizer::pngData(bytes, 40, true);
+        ASSERT_TRUE(png.has_value()) << bytes.left(40).toStdString();
+        const QImage drawn = QImage::fromData(*png, "PNG");
+        EXPECT_EQ(drawn.size(), QSize(40, 40));
+        EXPECT_EQ(drawn.pixelColor(20, 20), QColor(Qt::red));
+    }
 }

@@ -22,12 +22,18 @@ TEST(CoverRules, ResolvesStoredPatternElseByPrice)
         {std::nullopt, QString(), CoverPattern::detailPunch},
         {std::nullopt, QStringLiteral("  "), CoverPattern::detailPunch},
         {std::nullopt, QStringLiteral("\t "), CoverPattern::detailPunch},
+        {std::nullopt, QStringLiteral("\u00a0"), CoverPattern::detailPunch},
         // Line breaks are not trimmed.
         {std::nullopt, QStringLiteral("\n"), CoverPattern::priceBanner},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(CoverRules::resolve(c.stored, c.price), c.expected) << c.stored.value_or("(none)").toStdString()
                                                                       << " / " << c.price.toStdString();
+        // The picker's Auto row and the render's covers ask the price alone; they must agree.
+        if (!c.stored || !enumFromStored<CoverPattern>(*c.stored)) {
+            EXPECT_EQ(autoCoverPattern(c.price), c.expected) << c.price.toStdString();
+        }
+    }
 }
 
 TEST(CoverRules, PickableLeavesOutClean)

@@ -263,3 +263,24 @@ TEST(ComplianceResolverTest, KeepsTheGivenListsOrderAndDuplicates)
     project.complianceBodyIDs.clear();
     EXPECT_TRUE(ComplianceResolver::applicable(project, given).isEmpty());
 }
+
+TEST(ComplianceResolverTest, ABlankShortNameGivesWayToTheDisplayName)
+{
+    const struct {
+        const char* shortName;
+        const char* name;
+        const char* label;
+    } cases[] = {
+        {"AAR", "Austin Board", "AAR"},
+        {" AAR ", "", " AAR "},
+        {"", "  Austin Board ", "Austin Board"},
+        {"  ", "  ", "Untitled body"},
+        {" \n\t", "", "Untitled body"},
+        {"\n", "Austin Board", "Austin Board"},
+    };
+    for (const auto& c : cases) {
+        ComplianceBody made = body(QString::fromUtf8(c.shortName));
+        made.name = QString::fromUtf8(c.name);
+        EXPECT_EQ(ComplianceResolver::label(made), QString::fromUtf8(c.label)) << c.shortName << "|" << c.name;
+    }
+}

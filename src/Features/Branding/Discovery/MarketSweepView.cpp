@@ -42,6 +42,8 @@ MarketSweepView::MarketSweepView(ProjectStore& store, QWidget* parent) : QDialog
     m_list->setAccessibleName(QStringLiteral("Brokerage sites"));
     m_list->setPlaceholderText(QStringLiteral("hilltoprealty.com\nBayside Homes, https://baysidehomes.com"));
     m_list->setMaximumHeight(140);
+    // A tab character means nothing in a list of sites: Tab moves on, as in every other field.
+    m_list->setTabChangesFocus(true);
     layout->addWidget(m_list);
 
     m_estimate = new QLabel;

@@ -358,7 +358,8 @@ void VoiceoverPanel::voiceNext(std::shared_ptr<VoiceRun> run)
     while (run->next < run->jobs.size()) {
         const VoiceRunRules::Job job = run->jobs[run->next++];
         const QString key = VoiceCache::key({job.script, run->voiceID}, VoiceRunRules::providerID, VoiceRunRules::modelID);
-        const bool timings = run->captions && job.existing && SpokenCaptions::load(*job.existing).has_value();
+        // Timings of no word count as none, as the panel's note says: such a take is voiced again.
+        const bool timings = run->captions && job.existing && voiceHasTimings(*job.existing);
         if (VoiceRunRules::isUpToDate(job.existing, key, run->captions, timings))
             continue;
         const QString part = VoiceRunRules::partLabel(!vo().sections.isEmpty(), job.role);
@@ -376,7 +377,7 @@ void VoiceoverPanel::voiceNext(std::shared_ptr<VoiceRun> run)
                 const VoiceCache cache;
                 VoicedStep step;
                 const std::optional<QString> cached = cache.cachedPath(key, VoiceRunRules::extension);
-                if (cached && (!captions || SpokenCaptions::load(*cached))) {
+                if (cached && (!captions || voiceHasTimings(*cached))) {
                     step.path = *cached;
                 } else {
                     auto take = generator.generateWithTimings(request, stop);

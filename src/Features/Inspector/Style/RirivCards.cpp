@@ -1,5 +1,7 @@
 #include "Features/Inspector/Style/RirivCards.h"
 
+#include "Features/Shared/MoneyText.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -57,10 +59,9 @@ QString stingText(const RirivStyle& style)
         .arg(style.stingBeats);
 }
 
-QString smartPickTitle()
+QString smartPickTitle(const QLocale& locale)
 {
-    return QStringLiteral("Smart Pick with Claude\u2026  \u2248")
-        + QLocale().toCurrencyString(0.15, QStringLiteral("$"), 2);
+    return QStringLiteral("Smart Pick with Claude\u2026  \u2248") + MoneyText::usd(0.15, locale);
 }
 
 }  // namespace RirivCards

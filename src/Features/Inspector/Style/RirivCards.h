@@ -4,6 +4,7 @@
 #include "Models/Presets/RirivStyle.h"
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 // What the Ririv style tab offers and says about the styles: which styles get a card, and the
@@ -28,6 +29,6 @@ QString openText(const RirivStyle& style);
 QString stingText(const RirivStyle& style);
 
 // "Smart Pick with Claude…  ≈$0.15" in the user's locale.
-QString smartPickTitle();
+QString smartPickTitle(const QLocale& locale = QLocale());
 
 }  // namespace RirivCards

@@ -4,6 +4,7 @@
 #include "Features/Inspector/FormSection.h"
 #include "Features/Inspector/Style/InspectorActions.h"
 #include "Features/Inspector/Style/PingReadout.h"
+#include "Features/Inspector/Style/RirivCardRows.h"
 #include "Features/Inspector/Style/RirivCards.h"
 #include "Features/Inspector/Style/RirivStyleCard.h"
 #include "Features/Inspector/Style/StyleControls.h"
@@ -81,7 +82,7 @@ void RirivPanel::buildStyle()
         "photo flashes by as a wide plus a punch-in on the room's feature, cuts landing on the music's grid. Curate "
         "the shots in the grid, pick a track in **Music**, shape the text slams in **Hits**."));
     auto* cards = new QWidget(this);
-    m_cards = new QHBoxLayout(cards);
+    m_cards = new RirivCardRows(cards);
     m_cards->setContentsMargins(0, 0, 0, 0);
     m_cards->setSpacing(8);
     m_style->addRow(cards);
@@ -245,7 +246,7 @@ void RirivPanel::refreshCards()
     const QColor accent = Holidays::currentAccent();
     for (const RirivStyle& style : cards) {
         auto* card = new RirivStyleCard(style, style.id == chosen.id, fill, accent);
-        m_cards->addWidget(card, 1);
+        m_cards->addWidget(card);
         connect(card, &QAbstractButton::clicked, this, [this, id = style.id] {
             m_editor.write([&](Project& project) { project.ririvStyleID = id; });
         });

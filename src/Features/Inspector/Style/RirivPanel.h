@@ -6,7 +6,7 @@
 class FormSection;
 class FormToolSection;
 class ListingEditor;
-class QHBoxLayout;
+class RirivCardRows;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -42,7 +42,7 @@ private:
     QString m_cardsKey;
 
     FormSection* m_style = nullptr;
-    QHBoxLayout* m_cards = nullptr;
+    RirivCardRows* m_cards = nullptr;
     QLabel* m_tagline = nullptr;
     QLabel* m_estimate = nullptr;
 

@@ -96,6 +96,8 @@ ArchiveBrowserSheet::ArchiveBrowserSheet(QString folder, const QString& displayP
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(12, 12, 12, 12);
+    // Its own spacing: the sheet's layout has none to lend it.
+    bar->setSpacing(8);
     bar->addWidget(m_openOther);
     bar->addWidget(m_showFolder);
     bar->addStretch(1);

@@ -78,7 +78,7 @@ namespace BundlePanel {
 
 std::optional<QString> save(QWidget* parent, const QString& suggestedName)
 {
-    BundleFileDialog panel(parent, QString(), startingFolder(StandardFolders::movies()));
+    BundleFileDialog panel(parent, QString(), saveFolder());
     panel.setAcceptMode(QFileDialog::AcceptSave);
     panel.setFileMode(QFileDialog::AnyFile);
     // The replacement is asked below, once the extension is on the name.
@@ -100,6 +100,14 @@ std::optional<QString> open(QWidget* parent)
     panel.setFileMode(QFileDialog::ExistingFile);
     panel.setLabelText(QFileDialog::Accept, QStringLiteral("Open Library"));
     return runBundlePanel(panel);
+}
+
+QString saveFolder()
+{
+    const QString archives = LibrarySettings::baseURL();
+    if (!LibrarySettings::isCustom())
+        QDir().mkpath(archives);
+    return QFileInfo(archives).isDir() ? archives : startingFolder(StandardFolders::movies());
 }
 
 bool confirmReplace(QWidget* parent, const QString& path)

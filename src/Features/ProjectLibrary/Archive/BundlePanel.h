@@ -18,6 +18,12 @@ std::optional<QString> save(QWidget* parent, const QString& suggestedName);
 // One existing bundle, confirmed with "Open Library". None when cancelled.
 std::optional<QString> open(QWidget* parent);
 
+// Where the save panel opens: the archive folder, which the archive browser lists, so that an
+// archive saved where the panel opened shows there. The default folder is made when missing; a
+// folder the user chose that is gone (a drive unplugged) gives way to the videos folder, else
+// the home folder.
+QString saveFolder();
+
 // Whether to put something in place of what lies at path, asked in an alert over parent.
 bool confirmReplace(QWidget* parent, const QString& path);
 

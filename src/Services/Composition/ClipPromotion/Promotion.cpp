@@ -66,7 +66,9 @@ std::optional<QString> appOwnedFile(const QString& path)
 
 QString derivedName(const QString& name)
 {
-    if (name.trimmed().isEmpty())
+    // Only spaces and tabs make a name blank; line breaks are kept as the name's text.
+    const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
+    if (std::ranges::all_of(name, blank))
         return QStringLiteral("AI Edit");
     return name + QStringLiteral(" — AI Edit");
 }

@@ -23,7 +23,7 @@ class ProjectStore;
 // appends to the store. Reads the render cache only; a clip not rendered yet is counted.
 namespace ClipPromoter {
 
-// "<name> — AI Edit", the name kept untrimmed; "AI Edit" for a blank name.
+// "<name> — AI Edit", the name kept untrimmed; "AI Edit" for a name of nothing but spaces and tabs.
 QString derivedName(const QString& name);
 
 // Parallel lists: entry i of sourceStillIDs is the still of the unit that made photos[i].

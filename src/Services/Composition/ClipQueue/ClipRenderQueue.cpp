@@ -255,18 +255,33 @@ void ClipRenderQueue::cancelAll()
 
 void ClipRenderQueue::startDrainIfNeeded()
 {
-    if (m_draining || m_pending.isEmpty())
+    if (m_pending.isEmpty())
         return;
+    if (m_draining) {
+        // Workers that found nothing have ended; without new ones a clip asked for while another
+        // renders would wait for that one to finish, though six may render at once.
+        startWorkers(std::min<int>(maxInFlight - m_activeWorkers, int(m_pending.size())));
+        return;
+    }
     m_draining = true;
-    const quint64 drain = ++m_drainGeneration;
-    m_activeWorkers = maxInFlight;
+    ++m_drainGeneration;
+    m_activeWorkers = 0;
+    startWorkers(maxInFlight);
+}
+
+void ClipRenderQueue::startWorkers(int count)
+{
+    if (count <= 0)
+        return;
+    m_activeWorkers += count;
+    const quint64 drain = m_drainGeneration;
     // The workers start once the current call has returned, so a batch of enqueues is queued
     // whole before the first unit is taken.
     QMetaObject::invokeMethod(
         this,
-        [this, drain] {
+        [this, drain, count] {
             const Observed before = observed();
-            for (int worker = 0; worker < maxInFlight && m_draining && drain == m_drainGeneration; ++worker)
+            for (int worker = 0; worker < count && m_draining && drain == m_drainGeneration; ++worker)
                 continueWorker();
             notifyIfChanged(before);
         },

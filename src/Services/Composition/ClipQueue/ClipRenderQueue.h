@@ -102,7 +102,10 @@ private:
     void notifyIfChanged(const Observed& before);
 
     std::optional<ClipUnit> replacement(const ClipUnit& stale, const QList<ClipUnit>& current) const;
+    // Starts a drain, or adds workers to a running one that has fewer than the work asks for.
     void startDrainIfNeeded();
+    // `count` more workers of the current drain, started on the next turn of the event loop.
+    void startWorkers(int count);
     // A worker of the current drain takes the next unit, or ends.
     void continueWorker();
     void endDrain();

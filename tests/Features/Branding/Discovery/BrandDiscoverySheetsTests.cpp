@@ -326,6 +326,23 @@ TEST_F(BrandDiscoverySheetsTest, SweepFetchesEachSiteAndAddsTheTickedOnes)
     EXPECT_EQ(store.brokerageProfiles().size(), 2);
 }
 
+// A tab character means nothing in a list of sites: Tab and Shift+Tab leave the box as typed.
+TEST_F(BrandDiscoverySheetsTest, SweepSitesBoxGivesTabBackToTheSheet)
+{
+    MarketSweepView sheet(store);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QPlainTextEdit* sites = sheet.listField();
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        sites->setPlainText(QStringLiteral("hilltoprealty.com"));
+        sites->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sites->hasFocus(); }));
+        QTest::keyClick(sites, Qt::Key_Tab, modifiers);
+        EXPECT_EQ(sites->toPlainText(), QStringLiteral("hilltoprealty.com"));
+        EXPECT_FALSE(sites->hasFocus()) << (modifiers ? "Shift+Tab" : "Tab");
+    }
+}
+
 TEST_F(BrandDiscoverySheetsTest, SweepWaitsForWebActionsAndCanBeCancelled)
 {
     root.defaults().setBool(AIControls::webOutboundKey, false);

@@ -2,8 +2,11 @@
 #include "Features/ClipSetup/Batch/ClipBatchHeaderBar.h"
 #include "Features/ClipSetup/Batch/ClipCreditsBanner.h"
 
+#include "Features/Shell/AppStyle.h"
+#include "support/HolidayScope.h"
 #include "support/ScreenshotMatch.h"
 #include "support/TestFixtures.h"
+#include "support/TextFit.h"
 #include "support/WidgetShot.h"
 
 #include <QApplication>
@@ -48,6 +51,28 @@ bool batchShows(QWidget& parent, const QString& text)
         if (button->text() == text && button->isVisibleTo(&parent))
             return true;
     return false;
+}
+
+TEST(ClipBatchBarsTest, UnderTheProgramsLookTheHeadersButtonsShowTheirTextsWhole)
+{
+    HolidayScope plainDay(std::nullopt);
+    AppStyle::apply();
+    ClipBatchHeaderBar header;
+    header.resize(900, 90);
+    ClipBatchHeaderBar::Context ai;
+    ai.units = 3;
+    ai.cutHasAI = true;
+    ai.engine = MotionEngine::aiCinematic;
+    ai.clipUnits = 3;
+    ai.canPlan = true;
+    ai.tier = KlingQuality::pro;
+    header.setContext(ai);
+    header.show();
+    QApplication::processEvents();
+    for (QAbstractButton* button : header.findChildren<QAbstractButton*>())
+        if (button->isVisible()) {
+            EXPECT_TRUE(showsTextWhole(*button));
+        }
 }
 
 TEST(ClipBatchBarsTest, HeaderShowsTierAndCountOnlyForAICuts)

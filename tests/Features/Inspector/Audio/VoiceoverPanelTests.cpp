@@ -196,6 +196,37 @@ TEST_F(VoiceoverPanelTest, VoicingBooksEachNewTakeAndASecondPressIsFree)
     EXPECT_EQ(ledger->entries().size(), 4);
 }
 
+TEST_F(VoiceoverPanelTest, ATakeWhoseTimingsHoldNoWordIsVoicedAgainAsItsNoteOffers)
+{
+    writeScripts({QStringLiteral("Welcome home.")});
+    auto first = panel();
+    first->pressGenerate();
+    ASSERT_TRUE(settle(*first));
+    ASSERT_TRUE(stored().trackPath);
+    const QString track = *stored().trackPath;
+    ASSERT_TRUE(SpokenCaptions::save({}, track));
+
+    const auto noteShown = [](VoiceoverPanel& shown) {
+        for (const QLabel* label : shown.findChildren<QLabel*>())
+            if (label->text().startsWith(QStringLiteral("This narration predates word timings")))
+                return label->isVisibleTo(&shown);
+        return false;
+    };
+    auto shown = panel();
+    EXPECT_TRUE(noteShown(*shown));
+    const int requests = speech.server().count(FakeSpeechService::speechPath(kRachel));
+    const qsizetype billed = ledger->entries().size();
+    shown->pressGenerate();
+    ASSERT_TRUE(settle(*shown));
+    // The cached audio is not enough: the take is asked for once more, with its timings.
+    EXPECT_EQ(shown->status(), QStringLiteral("1 part ready.")) << shown->status().value_or("").toStdString();
+    EXPECT_EQ(speech.server().count(FakeSpeechService::speechPath(kRachel)), requests + 1);
+    EXPECT_EQ(ledger->entries().size(), billed + 1);
+    ASSERT_TRUE(stored().trackPath);
+    EXPECT_FALSE(SpokenCaptions::load(*stored().trackPath).value_or(QList<WordTiming>()).isEmpty());
+    EXPECT_FALSE(noteShown(*shown));
+}
+
 TEST_F(VoiceoverPanelTest, ProviderFailuresAreToldAndEarlierPartsKept)
 {
     struct Case {

@@ -2,6 +2,8 @@
 #include "Features/Inspector/Audio/MusicPanel.h"
 #include "Features/Inspector/Style/InspectorActions.h"
 #include "Features/Inspector/Style/RirivPanel.h"
+#include "Features/Inspector/Style/RirivStyleCard.h"
+#include "Features/ProjectEditor/InspectorColumn.h"
 #include "Features/Inspector/Style/StylePanel.h"
 #include "Features/ProjectEditor/EditorViewFixture.h"
 #include "support/HolidayScope.h"
@@ -12,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
+#include <QStyle>
 
 namespace {
 
@@ -32,12 +35,17 @@ protected:
         QLocale::setDefault(m_locale);
     }
 
-    ::testing::AssertionResult looksAs(QWidget& panel, const char* reference)
+    static int heightAt(QWidget& panel, int width)
     {
-        panel.resize(340, panel.sizeHint().height());
+        return panel.hasHeightForWidth() ? panel.heightForWidth(width) : panel.sizeHint().height();
+    }
+
+    ::testing::AssertionResult looksAs(QWidget& panel, const char* reference, int width = 340)
+    {
+        panel.resize(width, heightAt(panel, width));
         panel.show();
         QCoreApplication::processEvents();
-        panel.resize(340, panel.sizeHint().height());
+        panel.resize(width, heightAt(panel, width));
         QCoreApplication::processEvents();
         return matchesScreenshot(widgetShot(panel, QColor(30, 30, 30)),
                                  QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/")) +
@@ -60,4 +68,25 @@ TEST_F(InspectorPanelLook, StyleRirivAndMusicPanels)
     editor->editState([](EditorState& state) { state.editingFormat = RenderFormat::vertical9x16; });
     MusicPanel music(*editor);
     EXPECT_TRUE(looksAs(music, "InspectorMusicPanel.png"));
+}
+
+TEST_F(InspectorPanelLook, RirivStyleCardsShowTheirNamesAndKindsWholeAtTheInspectorsWidths)
+{
+    editor->editState([](EditorState& state) { state.editingFormat = RenderFormat::ririv9x16; });
+    RirivPanel ririv(*editor);
+    // The panel stands in the inspector's scroll area, beside its bar.
+    const int bar = ririv.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (const int width : {InspectorColumn::leastWidth - bar, InspectorColumn::idealWidth - bar}) {
+        ririv.resize(width, heightAt(ririv, width));
+        ririv.show();
+        QCoreApplication::processEvents();
+        const QList<RirivStyleCard*> cards = ririv.findChildren<RirivStyleCard*>();
+        ASSERT_GE(cards.size(), 4);
+        for (const RirivStyleCard* card : cards) {
+            EXPECT_GE(card->width(), card->sizeHint().width()) << card->accessibleName().toStdString() << " at " << width;
+            for (const RirivStyleCard* other : cards)
+                EXPECT_TRUE(card == other || !card->geometry().intersects(other->geometry()));
+        }
+    }
+    EXPECT_TRUE(looksAs(ririv, "InspectorRirivPanelNarrow.png", InspectorColumn::leastWidth - bar));
 }

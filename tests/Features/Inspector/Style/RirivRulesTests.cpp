@@ -122,6 +122,8 @@ TEST(RirivRules, CardNamesAndOpenCloseTexts)
     brief.stingBeats = 4;
     EXPECT_TRUE(RirivCards::stingText(brief).contains(QStringLiteral("the video ends on a 4-beat slam")));
     EXPECT_EQ(RirivCards::smartPickTitle(), QStringLiteral("Smart Pick with Claude\u2026  \u2248$0.15"));
+    EXPECT_EQ(RirivCards::smartPickTitle(QLocale::c()), QStringLiteral("Smart Pick with Claude\u2026  \u2248$0.15"))
+        << "a locale without a currency reads US dollars, not 0.15$";
     QLocale::setDefault(before);
 }
 

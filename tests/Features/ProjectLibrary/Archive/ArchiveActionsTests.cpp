@@ -9,6 +9,7 @@
 #include "support/LibraryViewFixture.h"
 #include "support/ScreenshotMatch.h"
 #include "support/TestFixtures.h"
+#include "support/TextFit.h"
 #include "support/WidgetShot.h"
 
 #include <QDir>
@@ -275,7 +276,7 @@ TEST_F(ArchiveActionsTest, theBrowserListsTheArchiveFolderNewestFirstAndReopensF
     EXPECT_EQ(store->projects().size(), 4);
 }
 
-TEST(ArchiveBrowserSheetTest, anEmptyArchiveFolderLooksAsCommittedOnceRead)
+TEST(ArchiveBrowserSheetTest, anEmptyArchiveFolderLooksAsCommittedOnceReadWithItsButtonsWholeAndApart)
 {
     AppStyle::apply();
     QTemporaryDir folder;
@@ -287,4 +288,8 @@ TEST(ArchiveBrowserSheetTest, anEmptyArchiveFolderLooksAsCommittedOnceRead)
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.loaded(); }, 10000));
     EXPECT_TRUE(matchesScreenshot(widgetShot(sheet, QColor(0x1e, 0x1e, 0x20)),
                                   QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/ArchiveBrowserEmpty.png")))));
+    for (QPushButton* button : {sheet.openOtherButton(), sheet.showFolderButton(), sheet.doneButton()})
+        EXPECT_TRUE(showsTextWhole(*button));
+    EXPECT_GE(sheet.showFolderButton()->geometry().left() - sheet.openOtherButton()->geometry().right(), 6)
+        << "the two buttons stand apart";
 }

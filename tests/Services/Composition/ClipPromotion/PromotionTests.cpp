@@ -156,6 +156,10 @@ TEST(PromotionNaming, derivedNames)
 {
     EXPECT_EQ(ClipPromoter::derivedName(QStringLiteral("Elm  ")), QStringLiteral("Elm   — AI Edit"));
     EXPECT_EQ(ClipPromoter::derivedName(QStringLiteral(" \t")), QStringLiteral("AI Edit"));
+    EXPECT_EQ(ClipPromoter::derivedName(QStringLiteral("\u00a0")), QStringLiteral("AI Edit"));
+    EXPECT_EQ(ClipPromoter::derivedName(QString()), QStringLiteral("AI Edit"));
+    // A line break is no blank.
+    EXPECT_EQ(ClipPromoter::derivedName(QStringLiteral("\n")), QStringLiteral("\n — AI Edit"));
     EXPECT_EQ(ClipPromoter::derivedName(QStringLiteral("../x")), QStringLiteral("../x — AI Edit"));
 }
 

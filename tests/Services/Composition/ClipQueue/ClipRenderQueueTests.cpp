@@ -192,6 +192,31 @@ TEST_F(ClipRenderQueueTest, neverMoreThanSixClipsAreGeneratedAtOnce)
     EXPECT_EQ(generator->calls(), 10);
 }
 
+// Asked for one at a time, as the clip setup sheet asks, clips render side by side as a batch does.
+TEST_F(ClipRenderQueueTest, clipsAskedForWhileOthersRenderStartAtOnceUpToSix)
+{
+    generator->closeGate();
+    QList<ClipUnit> units;
+    for (int i = 0; i < 7; ++i) {
+        units.append(unit(QStringLiteral("one%1").arg(i)));
+        queue.enqueue(units.last());
+        if (i < 6) {
+            ASSERT_TRUE(settled({units.last()}, Status::rendering)) << i;
+        }
+        drainEvents();
+    }
+    ASSERT_TRUE(settle([&] { return generator->calls() >= 6; }));
+    drainEvents();
+    EXPECT_EQ(generator->calls(), 6);
+    EXPECT_EQ(count(Status::rendering), 6);
+    EXPECT_EQ(queue.status(units.last().cacheKey), Status::queued);
+
+    generator->openGate();
+    ASSERT_TRUE(settled(units, Status::ready));
+    EXPECT_EQ(generator->calls(), 7);
+    EXPECT_FALSE(queue.isDraining());
+}
+
 TEST_F(ClipRenderQueueTest, enqueueingARenderingKeyAddsNothingButForceRemakesItAfterwards)
 {
     generator->closeGate();

@@ -1,6 +1,5 @@
 #include "Services/Composition/Job/RenderJob.h"
 
-#include "Models/Listing/CropCentre.h"
 #include "Models/Listing/ProjectPhoto.h"
 #include "Services/VideoGenerator/MotionPromptBuilder.h"
 #include "support/PhotoFixtures.h"
@@ -213,11 +212,9 @@ TEST(RenderJobTest, singleShotMoveIsTheVerticalOneInEveryFormat)
     const CameraMove vertical{{0.1, 0.5, 1}, {0.9, 0.5, 1.2}, MoveEasing::pop};
     const QList<Case> cases = {
         {"vertical move wins over a crop pan", vertical, 0.2, 0.8, vertical},
-        // A crop pan's centres are mapped to where the move places its window.
-        {"crop pan", std::nullopt, 0.2, 0.8,
-         CameraMove{{CropCentre::moveCentre(0.2), 0.5, 1}, {CropCentre::moveCentre(0.8), 0.5, 1}, MoveEasing::smooth}},
+        {"crop pan", std::nullopt, 0.2, 0.8, CameraMove{{0.2, 0.5, 1}, {0.8, 0.5, 1}, MoveEasing::smooth}},
         {"crop pan from the middle", std::nullopt, std::nullopt, 0.8,
-         CameraMove{{0.5, 0.5, 1}, {CropCentre::moveCentre(0.8), 0.5, 1}, MoveEasing::smooth}},
+         CameraMove{{0.5, 0.5, 1}, {0.8, 0.5, 1}, MoveEasing::smooth}},
         {"crop centre alone is no move", std::nullopt, 0.2, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {

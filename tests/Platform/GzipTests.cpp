@@ -1,0 +1,84 @@
+#include "Platform/Gzip.h"
+#include "support/SvgFixtures.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Text that compresses into back references, literals and, at level 9, dynamic codes.
+QByteArray mixedText()
+{
+    QByteArray text;
+    QRandomGenerator random(7);
+    for (int i = 0; i < 3000; ++i)
+        text += "<rect x='" + QByteArray::number(random.bounded(1000)) + "' fill='#ffb600'/>\n";
+    for (int i = 0; i < 2000; ++i)
+        text += char(random.bounded(256));
+    return text;
+}
+
+}  // namespace
+
+TEST(GzipTest, inflatesEveryKindOfBlockAndEveryMember)
+{
+    const QByteArray text = mixedText();
+    for (const int level : {0, 1, 6, 9}) {
+        const auto inflated = Gzip::inflate(SvgFixtures::gzipped(text, level), 1 << 20);
+        ASSERT_TRUE(inflated.has_value()) << "level " << level << ": " << inflated.error().detail.toStdString();
+        EXPECT_EQ(*inflated, text) << "level " << level;
+    }
+    // Members follow one another, as gzip writes an appended file; an empty one is allowed.
+    const auto members = Gzip::inflate(SvgFixtures::gzipped("first ") + SvgFixtures::gzipped("") + SvgFixtures::gzipped("second"), 100);
+    EXPECT_EQ(members.value_or("failed"), QByteArray("first second"));
+
+    // The optional header fields are passed over: extra field, name, comment and header check.
+    QByteArray fields = SvgFixtures::gzipped("logo");
+    fields[3] = char(4 | 8 | 16 | 2);
+    fields.insert(10, QByteArray("\x03\x00", 2) + "xyz" + QByteArray("logo.svg\0a comment\0", 19) + "\x12\x34");
+    EXPECT_EQ(Gzip::inflate(fields, 100).value_or("failed"), QByteArray("logo"));
+    EXPECT_TRUE(Gzip::recognises(fields));
+    EXPECT_FALSE(Gzip::recognises("<svg"));
+}
+
+TEST(GzipTest, refusesDamageAndStopsAtTheCapWithoutReadingOn)
+{
+    const QByteArray good = SvgFixtures::gzipped(mixedText());
+    auto with = [&](qsizetype at, char byte) {
+        QByteArray bytes = good;
+        bytes[at] = byte;
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case damaged[] = {
+        {"no gzip at all", "<svg/>"},
+        {"another method", with(2, 7)},
+        {"reserved flags", with(3, char(0x20))},
+        {"a flipped checksum bit", with(good.size() - 8, char(good[good.size() - 8] ^ 1))},
+        {"a wrong length", with(good.size() - 1, char(good[good.size() - 1] ^ 1))},
+        {"cut short in the data", good.left(good.size() / 2)},
+        {"cut short in the trailer", good.left(good.size() - 3)},
+        {"only a header", good.left(10)},
+        {"bytes after the last member", good + "junk"},
+        {"an unknown block type", SvgFixtures::gzipped("x").replace(10, 1, "\x07", 1)},
+    };
+    for (const Case& c : damaged) {
+        const auto inflated = Gzip::inflate(c.bytes, 1 << 20);
+        ASSERT_FALSE(inflated.has_value()) << c.name;
+        EXPECT_EQ(inflated.error().kind, Gzip::Error::Kind::damaged) << c.name;
+        EXPECT_FALSE(inflated.error().detail.isEmpty()) << c.name;
+    }
+
+    // A bomb: 8 MiB of one byte in a few kilobytes, refused at a 1 MiB cap.
+    const QByteArray bomb = SvgFixtures::gzipped(QByteArray(8 << 20, ' '));
+    ASSERT_LT(bomb.size(), 64 * 1024);
+    const auto capped = Gzip::inflate(bomb, 1 << 20);
+    ASSERT_FALSE(capped.has_value());
+    EXPECT_EQ(capped.error().kind, Gzip::Error::Kind::tooLarge);
+    EXPECT_EQ(Gzip::inflate(SvgFixtures::gzipped("12345"), 5).value_or("failed"), QByteArray("12345"));
+    EXPECT_FALSE(Gzip::inflate(SvgFixtures::gzipped("123456"), 5).has_value());
+}
