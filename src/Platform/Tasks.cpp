@@ -1,9 +1,9 @@
 #include "Platform/Tasks.h"
 
 #include <QCoreApplication>
-#include <QtGlobal>
 #include <QMetaObject>
 #include <QThread>
+#include <QtGlobal>
 
 #include <condition_variable>
 #include <mutex>
