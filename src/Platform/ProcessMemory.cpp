@@ -7,7 +7,7 @@ namespace ProcessMemory {
 void setUpAllocator()
 {
     mallopt(M_ARENA_MAX, 4);
-    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
 }
 
 }  // namespace ProcessMemory

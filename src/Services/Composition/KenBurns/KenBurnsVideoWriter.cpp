@@ -58,7 +58,7 @@ void decodeAhead(const RenderTimeline& timeline, double until, qsizetype& next, 
 // The most frames drawn ahead of the encoder, however many cores there are: each holds its canvas
 // and its converted picture (some 11 MB at 1080p), and as a frame costs a small part of what
 // encoding it does, a few workers keep the one encoder fed on any machine.
-constexpr int kMostFramesInFlight = 8;
+constexpr int kMostFramesInFlight = 6;
 
 int framesAhead(QSize size)
 {
