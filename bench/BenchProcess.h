@@ -7,8 +7,12 @@
 #include "Platform/ProcessMemory.h"
 #include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QtConcurrent>
@@ -34,7 +38,7 @@ inline void ensureGui()
 {
     static QGuiApplication* app = [] {
         // As the application does.
-        ProcessMemory::shareAllocatorArenas();
+        ProcessMemory::setUpAllocator();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "bench";
@@ -117,16 +121,41 @@ inline double encodeReadyFrames(const std::vector<MediaVideoFrame>& ready, QSize
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
+// The cores this process may run on, as a pinned run limits them.
+inline int pinnedCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 0;
+}
+
+// The core counts whose film peaks a film benchmark prints: a small machine, the common ones and a
+// large one, each simulated by telling the worker pools and the encoder that many cores.
+inline const std::vector<int>& simulatedCores()
+{
+    static const std::vector<int> counts{2, 8, 15, 64};
+    return counts;
+}
+
+// Set in a benchmark program started again to make one film on a simulated machine and print its
+// peak, rather than to time it.
+inline bool peakOnly()
+{
+    return qEnvironmentVariableIsSet("QUINTARA_BENCH_PEAK_ONLY");
+}
+
 // A film measured against x264 alone, turn by turn: the film's wall time, its processor time and
 // its peak memory (the high-water mark reset just before it, so x264's ready frames do not
 // count), then x264's. Each turn's ratio is its own, taken side by side on the machine as it was
 // then, so the minimum and the median over several turns say more than one long average.
 class FilmVersusX264 {
 public:
-    // `name` says which film, `ratioGoal` the most its time may be over x264's and `peakGoalMB`
-    // the most memory it may hold.
-    FilmVersusX264(std::string name, double ratioGoal, double peakGoalMB = 1024)
+    // `name` says which film, `filter` picks its benchmark alone (for --benchmark_filter),
+    // `ratioGoal` the most its median time may be over x264's and `peakGoalMB` the most memory it
+    // may hold.
+    FilmVersusX264(std::string name, std::string filter, double ratioGoal, double peakGoalMB = 1024)
         : m_name(std::move(name))
+        , m_filter(std::move(filter))
         , m_ratioGoal(ratioGoal)
         , m_peakGoalMB(peakGoalMB)
     {
@@ -134,10 +163,17 @@ public:
 
     // `film` makes the film and gives an error text when it fails; `alone` has x264 alone encode
     // as many frames and gives its seconds. False when the film failed (the run is then skipped).
+    // Started again to measure a peak only (peakOnly()), it makes the film once, prints its peak
+    // and ends the benchmark.
     template <typename Film, typename Alone>
     bool turn(benchmark::State& state, qint64 frames, Film&& film, Alone&& alone)
     {
         resetHighWater();
+        if (peakOnly()) {
+            // Said, so that a profiler may attach to the film alone.
+            std::printf("film starts at %.0f MB\n", highWaterKB() / 1024.0);
+            std::fflush(stdout);
+        }
         const double cpuBefore = cpuSeconds();
         const auto started = std::chrono::steady_clock::now();
         const std::optional<std::string> failed = film();
@@ -146,6 +182,12 @@ public:
         m_peakMB = std::max(m_peakMB, highWaterKB() / 1024.0);
         if (failed) {
             state.SkipWithError(failed->c_str());
+            return false;
+        }
+        if (peakOnly()) {
+            std::printf("simulated film peak %.0f MB\n", m_peakMB);
+            std::fflush(stdout);
+            state.SkipWithError("peak only");
             return false;
         }
         const double cpuMiddle = cpuSeconds();
@@ -180,22 +222,49 @@ public:
         state.counters["peak_goal_MB"] = m_peakGoalMB;
         std::printf("%s on %d cores: ratio to x264 min %.3f, median %.3f over %zu runs (goal at most %.2f: %s); "
                     "film peak %.0f MB (goal under %.0f MB: %s)\n",
-                    m_name.c_str(), cores(), sorted.front(), median, n, m_ratioGoal,
-                    sorted.front() <= m_ratioGoal ? "met" : "missed", m_peakMB, m_peakGoalMB,
+                    m_name.c_str(), pinnedCores(), sorted.front(), median, n, m_ratioGoal,
+                    median <= m_ratioGoal ? "met" : "missed", m_peakMB, m_peakGoalMB,
                     m_peakMB < m_peakGoalMB ? "met" : "missed");
         std::fflush(stdout);
+        reportSimulatedPeaks(state);
     }
 
 private:
-    // The cores this process may run on, as a pinned run limits them.
-    static int cores()
+    // Each core count's film peak, from this program started again with the pools and the encoder
+    // told that many cores and running only this benchmark, once. The machine's own cores do not
+    // limit it: a peak is what the film holds, not how fast it goes.
+    void reportSimulatedPeaks(benchmark::State& state) const
     {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 0;
+        std::string line = m_name + " film peak by cores told:";
+        bool met = true;
+        for (int count : simulatedCores()) {
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("QUINTARA_CORES"), QString::number(count));
+            environment.insert(QStringLiteral("QUINTARA_BENCH_PEAK_ONLY"), QStringLiteral("1"));
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QStringLiteral("/proc/self/exe"),
+                        {QStringLiteral("--benchmark_filter=") + QString::fromStdString(m_filter)});
+            child.waitForFinished(-1);
+            const auto found = QRegularExpression(QStringLiteral("simulated film peak (\\d+) MB"))
+                                   .match(QString::fromUtf8(child.readAllStandardOutput()));
+            const double peak = found.hasMatch() ? found.captured(1).toDouble() : -1;
+            met = met && peak >= 0 && peak < m_peakGoalMB;
+            state.counters["peak_MB_" + std::to_string(count) + "_cores"] = peak;
+            char figure[64];
+            if (peak >= 0)
+                std::snprintf(figure, sizeof figure, " %d: %.0f MB", count, peak);
+            else
+                std::snprintf(figure, sizeof figure, " %d: failed", count);
+            line.append(figure);
+        }
+        std::printf("%s (goal under %.0f MB: %s)\n", line.c_str(), m_peakGoalMB, met ? "met" : "missed");
+        std::fflush(stdout);
     }
 
     std::string m_name;
+    std::string m_filter;
     double m_ratioGoal = 0;
     double m_peakGoalMB = 0;
     std::vector<double> m_ratios;

@@ -28,8 +28,14 @@ constexpr int kClips = 6;
 constexpr double kClipSeconds = 4;
 constexpr int kClipRate = 30;
 const QSize kFrame(1920, 1080);
-// The most a composed film may cost over x264 alone encoding its frames.
-constexpr double kComposedGoal = 1.3;
+// The most a composed film may cost over x264 alone encoding its frames, in the median: a
+// little less where eight cores or more leave the composing room beside the encoder.
+double composedGoal()
+{
+    return BenchProcess::pinnedCores() >= 8 ? 1.2 : 1.3;
+}
+// The most memory a composed film may hold, on any machine.
+constexpr double kComposedPeakGoalMB = 768;
 
 // A scene larger than the frame, with shapes and fine grain, so that a camera moving over it
 // gives the decoder and the encoder the detail and motion of real footage.
@@ -151,7 +157,7 @@ void composeVersusX264(benchmark::State& state)
     QTemporaryDir output;
     const ClipCompositor::Request film = request();
     const QString filmPath = QDir(output.path()).filePath(QStringLiteral("film.mp4"));
-    BenchProcess::FilmVersusX264 comparison("composed film", kComposedGoal);
+    BenchProcess::FilmVersusX264 comparison("composed film", "^composeVersusX264/", composedGoal(), kComposedPeakGoalMB);
     for (auto _ : state) {
         const auto facts = ClipCompositor::readFacts(film.clips);
         if (!facts) {

@@ -26,8 +26,14 @@ namespace {
 constexpr int kStills = 20;
 const QSize kPhoto(4000, 3000);
 const QSize kFrame(1920, 1080);
-// The most a stills film may cost over x264 alone encoding its frames.
-constexpr double kStillsGoal = 1.15;
+// The most a stills film may cost over x264 alone encoding its frames, in the median: a little
+// less where eight cores or more leave the drawing room beside the encoder.
+double stillsGoal()
+{
+    return BenchProcess::pinnedCores() >= 8 ? 1.10 : 1.15;
+}
+// The most memory a stills film may hold, on any machine.
+constexpr double kStillsPeakGoalMB = 768;
 
 // Sky, shapes and fine grain: after downscaling, about the detail of a real listing photo.
 QImage photo(int seed)
@@ -123,7 +129,7 @@ double encodeReadyFrames(qint64 frames, const QString& path)
     return BenchProcess::encodeReadyFrames(ready, kFrame, frames, path);
 }
 
-void filmVersusX264(benchmark::State& state, int shots, double seconds, const char* name)
+void filmVersusX264(benchmark::State& state, int shots, double seconds, const char* name, const char* filter)
 {
     BenchProcess::ensureGui();
     (void)stills();
@@ -131,7 +137,7 @@ void filmVersusX264(benchmark::State& state, int shots, double seconds, const ch
     const RenderJob job = cinemaJob(shots, seconds, output.path());
     const auto planned = StillsFilm::plan(job, RenderFormat::horizontal16x9);
     const qint64 frames = planned ? KenBurnsVideoWriter::frameCount(planned->timeline, 30) : 0;
-    BenchProcess::FilmVersusX264 comparison(name, kStillsGoal);
+    BenchProcess::FilmVersusX264 comparison(name, filter, stillsGoal(), kStillsPeakGoalMB);
     for (auto _ : state) {
         const bool made = comparison.turn(
             state, frames,
@@ -150,11 +156,11 @@ void filmVersusX264(benchmark::State& state, int shots, double seconds, const ch
 
 }  // namespace
 
-BENCHMARK_CAPTURE(filmVersusX264, sixty_seconds, kStills, 60.0, "stills film of 60 s")
+BENCHMARK_CAPTURE(filmVersusX264, sixty_seconds, kStills, 60.0, "stills film of 60 s", "^filmVersusX264/sixty_seconds/")
     ->UseManualTime()
     ->Unit(benchmark::kSecond)
     ->Iterations(3);
-BENCHMARK_CAPTURE(filmVersusX264, ten_minutes, 200, 600.0, "stills film of 10 minutes")
+BENCHMARK_CAPTURE(filmVersusX264, ten_minutes, 200, 600.0, "stills film of 10 minutes", "^filmVersusX264/ten_minutes/")
     ->UseManualTime()
     ->Unit(benchmark::kSecond)
     ->Iterations(2);

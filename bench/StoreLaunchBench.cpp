@@ -42,7 +42,7 @@ void ensureApp()
         static char name[] = "bench";
         static char* argv[] = {name, nullptr};
         // As the application does.
-        ProcessMemory::shareAllocatorArenas();
+        ProcessMemory::setUpAllocator();
         // Listings made below read the settings; none of the user's own is touched.
         Defaults::setStandard(Defaults::inMemory());
         return new QCoreApplication(argc, argv);

@@ -19,7 +19,7 @@ extern "C" const char* __lsan_default_suppressions()
 
 int main(int argc, char** argv)
 {
-    ProcessMemory::shareAllocatorArenas();
+    ProcessMemory::setUpAllocator();
     MediaLimits::apply();
     return ProcessEntry::run(argc, argv);
 }

@@ -13,6 +13,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -65,18 +66,25 @@ PlaneTap planeTap(int at, PlaneAxis axis, int samples)
 }
 
 // `source` as the picture's layer shows it over the whole of `target`: bilinear, as drawing
-// with smooth transforms samples too. Only moving and enlarging, so each picture row is spread
-// across once (kept while two frame rows share it) and each frame row is the mix of two of those,
-// a loop that vector instructions do eight samples at a time; OpenCV's general warp takes four
-// times as long.
+// with smooth transforms samples too. Each picture row is spread across once (kept while two
+// frame rows share it) and each frame row is the mix of two of those, a loop that vector
+// instructions do eight samples at a time; OpenCV's general warp takes four times as long.
 void warpPlane(const cv::Mat& source, cv::Mat& target, PlaneAxis x, PlaneAxis y)
 {
     const int width = target.cols;
     thread_local std::vector<PlaneTap> columns;
+    // Each column's two weights side by side (the first sample's, the second's), for the
+    // vector loop's multiply-add of a sample pair.
+    thread_local std::vector<std::int16_t> weights;
     thread_local std::vector<std::int16_t> spread[2];
     columns.resize(size_t(width));
-    for (int i = 0; i < width; ++i)
-        columns[size_t(i)] = planeTap(i, x, source.cols);
+    weights.resize(2 * size_t(width));
+    for (int i = 0; i < width; ++i) {
+        const PlaneTap tap = planeTap(i, x, source.cols);
+        columns[size_t(i)] = tap;
+        weights[2 * size_t(i)] = std::int16_t(128 - tap.weight);
+        weights[2 * size_t(i) + 1] = std::int16_t(tap.weight);
+    }
     int spreadRow[2] = {-1, -1};
     // Picture row `row` spread to the frame's width, in 32nds of a level.
     const auto spreadOut = [&](int row) -> const std::int16_t* {
@@ -87,7 +95,34 @@ void warpPlane(const cv::Mat& source, cv::Mat& target, PlaneAxis x, PlaneAxis y)
         spread[k].resize(size_t(width));
         const std::uint8_t* in = source.ptr<std::uint8_t>(row);
         std::int16_t* out = spread[k].data();
-        for (int i = 0; i < width; ++i) {
+        int i = 0;
+#if defined(__SSE2__)
+        // a · (128 − w) + b · w is a · 128 + (b − a) · w, at most 255 · 128: the pairs of
+        // neighbouring samples are multiplied and added by their weights four at a time, giving
+        // what the loop below gives sample for sample.
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 8 <= width; i += 8) {
+            __m128i pairs = zero;
+            const auto pairAt = [&](int column) {
+                std::uint16_t pair;
+                std::memcpy(&pair, in + columns[size_t(column)].first, sizeof pair);
+                return int(pair);
+            };
+            pairs = _mm_insert_epi16(pairs, pairAt(i), 0);
+            pairs = _mm_insert_epi16(pairs, pairAt(i + 1), 1);
+            pairs = _mm_insert_epi16(pairs, pairAt(i + 2), 2);
+            pairs = _mm_insert_epi16(pairs, pairAt(i + 3), 3);
+            pairs = _mm_insert_epi16(pairs, pairAt(i + 4), 4);
+            pairs = _mm_insert_epi16(pairs, pairAt(i + 5), 5);
+            pairs = _mm_insert_epi16(pairs, pairAt(i + 6), 6);
+            pairs = _mm_insert_epi16(pairs, pairAt(i + 7), 7);
+            const __m128i* w = reinterpret_cast<const __m128i*>(weights.data() + 2 * size_t(i));
+            const __m128i low = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), _mm_loadu_si128(w)), 2);
+            const __m128i high = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), _mm_loadu_si128(w + 1)), 2);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(low, high));
+        }
+#endif
+        for (; i < width; ++i) {
             const PlaneTap tap = columns[size_t(i)];
             const int a = in[tap.first];
             out[i] = std::int16_t((a * 128 + (in[tap.first + 1] - a) * tap.weight) >> 2);
@@ -194,6 +229,28 @@ bool MediaCompositionPlanes::suits(const std::vector<MediaPlaneLayer>& layers) c
             return false;
     }
     return true;
+}
+
+std::optional<MediaVideoFrame> MediaCompositionPlanes::composeShots(const std::vector<MediaPlaneShot>& shots) const
+{
+    if (!m_pool.isValid())
+        return std::nullopt;
+    const QSize size = m_pool.size();
+    std::vector<MediaPlaneLayer> layers;
+    for (const MediaPlaneShot& shot : shots) {
+        if (!shot.picture || !(shot.opacity > 0))
+            return std::nullopt;
+        const QSize pictureSize = shot.picture->size();
+        const QRectF& window = shot.source;
+        if (!(window.width() > 0) || !(window.height() > 0) || window.left() < -kPlaneSlack || window.top() < -kPlaneSlack
+            || window.right() > pictureSize.width() + kPlaneSlack || window.bottom() > pictureSize.height() + kPlaneSlack)
+            return std::nullopt;
+        const double sx = size.width() / window.width();
+        const double sy = size.height() / window.height();
+        layers.push_back({shot.picture->planes(), QTransform(sx, 0, 0, sy, -window.left() * sx, -window.top() * sy),
+                          std::min(shot.opacity, 1.0)});
+    }
+    return compose(layers);
 }
 
 std::optional<MediaVideoFrame> MediaCompositionPlanes::compose(const std::vector<MediaPlaneLayer>& layers) const

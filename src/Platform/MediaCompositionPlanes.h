@@ -1,8 +1,10 @@
 #pragma once
 
-// Internal to the media layer: composed frames made on the decoded pictures' Y'CbCr planes.
+// Frames made on Y'CbCr planes: the composed films' on their decoded pictures (media layer
+// only), the stills films' on their stills converted once.
 
 #include "Platform/MediaFramePool.h"
+#include "Platform/MediaPlanePicture.h"
 #include "Platform/MediaWriter.h"
 
 #include <QSize>
@@ -36,6 +38,10 @@ public:
     // The frame `layers` make (bottom first, as suits() allows); none when memory ran out. Any
     // thread, several at once.
     std::optional<MediaVideoFrame> compose(const std::vector<MediaPlaneLayer>& layers) const;
+    // The frame `shots` make (bottom first, over black), each window scaled either way to the
+    // whole frame by the same bilinear sampling that drawing with smooth transforms does; none
+    // when a window leaves its picture or memory ran out. Any thread, several at once.
+    std::optional<MediaVideoFrame> composeShots(const std::vector<MediaPlaneShot>& shots) const;
     // Where the frames' buffers come from, for the frames of the film that are drawn instead.
     const MediaFramePool& pool() const { return m_pool; }
 

@@ -24,10 +24,17 @@ namespace {
 
 using DrawnFrame = std::expected<MediaVideoFrame, MediaError>;
 
-int defaultFramesInFlight(QSize size)
+// The most frames composed ahead of the encoder, however many cores there are: the decoders walk
+// their sources one frame after another, so more workers than this only wait their turn.
+constexpr int kMostFramesInFlight = 10;
+
+int defaultFramesInFlight(QSize size, bool drawn)
 {
-    // Each frame in flight may also hold two decoded sources.
-    return OrderedFrames::defaultWindow(qint64(size.width()) * size.height() * 4 * 3);
+    // A frame in flight holds its picture for the encoder and up to two decoded sources; a drawn
+    // one also holds its canvas and the sources converted for drawing.
+    const qint64 pixels = qint64(size.width()) * size.height();
+    const qint64 bytes = drawn ? pixels * 4 * 3 + pixels * 3 / 2 : pixels * 3 / 2 * 3;
+    return std::min(OrderedFrames::defaultWindow(bytes), kMostFramesInFlight);
 }
 
 // A source's frames are decoded one after another however many workers draw, and at most two
@@ -299,7 +306,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
     };
     // Declared after everything its frames refer to (the lanes, the tickets, the canvases), so that
     // it waits for them before those go, however this call ends.
-    OrderedFrameQueue<DrawnFrame> drawn(frames, framesInFlight > 0 ? framesInFlight : defaultFramesInFlight(size), stop);
+    OrderedFrameQueue<DrawnFrame> drawn(frames, framesInFlight > 0 ? framesInFlight : defaultFramesInFlight(size, bool(drawOver)), stop);
 
     for (qint64 i = 0; i < frames; ++i) {
         std::optional<DrawnFrame> frame = drawn.next(jobFor);

@@ -1,18 +1,19 @@
 #include "Platform/MediaWriter.h"
 
 #include "Platform/AtomicFile.h"
+#include "Platform/FrameBudget.h"
 #include "Platform/MediaColorConversion.h"
 #include "Platform/MediaAacEncoder.h"
 #include "Platform/MediaFFmpeg.h"
 #include "Platform/MediaFramePool.h"
 #include "Platform/MediaStreamCopy.h"
+#include "Platform/Tasks.h"
 #include "EncoderBuild.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -40,10 +41,6 @@ constexpr qint64 kIndexBytesPerFrame = 40;
 constexpr qint64 kIndexBytesPerAudioPacket = 32;
 constexpr qint64 kIndexBaseBytes = 32 * 1024;
 constexpr int kAacFrameSamples = 1024;
-// Each frame thread of x264 holds some ten bytes a pixel of frames of its own (its picture, the
-// half-pixel planes, the lookahead's copies): about 22 MB at 1080p. Twelve of them at 1080p
-// hold a quarter of a gigabyte; past a dozen a film gains little.
-constexpr qint64 kEncoderThreadPixels = qint64(12) * 1920 * 1080;
 
 qint64 indexRoom(const MediaWriterSettings& settings, double rate)
 {
@@ -256,7 +253,8 @@ int MediaWriter::encoderThreads(QSize videoSize, int cores)
     const qint64 pixels = std::max<qint64>(1, qint64(videoSize.width()) * videoSize.height());
     const qint64 byCores = std::max(1, cores) * qint64(3) / 2;
     const qint64 byRows = std::max(1, (videoSize.height() + 15) / 16 / 2);
-    const qint64 byMemory = std::max<qint64>(2, kEncoderThreadPixels / pixels);
+    const qint64 byMemory =
+        std::max<qint64>(2, 1 + FrameBudget::kEncoderThreadsBytes / (FrameBudget::kEncoderBytesPerThreadPixel * pixels));
     return int(std::max<qint64>(1, std::min({byCores, byRows, byMemory})));
 }
 
@@ -319,7 +317,7 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
         v->pix_fmt = AV_PIX_FMT_YUV420P;
         // libavcodec's default is one thread; x264 is the cost of every film, so it gets every core,
         // as many threads as it would pick itself up to what its frames may hold.
-        v->thread_count = encoderThreads(size, QThread::idealThreadCount());
+        v->thread_count = encoderThreads(size, Tasks::cores());
         v->color_primaries = AVCOL_PRI_BT709;
         v->color_trc = AVCOL_TRC_BT709;
         v->colorspace = AVCOL_SPC_BT709;

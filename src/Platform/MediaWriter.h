@@ -106,8 +106,9 @@ public:
     qint64 framesWritten() const;
 
     // The frame threads the H.264 encoder of pictures of `videoSize` is given on `cores` cores:
-    // x264's own pick (one and a half a core, two rows of blocks each at least) while its frames
-    // fit the memory set aside for them, so that a film's peak does not grow with the machine.
+    // x264's own pick (one and a half a core, two rows of blocks each at least) while the frames
+    // of those past the first fit the encoder's share of the frame budget, so that a film's peak
+    // does not grow with the machine; two at least where the rows allow.
     static int encoderThreads(QSize videoSize, int cores);
 
 private:

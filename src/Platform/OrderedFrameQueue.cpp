@@ -1,8 +1,7 @@
 #include "Platform/OrderedFrameQueue.h"
 
+#include "Platform/FrameBudget.h"
 #include "Platform/Tasks.h"
-
-#include <QThread>
 
 #include <algorithm>
 
@@ -13,7 +12,7 @@ namespace {
 Tasks& workers()
 {
     // Never torn down: a film still drawing when the process ends is not waited for.
-    static Tasks* pool = new Tasks(std::max(1, QThread::idealThreadCount()));
+    static Tasks* pool = new Tasks(Tasks::cores());
     return *pool;
 }
 
@@ -21,8 +20,8 @@ Tasks& workers()
 
 int defaultWindow(qint64 bytesPerFrame)
 {
-    const int byMemory = int(std::max<qint64>(2, (qint64(256) << 20) / std::max<qint64>(1, bytesPerFrame)));
-    return std::clamp(std::max(1, QThread::idealThreadCount()) + 2, 2, byMemory);
+    const int byMemory = int(std::max<qint64>(2, FrameBudget::kFramesAheadBytes / std::max<qint64>(1, bytesPerFrame)));
+    return std::clamp(Tasks::cores() + 2, 2, byMemory);
 }
 
 void start(std::function<void()> job)

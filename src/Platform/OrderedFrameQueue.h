@@ -14,7 +14,7 @@
 namespace OrderedFrames {
 
 // How many frames to make ahead of the one taken: every worker busy while frames are taken in
-// order, and no more than a quarter of a gigabyte held, at `bytesPerFrame` for each.
+// order, within the frame budget's share for them at `bytesPerFrame` for each, and two at least.
 int defaultWindow(qint64 bytesPerFrame);
 // Runs `job` on a worker of a pool of its own, not the shared one: a film waits for its frames on
 // a worker of the shared pool, and films that filled that pool would then wait for frames no

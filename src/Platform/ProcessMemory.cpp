@@ -4,9 +4,10 @@
 
 namespace ProcessMemory {
 
-void shareAllocatorArenas()
+void setUpAllocator()
 {
     mallopt(M_ARENA_MAX, 4);
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
 }
 
 }  // namespace ProcessMemory

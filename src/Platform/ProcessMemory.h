@@ -9,7 +9,14 @@ namespace ProcessMemory {
 // fewer: the store's launch decodes the listings on three threads, the main one among them, and its
 // work is mostly allocation, so with two arenas those threads queued on the arenas' locks (4,000
 // listings on 8 cores: 1.8-2.0 s against 1.4-1.6 s), while a film's peak grew by 2 % at most.
+// Blocks of 16 MiB and more (decoded stills, whole photos on their way to being scaled, 4K
+// frames) are mapped on their own and go back to the system when freed. By default the library
+// raises that bound to the largest block freed so far, up to 32 MiB, and then keeps such blocks
+// in the arenas, where the holes between those still in use stay resident: a 1080p stills film
+// held 60 to 100 MB more on eight cores and more that way. Smaller blocks, 1080p frames among
+// them, stay in the arenas: a fresh mapping is faulted in page by page, which for an 8 MB frame
+// made anew every frame (a card's, the trim player's look) costs more than drawing it.
 // Call once, first thing in the process.
-void shareAllocatorArenas();
+void setUpAllocator();
 
 }  // namespace ProcessMemory

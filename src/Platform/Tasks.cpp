@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
+#include <QtGlobal>
 
 #include <condition_variable>
 #include <mutex>
@@ -51,7 +52,7 @@ struct Tasks::Running {
 Tasks::Tasks(int maxThreads)
     : m_running(std::make_shared<Running>())
 {
-    m_pool.setMaxThreadCount(maxThreads > 0 ? maxThreads : std::max(2, QThread::idealThreadCount()));
+    m_pool.setMaxThreadCount(maxThreads > 0 ? maxThreads : std::max(2, cores()));
 }
 
 Tasks::~Tasks()
@@ -62,6 +63,17 @@ Tasks::~Tasks()
             state->stop.request_stop();
     }
     m_pool.waitForDone();
+}
+
+int Tasks::cores()
+{
+    static const int count = [] {
+        bool valid = false;
+        const int told = qEnvironmentVariableIntValue("QUINTARA_CORES", &valid);
+        // Qt counts the cores of the process's affinity mask, so a pinned run sees its own.
+        return valid && told >= 1 && told <= 1024 ? told : std::max(1, QThread::idealThreadCount());
+    }();
+    return count;
 }
 
 Tasks& Tasks::shared()

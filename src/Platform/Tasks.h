@@ -31,13 +31,18 @@ private:
 // main thread as queued calls, so observable state is only ever changed there.
 class Tasks {
 public:
-    explicit Tasks(int maxThreads = 0);  // 0: one per core
+    explicit Tasks(int maxThreads = 0);  // 0: one per core of cores()
     ~Tasks();                            // cancels what is still running and waits for it
     Tasks(const Tasks&) = delete;
     Tasks& operator=(const Tasks&) = delete;
 
     // The application's shared pool.
     static Tasks& shared();
+    // The cores that work is spread over, the worker pools' and the video encoder's threads
+    // among it: the cores this process may run on, or the count that the environment variable
+    // "QUINTARA_CORES" gives (1 to 1024), so that a run can be held to fewer threads or planned
+    // as on a larger machine. Read once.
+    static int cores();
 
     TaskHandle run(std::function<void(std::stop_token)> work);
     // How many pieces of work run at once at most.

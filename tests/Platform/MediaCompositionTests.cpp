@@ -307,15 +307,9 @@ TEST_F(MediaCompositionTest, zoomsAndCrossfadesOnThePlanesMatchDrawnOnes)
         const QImage b = FilmProbe::frameAt(drawn, seconds);
         ASSERT_EQ(a.size(), size);
         ASSERT_EQ(b.size(), size);
-        double difference = 0;
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x) {
-                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-                difference += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-            }
         // Encoding twice and how sharply each keeps colour edges at 4:2:0 make up the
         // difference; a picture a pixel off makes well over this.
-        EXPECT_LT(difference / (3.0 * size.width() * size.height()), 5.0);
+        EXPECT_LT(FilmProbe::meanDifference(a, b), 5.0);
     }
 }
 

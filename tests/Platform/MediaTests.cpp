@@ -3,6 +3,7 @@
 #include "Platform/MediaProbe.h"
 #include "Platform/MediaWindowReader.h"
 #include "Platform/MediaWriter.h"
+#include "Platform/Tasks.h"
 #include "support/MediaFixtures.h"
 
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -491,8 +491,8 @@ TEST(MediaWriterThreadsTest, theEncoderTakesItsOwnPickUntilItsFramesWouldOutgrow
         int threads;
     };
     const Case cases[] = {
-        {QSize(1920, 1080), 1, 1},   {QSize(1920, 1080), 2, 3},  {QSize(1920, 1080), 8, 12},
-        {QSize(1920, 1080), 64, 12}, {QSize(1080, 1920), 64, 12}, {QSize(3840, 2160), 64, 3},
+        {QSize(1920, 1080), 1, 1},   {QSize(1920, 1080), 2, 3},  {QSize(1920, 1080), 8, 11},
+        {QSize(1920, 1080), 64, 11}, {QSize(1080, 1920), 64, 11}, {QSize(3840, 2160), 64, 3},
         {QSize(7680, 4320), 64, 2},  {QSize(640, 360), 64, 11},   // two rows of blocks a thread
     };
     for (const Case& c : cases)
@@ -513,10 +513,7 @@ TEST_F(MediaTest, theEncoderRunsTheThreadsPickedForThisMachine)
     QFile film(path(QStringLiteral("threads.mp4")));
     ASSERT_TRUE(film.open(QIODevice::ReadOnly));
     // x264 writes the options it ran with into the stream.
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    ASSERT_EQ(sched_getaffinity(0, sizeof(set), &set), 0);
-    const QByteArray expected = " threads=" + QByteArray::number(MediaWriter::encoderThreads(settings.videoSize, CPU_COUNT(&set))) + " ";
+    const QByteArray expected = " threads=" + QByteArray::number(MediaWriter::encoderThreads(settings.videoSize, Tasks::cores())) + " ";
     EXPECT_TRUE(film.readAll().contains(expected)) << expected.constData();
 }
 

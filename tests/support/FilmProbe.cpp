@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <cstdlib>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -70,6 +72,17 @@ QImage frameAt(const QString& path, double seconds)
     request.seconds = seconds;
     auto frame = Media::grabFrame(path, request);
     return frame ? *frame : QImage();
+}
+
+double meanDifference(const QImage& a, const QImage& b)
+{
+    double difference = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            difference += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return difference / (3.0 * a.width() * a.height());
 }
 
 QColor meanColor(const QImage& image, QRect area)

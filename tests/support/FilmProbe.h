@@ -36,4 +36,8 @@ QImage frameAt(const QString& path, double seconds);
 // The mean colour of `area` (the whole image when empty).
 QColor meanColor(const QImage& image, QRect area = {});
 
+// How far two pictures of one size are apart: the mean difference of their red, green and blue
+// levels over every pixel.
+double meanDifference(const QImage& a, const QImage& b);
+
 }  // namespace FilmProbe

@@ -22,6 +22,23 @@ StillPicture::StillPicture(QString name, std::function<QImage()> make)
 QImage StillPicture::image() const
 {
     std::lock_guard guard(m_lock);
+    decodeLocked();
+    return m_image;
+}
+
+std::shared_ptr<const MediaPlanePicture> StillPicture::planes() const
+{
+    std::lock_guard guard(m_lock);
+    decodeLocked();
+    if (!m_planesMade && !m_image.isNull()) {
+        m_planes = MediaPlanePicture::fromImage(m_image);
+        m_planesMade = true;
+    }
+    return m_planes;
+}
+
+void StillPicture::decodeLocked() const
+{
     if (m_image.isNull() && !m_failed && !m_path.isEmpty()) {
         std::optional<QImage> decoded;
         if (m_make) {
@@ -37,14 +54,16 @@ QImage StillPicture::image() const
         else
             m_failed = true;
     }
-    return m_image;
 }
 
 void StillPicture::release() const
 {
     std::lock_guard guard(m_lock);
-    if (!m_path.isEmpty())
+    if (!m_path.isEmpty()) {
         m_image = QImage();
+        m_planes.reset();
+        m_planesMade = false;
+    }
 }
 
 bool StillPicture::failed() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/MediaPlanePicture.h"
+
 #include <QImage>
 #include <QString>
 
@@ -21,16 +23,23 @@ public:
 
     // Null when the file cannot be decoded.
     QImage image() const;
+    // The picture as the encoder's planes, converted once when first wanted and let go with the
+    // picture; null when it cannot be decoded, or is not opaque or not of even width and height.
+    std::shared_ptr<const MediaPlanePicture> planes() const;
     // A later `image` decodes again.
     void release() const;
     bool failed() const;
     const QString& path() const { return m_path; }
 
 private:
+    void decodeLocked() const;
+
     QString m_path;
     int m_maxPixelSize = 0;
     std::function<QImage()> m_make;
     mutable std::mutex m_lock;
     mutable QImage m_image;
+    mutable std::shared_ptr<const MediaPlanePicture> m_planes;
+    mutable bool m_planesMade = false;  // whether m_planes was tried for m_image
     mutable bool m_failed = false;
 };

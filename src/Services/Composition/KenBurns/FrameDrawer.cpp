@@ -121,6 +121,58 @@ void FrameDrawer::draw(double time, QImage& frame) const
     drawPersistentCaption(painter, size);
 }
 
+std::optional<MediaVideoFrame> FrameDrawer::onPlanes(double time, const MediaCompositionPlanes& planes) const
+{
+    const QSizeF size = m_look.renderSize;
+    if (m_look.renderSize != planes.pool().size() || drawsOverStills(time, size))
+        return std::nullopt;
+    const QList<RenderTimeline::Visible> visible = m_timeline.visibleSegments(time);
+    if (visible.isEmpty())
+        return std::nullopt;
+    const QList<RenderSegment>& segments = m_timeline.segments();
+    // Held until the frame is made: a still passed meanwhile lets its planes go.
+    std::vector<std::shared_ptr<const MediaPlanePicture>> pictures;
+    std::vector<MediaPlaneShot> shots;
+    for (const RenderTimeline::Visible& shown : visible) {
+        if (shown.index < 0 || shown.index >= segments.size())
+            return std::nullopt;
+        const RenderSegment& segment = segments[shown.index];
+        if (segment.frameSource || !segment.still)
+            return std::nullopt;
+        std::shared_ptr<const MediaPlanePicture> picture = segment.still->planes();
+        if (!picture)
+            return std::nullopt;
+        // The window drawSegments samples.
+        const CameraMove move = segment.cameraMove.value_or(CameraMove::still());
+        const CameraKeyframe keyframe = move.keyframe((time - segment.startTime) / segment.duration);
+        shots.push_back({picture.get(), CameraMove::sourceRect(QSizeF(picture->size()), keyframe, size.width() / size.height()),
+                         shown.alpha});
+        pictures.push_back(std::move(picture));
+    }
+    return planes.composeShots(shots);
+}
+
+// Whether anything is drawn over the stills at `time`, as draw() lays it after them.
+bool FrameDrawer::drawsOverStills(double time, QSizeF size) const
+{
+    if (m_timeline.whiteFlashAlpha(time) > 0 || !m_persistentCaption.isNull())
+        return true;
+    if (!m_grainTiles.isEmpty() && m_look.grainAlpha > 0.001)
+        return true;
+    if (m_look.letterboxAspect && (size.height() - size.width() / *m_look.letterboxAspect) * 0.5 > 1)
+        return true;
+    for (const RenderTimeline::OverlaySpan& span : m_spans)
+        if (span.start <= time && time < span.end)
+            return true;
+    for (const RenderedTextSpan& span : m_spoken)
+        if (span.start <= time && time < span.end && !span.image.isNull())
+            return true;
+    if (m_look.floatingIntro
+        && BrandedCards::floatingEnvelope(time - m_look.floatingIntroStart, m_look.floatingIntro->hold) > 0)
+        return true;
+    return false;
+}
+
 // An opaque still at full strength hides all of the black ground, so the ground need not be laid.
 bool FrameDrawer::coversFrame(const QList<RenderTimeline::Visible>& visible) const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/MediaCompositionPlanes.h"
 #include "Services/Composition/Job/RenderTimeline.h"
 #include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 
@@ -10,6 +11,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class QPainter;
 
@@ -24,6 +26,11 @@ public:
     // Paints the whole frame at `time` seconds; `frame` is an ARGB32 premultiplied image of the
     // writer's render size.
     void draw(double time, QImage& frame) const;
+    // The frame at `time` made on its stills' planes (of the writer's render size), as `draw`
+    // would paint it up to rounding, when it shows nothing but opaque stills moving, zooming and
+    // crossfading (over black): no card, caption, flash, grain or bars. None otherwise, or when a
+    // still cannot be decoded, and the frame is to be drawn.
+    std::optional<MediaVideoFrame> onPlanes(double time, const MediaCompositionPlanes& planes) const;
 
     // Where a still of `imageSize` is drawn for camera-move keyframe `keyframe` so that its
     // window fills a frame of `frameSize`: Qt coordinates (origin top-left).
@@ -31,6 +38,7 @@ public:
 
 private:
     bool coversFrame(const QList<RenderTimeline::Visible>& visible) const;
+    bool drawsOverStills(double time, QSizeF size) const;
     void drawSegments(QPainter& painter, const QList<RenderTimeline::Visible>& shown, double time, QSizeF size) const;
     void drawGrain(QImage& frame, double time) const;
     void drawLetterbox(QPainter& painter, QSizeF size) const;

@@ -1,7 +1,7 @@
 #include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 
 #include "Platform/ImageRecycler.h"
-#include "Platform/MediaFramePool.h"
+#include "Platform/MediaCompositionPlanes.h"
 #include "Platform/MediaWriter.h"
 #include "Platform/OrderedFrameQueue.h"
 #include "Services/Composition/Job/StillPicture.h"
@@ -58,7 +58,7 @@ void decodeAhead(const RenderTimeline& timeline, double until, qsizetype& next, 
 // The most frames drawn ahead of the encoder, however many cores there are: each holds its canvas
 // and its converted picture (some 11 MB at 1080p), and as a frame costs a small part of what
 // encoding it does, a few workers keep the one encoder fed on any machine.
-constexpr int kMostFramesInFlight = 8;
+constexpr int kMostFramesInFlight = 6;
 
 int framesAhead(QSize size)
 {
@@ -138,7 +138,7 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
 
     const FrameDrawer drawer(*this, timeline);
     ImageRecycler images(renderSize);
-    const MediaFramePool pictures(renderSize);
+    const MediaCompositionPlanes planes(renderSize);
     qsizetype decodedAhead = 0;
     const auto jobFor = [&](qint64 index) {
         decodeAhead(timeline, double(index) / fps + kDecodeLead, decodedAhead, stop);
@@ -146,6 +146,10 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
             if (stop.stop_requested())
                 return std::unexpected(WriterError::cancelled());
             const double time = double(index) / fps;
+            // Most frames of a stills film are its stills alone: made on their planes, they are
+            // neither drawn nor converted.
+            if (auto made = drawer.onPlanes(time, planes))
+                return std::move(*made);
             QImage image = images.take();
             drawer.draw(time, image);
             // A still that could not be decoded would leave its shot black: the film fails instead.
@@ -154,7 +158,7 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
                 if (still && still->failed())
                     return std::unexpected(WriterError::stillUnreadable(QFileInfo(still->path()).fileName()));
             }
-            auto converted = MediaVideoFrame::fromImage(image, &pictures);
+            auto converted = MediaVideoFrame::fromImage(image, &planes.pool());
             images.give(std::move(image));
             if (!converted)
                 return std::unexpected(WriterError::writeFailed(converted.error().description()));

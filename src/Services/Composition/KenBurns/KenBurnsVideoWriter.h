@@ -53,7 +53,7 @@ struct KenBurnsVideoWriter {
     double grainAlpha = 0;
     std::optional<double> letterboxAspect;
     // How many frames are drawn ahead of the encoder: 0 picks by the frame size and the cores, at
-    // most eight.
+    // most six.
     int framesInFlight = 0;
     // Encoded beside the picture and pulled as far as the picture has got, so the film is
     // written once; none: a film without sound.

@@ -2,10 +2,10 @@
 
 #include "Platform/ImageFile.h"
 #include "Platform/OrderedFrameQueue.h"
+#include "Platform/Tasks.h"
 #include "Services/Composition/Ririv/RirivGrading.h"
 
 #include <QFileInfo>
-#include <QThread>
 
 #include <algorithm>
 
@@ -51,7 +51,10 @@ std::expected<QList<Still>, RenderPipelineError> cut(const QList<RenderJob::Phot
                                                      std::stop_token stop)
 {
     QList<Still> stills;
-    OrderedFrameQueue<Made> queue(photos.size(), std::max(1, QThread::idealThreadCount()), stop);
+    // Each cut decodes its still whole first, up to twice the regions' size each way before
+    // scaling: as many at once as the cores and the frame budget allow.
+    const qint64 decodeBytes = qint64(2 * kRegionPixels) * (2 * kRegionPixels) * 4;
+    OrderedFrameQueue<Made> queue(photos.size(), std::min(Tasks::cores(), OrderedFrames::defaultWindow(decodeBytes)), stop);
     const auto jobFor = [&](qint64 i) {
         return [&, i] { return cutOne(photos[i], style, targetAspect, cropHeight, regions); };
     };

@@ -1,5 +1,6 @@
 #include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 
+#include "Services/Composition/Job/StillPicture.h"
 #include "support/FilmProbe.h"
 
 #include <QDir>
@@ -217,6 +218,62 @@ TEST(KenBurnsVideoWriterRulesTest, bitRateAndFrameCount)
     segment.duration = 0.999;
     EXPECT_EQ(KenBurnsVideoWriter::frameCount(RenderTimeline({segment}, 0, TransitionStyle::cut), 30), 29);
     EXPECT_EQ(KenBurnsVideoWriter::frameCount(RenderTimeline(), 30), 0);
+}
+
+// A still's detail: a gradient each way under a checker of small squares, so that a window a
+// pixel off or sampled otherwise shows.
+QImage detailedStill(int seed)
+{
+    QImage image(240, 180, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int checker = ((x / 6 + y / 6 + seed) % 2) * 60;
+            image.setPixel(x, y, qRgb((x + 40 * seed) % 256, (y * 2 + checker) % 256, (200 - checker + 30 * seed) % 256));
+        }
+    return image;
+}
+
+RenderSegment movingStill(int seed, double duration, const CameraMove& move)
+{
+    RenderSegment segment;
+    segment.still = std::make_shared<StillPicture>(detailedStill(seed));
+    segment.cameraMove = move;
+    segment.duration = duration;
+    return segment;
+}
+
+// Frames of nothing but stills are made on the stills' planes; the same frames drawn in RGB
+// (something drawn over them, however see-through, forces that) look the same, shrunk to the
+// frame, zoomed past it and crossfaded alike.
+TEST_F(KenBurnsVideoWriterTest, stillsMovingAndCrossfadingOnThePlanesMatchDrawnOnes)
+{
+    CameraMove zoomIn;
+    zoomIn.end = CameraKeyframe{0.2, 0.7, 1.8};
+    CameraMove drift;
+    drift.start = CameraKeyframe{0.9, 0.1, 1.3};
+    drift.end = CameraKeyframe{0.3, 0.5, 1.0};
+    const RenderTimeline timeline({movingStill(0, 1.2, zoomIn), movingStill(1, 1.2, drift)}, 0.6,
+                                  TransitionStyle::crossfade);
+    KenBurnsVideoWriter onPlanes;
+    onPlanes.renderSize = QSize(160, 90);
+    const QString planed = path(QStringLiteral("planes.mp4"));
+    ASSERT_TRUE(onPlanes.write(timeline, planed));
+    KenBurnsVideoWriter drawing = onPlanes;
+    drawing.persistentCaption = QImage(8, 8, QImage::Format_ARGB32_Premultiplied);
+    drawing.persistentCaption.fill(Qt::transparent);
+    const QString drawn = path(QStringLiteral("drawn.mp4"));
+    ASSERT_TRUE(drawing.write(timeline, drawn));
+
+    for (const double seconds : {0.1, 0.5, 0.8, 1.0, 1.6}) {
+        SCOPED_TRACE(seconds);
+        const QImage a = FilmProbe::frameAt(planed, seconds);
+        const QImage b = FilmProbe::frameAt(drawn, seconds);
+        ASSERT_EQ(a.size(), onPlanes.renderSize);
+        ASSERT_EQ(b.size(), onPlanes.renderSize);
+        // Encoding twice and how sharply each keeps colour edges at 4:2:0 make up the
+        // difference; a window a pixel off makes well over this.
+        EXPECT_LT(FilmProbe::meanDifference(a, b), 5.0);
+    }
 }
 
 }  // namespace
