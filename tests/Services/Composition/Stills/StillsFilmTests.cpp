@@ -386,10 +386,12 @@ TEST_F(StillsFilmTest, aSizeLimitTheLengthAlreadyBreaksIsKeptInTheOnePass)
         ASSERT_TRUE(noise.save(photo.path));
     }
     film.variant = RenderVariant::unbranded;
-    film.clipDuration = 1.5;
+    // x264's rate control on several threads swings from run to run by more the shorter the film:
+    // at eight seconds the swing stays well inside the share of the limit kept for it.
+    film.clipDuration = 3;
     film.transitionDuration = 0.5;
     film.renderScale = 0.25;
-    constexpr double kLimitMB = 1.5;
+    constexpr double kLimitMB = 3;
     const qint64 limit = qint64(kLimitMB * 1048576);
 
     const auto usual = StillsFilm::render(film, RenderFormat::horizontal16x9, {});
@@ -400,7 +402,7 @@ TEST_F(StillsFilmTest, aSizeLimitTheLengthAlreadyBreaksIsKeptInTheOnePass)
     const auto capped = StillsFilm::render(film, RenderFormat::horizontal16x9, {});
     ASSERT_TRUE(capped) << capped.error().description().toStdString();
     EXPECT_LE(QFileInfo(capped->front()).size(), limit);
-    EXPECT_EQ(FilmProbe::read(capped->front()).frames, 105);
+    EXPECT_EQ(FilmProbe::read(capped->front()).frames, 240);
 }
 
 }  // namespace
