@@ -10,9 +10,9 @@
 namespace FrameBudget {
 
 // The encoder's frame threads past the first: x264 holds some nine bytes a pixel for each (its
-// picture, the half-pixel planes, the lookahead's copies), about 19 MB at 1080p, so eleven threads
-// at 1080p, three at 4K.
-inline constexpr qint64 kEncoderThreadsBytes = qint64(192) << 20;
+// picture, the half-pixel planes, the lookahead's copies), about 19 MB at 1080p, so eight threads
+// at 1080p, two at 4K.
+inline constexpr qint64 kEncoderThreadsBytes = qint64(128) << 20;
 inline constexpr qint64 kEncoderBytesPerThreadPixel = 9;
 // The frames drawn or composed ahead of the encoder, with what each holds until it is taken.
 inline constexpr qint64 kFramesAheadBytes = qint64(192) << 20;
