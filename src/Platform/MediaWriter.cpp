@@ -53,6 +53,20 @@ qint64 indexRoom(const MediaWriterSettings& settings, double rate)
     return room <= std::numeric_limits<int>::max() ? room : 0;
 }
 
+// x264's fastest preset instead of the film's own: the sanitized build's, where x264 is not
+// instrumented and its search would be most of every suite, and a run of the shipped program
+// told so by "QUINTARA_FASTEST_ENCODE=1" (the self-test rows in CI, which check what the program
+// does with its frames rather than how well x264 packs them).
+bool fastestEncode()
+{
+#if QUINTARA_FASTEST_ENCODE
+    return true;
+#else
+    static const bool told = qEnvironmentVariable("QUINTARA_FASTEST_ENCODE") == QLatin1String("1");
+    return told;
+#endif
+}
+
 MediaError failure(MediaError::Code code, const QString& path, const QString& detail)
 {
     return MediaError{code, path, detail};
@@ -325,13 +339,13 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
         if (globalHeader)
             v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         AVDictionary* options = nullptr;
-#if QUINTARA_FASTEST_ENCODE
-        // The fastest preset drops the 8×8 transform, and with it the High profile.
-        av_dict_set(&options, "preset", "ultrafast", 0);
-        av_dict_set(&options, "x264-params", "8x8dct=1", 0);
-#else
-        av_dict_set(&options, "preset", settings.preset.toUtf8().constData(), 0);
-#endif
+        if (fastestEncode()) {
+            // The fastest preset drops the 8×8 transform, and with it the High profile.
+            av_dict_set(&options, "preset", "ultrafast", 0);
+            av_dict_set(&options, "x264-params", "8x8dct=1", 0);
+        } else {
+            av_dict_set(&options, "preset", settings.preset.toUtf8().constData(), 0);
+        }
         av_dict_set(&options, "profile", "high", 0);
         if (settings.videoBitRate > 0) {
             // A buffer of two seconds lets the rate swing with the picture while the file as a

@@ -17,6 +17,7 @@
 #include "Support/AppPaths.h"
 #include "Support/OutputSettings.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -52,7 +53,8 @@ QLabel* plain(const QString& text, QWidget* parent, double scale = 1.0, double t
 // A wrapped line inside a 440-point block keeps the height its text needs at that width.
 void fitToBlock(QLabel* label)
 {
-    label->setMinimumHeight(label->heightForWidth(440));
+    // A label that does not wrap answers -1: it then keeps the height of its one line.
+    label->setMinimumHeight(std::max(0, label->heightForWidth(440)));
 }
 
 QWidget* narrowBlock(QWidget* parent, QLayout* layout)
