@@ -9,6 +9,9 @@
 #include <stop_token>
 #include <vector>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 // A gate a job waits at until another job opens it. Not for ever: with a single core the queue
@@ -89,6 +92,20 @@ TEST(OrderedFrameQueueTest, aStopEndsTheTakingAndNoJobOutlivesTheQueue)
     // Only the window was ever queued, and every queued job ran to its end before the queue went.
     EXPECT_EQ(asked, 3);
     EXPECT_EQ(finished, 3);
+}
+
+TEST(OrderedFrameQueueTest, framesAreMadeBelowTheTakersPriorityAndTheTakerKeepsItsOwn)
+{
+    const auto niceness = [] { return ::getpriority(PRIO_PROCESS, int(::gettid())); };
+    const int taker = niceness();
+    OrderedFrameQueue<int> queue(4, 2, std::stop_token());
+    const auto jobFor = [&](qint64) { return [&] { return niceness(); }; };
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<int> worker = queue.next(jobFor);
+        ASSERT_TRUE(worker);
+        EXPECT_EQ(*worker, std::min(19, taker + 4));
+    }
+    EXPECT_EQ(niceness(), taker);
 }
 
 }  // namespace
