@@ -11,15 +11,18 @@ foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
   list(APPEND QUINTARA_MOC_SKIPPED "'-I${dir}'")
 endforeach()
 list(JOIN QUINTARA_MOC_SKIPPED "|" QUINTARA_MOC_SKIPPED)
-if(NOT QUINTARA_MOC_SKIPPED)
-  set(QUINTARA_MOC_SKIPPED "''")
-endif()
 set(QUINTARA_MOC ${PROJECT_BINARY_DIR}/moc-without-compiler-includes)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/moc-without-compiler-includes.in ${QUINTARA_MOC} @ONLY
-  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+if(QUINTARA_MOC_SKIPPED)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/moc-without-compiler-includes.in ${QUINTARA_MOC} @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endif()
 
-# Every target under dir that runs moc runs it through the wrapper (called once the targets exist).
+# Every target under dir that runs moc runs it through the wrapper (called once the targets exist);
+# a compiler that names no include folders of its own leaves moc as it is.
 function(quintara_moc_without_compiler_includes dir)
+  if(NOT QUINTARA_MOC_SKIPPED)
+    return()
+  endif()
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
