@@ -5,6 +5,7 @@
 # compiler's include folders; its output is byte for byte the same. The wrapper is rewritten only
 # when it changes, since a newer moc makes AUTOMOC run again on every header.
 get_target_property(QUINTARA_QT_MOC Qt6::moc LOCATION)
+string(REPLACE "'" "'\\''" QUINTARA_QT_MOC "${QUINTARA_QT_MOC}")
 set(QUINTARA_MOC_SKIPPED "")
 foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
   string(REPLACE "'" "'\\''" dir "${dir}")

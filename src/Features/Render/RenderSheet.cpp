@@ -17,7 +17,6 @@
 #include "Support/AppPaths.h"
 #include "Support/OutputSettings.h"
 
-#include <algorithm>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -30,6 +29,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
