@@ -51,7 +51,8 @@ QLabel* plain(const QString& text, QWidget* parent, double scale = 1.0, double t
     return label;
 }
 
-// A wrapped line inside a 440-point block keeps the height its text needs at that width.
+// A wrapped line inside a 440-point block keeps the height its text needs at that width; a note
+// of its own in the column is that wide too, or centring would give it only its one-line width.
 void fitToBlock(QLabel* label)
 {
     // A label that does not wrap answers -1: it then keeps the height of its one line.
@@ -140,6 +141,8 @@ RenderSheet::RenderSheet(ProjectStore& store, RenderCoordinator& coordinator, co
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setMaximumHeight(400);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Its rows take the focus and scroll it into view; a stop of its own would show nothing.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* presetBody = new QWidget(scroll);
     m_presetColumn = new QVBoxLayout(presetBody);
     m_presetColumn->setContentsMargins(0, 0, 0, 0);
@@ -225,18 +228,18 @@ RenderSheet::RenderSheet(ProjectStore& store, RenderCoordinator& coordinator, co
     column->addWidget(narrowBlock(this, destination), 0, Qt::AlignHCenter);
 
     m_error = plain(QString(), this, 1.0, 1.0, true);
-    m_error->setMaximumWidth(440);
+    m_error->setFixedWidth(440);
     m_error->setStyleSheet(QStringLiteral("color: #FF453A;"));
     column->addWidget(m_error, 0, Qt::AlignHCenter);
 
     m_busy = plain(QStringLiteral("A render is already running — watch its progress in the bar at the bottom of the window."),
                    this, 1.0, TextTone::secondary, true);
-    m_busy->setMaximumWidth(440);
+    m_busy->setFixedWidth(440);
     fitToBlock(m_busy);
     column->addWidget(m_busy, 0, Qt::AlignHCenter);
 
     m_emptyCut = plain(QString(), this, 1.0, TextTone::secondary, true);
-    m_emptyCut->setMaximumWidth(440);
+    m_emptyCut->setFixedWidth(440);
     column->addWidget(m_emptyCut, 0, Qt::AlignHCenter);
 
     auto* stageLine = new QHBoxLayout;
@@ -376,8 +379,8 @@ void RenderSheet::buildRows()
         m_rows.insert(offered[i].id, shown);
     }
     // Rows made after the options below them would come last in the Tab order; they follow the
-    // list they sit in instead, top to bottom.
-    QWidget* before = m_presetScroll;
+    // button above their list instead, top to bottom.
+    QWidget* before = m_reorder;
     for (const SharePreset& preset : offered)
         if (auto* tick = m_rows.value(preset.id)->findChild<QCheckBox*>()) {
             setTabOrder(before, tick);

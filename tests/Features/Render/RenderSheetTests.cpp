@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -34,6 +35,16 @@
 #include <mutex>
 
 namespace RenderSheetTesting {
+
+// A wrapped note as laid out on the sheet has the height its text needs at the width it was given.
+::testing::AssertionResult showsEveryLine(const QLabel& label)
+{
+    const int needed = label.heightForWidth(label.width());
+    if (label.height() >= needed)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << label.width() << " wide, " << label.height() << " high, needs " << needed << ": \""
+                                         << label.text().toStdString() << '"';
+}
 
 class RenderSheetTest : public RenderFixture {
 protected:
@@ -141,6 +152,7 @@ TEST_F(RenderSheetTest, aFilmWhoseCutIsEmptyCannotBeStartedAndTheSheetSaysHowToF
     EXPECT_EQ(shown.startButton()->toolTip(), why);
     EXPECT_TRUE(shown.emptyCutLabel()->isVisible());
     EXPECT_EQ(shown.emptyCutLabel()->text(), why);
+    EXPECT_TRUE(showsEveryLine(*shown.emptyCutLabel()));
     QTest::keyClick(&shown, Qt::Key_Return);
     EXPECT_TRUE(shown.isVisible()) << "Return starts nothing either";
     EXPECT_FALSE(coordinator->lastRequest().has_value());
@@ -267,6 +279,7 @@ TEST_F(RenderSheetTest, aBusyCoordinatorLeavesTheSheetOpenButNothingStarts)
 
     RenderSheet& shown = open();
     EXPECT_TRUE(shown.busyLabel()->isVisible());
+    EXPECT_TRUE(showsEveryLine(*shown.busyLabel()));
     EXPECT_FALSE(shown.startButton()->isEnabled());
     EXPECT_FALSE(shown.previewButton()->isEnabled());
     films.release(QStringLiteral("elsewhere"));
@@ -364,9 +377,10 @@ TEST_F(RenderSheetTest, tabRunsFromTheTopOfTheSheetToItsBottomAndAlongEachRow)
                                                          widget->accessibleName().isEmpty()
                                                              ? widget->property("text").toString() : widget->accessibleName())
                      .arg(widget->mapTo(&shown, QPoint(0, 0)).y());
+    // The rows' scrolling frame is no stop of its own: it would hold the focus and show none.
+    for (QWidget* widget : chain)
+        EXPECT_EQ(qobject_cast<QScrollArea*>(widget), nullptr) << order.toStdString();
     for (qsizetype i = 1; i < chain.size(); ++i) {
-        if (chain[i - 1]->isAncestorOf(chain[i]))
-            continue;  // a scrolling list comes before the rows inside it
         const QRect before(chain[i - 1]->mapTo(&shown, QPoint(0, 0)), chain[i - 1]->size());
         const QRect after(chain[i]->mapTo(&shown, QPoint(0, 0)), chain[i]->size());
         // One row: left to right; else the next row down.
