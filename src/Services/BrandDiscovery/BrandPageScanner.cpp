@@ -1,5 +1,7 @@
 #include "Services/BrandDiscovery/BrandPageScanner.h"
 
+#include "Services/BrandDiscovery/HtmlEntities.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -19,17 +21,6 @@ bool isNameChar(QChar c)
 
 QString entityText(const QString& name)
 {
-    static const QHash<QString, QString> named{
-        {QStringLiteral("amp"), QStringLiteral("&")},      {QStringLiteral("lt"), QStringLiteral("<")},
-        {QStringLiteral("gt"), QStringLiteral(">")},       {QStringLiteral("quot"), QStringLiteral("\"")},
-        {QStringLiteral("apos"), QStringLiteral("'")},     {QStringLiteral("nbsp"), QStringLiteral(" ")},
-        {QStringLiteral("reg"), QStringLiteral("\u00AE")}, {QStringLiteral("copy"), QStringLiteral("\u00A9")},
-        {QStringLiteral("trade"), QStringLiteral("\u2122")}, {QStringLiteral("hellip"), QStringLiteral("\u2026")},
-        {QStringLiteral("mdash"), QStringLiteral("\u2014")}, {QStringLiteral("ndash"), QStringLiteral("\u2013")},
-        {QStringLiteral("rsquo"), QStringLiteral("\u2019")}, {QStringLiteral("lsquo"), QStringLiteral("\u2018")},
-        {QStringLiteral("rdquo"), QStringLiteral("\u201D")}, {QStringLiteral("ldquo"), QStringLiteral("\u201C")},
-        {QStringLiteral("middot"), QStringLiteral("\u00B7")}, {QStringLiteral("bull"), QStringLiteral("\u2022")},
-    };
     if (name.startsWith(u'#')) {
         bool ok = false;
         const uint code = (name.size() > 1 && (name[1] == u'x' || name[1] == u'X')) ? name.mid(2).toUInt(&ok, 16)
@@ -39,7 +30,11 @@ QString entityText(const QString& name)
         const char32_t wide = code;
         return QString::fromUcs4(&wide, 1);
     }
-    return named.value(name);
+    // A non-breaking space reads as a plain one, so that a number or an address spaced with it
+    // is still found in the page's text.
+    if (name == QLatin1String("nbsp"))
+        return QStringLiteral(" ");
+    return HtmlEntities::text(name);
 }
 
 struct Tag {
@@ -421,9 +416,12 @@ QString decodeEntities(const QString& text)
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (text[i] == u'&') {
-            // No reference is longer than ten characters: the ';' is looked for that far only,
-            // or a run of '&' without one would search the rest of the text for each.
-            const qsizetype semi = QStringView(text).sliced(0, std::min(n, i + 11)).indexOf(u';', i + 1);
+            // A numeric reference takes at most ten characters and a name no more than the longest
+            // HTML defines: the ';' is looked for that far only, or a run of '&' without one would
+            // search the rest of the text for each.
+            const bool numeric = i + 1 < n && text[i + 1] == u'#';
+            const qsizetype reach = numeric ? 11 : HtmlEntities::longestName + 2;
+            const qsizetype semi = QStringView(text).sliced(0, std::min(n, i + reach)).indexOf(u';', i + 1);
             if (semi > i + 1) {
                 const QString decoded = entityText(text.mid(i + 1, semi - i - 1));
                 if (!decoded.isEmpty()) {

@@ -15,7 +15,8 @@ namespace BrandPageScanner {
 // A stop ends the pass early with what it has collected so far.
 BrandScrapeResult scan(const QString& html, const QUrl& baseURL, std::stop_token stop = {});
 
-// Named (the common ones) and numeric character references turned into their characters.
+// Named (every one HTML defines) and numeric character references turned into their characters;
+// a reference without its ";" stays as written.
 QString decodeEntities(const QString& text);
 
 }  // namespace BrandPageScanner

@@ -115,6 +115,23 @@ TEST(BrandSiteExtractorTest, ReadsAPageOfUnendedReferencesWholeAndStopsWhenAsked
     EXPECT_TRUE(stopped.title.isEmpty());
 }
 
+TEST(BrandSiteExtractorTest, DecodesEveryNamedReferenceOfHtml)
+{
+    const QString html = QStringLiteral(
+        "<title>Caf&eacute; &ndash; Homes&hellip; Brook&rsquo;s &Eacute;tude</title>"
+        "<meta name=\"description\" content=\"Caf&eacute;&ndash;&hellip;&rsquo; &NotEqualTilde; "
+        "&CounterClockwiseContourIntegral; &Afr; &lt;b&gt;\">");
+    const BrandScrapeResult page = BrandSiteExtractor::extract(html, sampleHome);
+    EXPECT_EQ(page.title, QStringLiteral("Caf\u00E9 \u2013 Homes\u2026 Brook\u2019s \u00C9tude"));
+    // Two characters for one name, the longest name, one past the BMP, and markup kept as text.
+    EXPECT_EQ(page.siteDescription,
+              QStringLiteral("Caf\u00E9\u2013\u2026\u2019 \u2242\u0338 \u2233 \U0001D504 <b>"));
+    // Names are case-sensitive; a name HTML lacks, one without its ";" and one past the longest stay as written.
+    EXPECT_EQ(BrandPageScanner::decodeEntities(
+                  QStringLiteral("&EACUTE; &bogus; &eacute &CounterClockwiseContourIntegralX; &amp;")),
+              QStringLiteral("&EACUTE; &bogus; &eacute &CounterClockwiseContourIntegralX; &"));
+}
+
 TEST(BrandSiteExtractorTest, NormalizesTypedAddresses)
 {
     struct Case {
