@@ -7,6 +7,8 @@
 
 #include <QStringDecoder>
 
+#include <utility>
+
 QString BrandSiteExtractor::FetchError::description() const
 {
     switch (kind) {
@@ -61,19 +63,88 @@ BrandScrapeResult BrandSiteExtractor::extract(const QString& html, const QUrl& b
     return BrandPageScanner::scan(html.left(maxScrapeChars), baseURL, stop);
 }
 
+namespace {
+
+// The encoding browsers read a page in when it declares the one named (the WHATWG encoding
+// labels), where that differs: pages written in windows-1252 still call themselves "iso-8859-1",
+// and read as that their curly quotes and euro signs would be control characters. None where
+// browsers read the page as named.
+const char* browsersEncoding(const char* declared)
+{
+    static constexpr std::pair<const char*, const char*> wider[] = {
+        {"ISO-8859-1", "windows-1252"}, {"US-ASCII", "windows-1252"}, {"ISO-8859-9", "windows-1254"},
+        {"GB2312", "GB18030"},          {"GBK", "GB18030"},           {"EUC-KR", "windows-949"},
+        {"Big5", "Big5-HKSCS"},
+        // A page whose ASCII bytes say "utf-16" is no UTF-16 (that would hold NULs): HTML reads
+        // it as UTF-8.
+        {"UTF-16", "UTF-8"}, {"UTF-16LE", "UTF-8"}, {"UTF-16BE", "UTF-8"},
+        {"UTF-32", "UTF-8"}, {"UTF-32LE", "UTF-8"}, {"UTF-32BE", "UTF-8"},
+    };
+    for (const auto& [name, read] : wider)
+        if (declared && qstricmp(declared, name) == 0)
+            return read;
+    return nullptr;
+}
+
+std::optional<QString> decodedWhole(QStringDecoder& decoder, const QByteArray& body)
+{
+    QString text = decoder.decode(body);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+struct DeclaredReading {
+    bool utf8 = false;
+    std::optional<QString> text;  // none: not decoded, or no text in that encoding
+};
+
+// The page read as `declaring` says (its byte-order mark, else the first <meta> charset in its
+// first kilobyte), as browsers read that label; as UTF-8 when it names nothing or a charset
+// nobody knows. A UTF-8 reading is made only when asked.
+DeclaredReading readAsDeclared(const QByteArray& body, QByteArrayView declaring, bool readUtf8)
+{
+    // Each decoder is made in place and never moved: Qt 6.4's ICU decoders count malformed
+    // bytes in the object they were made as, so a moved one reports none.
+    QStringDecoder declared = QStringDecoder::decoderForHtml(declaring);
+    const char* read = declared.isValid() ? browsersEncoding(declared.name()) : "UTF-8";
+    DeclaredReading reading;
+    reading.utf8 = qstricmp(read ? read : declared.name(), "UTF-8") == 0;
+    if (reading.utf8 && !readUtf8)
+        return reading;
+    if (!read) {
+        reading.text = decodedWhole(declared, body);
+    } else {
+        QStringDecoder decoder(read);
+        reading.text = decodedWhole(decoder, body);
+    }
+    return reading;
+}
+
+}  // namespace
+
 std::optional<QString> BrandSiteExtractor::decodedPage(const QByteArray& body)
 {
     if (body.isEmpty() || body.contains('\0'))
         return std::nullopt;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(body);
-    if (!utf8.hasError())
-        return text;
-    // Older sites still declare a single-byte charset in the head.
-    const QByteArray head = body.left(2048).toLower();
-    for (const char* name : {"iso-8859-1", "windows-1252", "latin1", "latin-1"}) {
-        if (head.contains(QByteArray("charset=") + name) || head.contains(QByteArray("charset=\"") + name))
-            return QString::fromLatin1(body);
+    DeclaredReading first = readAsDeclared(body, body, true);
+    if (first.text || !first.utf8)
+        return first.text;
+    // Browsers also honour a declaration past the first kilobyte, the part they look at before
+    // reading (they read the page again when they meet it), and one whose "<meta" a line break
+    // rather than a space ends; Qt's look takes neither. The first such charset counts, among
+    // so many <meta> tags.
+    constexpr qsizetype headBytes = 64 * 1024;
+    constexpr int maxMetaTags = 64;
+    QByteArray head = body.left(headBytes).toLower();
+    for (char& c : head)
+        if (c == '\t' || c == '\n' || c == '\r' || c == '\f')
+            c = ' ';
+    qsizetype at = head.indexOf("<meta");
+    for (int tried = 0; at >= 0 && tried < maxMetaTags; ++tried, at = head.indexOf("<meta", at + 5)) {
+        DeclaredReading later = readAsDeclared(body, QByteArrayView(head).sliced(at), false);
+        if (!later.utf8)
+            return later.text;
     }
     return std::nullopt;
 }

@@ -70,7 +70,9 @@ public:
     static TaskHandle fetchInBackground(const QString& typedSite, QObject* receiver,
                                         std::function<void(FetchResult)> done);
 
-    // A page decoded as text: UTF-8, or Latin-1 when the page says so; none otherwise.
+    // A page decoded as browsers decode it: by its byte-order mark or the charset its head
+    // declares (a declared "iso-8859-1" read as windows-1252, and the like), else as UTF-8. None
+    // for bytes that are no text in that encoding or hold a NUL.
     static std::optional<QString> decodedPage(const QByteArray& body);
     // A bot-challenge page rather than the site.
     static bool isChallengePage(const QByteArray& body);

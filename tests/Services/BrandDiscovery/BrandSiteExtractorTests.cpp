@@ -115,6 +115,48 @@ TEST(BrandSiteExtractorTest, ReadsAPageOfUnendedReferencesWholeAndStopsWhenAsked
     EXPECT_TRUE(stopped.title.isEmpty());
 }
 
+TEST(BrandSiteExtractorTest, DecodesPagesByTheirCharsetAsBrowsersDo)
+{
+    const QByteArray quoted = "<title>\x93" "Caf\xe9\x94 \x80" "5</title>";
+    const QString quotedTitle = QStringLiteral("\u201CCaf\u00E9\u201D \u20AC5");
+    struct Case {
+        const char* what;
+        QByteArray body;
+        QString title;  // null: the page is not read
+    };
+    const Case cases[] = {
+        {"windows-1252", "<html><head><meta charset=\"windows-1252\">" + quoted, quotedTitle},
+        // Pages in windows-1252 often call themselves Latin-1; browsers read them as windows-1252.
+        {"iso-8859-1", "<meta charset=iso-8859-1>" + quoted, quotedTitle},
+        {"latin1 in http-equiv", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=latin1\">" + quoted,
+         quotedTitle},
+        {"windows-1251", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
+                         "<title>\xcd\xe5\xe4\xe2\xe8\xe6\xe8\xec\xee\xf1\xf2\xfc</title>",
+         QStringLiteral("\u041D\u0435\u0434\u0432\u0438\u0436\u0438\u043C\u043E\u0441\u0442\u044C")},
+        {"Shift_JIS", "<meta charset=\"Shift_JIS\"><title>\x95\x73\x93\xae\x8e\x59</title>",
+         QStringLiteral("\u4E0D\u52D5\u7523")},
+        {"declared past the first kilobyte",
+         "<head><meta name=\"description\" content=\"" + QByteArray(1500, 'x') + "\"><meta charset=windows-1252>" +
+             quoted,
+         quotedTitle},
+        {"a line break after <meta", "<head><meta\ncharset=windows-1252>" + quoted, quotedTitle},
+        // ASCII bytes that say "utf-16" are no UTF-16 page: HTML reads them as UTF-8.
+        {"utf-16 declared", "<meta charset=\"utf-16\"><title>Caf\xc3\xa9</title>", QStringLiteral("Caf\u00E9")},
+        {"an unknown charset", "<meta charset=\"x-nobody\"><title>Caf\xc3\xa9</title>", QStringLiteral("Caf\u00E9")},
+        {"a UTF-8 byte-order mark", "\xef\xbb\xbf<title>Caf\xc3\xa9</title>", QStringLiteral("Caf\u00E9")},
+        {"undeclared and no UTF-8", "<title>Caf\xe9</title>", QString()},
+        {"no Shift_JIS", "<meta charset=\"Shift_JIS\"><title>\x95</title>", QString()},
+        {"a NUL", QByteArray("<title>Caf\0</title>", 19), QString()},
+    };
+    for (const Case& c : cases) {
+        const auto text = BrandSiteExtractor::decodedPage(c.body);
+        EXPECT_EQ(text.has_value(), !c.title.isNull()) << c.what;
+        if (text && !c.title.isNull()) {
+            EXPECT_EQ(BrandSiteExtractor::extract(*text, sampleHome).title, c.title) << c.what;
+        }
+    }
+}
+
 TEST(BrandSiteExtractorTest, DecodesEveryNamedReferenceOfHtml)
 {
     const QString html = QStringLiteral(
