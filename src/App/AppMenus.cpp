@@ -25,13 +25,29 @@ QString menuTitle(Menu menu)
     return {};
 }
 
+// Off, the item says why: hovered in its menu and on the status line. On, it has the tips of
+// any item (an empty tooltip is the item's text).
+void showUpdateState(QAction& action, bool canCheck)
+{
+    action.setEnabled(canCheck);
+    QString why;
+    if (!canCheck)
+        why = Updater::isConfigured()
+                  ? QStringLiteral("A check for updates is running.")
+                  : QStringLiteral("Updates need a feed address and a signing key in the settings "
+                                   "(“updates.feedURL”, “updates.publicKey”).");
+    action.setToolTip(why);
+    action.setStatusTip(why);
+}
+
 // Enabled only while the update controller can check: a feed and a key are set up and no check
 // is running.
 void connectCheckForUpdates(QAction& action)
 {
     Updater& updater = Updater::shared();
-    action.setEnabled(updater.canCheckForUpdates());
-    QObject::connect(&updater, &Updater::canCheckForUpdatesChanged, &action, &QAction::setEnabled);
+    showUpdateState(action, updater.canCheckForUpdates());
+    QObject::connect(&updater, &Updater::canCheckForUpdatesChanged, &action,
+                     [&action](bool canCheck) { showUpdateState(action, canCheck); });
     QObject::connect(&action, &QAction::triggered, &updater, [&updater] { updater.checkForUpdates(); });
 }
 
@@ -79,6 +95,7 @@ MenuActions install(QMenuBar& bar)
     actions.quit->setMenuRole(QAction::QuitRole);
 
     QMenu* help = bar.addMenu(QStringLiteral("&Help"));
+    help->setToolTipsVisible(true);
     actions.checkForUpdates = help->addAction(QStringLiteral("Check for Updates…"));
     connectCheckForUpdates(*actions.checkForUpdates);
     actions.reportProblem = help->addAction(QStringLiteral("Report a Problem…"));

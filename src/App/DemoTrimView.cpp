@@ -5,6 +5,7 @@
 #include "Platform/Log.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -78,10 +79,12 @@ void DemoTrimView::present(Project project)
 {
     m_project = std::move(project);
     TrimSheetModel::Listing listing;
-    listing.read = [this]() -> const Project* { return m_project ? &*m_project : nullptr; };
-    listing.write = [this](const std::function<void(Project&)>& change) {
-        if (m_project)
-            change(*m_project);
+    // Held weakly: a grab still being written may use it after this view is gone.
+    QPointer<DemoTrimView> self = this;
+    listing.read = [self]() -> const Project* { return self && self->m_project ? &*self->m_project : nullptr; };
+    listing.write = [self](const std::function<void(Project&)>& change) {
+        if (self && self->m_project)
+            change(*self->m_project);
     };
     m_sheet = new TrimSheet(std::move(listing), m_project->photos.first().id, std::nullopt, {}, this);
     m_pages->addWidget(m_sheet);

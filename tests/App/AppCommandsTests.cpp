@@ -1,5 +1,7 @@
 #include "App/AppMenus.h"
+#include "App/Updater.h"
 #include "Features/Shell/CommandBus.h"
+#include "support/TempAppRoot.h"
 
 #include <QAction>
 #include <QMenu>
@@ -92,6 +94,36 @@ TEST(AppCommandsTest, menusHoldTheListingItemsInOrderBesideSettingsQuitAndHelp)
     EXPECT_EQ(actions.settings->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
     EXPECT_EQ(actions.quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     EXPECT_FALSE(actions.checkForUpdates->isEnabled());
+}
+
+TEST(AppCommandsTest, checkForUpdatesSaysWhyItIsOffUntilAFeedAndAKeyAreSet)
+{
+    const QString why = QStringLiteral(
+        "Updates need a feed address and a signing key in the settings (\u201Cupdates.feedURL\u201D, \u201Cupdates.publicKey\u201D).");
+    {
+        TempAppRoot root;
+        Updater::shared().refresh();
+        QMenuBar bar;
+        QAction* check = AppCommands::install(bar).checkForUpdates;
+        ASSERT_NE(check, nullptr);
+        EXPECT_FALSE(check->isEnabled());
+        EXPECT_EQ(check->toolTip(), why);
+        EXPECT_EQ(check->statusTip(), why);
+        ASSERT_EQ(check->associatedObjects().size(), 1);
+        auto* menu = qobject_cast<QMenu*>(check->associatedObjects().first());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->toolTipsVisible()) << "a menu shows no tooltip unless told to";
+
+        root.defaults().setString(Updater::feedURLKey, QStringLiteral("https://updates.invalid/feed.json"));
+        root.defaults().setString(Updater::publicKeyKey, QString::fromLatin1(QByteArray(32, '\x07').toBase64()));
+        Updater::shared().refresh();
+        EXPECT_TRUE(check->isEnabled());
+        EXPECT_EQ(check->toolTip(), QStringLiteral("Check for Updates\u2026")) << "the item's own text";
+        EXPECT_TRUE(check->statusTip().isEmpty());
+    }
+    // The shared controller follows the settings put back.
+    Updater::shared().refresh();
+    EXPECT_FALSE(Updater::shared().canCheckForUpdates());
 }
 
 TEST(AppCommandsTest, shortcutsUseCtrlForCommandAndAltForOptionAndLeaveCtrlPFree)

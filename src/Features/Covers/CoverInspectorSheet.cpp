@@ -1,5 +1,7 @@
 #include "Features/Covers/CoverInspectorSheet.h"
 
+#include "Features/Covers/CoverInspectorPicture.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +12,9 @@ CoverInspectorSheet::CoverInspectorSheet(RenderFormat format, const QImage& imag
     const bool tall = format == RenderFormat::vertical9x16;
     setWindowTitle(tall ? QStringLiteral("9:16 cover") : QStringLiteral("16:9 cover"));
     auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 18, 18, 18);
+    column->setSpacing(14);
+    setMinimumWidth(minimumSheetWidth);
     auto* header = new QHBoxLayout;
     m_title = new QLabel(windowTitle(), this);
     m_title->setTextFormat(Qt::PlainText);
@@ -22,10 +27,7 @@ CoverInspectorSheet::CoverInspectorSheet(RenderFormat format, const QImage& imag
     m_done->setDefault(true);
     header->addWidget(m_done);
     column->addLayout(header);
-    m_picture = new QLabel(this);
-    m_picture->setAlignment(Qt::AlignCenter);
-    const QSize box = tall ? QSize(420, 740) : QSize(900, 506);
-    m_picture->setPixmap(QPixmap::fromImage(image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_picture = new CoverInspectorPicture(image, tall ? 9.0 / 16.0 : 16.0 / 9.0, this);
     column->addWidget(m_picture);
     connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
 }

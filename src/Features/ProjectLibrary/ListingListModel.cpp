@@ -53,6 +53,8 @@ QVariant ListingListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: return shown->nameText();
     case Qt::AccessibleTextRole: return shown->accessibleName();
+    // The delegate shows it over the media picture only, which is what it describes.
+    case Qt::ToolTipRole: return shown->help();
     default: return {};
     }
 }

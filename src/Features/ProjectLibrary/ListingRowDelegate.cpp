@@ -5,8 +5,11 @@
 #include "Features/ProjectLibrary/ListingRow.h"
 #include "Features/Shared/ActivitySpinner.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -42,6 +45,25 @@ QFont ListingRowDelegate::detailFont(const QFont& base)
     QFont font = base;
     font.setPointSizeF(font.pointSizeF() * 0.85);
     return font;
+}
+
+QRect ListingRowDelegate::glyphFrame(const QRect& rowRect)
+{
+    return {rowRect.left() + marginX, rowRect.top(), glyphSide, rowRect.height()};
+}
+
+bool ListingRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index)
+{
+    if (!event || event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString help = index.data(Qt::ToolTipRole).toString();
+    if (help.isEmpty() || !glyphFrame(option.rect).contains(event->pos())) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(event->globalPos(), help, view ? view->viewport() : nullptr, glyphFrame(option.rect));
+    return true;
 }
 
 QSize ListingRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

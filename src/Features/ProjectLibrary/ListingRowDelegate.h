@@ -18,6 +18,11 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The row's tooltip, what its media picture stands for, shows over the picture's frame only.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+    // The media picture's frame in a row at `rowRect`: its column, the row's height.
+    static QRect glyphFrame(const QRect& rowRect);
 
     // Which tick of the spinners is brightest; the view turns it while a row is busy.
     void setSpinnerStep(int step) { m_spinnerStep = step; }

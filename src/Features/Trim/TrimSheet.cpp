@@ -96,9 +96,9 @@ TrimSheet::TrimSheet(TrimSheetModel::Listing listing, const QUuid& photoID, std:
     services.player = m_player;
     if (history.undo && history.store) {
         QPointer<UndoManager> undo = history.undo;
-        ProjectStore* store = history.store;
+        QPointer<ProjectStore> store = history.store;
         services.pushUndo = [undo, store](const Project& before, const QString& name) {
-            if (undo)
+            if (undo && store)
                 ListingSnapshotUndo::push(*undo, *store, before, name);
         };
     }

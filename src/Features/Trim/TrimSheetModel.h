@@ -236,6 +236,9 @@ public:
     // sheet has moved to another visit meanwhile.
     void autoPick();
     void duplicateAsSecondShot();
+    // The frame at the playhead, written off the main thread, becomes a still after the clip;
+    // it joins the listing even when the sheet has closed meanwhile (then as an undo step of its
+    // own), and its file is removed when the listing is gone.
     void grabFrame();
 
     // --- Commit and stepping ---

@@ -1,6 +1,8 @@
 // The action row of TrimSheetModel: best start, second take and frame grab.
 #include "Features/Trim/TrimSheetModel.h"
 
+#include <QFile>
+
 #include <cmath>
 
 namespace {
@@ -65,13 +67,33 @@ void TrimSheetModel::grabFrame()
     const bool flipped = mirrored;
     const QUuid source = currentID;
     std::weak_ptr<bool> alive = m_alive;
+    // Copies, not the sheet's: the written still is the user's frame and must reach the listing
+    // even when the sheet has closed meanwhile. The listing's access outlives the sheet and reads
+    // nothing once its store or listing is gone.
+    const Listing access = m_services.listing;
+    const auto pushUndo = m_services.pushUndo;
     scheduler->background([=, this] {
         const std::optional<QString> still = grabber->grab(path, t, turns, flipped);
         scheduler->toMain([=, this] {
-            if (alive.expired() || !still)
+            if (!still)
                 return;
+            const Project* before = access.read ? access.read() : nullptr;
+            if (!before || !access.write) {
+                // Nowhere to add it: no file is left behind that no listing names.
+                QFile::remove(*still);
+                return;
+            }
             const ProjectPhoto grabbed = ProjectPhoto::make(*still, MediaKind::still);
-            write([&](Project& project) { project.insertMedia(grabbed, source); });
+            const auto insert = [&](Project& project) { project.insertMedia(grabbed, source); };
+            if (alive.expired()) {
+                // The sheet's session step has been taken already: the late still is a step of its own.
+                const Project snapshot = *before;
+                access.write(insert);
+                if (pushUndo)
+                    pushUndo(snapshot, QStringLiteral("Grab Frame"));
+                return;
+            }
+            write(insert);
             justGrabbed = true;
             if (m_grabbedShown)
                 m_grabbedShown->cancel();

@@ -4,6 +4,7 @@
 #include "Store/ProjectStore.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QStackedLayout>
 
 TrimWindowHost::TrimWindowHost(const TrimWindowTarget& target, ProjectStore& store, UndoManager* undo, QWidget* parent)
@@ -22,15 +23,20 @@ TrimWindowHost::TrimWindowHost(const TrimWindowTarget& target, ProjectStore& sto
 
     if (listing()) {
         const QUuid id = target.projectID;
-        ProjectStore* s = &store;
+        QPointer<ProjectStore> s = &store;
         TrimSheetModel::Listing access;
-        // Found by id at every access: a listing that moved or went is never mistaken.
+        // Found by id at every access: a listing that moved or went is never mistaken. Work the
+        // sheet started may still use it after the window closed, so it holds the store weakly.
         access.read = [s, id]() -> const Project* {
+            if (!s)
+                return nullptr;
             const QList<Project>& all = s->projects();
             const auto found = std::ranges::find(all, id, &Project::id);
             return found == all.end() ? nullptr : &*found;
         };
         access.write = [s, id](const std::function<void(Project&)>& change) {
+            if (!s)
+                return;
             QList<Project> all = s->projects();
             const auto found = std::ranges::find(all, id, &Project::id);
             if (found == all.end())

@@ -1,3 +1,4 @@
+#include "Features/Covers/CoverInspectorPicture.h"
 #include "Features/Covers/CoverInspectorSheet.h"
 #include "Features/Covers/CoversTab.h"
 #include "Features/Inspector/InspectorPanelFixture.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -242,6 +244,48 @@ TEST_F(CoversTabTest, LooksAsItsReferencesWithoutAndWithThreeHeroes)
     CoversTab& view = make();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.previews().size() == 2; }, 10000));
     EXPECT_TRUE(shot("CoversTabThreeHeroes.png"));
+}
+
+TEST(CoverInspectorSheetTest, ThePictureGrowsWithTheSheetAtItsFormatsProportionsNoNarrowerThanTheSheet)
+{
+    struct Case {
+        RenderFormat format;
+        double aspect;
+    };
+    for (const Case& c : {Case{RenderFormat::horizontal16x9, 16.0 / 9.0}, Case{RenderFormat::vertical9x16, 9.0 / 16.0}}) {
+        SCOPED_TRACE(int(c.format));
+        // Square, so a picture fitted by its own proportions would leave bands the format's do not.
+        QImage square(100, 100, QImage::Format_RGB32);
+        square.fill(Qt::red);
+        CoverInspectorSheet sheet(c.format, square);
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        sheet.resize(600, 900);
+        EXPECT_EQ(sheet.width(), CoverInspectorSheet::minimumSheetWidth);
+
+        QList<QRectF> shown;
+        for (const QSize size : {QSize(1100, 900), QSize(1700, 1000)}) {
+            sheet.resize(size);
+            QApplication::processEvents();
+            const QRectF area = sheet.picture()->pictureRect();
+            shown.append(area);
+            EXPECT_NEAR(area.width() / area.height(), c.aspect, 0.01);
+            EXPECT_LE(area.height(), 740.5);
+
+            const QImage shot = widgetShot(*sheet.picture(), Qt::black);
+            const QPoint edgeMiddle(int(area.left()) + 2, int(area.center().y()));
+            EXPECT_EQ(shot.pixelColor(edgeMiddle).red(), 255) << "stretched to the edge, not letterboxed";
+            EXPECT_LT(shot.pixelColor(area.topLeft().toPoint() + QPoint(1, 1)).red(), 128) << "the corner is rounded off";
+        }
+        if (c.format == RenderFormat::horizontal16x9) {
+            EXPECT_NEAR(shown[0].width(), 1100 - 36, 1) << "the sheet's width less its margins";
+            EXPECT_NEAR(shown[1].height(), 740, 0.5) << "wider until the height limit";
+            EXPECT_GT(shown[1].width(), shown[0].width() + 200);
+        } else {
+            EXPECT_NEAR(shown[0].height(), 740, 0.5);
+            EXPECT_NEAR(shown[1].height(), 740, 0.5);
+        }
+    }
 }
 
 }  // namespace CoversTabTestsCases

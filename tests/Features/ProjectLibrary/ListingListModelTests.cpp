@@ -1,11 +1,14 @@
 #include "Features/ProjectLibrary/ListingListModel.h"
+#include "Features/ProjectLibrary/ListingRowDelegate.h"
 
 #include "Services/Listings/ListingOrganizer.h"
 #include "support/LibraryViewFixture.h"
 #include "support/StoreFixtures.h"
 
 #include <QAccessible>
+#include <QHelpEvent>
 #include <QSignalSpy>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -112,4 +115,38 @@ TEST_F(ListingListModelTest, eachRowIsAnAccessibleItemNamedForWhatItShows)
         if (QAccessibleInterface* item = column->child(i); item && item->role() == QAccessible::ListItem)
             names.append(item->text(QAccessible::Name));
     EXPECT_EQ(names, (QStringList{"A, Empty", "B, Empty", "C, Copying to library…"}));
+}
+
+TEST_F(ListingListModelTest, eachRowsPictureTellsWhatItStandsForInItsTooltipAndOnlyThere)
+{
+    Project photos = stored(b.id);
+    photos.photos = {ProjectPhoto::make(QStringLiteral("/m/1.jpg"), MediaKind::still),
+                     ProjectPhoto::make(QStringLiteral("/m/2.jpg"), MediaKind::still)};
+    Project mixed = stored(c.id);
+    mixed.photos = {ProjectPhoto::make(QStringLiteral("/m/3.jpg"), MediaKind::still),
+                    ProjectPhoto::make(QStringLiteral("/m/4.mov"), MediaKind::video)};
+    Project clips = StoreFixtures::listing(QStringLiteral("D"));
+    clips.photos = {ProjectPhoto::make(QStringLiteral("/m/5.mov"), MediaKind::video)};
+    store->setProjects({stored(a.id), photos, mixed, clips});
+    store->setCopyingProjectIDs({mixed.id});
+
+    QStringList tips;
+    for (int i = 0; i < model().rowCount(); ++i)
+        tips.append(model().data(model().index(i), Qt::ToolTipRole).toString());
+    EXPECT_EQ(tips, (QStringList{"No media", "Photos", "Photos + video", "Video clips"}))
+        << "a busy row's picture still tells its media";
+
+    const auto hover = [&](int row, bool onPicture) {
+        const QRect rect = list().rowRect(row);
+        const QRect picture = ListingRowDelegate::glyphFrame(rect);
+        const QPoint at = onPicture ? picture.center() : QPoint(picture.right() + 40, rect.center().y());
+        QHelpEvent event(QEvent::ToolTip, at, list().viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list().viewport(), &event);
+    };
+    hover(1, false);
+    EXPECT_NE(QToolTip::text(), QStringLiteral("Photos")) << "the name and media line have no tooltip";
+    hover(1, true);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Photos"));
+    hover(3, true);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Video clips"));
 }

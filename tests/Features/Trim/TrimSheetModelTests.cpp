@@ -537,6 +537,46 @@ TEST(TrimSheetModelTest, theActionRowPicksAStartDuplicatesTheShotAndGrabsAStill)
     EXPECT_EQ(bench.project.photos[1].path, bench.photo(0).path);
 }
 
+TEST(TrimSheetModelTest, aStillWrittenAfterTheSheetClosedJoinsTheListingOrLeavesNoFile)
+{
+    struct Case {
+        const char* name;
+        bool listingStays;
+    };
+    for (const Case& c : {Case{"listing still open", true}, Case{"listing gone meanwhile", false}}) {
+        SCOPED_TRACE(c.name);
+        TrimBench bench(2);
+        TrimSheetModel& m = bench.loaded();
+        const QString still = bench.folder.filePath(QStringLiteral("grabbed.jpg"));
+        QFile file(still);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        bench.grabber.still = still;
+        const Project before = bench.project;
+        bench.undoSteps.clear();
+
+        m.grabFrame();
+        bench.model->closing();
+        bench.model.reset();
+        bench.listingOpen = c.listingStays;
+        bench.settle();
+
+        if (c.listingStays) {
+            ASSERT_EQ(bench.project.photos.size(), 3);
+            EXPECT_EQ(bench.project.photos[1].path, still) << "right after the clip it came from";
+            EXPECT_EQ(bench.project.photos[1].kind, MediaKind::still);
+            ASSERT_EQ(bench.undoSteps.size(), 1);
+            EXPECT_TRUE(bench.undoSteps[0].first == before) << "the step takes the still back";
+            EXPECT_EQ(bench.undoSteps[0].second, QStringLiteral("Grab Frame"));
+            EXPECT_TRUE(QFile::exists(still));
+        } else {
+            EXPECT_EQ(bench.project.photos.size(), 2);
+            EXPECT_TRUE(bench.undoSteps.isEmpty());
+            EXPECT_FALSE(QFile::exists(still)) << "no file is left that no listing names";
+        }
+    }
+}
+
 TEST(TrimSheetModelTest, stageGesturesPunchInAHorizontalSheetAndFrameAVerticalOne)
 {
     TrimBench wide(1, RenderFormat::horizontal16x9);

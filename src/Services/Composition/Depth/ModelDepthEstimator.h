@@ -10,8 +10,9 @@
 #include <mutex>
 
 // The application's estimator: the depth model is a file the settings name (none ships with the
-// application and none is downloaded), loaded on first need and then kept; without one every
-// still that is not in the depth cache reports the model missing.
+// application and none is downloaded), loaded on first need and then kept. A cached map is keyed
+// by the model that made it, so without a model file every still reports the model missing,
+// even one the depth cache holds; with one, a cached map is answered without loading it.
 class ModelDepthEstimator final : public DepthEstimator {
 public:
     // The setting that names the application's model file.
