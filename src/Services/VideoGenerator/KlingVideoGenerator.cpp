@@ -27,7 +27,7 @@ constexpr std::chrono::milliseconds accountTimeout{20'000};
 constexpr std::chrono::milliseconds clipTimeout{300'000};
 constexpr std::chrono::milliseconds pollInterval{3'000};
 constexpr std::chrono::seconds jobDeadline{720};
-constexpr int attempts = 3;
+constexpr int klingAttempts = 3;
 
 VideoGeneratorError failure(Kind kind, QString message = {}, int status = 0)
 {
@@ -105,7 +105,7 @@ std::expected<QByteArray, VideoGeneratorError> KlingVideoGenerator::generate(con
         return std::unexpected(failure(Kind::cancelled));
     Job job;
     for (bool resubmitted = false;; resubmitted = true) {
-        auto submitted = withRetry(*m_clock, attempts, 0, stop, [&] { return submit(request, stop); });
+        auto submitted = withRetry(*m_clock, klingAttempts, 0, stop, [&] { return submit(request, stop); });
         if (!submitted)
             return std::unexpected(submitted.error());
         job = *submitted;
@@ -119,10 +119,10 @@ std::expected<QByteArray, VideoGeneratorError> KlingVideoGenerator::generate(con
         if (waited.error().kind != Kind::generationFailed || resubmitted)
             return afterSubmission(waited.error());
     }
-    auto clip = withRetry(*m_clock, attempts, 0, stop, [&] { return fetchVideoURL(job.response, stop); });
+    auto clip = withRetry(*m_clock, klingAttempts, 0, stop, [&] { return fetchVideoURL(job.response, stop); });
     if (!clip)
         return afterSubmission(clip.error());
-    auto bytes = withRetry(*m_clock, attempts, 0, stop, [&] { return download(*clip, stop); });
+    auto bytes = withRetry(*m_clock, klingAttempts, 0, stop, [&] { return download(*clip, stop); });
     if (!bytes)
         return afterSubmission(bytes.error());
     return bytes;
@@ -176,7 +176,7 @@ std::expected<void, VideoGeneratorError> KlingVideoGenerator::waitUntilComplete(
     while (m_clock->monotonic() < deadline) {
         if (!m_clock->sleepFor(pollInterval, stop))
             return std::unexpected(failure(Kind::cancelled));
-        auto reply = withRetry(*m_clock, attempts, 0, stop, [&] { return send(status, "GET", {}, stop); });
+        auto reply = withRetry(*m_clock, klingAttempts, 0, stop, [&] { return send(status, "GET", {}, stop); });
         if (!reply) {
             const VideoGeneratorError& error = reply.error();
             if (error.kind == Kind::cancelled || error.kind == Kind::invalidAPIKey
@@ -199,7 +199,7 @@ std::expected<void, VideoGeneratorError> KlingVideoGenerator::waitUntilComplete(
 std::expected<QUrl, VideoGeneratorError> KlingVideoGenerator::fetchVideoURL(const QUrl& response,
                                                                              std::stop_token stop) const
 {
-    auto reply = withRetry(*m_clock, attempts, 0, stop, [&] { return send(response, "GET", {}, stop); });
+    auto reply = withRetry(*m_clock, klingAttempts, 0, stop, [&] { return send(response, "GET", {}, stop); });
     if (!reply)
         return std::unexpected(reply.error());
     const auto object = ProviderWire::jsonObject(*reply);

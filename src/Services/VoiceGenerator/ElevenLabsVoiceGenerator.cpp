@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int attempts = 3;
+constexpr int voiceAttempts = 3;
 
 MusicGeneratorError unreadableReply(const QString& what)
 {
@@ -98,7 +98,7 @@ std::expected<QByteArray, MusicGeneratorError> ElevenLabsVoiceGenerator::generat
 std::expected<VoiceTake, MusicGeneratorError> ElevenLabsVoiceGenerator::generateWithTimings(
     const VoiceRequest& request, std::stop_token stop) const
 {
-    return withRetry(*m_clock, attempts, 0, stop, [&] { return attempt(request, stop); });
+    return withRetry(*m_clock, voiceAttempts, 0, stop, [&] { return attempt(request, stop); });
 }
 
 QByteArray ElevenLabsVoiceGenerator::requestBody(const VoiceRequest& request) const
