@@ -7,6 +7,7 @@
 #include <libheif/heif.h>
 #include <opencv2/core/utility.hpp>
 #include <sodium.h>
+#include <zlib.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -74,6 +75,7 @@ QList<Library> linked()
         {QStringLiteral("libheif"), orUnknown(heif_get_version()), QStringLiteral("GNU LGPL version 3 or later")},
         {QStringLiteral("libsodium"), orUnknown(sodium_version_string()), QStringLiteral("ISC licence")},
         {QStringLiteral("QtKeychain"), loadedFileVersion(QStringLiteral("libqt6keychain.so.")), QStringLiteral("BSD 2-clause licence")},
+        {QStringLiteral("zlib"), orUnknown(zlibVersion()), QStringLiteral("zlib licence")},
     };
 }
 

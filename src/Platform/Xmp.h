@@ -59,7 +59,8 @@ std::expected<QList<XmpProperty>, ImageError> readImage(const QString& path);
 std::expected<QString, ImageError> exifDateTimeOriginal(const QString& path);
 
 // The top-level properties of a serialized XMP packet (such as one found in a movie's boxes).
-// Fails for an empty, oversized or malformed packet.
+// Fails for an empty, oversized or malformed packet, and for one whose properties crowd a node
+// past what the XMP toolkit reads in bounded time.
 std::expected<QList<XmpProperty>, ImageError> parsePacket(const QByteArray& packet);
 
 // The media type of a still image file ("image/jpeg", "image/png", …).

@@ -1,5 +1,6 @@
 #include "Support/ListingTagFormat.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace ListingTagFormat {
@@ -84,9 +85,10 @@ QString unescaped(const QString& text)
     while (at < text.size()) {
         const QChar c = text[at];
         if (c == u'&') {
-            const qsizetype end = text.indexOf(u';', at + 1);
-            // The longest reference is a ten-digit decimal one; never look further.
-            if (end > at && end - at <= 12) {
+            // The longest reference is a ten-digit decimal one: the ';' is looked for that far
+            // only, so text of nothing but '&' stays linear.
+            const qsizetype end = QStringView(text).first(std::min(text.size(), at + 13)).indexOf(u';', at + 1);
+            if (end > at) {
                 if (const auto character = characterReference(QStringView(text).mid(at + 1, end - at - 1))) {
                     const char32_t value = *character;
                     out += QString::fromUcs4(&value, 1);

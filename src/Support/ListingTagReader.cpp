@@ -154,23 +154,30 @@ std::optional<MediaTag> assemble(const QHash<QString, QString>& fields, const QS
 
 }  // namespace
 
-std::optional<MediaTag> embeddedXMPTag(const QString& path)
-{
-    // Registered first, so the properties come back under our prefix whatever the file called it.
-    // Should that fail, the properties read under the file's own prefix, which is matched too.
-    (void)Xmp::registerNamespaces({XmpNamespace{ListingTagFormat::kNamespaceUri, ListingTagFormat::kPrefix}});
-    const std::optional<QList<XmpProperty>> properties = embeddedProperties(path);
-    if (!properties)
-        return std::nullopt;
+namespace {
 
+// Registered first, so the properties come back under our prefix whatever the file called it.
+// Should that fail, the properties read under the file's own prefix, which is matched too.
+void registerTagNamespace()
+{
+    (void)Xmp::registerNamespaces({XmpNamespace{ListingTagFormat::kNamespaceUri, ListingTagFormat::kPrefix}});
+}
+
+// The tag of the XMP properties a packet holds. A sidecar's values are trimmed, and one left
+// empty counts as missing, as its text has always been read.
+std::optional<MediaTag> tagOfProperties(const QList<XmpProperty>& properties, bool trimmed)
+{
     const QString ownPrefix = ListingTagFormat::kPrefix + u':';
     const QString ownInside = u':' + ownPrefix;
     QHash<QString, QString> fields;
     QStringList subjects;
-    for (const XmpProperty& property : *properties) {
+    for (const XmpProperty& property : properties) {
         if (property.path.startsWith(ownPrefix) || property.path.contains(ownInside)) {
-            if (!property.isArray && !property.values.isEmpty())
-                fields.insert(property.path.section(u':', -1), property.values.first());
+            if (property.isArray || property.values.isEmpty())
+                continue;
+            const QString value = trimmed ? property.values.first().trimmed() : property.values.first();
+            if (!trimmed || !value.isEmpty())
+                fields.insert(property.path.section(u':', -1), value);
         } else if (property.path == QLatin1StringView("dc:subject")
                    || property.path.startsWith(QLatin1StringView("dc:subject["))) {
             subjects += property.values;
@@ -179,14 +186,11 @@ std::optional<MediaTag> embeddedXMPTag(const QString& path)
     return assemble(fields, subjects);
 }
 
-std::optional<MediaTag> sidecarTag(const QString& path)
+// A sidecar that is not well-formed XMP (typed by hand, or written without its namespace
+// declarations) is looked through for the same properties as text. Every search here is linear
+// in the text, and so is the unescaping of what it finds.
+std::optional<MediaTag> scannedTag(const QString& text)
 {
-    const QString sidecar = ListingTagFormat::sidecarPath(path);
-    const auto bytes = RegularFile::readAll(sidecar, kMaxSidecarBytes);
-    if (!bytes)
-        return std::nullopt;
-    const QString text = QString::fromUtf8(*bytes);
-
     QHash<QString, QString> fields;
     for (const QString& name : ListingTagFormat::propertyNames()) {
         const QString prefixed = QRegularExpression::escape(ListingTagFormat::kPrefix + u':' + name);
@@ -210,6 +214,31 @@ std::optional<MediaTag> sidecarTag(const QString& path)
             subjects.append(ListingTagFormat::unescaped(items.next().captured(1)));
     }
     return assemble(fields, subjects);
+}
+
+}  // namespace
+
+std::optional<MediaTag> embeddedXMPTag(const QString& path)
+{
+    registerTagNamespace();
+    const std::optional<QList<XmpProperty>> properties = embeddedProperties(path);
+    if (!properties)
+        return std::nullopt;
+    return tagOfProperties(*properties, false);
+}
+
+std::optional<MediaTag> sidecarTag(const QString& path)
+{
+    const QString sidecar = ListingTagFormat::sidecarPath(path);
+    const auto bytes = RegularFile::readAll(sidecar, kMaxSidecarBytes);
+    if (!bytes)
+        return std::nullopt;
+    // Read as XMP, so every valid form of the properties counts: another prefix bound to our
+    // namespace, element or attribute, either quote.
+    registerTagNamespace();
+    if (const auto properties = Xmp::parsePacket(*bytes))
+        return tagOfProperties(*properties, true);
+    return scannedTag(QString::fromUtf8(*bytes));
 }
 
 const QSet<QString>& zoneLetters()

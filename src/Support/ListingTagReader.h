@@ -20,7 +20,8 @@ inline constexpr qint64 kMaxSidecarBytes = 1024 * 1024;
 
 // The tag in the file's own XMP: a still's metadata, or the XMP box of a movie.
 std::optional<MediaTag> embeddedXMPTag(const QString& path);
-// The tag in the "<name>.xmp" sidecar beside the file.
+// The tag in the "<name>.xmp" sidecar beside the file, read as XMP; one that is not well-formed
+// XMP, or too crowded to parse in bounded time, is looked through as text.
 std::optional<MediaTag> sidecarTag(const QString& path);
 // The first shot code in a file name (or a path ending in one); the tag has no room or label.
 std::optional<MediaTag> filenameTag(const QString& name);

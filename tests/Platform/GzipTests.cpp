@@ -3,6 +3,8 @@
 
 #include <QRandomGenerator>
 
+#include <zlib.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,6 +19,19 @@ QByteArray mixedText()
     for (int i = 0; i < 2000; ++i)
         text += char(random.bounded(256));
     return text;
+}
+
+// The member with every optional header field, ending in the header's own check: the low half
+// of the CRC-32 of the header bytes before it.
+QByteArray withHeaderFields(QByteArray member)
+{
+    member[3] = char(4 | 8 | 16 | 2);
+    member.insert(10, QByteArray("\x03\x00", 2) + "xyz" + QByteArray("logo.svg\0a comment\0", 19));
+    const qsizetype headerEnd = 10 + 2 + 3 + 19;
+    const uLong check = crc32(0, reinterpret_cast<const Bytef*>(member.constData()), uInt(headerEnd));
+    const char low[] = {char(check & 0xFF), char((check >> 8) & 0xFF)};
+    member.insert(headerEnd, QByteArray(low, 2));
+    return member;
 }
 
 }  // namespace
@@ -34,9 +49,7 @@ TEST(GzipTest, inflatesEveryKindOfBlockAndEveryMember)
     EXPECT_EQ(members.value_or("failed"), QByteArray("first second"));
 
     // The optional header fields are passed over: extra field, name, comment and header check.
-    QByteArray fields = SvgFixtures::gzipped("logo");
-    fields[3] = char(4 | 8 | 16 | 2);
-    fields.insert(10, QByteArray("\x03\x00", 2) + "xyz" + QByteArray("logo.svg\0a comment\0", 19) + "\x12\x34");
+    const QByteArray fields = withHeaderFields(SvgFixtures::gzipped("logo"));
     EXPECT_EQ(Gzip::inflate(fields, 100).value_or("failed"), QByteArray("logo"));
     EXPECT_TRUE(Gzip::recognises(fields));
     EXPECT_FALSE(Gzip::recognises("<svg"));
@@ -65,6 +78,12 @@ TEST(GzipTest, refusesDamageAndStopsAtTheCapWithoutReadingOn)
         {"only a header", good.left(10)},
         {"bytes after the last member", good + "junk"},
         {"an unknown block type", SvgFixtures::gzipped("x").replace(10, 1, "\x07", 1)},
+        {"a header check that does not match", [] {
+             QByteArray bytes = withHeaderFields(SvgFixtures::gzipped("logo"));
+             bytes[10 + 2 + 3 + 19] ^= 1;
+             return bytes;
+         }()},
+        {"a damaged second member", SvgFixtures::gzipped("first") + SvgFixtures::gzipped("second").left(12)},
     };
     for (const Case& c : damaged) {
         const auto inflated = Gzip::inflate(c.bytes, 1 << 20);

@@ -19,7 +19,7 @@ TEST(LibraryVersionsTest, everyShippedLibraryTellsItsRunningVersionAndItsLicence
         EXPECT_FALSE(library.version.isEmpty() || library.version.contains(QStringLiteral("unknown"))) << library.name.toStdString();
         EXPECT_FALSE(library.licence.isEmpty()) << library.name.toStdString();
     }
-    EXPECT_EQ(names, (QStringList{"FFmpeg", "x264", "Qt", "libcurl", "OpenCV", "Exiv2", "libheif", "libsodium", "QtKeychain"}));
+    EXPECT_EQ(names, (QStringList{"FFmpeg", "x264", "Qt", "libcurl", "OpenCV", "Exiv2", "libheif", "libsodium", "QtKeychain", "zlib"}));
     // What the loaded libraries say now, not what the program was built against.
     EXPECT_EQ(libraries[0].version, QString::fromUtf8(av_version_info()));
     EXPECT_EQ(libraries[2].version, QString::fromUtf8(qVersion()));

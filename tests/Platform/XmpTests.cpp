@@ -128,3 +128,52 @@ TEST(XmpTest, parsesPacketsWithinBounds)
     huge.append(QByteArray(Xmp::kMaxPacketBytes, ' '));
     EXPECT_EQ(Xmp::parsePacket(huge).error().code, ImageError::Code::tooLarge);
 }
+
+// The toolkit's cost grows as the square of the properties one node holds: a crowded node is
+// refused before the parse, in a single pass, however its properties are written; long arrays
+// and many small structures, as real packets hold, still read.
+TEST(XmpTest, packetsCrowdedOntoOneNodeAreRefusedBeforeTheParse)
+{
+    auto packet = [](const QByteArray& attributes, const QByteArray& body) {
+        return "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+               "<rdf:Description rdf:about='' xmlns:probe='http://ns.quintara.test/probe/1.0/' probe:zone='K' "
+               + attributes + ">" + body + "</rdf:Description></rdf:RDF></x:xmpmeta>";
+    };
+    const qsizetype crowd = Xmp::kMaxProperties + 1;
+    QByteArray attributes, elements, descriptions, items, structures, halfAttributes, halfElements;
+    for (qsizetype i = 0; i < crowd; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        attributes += " probe:a" + n + "='x'";
+        elements += "<probe:e" + n + ">x</probe:e" + n + ">";
+        (i % 2 ? halfAttributes : halfElements) += i % 2 ? " probe:a" + n + "='x'" : "<probe:e" + n + ">x</probe:e" + n + ">";
+        descriptions += "<rdf:Description rdf:about='' probe:d" + n + "='x'/>";
+        items += "<rdf:li>" + n + "</rdf:li>";
+        structures += "<rdf:li probe:when='" + n + "' probe:what='saved' probe:who='me'/>";
+    }
+    struct Case {
+        const char* name;
+        QByteArray text;
+    };
+    const Case crowded[] = {
+        {"attributes", packet(attributes, {})},
+        {"elements", packet({}, elements)},
+        {"descriptions, whose fields are all top-level", packet({}, "</rdf:Description>" + descriptions + "<rdf:Description>")},
+        {"attributes and elements together", packet(halfAttributes, halfElements)},
+    };
+    for (const Case& c : crowded) {
+        const auto parsed = Xmp::parsePacket(c.text);
+        ASSERT_FALSE(parsed.has_value()) << c.name;
+        EXPECT_EQ(parsed.error().code, ImageError::Code::tooLarge) << c.name;
+    }
+
+    const auto listed = Xmp::parsePacket(packet({}, "<probe:list><rdf:Bag>" + items + "</rdf:Bag></probe:list>"));
+    ASSERT_TRUE(listed.has_value()) << listed.error().detail.toStdString();
+    EXPECT_EQ(property(listed, "probe:list").value_or(XmpProperty{}).values.size(), Xmp::kMaxProperties);
+    const auto history = Xmp::parsePacket(packet({}, "<probe:history><rdf:Seq>" + structures + "</rdf:Seq></probe:history>"));
+    ASSERT_TRUE(history.has_value()) << history.error().detail.toStdString();
+    EXPECT_EQ(property(history, "probe:zone"), text("probe:zone", "K"));
+    // Markup in comments and quoted values is no property.
+    const auto quoted = Xmp::parsePacket("<!-- " + elements + " -->" + packet("probe:label='" + attributes.replace('\'', '"') + "'", {}));
+    ASSERT_TRUE(quoted.has_value()) << quoted.error().detail.toStdString();
+    EXPECT_EQ(property(quoted, "probe:zone"), text("probe:zone", "K"));
+}

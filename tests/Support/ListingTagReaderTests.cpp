@@ -53,6 +53,14 @@ QByteArray sidecar(const QByteArray& attributes, const QByteArray& items = {})
            + "><dc:subject><rdf:Bag>" + items + "</rdf:Bag></dc:subject></rdf:Description></rdf:RDF></x:xmpmeta>";
 }
 
+// A well-formed packet, every prefix it uses declared on the description.
+QByteArray xmpSidecar(const QByteArray& description, const QByteArray& body = {})
+{
+    return "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+           "<rdf:Description rdf:about='' "
+           + description + ">" + body + "</rdf:Description></rdf:RDF></x:xmpmeta>";
+}
+
 }  // namespace
 
 TEST(ListingTagReaderTest, fileNamesGiveTheFirstShotCode)
@@ -149,6 +157,82 @@ TEST(ListingTagReaderTest, sidecarTextIsDecodedAndBounded)
     huge.append(QByteArray(ListingTagReader::kMaxSidecarBytes, ' '));
     writeText(path, huge);
     EXPECT_FALSE(ListingTagReader::sidecarTag(media));
+}
+
+TEST(ListingTagReaderTest, sidecarsReadEveryValidFormOfTheProperties)
+{
+    const QByteArray ours = "xmlns:listingtag='http://ns.morrowicklabs.com/listingtag/1.0/' ";
+    const QByteArray another = "xmlns:lt='http://ns.morrowicklabs.com/listingtag/1.0/' ";
+    struct Case {
+        const char* name;
+        QByteArray text;
+        std::optional<MediaTag> tag;
+    };
+    const Case cases[] = {
+        {"another prefix bound to the namespace", xmpSidecar(another + "lt:zone='K' lt:code='K_02V'"),
+         fromXmp("K", nullptr, 2, "V")},
+        {"element form under another prefix", xmpSidecar(another, "<lt:zone> S </lt:zone><lt:index>3</lt:index>"),
+         fromXmp("S", nullptr, 3, "H")},
+        {"single quotes", xmpSidecar(ours + "listingtag:zone='O' listingtag:orientation='V'"),
+         fromXmp("O", nullptr, {}, "V")},
+        {"subjects under another prefix, as a sequence",
+         xmpSidecar("xmlns:elements='http://purl.org/dc/elements/1.1/'",
+                    "<elements:subject><rdf:Seq><rdf:li>code:RT_04</rdf:li></rdf:Seq></elements:subject>"),
+         fromXmp("R", "RT", 4, "H")},
+        {"a blank value is no value", xmpSidecar(ours + "listingtag:zone='K' listingtag:sub='  ' listingtag:code='PB_01'"),
+         fromXmp("K", "PB", 1, "H")},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        writeText(dir.filePath(QStringLiteral("shot.xmp")), c.text);
+        EXPECT_EQ(ListingTagReader::sidecarTag(dir.filePath(QStringLiteral("shot.jpg"))), c.tag) << c.name;
+    }
+
+    MediaTag labelled = fromXmp("K", nullptr, {}, "H");
+    labelled.label = QStringLiteral("Tom & 'Co'");
+    writeText(dir.filePath(QStringLiteral("shot.xmp")),
+              xmpSidecar(another, "<lt:zone>K</lt:zone><lt:label>Tom &amp; &apos;Co&#39;</lt:label>"));
+    EXPECT_EQ(ListingTagReader::sidecarTag(dir.filePath(QStringLiteral("shot.jpg"))), labelled);
+}
+
+// A sidecar of the cap made of nothing but '&' once searched the rest of the text for a ';' after
+// each, for most of a minute. Each is read in one pass now; should one ever stall again, this test
+// takes the suite's time with it.
+TEST(ListingTagReaderTest, hostileSidecarsOfTheCapReadInOnePass)
+{
+    QTemporaryDir dir;
+    const QString media = dir.filePath(QStringLiteral("shot.jpg"));
+    const qsizetype room = ListingTagReader::kMaxSidecarBytes - 1024;
+    struct Case {
+        const char* name;
+        QByteArray text;
+        qsizetype labelSize;
+    };
+    const Case cases[] = {
+        {"in an attribute", sidecar(R"(listingtag:zone="K" listingtag:label=")" + QByteArray(room, '&') + '"'), room},
+        {"in element text",
+         "<listingtag:zone>K</listingtag:zone><listingtag:label>" + QByteArray(room, '&') + "</listingtag:label>", room},
+        {"as references in a well-formed packet",
+         xmpSidecar("xmlns:listingtag='http://ns.morrowicklabs.com/listingtag/1.0/' listingtag:zone='K' listingtag:label='"
+                    + QByteArray("&amp;").repeated(room / 5) + "'"),
+         room / 5},
+    };
+    for (const Case& c : cases) {
+        ASSERT_LE(c.text.size(), ListingTagReader::kMaxSidecarBytes) << c.name;
+        writeText(dir.filePath(QStringLiteral("shot.xmp")), c.text);
+        const auto tag = ListingTagReader::sidecarTag(media);
+        ASSERT_TRUE(tag && tag->label) << c.name;
+        EXPECT_EQ(*tag->label, QString(c.labelSize, u'&')) << c.name;
+    }
+
+    // Too crowded for the XMP toolkit, which slows as the square of one node's properties: read
+    // as text instead.
+    QByteArray crowd;
+    for (int i = 0; crowd.size() < room; ++i)
+        crowd += " listingtag:n" + QByteArray::number(i) + "='x'";
+    writeText(dir.filePath(QStringLiteral("shot.xmp")),
+              xmpSidecar("xmlns:listingtag='http://ns.morrowicklabs.com/listingtag/1.0/'" + crowd + " listingtag:zone=\"T\""));
+    EXPECT_EQ(ListingTagReader::sidecarTag(media), fromXmp("T", nullptr, {}, "H"));
 }
 
 TEST(ListingTagReaderTest, filesWithoutATagAreUntaggedWithoutALogLine)
