@@ -75,6 +75,33 @@ void BM_PreviewPair(benchmark::State& state)
 }
 BENCHMARK(BM_PreviewPair)->Unit(benchmark::kMillisecond);
 
+// The layouts whose lines or agent disc cast soft shadows, each drawn as the preview pair is;
+// the classic one with the agent's disc, whose shadow is the largest.
+void BM_ShadowedPreviewPair(benchmark::State& state)
+{
+    const QImage hero = ImageLoader::loadImage(coverBench().hero, 1024).value_or(QImage());
+    const auto pattern = static_cast<CoverPattern>(state.range(0));
+    const auto inputs = [&](RenderFormat format) {
+        CoverDrawing::Inputs shadowed = coverBenchInputs(hero, format);
+        shadowed.pattern = pattern;
+        if (pattern == CoverPattern::classic)
+            shadowed.agentPhoto = hero.scaled(400, 400);
+        return shadowed;
+    };
+    const CoverDrawing::Inputs wide = inputs(RenderFormat::horizontal16x9);
+    const CoverDrawing::Inputs tall = inputs(RenderFormat::vertical9x16);
+    state.SetLabel(enumStored(pattern).toStdString());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CoverDrawing::draw(wide));
+        benchmark::DoNotOptimize(CoverDrawing::draw(tall));
+    }
+}
+BENCHMARK(BM_ShadowedPreviewPair)
+    ->Arg(static_cast<int>(CoverPattern::classic))
+    ->Arg(static_cast<int>(CoverPattern::priceBanner))
+    ->Arg(static_cast<int>(CoverPattern::detailPunch))
+    ->Unit(benchmark::kMillisecond);
+
 void BM_FourFileRun(benchmark::State& state)
 {
     CoverRequest request;

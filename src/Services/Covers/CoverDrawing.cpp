@@ -2,7 +2,9 @@
 
 #include "Platform/Fonts.h"
 #include "Services/Composition/Cards/BrandedCards.h"
+#include "Services/Composition/Cards/CardCanvas.h"
 #include "Services/Composition/Cards/CardColor.h"
+#include "Services/Composition/Cards/CardShadow.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -67,72 +69,16 @@ void coverShade(QPainter& painter, const CoverCanvas& canvas, double fromUp, dou
     painter.fillRect(QRectF(0, top, canvas.width(), bottom - top), gradient);
 }
 
-// Three box passes approximate a Gaussian of this radius.
-void blurAlphaInPlace(QImage& alpha, int radius)
+// Draws what `paint` draws with a soft black shadow under it, the cards' drop shadow. `bounds`
+// is where the drawing falls and `offset` where the shadow goes, both in canvas pixels from the
+// top left; blur is the width of the shadow's soft edge.
+void withCoverShadow(QPainter& painter, const CoverCanvas& canvas, const QRectF& bounds, QPointF offset, double blur,
+                     double alpha, const std::function<void(QPainter&)>& paint)
 {
-    if (radius < 1)
-        return;
-    const int w = alpha.width();
-    const int h = alpha.height();
-    std::vector<int> line(static_cast<size_t>(std::max(w, h)));
-    const auto pass = [&](bool horizontal) {
-        const int count = horizontal ? h : w;
-        const int length = horizontal ? w : h;
-        for (int i = 0; i < count; ++i) {
-            const auto at = [&](int j) -> uchar& {
-                return horizontal ? alpha.scanLine(i)[j] : alpha.scanLine(j)[i];
-            };
-            for (int j = 0; j < length; ++j)
-                line[static_cast<size_t>(j)] = at(j);
-            int sum = 0;
-            const int window = 2 * radius + 1;
-            for (int j = -radius; j <= radius; ++j)
-                sum += (j >= 0 && j < length) ? line[static_cast<size_t>(j)] : 0;
-            for (int j = 0; j < length; ++j) {
-                at(j) = static_cast<uchar>(sum / window);
-                const int out = j - radius;
-                const int in = j + radius + 1;
-                if (out >= 0)
-                    sum -= line[static_cast<size_t>(out)];
-                if (in < length)
-                    sum += line[static_cast<size_t>(in)];
-            }
-        }
-    };
-    for (int round = 0; round < 3; ++round) {
-        pass(true);
-        pass(false);
-    }
-}
-
-// Draws what `paint` draws with a soft black shadow under it. `bounds` is where the drawing
-// falls, in canvas pixels; offset is in the painter's coordinates.
-void withCoverShadow(QPainter& painter, const QRectF& bounds, QPointF offset, double blur, double alpha,
-                     const std::function<void(QPainter&)>& paint)
-{
-    const int margin = static_cast<int>(std::ceil(blur)) + 2;
-    const QRect area = bounds.toAlignedRect().adjusted(-margin, -margin, margin, margin);
-    if (area.isEmpty())
-        return;
-    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    {
-        QPainter into(&layer);
-        into.setRenderHints(painter.renderHints());
-        into.translate(-area.topLeft());
-        paint(into);
-    }
-    QImage mask = layer.convertToFormat(QImage::Format_Alpha8);
-    blurAlphaInPlace(mask, std::max(1, static_cast<int>(std::lround(blur / 2))));
-    QImage shadow(area.size(), QImage::Format_ARGB32_Premultiplied);
-    shadow.fill(QColor::fromRgbF(0, 0, 0, static_cast<float>(alpha)));
-    {
-        QPainter shape(&shadow);
-        shape.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        shape.drawImage(0, 0, mask);
-    }
-    painter.drawImage(QPointF(area.topLeft()) + offset, shadow);
-    painter.drawImage(area.topLeft(), layer);
+    const CardShadow shadow{QColor::fromRgbF(0, 0, 0, static_cast<float>(alpha)), QPointF(offset.x(), -offset.y()),
+                            blur};
+    // Flipping a rectangle between the canvas's and the cards' vertical directions is its own inverse.
+    shadow.draw(painter, canvas.height(), CardCanvas::toDevice(bounds, canvas.height()), paint);
 }
 
 QFont coverThemeFont(const BrandingTheme& theme, double size, bool headline, bool heavy)
@@ -191,7 +137,7 @@ void centredCoverLine(QPainter& painter, const CoverCanvas& canvas, const QStrin
     const double lineWidth = metrics.horizontalAdvance(text);
     const QPointF origin(canvas.width() / 2 - lineWidth / 2, canvas.down(baselineUp));
     const QRectF bounds(origin.x(), origin.y() - metrics.ascent(), lineWidth, metrics.ascent() + metrics.descent());
-    withCoverShadow(painter, bounds, shadowOffset, blur, alpha, [&](QPainter& into) {
+    withCoverShadow(painter, canvas, bounds, shadowOffset, blur, alpha, [&](QPainter& into) {
         into.setFont(font);
         into.setPen(color);
         into.drawText(origin, text);
@@ -334,7 +280,7 @@ void drawClassic(QPainter& painter, const CoverCanvas& canvas, const Inputs& inp
         const QRectF disc(w - canvas.pad - d, canvas.down(y0 + d), d, d);
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, true);
-        withCoverShadow(painter, disc, QPointF(0, 0.02 * d), 0.08 * d, 0.55, [&](QPainter& into) {
+        withCoverShadow(painter, canvas, disc, QPointF(0, 0.02 * d), 0.08 * d, 0.55, [&](QPainter& into) {
             into.setRenderHint(QPainter::Antialiasing, true);
             into.setPen(Qt::NoPen);
             into.setBrush(QColor::fromRgbF(0.1f, 0.1f, 0.1f));

@@ -1,5 +1,8 @@
 #include "Services/Covers/CoverDrawing.h"
 
+#include "Services/Composition/Cards/CardCanvas.h"
+#include "Services/Composition/Cards/CardShadow.h"
+
 #include "support/ScreenshotMatch.h"
 #include "support/TestFixtures.h"
 
@@ -171,6 +174,39 @@ TEST(CoverDrawing, AgentDiscSitsBottomRightInTheAccentRing)
     // The luxury disc is 324 px: a point 180 px from the standard centre is outside it.
     EXPECT_FALSE(near(luxury.pixel(QPoint(int(centre.x()), int(centre.y() - 180))), Qt::blue, 40));
     EXPECT_TRUE(near(image.pixel(QPoint(int(centre.x()), int(centre.y() - 180))), Qt::blue, 40));
+}
+
+// Covers and cards cast one kind of shadow: the disc's, drawn as a card draws a shadow of the
+// same colour, offset and blur, leaves the cover outside the disc as it is.
+TEST(CoverDrawing, TheAgentDiscCastsTheCardsDropShadow)
+{
+    CoverDrawing::Inputs inputs = coverWith({Qt::white}, RenderFormat::horizontal16x9, CoverPattern::classic);
+    const QImage bare = CoverDrawing::draw(inputs);
+    inputs.agentPhoto = solid(Qt::blue, QSize(300, 300));
+    const QImage drawn = CoverDrawing::draw(inputs);
+    // Standard on the wide canvas: D = 374.4, right edge at 1280 - 39.6, bottom 39.6 above the bottom.
+    const double d = 374.4;
+    const QRectF disc(1280 - 39.6 - d, 720 - 39.6 - d, d, d);
+    QImage expected = bare.copy();
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        CardShadow{QColor::fromRgbF(0, 0, 0, 0.55f), QPointF(0, -0.02 * d), 0.08 * d}.draw(
+            painter, 720, CardCanvas::toDevice(disc, 720), [&](QPainter& into) {
+                into.setPen(Qt::NoPen);
+                into.setBrush(QColor::fromRgbF(0.1f, 0.1f, 0.1f));
+                into.drawEllipse(disc);
+            });
+    }
+    int differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (QLineF(QPointF(x + 0.5, y + 0.5), disc.center()).length() > d / 2 + 2)
+                differing += near(drawn.pixel(x, y), expected.pixelColor(x, y), 1) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
+    // The shadow is there at all: just outside the disc's left edge the cover is darker.
+    const QPoint beside(int(disc.left()) - 4, int(disc.center().y()));
+    EXPECT_LT(qRed(drawn.pixel(beside)), qRed(bare.pixel(beside)) - 20);
 }
 
 TEST(CoverDrawing, PatternsWithoutTheirTextsDrawOnlyTheirShade)

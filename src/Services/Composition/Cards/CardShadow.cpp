@@ -6,6 +6,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -42,11 +43,16 @@ QImage CardShadow::of(const QImage& content) const
     if (content.isNull())
         return {};
     const QImage premultiplied = content.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int width = premultiplied.width();
+    const int height = premultiplied.height();
     QImage alpha(premultiplied.size(), QImage::Format_Grayscale8);
-    for (int y = 0; y < premultiplied.height(); ++y) {
+    QImage shadow(premultiplied.size(), QImage::Format_ARGB32_Premultiplied);
+    if (premultiplied.isNull() || alpha.isNull() || shadow.isNull())
+        return {};
+    for (int y = 0; y < height; ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
         uchar* to = alpha.scanLine(y);
-        for (int x = 0; x < premultiplied.width(); ++x)
+        for (int x = 0; x < width; ++x)
             to[x] = uchar(qAlpha(from[x]));
     }
     const double sigma = blur / 2;
@@ -56,15 +62,18 @@ QImage CardShadow::of(const QImage& content) const
         // Nothing lies beyond the content's image: its outside is transparent.
         cv::GaussianBlur(wrap(sharp, CV_8UC1), out, cv::Size(0, 0), sigma, sigma, cv::BORDER_CONSTANT);
     }
-    QImage shadow(alpha.size(), QImage::Format_ARGB32_Premultiplied);
+    // A level of the blurred alpha always tints to the same pixel: one look-up each.
+    std::array<QRgb, 256> tinted{};
     const QRgb tint = color.rgba();
-    for (int y = 0; y < alpha.height(); ++y) {
+    for (int level = 0; level < 256; ++level) {
+        const int a = qAlpha(tint) * level / 255;
+        tinted[size_t(level)] = qRgba(qRed(tint) * a / 255, qGreen(tint) * a / 255, qBlue(tint) * a / 255, a);
+    }
+    for (int y = 0; y < height; ++y) {
         const uchar* from = alpha.constScanLine(y);
         auto* to = reinterpret_cast<QRgb*>(shadow.scanLine(y));
-        for (int x = 0; x < alpha.width(); ++x) {
-            const int a = qAlpha(tint) * from[x] / 255;
-            to[x] = qRgba(qRed(tint) * a / 255, qGreen(tint) * a / 255, qBlue(tint) * a / 255, a);
-        }
+        for (int x = 0; x < width; ++x)
+            to[x] = tinted[from[x]];
     }
     return shadow;
 }

@@ -86,7 +86,8 @@ public:
     void reconcile(const QList<ClipUnit>& current);
     // Asks for the unit's clip; force asks for a new generation even when one is cached.
     void enqueue(const ClipUnit& unit, bool force = false);
-    // Ends a pause and takes work again; does nothing unless paused.
+    // Ends a pause and takes work again, as enqueue() does: its workers start on a later turn of
+    // the event loop. Does nothing unless paused.
     void resumeAfterTopUp();
     // Stops everything and withdraws all waiting work; ready and failed keys stay.
     void cancelAll();

@@ -3,6 +3,7 @@
 #include "Features/ClipSetup/Batch/ClipBatchFooter.h"
 #include "Models/Listing/CameraMovePreset.h"
 #include "Models/Listing/Project.h"
+#include "Services/Composition/ClipPlanning/ClipGenerationRegistry.h"
 #include "Services/Composition/ClipQueue/ClipRenderQueue.h"
 #include "Services/VideoGenerator/KlingVideoGenerator.h"
 #include "Support/SpendLedger.h"
@@ -191,7 +192,10 @@ TEST_F(ClipBatchActionsTest, CheckAndResumeByBalance)
     for (const Case& c : cases) {
         auto generator = std::make_shared<FakeVideoGenerator>();
         generator->failWith(VideoGeneratorError::of(VideoGeneratorError::Kind::outOfCredits));
-        ClipRenderQueue queue({clock, nullptr, root.filePath(QStringLiteral("cache"))});
+        // A registry of the case's own: a generation an earlier case left behind under the same key
+        // is never joined, and the fake clock keeps every stopped one inside the window that ends it.
+        ClipGenerationRegistry registry(clock);
+        ClipRenderQueue queue({clock, &registry, root.filePath(QStringLiteral("cache"))});
         queue.setGeneratorOverride(generator);
         ClipUnit unit;
         unit.cacheKey = QStringLiteral("0123456789abcdef0123");
@@ -213,7 +217,10 @@ TEST_F(ClipBatchActionsTest, CheckAndResumeByBalance)
         EXPECT_EQ(video->server().count(FakeVideoQueue::balancePath), c.requests) << c.name;
         EXPECT_EQ(!queue.outOfCredits(), c.resumes) << c.name;
         if (c.resumes) {
-            EXPECT_TRUE(generator->waitForCalls(2)) << c.name << ": the waiting clip is asked for again";
+            // The resumed queue starts its workers on a later turn of the event loop, which the
+            // wait keeps turning.
+            EXPECT_TRUE(waitUntil([&] { return generator->calls() >= 2; }))
+                << c.name << ": the waiting clip is asked for again";
         }
         if (c.note) {
             EXPECT_TRUE(actions->state().creditNote && actions->state().creditNote->contains(*c.note)) << c.name;
