@@ -102,6 +102,11 @@ private:
     int m_visited = 0;
 };
 
+// A fragment of one track takes about a hundred bytes of boxes before its first sample, so one
+// that carries even a skipped frame's picture takes more than this.
+constexpr qint64 kFewestSuspectFragments = 4000;
+constexpr qint64 kLeanestFragmentBytes = 160;
+
 bool isXmpUuid(const QByteArray& userType)
 {
     return userType.size() == 16 && std::memcmp(userType.constData(), kXmpUuid, 16) == 0;
@@ -143,6 +148,27 @@ std::optional<QByteArray> findXmpPacket(QIODevice& device, const Limits& limits)
     if (uuidPacket)
         return uuidPacket;
     return userDataPacket;
+}
+
+Fragments countFragments(QIODevice& device, int maxBoxes, std::stop_token stop)
+{
+    Fragments fragments;
+    if (!device.isOpen() || !device.isReadable() || device.isSequential())
+        return fragments;
+    Walker walker(device, Limits{0, maxBoxes});
+    walker.forEachBox(0, device.size(), [&](const Box& top) {
+        if (top.type == fourCC("moof"))
+            ++fragments.count;
+        fragments.bytesWalked = top.end;
+        return !stop.stop_requested();
+    });
+    return fragments;
+}
+
+bool implausiblyFragmented(const Fragments& fragments)
+{
+    return fragments.count > kFewestSuspectFragments
+           && fragments.bytesWalked < fragments.count * kLeanestFragmentBytes;
 }
 
 std::optional<QByteArray> findXmpPacket(const QString& path, const Limits& limits)

@@ -111,6 +111,8 @@ struct ReadWatch {
 // pipe or device) and FFmpeg reads that descriptor only; it may open nothing else. Every read of
 // the input, during the open and after it, ends with an error once the watch's stop token asks
 // or the step's limit has passed; after the open, only steps begun with startStep have a limit.
+// A movie cut into thousands of fragments that hold next to nothing is refused before FFmpeg
+// indexes it: that indexing waits on no read, so neither the limit nor the stop would reach it.
 std::expected<InputPtr, MediaError> openInput(const QString& path, ReadWatch watch = {});
 
 // Gives the next step (a read or seek) on an input from openInput a full limit again; readers

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -325,6 +326,76 @@ QString writeDamagedFragmentedClip(const QString& path, const ClipOptions& optio
         return {};
     QFile file(path);
     return file.resize(file.size() * 2 / 3) ? path : QString();
+}
+
+QString writeManyFragmentClip(const QString& path, int fragments)
+{
+    ClipOptions tiny;
+    tiny.size = QSize(16, 16);
+    tiny.frameRate = 30;
+    tiny.seconds = 2.0 / 30;
+    tiny.audioSampleRate = 0;
+    const QString plain = writeClip(path + QStringLiteral(".plain.mp4"), tiny);
+    if (plain.isEmpty())
+        return {};
+    const QByteArray source = QFile::encodeName(plain);
+    const QByteArray target = QFile::encodeName(path);
+    AVFormatContext* in = nullptr;
+    if (avformat_open_input(&in, source.constData(), nullptr, nullptr) < 0)
+        return {};
+    std::vector<AVPacket*> frames;
+    for (AVPacket* packet = av_packet_alloc(); packet; packet = av_packet_alloc()) {
+        if (av_read_frame(in, packet) < 0) {
+            av_packet_free(&packet);
+            break;
+        }
+        frames.push_back(packet);
+    }
+    AVFormatContext* out = nullptr;
+    bool ok = frames.size() >= 2 && avformat_alloc_output_context2(&out, nullptr, "mp4", target.constData()) >= 0;
+    AVStream* video = ok ? avformat_new_stream(out, nullptr) : nullptr;
+    ok = ok && video && avcodec_parameters_copy(video->codecpar, in->streams[0]->codecpar) >= 0;
+    AVDictionary* flags = nullptr;
+    av_dict_set(&flags, "movflags", "empty_moov+frag_custom", 0);
+    if (ok) {
+        video->codecpar->codec_tag = 0;
+        video->time_base = in->streams[0]->time_base;
+        ok = avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, &flags) >= 0;
+    }
+    av_dict_free(&flags);
+    const int64_t step = ok ? av_rescale_q(1, AVRational{1, tiny.frameRate}, video->time_base) : 0;
+    AVPacket* copy = av_packet_alloc();
+    static constexpr uint8_t kDelimiter[] = {0, 0, 0, 2, 0x09, 0x10};  // a NAL unit of type 9
+    for (int64_t fragment = 0; ok && fragment < fragments; ++fragment) {
+        for (int64_t sample = 0; ok && sample < 2; ++sample) {
+            if (fragment == 0) {
+                ok = av_packet_ref(copy, frames[sample]) >= 0;
+            } else {
+                ok = av_new_packet(copy, int(sizeof kDelimiter)) >= 0;
+                if (ok)
+                    std::memcpy(copy->data, kDelimiter, sizeof kDelimiter);
+            }
+            const int64_t at = (fragment * 2 + sample) * step;
+            copy->pts = copy->dts = at;
+            copy->duration = step;
+            copy->stream_index = video->index;
+            copy->pos = -1;
+            ok = ok && av_write_frame(out, copy) >= 0;
+            av_packet_unref(copy);
+        }
+        ok = ok && av_write_frame(out, nullptr) >= 0;  // ends the fragment
+    }
+    ok = ok && av_write_trailer(out) >= 0;
+    av_packet_free(&copy);
+    for (AVPacket* packet : frames)
+        av_packet_free(&packet);
+    if (out) {
+        avio_closep(&out->pb);
+        avformat_free_context(out);
+    }
+    avformat_close_input(&in);
+    QFile::remove(plain);
+    return ok ? path : QString();
 }
 
 }  // namespace MediaFixtures

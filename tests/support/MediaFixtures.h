@@ -50,6 +50,12 @@ QString writeAudioWithCover(const QString& path);
 // its fragments as a broken download leaves it: its first frames still decode.
 QString writeDamagedFragmentedClip(const QString& path, const ClipOptions& options = {});
 
+// A tiny clip cut into `fragments` movie fragments of two samples each, with no index in its
+// header: thousands of them in a megabyte or two, the shape of a damaged or hostile file. The
+// first fragment holds the clip's first two frames; every later one two samples that hold only
+// an access unit delimiter, no picture.
+QString writeManyFragmentClip(const QString& path, int fragments);
+
 // A test with a folder of its own for the clips it makes.
 class ClipFolderTest : public ::testing::Test {
 protected:
