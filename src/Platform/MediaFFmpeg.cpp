@@ -236,6 +236,10 @@ std::expected<InputPtr, MediaError> openInput(const QString& path, ReadWatch wat
     const int probed = av_probe_input_buffer2(io, &format, url->constData(), nullptr, 0, 0);
     if (probed < 0)
         return std::unexpected(refused(probed));
+    if (av_match_list(format->name, kFormatWhitelist, ',') <= 0) {
+        freeIo(io);
+        return std::unexpected(MediaError{MediaError::Code::openFailed, path, QString::fromLatin1(kNotReadableFormat)});
+    }
     // FFmpeg's movie reader indexes every fragment while opening, without a read in between.
     if (av_match_list(format->name, "mov", ',') > 0) {
         QFile boxes;
@@ -261,6 +265,8 @@ std::expected<InputPtr, MediaError> openInput(const QString& path, ReadWatch wat
     raw->io_open = &refuseNestedOpen;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", kProtocolWhitelist, 0);
+    av_dict_set(&options, "format_whitelist", kFormatWhitelist, 0);
+    av_dict_set(&options, "codec_whitelist", kDecoderWhitelist, 0);
     const int opened = avformat_open_input(&raw, url->constData(), format, &options);
     av_dict_free(&options);
     if (opened < 0)  // avformat_open_input frees the context on failure, never a custom one
@@ -370,6 +376,8 @@ std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QS
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec)
         return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("no decoder for this format")});
+    if (av_match_list(codec->name, kDecoderWhitelist, ',') <= 0)
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QString::fromLatin1(kNotReadableFormat)});
     CodecPtr context(avcodec_alloc_context3(codec));
     if (!context)
         return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("out of memory")});

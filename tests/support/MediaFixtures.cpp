@@ -398,4 +398,69 @@ QString writeManyFragmentClip(const QString& path, int fragments)
     return ok ? path : QString();
 }
 
+QString writeClipAs(const QString& path, const char* muxer, const ClipOptions& options)
+{
+    ClipOptions videoOnly = options;
+    videoOnly.audioSampleRate = 0;
+    const QString plain = writeClip(path + QStringLiteral(".plain.mp4"), videoOnly);
+    if (plain.isEmpty())
+        return {};
+    const QByteArray source = QFile::encodeName(plain);
+    const QByteArray target = QFile::encodeName(path);
+    AVFormatContext* in = nullptr;
+    if (avformat_open_input(&in, source.constData(), nullptr, nullptr) < 0)
+        return {};
+    AVFormatContext* out = nullptr;
+    bool ok = avformat_find_stream_info(in, nullptr) >= 0 && in->nb_streams == 1 &&
+              avformat_alloc_output_context2(&out, nullptr, muxer, target.constData()) >= 0;
+    AVStream* video = ok ? avformat_new_stream(out, nullptr) : nullptr;
+    ok = ok && video && avcodec_parameters_copy(video->codecpar, in->streams[0]->codecpar) >= 0;
+    if (ok) {
+        video->codecpar->codec_tag = 0;
+        video->time_base = in->streams[0]->time_base;
+        ok = avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, nullptr) >= 0;
+    }
+    ok = finishCopy(in, out, video, av_packet_alloc(), ok);
+    QFile::remove(plain);
+    return ok ? path : QString();
+}
+
+QString writeRawVideoMov(const QString& path)
+{
+    makeParent(path);
+    const QByteArray target = QFile::encodeName(path);
+    AVFormatContext* out = nullptr;
+    if (avformat_alloc_output_context2(&out, nullptr, "mov", target.constData()) < 0)
+        return {};
+    AVStream* video = avformat_new_stream(out, nullptr);
+    bool ok = video != nullptr;
+    if (ok) {
+        video->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+        video->codecpar->codec_id = AV_CODEC_ID_RAWVIDEO;
+        video->codecpar->format = AV_PIX_FMT_RGB24;
+        video->codecpar->width = 16;
+        video->codecpar->height = 16;
+        video->time_base = AVRational{1, 10};
+        ok = avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, nullptr) >= 0;
+    }
+    AVPacket* packet = av_packet_alloc();
+    for (int i = 0; ok && packet && i < 3; ++i) {
+        ok = av_new_packet(packet, 16 * 16 * 3) >= 0;
+        if (!ok)
+            break;
+        std::memset(packet->data, frameGrey(i), size_t(packet->size));
+        packet->stream_index = video->index;
+        packet->flags |= AV_PKT_FLAG_KEY;
+        packet->pts = packet->dts = av_rescale_q(i, AVRational{1, 10}, video->time_base);
+        packet->duration = av_rescale_q(1, AVRational{1, 10}, video->time_base);
+        ok = av_write_frame(out, packet) >= 0;
+        av_packet_unref(packet);
+    }
+    ok = ok && packet && av_write_trailer(out) >= 0;
+    av_packet_free(&packet);
+    avio_closep(&out->pb);
+    avformat_free_context(out);
+    return ok ? path : QString();
+}
+
 }  // namespace MediaFixtures

@@ -56,6 +56,14 @@ QString writeDamagedFragmentedClip(const QString& path, const ClipOptions& optio
 // an access unit delimiter, no picture.
 QString writeManyFragmentClip(const QString& path, int fragments);
 
+// The video of `options` copied as it is into the container of libavformat's muxer `muxer`
+// ("nut", "avi", "matroska", "mov", …), whatever the name of `path` says.
+QString writeClipAs(const QString& path, const char* muxer, const ClipOptions& options = {});
+
+// A MOV of three uncompressed 16 × 16 RGB frames: a container the program reads around a
+// picture format it does not.
+QString writeRawVideoMov(const QString& path);
+
 // A test with a folder of its own for the clips it makes.
 class ClipFolderTest : public ::testing::Test {
 protected:
