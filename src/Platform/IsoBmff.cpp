@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace IsoBmff {
@@ -59,10 +60,24 @@ public:
     }
 
 private:
+    // Headers are read through a small window of the file, so a run of small boxes costs one
+    // read per window rather than two calls per box, and a box far from the last one costs
+    // no more than a kilobyte.
     bool readAt(qint64 at, char* out, qint64 length)
     {
-        return m_device.seek(at) && m_device.read(out, length) == length;
+        if (at < m_windowStart || at + length > m_windowStart + m_window.size()) {
+            m_window.resize(kWindowBytes);
+            const qint64 got = m_device.seek(at) ? m_device.read(m_window.data(), kWindowBytes) : -1;
+            m_window.resize(std::max<qint64>(got, 0));
+            m_windowStart = at;
+            if (length > m_window.size())
+                return false;
+        }
+        std::memcpy(out, m_window.constData() + (at - m_windowStart), size_t(length));
+        return true;
     }
+
+    static constexpr qint64 kWindowBytes = 1024;
 
     std::optional<Box> header(qint64 at, qint64 end)
     {
@@ -100,6 +115,8 @@ private:
     QIODevice& m_device;
     Limits m_limits;
     int m_visited = 0;
+    QByteArray m_window;
+    qint64 m_windowStart = 0;
 };
 
 // A fragment of one track takes about a hundred bytes of boxes before its first sample, so one

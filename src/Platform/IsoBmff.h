@@ -36,7 +36,7 @@ struct Fragments {
 };
 
 // Far past the boxes of any real movie (an hour at 60 frames a second, a fragment a frame, is
-// 432,000 boxes), and still a walk of well under a second.
+// 432,000 boxes), and still a walk of about a second.
 inline constexpr int kMaxTopLevelBoxes = 1'000'000;
 
 // Counts the "moof" boxes at the top level of a file, reading only their headers, one after
@@ -45,8 +45,7 @@ Fragments countFragments(QIODevice& device, int maxBoxes = kMaxTopLevelBoxes, st
 
 // True when a file holds thousands of fragments that carry hardly more than their own headers:
 // no camera, phone or encoder writes that (a clip fragmented at every frame still carries a
-// picture in each), and FFmpeg's indexing of such a file grows faster than the file, past any
-// reasonable time.
+// picture in each), and FFmpeg has been seen indexing a damaged file of that shape for minutes.
 bool implausiblyFragmented(const Fragments& fragments);
 
 }  // namespace IsoBmff
