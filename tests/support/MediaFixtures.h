@@ -57,7 +57,7 @@ QString writeDamagedFragmentedClip(const QString& path, const ClipOptions& optio
 QString writeManyFragmentClip(const QString& path, int fragments);
 
 // The video of `options` copied as it is into the container of libavformat's muxer `muxer`
-// ("nut", "avi", "matroska", "mov", …), whatever the name of `path` says.
+// ("nut", "matroska", "mov", …), whatever the name of `path` says.
 QString writeClipAs(const QString& path, const char* muxer, const ClipOptions& options = {});
 
 // A MOV of three uncompressed 16 × 16 RGB frames: a container the program reads around a
