@@ -59,6 +59,12 @@ public:
         return bytes;
     }
 
+    // The first `length` bytes of a box's payload, read through the header window.
+    bool peek(const Box& box, char* out, qint64 length)
+    {
+        return box.end - box.payloadStart >= length && readAt(box.payloadStart, out, length);
+    }
+
 private:
     // Headers are read through a small window of the file, so a run of small boxes costs one
     // read per window rather than two calls per box, and a box far from the last one costs
@@ -123,6 +129,24 @@ private:
 // that carries even a skipped frame's picture takes more than this.
 constexpr qint64 kFewestSuspectFragments = 4000;
 constexpr qint64 kLeanestFragmentBytes = 160;
+// FFmpeg looks through every segment reference it holds beyond a fragment as it indexes that
+// fragment: a few seconds' work at this product. A clip fragmented at every frame for ten minutes
+// at 30 frames a second, each fragment referenced once, stays below a third of it.
+constexpr qint64 kMostIndexWork = 1'000'000'000;
+
+// The number of references a segment index box ("sidx") lists; 0 when its header is cut off.
+qint64 segmentReferences(Walker& walker, const Box& box)
+{
+    char head[32];
+    if (!walker.peek(box, head, 1))
+        return 0;
+    // Version, flags, stream and time scale; the earliest time and first offset in 32 or 64 bits;
+    // two reserved bytes.
+    const qint64 at = head[0] == 0 ? 22 : 30;
+    if (!walker.peek(box, head, at + 2))
+        return 0;
+    return qFromBigEndian<quint16>(head + at);
+}
 
 bool isXmpUuid(const QByteArray& userType)
 {
@@ -176,6 +200,8 @@ Fragments countFragments(QIODevice& device, int maxBoxes, std::stop_token stop)
     walker.forEachBox(0, device.size(), [&](const Box& top) {
         if (top.type == fourCC("moof"))
             ++fragments.count;
+        else if (top.type == fourCC("sidx"))
+            fragments.references += segmentReferences(walker, top);
         fragments.bytesWalked = top.end;
         return !stop.stop_requested();
     });
@@ -184,8 +210,9 @@ Fragments countFragments(QIODevice& device, int maxBoxes, std::stop_token stop)
 
 bool implausiblyFragmented(const Fragments& fragments)
 {
-    return fragments.count > kFewestSuspectFragments
-           && fragments.bytesWalked < fragments.count * kLeanestFragmentBytes;
+    if (fragments.count > kFewestSuspectFragments && fragments.bytesWalked < fragments.count * kLeanestFragmentBytes)
+        return true;
+    return fragments.references > 0 && fragments.count > kMostIndexWork / fragments.references;
 }
 
 std::optional<QByteArray> findXmpPacket(const QString& path, const Limits& limits)

@@ -248,7 +248,7 @@ std::expected<InputPtr, MediaError> openInput(const QString& path, ReadWatch wat
             && IsoBmff::implausiblyFragmented(IsoBmff::countFragments(boxes, IsoBmff::kMaxTopLevelBoxes, source->stop))) {
             freeIo(io);
             return std::unexpected(MediaError{MediaError::Code::openFailed, path,
-                                              QStringLiteral("it is damaged: thousands of its fragments hold nothing")});
+                                              QStringLiteral("it is damaged: no clip is cut into fragments like these")});
         }
         if (source->stop.stop_requested())
             return std::unexpected(refused(AVERROR_EXIT));

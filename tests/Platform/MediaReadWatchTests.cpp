@@ -187,10 +187,20 @@ TEST(MediaLimitsTest, noSingleAllocationPastTheCap)
 }
 
 // A movie of thousands of two-frame fragments in a megabyte or two is refused before FFmpeg
-// indexes it, on every road that opens outside media; the same clip cut into fewer fragments
+// indexes it, on every road that opens outside media, and so is one whose fewer fragments sit
+// beside hundreds of thousands of segment references (ffprobe spends about ten seconds indexing
+// that one, in a loop no read limit or stop reaches); the same clip cut into fewer fragments
 // still plays.
 TEST_F(MediaReadWatchTest, thousandsOfNearlyEmptyFragmentsAreRefusedBeforeTheyAreIndexed)
 {
+    const QString referenced =
+        MediaFixtures::writeManyFragmentClip(path(QStringLiteral("referenced.mp4")), 4000, 4 * 0xFFFF);
+    ASSERT_FALSE(referenced.isEmpty());
+    const auto refused = MediaFFmpeg::openInput(referenced);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_TRUE(refused.error().description().contains(QStringLiteral("damaged")))
+        << refused.error().description().toStdString();
+
     const QString damaged = MediaFixtures::writeManyFragmentClip(path(QStringLiteral("many.mp4")), 11000);
     ASSERT_FALSE(damaged.isEmpty());
     EXPECT_LT(QFileInfo(damaged).size(), 3 << 20);

@@ -105,6 +105,49 @@ bool finishCopy(AVFormatContext* in, AVFormatContext* out, const AVStream* to, A
     return ok;
 }
 
+QByteArray bigEndian(quint64 value, int bytes)
+{
+    QByteArray out(bytes, '\0');
+    for (int i = bytes - 1; i >= 0; --i, value >>= 8)
+        out[i] = char(value & 0xff);
+    return out;
+}
+
+// Segment index boxes right after the header's "moov" (fragments locate their samples from
+// their own start, so nothing after them moves), listing one-byte segments past the file's end.
+bool insertStrayReferences(const QString& path, int references)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    qint64 at = 0;
+    qint64 afterMoov = -1;
+    while (afterMoov < 0 && at + 8 <= bytes.size()) {
+        const qint64 size = qint64(quint8(bytes[at])) << 24 | quint8(bytes[at + 1]) << 16 | quint8(bytes[at + 2]) << 8
+                            | quint8(bytes[at + 3]);
+        if (size < 8)
+            return false;
+        if (bytes.mid(at + 4, 4) == "moov")
+            afterMoov = at + size;
+        at += size;
+    }
+    if (afterMoov < 0)
+        return false;
+    QByteArray boxes;
+    for (int done = 0, box = 0; done < references; ++box) {
+        const int count = std::min(references - done, 0xFFFF);
+        QByteArray payload = bigEndian(0, 4) + bigEndian(1, 4) + bigEndian(1000, 4) + bigEndian(0, 4)
+                             + bigEndian(quint64(1) << 30 | quint64(box) << 20, 4) + bigEndian(0, 2) + bigEndian(count, 2);
+        for (int i = 0; i < count; ++i)
+            payload += bigEndian(1, 4) + bigEndian(1, 4) + bigEndian(0x90000000u, 4);
+        boxes += bigEndian(quint64(payload.size()) + 8, 4) + QByteArray("sidx") + payload;
+        done += count;
+    }
+    return writeBytes(path, bytes.left(afterMoov) + boxes + bytes.mid(afterMoov));
+}
+
 }  // namespace
 
 QByteArray jpegBytes(QSize size, int orientation, QColor left, QColor right)
@@ -328,7 +371,7 @@ QString writeDamagedFragmentedClip(const QString& path, const ClipOptions& optio
     return file.resize(file.size() * 2 / 3) ? path : QString();
 }
 
-QString writeManyFragmentClip(const QString& path, int fragments)
+QString writeManyFragmentClip(const QString& path, int fragments, int strayReferences)
 {
     ClipOptions tiny;
     tiny.size = QSize(16, 16);
@@ -356,7 +399,7 @@ QString writeManyFragmentClip(const QString& path, int fragments)
     AVStream* video = ok ? avformat_new_stream(out, nullptr) : nullptr;
     ok = ok && video && avcodec_parameters_copy(video->codecpar, in->streams[0]->codecpar) >= 0;
     AVDictionary* flags = nullptr;
-    av_dict_set(&flags, "movflags", "empty_moov+frag_custom", 0);
+    av_dict_set(&flags, "movflags", "empty_moov+frag_custom+default_base_moof+skip_trailer", 0);
     if (ok) {
         video->codecpar->codec_tag = 0;
         video->time_base = in->streams[0]->time_base;
@@ -395,7 +438,9 @@ QString writeManyFragmentClip(const QString& path, int fragments)
     }
     avformat_close_input(&in);
     QFile::remove(plain);
-    return ok ? path : QString();
+    if (!ok)
+        return {};
+    return strayReferences > 0 && !insertStrayReferences(path, strayReferences) ? QString() : path;
 }
 
 QString writeClipAs(const QString& path, const char* muxer, const ClipOptions& options)

@@ -53,8 +53,9 @@ QString writeDamagedFragmentedClip(const QString& path, const ClipOptions& optio
 // A tiny clip cut into `fragments` movie fragments of two samples each, with no index in its
 // header: thousands of them in a megabyte or two, the shape of a damaged or hostile file. The
 // first fragment holds the clip's first two frames; every later one two samples that hold only
-// an access unit delimiter, no picture.
-QString writeManyFragmentClip(const QString& path, int fragments);
+// an access unit delimiter, no picture. With `strayReferences`, segment index boxes before the
+// fragments list that many one-byte segments, all past the end of the file.
+QString writeManyFragmentClip(const QString& path, int fragments, int strayReferences = 0);
 
 // The video of `options` copied as it is into the container of libavformat's muxer `muxer`
 // ("nut", "matroska", "mov", …), whatever the name of `path` says.
