@@ -1,8 +1,10 @@
 #include "Platform/MediaFFmpeg.h"
 
+#include "Platform/IsoBmff.h"
 #include "Platform/OpenedFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -12,6 +14,7 @@
 #include <mutex>
 
 extern "C" {
+#include <libavutil/avstring.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/display.h>
 #include <libavutil/error.h>
@@ -218,6 +221,39 @@ std::expected<InputPtr, MediaError> openInput(const QString& path, ReadWatch wat
         av_free(buffer);
         return std::unexpected(MediaError{MediaError::Code::openFailed, path, QStringLiteral("out of memory")});
     }
+    const auto refused = [&](int averror) {
+        const bool cancelled = source->stop.stop_requested();
+        const bool expired = source->expired;
+        freeIo(io);
+        if (cancelled)
+            return MediaError{MediaError::Code::cancelled, path, {}};
+        if (expired)
+            return MediaError{MediaError::Code::openFailed, path, QStringLiteral("reading it took too long")};
+        return MediaError{MediaError::Code::openFailed, path, errorText(averror)};
+    };
+
+    const AVInputFormat* format = nullptr;
+    const int probed = av_probe_input_buffer2(io, &format, url->constData(), nullptr, 0, 0);
+    if (probed < 0)
+        return std::unexpected(refused(probed));
+    if (av_match_list(format->name, kFormatWhitelist, ',') <= 0) {
+        freeIo(io);
+        return std::unexpected(MediaError{MediaError::Code::openFailed, path, QString::fromLatin1(kNotReadableFormat)});
+    }
+    // FFmpeg's movie reader indexes every fragment while opening, without a read in between.
+    if (av_match_list(format->name, "mov", ',') > 0) {
+        QFile boxes;
+        if (boxes.open(source->file.descriptor(), QIODevice::ReadOnly | QIODevice::Unbuffered,
+                       QFileDevice::DontCloseHandle)
+            && IsoBmff::implausiblyFragmented(IsoBmff::countFragments(boxes, IsoBmff::kMaxTopLevelBoxes, source->stop))) {
+            freeIo(io);
+            return std::unexpected(MediaError{MediaError::Code::openFailed, path,
+                                              QStringLiteral("it is damaged: no clip is cut into fragments like these")});
+        }
+        if (source->stop.stop_requested())
+            return std::unexpected(refused(AVERROR_EXIT));
+    }
+
     AVFormatContext* raw = avformat_alloc_context();
     if (!raw) {
         freeIo(io);
@@ -229,18 +265,12 @@ std::expected<InputPtr, MediaError> openInput(const QString& path, ReadWatch wat
     raw->io_open = &refuseNestedOpen;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", kProtocolWhitelist, 0);
-    const int opened = avformat_open_input(&raw, url->constData(), nullptr, &options);
+    av_dict_set(&options, "format_whitelist", kFormatWhitelist, 0);
+    av_dict_set(&options, "codec_whitelist", kDecoderWhitelist, 0);
+    const int opened = avformat_open_input(&raw, url->constData(), format, &options);
     av_dict_free(&options);
-    if (opened < 0) {  // avformat_open_input frees the context on failure, never a custom one
-        const bool cancelled = source->stop.stop_requested();
-        const bool expired = source->expired;
-        freeIo(io);
-        if (cancelled)
-            return std::unexpected(MediaError{MediaError::Code::cancelled, path, {}});
-        if (expired)
-            return std::unexpected(MediaError{MediaError::Code::openFailed, path, QStringLiteral("reading it took too long")});
-        return std::unexpected(MediaError{MediaError::Code::openFailed, path, errorText(opened)});
-    }
+    if (opened < 0)  // avformat_open_input frees the context on failure, never a custom one
+        return std::unexpected(refused(opened));
     source.release();  // the input owns it from here: InputCloser frees it
     InputPtr input(raw);
     const int found = avformat_find_stream_info(input.get(), nullptr);
@@ -346,6 +376,8 @@ std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QS
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec)
         return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("no decoder for this format")});
+    if (av_match_list(codec->name, kDecoderWhitelist, ',') <= 0)
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QString::fromLatin1(kNotReadableFormat)});
     CodecPtr context(avcodec_alloc_context3(codec));
     if (!context)
         return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("out of memory")});

@@ -66,6 +66,20 @@ using OutputPtr = std::unique_ptr<AVFormatContext, OutputFreer>;
 // The only protocol FFmpeg may use, for opening and for anything a file refers to.
 inline constexpr const char* kProtocolWhitelist = "file";
 
+// The demuxers outside media may be read with: clips (MOV, MP4, M4V) and the sound files of the
+// music library, voices and imported tracks (M4A, MP3, WAV, AIFF, FLAC, Ogg, ADTS AAC). Any
+// other file is refused before a parser the program never needs reads it.
+inline constexpr const char* kFormatWhitelist = "mov,mp3,wav,aiff,flac,ogg,aac";
+// The decoders of what those files carry: the pictures of cameras and phones (and the still a
+// sound file holds as its cover), and their sound.
+inline constexpr const char* kDecoderWhitelist =
+    "h264,hevc,prores,mjpeg,mpeg4,av1,libdav1d,vp9,libvpx-vp9,png,"
+    "aac,aac_fixed,alac,mp3float,mp3,flac,vorbis,libvorbis,opus,libopus,"
+    "pcm_s16le,pcm_s16be,pcm_s24le,pcm_s24be,pcm_s32le,pcm_s32be,pcm_f32le,pcm_f32be,pcm_f64le,pcm_f64be,"
+    "pcm_u8,pcm_s8,pcm_alaw,pcm_mulaw";
+// The detail of a file refused by those lists.
+inline constexpr const char* kNotReadableFormat = "it is not a clip or a sound file this program reads";
+
 void configureOnce();
 
 // While one lives, FFmpeg's log lines from the calling thread are dropped: for a try whose
@@ -111,6 +125,9 @@ struct ReadWatch {
 // pipe or device) and FFmpeg reads that descriptor only; it may open nothing else. Every read of
 // the input, during the open and after it, ends with an error once the watch's stop token asks
 // or the step's limit has passed; after the open, only steps begun with startStep have a limit.
+// Only the formats and decoders of the lists above are used. A movie cut into thousands of
+// fragments that hold next to nothing is refused before FFmpeg indexes it: that indexing waits
+// on no read, so neither the limit nor the stop would reach it.
 std::expected<InputPtr, MediaError> openInput(const QString& path, ReadWatch watch = {});
 
 // Gives the next step (a read or seek) on an input from openInput a full limit again; readers

@@ -89,3 +89,70 @@ TEST(IsoBmffTest, readsFilesByPath)
     EXPECT_EQ(IsoBmff::findXmpPacket(path), QByteArray("<p/>"));
     EXPECT_FALSE(IsoBmff::findXmpPacket(dir.filePath(QStringLiteral("missing.mp4"))));
 }
+
+// Only top-level fragments count, the walk ends at damage or at its cap, and what it reached is
+// what it judges.
+TEST(IsoBmffTest, countsTheTopLevelFragmentsUpToDamageOrTheCap)
+{
+    const QByteArray fragment = box("moof", box("mfhd", QByteArray(8, '\0'))) + box("mdat", QByteArray(40, '\x01'));
+    // Segment indexes of either version, listing 3 and 700 segments, and one cut off.
+    const QByteArray index0 = QByteArray(22, '\0') + QByteArray("\0\x03", 2) + QByteArray(36, '\0');
+    const QByteArray index1 = QByteArray(1, '\1') + QByteArray(29, '\0') + QByteArray("\x02\xBC", 2);
+    QByteArray bytes = kFtyp + box("moov", box("moof", {}) + box("sidx", index0) + box("mvex", {})) + box("sidx", index0)
+                       + box("sidx", index1) + box("sidx", index1.left(20));
+    for (int i = 0; i < 5; ++i)
+        bytes += fragment;
+    const qint64 whole = bytes.size();
+
+    const auto count = [](QByteArray data, int cap = IsoBmff::kMaxTopLevelBoxes) {
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        return IsoBmff::countFragments(buffer, cap);
+    };
+    IsoBmff::Fragments all = count(bytes);
+    EXPECT_EQ(all.count, 5) << "a moof inside another box is not a fragment of the file";
+    EXPECT_EQ(all.references, 703);
+    EXPECT_EQ(all.bytesWalked, whole);
+
+    const IsoBmff::Fragments cut = count(bytes + fragment.left(20));
+    EXPECT_EQ(cut.count, 5);
+    EXPECT_EQ(cut.bytesWalked, whole);
+
+    const IsoBmff::Fragments capped = count(bytes, 7);  // ftyp, moov, three indexes, one fragment
+    EXPECT_EQ(capped.count, 1);
+    EXPECT_LT(capped.bytesWalked, whole);
+
+    std::stop_source stop;
+    stop.request_stop();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    EXPECT_LT(IsoBmff::countFragments(buffer, IsoBmff::kMaxTopLevelBoxes, stop.get_token()).count, 5);
+}
+
+// Real fragmented clips, however finely cut and indexed, are never judged damaged; thousands of
+// fragments that carry next to nothing are, and so are fragments beside more segment references
+// than FFmpeg can look through in a few seconds.
+TEST(IsoBmffTest, onlyFragmentsNoRealClipHoldsAreImplausible)
+{
+    struct Case {
+        const char* name;
+        qint64 fragments;
+        qint64 bytes;
+        qint64 references;
+        bool implausible;
+    };
+    const QList<Case> cases = {
+        {"ten minutes at 30 fps, a fragment each two seconds, indexed", 300, qint64(600) << 20, 300, false},
+        {"ten minutes at 60 fps, a fragment a frame, 1 Mb/s", 36000, qint64(75) << 20, 0, false},
+        {"ten minutes at 30 fps, a fragment a frame, each indexed", 18000, qint64(40) << 20, 18000, false},
+        {"ten minutes of 64 kb/s sound, a fragment an AAC frame", 28125, 4'800'000 + 28125 * 110, 0, false},
+        {"a few hundred nearly empty fragments", 400, 400 * 120, 0, false},
+        {"11,000 fragments in 1.3 MB", 11000, 1'300'000, 0, true},
+        {"a million eight-byte boxes, half of them fragments", 500'000, 8'000'000, 0, true},
+        {"4,000 fragments beside 262,140 references", 4000, 3'700'000, 262'140, true},
+    };
+    for (const Case& c : cases) {
+        const IsoBmff::Fragments fragments{c.fragments, c.bytes, c.references};
+        EXPECT_EQ(IsoBmff::implausiblyFragmented(fragments), c.implausible) << c.name;
+    }
+}

@@ -4,6 +4,7 @@
 #include "support/MediaFixtures.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QtEndian>
 
@@ -183,4 +184,48 @@ TEST(MediaLimitsTest, noSingleAllocationPastTheCap)
     void* fine = av_malloc(size_t(64) << 20);
     EXPECT_NE(fine, nullptr);
     av_free(fine);
+}
+
+// A movie of thousands of two-frame fragments in a megabyte or two is refused before FFmpeg
+// indexes it, on every road that opens outside media, and so is one whose fewer fragments sit
+// beside hundreds of thousands of segment references (ffprobe spends about ten seconds indexing
+// that one, in a loop no read limit or stop reaches); the same clip cut into fewer fragments
+// still plays.
+TEST_F(MediaReadWatchTest, thousandsOfNearlyEmptyFragmentsAreRefusedBeforeTheyAreIndexed)
+{
+    const QString referenced =
+        MediaFixtures::writeManyFragmentClip(path(QStringLiteral("referenced.mp4")), 4000, 4 * 0xFFFF);
+    ASSERT_FALSE(referenced.isEmpty());
+    const auto refused = MediaFFmpeg::openInput(referenced);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_TRUE(refused.error().description().contains(QStringLiteral("damaged")))
+        << refused.error().description().toStdString();
+
+    const QString damaged = MediaFixtures::writeManyFragmentClip(path(QStringLiteral("many.mp4")), 11000);
+    ASSERT_FALSE(damaged.isEmpty());
+    EXPECT_LT(QFileInfo(damaged).size(), 3 << 20);
+
+    const auto opened = MediaFFmpeg::openInput(damaged);
+    ASSERT_FALSE(opened.has_value());
+    EXPECT_EQ(opened.error().code, MediaError::Code::openFailed);
+    EXPECT_TRUE(opened.error().description().contains(QStringLiteral("damaged")))
+        << opened.error().description().toStdString();
+    const auto probed = Media::probe(damaged);
+    ASSERT_FALSE(probed.has_value());
+    EXPECT_EQ(probed.error().detail, opened.error().detail);
+    const auto grabbed = Media::grabFrame(damaged, MediaFrameRequest{});
+    ASSERT_FALSE(grabbed.has_value());
+    EXPECT_EQ(grabbed.error().detail, opened.error().detail);
+    const auto reader = MediaFrameReader::open(damaged);
+    ASSERT_FALSE(reader.has_value());
+    EXPECT_EQ(reader.error().detail, opened.error().detail);
+
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_TRUE(Media::probe(damaged, stop.get_token()).error().isCancelled());
+
+    const QString fewer = MediaFixtures::writeManyFragmentClip(path(QStringLiteral("fewer.mp4")), 200);
+    ASSERT_FALSE(fewer.isEmpty());
+    const auto plays = Media::grabFrame(fewer, MediaFrameRequest{});
+    EXPECT_TRUE(plays.has_value()) << plays.error().description().toStdString();
 }

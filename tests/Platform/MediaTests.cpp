@@ -1,4 +1,5 @@
 #include "Platform/MediaAudio.h"
+#include "Platform/MediaFFmpeg.h"
 #include "Platform/MediaFrameReader.h"
 #include "Platform/MediaProbe.h"
 #include "Platform/MediaWindowReader.h"
@@ -146,6 +147,40 @@ TEST_F(MediaTest, probeFailsOnMissingAndNonMediaFiles)
         EXPECT_EQ(info.error().code, MediaError::Code::openFailed);
         EXPECT_FALSE(info.error().description().isEmpty());
     }
+}
+
+// A card or a folder may hold any file under a clip's name: only the containers and picture
+// formats of clips and sound files are read, so the rest fails as a file that cannot be read
+// before a parser the program never needs looks at it.
+TEST_F(MediaTest, onlyTheFormatsOfClipsAndSoundFilesAreRead)
+{
+    const QString notReadable = QString::fromLatin1(MediaFFmpeg::kNotReadableFormat);
+    for (const char* muxer : {"nut", "flv", "matroska", "mpegts"}) {
+        SCOPED_TRACE(muxer);
+        const QString file = MediaFixtures::writeClipAs(path(QString::fromLatin1(muxer) + QStringLiteral(".mp4")), muxer);
+        ASSERT_FALSE(file.isEmpty());
+        const auto info = Media::probe(file);
+        ASSERT_FALSE(info.has_value());
+        EXPECT_EQ(info.error().code, MediaError::Code::openFailed);
+        EXPECT_EQ(info.error().detail, notReadable);
+        EXPECT_EQ(Media::grabFrame(file, {}).error().detail, notReadable);
+    }
+
+    const QString mov = MediaFixtures::writeClipAs(path(QStringLiteral("clip.mov")), "mov");
+    ASSERT_FALSE(mov.isEmpty());
+    const auto frame = Media::grabFrame(mov, {});
+    EXPECT_TRUE(frame.has_value()) << frame.error().description().toStdString();
+
+    // A container the program reads around pictures it does not: found, but never decoded.
+    const QString raw = MediaFixtures::writeRawVideoMov(path(QStringLiteral("raw.mov")));
+    ASSERT_FALSE(raw.isEmpty());
+    const auto probed = Media::probe(raw);
+    ASSERT_TRUE(probed.has_value()) << probed.error().description().toStdString();
+    EXPECT_TRUE(probed->hasVideo());
+    const auto refused = Media::grabFrame(raw, {});
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().code, MediaError::Code::decodeFailed);
+    EXPECT_EQ(refused.error().detail, notReadable);
 }
 
 // No path may turn into a network address or another FFmpeg protocol.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -102,6 +103,49 @@ bool finishCopy(AVFormatContext* in, AVFormatContext* out, const AVStream* to, A
     }
     avformat_close_input(&in);
     return ok;
+}
+
+QByteArray bigEndian(quint64 value, int bytes)
+{
+    QByteArray out(bytes, '\0');
+    for (int i = bytes - 1; i >= 0; --i, value >>= 8)
+        out[i] = char(value & 0xff);
+    return out;
+}
+
+// Segment index boxes right after the header's "moov" (fragments locate their samples from
+// their own start, so nothing after them moves), listing one-byte segments past the file's end.
+bool insertStrayReferences(const QString& path, int references)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    qint64 at = 0;
+    qint64 afterMoov = -1;
+    while (afterMoov < 0 && at + 8 <= bytes.size()) {
+        const qint64 size = qint64(quint8(bytes[at])) << 24 | quint8(bytes[at + 1]) << 16 | quint8(bytes[at + 2]) << 8
+                            | quint8(bytes[at + 3]);
+        if (size < 8)
+            return false;
+        if (bytes.mid(at + 4, 4) == "moov")
+            afterMoov = at + size;
+        at += size;
+    }
+    if (afterMoov < 0)
+        return false;
+    QByteArray boxes;
+    for (int done = 0, box = 0; done < references; ++box) {
+        const int count = std::min(references - done, 0xFFFF);
+        QByteArray payload = bigEndian(0, 4) + bigEndian(1, 4) + bigEndian(1000, 4) + bigEndian(0, 4)
+                             + bigEndian(quint64(1) << 30 | quint64(box) << 20, 4) + bigEndian(0, 2) + bigEndian(count, 2);
+        for (int i = 0; i < count; ++i)
+            payload += bigEndian(1, 4) + bigEndian(1, 4) + bigEndian(0x90000000u, 4);
+        boxes += bigEndian(quint64(payload.size()) + 8, 4) + QByteArray("sidx") + payload;
+        done += count;
+    }
+    return writeBytes(path, bytes.left(afterMoov) + boxes + bytes.mid(afterMoov));
 }
 
 }  // namespace
@@ -325,6 +369,143 @@ QString writeDamagedFragmentedClip(const QString& path, const ClipOptions& optio
         return {};
     QFile file(path);
     return file.resize(file.size() * 2 / 3) ? path : QString();
+}
+
+QString writeManyFragmentClip(const QString& path, int fragments, int strayReferences)
+{
+    ClipOptions tiny;
+    tiny.size = QSize(16, 16);
+    tiny.frameRate = 30;
+    tiny.seconds = 2.0 / 30;
+    tiny.audioSampleRate = 0;
+    const QString plain = writeClip(path + QStringLiteral(".plain.mp4"), tiny);
+    if (plain.isEmpty())
+        return {};
+    const QByteArray source = QFile::encodeName(plain);
+    const QByteArray target = QFile::encodeName(path);
+    AVFormatContext* in = nullptr;
+    if (avformat_open_input(&in, source.constData(), nullptr, nullptr) < 0)
+        return {};
+    std::vector<AVPacket*> frames;
+    for (AVPacket* packet = av_packet_alloc(); packet; packet = av_packet_alloc()) {
+        if (av_read_frame(in, packet) < 0) {
+            av_packet_free(&packet);
+            break;
+        }
+        frames.push_back(packet);
+    }
+    AVFormatContext* out = nullptr;
+    bool ok = frames.size() >= 2 && avformat_alloc_output_context2(&out, nullptr, "mp4", target.constData()) >= 0;
+    AVStream* video = ok ? avformat_new_stream(out, nullptr) : nullptr;
+    ok = ok && video && avcodec_parameters_copy(video->codecpar, in->streams[0]->codecpar) >= 0;
+    AVDictionary* flags = nullptr;
+    av_dict_set(&flags, "movflags", "empty_moov+frag_custom+default_base_moof+skip_trailer", 0);
+    if (ok) {
+        video->codecpar->codec_tag = 0;
+        video->time_base = in->streams[0]->time_base;
+        ok = avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, &flags) >= 0;
+    }
+    av_dict_free(&flags);
+    const int64_t step = ok ? av_rescale_q(1, AVRational{1, tiny.frameRate}, video->time_base) : 0;
+    AVPacket* copy = av_packet_alloc();
+    static constexpr uint8_t kDelimiter[] = {0, 0, 0, 2, 0x09, 0x10};  // a NAL unit of type 9
+    for (int64_t fragment = 0; ok && fragment < fragments; ++fragment) {
+        for (int64_t sample = 0; ok && sample < 2; ++sample) {
+            if (fragment == 0) {
+                ok = av_packet_ref(copy, frames[sample]) >= 0;
+            } else {
+                ok = av_new_packet(copy, int(sizeof kDelimiter)) >= 0;
+                if (ok)
+                    std::memcpy(copy->data, kDelimiter, sizeof kDelimiter);
+            }
+            const int64_t at = (fragment * 2 + sample) * step;
+            copy->pts = copy->dts = at;
+            copy->duration = step;
+            copy->stream_index = video->index;
+            copy->pos = -1;
+            ok = ok && av_write_frame(out, copy) >= 0;
+            av_packet_unref(copy);
+        }
+        ok = ok && av_write_frame(out, nullptr) >= 0;  // ends the fragment
+    }
+    ok = ok && av_write_trailer(out) >= 0;
+    av_packet_free(&copy);
+    for (AVPacket* packet : frames)
+        av_packet_free(&packet);
+    if (out) {
+        avio_closep(&out->pb);
+        avformat_free_context(out);
+    }
+    avformat_close_input(&in);
+    QFile::remove(plain);
+    if (!ok)
+        return {};
+    return strayReferences > 0 && !insertStrayReferences(path, strayReferences) ? QString() : path;
+}
+
+QString writeClipAs(const QString& path, const char* muxer, const ClipOptions& options)
+{
+    ClipOptions videoOnly = options;
+    videoOnly.audioSampleRate = 0;
+    const QString plain = writeClip(path + QStringLiteral(".plain.mp4"), videoOnly);
+    if (plain.isEmpty())
+        return {};
+    const QByteArray source = QFile::encodeName(plain);
+    const QByteArray target = QFile::encodeName(path);
+    AVFormatContext* in = nullptr;
+    if (avformat_open_input(&in, source.constData(), nullptr, nullptr) < 0)
+        return {};
+    AVFormatContext* out = nullptr;
+    bool ok = avformat_find_stream_info(in, nullptr) >= 0 && in->nb_streams == 1 &&
+              avformat_alloc_output_context2(&out, nullptr, muxer, target.constData()) >= 0;
+    AVStream* video = ok ? avformat_new_stream(out, nullptr) : nullptr;
+    ok = ok && video && avcodec_parameters_copy(video->codecpar, in->streams[0]->codecpar) >= 0;
+    if (ok) {
+        video->codecpar->codec_tag = 0;
+        video->time_base = in->streams[0]->time_base;
+        ok = avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, nullptr) >= 0;
+    }
+    ok = finishCopy(in, out, video, av_packet_alloc(), ok);
+    QFile::remove(plain);
+    return ok ? path : QString();
+}
+
+QString writeRawVideoMov(const QString& path)
+{
+    makeParent(path);
+    const QByteArray target = QFile::encodeName(path);
+    AVFormatContext* out = nullptr;
+    if (avformat_alloc_output_context2(&out, nullptr, "mov", target.constData()) < 0)
+        return {};
+    AVStream* video = avformat_new_stream(out, nullptr);
+    bool ok = video != nullptr;
+    if (ok) {
+        video->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+        video->codecpar->codec_id = AV_CODEC_ID_RAWVIDEO;
+        video->codecpar->format = AV_PIX_FMT_RGB24;
+        video->codecpar->width = 16;
+        video->codecpar->height = 16;
+        video->time_base = AVRational{1, 10};
+        ok = avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, nullptr) >= 0;
+    }
+    AVPacket* packet = av_packet_alloc();
+    for (int i = 0; ok && packet && i < 3; ++i) {
+        ok = av_new_packet(packet, 16 * 16 * 3) >= 0;
+        if (!ok)
+            break;
+        std::memset(packet->data, frameGrey(i), size_t(packet->size));
+        packet->stream_index = video->index;
+        packet->flags |= AV_PKT_FLAG_KEY;
+        packet->pts = packet->dts = av_rescale_q(i, AVRational{1, 10}, video->time_base);
+        packet->duration = av_rescale_q(1, AVRational{1, 10}, video->time_base);
+        ok = av_write_frame(out, packet) >= 0;
+        av_packet_unref(packet);
+    }
+    ok = ok && packet && av_write_trailer(out) >= 0;
+    av_packet_free(&packet);
+    avio_closep(&out->pb);
+    avformat_free_context(out);
+    return ok ? path : QString();
 }
 
 }  // namespace MediaFixtures

@@ -50,6 +50,21 @@ QString writeAudioWithCover(const QString& path);
 // its fragments as a broken download leaves it: its first frames still decode.
 QString writeDamagedFragmentedClip(const QString& path, const ClipOptions& options = {});
 
+// A tiny clip cut into `fragments` movie fragments of two samples each, with no index in its
+// header: thousands of them in a megabyte or two, the shape of a damaged or hostile file. The
+// first fragment holds the clip's first two frames; every later one two samples that hold only
+// an access unit delimiter, no picture. With `strayReferences`, segment index boxes before the
+// fragments list that many one-byte segments, all past the end of the file.
+QString writeManyFragmentClip(const QString& path, int fragments, int strayReferences = 0);
+
+// The video of `options` copied as it is into the container of libavformat's muxer `muxer`
+// ("nut", "matroska", "mov", …), whatever the name of `path` says.
+QString writeClipAs(const QString& path, const char* muxer, const ClipOptions& options = {});
+
+// A MOV of three uncompressed 16 × 16 RGB frames: a container the program reads around a
+// picture format it does not.
+QString writeRawVideoMov(const QString& path);
+
 // A test with a folder of its own for the clips it makes.
 class ClipFolderTest : public ::testing::Test {
 protected:
