@@ -4,6 +4,8 @@
 #include "Platform/OpenedFile.h"
 #include "Platform/RegularFile.h"
 #include "Platform/StagedFile.h"
+#include "Platform/StillXmpCheck.h"
+#include "Platform/XmpCrowding.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,11 +13,8 @@
 #include <exiv2/exiv2.hpp>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <mutex>
-#include <string_view>
-#include <vector>
 
 namespace Xmp {
 
@@ -152,80 +151,6 @@ QList<XmpProperty> topLevelProperties(const Exiv2::XmpData& data)
     return out;
 }
 
-// The XMP toolkit looks through a node's properties for a duplicate as it adds each one, so a
-// node's cost grows as the square of what it holds: a sidecar of one element with 70,000
-// attributes took minutes. This counts, in one pass over the text and before any parse, the
-// properties each node would hold (the fields of an rdf:Description are its parent's, so the
-// top-level descriptions together make one node; array items are not looked through) and
-// refuses a packet whose nodes together cost more than one node of kMaxProperties.
-bool tooCrowded(const char* text, qsizetype length)
-{
-    constexpr qsizetype kBudget = kMaxProperties * kMaxProperties;
-    const char* const end = text + length;
-    std::vector<qsizetype> counts{0};  // per open element, the document first
-    std::vector<size_t> owners{0};     // whose count an open element's properties go to
-    qsizetype cost = 0;
-    auto add = [&](size_t owner) {
-        cost += 2 * counts[owner] + 1;  // n² grows by 2n + 1
-        ++counts[owner];
-        return cost > kBudget;
-    };
-    for (const char* at = text; at < end;) {
-        at = static_cast<const char*>(std::memchr(at, '<', size_t(end - at)));
-        if (!at)
-            break;
-        ++at;
-        if (at < end && (*at == '?' || *at == '!')) {
-            const bool comment = end - at >= 3 && std::memcmp(at, "!--", 3) == 0;
-            const char* close = comment ? std::search(at + 3, end, "-->", "-->" + 3) : std::find(at, end, '>');
-            at = close;
-            continue;
-        }
-        if (at < end && *at == '/') {
-            if (counts.size() > 1) {
-                counts.pop_back();
-                owners.pop_back();
-            }
-            at = std::find(at, end, '>');
-            continue;
-        }
-        const char* nameEnd = at;
-        while (nameEnd < end && !std::strchr(" \t\r\n/>", *nameEnd))
-            ++nameEnd;
-        const std::string_view name(at, size_t(nameEnd - at));
-        const std::string_view local = name.substr(name.find(':') == std::string_view::npos ? 0 : name.find(':') + 1);
-        const size_t parent = owners.back();
-        const bool description = local == "Description";
-        if (!description && local != "li" && add(parent))
-            return true;
-        const size_t own = description ? parent : counts.size();
-
-        // The attributes, up to the end of the tag outside quoted values.
-        counts.push_back(0);
-        owners.push_back(own);
-        char quote = 0;
-        at = nameEnd;
-        for (; at < end; ++at) {
-            if (quote) {
-                if (*at == quote)
-                    quote = 0;
-            } else if (*at == '"' || *at == '\'') {
-                quote = *at;
-            } else if (*at == '=') {
-                if (add(own))
-                    return true;
-            } else if (*at == '>') {
-                break;
-            }
-        }
-        if (at > nameEnd && at[-1] == '/') {
-            counts.pop_back();
-            owners.pop_back();
-        }
-    }
-    return false;
-}
-
 // Call with the lock held. Each namespace is registered once; registering again would only
 // make Exiv2 rebuild its entry.
 void registerLocked(const QList<XmpNamespace>& namespaces)
@@ -322,6 +247,8 @@ std::expected<QList<XmpProperty>, ImageError> readImage(const QString& path)
     const auto file = openOutside(path);
     if (!file)
         return std::unexpected(file.error());
+    if (auto checked = StillXmpCheck::check(*file); !checked)
+        return std::unexpected(checked.error());
     return exiv2Guarded(path, [&]() -> std::expected<QList<XmpProperty>, ImageError> {
         auto image = openStill(*file);
         if (!image)
@@ -338,6 +265,8 @@ std::expected<QString, ImageError> exifDateTimeOriginal(const QString& path)
     const auto file = openOutside(path);
     if (!file)
         return std::unexpected(file.error());
+    if (auto checked = StillXmpCheck::check(*file); !checked)
+        return std::unexpected(checked.error());
     return exiv2Guarded(path, [&]() -> std::expected<QString, ImageError> {
         auto image = openStill(*file);
         if (!image)
@@ -361,7 +290,7 @@ std::expected<QList<XmpProperty>, ImageError> parsePacket(const QByteArray& pack
     if (length == 0)
         return std::unexpected(ImageError{ImageError::Code::invalidRequest, {}, QStringLiteral("the XMP packet is empty")});
 
-    if (tooCrowded(packet.constData(), length))
+    if (XmpCrowding::tooCrowded(packet.constData(), length))
         return std::unexpected(ImageError{ImageError::Code::tooLarge, {}, QStringLiteral("the XMP packet holds too many properties")});
 
     return exiv2Guarded({}, [&]() -> std::expected<QList<XmpProperty>, ImageError> {
@@ -377,6 +306,8 @@ std::expected<QString, ImageError> imageMimeType(const QString& path)
     const auto file = openOutside(path);
     if (!file)
         return std::unexpected(file.error());
+    if (auto checked = StillXmpCheck::check(*file); !checked)
+        return std::unexpected(checked.error());
     return exiv2Guarded(path, [&]() -> std::expected<QString, ImageError> {
         auto image = openStill(*file);
         if (!image)
@@ -390,6 +321,14 @@ std::expected<void, ImageError> writeCopy(const QString& source, const QString& 
     // The copy keeps the source's permissions, and its owner may always change it again.
     AtomicFile::Options options;
     options.permissions = QFileInfo(source).permissions() | QFileDevice::WriteOwner;
+    // The source is checked as it is copied: the copy's XMP is read before it is merged.
+    {
+        const auto file = openOutside(source);
+        if (!file)
+            return std::unexpected(file.error());
+        if (auto checked = StillXmpCheck::check(*file); !checked)
+            return std::unexpected(checked.error());
+    }
     auto staged = StagedFile::create(destination, options);
     if (!staged)
         return std::unexpected(fromFileError(staged.error()));

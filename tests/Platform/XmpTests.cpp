@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 using namespace StillFixtures;
 
 namespace {
@@ -176,4 +178,121 @@ TEST(XmpTest, packetsCrowdedOntoOneNodeAreRefusedBeforeTheParse)
     const auto quoted = Xmp::parsePacket("<!-- " + elements + " -->" + packet("probe:label='" + attributes.replace('\'', '"') + "'", {}));
     ASSERT_TRUE(quoted.has_value()) << quoted.error().detail.toStdString();
     EXPECT_EQ(property(quoted, "probe:zone"), text("probe:zone", "K"));
+}
+
+namespace {
+
+QByteArray bigEndian(quint32 value, int bytes)
+{
+    QByteArray out;
+    for (int i = bytes - 1; i >= 0; --i)
+        out.append(char(value >> (8 * i)));
+    return out;
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
+{
+    const QByteArray body = type + data;
+    return bigEndian(quint32(data.size()), 4) + body
+           + bigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))), 4);
+}
+
+QByteArray deflated(const QByteArray& text)
+{
+    QByteArray out(qsizetype(compressBound(uLong(text.size()))), Qt::Uninitialized);
+    uLongf size = uLongf(out.size());
+    compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.constData()), uLong(text.size()));
+    out.truncate(qsizetype(size));
+    return out;
+}
+
+QByteArray hexProfile(const QByteArray& bytes)
+{
+    QByteArray out = "\nxmp\n" + QByteArray::number(bytes.size()).rightJustified(8, ' ');
+    const QByteArray hex = bytes.toHex();
+    for (qsizetype i = 0; i < hex.size(); i += 72)
+        out += '\n' + hex.mid(i, 72);
+    return out + '\n';
+}
+
+QByteArray utf16(const QByteArray& ascii)
+{
+    QByteArray out;
+    for (const char c : ascii)
+        out.append(c).append('\0');
+    return out;
+}
+
+}  // namespace
+
+// Exiv2 hands a still's packet to the same toolkit: a still whose packet crowds one node is refused
+// before the library reads it, wherever the container keeps the packet and however it is encoded,
+// while a tagged photo still reads.
+TEST(XmpTest, stillsWhosePacketsCrowdOneNodeAreRefusedBeforeTheLibraryReadsThem)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("a.png"));
+    const QString jpeg = dir.filePath(QStringLiteral("a.jpg"));
+    ASSERT_TRUE(writeStill(png, "PNG"));
+    ASSERT_TRUE(writeStill(jpeg, "JPG"));
+    const QByteArray pngBytes = readAll(png);
+    const QByteArray jpegBytes = readAll(jpeg);
+
+    QByteArray attributes;
+    for (qsizetype i = 0; i <= Xmp::kMaxProperties; ++i)
+        attributes += " p:a" + QByteArray::number(i) + "='x'";
+    auto crowdedPacket = [&](const QByteArray& rdf) {
+        return "<x:xmpmeta xmlns:x='adobe:ns:meta/'><" + rdf + ":RDF xmlns:" + rdf
+               + "='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><" + rdf + ":Description xmlns:p='http://p/'" + attributes
+               + "/></" + rdf + ":RDF></x:xmpmeta>";
+    };
+    const QByteArray packet = crowdedPacket("rdf");
+    auto withPngChunk = [&](const QByteArray& type, const QByteArray& data) {
+        return pngBytes.left(33) + pngChunk(type, data) + pngBytes.mid(33);  // after the signature and IHDR
+    };
+    struct Case {
+        const char* name;
+        const char* file;
+        QByteArray bytes;
+    };
+    const Case crowded[] = {
+        {"a JPEG's APP1 segment", "app1.jpg",
+         jpegBytes.left(2) + "\xff\xe1" + bigEndian(quint32(2 + 29 + packet.size()), 2) + QByteArray("http://ns.adobe.com/xap/1.0/", 29)
+             + packet + jpegBytes.mid(2)},
+        {"a PNG's plain iTXt", "plain.png", withPngChunk("iTXt", QByteArray("XML:com.adobe.xmp\0\0\0\0\0", 22) + packet)},
+        {"another prefix for RDF", "prefix.png", withPngChunk("iTXt", QByteArray("XML:com.adobe.xmp\0\0\0\0\0", 22) + crowdedPacket("a-long-prefix"))},
+        {"UTF-16", "wide.png", withPngChunk("iTXt", QByteArray("XML:com.adobe.xmp\0\0\0\0\0", 22) + utf16(packet))},
+        {"a PNG's compressed iTXt", "deflated.png",
+         withPngChunk("iTXt", QByteArray("XML:com.adobe.xmp\0\1\0\0\0", 22) + deflated(packet))},
+        {"a PNG's raw profile in zTXt", "profile.png",
+         withPngChunk("zTXt", QByteArray("Raw profile type xmp\0\0", 22) + deflated(hexProfile(packet)))},
+    };
+    for (const Case& c : crowded) {
+        const QString path = dir.filePath(QString::fromUtf8(c.file));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(c.bytes) == c.bytes.size()) << c.name;
+        out.close();
+        const auto read = Xmp::readImage(path);
+        ASSERT_FALSE(read.has_value()) << c.name;
+        EXPECT_EQ(read.error().code, ImageError::Code::tooLarge) << c.name;
+        EXPECT_EQ(read.error().path, path) << c.name;
+        EXPECT_FALSE(Xmp::exifDateTimeOriginal(path).has_value()) << c.name;
+        EXPECT_FALSE(Xmp::writeCopy(path, dir.filePath(QStringLiteral("copy")), probeUpdate({text("probe:zone", "K")})).has_value()) << c.name;
+    }
+
+    // Tagged photos, whose packets the check reads too, with a long array (as long as a JPEG's
+    // segment holds), which crowds no node.
+    QStringList items;
+    for (qsizetype i = 0; i < 2000; ++i)
+        items.append(QString::number(i));
+    for (const QString& source : {png, jpeg}) {
+        const QString tagged = source + QStringLiteral(".tagged");
+        const auto written = Xmp::writeCopy(source, tagged, probeUpdate({text("probe:zone", "K"), bag("probe:list", items)}));
+        ASSERT_TRUE(written.has_value()) << written.error().detail.toStdString();
+        const auto read = Xmp::readImage(tagged);
+        ASSERT_TRUE(read.has_value()) << read.error().detail.toStdString();
+        EXPECT_EQ(property(read, "probe:zone"), text("probe:zone", "K"));
+        EXPECT_EQ(property(read, "probe:list").value_or(XmpProperty{}).values, items);
+        EXPECT_TRUE(Xmp::exifDateTimeOriginal(tagged).has_value());
+    }
 }
