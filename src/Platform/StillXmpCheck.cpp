@@ -14,12 +14,15 @@ namespace StillXmpCheck {
 
 namespace {
 
-enum class StillVerdict { fine, crowded, tooLong, tooMuchText };
+enum class StillVerdict { fine, crowded, tooLong, tooMany, tooMuchText };
 
 // Reads up to `count` bytes at `offset` into `data`; fewer only at the end, -1 on failure.
 using ByteReader = std::function<qint64(qint64 offset, char* data, qint64 count)>;
 
 constexpr qint64 kStillChunkBytes = 256 * 1024;
+// Packets in one still beyond this are none a camera or editor writes (a photo holds one, with a
+// few more in its previews), and each costs the library a parse.
+constexpr int kStillMaxPackets = 1024;
 
 // One source's bytes with every NUL left out, so that a packet in UTF-16 or UTF-32 reads as the
 // ASCII its markup is; looks for an element named (under any prefix) xmpmeta, xapmeta or RDF,
@@ -61,6 +64,8 @@ public:
                 inName = false;
                 const std::string_view local(m_text.constData() + localStart, size_t(at - localStart));
                 if (local == "RDF" || local == "xmpmeta" || local == "xapmeta") {
+                    if (++m_packets > kStillMaxPackets)
+                        return StillVerdict::tooMany;
                     const qsizetype start = localStart - 1;
                     m_text[start] = '<';  // the element as the toolkit sees it, whatever its prefix
                     const auto counted = countElement(start);
@@ -132,6 +137,7 @@ private:
     QByteArray m_text;
     qint64 m_offset = 0;
     bool m_ended = false;
+    int m_packets = 0;
 };
 
 ByteReader memoryReader(const QByteArray& bytes)
@@ -287,6 +293,8 @@ std::expected<void, ImageError> check(const OpenedFile& file)
         return std::unexpected(ImageError{ImageError::Code::tooLarge, file.path(), QStringLiteral("the XMP packet holds too many properties")});
     case StillVerdict::tooLong:
         return std::unexpected(ImageError{ImageError::Code::tooLarge, file.path(), QStringLiteral("the XMP packet is too large")});
+    case StillVerdict::tooMany:
+        return std::unexpected(ImageError{ImageError::Code::tooLarge, file.path(), QStringLiteral("the image holds too many XMP packets")});
     case StillVerdict::tooMuchText:
         return std::unexpected(ImageError{ImageError::Code::tooLarge, file.path(), QStringLiteral("the image holds too much compressed text")});
     }

@@ -14,8 +14,8 @@
 namespace StillXmpCheck {
 
 // Fails, about the file's path, when the still's packets crowd their nodes past
-// XmpCrowding::kBudget together, when one does not end within Xmp::kMaxPacketBytes, or when a PNG
-// holds more compressed text than a real one.
+// XmpCrowding::kBudget together, when one does not end within Xmp::kMaxPacketBytes, or when it
+// holds more packets, or (a PNG) more compressed text, than a real one.
 std::expected<void, ImageError> check(const OpenedFile& file);
 
 }  // namespace StillXmpCheck
