@@ -161,16 +161,25 @@ QByteArray repeated(const QByteArray& part, qsizetype times)
     return out;
 }
 
-// Ten uses of the level below at each level; through nested <svg>, whose drawing starts the
-// renderer's own count of nested uses afresh.
+// Uses of the level below at each level, each level a group of them; or each level an <svg>
+// that holds the level below once and then uses of it, since the drawing of a nested <svg>
+// starts the renderer's own count of nested uses afresh.
 QByteArray usesPerLevel(int levels, int perLevel, bool throughNestedSvg)
 {
-    QByteArray body = "<g id='c0'><rect width='1' height='1'/></g>";
-    for (int level = 1; level <= levels; ++level) {
-        const QByteArray uses = repeated("<use href='#c" + QByteArray::number(level - 1) + "'/>", perLevel);
-        body += throughNestedSvg ? "<svg id='s" + QByteArray::number(level) + "'><g id='c" + QByteArray::number(level) + "'>" + uses + "</g></svg>"
-                                 : "<g id='c" + QByteArray::number(level) + "'>" + uses + "</g>";
+    const QByteArray leaf = "<rect width='1' height='1'/>";
+    if (throughNestedSvg) {
+        QByteArray body = leaf;
+        for (int level = 1; level <= levels; ++level) {
+            const QByteArray id = "c" + QByteArray::number(level);
+            body = "<svg id='s" + QByteArray::number(level) + "'><g id='" + id + "'>" + body + "</g>"
+                + repeated("<use href='#" + id + "'/>", perLevel - 1) + "</svg>";
+        }
+        return svgOf(body);
     }
+    QByteArray body = "<g id='c0'>" + leaf + "</g>";
+    for (int level = 1; level <= levels; ++level)
+        body += "<g id='c" + QByteArray::number(level) + "'>"
+            + repeated("<use href='#c" + QByteArray::number(level - 1) + "'/>", perLevel) + "</g>";
     return svgOf("<defs>" + body + "</defs><use href='#c" + QByteArray::number(levels) + "'/>");
 }
 
