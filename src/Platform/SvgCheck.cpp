@@ -24,7 +24,7 @@ ImageError refusedFor(const QString& what)
     return ImageError{ImageError::Code::notSelfContained, {}, what};
 }
 
-ImageError tooMuch(const QString& what)
+ImageError svgTooMuch(const QString& what)
 {
     return ImageError{ImageError::Code::tooLarge, {}, what};
 }
@@ -72,13 +72,13 @@ QList<QByteArray> inlinePayloads(QStringView reference)
 
 // Each picture is decoded whole, at the size it declares, when the document is read: the
 // declared sizes are added up before the renderer sees any.
-std::optional<ImageError> spendPicture(QSize declared, SvgSpent& spent)
+std::optional<ImageError> svgSpendPicture(QSize declared, SvgSpent& spent)
 {
     if (++spent.pictures > SvgLimits::kMaxInlinePictures)
-        return tooMuch(QStringLiteral("more than %1 pictures inside it").arg(SvgLimits::kMaxInlinePictures));
+        return svgTooMuch(QStringLiteral("more than %1 pictures inside it").arg(SvgLimits::kMaxInlinePictures));
     spent.pixels += qint64(std::max(declared.width(), 0)) * std::max(declared.height(), 0);
     if (spent.pixels > SvgLimits::kMaxInlinePixels)
-        return tooMuch(QStringLiteral("pictures inside it of more than %1 million pixels in all")
+        return svgTooMuch(QStringLiteral("pictures inside it of more than %1 million pixels in all")
                            .arg(SvgLimits::kMaxInlinePixels / 1'000'000));
     return std::nullopt;
 }
@@ -97,7 +97,7 @@ std::optional<ImageError> checkInlineData(QStringView reference, int depth, SvgS
             const QSize declared = reader.size();
             if (!declared.isValid())
                 return ImageError{ImageError::Code::decodeFailed, {}, QStringLiteral("a picture inside it of no stated size")};
-            if (auto failed = spendPicture(declared, spent))
+            if (auto failed = svgSpendPicture(declared, spent))
                 return failed;
             continue;
         }
@@ -106,7 +106,7 @@ std::optional<ImageError> checkInlineData(QStringView reference, int depth, SvgS
         // Each would be inflated again for every picture that holds it: the bound of one
         // document would not bound them all.
         if (Gzip::recognises(payload))
-            return tooMuch(QStringLiteral("a compressed picture inside it"));
+            return svgTooMuch(QStringLiteral("a compressed picture inside it"));
         std::optional<ImageError> failed = checkDocument(payload, depth + 1, spent);
         if (failed && failed->code == ImageError::Code::notSelfContained)
             failed->detail = QStringLiteral("an embedded picture holds %1").arg(failed->detail);
@@ -118,7 +118,7 @@ std::optional<ImageError> checkInlineData(QStringView reference, int depth, SvgS
             QBuffer again;
             again.setData(payload);
             again.open(QIODevice::ReadOnly);
-            if (auto spentFailed = spendPicture(QImageReader(&again).size(), spent))
+            if (auto spentFailed = svgSpendPicture(QImageReader(&again).size(), spent))
                 return spentFailed;
         }
     }
@@ -130,7 +130,7 @@ bool isReferenceName(QStringView name)
     return name.compare(u"href", Qt::CaseInsensitive) == 0 || name.endsWith(u":href", Qt::CaseInsensitive);
 }
 
-bool isNamed(QStringView qualifiedName, QStringView local)
+bool svgIsNamed(QStringView qualifiedName, QStringView local)
 {
     return qualifiedName.compare(local, Qt::CaseInsensitive) == 0
         || (qualifiedName.endsWith(local, Qt::CaseInsensitive) && qualifiedName.size() > local.size()
@@ -147,7 +147,7 @@ std::optional<ImageError> checkReference(QStringView element, QStringView refere
     // Exactly the renderer's test: "DATA:" would be a file's name to it.
     if (trimmed.startsWith(u"data:"))
         return checkInlineData(trimmed, depth, spent);
-    if (trimmed.startsWith(u'#') && !isNamed(element, u"image"))
+    if (trimmed.startsWith(u'#') && !svgIsNamed(element, u"image"))
         return std::nullopt;
     return refusedFor(QStringLiteral("the reference %1").arg(quotedReference(trimmed)));
 }
@@ -170,7 +170,7 @@ std::optional<ImageError> checkUrls(QStringView text)
 
 // One per rule and one per word: what the renderer's style matching does for each element
 // grows with both.
-qint64 styleWeight(QStringView text)
+qint64 svgStyleWeight(QStringView text)
 {
     qint64 weight = 0;
     bool inWord = false;
@@ -196,7 +196,7 @@ std::optional<ImageError> checkStyleText(QStringView text)
 // the reader here expands them as the renderer's does, so what is checked is what is drawn.
 // Anything else a DTD can do (outside or parameter entities, markup or references in an
 // entity's text, attribute defaults copied onto every element) is refused.
-std::optional<ImageError> checkDtd(const QXmlStreamReader& xml, const QByteArray& document)
+std::optional<ImageError> svgCheckDtd(const QXmlStreamReader& xml, const QByteArray& document)
 {
     static const QRegularExpression parameterEntity(QStringLiteral("<!ENTITY\\s+%"));
     const QStringView text = xml.text();
@@ -209,7 +209,7 @@ std::optional<ImageError> checkDtd(const QXmlStreamReader& xml, const QByteArray
     if (text.count(u"<!ENTITY") != entities.size())
         return refusedFor(QStringLiteral("an entity declaration"));
     if (entities.size() > SvgLimits::kMaxEntities)
-        return tooMuch(QStringLiteral("more than %1 entities").arg(SvgLimits::kMaxEntities));
+        return svgTooMuch(QStringLiteral("more than %1 entities").arg(SvgLimits::kMaxEntities));
     qsizetype longest = 0;
     for (const QXmlStreamEntityDeclaration& entity : entities) {
         if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty() || !entity.notationName().isEmpty())
@@ -218,17 +218,17 @@ std::optional<ImageError> checkDtd(const QXmlStreamReader& xml, const QByteArray
         if (value.contains(u'<') || value.contains(u'&'))
             return refusedFor(QStringLiteral("the entity \u201C%1\u201D holding markup").arg(entity.name().left(40)));
         if (value.size() > SvgLimits::kMaxEntityText)
-            return tooMuch(QStringLiteral("an entity of more than %1 characters").arg(SvgLimits::kMaxEntityText));
+            return svgTooMuch(QStringLiteral("an entity of more than %1 characters").arg(SvgLimits::kMaxEntityText));
         longest = std::max(longest, value.size());
     }
     // However many references there are, the text they stand for stays within the bound of
     // a document (a reference is at least one "&" byte, in any encoding).
     if (longest > 0 && qint64(document.count('&')) * longest > SvgLimits::kMaxDocumentBytes)
-        return tooMuch(QStringLiteral("entities standing for more text than a document may hold"));
+        return svgTooMuch(QStringLiteral("entities standing for more text than a document may hold"));
     return std::nullopt;
 }
 
-QStringView idOf(const QXmlStreamAttributes& attributes)
+QStringView svgIdOf(const QXmlStreamAttributes& attributes)
 {
     const QStringView id = attributes.value(QLatin1StringView("id"));
     return id.isEmpty() ? attributes.value(QLatin1StringView("xml:id")) : id;
@@ -241,7 +241,7 @@ std::optional<ImageError> checkDocument(const QByteArray& document, int depth, S
     // The reader compares each attribute with every one before it: a tag of thousands would
     // take seconds before anything here could count them.
     if (SvgTagScan::mostAttributes(document, SvgLimits::kMaxAttributesPerElement) > SvgLimits::kMaxAttributesPerElement)
-        return tooMuch(QStringLiteral("an element of more than %1 attributes").arg(SvgLimits::kMaxAttributesPerElement));
+        return svgTooMuch(QStringLiteral("an element of more than %1 attributes").arg(SvgLimits::kMaxAttributesPerElement));
 
     QXmlStreamReader xml(document);
     xml.setNamespaceProcessing(false);
@@ -258,7 +258,7 @@ std::optional<ImageError> checkDocument(const QByteArray& document, int depth, S
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
-            if (auto failed = checkDtd(xml, document))
+            if (auto failed = svgCheckDtd(xml, document))
                 return failed;
             break;
         case QXmlStreamReader::EntityReference:
@@ -269,26 +269,26 @@ std::optional<ImageError> checkDocument(const QByteArray& document, int depth, S
             break;
         case QXmlStreamReader::StartElement: {
             const QStringView name = xml.qualifiedName();
-            const bool svg = isNamed(name, u"svg");
+            const bool svg = svgIsNamed(name, u"svg");
             if (elementsHere == 0 && name != u"svg" && !name.endsWith(u":svg"))
                 return ImageError{ImageError::Code::notAnImage, {}, {}};
             if (++spent.elements > SvgLimits::kMaxElements)
-                return tooMuch(QStringLiteral("more than %1 elements").arg(SvgLimits::kMaxElements));
+                return svgTooMuch(QStringLiteral("more than %1 elements").arg(SvgLimits::kMaxElements));
             ++elementsHere;
             if (openIsSvg.size() >= SvgLimits::kMaxDepth)
-                return tooMuch(QStringLiteral("elements nested more than %1 deep").arg(SvgLimits::kMaxDepth));
+                return svgTooMuch(QStringLiteral("elements nested more than %1 deep").arg(SvgLimits::kMaxDepth));
             openIsSvg.append(svg);
             if (svg && ++openSvgs > SvgLimits::kMaxNestedSvg)
-                return tooMuch(QStringLiteral("<svg> nested more than %1 deep").arg(SvgLimits::kMaxNestedSvg));
-            if (isNamed(name, u"style"))
+                return svgTooMuch(QStringLiteral("<svg> nested more than %1 deep").arg(SvgLimits::kMaxNestedSvg));
+            if (svgIsNamed(name, u"style"))
                 ++styleDepth;
             const QXmlStreamAttributes attributes = xml.attributes();
             if (attributes.size() > SvgLimits::kMaxAttributesPerElement)
-                return tooMuch(QStringLiteral("an element of more than %1 attributes").arg(SvgLimits::kMaxAttributesPerElement));
+                return svgTooMuch(QStringLiteral("an element of more than %1 attributes").arg(SvgLimits::kMaxAttributesPerElement));
             QStringView useOf;
-            const bool use = isNamed(name, u"use");
+            const bool use = svgIsNamed(name, u"use");
             if (use && ++uses > SvgLimits::kMaxUses)
-                return tooMuch(QStringLiteral("more than %1 <use> elements").arg(SvgLimits::kMaxUses));
+                return svgTooMuch(QStringLiteral("more than %1 <use> elements").arg(SvgLimits::kMaxUses));
             for (const QXmlStreamAttribute& attribute : attributes) {
                 const QStringView attributeName = attribute.qualifiedName();
                 if (isReferenceName(attributeName)) {
@@ -305,17 +305,17 @@ std::optional<ImageError> checkDocument(const QByteArray& document, int depth, S
                     classChars += attribute.value().size();
             }
             if (pathData > SvgLimits::kMaxPathData)
-                return tooMuch(QStringLiteral("more than %1 MiB of path data").arg(SvgLimits::kMaxPathData / (1024 * 1024)));
-            fanOut.open(idOf(attributes), useOf, isNamed(name, u"defs"));
+                return svgTooMuch(QStringLiteral("more than %1 MiB of path data").arg(SvgLimits::kMaxPathData / (1024 * 1024)));
+            fanOut.open(svgIdOf(attributes), useOf, svgIsNamed(name, u"defs"));
             break;
         }
         case QXmlStreamReader::EndElement:
-            if (isNamed(xml.qualifiedName(), u"style") && --styleDepth == 0) {
+            if (svgIsNamed(xml.qualifiedName(), u"style") && --styleDepth == 0) {
                 if (auto failed = checkStyleText(styleText))
                     return failed;
-                style += styleWeight(styleText);
+                style += svgStyleWeight(styleText);
                 if (style > SvgLimits::kMaxStyleWeight)
-                    return tooMuch(QStringLiteral("style rules of more than %1 words").arg(SvgLimits::kMaxStyleWeight));
+                    return svgTooMuch(QStringLiteral("style rules of more than %1 words").arg(SvgLimits::kMaxStyleWeight));
                 styleText.clear();
             }
             if (!openIsSvg.isEmpty() && openIsSvg.takeLast())
@@ -333,12 +333,12 @@ std::optional<ImageError> checkDocument(const QByteArray& document, int depth, S
     if (xml.hasError() || elementsHere == 0)
         return ImageError{ImageError::Code::notAnImage, {}, xml.hasError() ? xml.errorString() : QString()};
     if (style * (elementsHere + classChars) > SvgLimits::kMaxStyleWork)
-        return tooMuch(QStringLiteral("style rules too many for its elements"));
+        return svgTooMuch(QStringLiteral("style rules too many for its elements"));
     const SvgUseFanOut::Drawn drawn = fanOut.drawn(SvgLimits::kMaxDrawnElements);
     if (drawn.elements > SvgLimits::kMaxDrawnElements)
-        return tooMuch(QStringLiteral("<use> elements that draw more than %1 elements").arg(SvgLimits::kMaxDrawnElements));
+        return svgTooMuch(QStringLiteral("<use> elements that draw more than %1 elements").arg(SvgLimits::kMaxDrawnElements));
     if (drawn.depth > SvgLimits::kMaxDepth)
-        return tooMuch(QStringLiteral("<use> elements nested more than %1 deep").arg(SvgLimits::kMaxDepth));
+        return svgTooMuch(QStringLiteral("<use> elements nested more than %1 deep").arg(SvgLimits::kMaxDepth));
     return std::nullopt;
 }
 
