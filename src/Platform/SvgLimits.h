@@ -6,9 +6,10 @@
 // Qt's renderer has no bounds of its own worth the name: its style matching is rules times
 // elements, its reader compares each attribute with every one before it, <use> fans out
 // through whatever it names, and each inline picture is decoded whole at the size it declares.
-// Each bound is several times what the largest of some sixty thousand real icons holds. What
-// they cannot bound is the filling of each shape, which grows with its area and its edges: a
-// few thousand large shapes crossing themselves still take seconds to draw.
+// Some eighty thousand real icons are all within them (the largest holds 2 MB of path data,
+// traced from a picture). What they cannot bound is the filling of each
+// shape, which grows with its area and its edges: a few thousand large shapes crossing
+// themselves still take seconds to draw.
 struct SvgLimits {
     // The most a document may hold, compressed or inflated.
     static constexpr qsizetype kMaxDocumentBytes = 16 * 1024 * 1024;
@@ -21,8 +22,9 @@ struct SvgLimits {
     static constexpr int kMaxDepth = 200;
     static constexpr int kMaxNestedSvg = 8;
     static constexpr qsizetype kMaxAttributesPerElement = 256;
-    // Characters of path data (d, points) in all.
-    static constexpr qsizetype kMaxPathData = 1024 * 1024;
+    // Characters of path data (d, points) in all: real icons traced from pictures hold
+    // megabytes.
+    static constexpr qsizetype kMaxPathData = 4 * 1024 * 1024;
 
     // Style text weighs one per rule and one per word in it; the renderer matches every rule
     // against every element, reading its class as it goes.

@@ -166,7 +166,8 @@ QByteArray repeated(const QByteArray& part, qsizetype times)
 // starts the renderer's own count of nested uses afresh.
 QByteArray usesPerLevel(int levels, int perLevel, bool throughNestedSvg)
 {
-    const QByteArray leaf = "<rect width='1' height='1'/>";
+    // A stroked shape, which the renderer draws at full cost wherever it lands.
+    const QByteArray leaf = "<circle cx='10' cy='10' r='9' fill='red' stroke='blue'/>";
     if (throughNestedSvg) {
         QByteArray body = leaf;
         for (int level = 1; level <= levels; ++level) {
@@ -243,7 +244,7 @@ TEST(SvgImageBounds, refusesDocumentsThatAskMoreWorkThanTheBounds)
          "style rules"},
         {"style rules too many for the elements",
          svgOf("<style>" + repeated("*{fill:red}", 3000) + "</style>" + repeated("<g/>", 2000)), "style rules"},
-        {"too much path data", svgOf("<path d='M0 0" + repeated(" l1 1", SvgLimits::kMaxPathData / 5) + "'/>"), "path data"},
+        {"too much path data", svgOf("<path d='M0 0" + repeated(" l1 1", SvgLimits::kMaxPathData / 5 + 1) + "'/>"), "path data"},
         {"too many entities", svgOf("", manyEntities + "]>"), "entities"},
         {"an entity too long", svgOf("", "<!DOCTYPE svg [<!ENTITY e '" + QByteArray(SvgLimits::kMaxEntityText + 1, 'x') + "'>]>"),
          "characters"},
@@ -304,6 +305,20 @@ TEST(SvgImageBounds, readsIllustratorLogosByTheirNamespaceEntities)
     const QImage drawn = svg->draw(QSize(40, 20), QImage::Format_ARGB32);
     EXPECT_EQ(drawn.pixelColor(30, 10), QColor(0xD4, 0, 0));
     EXPECT_EQ(drawn.pixelColor(10, 10).alpha(), 0);
+
+    // Drawn exactly as the same logo written without its DTD.
+    QByteArray plain = logo;
+    plain.remove(plain.indexOf("<!DOCTYPE"), plain.indexOf("]>\n") + 3 - plain.indexOf("<!DOCTYPE"));
+    const std::pair<const char*, const char*> entities[] = {
+        {"&ns_extend;", "http://ns.adobe.com/Extensibility/1.0/"}, {"&ns_ai;", "http://ns.adobe.com/AdobeIllustrator/10.0/"},
+        {"&ns_graphs;", "http://ns.adobe.com/Graphs/1.0/"}, {"&ns_sfw;", "http://ns.adobe.com/SaveForWeb/1.0/"},
+        {"&st0;", "fill:#D40000;"}};
+    for (const auto& [reference, text] : entities)
+        plain.replace(reference, text);
+    ASSERT_FALSE(plain.contains('&'));
+    const auto withoutDtd = SvgImage::read(plain);
+    ASSERT_TRUE(withoutDtd.has_value()) << withoutDtd.error().description().toStdString();
+    EXPECT_EQ(drawn, withoutDtd->draw(QSize(40, 20), QImage::Format_ARGB32));
 
     // What an entity stands for is checked as the renderer would read it.
     const QByteArray hidden = QByteArray(logo).replace("fill:#D40000;", "fill:url(https://evil.example/p);");
