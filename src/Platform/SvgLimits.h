@@ -20,7 +20,10 @@ struct SvgLimits {
     static constexpr qsizetype kMaxUses = 2'000;
     // Elements within one another, counting each <use> as the element it names.
     static constexpr int kMaxDepth = 200;
-    static constexpr int kMaxNestedSvg = 8;
+    // The document's own <svg> and one within it. The renderer stretches a nested <svg>
+    // over the whole picture again, so each level multiplies what every shape inside costs to
+    // draw (twenty circles inside four levels take twenty seconds); no real icon nests one.
+    static constexpr int kMaxNestedSvg = 2;
     static constexpr qsizetype kMaxAttributesPerElement = 256;
     // Characters of path data (d, points) in all: real icons traced from pictures hold
     // megabytes.

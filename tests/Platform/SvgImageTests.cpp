@@ -226,7 +226,10 @@ TEST(SvgImageBounds, refusesDocumentsThatAskMoreWorkThanTheBounds)
          svgOf(repeated("<image width='1' height='1' xlink:href='data:image/png;base64," + smallPng.toBase64() + "'/>",
                         SvgLimits::kMaxInlinePictures + 1)),
          "pictures inside it"},
-        {"ten uses a level through six nested <svg>", usesPerLevel(6, 10, true), "<use> elements that draw"},
+        {"ten uses a level through six nested <svg>", usesPerLevel(6, 10, true), "<svg> nested"},
+        {"twenty circles inside four nested <svg>",
+         svgOf(repeated("<svg>", 4) + repeated("<circle cx='10' cy='10' r='9' fill='red' stroke='blue'/>", 20) + repeated("</svg>", 4)),
+         "<svg> nested"},
         {"three levels of eighty uses", usesPerLevel(3, 80, false), "<use> elements that draw"},
         {"a chain of uses too deep", usesPerLevel(SvgLimits::kMaxDepth / 2 + 1, 1, false), "nested more than"},
         {"too many uses", svgOf("<rect id='r' width='1' height='1'/>" + repeated("<use href='#r'/>", SvgLimits::kMaxUses + 1)),
@@ -267,6 +270,7 @@ TEST(SvgImageBounds, refusesDocumentsThatAskMoreWorkThanTheBounds)
         usesPerLevel(2, 50, false),
         svgOf("<rect" + attributes.first(attributes.indexOf(" a253=")) + " width='20' height='20' fill='red'/>"),
         svgOf(repeated("<g/>", SvgLimits::kMaxElements - 2) + "<rect width='20' height='20' fill='red'/>"),
+        svgOf("<svg viewBox='0 0 20 20'><rect width='20' height='20' fill='red'/></svg>"),
     };
     for (const QByteArray& document : atBounds) {
         const auto svg = SvgImage::read(document);
