@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/ImageError.h"
+#include "Platform/SvgLimits.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -8,19 +9,23 @@
 #include <QSizeF>
 
 #include <expected>
+#include <memory>
+
+class QSvgRenderer;
 
 // An SVG document that is safe to draw, the only form in which the program hands SVG to a
 // renderer. Logos come from web pages, picked files and archives, and Qt's renderer reads any
 // file an <image> or a style sheet names. So a document is read as XML first (the compressed
 // form inflated within a bound) and refused when anything in it points outside itself: an href
 // that is neither "#id" nor inline data (a picture's may only be inline data), a style sheet,
-// an @import or url() that is not "#id", an entity declaration, or inline data that is such an
-// SVG itself or compressed (which would be inflated again for each picture holding it).
-// Any thread.
+// an @import or url() that is not "#id", an outside or parameter entity, or inline data that is
+// such an SVG itself or compressed (which would be inflated again for each picture holding it).
+// It is refused too when it asks more work than SvgLimits allows, so that every document costs
+// bounded time and memory. The document is parsed for drawing once, when read, and that
+// drawing is shared by copies. Any thread: draws of one drawing take turns.
 class SvgImage {
 public:
-    // The most a document may hold, compressed or inflated.
-    static constexpr qsizetype kMaxDocumentBytes = 16 * 1024 * 1024;
+    static constexpr qsizetype kMaxDocumentBytes = SvgLimits::kMaxDocumentBytes;
 
     // From the bytes of an .svg or .svgz file.
     static std::expected<SvgImage, ImageError> read(const QByteArray& bytes);
@@ -33,8 +38,9 @@ public:
     QImage draw(QSize size, QImage::Format format) const;
 
 private:
-    SvgImage(QByteArray document, QSizeF naturalSize);
+    struct Drawing;
+    SvgImage(std::shared_ptr<Drawing> drawing, QSizeF naturalSize);
 
-    QByteArray m_document;  // plain text, checked
+    std::shared_ptr<Drawing> m_drawing;
     QSizeF m_naturalSize;
 };

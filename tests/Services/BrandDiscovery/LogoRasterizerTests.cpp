@@ -52,7 +52,7 @@ TEST(LogoRasterizerTest, RefusesWhatIsNoSafeImage)
     const QByteArray outside =
         "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='10' height='10'>"
         "<image xlink:href='file:///etc/hostname' width='10' height='10'/></svg>";
-    const QByteArray entity = "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a 'aaaa'>]>"
+    const QByteArray entity = "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a SYSTEM 'file:///etc/hostname'>]>"
                               "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><text>&a;</text></svg>";
     const QByteArray styled = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
                               "<rect width='10' height='10' style='fill:url(http://evil.example/p)'/></svg>";
