@@ -148,6 +148,39 @@ bool insertStrayReferences(const QString& path, int references)
     return writeBytes(path, bytes.left(afterMoov) + boxes + bytes.mid(afterMoov));
 }
 
+// The video of a clip made from `options`, copied as it is into `muxer`'s container.
+QString copyVideoInto(const QString& path, const char* muxer, const char* movflags, const ClipOptions& options)
+{
+    ClipOptions videoOnly = options;
+    videoOnly.audioSampleRate = 0;
+    const QString plain = writeClip(path + QStringLiteral(".plain.mp4"), videoOnly);
+    if (plain.isEmpty())
+        return {};
+    const QByteArray source = QFile::encodeName(plain);
+    const QByteArray target = QFile::encodeName(path);
+    AVFormatContext* in = nullptr;
+    if (avformat_open_input(&in, source.constData(), nullptr, nullptr) < 0)
+        return {};
+    AVFormatContext* out = nullptr;
+    bool ok = avformat_find_stream_info(in, nullptr) >= 0 && in->nb_streams == 1 &&
+              avformat_alloc_output_context2(&out, nullptr, muxer, target.constData()) >= 0;
+    AVStream* video = ok ? avformat_new_stream(out, nullptr) : nullptr;
+    ok = ok && video && avcodec_parameters_copy(video->codecpar, in->streams[0]->codecpar) >= 0;
+    AVDictionary* flags = nullptr;
+    if (movflags)
+        av_dict_set(&flags, "movflags", movflags, 0);
+    if (ok) {
+        video->codecpar->codec_tag = 0;
+        video->time_base = in->streams[0]->time_base;
+        ok = avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, &flags) >= 0;
+    }
+    av_dict_free(&flags);
+    ok = finishCopy(in, out, video, av_packet_alloc(), ok);
+    QFile::remove(plain);
+    return ok ? path : QString();
+}
+
+
 }  // namespace
 
 QByteArray jpegBytes(QSize size, int orientation, QColor left, QColor right)
@@ -340,32 +373,7 @@ QString writeAudioWithCover(const QString& path)
 
 QString writeDamagedFragmentedClip(const QString& path, const ClipOptions& options)
 {
-    ClipOptions videoOnly = options;
-    videoOnly.audioSampleRate = 0;
-    const QString plain = writeClip(path + QStringLiteral(".plain.mp4"), videoOnly);
-    if (plain.isEmpty())
-        return {};
-    const QByteArray source = QFile::encodeName(plain);
-    const QByteArray target = QFile::encodeName(path);
-    AVFormatContext* in = nullptr;
-    if (avformat_open_input(&in, source.constData(), nullptr, nullptr) < 0)
-        return {};
-    AVFormatContext* out = nullptr;
-    bool ok = avformat_find_stream_info(in, nullptr) >= 0 && in->nb_streams == 1 &&
-              avformat_alloc_output_context2(&out, nullptr, "mp4", target.constData()) >= 0;
-    AVStream* video = ok ? avformat_new_stream(out, nullptr) : nullptr;
-    ok = ok && video && avcodec_parameters_copy(video->codecpar, in->streams[0]->codecpar) >= 0;
-    AVDictionary* flags = nullptr;
-    av_dict_set(&flags, "movflags", "empty_moov+frag_every_frame", 0);
-    if (ok) {
-        video->codecpar->codec_tag = 0;
-        video->time_base = in->streams[0]->time_base;
-        ok = avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, &flags) >= 0;
-    }
-    av_dict_free(&flags);
-    ok = finishCopy(in, out, video, av_packet_alloc(), ok);
-    QFile::remove(plain);
-    if (!ok)
+    if (copyVideoInto(path, "mp4", "empty_moov+frag_every_frame", options).isEmpty())
         return {};
     QFile file(path);
     return file.resize(file.size() * 2 / 3) ? path : QString();
@@ -445,29 +453,7 @@ QString writeManyFragmentClip(const QString& path, int fragments, int strayRefer
 
 QString writeClipAs(const QString& path, const char* muxer, const ClipOptions& options)
 {
-    ClipOptions videoOnly = options;
-    videoOnly.audioSampleRate = 0;
-    const QString plain = writeClip(path + QStringLiteral(".plain.mp4"), videoOnly);
-    if (plain.isEmpty())
-        return {};
-    const QByteArray source = QFile::encodeName(plain);
-    const QByteArray target = QFile::encodeName(path);
-    AVFormatContext* in = nullptr;
-    if (avformat_open_input(&in, source.constData(), nullptr, nullptr) < 0)
-        return {};
-    AVFormatContext* out = nullptr;
-    bool ok = avformat_find_stream_info(in, nullptr) >= 0 && in->nb_streams == 1 &&
-              avformat_alloc_output_context2(&out, nullptr, muxer, target.constData()) >= 0;
-    AVStream* video = ok ? avformat_new_stream(out, nullptr) : nullptr;
-    ok = ok && video && avcodec_parameters_copy(video->codecpar, in->streams[0]->codecpar) >= 0;
-    if (ok) {
-        video->codecpar->codec_tag = 0;
-        video->time_base = in->streams[0]->time_base;
-        ok = avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, nullptr) >= 0;
-    }
-    ok = finishCopy(in, out, video, av_packet_alloc(), ok);
-    QFile::remove(plain);
-    return ok ? path : QString();
+    return copyVideoInto(path, muxer, nullptr, options);
 }
 
 QString writeRawVideoMov(const QString& path)
