@@ -229,5 +229,8 @@ std::expected<HttpResponse, HttpError> HttpClient::send(const HttpRequest& reque
     long status = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     response.status = int(status);
+    const char* contentType = nullptr;
+    if (curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+        response.contentType = QByteArray(contentType);
     return response;
 }

@@ -24,6 +24,7 @@ struct HttpRequest {
 struct HttpResponse {
     int status = 0;
     QByteArray body;
+    QByteArray contentType;  // the final answer's Content-Type header as sent; empty when none
 };
 
 // The one way out to the network. Blocking: call it on a worker thread (Platform/Tasks), whose

@@ -77,6 +77,8 @@ FakeBrandSite::FakeBrandSite()
     m_server.setReply("/latin1", page("<html><head><title>Caf\xe9 Realty</title></head></html>"));
     m_server.setReply("/latin1-declared",
                       page("<html><head><meta charset=\"iso-8859-1\"><title>Caf\xe9 Realty</title></head></html>"));
+    m_server.setReply("/cp1251", Reply{200, "<html><head><title>\xc4\xee\xec</title></head></html>",
+                                       "text/html; charset=windows-1251"});
     Reply toFile{302, {}, "text/html"};
     toFile.headers = {{"Location", "file:///etc/passwd"}};
     m_server.setReply("/to-file", toFile);

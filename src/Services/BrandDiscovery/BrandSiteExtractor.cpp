@@ -7,6 +7,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 #include <utility>
 
 QString BrandSiteExtractor::FetchError::description() const
@@ -121,12 +123,42 @@ DeclaredReading readAsDeclared(const QByteArray& body, QByteArrayView declaring,
     return reading;
 }
 
+// The charset parameter of a Content-Type header ("text/html; charset=\"Shift_JIS\""), only when
+// it is a plain label: anything else is no charset a decoder is asked for.
+QByteArray headerCharset(QByteArrayView contentType)
+{
+    const QByteArray lower = contentType.toByteArray().toLower();
+    const qsizetype at = lower.indexOf("charset=");
+    if (at < 0)
+        return {};
+    QByteArray label = contentType.toByteArray().mid(at + 8).trimmed();
+    if (label.startsWith('"'))
+        label = label.mid(1, label.indexOf('"', 1) - 1);
+    if (const qsizetype end = label.indexOf(';'); end >= 0)
+        label.truncate(end);
+    label = label.trimmed();
+    constexpr qsizetype longestLabel = 40;
+    const bool plain = std::all_of(label.begin(), label.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || QByteArrayView("._:+-").contains(c);
+    });
+    return plain && label.size() <= longestLabel ? label : QByteArray();
+}
+
 }  // namespace
 
-std::optional<QString> BrandSiteExtractor::decodedPage(const QByteArray& body)
+std::optional<QString> BrandSiteExtractor::decodedPage(const QByteArray& body, QByteArrayView contentType)
 {
     if (body.isEmpty() || body.contains('\0'))
         return std::nullopt;
+    // The header's charset comes before the page's own, as in a browser, but a page it does not
+    // decode is still read as the page declares: a server that names the wrong charset is more
+    // common than a page that is no text at all.
+    if (const QByteArray label = headerCharset(contentType); !label.isEmpty() && !body.startsWith("\xEF\xBB\xBF")) {
+        const QByteArray declaring = "<meta charset=\"" + label + "\">";
+        if (QStringDecoder::decoderForHtml(declaring).isValid())
+            if (DeclaredReading byHeader = readAsDeclared(body, declaring, true); byHeader.text)
+                return byHeader.text;
+    }
     DeclaredReading first = readAsDeclared(body, body, true);
     if (first.text || !first.utf8)
         return first.text;
@@ -195,7 +227,7 @@ BrandSiteExtractor::FetchResult BrandSiteExtractor::fetch(const QString& typedSi
         return std::unexpected(FetchError::of(FetchError::Kind::blocked));
     if (response->status < 200 || response->status >= 300)
         return std::unexpected(FetchError::http(response->status));
-    const auto text = decodedPage(response->body);
+    const auto text = decodedPage(response->body, response->contentType);
     if (!text)
         return std::unexpected(FetchError::of(FetchError::Kind::notReadable));
     BrandScrapeResult scraped = extract(*text, *url, stop);

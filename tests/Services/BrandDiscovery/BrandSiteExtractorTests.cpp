@@ -157,6 +157,40 @@ TEST(BrandSiteExtractorTest, DecodesPagesByTheirCharsetAsBrowsersDo)
     }
 }
 
+// As in a browser, the charset of the server's Content-Type header comes after a byte-order mark
+// and before the page's own; a header that names nothing known, or that the page's bytes do not
+// decode as, leaves the page to what it declares.
+TEST(BrandSiteExtractorTest, TheHeadersCharsetComesBeforeThePagesOwn)
+{
+    const QByteArray cyrillic = "<title>\xc4\xee\xec</title>";  // "Дом" in windows-1251
+    const QString house = QStringLiteral("\u0414\u043E\u043C");
+    struct Case {
+        const char* what;
+        QByteArray contentType;
+        QByteArray body;
+        QString title;  // null: the page is not read
+    };
+    const Case cases[] = {
+        {"named only by the header", "text/html; charset=windows-1251", cyrillic, house},
+        {"quoted, in capitals, before another parameter", "Text/HTML; CHARSET=\"Windows-1251\"; x=y", cyrillic, house},
+        {"over the page's own", "text/html; charset=windows-1251", "<meta charset=\"windows-1252\">" + cyrillic, house},
+        {"a byte-order mark over the header", "text/html; charset=windows-1251", "\xef\xbb\xbf<title>Caf\xc3\xa9</title>",
+         QStringLiteral("Caf\u00E9")},
+        {"a header the page does not decode as", "text/html; charset=utf-8", "<meta charset=\"windows-1251\">" + cyrillic,
+         house},
+        {"an unknown charset", "text/html; charset=x-nobody", "<meta charset=\"windows-1251\">" + cyrillic, house},
+        {"a label that is no label", "text/html; charset=<windows-1251>", cyrillic, QString()},
+        {"no charset", "text/html", cyrillic, QString()},
+    };
+    for (const Case& c : cases) {
+        const auto text = BrandSiteExtractor::decodedPage(c.body, c.contentType);
+        EXPECT_EQ(text.has_value(), !c.title.isNull()) << c.what;
+        if (text && !c.title.isNull()) {
+            EXPECT_EQ(BrandSiteExtractor::extract(*text, sampleHome).title, c.title) << c.what;
+        }
+    }
+}
+
 TEST(BrandSiteExtractorTest, DecodesEveryNamedReferenceOfHtml)
 {
     const QString html = QStringLiteral(

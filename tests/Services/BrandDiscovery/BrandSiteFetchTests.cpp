@@ -67,6 +67,10 @@ TEST_F(BrandSiteFetchTest, FailuresReadAsTheirOwnTexts)
     const auto declared = fetch("/latin1-declared");
     ASSERT_TRUE(declared.has_value());
     EXPECT_EQ(declared->title, QStringLiteral("Caf\u00E9 Realty"));
+    // Said only by the server's header.
+    const auto byHeader = fetch("/cp1251");
+    ASSERT_TRUE(byHeader.has_value());
+    EXPECT_EQ(byHeader->title, QStringLiteral("\u0414\u043E\u043C"));
 }
 
 TEST_F(BrandSiteFetchTest, AsksNothingWhileWebActionsAreOffOrTheAddressIsBad)
