@@ -21,6 +21,11 @@ ImageError drawingError(const QString& detail)
     return ImageError{ImageError::Code::decodeFailed, {}, detail};
 }
 
+ImageError noImage()
+{
+    return drawingError(QStringLiteral("its drawing program gave no image"));
+}
+
 ImageError tooCostly()
 {
     return drawingError(QStringLiteral("drawing it took too long or too much memory"));
@@ -68,6 +73,8 @@ std::expected<QImage, ImageError> draw(const QByteArray& document, QSize size, Q
     const rlim_t addressSpace = rlim_t(kAddressSpaceBytes + image.sizeInBytes());
     QProcess process;
     process.setProgram(program());
+    // Its warnings go where the program's own go, as when the program drew in its own process.
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setChildProcessModifier([addressSpace] { limitDrawing(addressSpace); });
     process.start(QIODevice::ReadWrite);
     if (!process.waitForStarted(kDeadlineMs))
@@ -79,28 +86,45 @@ std::expected<QImage, ImageError> draw(const QByteArray& document, QSize size, Q
     process.write(document);
     process.closeWriteChannel();
 
-    // The reply is the image and a few numbers: anything longer is no reply of the drawing
-    // program's, and is not kept.
-    const qint64 replyBytes = qint64(sizeof(SvgDrawReply)) + image.sizeInBytes();
-    const QDeadlineTimer deadline(kDeadlineMs);
-    while (process.state() != QProcess::NotRunning) {
-        if (deadline.hasExpired() || process.bytesAvailable() > replyBytes) {
-            process.kill();
-            process.waitForFinished(-1);
-            return std::unexpected(tooCostly());
+    // The reply is read into the image as it comes, so it is held once; anything else (more
+    // bytes, other numbers) is no reply of the drawing program's.
+    SvgDrawReply reply;
+    constexpr qint64 numbers = sizeof reply;
+    const qint64 replyBytes = numbers + image.sizeInBytes();
+    qint64 got = 0;
+    bool wrong = false;
+    const auto readReply = [&] {
+        while (!wrong && process.bytesAvailable() > 0) {
+            if (got == replyBytes) {
+                wrong = true;
+                break;
+            }
+            char* into = got < numbers ? reinterpret_cast<char*>(&reply) + got
+                                       : reinterpret_cast<char*>(image.bits()) + (got - numbers);
+            const qint64 read = process.read(into, got < numbers ? numbers - got : replyBytes - got);
+            if (read <= 0)
+                break;
+            got += read;
+            if (got == numbers)
+                wrong = reply.width != image.width() || reply.height != image.height()
+                    || reply.bytesPerLine != image.bytesPerLine() || reply.format != qint32(image.format());
         }
-        process.waitForFinished(50);
+    };
+    const QDeadlineTimer deadline(kDeadlineMs);
+    while (process.state() != QProcess::NotRunning && !wrong && !deadline.hasExpired()) {
+        process.waitForReadyRead(50);
+        readReply();
     }
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(-1);
+        return std::unexpected(wrong ? noImage() : tooCostly());
+    }
+    readReply();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return std::unexpected(tooCostly());
-
-    SvgDrawReply reply;
-    if (process.bytesAvailable() != replyBytes
-        || process.read(reinterpret_cast<char*>(&reply), sizeof reply) != qint64(sizeof reply)
-        || reply.width != image.width() || reply.height != image.height()
-        || reply.bytesPerLine != image.bytesPerLine() || reply.format != qint32(image.format())
-        || process.read(reinterpret_cast<char*>(image.bits()), image.sizeInBytes()) != image.sizeInBytes())
-        return std::unexpected(drawingError(QStringLiteral("its drawing program gave no image")));
+    if (wrong || got != replyBytes)
+        return std::unexpected(noImage());
     return image;
 }
 

@@ -17,7 +17,8 @@
 namespace SvgDrawProcess {
 
 inline constexpr int kProcessorSeconds = 2;
-// What the drawing program needs beside its image: about 200 MB of address space at rest.
+// The drawing program takes about 90 MB of address space at rest; this leaves the renderer
+// four times that, beside the image.
 inline constexpr qint64 kAddressSpaceBytes = qint64(512) << 20;
 inline constexpr int kDeadlineMs = 10'000;
 
