@@ -108,9 +108,9 @@ std::expected<QImage, ImageError> drawnSvg(const SvgImage& svg, const QString& p
         scale = std::min(scale, 1.0);
     const QSize size(std::clamp(int(std::lround(natural.width() * scale)), 1, ImageFile::kMaxRasterSide),
                      std::clamp(int(std::lround(natural.height() * scale)), 1, ImageFile::kMaxRasterSide));
-    QImage image = svg.draw(size, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return std::unexpected(ImageError{ImageError::Code::tooLarge, path, QStringLiteral("out of memory")});
+    auto image = svg.draw(size, QImage::Format_ARGB32_Premultiplied);
+    if (!image)
+        return std::unexpected(ImageError{image.error().code, path, image.error().detail});
     return image;
 }
 

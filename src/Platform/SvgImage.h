@@ -9,9 +9,6 @@
 #include <QSizeF>
 
 #include <expected>
-#include <memory>
-
-class QSvgRenderer;
 
 // An SVG document that is safe to draw, the only form in which the program hands SVG to a
 // renderer. Logos come from web pages, picked files and archives, and Qt's renderer reads any
@@ -21,8 +18,8 @@ class QSvgRenderer;
 // an @import or url() that is not "#id", an outside or parameter entity, or inline data that is
 // such an SVG itself or compressed (which would be inflated again for each picture holding it).
 // It is refused too when it asks more work than SvgLimits allows, so that every document costs
-// bounded time and memory. The document is parsed for drawing once, when read, and that
-// drawing is shared by copies. Any thread: draws of one drawing take turns.
+// bounded time and memory; and it is drawn in a process of its own with bounds of its own
+// (SvgDrawProcess), for what the counts cannot bound. Any thread.
 class SvgImage {
 public:
     static constexpr qsizetype kMaxDocumentBytes = SvgLimits::kMaxDocumentBytes;
@@ -33,14 +30,13 @@ public:
     // The size the document asks for: its width and height, else its view box's.
     QSizeF naturalSize() const { return m_naturalSize; }
 
-    // The document stretched over a transparent image of that size; a null image when no
-    // such image can be made.
-    QImage draw(QSize size, QImage::Format format) const;
+    // The document stretched over a transparent image of that size, or why it could not be
+    // drawn (no such image can be made, or the drawing cost too much).
+    std::expected<QImage, ImageError> draw(QSize size, QImage::Format format) const;
 
 private:
-    struct Drawing;
-    SvgImage(std::shared_ptr<Drawing> drawing, QSizeF naturalSize);
+    SvgImage(QByteArray document, QSizeF naturalSize);
 
-    std::shared_ptr<Drawing> m_drawing;
+    QByteArray m_document;  // plain text, checked
     QSizeF m_naturalSize;
 };

@@ -27,7 +27,7 @@ QByteArray redPng()
 
 QColor centreOf(const SvgImage& svg)
 {
-    return svg.draw(QSize(20, 20), QImage::Format_ARGB32).pixelColor(10, 10);
+    return svg.draw(QSize(20, 20), QImage::Format_ARGB32).value().pixelColor(10, 10);
 }
 
 class SvgImageTest : public ::testing::Test {
@@ -306,7 +306,7 @@ TEST(SvgImageBounds, readsIllustratorLogosByTheirNamespaceEntities)
     const auto svg = SvgImage::read(logo);
     ASSERT_TRUE(svg.has_value()) << svg.error().description().toStdString();
     EXPECT_EQ(svg->naturalSize(), QSizeF(40, 20));
-    const QImage drawn = svg->draw(QSize(40, 20), QImage::Format_ARGB32);
+    const QImage drawn = svg->draw(QSize(40, 20), QImage::Format_ARGB32).value();
     EXPECT_EQ(drawn.pixelColor(30, 10), QColor(0xD4, 0, 0));
     EXPECT_EQ(drawn.pixelColor(10, 10).alpha(), 0);
 
@@ -322,7 +322,7 @@ TEST(SvgImageBounds, readsIllustratorLogosByTheirNamespaceEntities)
     ASSERT_FALSE(plain.contains('&'));
     const auto withoutDtd = SvgImage::read(plain);
     ASSERT_TRUE(withoutDtd.has_value()) << withoutDtd.error().description().toStdString();
-    EXPECT_EQ(drawn, withoutDtd->draw(QSize(40, 20), QImage::Format_ARGB32));
+    EXPECT_EQ(drawn, withoutDtd->draw(QSize(40, 20), QImage::Format_ARGB32).value());
 
     // What an entity stands for is checked as the renderer would read it.
     const QByteArray hidden = QByteArray(logo).replace("fill:#D40000;", "fill:url(https://evil.example/p);");
@@ -335,7 +335,7 @@ TEST(SvgImageBounds, drawsOneDocumentFromManyThreadsAtOnce)
                                           "<stop offset='1' stop-color='blue'/></linearGradient></defs>"
                                           "<circle cx='10' cy='10' r='9' fill='url(#g)' stroke='black'/>"));
     ASSERT_TRUE(svg.has_value());
-    const QImage expected = svg->draw(QSize(64, 64), QImage::Format_ARGB32_Premultiplied);
+    const QImage expected = svg->draw(QSize(64, 64), QImage::Format_ARGB32_Premultiplied).value();
     std::atomic<int> differing = 0;
     {
         std::vector<std::jthread> threads;

@@ -1,5 +1,8 @@
 #include "support/TestEnvironment.h"
 
+#include "Platform/SvgDrawProcess.h"
+#include "support/TestFixtures.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +68,7 @@ TestEnvironment::TestEnvironment()
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     ::setenv("TMPDIR", temporary.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    SvgDrawProcess::useProgram(TestFixtures::svgDrawProgram());
 }
 
 TestEnvironment::~TestEnvironment()

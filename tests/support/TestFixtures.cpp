@@ -7,4 +7,9 @@ QString path(const QString& relative)
     return QStringLiteral(QUINTARA_TEST_FIXTURES_DIR) + relative;
 }
 
+QString svgDrawProgram()
+{
+    return QStringLiteral(QUINTARA_SVG_DRAW_PROGRAM);
+}
+
 }  // namespace TestFixtures

@@ -9,4 +9,8 @@ namespace TestFixtures {
 // test object names the checkout and each of them is cached for any clone of the same code.
 QString path(const QString& relative);
 
+// This build's drawing program of SVG documents, which lies beside the application's, not the
+// tests'.
+QString svgDrawProgram();
+
 }  // namespace TestFixtures

@@ -72,10 +72,10 @@ std::expected<QByteArray, ImageError> rasterized(const QByteArray& bytes, double
         const auto size = targetSize(svg->naturalSize(), maxPixel, allowUpscale);
         if (!size)
             return std::unexpected(logoError(ImageError::Code::invalidRequest, "no drawable size"));
-        const QImage image = svg->draw(*size, QImage::Format_RGBA8888);
-        if (image.isNull())
-            return std::unexpected(logoError(ImageError::Code::tooLarge));
-        return encodedPng(image);
+        const auto image = svg->draw(*size, QImage::Format_RGBA8888);
+        if (!image)
+            return std::unexpected(image.error());
+        return encodedPng(*image);
     }
 
     QBuffer buffer;
