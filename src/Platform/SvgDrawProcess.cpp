@@ -3,10 +3,13 @@
 #include "Platform/SvgDrawWire.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QProcess>
 
+#include <algorithm>
 #include <cstring>
+#include <deque>
 #include <mutex>
 
 #include <sys/resource.h>
@@ -42,6 +45,43 @@ void limitDrawing(rlim_t addressSpace)
         ::_exit(127);
 }
 
+// Documents the drawing program was stopped on, by their digest, with the fewest pixels asked of
+// it then. The same document drawn as large or larger costs at least as much, so it is refused at
+// once rather than after its seconds again: a logo is drawn for every card and preview.
+struct StoppedDrawing {
+    QByteArray digest;
+    qint64 pixels = 0;
+};
+std::mutex stoppedTurn;
+std::deque<StoppedDrawing> stoppedDrawings;  // the newest last
+constexpr size_t kRememberedStops = 64;
+
+QByteArray digestOf(const QByteArray& document)
+{
+    return QCryptographicHash::hash(document, QCryptographicHash::Sha256);
+}
+
+bool stoppedBefore(const QByteArray& digest, qint64 pixels)
+{
+    const std::lock_guard lock(stoppedTurn);
+    return std::any_of(stoppedDrawings.begin(), stoppedDrawings.end(),
+                       [&](const StoppedDrawing& stopped) { return stopped.digest == digest && stopped.pixels <= pixels; });
+}
+
+void rememberStop(const QByteArray& digest, qint64 pixels)
+{
+    const std::lock_guard lock(stoppedTurn);
+    for (StoppedDrawing& stopped : stoppedDrawings) {
+        if (stopped.digest == digest) {
+            stopped.pixels = std::min(stopped.pixels, pixels);
+            return;
+        }
+    }
+    if (stoppedDrawings.size() == kRememberedStops)
+        stoppedDrawings.pop_front();
+    stoppedDrawings.push_back({digest, pixels});
+}
+
 }  // namespace
 
 namespace SvgDrawProcess {
@@ -69,6 +109,11 @@ std::expected<QImage, ImageError> draw(const QByteArray& document, QSize size, Q
     QImage image(size, format);
     if (image.isNull())
         return std::unexpected(ImageError{ImageError::Code::tooLarge, {}, QStringLiteral("out of memory")});
+
+    const QByteArray digest = digestOf(document);
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (stoppedBefore(digest, pixels))
+        return std::unexpected(tooCostly());
 
     const rlim_t addressSpace = rlim_t(kAddressSpaceBytes + image.sizeInBytes());
     QProcess process;
@@ -118,11 +163,19 @@ std::expected<QImage, ImageError> draw(const QByteArray& document, QSize size, Q
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished(-1);
-        return std::unexpected(wrong ? noImage() : tooCostly());
+        if (wrong)
+            return std::unexpected(noImage());
+        rememberStop(digest, pixels);
+        return std::unexpected(tooCostly());
     }
     readReply();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    // Stopped by a limit (a signal, or an allocation refused): the program's own refusals exit.
+    if (process.exitStatus() != QProcess::NormalExit) {
+        rememberStop(digest, pixels);
         return std::unexpected(tooCostly());
+    }
+    if (process.exitCode() != 0)
+        return std::unexpected(noImage());
     if (wrong || got != replyBytes)
         return std::unexpected(noImage());
     return image;

@@ -57,6 +57,25 @@ TEST(SvgDrawProcess, refusesADrawingThatCostsMoreThanItsLimits)
     EXPECT_EQ(drawn.error().code, ImageError::Code::decodeFailed);
     EXPECT_TRUE(drawn.error().description().contains(QStringLiteral("took too long or too much memory")))
         << drawn.error().description().toStdString();
+
+    // Remembered: the same document as large or larger is refused without the drawing program
+    // (named away here, so a drawing that ran would say it could not start); a smaller one is tried.
+    const auto svg = SvgImage::read(drawingSvgOf(circles));
+    ASSERT_TRUE(svg.has_value());
+    const QSize asked = ImageFile::rasterizeSvg(drawingSvgOf("<rect width='40' height='20'/>"), 2048, true)->size();
+    SvgDrawProcess::useProgram(QStringLiteral("/nonexistent/quintara-svg-draw"));
+    const auto again = svg->draw(asked, QImage::Format_ARGB32_Premultiplied);
+    const auto larger = svg->draw(asked * 2, QImage::Format_ARGB32_Premultiplied);
+    const auto smaller = svg->draw(asked / 2, QImage::Format_ARGB32_Premultiplied);
+    SvgDrawProcess::useProgram(TestFixtures::svgDrawProgram());
+    for (const auto& refused : {again, larger}) {
+        ASSERT_FALSE(refused.has_value());
+        EXPECT_TRUE(refused.error().description().contains(QStringLiteral("took too long or too much memory")))
+            << refused.error().description().toStdString();
+    }
+    ASSERT_FALSE(smaller.has_value());
+    EXPECT_TRUE(smaller.error().description().contains(QStringLiteral("could not be started")))
+        << smaller.error().description().toStdString();
 }
 
 TEST(SvgDrawProcess, refusesToDrawWithoutItsDrawingProgram)
