@@ -14,9 +14,9 @@
 
 namespace {
 
-QByteArray redPng()
+QByteArray redPng(QSize size = QSize(20, 20))
 {
-    QImage red(20, 20, QImage::Format_RGB32);
+    QImage red(size, QImage::Format_RGB32);
     red.fill(Qt::red);
     QByteArray png;
     QBuffer buffer(&png);
@@ -190,15 +190,7 @@ TEST(SvgImageBounds, refusesDocumentsThatAskMoreWorkThanTheBounds)
 {
     const QByteArray emptySvg = "<svg xmlns='http://www.w3.org/2000/svg' width='5700' height='5700'/>";
     const QByteArray bigPicture = "<image width='20' height='20' xlink:href='data:image/svg+xml;base64," + emptySvg.toBase64() + "'/>";
-    const QByteArray smallPng = [] {
-        QImage one(1, 1, QImage::Format_RGB32);
-        one.fill(Qt::red);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        one.save(&buffer, "PNG");
-        return png;
-    }();
+    const QByteArray smallPng = redPng(QSize(1, 1));
     QImage wide(8200, 2100, QImage::Format_Mono);  // declares 17 million pixels in a few KB
     wide.fill(0);
     QByteArray widePng;
