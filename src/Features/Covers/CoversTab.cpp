@@ -19,10 +19,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,11 +70,14 @@ QString patternName(CoverPattern pattern)
 }
 
 // A preview picture that takes clicks.
+// Opens the inspection view on a click, or on Return, Enter or Space once focused, as a button
+// does; the focus shows as a frame round the picture.
 class CoverPreviewTile : public QLabel {
 public:
     CoverPreviewTile(std::function<void()> clicked, QWidget* parent) : QLabel(parent), m_clicked(std::move(clicked))
     {
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
     }
 
 protected:
@@ -79,6 +85,29 @@ protected:
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
             m_clicked();
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+            m_clicked();
+            return;
+        }
+        QLabel::keyPressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        const QRect picture = pixmap().isNull() ? rect() : QStyle::alignedRect(layoutDirection(), alignment(),
+                                                                                  pixmap().deviceIndependentSize().toSize(), rect());
+        painter.drawRoundedRect(QRectF(picture.intersected(rect())).adjusted(1, 1, -1, -1), 4, 4);
     }
 
 private:

@@ -178,6 +178,25 @@ TEST_F(CoversTabTest, HeroesLoadIntoChipsAndPreviewsFollowEditsAfterTheDelay)
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("9:16 cover"));
     sheet->doneButton()->click();
+
+    // By keyboard too: a preview takes the focus and opens on Return, Enter or Space.
+    const auto shown = [&] {
+        QList<CoverInspectorSheet*> open;
+        for (CoverInspectorSheet* each : view.window()->findChildren<CoverInspectorSheet*>())
+            if (each->isVisible())
+                open.append(each);
+        return open;
+    };
+    ASSERT_TRUE(shown().isEmpty());
+    QWidget* tile = view.previewTiles().at(1);
+    EXPECT_EQ(tile->focusPolicy(), Qt::StrongFocus);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        QTest::keyClick(tile, key);
+        const QList<CoverInspectorSheet*> opened = shown();
+        ASSERT_EQ(opened.size(), 1) << key;
+        EXPECT_EQ(opened.first()->titleLabel()->text(), QStringLiteral("9:16 cover"));
+        opened.first()->doneButton()->click();
+    }
 }
 
 TEST_F(CoversTabTest, ImportAddsAnOutsideHeroUntilThreeAreSet)
