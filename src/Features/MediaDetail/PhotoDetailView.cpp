@@ -3,6 +3,7 @@
 #include "Features/MediaDetail/MediaDetailStage.h"
 #include "Features/Shared/DoubleClickReset.h"
 #include "Features/Shared/MediaBackend.h"
+#include "Features/Shared/PlaybackControls.h"
 #include "Features/Shared/PlayerView.h"
 #include "Features/Shared/TextTone.h"
 #include "Platform/AccessSession.h"
@@ -43,6 +44,7 @@ PhotoDetailView::PhotoDetailView(Project project, const QUuid& photoID, QWidget*
     , m_stack(new QStackedWidget)
     , m_stage(new MediaDetailStage(m_zoom, [this] { refresh(); }))
     , m_playerView(new PlayerView)
+    , m_playback(new PlaybackControls(QStringLiteral("Play or pause the clip"), QStringLiteral("Clip position")))
     , m_name(new QLabel)
     , m_position(new QLabel)
     , m_previous(new QPushButton(QStringLiteral("\u2039")))
@@ -78,7 +80,17 @@ PhotoDetailView::PhotoDetailView(Project project, const QUuid& photoID, QWidget*
     column->addLayout(header);
     column->addWidget(rule());
     m_stack->addWidget(m_stage);
-    m_stack->addWidget(m_playerView);
+    // A clip shows in the player with its controls beneath, as an inline player does.
+    auto* clipPage = new QWidget;
+    auto* clipColumn = new QVBoxLayout(clipPage);
+    clipColumn->setContentsMargins(0, 0, 0, 0);
+    clipColumn->addWidget(m_playerView, 1);
+    auto* controlsRow = new QHBoxLayout;
+    controlsRow->setContentsMargins(12, 6, 12, 6);
+    controlsRow->addWidget(m_playback);
+    clipColumn->addLayout(controlsRow);
+    m_clipPage = clipPage;
+    m_stack->addWidget(clipPage);
     column->addWidget(m_stack, 1);
     column->addWidget(rule());
 
@@ -152,6 +164,7 @@ void PhotoDetailView::load()
         m_player->deleteLater();
         m_player = nullptr;
         m_playerView->setPlayer(nullptr);
+        m_playback->setPlayer(nullptr);
     }
     m_loading = false;
     if (m_index < 0 || m_index >= m_project.photos.size()) {
@@ -162,7 +175,10 @@ void PhotoDetailView::load()
     if (item.kind == MediaKind::video) {
         m_player = new QMediaPlayer(this);
         m_playerView->setPlayer(m_player);
+        m_playback->setPlayer(m_player);
         MediaBackend::setSource(*m_player, QUrl::fromLocalFile(item.path));
+        // Paused rather than stopped, so the clip's first picture shows until it is played.
+        m_player->pause();
         refresh();
         return;
     }
@@ -231,7 +247,7 @@ void PhotoDetailView::refresh()
     m_position->setText(QStringLiteral("%1 of %2").arg(m_index + 1).arg(count));
     m_previous->setEnabled(m_index >= 1);
     m_next->setEnabled(m_index < count - 1);
-    m_stack->setCurrentWidget(m_player ? static_cast<QWidget*>(m_playerView) : m_stage);
+    m_stack->setCurrentWidget(m_player ? m_clipPage : static_cast<QWidget*>(m_stage));
     const bool still = !m_stage->image().isNull();
     m_stage->setPlaceholder(m_loading ? QStringLiteral("Loading\u2026")
                                       : (item && item->kind == MediaKind::video ? QStringLiteral("No video")

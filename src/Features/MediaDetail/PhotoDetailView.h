@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class MediaDetailStage;
+class PlaybackControls;
 class PlayerView;
 class QLabel;
 class QMediaPlayer;
@@ -15,7 +16,7 @@ class QStackedWidget;
 
 // The media detail viewer over a copy of a listing: every still and clip of its media list in
 // stored order, paged with the arrows; a still decoded on a worker (3000 pixels at most) and
-// zoomed and panned on its stage, a clip in a paused player. A decode that finishes after a page
+// zoomed and panned on its stage, a clip in a paused player with its play button and position. A decode that finishes after a page
 // turn is dropped. Escape, Space and "Done" close it. Read-only. Main thread.
 class PhotoDetailView : public QDialog {
     Q_OBJECT
@@ -28,6 +29,7 @@ public:
     MediaDetailStage* stage() const { return m_stage; }
     bool isLoading() const { return m_loading; }
     QMediaPlayer* player() const { return m_player; }
+    PlaybackControls* playbackControls() const { return m_playback; }
     QLabel* nameLabel() const { return m_name; }
     QLabel* positionLabel() const { return m_position; }
     QPushButton* previousButton() const { return m_previous; }
@@ -58,6 +60,8 @@ private:
     QStackedWidget* m_stack;
     MediaDetailStage* m_stage;
     PlayerView* m_playerView;
+    PlaybackControls* m_playback;
+    QWidget* m_clipPage = nullptr;
     QLabel* m_name;
     QLabel* m_position;
     QPushButton* m_previous;

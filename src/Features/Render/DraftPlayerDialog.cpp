@@ -2,14 +2,12 @@
 
 #include "Features/Render/DraftPreview.h"
 #include "Features/Shared/MediaBackend.h"
+#include "Features/Shared/PlaybackControls.h"
 #include "Features/Shared/PlayerView.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QPushButton>
-#include <QSlider>
-#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -35,31 +33,9 @@ DraftPlayerDialog::DraftPlayerDialog(const QString& filmPath, bool widescreen, Q
     view->setFixedSize(widescreen ? QSize(960, 540) : QSize(360, 640));
     column->addWidget(view, 0, Qt::AlignHCenter);
 
-    auto* controls = new QHBoxLayout;
-    auto* play = new QPushButton(this);
-    play->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    play->setAccessibleName(QStringLiteral("Play or pause the draft"));
-    play->setFlat(true);
-    auto* position = new QSlider(Qt::Horizontal, this);
-    position->setAccessibleName(QStringLiteral("Draft position"));
-    controls->addWidget(play);
-    controls->addWidget(position, 1);
-    column->addLayout(controls);
-    connect(play, &QPushButton::clicked, m_player, [this] {
-        if (m_player->playbackState() == QMediaPlayer::PlayingState)
-            m_player->pause();
-        else
-            m_player->play();
-    });
-    connect(m_player, &QMediaPlayer::playbackStateChanged, play, [this, play](QMediaPlayer::PlaybackState state) {
-        play->setIcon(style()->standardIcon(state == QMediaPlayer::PlayingState ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
-    });
-    connect(m_player, &QMediaPlayer::durationChanged, position, [position](qint64 ms) { position->setRange(0, int(ms)); });
-    connect(m_player, &QMediaPlayer::positionChanged, position, [position](qint64 ms) {
-        if (!position->isSliderDown())
-            position->setValue(int(ms));
-    });
-    connect(position, &QSlider::sliderMoved, m_player, [this](int ms) { m_player->setPosition(ms); });
+    auto* controls = new PlaybackControls(QStringLiteral("Play or pause the draft"), QStringLiteral("Draft position"), this);
+    controls->setPlayer(m_player);
+    column->addWidget(controls);
 
     m_done = new QPushButton(QStringLiteral("Done"), this);
     m_done->setDefault(true);

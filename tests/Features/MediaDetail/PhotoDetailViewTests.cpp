@@ -1,10 +1,12 @@
 #include "Features/MediaDetail/PhotoDetailView.h"
 
 #include "Features/MediaDetail/MediaDetailStage.h"
+#include "Features/Shared/PlaybackControls.h"
 #include "support/MediaFixtures.h"
 #include "support/TempAppRoot.h"
 
 #include <QLabel>
+#include <QMediaPlayer>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
@@ -53,6 +55,28 @@ TEST_F(PhotoDetailViewTest, pagesEveryItemAndShowsEachAtFit)
     loaded(view);
     QTest::keyClick(&view, Qt::Key_Space);
     EXPECT_FALSE(view.isVisible());
+}
+
+// A clip shows paused, under a play button and a position slider that follow the shown item.
+TEST_F(PhotoDetailViewTest, aClipShowsInAPausedPlayerWithItsControls)
+{
+    project.photos.append(
+        ProjectPhoto::make(MediaFixtures::writeClip(root.filePath(QStringLiteral("walk.mp4")), {}), MediaKind::video));
+    PhotoDetailView view(project, project.photos[3].id);
+    view.show();
+    ASSERT_NE(view.player(), nullptr);
+    PlaybackControls* controls = view.playbackControls();
+    EXPECT_TRUE(controls->isVisibleTo(&view));
+    EXPECT_TRUE(controls->isEnabled());
+    EXPECT_EQ(view.player()->playbackState(), QMediaPlayer::PausedState);
+    controls->playButton()->click();
+    EXPECT_EQ(view.player()->playbackState(), QMediaPlayer::PlayingState);
+    controls->playButton()->click();
+    EXPECT_EQ(view.player()->playbackState(), QMediaPlayer::PausedState);
+    view.showPrevious();
+    EXPECT_EQ(view.player(), nullptr);
+    EXPECT_FALSE(controls->isEnabled());
+    EXPECT_FALSE(controls->isVisibleTo(&view));
 }
 
 TEST_F(PhotoDetailViewTest, aLoadFinishingAfterAPageTurnIsDropped)
