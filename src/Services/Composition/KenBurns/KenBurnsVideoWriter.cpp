@@ -150,6 +150,13 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
             // neither drawn nor converted.
             if (auto made = drawer.onPlanes(time, planes))
                 return std::move(*made);
+            // A card on its own is its picture: it needs no canvas of its own to be drawn onto.
+            if (const QImage card = drawer.cardAlone(time); !card.isNull()) {
+                auto converted = MediaVideoFrame::fromImage(card, &planes.pool());
+                if (!converted)
+                    return std::unexpected(WriterError::writeFailed(converted.error().description()));
+                return std::move(*converted);
+            }
             QImage image = images.take();
             drawer.draw(time, image);
             // A still that could not be decoded would leave its shot black: the film fails instead.
