@@ -55,10 +55,11 @@ void decodeAhead(const RenderTimeline& timeline, double until, qsizetype& next, 
     }
 }
 
-// The most frames drawn ahead of the encoder, however many cores there are: each holds its canvas
-// and its converted picture (some 11 MB at 1080p), and as a frame costs a small part of what
-// encoding it does, a few workers keep the one encoder fed on any machine.
-constexpr int kMostFramesInFlight = 6;
+// The most frames drawn ahead of the encoder, however many cores there are: a frame that blends a
+// card into a still holds its canvas, the card's picture and its converted picture (some 20 MB
+// at 1080p), and as a frame costs a small part of what encoding it does, four keep the one
+// encoder fed on any machine (two of them are made already when it takes one).
+constexpr int kMostFramesInFlight = 4;
 
 int framesAhead(QSize size)
 {
