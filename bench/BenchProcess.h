@@ -1,10 +1,15 @@
 #pragma once
 
 // What the film benchmarks share: the application's process setup, its memory high-water mark,
-// its processor time, and a film measured against x264 alone encoding ready frames.
+// its processor time, and a film measured against x264 alone encoding ready frames, twice: with
+// the film's own encoder threads through the film's writer, and as a user's ffmpeg runs it.
+
+#include "X264Floor.h"
 
 #include "Platform/MediaWriter.h"
+#include "Platform/OrderedFrameQueue.h"
 #include "Platform/ProcessMemory.h"
+#include "Platform/Tasks.h"
 #include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 
 #include <QCoreApplication>
@@ -151,22 +156,28 @@ inline bool peakOnly()
 class FilmVersusX264 {
 public:
     // `name` says which film, `filter` picks its benchmark alone (for --benchmark_filter),
-    // `ratioGoal` the most its median time may be over x264's and `peakGoalMB` the most memory it
-    // may hold.
-    FilmVersusX264(std::string name, std::string filter, double ratioGoal, double peakGoalMB = 1024)
+    // `ratioGoal` the most its median time may be over x264's with the film's threads,
+    // `floorGoal` over x264's at its own thread count, `peakGoalMB` the most memory it may hold;
+    // `frameSize` is the film's.
+    FilmVersusX264(std::string name, std::string filter, QSize frameSize, double ratioGoal, double floorGoal,
+                   double peakGoalMB = 1024)
         : m_name(std::move(name))
         , m_filter(std::move(filter))
         , m_ratioGoal(ratioGoal)
         , m_peakGoalMB(peakGoalMB)
+        , m_floorGoal(floorGoal)
+        , m_frameSize(frameSize)
     {
     }
 
     // `film` makes the film and gives an error text when it fails; `alone` has x264 alone encode
-    // as many frames and gives its seconds. False when the film failed (the run is then skipped).
-    // Started again to measure a peak only (peakOnly()), it makes the film once, prints its peak
-    // and ends the benchmark.
-    template <typename Film, typename Alone>
-    bool turn(benchmark::State& state, qint64 frames, Film&& film, Alone&& alone)
+    // as many frames through the film's writer with the film's encoder threads and gives its
+    // seconds; `floor` has x264 encode them as a user's ffmpeg does (X264Floor::encode with its
+    // own thread count). False when the film failed (the run is then skipped). Started again to
+    // measure a peak only (peakOnly()), it makes the film once, prints its peak and ends the
+    // benchmark.
+    template <typename Film, typename Alone, typename Floor>
+    bool turn(benchmark::State& state, qint64 frames, Film&& film, Alone&& alone, Floor&& floor)
     {
         resetHighWater();
         if (peakOnly()) {
@@ -174,11 +185,13 @@ public:
             std::printf("film starts at %.0f MB\n", highWaterKB() / 1024.0);
             std::fflush(stdout);
         }
+        const OrderedFrames::Tally queuesBefore = OrderedFrames::tally();
         const double cpuBefore = cpuSeconds();
         const auto started = std::chrono::steady_clock::now();
         const std::optional<std::string> failed = film();
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         const double tookCpu = cpuSeconds() - cpuBefore;
+        const OrderedFrames::Tally queues = OrderedFrames::tally();
         m_peakMB = std::max(m_peakMB, highWaterKB() / 1024.0);
         if (failed) {
             state.SkipWithError(failed->c_str());
@@ -193,8 +206,14 @@ public:
         const double cpuMiddle = cpuSeconds();
         const double x264 = alone();
         const double x264Cpu = cpuSeconds() - cpuMiddle;
-        if (x264 > 0)
+        const X264Floor::Figures user = floor();
+        if (x264 > 0 && user.seconds > 0) {
             m_ratios.push_back(took / x264);
+            m_floorRatios.push_back(took / user.seconds);
+            m_filmCores.push_back(tookCpu / took);
+            m_sameThreadsCores.push_back(x264Cpu / x264);
+            m_floorCores.push_back(user.busyCores());
+        }
         state.SetIterationTime(took);
         // Processor time per frame tells where a machine with fewer cores will end up.
         std::printf("film %.2f s, x264 alone %.2f s for %lld frames, ratio %.3f; processor per frame %.1f ms "
@@ -202,6 +221,13 @@ public:
                     took, x264, static_cast<long long>(frames), x264 > 0 ? took / x264 : 0.0,
                     frames ? 1000 * tookCpu / double(frames) : 0.0, frames ? 1000 * x264Cpu / double(frames) : 0.0,
                     m_peakMB);
+        const int sameThreads = MediaWriter::encoderThreads(m_frameSize, Tasks::cores());
+        std::printf("  floors: x264 with the film's %d threads %.2f s (%.1f cores busy), x264's own pick of %d "
+                    "threads %.2f s (%.1f cores busy); film %.1f cores busy, ratio to the own-pick floor %.3f\n",
+                    sameThreads, x264, x264 > 0 ? x264Cpu / x264 : 0.0,
+                    X264Floor::ownPick(m_frameSize, pinnedCores()), user.seconds, user.busyCores(), tookCpu / took,
+                    user.seconds > 0 ? took / user.seconds : 0.0);
+        printWaits(queuesBefore, queues, took);
         std::fflush(stdout);
         return true;
     }
@@ -225,11 +251,46 @@ public:
                     m_name.c_str(), pinnedCores(), sorted.front(), median, n, m_ratioGoal,
                     median <= m_ratioGoal ? "met" : "missed", m_peakMB, m_peakGoalMB,
                     m_peakMB < m_peakGoalMB ? "met" : "missed");
+        const double floorMedian = medianOf(m_floorRatios);
+        state.counters["floor_ratio_median"] = floorMedian;
+        state.counters["floor_ratio_goal"] = m_floorGoal;
+        std::printf("%s on %d cores: ratio to x264 at its own thread count min %.3f, median %.3f (goal at most "
+                    "%.2f: %s); cores busy, median: film %.1f, x264 at the film's threads %.1f, at its own %.1f\n",
+                    m_name.c_str(), pinnedCores(), *std::min_element(m_floorRatios.begin(), m_floorRatios.end()),
+                    floorMedian, m_floorGoal, floorMedian <= m_floorGoal ? "met" : "missed", medianOf(m_filmCores),
+                    medianOf(m_sameThreadsCores), medianOf(m_floorCores));
         std::fflush(stdout);
         reportSimulatedPeaks(state);
     }
 
 private:
+    static double medianOf(std::vector<double> values)
+    {
+        if (values.empty())
+            return 0;
+        std::sort(values.begin(), values.end());
+        const size_t n = values.size();
+        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    }
+
+    // Where the film waited: the encoder's thread for its next frame, and the frames' workers.
+    static void printWaits(const OrderedFrames::Tally& before, const OrderedFrames::Tally& after, double took)
+    {
+        const qint64 taken = after.framesTaken - before.framesTaken;
+        if (taken <= 0 || took <= 0)
+            return;
+        const double waited = after.takerWaitSeconds - before.takerWaitSeconds;
+        std::printf("  waits: encoder waited %.2f s for its next frame (%.0f%% of the film, %.0f%% of frames); "
+                    "%.1f frames in flight at a take, %.1f of them made; workers busy %.1f cores "
+                    "(%.1f on processor) of %d\n",
+                    waited, 100 * waited / took,
+                    100 * double(after.framesWaitedFor - before.framesWaitedFor) / double(taken),
+                    double(after.inFlightAtTake - before.inFlightAtTake) / double(taken),
+                    double(after.readyAtTake - before.readyAtTake) / double(taken),
+                    (after.workerWallSeconds - before.workerWallSeconds) / took,
+                    (after.workerCpuSeconds - before.workerCpuSeconds) / took, Tasks::cores());
+    }
+
     // Each core count's film peak, from this program started again with the pools and the encoder
     // told that many cores and running only this benchmark, once. The machine's own cores do not
     // limit it: a peak is what the film holds, not how fast it goes.
@@ -267,7 +328,13 @@ private:
     std::string m_filter;
     double m_ratioGoal = 0;
     double m_peakGoalMB = 0;
+    double m_floorGoal = 0;
+    QSize m_frameSize;
     std::vector<double> m_ratios;
+    std::vector<double> m_floorRatios;
+    std::vector<double> m_filmCores;
+    std::vector<double> m_sameThreadsCores;
+    std::vector<double> m_floorCores;
     double m_peakMB = 0;
 };
 

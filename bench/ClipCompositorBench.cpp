@@ -21,7 +21,8 @@
 // one zoomed in) into a 1080p film, then has x264 alone encode the same number of ready frames
 // at the same preset and bitrate: the film's own frames, read back from it. The ratio is the
 // film's time over x264's. The film's peak memory is read from the kernel's high-water mark,
-// reset just before the film.
+// reset just before the film. x264 takes two turns: through the film's writer with the film's
+// encoder threads, and as a user's ffmpeg runs it, on the film decoded again, at its own.
 namespace {
 
 constexpr int kClips = 6;
@@ -33,6 +34,13 @@ const QSize kFrame(1920, 1080);
 double composedGoal()
 {
     return BenchProcess::pinnedCores() >= 8 ? 1.2 : 1.3;
+}
+// The most it may cost over x264 alone at the thread count x264 picks itself, as a user's ffmpeg
+// runs it.
+double composedFloorGoal()
+{
+    const int cores = BenchProcess::pinnedCores();
+    return cores >= 15 ? 1.30 : cores >= 8 ? 1.25 : 1.30;
 }
 // The most memory a composed film may hold, on any machine.
 constexpr double kComposedPeakGoalMB = 768;
@@ -150,6 +158,15 @@ double encodeFilmFrames(const QString& film, qint64 frames, const QString& path)
     return BenchProcess::encodeReadyFrames(ready, kFrame, frames, path);
 }
 
+// x264 at its own thread count on the film's own frames, decoded as a user's ffmpeg decodes them.
+X264Floor::Figures encodeDecodedFilm(const QString& film, qint64 frames)
+{
+    const std::vector<X264Floor::Picture> ready = X264Floor::decodeFilm(film, frames);
+    if (qint64(ready.size()) != frames)
+        return {};
+    return X264Floor::encode(ready, kFrame, frames, KenBurnsVideoWriter::bitRate(kFrame), 0);
+}
+
 void composeVersusX264(benchmark::State& state)
 {
     BenchProcess::ensureGui();
@@ -157,7 +174,8 @@ void composeVersusX264(benchmark::State& state)
     QTemporaryDir output;
     const ClipCompositor::Request film = request();
     const QString filmPath = QDir(output.path()).filePath(QStringLiteral("film.mp4"));
-    BenchProcess::FilmVersusX264 comparison("composed film", "^composeVersusX264/", composedGoal(), kComposedPeakGoalMB);
+    BenchProcess::FilmVersusX264 comparison("composed film", "^composeVersusX264/", kFrame, composedGoal(),
+                                            composedFloorGoal(), kComposedPeakGoalMB);
     for (auto _ : state) {
         const auto facts = ClipCompositor::readFacts(film.clips);
         if (!facts) {
@@ -178,7 +196,8 @@ void composeVersusX264(benchmark::State& state)
                     return composed.error().description().toStdString();
                 return std::nullopt;
             },
-            [&] { return encodeFilmFrames(filmPath, frames, QDir(output.path()).filePath(QStringLiteral("x264.mp4"))); });
+            [&] { return encodeFilmFrames(filmPath, frames, QDir(output.path()).filePath(QStringLiteral("x264.mp4"))); },
+            [&] { return encodeDecodedFilm(filmPath, frames); });
         if (!made)
             return;
     }

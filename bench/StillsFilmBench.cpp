@@ -20,7 +20,8 @@
 // 20 photo-sized stills between an intro and an outro card, then has x264 alone encode the same
 // number of ready frames at the same preset and bitrate; the ratio is the film's time over
 // x264's. The film's peak memory is read from the kernel's high-water mark, reset just before
-// the film, so the ready frames of x264's turn do not count.
+// the film, so the ready frames of x264's turn do not count. x264 takes two turns: through the
+// film's writer with the film's encoder threads, and as a user's ffmpeg runs it, at its own.
 namespace {
 
 constexpr int kStills = 20;
@@ -31,6 +32,12 @@ const QSize kFrame(1920, 1080);
 double stillsGoal()
 {
     return BenchProcess::pinnedCores() >= 8 ? 1.10 : 1.15;
+}
+// The most it may cost over x264 alone at the thread count x264 picks itself, as a user's ffmpeg
+// runs it: a little more on a large machine, where x264 alone spreads furthest.
+double stillsFloorGoal()
+{
+    return BenchProcess::pinnedCores() >= 15 ? 1.20 : 1.15;
 }
 // The most memory a stills film may hold, on any machine.
 constexpr double kStillsPeakGoalMB = 768;
@@ -112,21 +119,39 @@ RenderJob cinemaJob(int shots, double seconds, const QString& output)
     return job;
 }
 
-// The same number of frames, drawn and converted beforehand: a slow pan over one still, so that
-// x264 has motion to search as it does in the film.
-double encodeReadyFrames(qint64 frames, const QString& path)
+// Sixty frames drawn beforehand: a slow pan over one still, so that x264 has motion to search as
+// it does in the film.
+std::vector<QImage> readyImages()
 {
     QImage still = photo(99).scaled(2400, 1800, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    std::vector<MediaVideoFrame> ready;
+    std::vector<QImage> ready;
     for (int i = 0; i < 60; ++i) {
         QImage frame(kFrame, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&frame);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRectF(QPointF(0, 0), QSizeF(kFrame)), still, QRectF(i * 4.0, i * 2.0, 2133, 1200));
         painter.end();
-        ready.push_back(std::move(*MediaVideoFrame::fromImage(frame)));
+        ready.push_back(std::move(frame));
     }
+    return ready;
+}
+
+// The same number of frames, converted beforehand, through the film's writer.
+double encodeReadyFrames(qint64 frames, const QString& path)
+{
+    std::vector<MediaVideoFrame> ready;
+    for (const QImage& frame : readyImages())
+        ready.push_back(std::move(*MediaVideoFrame::fromImage(frame)));
     return BenchProcess::encodeReadyFrames(ready, kFrame, frames, path);
+}
+
+// The same number of frames, converted beforehand, by x264 at its own thread count.
+X264Floor::Figures encodeAtOwnThreads(qint64 frames)
+{
+    std::vector<X264Floor::Picture> ready;
+    for (const QImage& frame : readyImages())
+        ready.push_back(X264Floor::picture(frame));
+    return X264Floor::encode(ready, kFrame, frames, KenBurnsVideoWriter::bitRate(kFrame), 0);
 }
 
 void filmVersusX264(benchmark::State& state, int shots, double seconds, const char* name, const char* filter)
@@ -137,7 +162,7 @@ void filmVersusX264(benchmark::State& state, int shots, double seconds, const ch
     const RenderJob job = cinemaJob(shots, seconds, output.path());
     const auto planned = StillsFilm::plan(job, RenderFormat::horizontal16x9);
     const qint64 frames = planned ? KenBurnsVideoWriter::frameCount(planned->timeline, 30) : 0;
-    BenchProcess::FilmVersusX264 comparison(name, filter, stillsGoal(), kStillsPeakGoalMB);
+    BenchProcess::FilmVersusX264 comparison(name, filter, kFrame, stillsGoal(), stillsFloorGoal(), kStillsPeakGoalMB);
     for (auto _ : state) {
         const bool made = comparison.turn(
             state, frames,
@@ -147,7 +172,8 @@ void filmVersusX264(benchmark::State& state, int shots, double seconds, const ch
                     return films.error().description().toStdString();
                 return std::nullopt;
             },
-            [&] { return encodeReadyFrames(frames, QDir(output.path()).filePath(QStringLiteral("x264.mp4"))); });
+            [&] { return encodeReadyFrames(frames, QDir(output.path()).filePath(QStringLiteral("x264.mp4"))); },
+            [&] { return encodeAtOwnThreads(frames); });
         if (!made)
             return;
     }

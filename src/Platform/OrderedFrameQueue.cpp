@@ -4,7 +4,9 @@
 #include "Platform/Tasks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <ctime>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -39,7 +41,57 @@ void yieldToEncoderOnce()
         (void)::setpriority(PRIO_PROCESS, thread, std::min(19, now + kFrameWorkerNiceness));
 }
 
+struct FrameQueueCounters {
+    std::atomic<qint64> framesTaken{0};
+    std::atomic<qint64> framesWaitedFor{0};
+    std::atomic<qint64> takerWaitNanos{0};
+    std::atomic<qint64> inFlightAtTake{0};
+    std::atomic<qint64> readyAtTake{0};
+    std::atomic<qint64> jobs{0};
+    std::atomic<qint64> workerWallNanos{0};
+    std::atomic<qint64> workerCpuNanos{0};
+};
+
+FrameQueueCounters& frameQueueCounters()
+{
+    static FrameQueueCounters all;
+    return all;
+}
+
+qint64 frameWorkerCpuNanos()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 }  // namespace
+
+Tally tally()
+{
+    const FrameQueueCounters& all = frameQueueCounters();
+    Tally figures;
+    figures.framesTaken = all.framesTaken.load();
+    figures.framesWaitedFor = all.framesWaitedFor.load();
+    figures.takerWaitSeconds = 1e-9 * double(all.takerWaitNanos.load());
+    figures.inFlightAtTake = all.inFlightAtTake.load();
+    figures.readyAtTake = all.readyAtTake.load();
+    figures.jobs = all.jobs.load();
+    figures.workerWallSeconds = 1e-9 * double(all.workerWallNanos.load());
+    figures.workerCpuSeconds = 1e-9 * double(all.workerCpuNanos.load());
+    return figures;
+}
+
+void noteTake(std::chrono::steady_clock::duration waited, bool hadToWait, int inFlight, int ready)
+{
+    FrameQueueCounters& all = frameQueueCounters();
+    all.framesTaken.fetch_add(1, std::memory_order_relaxed);
+    all.framesWaitedFor.fetch_add(hadToWait ? 1 : 0, std::memory_order_relaxed);
+    all.takerWaitNanos.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(waited).count(),
+                                 std::memory_order_relaxed);
+    all.inFlightAtTake.fetch_add(inFlight, std::memory_order_relaxed);
+    all.readyAtTake.fetch_add(ready, std::memory_order_relaxed);
+}
 
 int defaultWindow(qint64 bytesPerFrame)
 {
@@ -51,7 +103,15 @@ void start(std::function<void()> job)
 {
     workers().run([job = std::move(job)](std::stop_token) {
         yieldToEncoderOnce();
+        const auto started = std::chrono::steady_clock::now();
+        const qint64 cpuStarted = frameWorkerCpuNanos();
         job();
+        FrameQueueCounters& all = frameQueueCounters();
+        all.jobs.fetch_add(1, std::memory_order_relaxed);
+        all.workerCpuNanos.fetch_add(frameWorkerCpuNanos() - cpuStarted, std::memory_order_relaxed);
+        all.workerWallNanos.fetch_add(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count(),
+            std::memory_order_relaxed);
     });
 }
 

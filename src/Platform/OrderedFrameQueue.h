@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <future>
@@ -20,6 +21,23 @@ int defaultWindow(qint64 bytesPerFrame);
 // a worker of the shared pool, and films that filled that pool would then wait for frames no
 // thread is left to make.
 void start(std::function<void()> job);
+
+// Where the frames' time went, summed over every queue of the process since it started: what a
+// profile of a film is read from (take the figures before and after it). Kept always: a few clock
+// reads a frame cost nothing beside drawing or encoding it.
+struct Tally {
+    qint64 framesTaken = 0;
+    qint64 framesWaitedFor = 0;   // taken frames that were not ready yet
+    double takerWaitSeconds = 0;  // the taker (the encoder's thread) waiting for a frame
+    qint64 inFlightAtTake = 0;    // frames queued when one is taken, summed: over framesTaken, the mean
+    qint64 readyAtTake = 0;       // of those, the ones already made
+    qint64 jobs = 0;              // every job the frames' workers ran, stills decoded ahead among them
+    double workerWallSeconds = 0;
+    double workerCpuSeconds = 0;
+};
+Tally tally();
+// The queues' own record of one frame taken.
+void noteTake(std::chrono::steady_clock::duration waited, bool hadToWait, int inFlight, int ready);
 
 }  // namespace OrderedFrames
 
@@ -59,7 +77,18 @@ public:
         }
         if (m_stop.stop_requested() || m_inFlight.empty())
             return std::nullopt;
-        std::optional<Result> result(m_inFlight.front().get());
+        auto& front = m_inFlight.front();
+        int ready = 0;
+        for (const auto& pending : m_inFlight)
+            ready += pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        const bool hadToWait = front.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+        const auto waitStarted = std::chrono::steady_clock::now();
+        if (hadToWait)
+            front.wait();
+        OrderedFrames::noteTake(hadToWait ? std::chrono::steady_clock::now() - waitStarted
+                                          : std::chrono::steady_clock::duration::zero(),
+                                hadToWait, int(m_inFlight.size()), ready);
+        std::optional<Result> result(front.get());
         m_inFlight.pop_front();
         return result;
     }

@@ -526,8 +526,8 @@ TEST(MediaWriterThreadsTest, theEncoderTakesItsOwnPickUntilItsFramesWouldOutgrow
         int threads;
     };
     const Case cases[] = {
-        {QSize(1920, 1080), 1, 1},  {QSize(1920, 1080), 2, 3},  {QSize(1920, 1080), 8, 8},
-        {QSize(1920, 1080), 64, 8}, {QSize(1080, 1920), 64, 8}, {QSize(3840, 2160), 64, 2},
+        {QSize(1920, 1080), 1, 1},   {QSize(1920, 1080), 2, 3},   {QSize(1920, 1080), 8, 10},
+        {QSize(1920, 1080), 64, 10}, {QSize(1080, 1920), 64, 10}, {QSize(3840, 2160), 64, 3},
         {QSize(7680, 4320), 64, 2},  {QSize(640, 360), 64, 11},   // two rows of blocks a thread
     };
     for (const Case& c : cases)

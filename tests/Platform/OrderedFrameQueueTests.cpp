@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <stop_token>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -106,6 +107,39 @@ TEST(OrderedFrameQueueTest, framesAreMadeBelowTheTakersPriorityAndTheTakerKeepsI
         EXPECT_EQ(*worker, std::min(19, taker + 4));
     }
     EXPECT_EQ(niceness(), taker);
+}
+
+// The tally is what a profile of a film reads: the taker's wait for a frame not yet made, and how
+// full the window was at each take.
+TEST(OrderedFrameQueueTest, theTallyCountsTheTakersWaitAndTheFramesInFlight)
+{
+    const OrderedFrames::Tally before = OrderedFrames::tally();
+    {
+        OrderedFrameQueue<int> queue(3, 3, std::stop_token());
+        const auto jobFor = [](qint64 index) {
+            return [index] {
+                // Long beside the taker's first look at it: the first frame is not ready then.
+                if (index == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                return int(index);
+            };
+        };
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(queue.next(jobFor), i);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    // A job's own figures follow its result by a moment.
+    while (OrderedFrames::tally().jobs - before.jobs < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    const OrderedFrames::Tally after = OrderedFrames::tally();
+    EXPECT_EQ(after.framesTaken - before.framesTaken, 3);
+    EXPECT_GE(after.framesWaitedFor - before.framesWaitedFor, 1);
+    EXPECT_GT(after.takerWaitSeconds - before.takerWaitSeconds, 0.0);
+    // Three queued at the first take, then two, then one.
+    EXPECT_EQ(after.inFlightAtTake - before.inFlightAtTake, 6);
+    EXPECT_LE(after.readyAtTake - before.readyAtTake, 6);
+    EXPECT_GE(after.jobs - before.jobs, 3);
+    EXPECT_GE(after.workerWallSeconds - before.workerWallSeconds, 0.03);
 }
 
 }  // namespace

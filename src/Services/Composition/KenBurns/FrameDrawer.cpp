@@ -152,6 +152,28 @@ std::optional<MediaVideoFrame> FrameDrawer::onPlanes(double time, const MediaCom
     return planes.composeShots(shots);
 }
 
+QImage FrameDrawer::cardAlone(double time) const
+{
+    const QSize size = m_look.renderSize;
+    if (size.isEmpty() || drawsOverStills(time, QSizeF(size)))
+        return {};
+    const QList<RenderTimeline::Visible> visible = m_timeline.visibleSegments(time);
+    if (visible.size() != 1 || visible.first().alpha < 1)
+        return {};
+    const int index = visible.first().index;
+    if (index < 0 || index >= m_timeline.segments().size())
+        return {};
+    const RenderSegment& segment = m_timeline.segments()[index];
+    if (!segment.frameSource)
+        return {};
+    QImage picture = segment.frameSource(time - segment.startTime);
+    // Premultiplied, its colours are already what it leaves over black.
+    if (picture.size() != size
+        || (picture.format() != QImage::Format_ARGB32_Premultiplied && picture.format() != QImage::Format_RGB32))
+        return {};
+    return picture;
+}
+
 // Whether anything is drawn over the stills at `time`, as draw() lays it after them.
 bool FrameDrawer::drawsOverStills(double time, QSizeF size) const
 {

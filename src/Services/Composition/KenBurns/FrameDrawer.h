@@ -31,6 +31,10 @@ public:
     // crossfading (over black): no card, caption, flash, grain or bars. None otherwise, or when a
     // still cannot be decoded, and the frame is to be drawn.
     std::optional<MediaVideoFrame> onPlanes(double time, const MediaCompositionPlanes& planes) const;
+    // The frame at `time` as its one card's own picture, when the card fills it alone at full
+    // strength with nothing drawn over it: `draw` would only copy that picture onto black, which
+    // is the picture itself. Null otherwise, and the frame is to be drawn.
+    QImage cardAlone(double time) const;
 
     // Where a still of `imageSize` is drawn for camera-move keyframe `keyframe` so that its
     // window fills a frame of `frameSize`: Qt coordinates (origin top-left).

@@ -55,10 +55,11 @@ void decodeAhead(const RenderTimeline& timeline, double until, qsizetype& next, 
     }
 }
 
-// The most frames drawn ahead of the encoder, however many cores there are: each holds its canvas
-// and its converted picture (some 11 MB at 1080p), and as a frame costs a small part of what
-// encoding it does, a few workers keep the one encoder fed on any machine.
-constexpr int kMostFramesInFlight = 6;
+// The most frames drawn ahead of the encoder, however many cores there are: a frame that blends a
+// card into a still holds its canvas, the card's picture and its converted picture (some 20 MB
+// at 1080p), and as a frame costs a small part of what encoding it does, four keep the one
+// encoder fed on any machine (two of them are made already when it takes one).
+constexpr int kMostFramesInFlight = 4;
 
 int framesAhead(QSize size)
 {
@@ -150,6 +151,13 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
             // neither drawn nor converted.
             if (auto made = drawer.onPlanes(time, planes))
                 return std::move(*made);
+            // A card on its own is its picture: it needs no canvas of its own to be drawn onto.
+            if (const QImage card = drawer.cardAlone(time); !card.isNull()) {
+                auto converted = MediaVideoFrame::fromImage(card, &planes.pool());
+                if (!converted)
+                    return std::unexpected(WriterError::writeFailed(converted.error().description()));
+                return std::move(*converted);
+            }
             QImage image = images.take();
             drawer.draw(time, image);
             // A still that could not be decoded would leave its shot black: the film fails instead.

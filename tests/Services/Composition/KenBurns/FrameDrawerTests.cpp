@@ -191,6 +191,42 @@ TEST(FrameDrawerTest, FrameSourceIsCalledWithSegmentTimeAndFillsTheFrame)
     EXPECT_DOUBLE_EQ(asked[1], 1.5);
 }
 
+// The colours of a frame as the encoder's conversion reads them: alpha is not read.
+std::vector<QRgb> colours(const QImage& frame)
+{
+    std::vector<QRgb> values;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            values.push_back(reinterpret_cast<const QRgb*>(frame.constScanLine(y))[x] & 0x00ffffffu);
+    return values;
+}
+
+TEST(FrameDrawerTest, ACardAloneIsTheFrameItsPictureWouldBeDrawnAs)
+{
+    const KenBurnsVideoWriter writer = look(64, 36);
+    // Translucent in places, as a card's soft edges may be: over black it is its own colours.
+    QImage card(writer.renderSize, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < card.height(); ++y)
+        for (int x = 0; x < card.width(); ++x)
+            card.setPixelColor(x, y, QColor(200, 4 * x, 6 * y, 255 - 7 * y));
+    RenderSegment titled = solid(kRed, 2);
+    titled.frameSource = [card](double t) { return t < 1.5 ? card : solidImage(16, 9, Qt::yellow); };
+    const RenderTimeline timeline({titled, solid(kBlue, 1)}, 0.5, TransitionStyle::crossfade);
+    const FrameDrawer drawer(writer, timeline);
+
+    const QImage alone = drawer.cardAlone(0.5);
+    ASSERT_FALSE(alone.isNull());
+    EXPECT_EQ(colours(alone), colours(frameAt(writer, timeline, 0.5)));
+    // A picture of another size is stretched when drawn, and a crossfade blends two: both are drawn.
+    EXPECT_TRUE(drawer.cardAlone(1.55).isNull());
+    EXPECT_TRUE(drawer.cardAlone(1.8).isNull());
+    // So is a still, and a card with a caption over it.
+    EXPECT_TRUE(drawer.cardAlone(2.2).isNull());
+    KenBurnsVideoWriter captioned = writer;
+    captioned.persistentCaption = solidImage(8, 4, kGreen);
+    EXPECT_TRUE(FrameDrawer(captioned, timeline).cardAlone(0.5).isNull());
+}
+
 TEST(FrameDrawerTest, LetterboxBarsAreBlack)
 {
     KenBurnsVideoWriter writer = look(160, 90);
