@@ -16,8 +16,9 @@ class QStackedWidget;
 
 // The media detail viewer over a copy of a listing: every still and clip of its media list in
 // stored order, paged with the arrows; a still decoded on a worker (3000 pixels at most) and
-// zoomed and panned on its stage, a clip in a paused player with its play button and position. A decode that finishes after a page
-// turn is dropped. Escape, Space and "Done" close it. Read-only. Main thread.
+// zoomed and panned on its stage, a clip in a paused player above its play button and position.
+// A decode that finishes after a page turn is dropped. Escape, Space and "Done" close it.
+// Read-only. Main thread.
 class PhotoDetailView : public QDialog {
     Q_OBJECT
 public:
