@@ -4,6 +4,7 @@
 // its processor time, and a film measured against x264 alone encoding ready frames, twice: with
 // the film's own encoder threads through the film's writer, and as a user's ffmpeg runs it.
 
+#include "ProcessCpu.h"
 #include "X264Floor.h"
 
 #include "Platform/MediaWriter.h"
@@ -96,14 +97,6 @@ inline void resetHighWater()
 {
     malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-// Processor seconds of every thread of this process.
-inline double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + 1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
 }
 
 // Seconds x264 alone takes for `frames` frames of `size` at the films' preset and bitrate, going

@@ -5,6 +5,8 @@
 // "auto") or with one given. No muxer and no file: what is left is the encoder, the floor a film
 // cannot go below however well it keeps the encoder fed.
 
+#include "ProcessCpu.h"
+
 #include <QImage>
 #include <QScopeGuard>
 #include <QSize>
@@ -18,8 +20,6 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -31,14 +31,6 @@ struct FrameFree {
     void operator()(AVFrame* frame) const { av_frame_free(&frame); }
 };
 using Picture = std::shared_ptr<AVFrame>;
-
-// Kept as `x264FloorCpu` rather than reusing the bench's own helper, so this header stands alone.
-inline double x264FloorCpu()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + 1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-}
 
 // `image` (RGB32 or premultiplied ARGB32, opaque) as a BT.709 studio-range 4:2:0 picture, as the
 // films' writer converts it.
@@ -131,7 +123,7 @@ inline Figures encode(const std::vector<Picture>& ready, QSize size, qint64 fram
     Figures figures;
     if (ready.empty())
         return figures;
-    const double cpuBefore = x264FloorCpu();
+    const double cpuBefore = BenchProcess::cpuSeconds();
     const auto started = std::chrono::steady_clock::now();
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
     if (!codec)
@@ -190,7 +182,7 @@ inline Figures encode(const std::vector<Picture>& ready, QSize size, qint64 fram
     avcodec_send_frame(encoder, nullptr);
     drain();
     figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    figures.cpuSeconds = x264FloorCpu() - cpuBefore;
+    figures.cpuSeconds = BenchProcess::cpuSeconds() - cpuBefore;
     return figures;
 }
 

@@ -306,8 +306,7 @@ std::expected<QString, ImageError> imageMimeType(const QString& path)
     const auto file = openOutside(path);
     if (!file)
         return std::unexpected(file.error());
-    if (auto checked = StillXmpCheck::check(*file); !checked)
-        return std::unexpected(checked.error());
+    // Only the file's type is read here, never its metadata: the check is writeCopy's.
     return exiv2Guarded(path, [&]() -> std::expected<QString, ImageError> {
         auto image = openStill(*file);
         if (!image)

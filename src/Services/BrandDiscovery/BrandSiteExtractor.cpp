@@ -127,11 +127,11 @@ DeclaredReading readAsDeclared(const QByteArray& body, QByteArrayView declaring,
 // it is a plain label: anything else is no charset a decoder is asked for.
 QByteArray headerCharset(QByteArrayView contentType)
 {
-    const QByteArray lower = contentType.toByteArray().toLower();
-    const qsizetype at = lower.indexOf("charset=");
+    const QByteArray header = contentType.toByteArray();
+    const qsizetype at = header.toLower().indexOf("charset=");
     if (at < 0)
         return {};
-    QByteArray label = contentType.toByteArray().mid(at + 8).trimmed();
+    QByteArray label = header.mid(at + 8).trimmed();
     if (label.startsWith('"'))
         label = label.mid(1, label.indexOf('"', 1) - 1);
     if (const qsizetype end = label.indexOf(';'); end >= 0)
