@@ -1,4 +1,5 @@
 #include "Platform/MediaAudio.h"
+#include "Platform/MediaAudioReader.h"
 #include "Platform/MediaFFmpeg.h"
 #include "Platform/MediaFrameReader.h"
 #include "Platform/MediaProbe.h"
@@ -446,6 +447,68 @@ TEST_F(MediaTest, audioErrors)
     const auto cancelled = Media::decodeAudio(file, {}, stop.get_token());
     ASSERT_FALSE(cancelled);
     EXPECT_TRUE(cancelled.error().isCancelled());
+}
+
+// Whatever the size of its pieces, a reader gives one after the other what decodeAudio gives
+// for the same request, and nothing once that is done.
+TEST_F(MediaTest, anAudioReadersPiecesMakeTheDecodedBuffer)
+{
+    const QString file = clip(QStringLiteral("tone.mp4"));
+    const struct {
+        MediaAudioRequest request;
+        qsizetype piece;
+    } cases[] = {
+        {audioAs(48000, 2), 1000},            // to the end
+        {audioAs(48000, 2, 0.3, 0.4), 777},   // a stretch from inside
+        {audioAs(22050, 1, 0, 0.5), 4096},    // resampled and remixed, a piece past the end
+        {audioAs(44100, 2, 0.2), 1},          // to the end, with what the resampler holds last
+        {audioAs(48000, 2, 0.5, 0), 100},     // nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.piece);
+        const auto whole = Media::decodeAudio(file, c.request);
+        ASSERT_TRUE(whole) << whole.error().description().toStdString();
+        auto reader = MediaAudioReader::open(file, c.request);
+        ASSERT_TRUE(reader) << reader.error().description().toStdString();
+        EXPECT_EQ((*reader)->channels(), c.request.channels);
+        std::vector<float> joined;
+        for (;;) {
+            const auto piece = (*reader)->read(c.piece);
+            ASSERT_TRUE(piece) << piece.error().description().toStdString();
+            const auto frames = qsizetype(piece->size()) / c.request.channels;
+            ASSERT_LE(frames, c.piece);
+            joined.insert(joined.end(), piece->begin(), piece->end());
+            if (frames < c.piece)
+                break;
+        }
+        EXPECT_EQ(joined, whole->samples);
+        const auto after = (*reader)->read(c.piece);
+        ASSERT_TRUE(after);
+        EXPECT_TRUE(after->empty());
+    }
+}
+
+TEST_F(MediaTest, anAudioReaderFailsAsDecodingDoes)
+{
+    MediaFixtures::ClipOptions silent;
+    silent.audioSampleRate = 0;
+    EXPECT_EQ(MediaAudioReader::open(clip(QStringLiteral("silent.mp4"), silent), {}).error().code,
+              MediaError::Code::noAudioTrack);
+    const QString file = clip(QStringLiteral("tone.mp4"));
+    EXPECT_EQ(MediaAudioReader::open(file, audioAs(48000, 0)).error().code, MediaError::Code::invalidRequest);
+    EXPECT_EQ(MediaAudioReader::open(file, audioAs(48000, 2, -1)).error().code, MediaError::Code::invalidRequest);
+
+    // A stop asked between pieces ends the reading, and the reader stays stopped.
+    auto reader = MediaAudioReader::open(file, {});
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE((*reader)->read(4800));
+    std::stop_source stop;
+    stop.request_stop();
+    for (int i = 0; i < 2; ++i) {
+        const auto stopped = (*reader)->read(4800, i == 0 ? stop.get_token() : std::stop_token());
+        ASSERT_FALSE(stopped);
+        EXPECT_TRUE(stopped.error().isCancelled());
+    }
 }
 
 TEST_F(MediaTest, writerMakesH264HighBt709WithTheIndexFirst)

@@ -1,0 +1,206 @@
+#include "Platform/MediaAudioReader.h"
+
+#include "Platform/MediaFFmpeg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+using namespace MediaFFmpeg;
+
+namespace {
+
+constexpr int kAudioReaderMaxChannels = 16;
+constexpr int kAudioReaderMinRate = 1000;
+constexpr int kAudioReaderMaxRate = 384000;
+
+}  // namespace
+
+struct MediaAudioReader::State {
+    QString path;
+    int sampleRate = 0;
+    int channels = 0;
+    InputPtr input;
+    int index = -1;
+    AVStream* stream = nullptr;
+    CodecPtr decoder;
+    SwrPtr swr;
+    PacketPtr packet;
+    FramePtr frame;
+    double streamStart = 0;
+
+    // Output frames are counted from the file's start; the request keeps [wantedFrom, wantedTo).
+    int64_t wantedFrom = 0;
+    std::optional<int64_t> wantedTo;
+    // Output position of the first converted frame, from the first decoded frame's time.
+    std::optional<int64_t> firstFrameAt;
+    int64_t produced = 0;  // frames converted since firstFrameAt
+    bool draining = false;
+    bool finished = false;
+    std::optional<MediaError> failed;
+
+    std::vector<float> converted;  // one decoded frame's worth, before trimming
+    std::vector<float> ready;      // converted frames inside the request, not handed out yet
+    size_t handedOut = 0;          // samples at the front of `ready` the last read gave
+
+    bool done() const { return wantedTo && firstFrameAt && *firstFrameAt + produced >= *wantedTo; }
+    qsizetype readyFrames() const { return qsizetype(ready.size()) / channels; }
+    bool append(const uint8_t** data, int count);
+    std::expected<void, MediaError> step(std::stop_token stop);
+};
+
+// Converts `count` decoded frames (none: what the resampler still holds) and keeps those inside
+// the request.
+bool MediaAudioReader::State::append(const uint8_t** data, int count)
+{
+    const int capacity = swr_get_out_samples(swr.get(), count);
+    if (capacity <= 0)
+        return true;
+    converted.resize(size_t(capacity) * size_t(channels));
+    uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(converted.data())};
+    const int made = swr_convert(swr.get(), dst, capacity, data, count);
+    if (made < 0)
+        return false;
+    const int64_t from = *firstFrameAt + produced;
+    produced += made;
+    const int64_t first = std::clamp<int64_t>(wantedFrom - from, 0, made);
+    const int64_t last = wantedTo ? std::clamp<int64_t>(*wantedTo - from, first, made) : made;
+    const float* frames = converted.data();
+    ready.insert(ready.end(), frames + size_t(first) * size_t(channels), frames + size_t(last) * size_t(channels));
+    return true;
+}
+
+// One turn of the decoding loop: a decoded frame converted, or a packet sent, or the end found.
+std::expected<void, MediaError> MediaAudioReader::State::step(std::stop_token stop)
+{
+    if (done()) {
+        finished = true;
+        return {};
+    }
+    if (stop.stop_requested())
+        return std::unexpected(MediaError{MediaError::Code::cancelled, path, {}});
+    AVCodecContext* dec = decoder.get();
+    int rc = avcodec_receive_frame(dec, frame.get());
+    if (rc == 0) {
+        if (!firstFrameAt) {
+            const int64_t pts = frame->best_effort_timestamp;
+            const double at = pts != AV_NOPTS_VALUE ? seconds(pts, stream->time_base) - streamStart : 0;
+            firstFrameAt = std::llround(std::max(0.0, at) * sampleRate);
+        }
+        const bool ok = append(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+        av_frame_unref(frame.get());
+        if (!ok)
+            return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("resampling failed")});
+        return {};
+    }
+    if (rc == AVERROR_EOF || (rc == AVERROR(EAGAIN) && draining)) {
+        finished = true;
+        if (firstFrameAt && !append(nullptr, 0))
+            return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("resampling failed")});
+        return {};
+    }
+    if (rc != AVERROR(EAGAIN))
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
+    if (!startStep(input.get()))
+        return std::unexpected(failure(input.get(), MediaError::Code::decodeFailed, path, AVERROR_EXIT));
+    rc = av_read_frame(input.get(), packet.get());
+    if (rc == AVERROR_EOF) {
+        draining = true;
+        avcodec_send_packet(dec, nullptr);
+        return {};
+    }
+    if (rc < 0)
+        return std::unexpected(failure(input.get(), MediaError::Code::decodeFailed, path, rc));
+    if (packet->stream_index == index) {
+        rc = avcodec_send_packet(dec, packet.get());
+        if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_INVALIDDATA) {
+            av_packet_unref(packet.get());
+            return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
+        }
+    }
+    av_packet_unref(packet.get());
+    return {};
+}
+
+MediaAudioReader::MediaAudioReader() = default;
+MediaAudioReader::~MediaAudioReader() = default;
+
+std::expected<std::unique_ptr<MediaAudioReader>, MediaError> MediaAudioReader::open(const QString& path,
+                                                                                     const MediaAudioRequest& request,
+                                                                                     std::stop_token stop)
+{
+    if (request.channels < 1 || request.channels > kAudioReaderMaxChannels || request.sampleRate < kAudioReaderMinRate ||
+        request.sampleRate > kAudioReaderMaxRate || request.startSeconds < 0 ||
+        (request.lengthSeconds && *request.lengthSeconds < 0))
+        return std::unexpected(MediaError{MediaError::Code::invalidRequest, path, QStringLiteral("unsupported audio format")});
+
+    auto state = std::make_unique<State>();
+    state->path = path;
+    state->sampleRate = request.sampleRate;
+    state->channels = request.channels;
+    auto input = openInput(path, ReadWatch{stop, {}});
+    if (!input)
+        return std::unexpected(input.error());
+    state->input = std::move(*input);
+    state->index = firstAudioStream(state->input.get());
+    if (state->index < 0)
+        return std::unexpected(MediaError{MediaError::Code::noAudioTrack, path, {}});
+    state->stream = state->input->streams[state->index];
+    auto decoder = openDecoder(state->stream, path);
+    if (!decoder)
+        return std::unexpected(decoder.error());
+    state->decoder = std::move(*decoder);
+    auto resampler = openResampler(state->decoder.get(), request.sampleRate, request.channels, path);
+    if (!resampler)
+        return std::unexpected(resampler.error());
+    state->swr = std::move(*resampler);
+    state->packet = makePacket();
+    state->frame = makeFrame();
+
+    AVStream* stream = state->stream;
+    state->streamStart = stream->start_time != AV_NOPTS_VALUE ? seconds(stream->start_time, stream->time_base) : 0;
+    if (request.startSeconds > 0) {
+        const int64_t ts = int64_t(std::floor((request.startSeconds + state->streamStart) / av_q2d(stream->time_base)));
+        startStep(state->input.get());
+        if (av_seek_frame(state->input.get(), state->index, ts, AVSEEK_FLAG_BACKWARD) >= 0)
+            avcodec_flush_buffers(state->decoder.get());
+    }
+    state->wantedFrom = int64_t(std::llround(request.startSeconds * request.sampleRate));
+    if (request.lengthSeconds)
+        state->wantedTo = state->wantedFrom + std::llround(*request.lengthSeconds * request.sampleRate);
+
+    std::unique_ptr<MediaAudioReader> reader(new MediaAudioReader());
+    reader->m = std::move(state);
+    return reader;
+}
+
+int MediaAudioReader::sampleRate() const
+{
+    return m->sampleRate;
+}
+
+int MediaAudioReader::channels() const
+{
+    return m->channels;
+}
+
+std::expected<std::span<const float>, MediaError> MediaAudioReader::read(qsizetype maxFrames, std::stop_token stop)
+{
+    State& s = *m;
+    if (s.failed)
+        return std::unexpected(*s.failed);
+    s.ready.erase(s.ready.begin(), s.ready.begin() + qsizetype(s.handedOut));
+    s.handedOut = 0;
+    maxFrames = std::max<qsizetype>(1, maxFrames);
+    watchStop(s.input.get(), stop);
+    while (!s.finished && s.readyFrames() < maxFrames) {
+        if (auto stepped = s.step(stop); !stepped) {
+            s.failed = stepped.error();
+            s.ready = {};
+            return std::unexpected(stepped.error());
+        }
+    }
+    s.handedOut = size_t(std::min(maxFrames, s.readyFrames())) * size_t(s.channels);
+    return std::span<const float>(s.ready.data(), s.handedOut);
+}
