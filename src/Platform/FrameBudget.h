@@ -9,14 +9,17 @@
 // with these two shares a 1080p film stays under 768 MB on any machine.
 namespace FrameBudget {
 
-// The encoder's frame threads past the first: x264 holds some eleven bytes a pixel for each (its
-// picture, the half-pixel planes, the lookahead's copies), about 23 MB at 1080p as ffmpeg's peak
-// grows with its threads, so ten threads at 1080p, three at 4K. The larger share of the two: a
-// film's frames are cheap beside encoding them, so on a large machine the encoder, not the
-// frames ahead, is what a film waits for.
+// The encoder's frame threads past the first: x264 holds some ten bytes a pixel for each (its
+// picture, the half-pixel planes, the lookahead's copies), about 20 MB at 1080p as its peak grows
+// with its threads on small pages, so eleven threads at 1080p, three at 4K. The larger share of
+// the two: a film's frames are cheap beside encoding them, and x264 goes faster with every thread
+// it is given up to its own pick, so on a large machine the encoder, not the frames ahead, is what
+// a film waits for.
 inline constexpr qint64 kEncoderThreadsBytes = qint64(208) << 20;
-inline constexpr qint64 kEncoderBytesPerThreadPixel = 11;
-// The frames drawn or composed ahead of the encoder, with what each holds until it is taken.
-inline constexpr qint64 kFramesAheadBytes = qint64(128) << 20;
+inline constexpr qint64 kEncoderBytesPerThreadPixel = 10;
+// The frames drawn or composed ahead of the encoder, with what each holds until it is taken: at
+// 1080p four that blend a card into a still, or some thirty made on their stills' planes, which
+// keep the encoder fed; more ahead went to a film's peak and not to its speed.
+inline constexpr qint64 kFramesAheadBytes = qint64(96) << 20;
 
 }  // namespace FrameBudget

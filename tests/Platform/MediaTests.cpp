@@ -20,6 +20,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -589,8 +590,8 @@ TEST(MediaWriterThreadsTest, theEncoderTakesItsOwnPickUntilItsFramesWouldOutgrow
         int threads;
     };
     const Case cases[] = {
-        {QSize(1920, 1080), 1, 1},   {QSize(1920, 1080), 2, 3},   {QSize(1920, 1080), 8, 10},
-        {QSize(1920, 1080), 64, 10}, {QSize(1080, 1920), 64, 10}, {QSize(3840, 2160), 64, 3},
+        {QSize(1920, 1080), 1, 1},   {QSize(1920, 1080), 2, 3},   {QSize(1920, 1080), 8, 11},
+        {QSize(1920, 1080), 64, 11}, {QSize(1080, 1920), 64, 11}, {QSize(3840, 2160), 64, 3},
         {QSize(7680, 4320), 64, 2},  {QSize(640, 360), 64, 11},   // two rows of blocks a thread
     };
     for (const Case& c : cases)
@@ -613,6 +614,8 @@ TEST_F(MediaTest, theEncoderRunsTheThreadsPickedForThisMachine)
     // x264 writes the options it ran with into the stream.
     const QByteArray expected = " threads=" + QByteArray::number(MediaWriter::encoderThreads(settings.videoSize, Tasks::cores())) + " ";
     EXPECT_TRUE(film.readAll().contains(expected)) << expected.constData();
+    // Huge pages would cost its frame threads memory the budget gives them.
+    EXPECT_EQ(::prctl(PR_GET_THP_DISABLE, 0, 0, 0, 0), 1);
 }
 
 TEST_F(MediaTest, theIndexRoomKeptAtTheFrontHoldsALongFilmWithSound)
