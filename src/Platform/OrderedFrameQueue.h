@@ -42,16 +42,19 @@ void noteTake(std::chrono::steady_clock::duration waited, bool hadToWait, int in
 }  // namespace OrderedFrames
 
 // The frames of a film made on several workers at once and taken one by one in film order on
-// the caller's thread, with at most `window` of them in flight however long the film. Each
-// frame's job is asked for on the caller's thread in film order, so the asking may hand out
-// whatever must follow that order. Jobs refer to their caller's state: none outlives the queue,
-// however its owner ends.
+// the caller's thread, with at most `window` of them in flight however long the film, and, when
+// the frames say what each holds until it is taken, no more of them than fit `byteLimit` (one at
+// least): frames that cost little then run further ahead than frames that cost much. Each frame's
+// job is asked for on the caller's thread in film order, so the asking may hand out whatever must
+// follow that order. Jobs refer to their caller's state: none outlives the queue, however its
+// owner ends.
 template <typename Result>
 class OrderedFrameQueue {
 public:
-    OrderedFrameQueue(qint64 frames, int window, std::stop_token stop)
+    OrderedFrameQueue(qint64 frames, int window, std::stop_token stop, qint64 byteLimit = 0)
         : m_frames(frames)
         , m_window(std::max(1, window))
+        , m_byteLimit(byteLimit)
         , m_stop(std::move(stop))
     {
     }
@@ -69,9 +72,22 @@ public:
     template <typename JobFor>
     std::optional<Result> next(JobFor&& jobFor)
     {
+        return next(std::forward<JobFor>(jobFor), [](qint64) { return qint64(0); });
+    }
+    // As above, `bytesOf(index)` giving what the frame holds from its asking to its taking.
+    template <typename JobFor, typename BytesOf>
+    std::optional<Result> next(JobFor&& jobFor, BytesOf&& bytesOf)
+    {
         while (m_queued < m_frames && qint64(m_inFlight.size()) < m_window && !m_stop.stop_requested()) {
+            if (!m_nextBytes)
+                m_nextBytes = std::max<qint64>(0, bytesOf(m_queued));
+            if (m_byteLimit > 0 && !m_inFlight.empty() && m_bytesInFlight + *m_nextBytes > m_byteLimit)
+                break;
             auto task = std::make_shared<std::packaged_task<Result()>>(jobFor(m_queued));
             m_inFlight.push_back(task->get_future());
+            m_bytes.push_back(*m_nextBytes);
+            m_bytesInFlight += *m_nextBytes;
+            m_nextBytes.reset();
             ++m_queued;
             OrderedFrames::start([task] { (*task)(); });
         }
@@ -90,13 +106,20 @@ public:
                                 hadToWait, int(m_inFlight.size()), ready);
         std::optional<Result> result(front.get());
         m_inFlight.pop_front();
+        m_bytesInFlight -= m_bytes.front();
+        m_bytes.pop_front();
         return result;
     }
 
 private:
     qint64 m_frames = 0;
     int m_window = 1;
+    qint64 m_byteLimit = 0;  // none
     std::stop_token m_stop;
     qint64 m_queued = 0;
     std::deque<std::future<Result>> m_inFlight;
+    std::deque<qint64> m_bytes;  // of each frame in flight
+    qint64 m_bytesInFlight = 0;
+    // The next frame's bytes, asked for once although it waits for room.
+    std::optional<qint64> m_nextBytes;
 };

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -65,6 +67,40 @@ TEST(OrderedFrameQueueTest, framesComeBackInOrderWithNoMoreThanTheWindowAhead)
     }
     EXPECT_FALSE(queue.next(jobFor));
     EXPECT_EQ(asked, kFrames);
+}
+
+// What frames hold decides how many run ahead: cheap ones fill the window, costly ones only the
+// byte limit, and one too costly for the limit on its own is still made, alone.
+TEST(OrderedFrameQueueTest, framesRunAheadByWhatTheyHoldWithinTheWindow)
+{
+    constexpr int kWindow = 6;
+    constexpr qint64 kLimit = 100;
+    const auto bytesOf = [](qint64 index) -> qint64 {
+        if (index < 20)
+            return 10;  // six fit: the window holds them back
+        if (index < 40)
+            return 40;  // two fit
+        return index == 40 ? 500 : 10;
+    };
+    OrderedFrameQueue<qint64> queue(50, kWindow, {}, kLimit);
+    std::deque<qint64> inFlight;
+    std::vector<int> aheadAt(50, 0);
+    const auto jobFor = [&](qint64 index) {
+        inFlight.push_back(index);
+        qint64 held = 0;
+        for (const qint64 queued : inFlight)
+            held += bytesOf(queued);
+        EXPECT_TRUE(inFlight.size() == 1 || (held <= kLimit && int(inFlight.size()) <= kWindow)) << index;
+        aheadAt[size_t(index)] = int(inFlight.size());
+        return [index] { return index; };
+    };
+    for (qint64 taken = 0; taken < 50; ++taken) {
+        ASSERT_EQ(queue.next(jobFor, bytesOf), taken);
+        inFlight.pop_front();
+    }
+    EXPECT_EQ(*std::max_element(aheadAt.begin(), aheadAt.begin() + 20), kWindow);
+    EXPECT_EQ(*std::max_element(aheadAt.begin() + 22, aheadAt.begin() + 40), 2);
+    EXPECT_EQ(aheadAt[40], 1);
 }
 
 TEST(OrderedFrameQueueTest, aStopEndsTheTakingAndNoJobOutlivesTheQueue)

@@ -174,6 +174,31 @@ QImage FrameDrawer::cardAlone(double time) const
     return picture;
 }
 
+qint64 FrameDrawer::heldBytes(double time) const
+{
+    const qint64 pixels = qint64(m_look.renderSize.width()) * m_look.renderSize.height();
+    const qint64 converted = pixels * 3 / 2;
+    const qint64 canvas = pixels * 4;
+    const QList<RenderTimeline::Visible> visible = m_timeline.visibleSegments(time);
+    const QList<RenderSegment>& segments = m_timeline.segments();
+    int cards = 0;
+    bool onlyStills = !visible.isEmpty();
+    for (const RenderTimeline::Visible& shown : visible) {
+        const bool known = shown.index >= 0 && shown.index < segments.size();
+        cards += known && segments[shown.index].frameSource;
+        onlyStills = onlyStills && known && segments[shown.index].still && !segments[shown.index].frameSource;
+    }
+    // A card's picture is made on a background of its own, as large, for each frame.
+    const qint64 cardPictures = qint64(cards) * 2 * canvas;
+    // As the writer's frame takes its road: the stills' planes, a card's own picture, or a canvas.
+    const bool drawnOver = drawsOverStills(time, QSizeF(m_look.renderSize));
+    if (!drawnOver && onlyStills)
+        return converted;
+    if (!drawnOver && cards == 1 && visible.size() == 1 && visible.first().alpha >= 1)
+        return cardPictures + converted;
+    return canvas + cardPictures + converted;
+}
+
 // Whether anything is drawn over the stills at `time`, as draw() lays it after them.
 bool FrameDrawer::drawsOverStills(double time, QSizeF size) const
 {

@@ -36,6 +36,11 @@ public:
     // is the picture itself. Null otherwise, and the frame is to be drawn.
     QImage cardAlone(double time) const;
 
+    // About what the frame at `time` holds while it is made and waits for the encoder, by the road
+    // it takes: its converted picture, the pictures of the cards in it with their backgrounds, and
+    // when drawn its canvas. Asked before the frame is made, so it neither decodes nor draws.
+    qint64 heldBytes(double time) const;
+
     // Where a still of `imageSize` is drawn for camera-move keyframe `keyframe` so that its
     // window fills a frame of `frameSize`: Qt coordinates (origin top-left).
     static QRectF stillRect(QSizeF imageSize, const CameraKeyframe& keyframe, QSizeF frameSize);

@@ -1,5 +1,6 @@
 #include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 
+#include "Platform/FrameBudget.h"
 #include "Platform/ImageRecycler.h"
 #include "Platform/MediaCompositionPlanes.h"
 #include "Platform/MediaWriter.h"
@@ -55,16 +56,20 @@ void decodeAhead(const RenderTimeline& timeline, double until, qsizetype& next, 
     }
 }
 
-// The most frames drawn ahead of the encoder, however many cores there are: a frame that blends a
-// card into a still holds its canvas, the card's picture and its converted picture (some 20 MB
-// at 1080p), and as a frame costs a small part of what encoding it does, four keep the one
-// encoder fed on any machine (two of them are made already when it takes one).
-constexpr int kMostFramesInFlight = 4;
+// Frames run ahead of the encoder by what each holds (`FrameDrawer::heldBytes`), within the
+// frame budget's share for them: a frame made on its stills' planes holds only its converted
+// picture, so many fit, where a frame that blends a card into a still holds its canvas, the card's
+// picture on its background and the converted picture (some 28 MB at 1080p) and only a few do.
+// Whatever the cores, no more than eight: frames are made in a small part of the time x264 takes
+// them (with eight in hand it waits for 2 % of the film), while the pictures of every frame once
+// in flight stay with the film to be used again, and each worker that makes one keeps memory of
+// its own.
+constexpr int kMostFramesAhead = 8;
 
 int framesAhead(QSize size)
 {
     const qint64 pixels = qint64(size.width()) * size.height();
-    return std::min(OrderedFrames::defaultWindow(pixels * 4 + pixels * 3 / 2), kMostFramesInFlight);
+    return std::min(OrderedFrames::defaultWindow(pixels * 3 / 2), kMostFramesAhead);
 }
 
 }  // namespace
@@ -175,11 +180,13 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
     };
     // Declared after the drawer and the images its frames use, so that it waits for them before
     // those go, however this call ends.
-    OrderedFrameQueue<DrawnFrame> drawn(frames, framesInFlight > 0 ? framesInFlight : framesAhead(renderSize), stop);
+    OrderedFrameQueue<DrawnFrame> drawn(frames, framesInFlight > 0 ? framesInFlight : framesAhead(renderSize), stop,
+                                        FrameBudget::kFramesAheadBytes);
+    const auto heldBytes = [&](qint64 index) { return drawer.heldBytes(double(index) / fps); };
 
     std::vector<bool> released(size_t(timeline.segments().size()), false);
     for (qint64 i = 0; i < frames; ++i) {
-        std::optional<DrawnFrame> frame = drawn.next(jobFor);
+        std::optional<DrawnFrame> frame = drawn.next(jobFor, heldBytes);
         if (!frame)
             return std::unexpected(WriterError::cancelled());
         if (!*frame)

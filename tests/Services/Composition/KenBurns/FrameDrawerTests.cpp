@@ -1,6 +1,7 @@
 #include "Services/Composition/KenBurns/FrameDrawer.h"
 
 #include "Platform/Fonts.h"
+#include "Services/Composition/Job/StillPicture.h"
 #include "support/CardPixels.h"
 #include "support/CardSpecFixtures.h"
 
@@ -225,6 +226,30 @@ TEST(FrameDrawerTest, ACardAloneIsTheFrameItsPictureWouldBeDrawnAs)
     KenBurnsVideoWriter captioned = writer;
     captioned.persistentCaption = solidImage(8, 4, kGreen);
     EXPECT_TRUE(FrameDrawer(captioned, timeline).cardAlone(0.5).isNull());
+}
+
+// What a frame holds until the encoder takes it sets how far ahead frames are made: a card
+// blended into a still holds a canvas and the card's picture on its background beside its
+// converted picture.
+TEST(FrameDrawerTest, AFrameHoldsWhatItsRoadNeeds)
+{
+    const KenBurnsVideoWriter writer = look(64, 36);
+    const qint64 pixels = 64 * 36;
+    RenderSegment titled = solid(kRed, 2);
+    titled.frameSource = [](double) { return solidImage(64, 36, Qt::yellow); };
+    RenderSegment decoded = solid(kBlue, 2);
+    decoded.image = QImage();
+    decoded.still = std::make_shared<const StillPicture>(solidImage(64, 36, kBlue));
+    const RenderTimeline timeline({titled, decoded, solid(kGreen, 1)}, 0.5, TransitionStyle::crossfade);
+    const FrameDrawer drawer(writer, timeline);
+
+    EXPECT_EQ(drawer.heldBytes(0.5), 2 * pixels * 4 + pixels * 3 / 2);  // the card alone, on its background
+    EXPECT_EQ(drawer.heldBytes(1.8), 3 * pixels * 4 + pixels * 3 / 2);  // the card into the still
+    EXPECT_EQ(drawer.heldBytes(2.2), pixels * 3 / 2);                   // the still, on its planes
+    EXPECT_EQ(drawer.heldBytes(3.8), pixels * 4 + pixels * 3 / 2);      // a picture of the timeline's own
+    KenBurnsVideoWriter captioned = writer;
+    captioned.persistentCaption = solidImage(8, 4, kGreen);
+    EXPECT_EQ(FrameDrawer(captioned, timeline).heldBytes(2.2), pixels * 4 + pixels * 3 / 2);
 }
 
 TEST(FrameDrawerTest, LetterboxBarsAreBlack)
