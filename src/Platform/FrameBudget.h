@@ -11,11 +11,11 @@ namespace FrameBudget {
 
 // The encoder's frame threads past the first: x264 holds some ten bytes a pixel for each (its
 // picture, the half-pixel planes, the lookahead's copies), about 20 MB at 1080p as its peak grows
-// with its threads on small pages, so eleven threads at 1080p, three at 4K. The larger share of
+// with its threads on small pages, so twelve threads at 1080p, three at 4K. The larger share of
 // the two: a film's frames are cheap beside encoding them, and x264 goes faster with every thread
 // it is given up to its own pick, so on a large machine the encoder, not the frames ahead, is what
 // a film waits for.
-inline constexpr qint64 kEncoderThreadsBytes = qint64(208) << 20;
+inline constexpr qint64 kEncoderThreadsBytes = qint64(224) << 20;
 inline constexpr qint64 kEncoderBytesPerThreadPixel = 10;
 // The frames drawn or composed ahead of the encoder, with what each holds until it is taken: at
 // 1080p four that blend a card into a still, or some thirty made on their stills' planes, which

@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/prctl.h>
 
 extern "C" {
@@ -268,7 +269,14 @@ MediaWriter::MediaWriter()
 {
 }
 
-MediaWriter::~MediaWriter() = default;
+MediaWriter::~MediaWriter()
+{
+    m.reset();
+    // The encoder's frames and a film's pictures come to hundreds of MB, and once freed the
+    // allocator keeps them for the process: a window that has rendered a film would go on holding
+    // them, and the next film's would be laid beside them rather than in them.
+    ::malloc_trim(0);
+}
 
 qint64 MediaWriter::framesWritten() const
 {

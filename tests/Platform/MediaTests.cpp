@@ -590,8 +590,8 @@ TEST(MediaWriterThreadsTest, theEncoderTakesItsOwnPickUntilItsFramesWouldOutgrow
         int threads;
     };
     const Case cases[] = {
-        {QSize(1920, 1080), 1, 1},   {QSize(1920, 1080), 2, 3},   {QSize(1920, 1080), 8, 11},
-        {QSize(1920, 1080), 64, 11}, {QSize(1080, 1920), 64, 11}, {QSize(3840, 2160), 64, 3},
+        {QSize(1920, 1080), 1, 1},   {QSize(1920, 1080), 2, 3},   {QSize(1920, 1080), 8, 12},
+        {QSize(1920, 1080), 64, 12}, {QSize(1080, 1920), 64, 12}, {QSize(3840, 2160), 64, 3},
         {QSize(7680, 4320), 64, 2},  {QSize(640, 360), 64, 11},   // two rows of blocks a thread
     };
     for (const Case& c : cases)
