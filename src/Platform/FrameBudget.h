@@ -18,8 +18,8 @@ namespace FrameBudget {
 inline constexpr qint64 kEncoderThreadsBytes = qint64(224) << 20;
 inline constexpr qint64 kEncoderBytesPerThreadPixel = 10;
 // The frames drawn or composed ahead of the encoder, with what each holds until it is taken: at
-// 1080p four that blend a card into a still, or some thirty made on their stills' planes, which
-// keep the encoder fed; more ahead went to a film's peak and not to its speed.
+// 1080p three that blend a card into a still, four of a card alone, or some thirty made on their
+// stills' planes, which keep the encoder fed; more ahead went to a film's peak, not its speed.
 inline constexpr qint64 kFramesAheadBytes = qint64(96) << 20;
 
 }  // namespace FrameBudget
