@@ -148,6 +148,28 @@ bool insertStrayReferences(const QString& path, int references)
     return writeBytes(path, bytes.left(afterMoov) + boxes + bytes.mid(afterMoov));
 }
 
+// `muxer`'s container at `target`, its one stream taking `in`'s first as it is, its header
+// written with `movflags` (none: the muxer's own). Null when a step failed; `out` is left for
+// the caller to free either way.
+AVStream* startCopyOutput(AVFormatContext* in, const QByteArray& target, const char* muxer, const char* movflags,
+                          AVFormatContext*& out)
+{
+    if (avformat_alloc_output_context2(&out, nullptr, muxer, target.constData()) < 0)
+        return nullptr;
+    AVStream* video = avformat_new_stream(out, nullptr);
+    if (!video || avcodec_parameters_copy(video->codecpar, in->streams[0]->codecpar) < 0)
+        return nullptr;
+    video->codecpar->codec_tag = 0;
+    video->time_base = in->streams[0]->time_base;
+    AVDictionary* flags = nullptr;
+    if (movflags)
+        av_dict_set(&flags, "movflags", movflags, 0);
+    const bool started =
+        avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, &flags) >= 0;
+    av_dict_free(&flags);
+    return started ? video : nullptr;
+}
+
 // The video of a clip made from `options`, copied as it is into `muxer`'s container.
 QString copyVideoInto(const QString& path, const char* muxer, const char* movflags, const ClipOptions& options)
 {
@@ -162,24 +184,13 @@ QString copyVideoInto(const QString& path, const char* muxer, const char* movfla
     if (avformat_open_input(&in, source.constData(), nullptr, nullptr) < 0)
         return {};
     AVFormatContext* out = nullptr;
-    bool ok = avformat_find_stream_info(in, nullptr) >= 0 && in->nb_streams == 1 &&
-              avformat_alloc_output_context2(&out, nullptr, muxer, target.constData()) >= 0;
-    AVStream* video = ok ? avformat_new_stream(out, nullptr) : nullptr;
-    ok = ok && video && avcodec_parameters_copy(video->codecpar, in->streams[0]->codecpar) >= 0;
-    AVDictionary* flags = nullptr;
-    if (movflags)
-        av_dict_set(&flags, "movflags", movflags, 0);
-    if (ok) {
-        video->codecpar->codec_tag = 0;
-        video->time_base = in->streams[0]->time_base;
-        ok = avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, &flags) >= 0;
-    }
-    av_dict_free(&flags);
-    ok = finishCopy(in, out, video, av_packet_alloc(), ok);
+    AVStream* video = avformat_find_stream_info(in, nullptr) >= 0 && in->nb_streams == 1
+                          ? startCopyOutput(in, target, muxer, movflags, out)
+                          : nullptr;
+    const bool ok = finishCopy(in, out, video, av_packet_alloc(), video != nullptr);
     QFile::remove(plain);
     return ok ? path : QString();
 }
-
 
 }  // namespace
 
@@ -403,17 +414,10 @@ QString writeManyFragmentClip(const QString& path, int fragments, int strayRefer
         frames.push_back(packet);
     }
     AVFormatContext* out = nullptr;
-    bool ok = frames.size() >= 2 && avformat_alloc_output_context2(&out, nullptr, "mp4", target.constData()) >= 0;
-    AVStream* video = ok ? avformat_new_stream(out, nullptr) : nullptr;
-    ok = ok && video && avcodec_parameters_copy(video->codecpar, in->streams[0]->codecpar) >= 0;
-    AVDictionary* flags = nullptr;
-    av_dict_set(&flags, "movflags", "empty_moov+frag_custom+default_base_moof+skip_trailer", 0);
-    if (ok) {
-        video->codecpar->codec_tag = 0;
-        video->time_base = in->streams[0]->time_base;
-        ok = avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, &flags) >= 0;
-    }
-    av_dict_free(&flags);
+    AVStream* video = frames.size() >= 2
+                          ? startCopyOutput(in, target, "mp4", "empty_moov+frag_custom+default_base_moof+skip_trailer", out)
+                          : nullptr;
+    bool ok = video != nullptr;
     const int64_t step = ok ? av_rescale_q(1, AVRational{1, tiny.frameRate}, video->time_base) : 0;
     AVPacket* copy = av_packet_alloc();
     static constexpr uint8_t kDelimiter[] = {0, 0, 0, 2, 0x09, 0x10};  // a NAL unit of type 9
