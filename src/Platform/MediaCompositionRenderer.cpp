@@ -15,9 +15,11 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -54,7 +56,30 @@ struct Lane {
     qint64 nextTicket = 0;
     std::unique_ptr<MediaFrameReader> reader;
     std::optional<MediaError> failed;
+
+    // Opens the reader and picks the first ticket's picture, on a worker ahead of that frame; the
+    // first turn waits for it and takes the picture.
+    bool openingStarted = false;
+    std::future<void> opening;
+    std::optional<std::expected<MediaFramePicture, MediaError>> first;
+
+    Lane() = default;
+    Lane(const Lane&) = delete;
+    Lane& operator=(const Lane&) = delete;
+    ~Lane()
+    {
+        if (opening.valid())
+            opening.wait();
+    }
 };
+
+// Opening a clip and decoding its first picture took about a tenth of a second here: the encoder
+// waited that long at every clip's start, with the frames behind it queued on that one turn. So
+// each source is opened up to this long before its first frame is asked for…
+constexpr double kOpenAheadSeconds = 1.0;
+// …but only one source at a time beyond the frames already asked for, so that a film of short
+// clips does not hold a decoder open for each clip of the coming second.
+constexpr size_t kSourcesOpenedAhead = 1;
 
 class Turn {
 public:
@@ -128,29 +153,50 @@ struct Need {
     Layer layer;
 };
 
+MediaFrameRequest requestFor(const Layer& layer, qint64 tick)
+{
+    MediaFrameRequest request;
+    request.seconds = layer.segment->sourceSecondsAt(tick);
+    request.storedOrientation = true;
+    request.maxSize = decodeBox(layer.segment->frameSize, layer.transform);
+    return request;
+}
+
+// Started before any frame that uses the lane, with the request of its first ticket.
+void startOpening(Lane& lane, const MediaFrameRequest& first, std::stop_token stop)
+{
+    lane.openingStarted = true;
+    auto task = std::make_shared<std::packaged_task<void()>>([&lane, first, stop] {
+        if (stop.stop_requested()) {
+            lane.first = std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}});
+            return;
+        }
+        auto opened = MediaFrameReader::open(lane.path, kDecodeThreads, stop);
+        if (!opened) {
+            lane.first = std::unexpected(opened.error());
+            return;
+        }
+        lane.reader = std::move(*opened);
+        lane.first = lane.reader->pick(first);
+    });
+    lane.opening = task->get_future();
+    OrderedFrames::start([task] { (*task)(); });
+}
+
 // The picture a layer shows, picked in its lane's turn and converted after it, so that the next
 // frame's decoding need not wait for this one's scaling.
 std::expected<MediaFramePicture, MediaError> pick(Lane& lane, const Need& need, qint64 tick, std::stop_token stop)
 {
     Turn turn(lane, need.ticket);
     const bool last = need.ticket == lane.tickets - 1;
+    if (need.ticket == 0)
+        lane.opening.get();
     if (stop.stop_requested())
         return std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}});
     if (lane.failed)
         return std::unexpected(*lane.failed);
-    if (!lane.reader) {
-        auto opened = MediaFrameReader::open(lane.path, kDecodeThreads);
-        if (!opened) {
-            lane.failed = opened.error();
-            return std::unexpected(opened.error());
-        }
-        lane.reader = std::move(*opened);
-    }
-    MediaFrameRequest request;
-    request.seconds = need.layer.segment->sourceSecondsAt(tick);
-    request.storedOrientation = true;
-    request.maxSize = decodeBox(need.layer.segment->frameSize, need.layer.transform);
-    auto picture = lane.reader->pick(request);
+    auto picture = need.ticket == 0 ? std::move(*lane.first) : lane.reader->pick(requestFor(need.layer, tick));
+    lane.first.reset();
     if (last)
         lane.reader.reset();
     if (!picture)
@@ -234,14 +280,37 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
     if (!writer)
         return std::unexpected(writer.error());
 
+    // Every lane is opened by startOpening, in film order: those of the frames asked for so far,
+    // and ahead of them as far as kOpenAheadSeconds and kSourcesOpenedAhead allow.
+    qint64 scanned = 0;
+    std::set<Lane*> openedAhead;  // no frame of theirs asked for yet
+    const qint64 openAhead = std::max<qint64>(1, std::llround(kOpenAheadSeconds * composition.frameRate));
+    const auto openUpTo = [&](qint64 index) {
+        while (scanned < frames
+               && (scanned <= index || (scanned <= index + openAhead && openedAhead.size() < kSourcesOpenedAhead))) {
+            const qint64 tick = frameTick(scanned, composition.frameRate);
+            for (const Layer& layer : layersAt(composition, tick)) {
+                Lane& lane = laneFor(layer);
+                if (lane.openingStarted)
+                    continue;
+                startOpening(lane, requestFor(layer, tick), stop);
+                if (scanned > index)
+                    openedAhead.insert(&lane);
+            }
+            ++scanned;
+        }
+    };
+
     std::map<Lane*, qint64> issued;
     ImageRecycler canvases(size);
     const MediaCompositionPlanes planes(size);
     const auto jobFor = [&](qint64 index) {
+        openUpTo(index);
         const qint64 tick = frameTick(index, composition.frameRate);
         std::vector<Need> needs;
         for (const Layer& layer : layersAt(composition, tick)) {
             Lane& lane = laneFor(layer);
+            openedAhead.erase(&lane);
             needs.push_back({&lane, issued[&lane]++, layer});
         }
         const bool whole = !drawOver && needs.size() == 1 && showsWholeFrame(needs.front().layer, size);

@@ -15,7 +15,7 @@
 
 // Renders a composition into an H.264 film (BT.709, the composition's frame rate),
 // frame by frame: each source is decoded in film order by a decoder of its own per track, which
-// seeks only where the film jumps within it; each frame starts black, its layers are drawn from
+// opens ahead of the source's first frame and seeks only where the film jumps within it; each frame starts black, its layers are drawn from
 // the instruction's last to its first, and then whatever the caller draws over it. Frames are
 // drawn and converted on several workers at once while one encoder takes them in order, and
 // only a few frames are held at any time, however long the film. Sound and tags, when given,

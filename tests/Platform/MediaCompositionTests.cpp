@@ -7,6 +7,7 @@
 #include "support/FilmProbe.h"
 #include "support/MediaFixtures.h"
 
+#include <QFile>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -174,6 +175,38 @@ TEST_F(MediaCompositionTest, retimedAndRepeatedSegmentsShowTheirSourceTimes)
         EXPECT_TRUE(near(meanAt(film, p.film, grey), QColor(expected, expected, expected), 8))
             << p.film << " s shows " << name(meanAt(film, p.film, grey));
     }
+}
+
+// Sources are opened ahead of the frames that show them, so a film of clips a few frames long
+// each is the case where that could show the wrong clip, or lose a failed open.
+TEST_F(MediaCompositionTest, shortSourcesInARowShowTheirOwnPicturesAndOneThatWillNotOpenFailsTheFilm)
+{
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::magenta};
+    const QSize size(160, 90);
+    MediaComposition composition;
+    composition.renderSize = size;
+    MediaCompositionTrack track;
+    for (int k = 0; k < 5; ++k) {
+        const QString clip = ColourClips::write(path(QStringLiteral("c%1.mp4").arg(k)), colours[k]);
+        track.segments.append(segment(clip, {0, 60}, {k * 60, 60}, size));  // three frames each
+    }
+    composition.tracks = {track};
+    composition.instructions = {{{0, 300}, {layer(0)}}};
+    const QString film = path("film.mp4");
+    ASSERT_TRUE(MediaCompositionRenderer().write(composition, film));
+    for (int k = 0; k < 5; ++k)
+        EXPECT_TRUE(near(meanAt(film, k * 0.1 + 0.05), colours[k])) << k << " shows " << name(meanAt(film, k * 0.1 + 0.05));
+
+    QFile broken(path("c3.mp4"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write(QByteArray(4096, 'x'));
+    broken.close();
+    const QString failed = path("failed.mp4");
+    const auto result = MediaCompositionRenderer().write(composition, failed);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().code, MediaError::Code::openFailed);
+    EXPECT_EQ(result.error().path, path("c3.mp4"));
+    EXPECT_FALSE(QFile::exists(failed));
 }
 
 TEST_F(MediaCompositionTest, drawsOverEveryFrameReportsProgressAndStopsLeavingNothing)
