@@ -19,7 +19,6 @@ extern "C" {
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <vector>
 
 namespace {
@@ -57,9 +56,11 @@ struct Lane {
     std::unique_ptr<MediaFrameReader> reader;
     std::optional<MediaError> failed;
 
+    // The first frame that uses it and what that frame asks of it.
+    qint64 firstFrame = 0;
+    MediaFrameRequest firstRequest;
     // Opens the reader and picks the first ticket's picture, on a worker ahead of that frame; the
     // first turn waits for it and takes the picture.
-    bool openingStarted = false;
     std::future<void> opening;
     std::optional<std::expected<MediaFramePicture, MediaError>> first;
 
@@ -162,11 +163,10 @@ MediaFrameRequest requestFor(const Layer& layer, qint64 tick)
     return request;
 }
 
-// Started before any frame that uses the lane, with the request of its first ticket.
-void startOpening(Lane& lane, const MediaFrameRequest& first, std::stop_token stop)
+// Started before any frame that uses the lane.
+void startOpening(Lane& lane, std::stop_token stop)
 {
-    lane.openingStarted = true;
-    auto task = std::make_shared<std::packaged_task<void()>>([&lane, first, stop] {
+    auto task = std::make_shared<std::packaged_task<void()>>([&lane, stop] {
         if (stop.stop_requested()) {
             lane.first = std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}});
             return;
@@ -177,7 +177,7 @@ void startOpening(Lane& lane, const MediaFrameRequest& first, std::stop_token st
             return;
         }
         lane.reader = std::move(*opened);
-        lane.first = lane.reader->pick(first);
+        lane.first = lane.reader->pick(lane.firstRequest);
     });
     lane.opening = task->get_future();
     OrderedFrames::start([task] { (*task)(); });
@@ -261,9 +261,18 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
         }
         return *lane;
     };
-    for (qint64 i = 0; i < frames; ++i)
-        for (const Layer& layer : layersAt(composition, frameTick(i, composition.frameRate)))
-            ++laneFor(layer).tickets;
+    std::vector<Lane*> byFirstFrame;
+    for (qint64 i = 0; i < frames; ++i) {
+        const qint64 tick = frameTick(i, composition.frameRate);
+        for (const Layer& layer : layersAt(composition, tick)) {
+            Lane& lane = laneFor(layer);
+            if (lane.tickets++ == 0) {
+                lane.firstFrame = i;
+                lane.firstRequest = requestFor(layer, tick);
+                byFirstFrame.push_back(&lane);
+            }
+        }
+    }
 
     MediaWriterSettings settings;
     settings.videoSize = size;
@@ -280,24 +289,19 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
     if (!writer)
         return std::unexpected(writer.error());
 
-    // Every lane is opened by startOpening, in film order: those of the frames asked for so far,
-    // and ahead of them as far as kOpenAheadSeconds and kSourcesOpenedAhead allow.
-    qint64 scanned = 0;
-    std::set<Lane*> openedAhead;  // no frame of theirs asked for yet
+    // Every lane is opened by startOpening in the order of its first frame: those of the frames
+    // asked for so far, and ahead of them as far as kOpenAheadSeconds and kSourcesOpenedAhead allow.
+    size_t opened = 0;
     const qint64 openAhead = std::max<qint64>(1, std::llround(kOpenAheadSeconds * composition.frameRate));
     const auto openUpTo = [&](qint64 index) {
-        while (scanned < frames
-               && (scanned <= index || (scanned <= index + openAhead && openedAhead.size() < kSourcesOpenedAhead))) {
-            const qint64 tick = frameTick(scanned, composition.frameRate);
-            for (const Layer& layer : layersAt(composition, tick)) {
-                Lane& lane = laneFor(layer);
-                if (lane.openingStarted)
-                    continue;
-                startOpening(lane, requestFor(layer, tick), stop);
-                if (scanned > index)
-                    openedAhead.insert(&lane);
-            }
-            ++scanned;
+        for (; opened < byFirstFrame.size(); ++opened) {
+            const qint64 first = byFirstFrame[opened]->firstFrame;
+            size_t ahead = 0;  // opened, and no frame of theirs asked for yet
+            while (ahead < opened && byFirstFrame[opened - ahead - 1]->firstFrame > index)
+                ++ahead;
+            if (first > index && (first > index + openAhead || ahead >= kSourcesOpenedAhead))
+                break;
+            startOpening(*byFirstFrame[opened], stop);
         }
     };
 
@@ -310,7 +314,6 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
         std::vector<Need> needs;
         for (const Layer& layer : layersAt(composition, tick)) {
             Lane& lane = laneFor(layer);
-            openedAhead.erase(&lane);
             needs.push_back({&lane, issued[&lane]++, layer});
         }
         const bool whole = !drawOver && needs.size() == 1 && showsWholeFrame(needs.front().layer, size);
