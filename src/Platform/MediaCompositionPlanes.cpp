@@ -162,6 +162,8 @@ void composePlane(const std::vector<MediaPlaneLayer>& layers, int plane, cv::Mat
     const bool chroma = plane > 0;
     // The plane beneath the next layer: empty for black, else a source plane or `target`.
     cv::Mat under;
+    // Kept at the largest plane and viewed in part for the smaller ones: sized to each plane in
+    // turn, a frame would free and make a frame-sized buffer for every plane it crossfades.
     thread_local cv::Mat scratch;
     for (const MediaPlaneLayer& layer : layers) {
         const AVFrame& picture = *layer.picture;
@@ -183,9 +185,10 @@ void composePlane(const std::vector<MediaPlaneLayer>& layers, int plane, cv::Mat
         cv::Mat shown = source;
         if (!asIs) {
             // `target` may be what lies beneath, so the layer is enlarged beside it.
-            scratch.create(target.size(), CV_8UC1);
-            warpPlane(source, scratch, x, y);
-            shown = scratch;
+            if (scratch.rows < target.rows || scratch.cols < target.cols)
+                scratch.create(std::max(scratch.rows, target.rows), std::max(scratch.cols, target.cols), CV_8UC1);
+            shown = scratch(cv::Rect(0, 0, target.cols, target.rows));
+            warpPlane(source, shown, x, y);
         }
         if (under.empty()) {
             target.setTo(chroma ? 128 : 16);

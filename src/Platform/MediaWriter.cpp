@@ -7,6 +7,7 @@
 #include "Platform/MediaFFmpeg.h"
 #include "Platform/MediaFramePool.h"
 #include "Platform/MediaStreamCopy.h"
+#include "Platform/ProcessMemory.h"
 #include "Platform/Tasks.h"
 #include "EncoderBuild.h"
 
@@ -22,7 +23,6 @@
 #include <optional>
 #include <vector>
 
-#include <malloc.h>
 #include <sys/prctl.h>
 
 extern "C" {
@@ -44,6 +44,8 @@ constexpr qint64 kMaxBitRate = 1'000'000'000;
 constexpr qint64 kIndexBytesPerFrame = 40;
 constexpr qint64 kIndexBytesPerAudioPacket = 32;
 constexpr qint64 kIndexBaseBytes = 32 * 1024;
+// Two seconds of a 30 fps film.
+constexpr qint64 kFramesBetweenGiveBacks = 60;
 constexpr int kAacFrameSamples = 1024;
 
 qint64 indexRoom(const MediaWriterSettings& settings, double rate)
@@ -169,6 +171,8 @@ struct MediaWriter::State {
         auto sent = encode(video.get(), videoStream, picture);
         if (!sent)
             failed = true;
+        if (frames % kFramesBetweenGiveBacks == 0)
+            ProcessMemory::giveBackFreed();
         return sent;
     }
 
@@ -275,7 +279,7 @@ MediaWriter::~MediaWriter()
     // The encoder's frames and a film's pictures come to hundreds of MB, and once freed the
     // allocator keeps them for the process: a window that has rendered a film would go on holding
     // them, and the next film's would be laid beside them rather than in them.
-    ::malloc_trim(0);
+    ProcessMemory::giveBackFreed();
 }
 
 qint64 MediaWriter::framesWritten() const

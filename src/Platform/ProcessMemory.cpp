@@ -10,4 +10,9 @@ void setUpAllocator()
     mallopt(M_MMAP_THRESHOLD, 16 << 20);
 }
 
+void giveBackFreed()
+{
+    ::malloc_trim(0);
+}
+
 }  // namespace ProcessMemory
