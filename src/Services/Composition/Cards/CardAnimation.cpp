@@ -254,6 +254,11 @@ QImage FrameSource::frame(double time) const
     return stillFrame(time);
 }
 
+bool FrameSource::allowsConcurrentFrames() const
+{
+    return m_kind != Kind::introChoreography;
+}
+
 QImage FrameSource::introFrame(double time) const
 {
     QImage image = backgroundFrame(m_spec.theme, time, m_size);

@@ -29,14 +29,18 @@ struct FloatingIntro {
 
 // The frames of one card's clip. What can be made once (layout, typesetting, the foreground or
 // its layers) is made on construction; a frame then costs its background and a few composites.
-// Frames may be asked for at any time, in any order, from any thread, one at a time: an intro's
-// lines are drawn from fonts that Qt lets only one thread use at once.
+// Frames may be asked for at any time, in any order, from any thread, one at a time unless
+// allowsConcurrentFrames(): an intro's lines are drawn from fonts that Qt lets only one thread
+// use at once.
 class FrameSource {
 public:
     FrameSource(const Spec& spec, const QSizeF& size);
 
     // Null when the frame's image cannot be made.
     QImage frame(double time) const;
+    // Whether several threads may ask for frames at once: true when a frame only lays images
+    // made on construction over its background, with no text drawn.
+    bool allowsConcurrentFrames() const;
 
 private:
     enum class Kind { none, outroChoreography, introChoreography, still };

@@ -14,8 +14,9 @@
 // at a time (card frames draw typeset text, which Qt lets one thread use at once): each caller
 // borrows an instance nobody else is using, made by `make` on the thread that first needs it.
 // At most `maxInstances` exist, since each holds frame-sized layers; a caller beyond that waits
-// for one to come back. `release` lets the idle instances go once their segment is over; a
-// later frame makes them again.
+// for one to come back. An instance whose `allowsConcurrentFrames()` says so (it only lays images
+// it holds) is lent to every caller at once instead, and no other is made beside it. `release`
+// lets the instances go once their segment is over; a later frame makes them again.
 struct PooledFrameSource {
     FrameSource frames;
     std::function<void()> release;
@@ -30,6 +31,7 @@ PooledFrameSource pooledFrameSource(std::function<std::unique_ptr<Source>()> mak
         std::mutex lock;
         std::condition_variable returned;
         std::vector<std::unique_ptr<Source>> idle;
+        std::shared_ptr<const Source> common;
         int lent = 0;
     };
     auto pool = std::make_shared<Pool>();
@@ -39,34 +41,56 @@ PooledFrameSource pooledFrameSource(std::function<std::unique_ptr<Source>()> mak
     PooledFrameSource pooled;
     pooled.frames = [pool](double time) -> QImage {
         std::unique_ptr<Source> source;
+        std::shared_ptr<const Source> common;
         {
             std::unique_lock guard(pool->lock);
             pool->returned.wait(guard, [&] {
-                return !pool->idle.empty() || pool->lent + int(pool->idle.size()) < pool->maxInstances;
+                return pool->common || !pool->idle.empty()
+                    || pool->lent + int(pool->idle.size()) < pool->maxInstances;
             });
-            if (!pool->idle.empty()) {
-                source = std::move(pool->idle.back());
-                pool->idle.pop_back();
+            if (pool->common) {
+                common = pool->common;
+            } else {
+                if (!pool->idle.empty()) {
+                    source = std::move(pool->idle.back());
+                    pool->idle.pop_back();
+                }
+                ++pool->lent;
             }
-            ++pool->lent;
         }
+        if (common)
+            return common->frame(time);
         if (!source)
             source = pool->make();
         QImage frame = source ? source->frame(time) : QImage();
+        // Instances made beside the common one by callers at the same time go, outside the lock.
+        std::vector<std::unique_ptr<Source>> gone;
         {
             std::lock_guard guard(pool->lock);
             --pool->lent;
-            if (source)
+            bool concurrent = false;
+            if constexpr (requires(const Source& made) { bool(made.allowsConcurrentFrames()); })
+                concurrent = source && source->allowsConcurrentFrames();
+            if (concurrent) {
+                gone.swap(pool->idle);
+                if (pool->common)
+                    gone.push_back(std::move(source));
+                else
+                    pool->common = std::move(source);
+            } else if (source) {
                 pool->idle.push_back(std::move(source));
+            }
         }
-        pool->returned.notify_one();
+        pool->returned.notify_all();
         return frame;
     };
     pooled.release = [pool] {
         std::vector<std::unique_ptr<Source>> gone;
+        std::shared_ptr<const Source> common;
         {
             std::lock_guard guard(pool->lock);
             gone.swap(pool->idle);
+            common.swap(pool->common);
         }
         pool->returned.notify_all();
     };

@@ -56,8 +56,9 @@ RenderSegment shot(const RenderJob::Photo& photo, const std::shared_ptr<const St
 
 RenderSegment cardSegment(const BrandedCards::Spec& spec, QSizeF size, double duration)
 {
-    // A card's frame costs far less than encoding one, so two workers at a time keep up, and
-    // each instance holds several frame-sized layers.
+    // A card's frame costs far less than encoding one, so two workers at a time keep up with a
+    // card that draws its text each frame, and each instance holds several frame-sized layers; a
+    // card that only lays its layers is drawn from one instance by every worker.
     constexpr int instances = 2;
     PooledFrameSource pooled = pooledFrameSource<BrandedCards::FrameSource>(
         [spec, size] { return std::make_unique<BrandedCards::FrameSource>(spec, size); }, instances);
