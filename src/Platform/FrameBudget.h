@@ -11,12 +11,17 @@ namespace FrameBudget {
 
 // The encoder's frame threads past the first: x264 holds some ten bytes a pixel for each (its
 // picture, the half-pixel planes, the lookahead's copies), about 20 MB at 1080p as its peak grows
-// with its threads on small pages, so twelve threads at 1080p, three at 4K. The larger share of
-// the two: a film's frames are cheap beside encoding them, and x264 goes faster with every thread
-// it is given up to its own pick, so on a large machine the encoder, not the frames ahead, is what
-// a film waits for.
-inline constexpr qint64 kEncoderThreadsBytes = qint64(224) << 20;
+// with its threads on small pages, so fourteen threads at 1080p. The larger share of the two: a
+// film's frames are cheap beside encoding them, and x264 goes faster with every thread it is given
+// up to its own pick, so on a large machine the encoder, not the frames ahead, is what a film
+// waits for.
+inline constexpr qint64 kEncoderThreadsBytes = qint64(272) << 20;
 inline constexpr qint64 kEncoderBytesPerThreadPixel = 10;
+// Frames larger than 1080p get less, three threads at 4K: there the film waits for its frames, not
+// for x264. A 4K stills film on 15 cores took 213 s with four threads against 190 s with three,
+// and held 79 MB more.
+inline constexpr qint64 kLargeFrameEncoderThreadsBytes = qint64(224) << 20;
+inline constexpr qint64 kLargestFullShareFramePixels = qint64(1920) * 1080;
 // The frames drawn or composed ahead of the encoder, with what each holds until it is taken: at
 // 1080p three that blend a card into a still, four of a card alone, or some thirty made on their
 // stills' planes, which keep the encoder fed; more ahead went to a film's peak, not its speed.

@@ -292,8 +292,9 @@ int MediaWriter::encoderThreads(QSize videoSize, int cores)
     const qint64 pixels = std::max<qint64>(1, qint64(videoSize.width()) * videoSize.height());
     const qint64 byCores = std::max(1, cores) * qint64(3) / 2;
     const qint64 byRows = std::max(1, (videoSize.height() + 15) / 16 / 2);
-    const qint64 byMemory =
-        std::max<qint64>(2, 1 + FrameBudget::kEncoderThreadsBytes / (FrameBudget::kEncoderBytesPerThreadPixel * pixels));
+    const qint64 share = pixels > FrameBudget::kLargestFullShareFramePixels ? FrameBudget::kLargeFrameEncoderThreadsBytes
+                                                                             : FrameBudget::kEncoderThreadsBytes;
+    const qint64 byMemory = std::max<qint64>(2, 1 + share / (FrameBudget::kEncoderBytesPerThreadPixel * pixels));
     return int(std::max<qint64>(1, std::min({byCores, byRows, byMemory})));
 }
 
