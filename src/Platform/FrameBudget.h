@@ -17,9 +17,9 @@ namespace FrameBudget {
 // waits for.
 inline constexpr qint64 kEncoderThreadsBytes = qint64(272) << 20;
 inline constexpr qint64 kEncoderBytesPerThreadPixel = 10;
-// Frames larger than 1080p get less, three threads at 4K: there the film waits for its frames, not
-// for x264. A 4K stills film on 15 cores took 213 s with four threads against 190 s with three,
-// and held 79 MB more.
+// Frames larger than 1080p get less, three threads at 4K, where x264 is not what a film waits for:
+// with three it encodes 18 frames a second alone, while a 4K stills film on 15 cores made 9.5.
+// A fourth thread held 79 MB more and did not make that film faster (213 s against 190 s).
 inline constexpr qint64 kLargeFrameEncoderThreadsBytes = qint64(224) << 20;
 inline constexpr qint64 kLargestFullShareFramePixels = qint64(1920) * 1080;
 // The frames drawn or composed ahead of the encoder, with what each holds until it is taken: at

@@ -21,8 +21,8 @@ void setUpAllocator();
 
 // Hands the pages of freed blocks back to the system. Frames of many sizes are freed on many
 // threads during a film, and the holes they leave between blocks still in use stay resident: an
-// 84 s 1080p film peaked at 684 to 718 MB without this every two seconds, 650 to 664 MB with it.
-// Any thread; it took 1.6 ms on average and 9 ms at most during that film.
+// 84 s 1080p film peaked at 684 to 718 MB, and at 650 to 664 MB when this was called every two
+// seconds of it. Any thread; it took 1.6 ms on average and 9 ms at most during that film.
 void giveBackFreed();
 
 }  // namespace ProcessMemory
