@@ -11,11 +11,11 @@ namespace FrameBudget {
 
 // The encoder's frame threads past the first: x264 holds some ten bytes a pixel for each (its
 // picture, the half-pixel planes, the lookahead's copies), about 20 MB at 1080p as its peak grows
-// with its threads on small pages, so fourteen threads at 1080p. The larger share of the two: a
+// with its threads on small pages, so sixteen threads at 1080p. The larger share of the two: a
 // film's frames are cheap beside encoding them, and x264 goes faster with every thread it is given
 // up to its own pick, so on a large machine the encoder, not the frames ahead, is what a film
 // waits for.
-inline constexpr qint64 kEncoderThreadsBytes = qint64(272) << 20;
+inline constexpr qint64 kEncoderThreadsBytes = qint64(312) << 20;
 inline constexpr qint64 kEncoderBytesPerThreadPixel = 10;
 // Frames larger than 1080p get less, three threads at 4K, where x264 is not what a film waits for:
 // with three it encodes 18 frames a second alone, while a 4K stills film on 15 cores made 9.5.
@@ -23,8 +23,9 @@ inline constexpr qint64 kEncoderBytesPerThreadPixel = 10;
 inline constexpr qint64 kLargeFrameEncoderThreadsBytes = qint64(224) << 20;
 inline constexpr qint64 kLargestFullShareFramePixels = qint64(1920) * 1080;
 // The frames drawn or composed ahead of the encoder, with what each holds until it is taken: at
-// 1080p three that blend a card into a still, four of a card alone, or some thirty made on their
-// stills' planes, which keep the encoder fed; more ahead went to a film's peak, not its speed.
-inline constexpr qint64 kFramesAheadBytes = qint64(96) << 20;
+// 1080p two that blend a card into a still or three of a card alone being made, beside those made
+// already, which hold their converted pictures only; or some twenty made on their stills' planes,
+// which keep the encoder fed. More went to a film's peak, not its speed.
+inline constexpr qint64 kFramesAheadBytes = qint64(64) << 20;
 
 }  // namespace FrameBudget

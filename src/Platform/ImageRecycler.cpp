@@ -23,3 +23,12 @@ void ImageRecycler::give(QImage image)
     std::lock_guard guard(m_lock);
     m_idle.push_back(std::move(image));
 }
+
+void ImageRecycler::dropIdle()
+{
+    std::vector<QImage> idle;
+    {
+        std::lock_guard guard(m_lock);
+        idle.swap(m_idle);
+    }
+}

@@ -16,6 +16,8 @@ public:
     // when memory ran out.
     QImage take();
     void give(QImage image);
+    // Lets the idle images go, for a stretch in which none is drawn.
+    void dropIdle();
 
 private:
     QSize m_size;

@@ -44,17 +44,20 @@ void noteTake(std::chrono::steady_clock::duration waited, bool hadToWait, int in
 // The frames of a film made on several workers at once and taken one by one in film order on
 // the caller's thread, with at most `window` of them in flight however long the film, and, when
 // the frames say what each holds until it is taken, no more of them than fit `byteLimit` (one at
-// least): frames that cost little then run further ahead than frames that cost much. Each frame's
+// least): frames that cost little then run further ahead than frames that cost much. A frame made
+// and waiting to be taken counts at `madeBytes` where that is less, what its result holds without
+// the pictures it was made from, so costly frames still run ahead once made. Each frame's
 // job is asked for on the caller's thread in film order, so the asking may hand out whatever must
 // follow that order. Jobs refer to their caller's state: none outlives the queue, however its
 // owner ends.
 template <typename Result>
 class OrderedFrameQueue {
 public:
-    OrderedFrameQueue(qint64 frames, int window, std::stop_token stop, qint64 byteLimit = 0)
+    OrderedFrameQueue(qint64 frames, int window, std::stop_token stop, qint64 byteLimit = 0, qint64 madeBytes = -1)
         : m_frames(frames)
         , m_window(std::max(1, window))
         , m_byteLimit(byteLimit)
+        , m_madeBytes(madeBytes)
         , m_stop(std::move(stop))
     {
     }
@@ -81,7 +84,8 @@ public:
         while (m_queued < m_frames && qint64(m_inFlight.size()) < m_window && !m_stop.stop_requested()) {
             if (!m_nextBytes)
                 m_nextBytes = std::max<qint64>(0, bytesOf(m_queued));
-            if (m_byteLimit > 0 && !m_inFlight.empty() && m_bytesInFlight + *m_nextBytes > m_byteLimit)
+            if (m_byteLimit > 0 && !m_inFlight.empty() && m_bytesInFlight + *m_nextBytes > m_byteLimit
+                && (settleMade(), m_bytesInFlight + *m_nextBytes > m_byteLimit))
                 break;
             auto task = std::make_shared<std::packaged_task<Result()>>(jobFor(m_queued));
             m_inFlight.push_back(task->get_future());
@@ -112,9 +116,23 @@ public:
     }
 
 private:
+    // Counts the frames made since they were asked for at what they hold now.
+    void settleMade()
+    {
+        if (m_madeBytes < 0)
+            return;
+        for (size_t i = 0; i < m_inFlight.size(); ++i) {
+            if (m_bytes[i] > m_madeBytes && m_inFlight[i].wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+                m_bytesInFlight -= m_bytes[i] - m_madeBytes;
+                m_bytes[i] = m_madeBytes;
+            }
+        }
+    }
+
     qint64 m_frames = 0;
     int m_window = 1;
     qint64 m_byteLimit = 0;  // none
+    qint64 m_madeBytes = -1;  // as they were asked for
     std::stop_token m_stop;
     qint64 m_queued = 0;
     std::deque<std::future<Result>> m_inFlight;

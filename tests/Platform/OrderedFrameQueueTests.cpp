@@ -103,6 +103,39 @@ TEST(OrderedFrameQueueTest, framesRunAheadByWhatTheyHoldWithinTheWindow)
     EXPECT_EQ(aheadAt[40], 1);
 }
 
+// A frame already made counts at what its result holds: costly frames run ahead as far as the
+// window once made, while no more than the limit allows are being made at once.
+TEST(OrderedFrameQueueTest, framesMadeCountAtWhatTheirResultsHold)
+{
+    constexpr int kWindow = 6;
+    constexpr qint64 kLimit = 100;
+    const auto bytesOf = [](qint64) -> qint64 { return 40; };
+    OrderedFrameQueue<qint64> queue(30, kWindow, {}, kLimit, 5);
+    std::atomic<int> making = 0;
+    std::atomic<int> mostMaking = 0;
+    qint64 asked = 0;
+    int mostAhead = 0;
+    const auto jobFor = [&](qint64 index) {
+        ++asked;
+        return [&, index] {
+            const int now = ++making;
+            for (int seen = mostMaking.load(); now > seen && !mostMaking.compare_exchange_weak(seen, now);) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            --making;
+            return index;
+        };
+    };
+    for (qint64 taken = 0; taken < 30; ++taken) {
+        // Time for the frames asked for to be made before the next is taken.
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        ASSERT_EQ(queue.next(jobFor, bytesOf), taken);
+        mostAhead = std::max(mostAhead, int(asked - taken));
+    }
+    EXPECT_EQ(mostAhead, kWindow);
+    EXPECT_LE(mostMaking.load(), 2);
+}
+
 TEST(OrderedFrameQueueTest, aStopEndsTheTakingAndNoJobOutlivesTheQueue)
 {
     std::stop_source stop;

@@ -138,14 +138,52 @@ QImage backgroundFrame(const BrandingTheme& theme, double time, const QSizeF& si
 }
 
 // A layer image covering the whole card, drawn at an opacity and moved down by `drop` pixels.
+// A layer is drawn where its offset puts it: a card's own layers are cut to their ink.
 void drawLayer(QPainter& painter, const QImage& layer, double alpha, double drop = 0)
 {
     if (alpha <= 0)
         return;
     painter.save();
     painter.setOpacity(painter.opacity() * alpha);
-    painter.drawImage(QPointF(0, drop), layer);
+    painter.drawImage(QPointF(layer.offset()) + QPointF(0, drop), layer);
     painter.restore();
+}
+
+// `layer` cut to what it draws, with a clear margin, and placed by its offset: moved or clipped
+// it shows the same pixels, and a card holds its few lines rather than frames of nothing.
+QImage cutToInk(const QImage& layer)
+{
+    if (layer.format() != QImage::Format_ARGB32_Premultiplied)
+        return layer;
+    int top = layer.height();
+    int bottom = -1;
+    int left = layer.width();
+    int right = -1;
+    for (int y = 0; y < layer.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+        int first = 0;
+        while (first < layer.width() && line[first] == 0)
+            ++first;
+        if (first == layer.width())
+            continue;
+        int last = layer.width() - 1;
+        while (line[last] == 0)
+            --last;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (bottom < 0)
+        return layer;
+    // Two clear pixels all round, so that smooth sampling at the cut's edges finds nothing, as
+    // it does in the whole layer.
+    constexpr int kMargin = 2;
+    const QRect ink = QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-kMargin, -kMargin, kMargin, kMargin)
+                          .intersected(layer.rect());
+    QImage cut = layer.copy(ink);
+    cut.setOffset(ink.topLeft());
+    return cut;
 }
 
 // Zooms what is drawn next about the card's centre, where the eye already rests.
@@ -229,6 +267,11 @@ FrameSource::FrameSource(const Spec& spec, const QSizeF& size)
     if (!spec.agents.isEmpty() && spec.entrance != CardEntrance::fade) {
         m_kind = Kind::outroChoreography;
         m_layers = outroLayerImages(spec, size);
+        // Only the name under a track-in is drawn scaled, where Qt samples a cut picture a little
+        // otherwise: that one stays whole.
+        for (auto& [layer, image] : m_layers)
+            if (layer != OutroLayer::name || spec.entrance != CardEntrance::trackIn)
+                image = cutToInk(image);
     } else if (spec.agents.isEmpty() && !spec.lines.isEmpty() && spec.entrance != CardEntrance::fade) {
         m_kind = Kind::introChoreography;
         m_intro = layoutIntro(spec, size, cardTextColor(spec.theme));

@@ -51,6 +51,28 @@ double scenePop(double dt)
     return 1;
 }
 
+// A card's picture of the frame's size as an opaque image, or null when any of it lets what is
+// under it show through: such a card is drawn over the still, not laid over it on planes.
+QImage opaque(QImage picture, QSize size)
+{
+    if (picture.size() != size)
+        return {};
+    if (picture.format() == QImage::Format_RGB32)
+        return picture;
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied)
+        return {};
+    for (int y = 0; y < picture.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        QRgb all = 0xffffffffu;
+        for (int x = 0; x < picture.width(); ++x)
+            all &= line[x];
+        if (qAlpha(all) != 255)
+            return {};
+    }
+    picture.reinterpretAsFormat(QImage::Format_RGB32);
+    return picture;
+}
+
 void drawImageAt(QPainter& painter, const QImage& image, const QRectF& rect, double alpha)
 {
     painter.setOpacity(alpha);
@@ -137,7 +159,20 @@ std::optional<MediaVideoFrame> FrameDrawer::onPlanes(double time, const MediaCom
         if (shown.index < 0 || shown.index >= segments.size())
             return std::nullopt;
         const RenderSegment& segment = segments[shown.index];
-        if (segment.frameSource || !segment.still)
+        if (segment.frameSource) {
+            // A card blending with a still is laid whole, as drawSegments lays it; a card on its
+            // own is its own picture already (cardAlone).
+            if (visible.size() < 2)
+                return std::nullopt;
+            std::shared_ptr<const MediaPlanePicture> picture = MediaPlanePicture::fromImage(
+                opaque(segment.frameSource(time - segment.startTime), m_look.renderSize));
+            if (!picture)
+                return std::nullopt;
+            shots.push_back({picture.get(), QRectF(QPointF(0, 0), size), shown.alpha});
+            pictures.push_back(std::move(picture));
+            continue;
+        }
+        if (!segment.still)
             return std::nullopt;
         std::shared_ptr<const MediaPlanePicture> picture = segment.still->planes();
         if (!picture)

@@ -28,8 +28,9 @@ public:
     void draw(double time, QImage& frame) const;
     // The frame at `time` made on its stills' planes (of the writer's render size), as `draw`
     // would paint it up to rounding, when it shows nothing but opaque stills moving, zooming and
-    // crossfading (over black): no card, caption, flash, grain or bars. None otherwise, or when a
-    // still cannot be decoded, and the frame is to be drawn.
+    // crossfading (over black), or opaque cards blending with them: no card alone, caption,
+    // flash, grain or bars. None otherwise, or when a still cannot be decoded, and the frame is to
+    // be drawn.
     std::optional<MediaVideoFrame> onPlanes(double time, const MediaCompositionPlanes& planes) const;
     // The frame at `time` as its one card's own picture, when the card fills it alone at full
     // strength with nothing drawn over it: `draw` would only copy that picture onto black, which

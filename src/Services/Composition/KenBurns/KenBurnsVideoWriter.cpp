@@ -58,18 +58,24 @@ void decodeAhead(const RenderTimeline& timeline, double until, qsizetype& next, 
 
 // Frames run ahead of the encoder by what each holds (`FrameDrawer::heldBytes`), within the
 // frame budget's share for them: a frame made on its stills' planes holds only its converted
-// picture, so many fit, where a frame that blends a card into a still holds its canvas, the card's
-// picture on its background and the converted picture (some 28 MB at 1080p) and only a few do.
+// picture, so many fit, where a frame that blends a card into a still may hold a canvas, the
+// card's picture on its background and the converted picture (some 28 MB at 1080p) while it is
+// made, and only a few are made at once; once made, each holds its converted picture alone.
 // Whatever the cores, no more than eight: frames are made in a small part of the time x264 takes
 // them (with eight in hand it waits for 2 % of the film), while the pictures of every frame once
 // in flight stay with the film to be used again, and each worker that makes one keeps memory of
 // its own.
 constexpr int kMostFramesAhead = 8;
 
+// What a frame made and waiting for the encoder holds: its converted picture.
+qint64 convertedBytes(QSize size)
+{
+    return qint64(size.width()) * size.height() * 3 / 2;
+}
+
 int framesAhead(QSize size)
 {
-    const qint64 pixels = qint64(size.width()) * size.height();
-    return std::min(OrderedFrames::defaultWindow(pixels * 3 / 2), kMostFramesAhead);
+    return std::min(OrderedFrames::defaultWindow(convertedBytes(size)), kMostFramesAhead);
 }
 
 }  // namespace
@@ -154,8 +160,11 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
             const double time = double(index) / fps;
             // Most frames of a stills film are its stills alone: made on their planes, they are
             // neither drawn nor converted.
-            if (auto made = drawer.onPlanes(time, planes))
+            if (auto made = drawer.onPlanes(time, planes)) {
+                // The canvases a card's frames were drawn on would otherwise be held until the next card.
+                images.dropIdle();
                 return std::move(*made);
+            }
             // A card on its own is its picture: it needs no canvas of its own to be drawn onto.
             if (const QImage card = drawer.cardAlone(time); !card.isNull()) {
                 auto converted = MediaVideoFrame::fromImage(card, &planes.pool());
@@ -181,7 +190,7 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
     // Declared after the drawer and the images its frames use, so that it waits for them before
     // those go, however this call ends.
     OrderedFrameQueue<DrawnFrame> drawn(frames, framesInFlight > 0 ? framesInFlight : framesAhead(renderSize), stop,
-                                        FrameBudget::kFramesAheadBytes);
+                                        FrameBudget::kFramesAheadBytes, convertedBytes(renderSize));
     const auto heldBytes = [&](qint64 index) { return drawer.heldBytes(double(index) / fps); };
 
     std::vector<bool> released(size_t(timeline.segments().size()), false);

@@ -378,9 +378,16 @@ TEST(FrameSourceTest, aFadeCardScalesAndFadesItsWholeForegroundInOverItsStylesTi
 TEST(FrameSourceTest, introAndOutroChoreographiesDrawTheSameFramesAsTheirParts)
 {
     const QSizeF size(160, 90);
+    // The card keeps its layers cut to their ink; laid, moved and clipped they are the whole
+    // layers' pixels.
+    for (const CardEntrance entrance : {CardEntrance::cascade, CardEntrance::trackIn, CardEntrance::writeOn}) {
+        const Spec spec = outroSpecWith(entrance, 3.5);
+        const FrameSource source(spec, size);
+        for (const double time : {0.3, 0.6, 1.0, 3.0})
+            EXPECT_EQ(source.frame(time), composeChoreographedOutro(spec, outroLayerImages(spec, size), time, size))
+                << int(entrance) << " at " << time;
+    }
     const Spec outro = outroSpecWith(CardEntrance::cascade, 3.5);
-    EXPECT_EQ(FrameSource(outro, size).frame(0.6),
-              composeChoreographedOutro(outro, outroLayerImages(outro, size), 0.6, size));
 
     // Five lines under cascade settle at 1.54 s; a 1.5 s hold runs them 1.54 ÷ 1.35 times faster.
     const Spec quick = introSpecWith(CardEntrance::cascade, 1.5);

@@ -30,6 +30,8 @@ public:
     {
         ++m_counts.made;
         raise(m_counts.mostAlive, ++m_counts.alive);
+        // Made slowly, as a card's layers are, so that callers arrive while it is being made.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
     }
     ~CountedSource() { --m_counts.alive; }
 
@@ -66,7 +68,8 @@ void drawOnThreads(const FrameSource& frames, int threads, int framesEach)
 }
 
 // Sources that draw text are lent to one caller at a time, at most as many as allowed; one that
-// only lays its images is lent to all callers at once, so only one stays.
+// only lays its images is lent to all callers at once, so only one is ever made, however many
+// callers come while it is being made.
 TEST(FrameSourcePoolTest, lendsExclusiveSourcesOneCallerAtATimeAndSharesOneThatAllowsIt)
 {
     for (const bool concurrent : {false, true}) {
@@ -78,6 +81,7 @@ TEST(FrameSourcePoolTest, lendsExclusiveSourcesOneCallerAtATimeAndSharesOneThatA
         EXPECT_FALSE(counts.sharedWhileExclusive);
         EXPECT_LE(counts.mostAlive.load(), 2);
         if (concurrent) {
+            EXPECT_EQ(counts.made.load(), 1);
             EXPECT_EQ(counts.alive.load(), 1);
         }
 

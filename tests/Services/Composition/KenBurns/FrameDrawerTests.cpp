@@ -228,6 +228,31 @@ TEST(FrameDrawerTest, ACardAloneIsTheFrameItsPictureWouldBeDrawnAs)
     EXPECT_TRUE(FrameDrawer(captioned, timeline).cardAlone(0.5).isNull());
 }
 
+// A card blending with a still is laid over it on the planes when nothing of the card lets the
+// still show through; a see-through card, and a card on its own, take their other roads.
+TEST(FrameDrawerTest, AnOpaqueCardBlendingWithAStillIsMadeOnThePlanes)
+{
+    const KenBurnsVideoWriter writer = look(64, 36);
+    const MediaCompositionPlanes planes(writer.renderSize);
+    QImage seeThrough(writer.renderSize, QImage::Format_ARGB32_Premultiplied);
+    seeThrough.fill(QColor(0, 0, 0, 0));
+    seeThrough.setPixelColor(5, 5, kRed);
+    for (const bool opaque : {true, false}) {
+        SCOPED_TRACE(opaque);
+        RenderSegment titled = solid(kRed, 2);
+        const QImage card = opaque ? solidImage(64, 36, Qt::yellow) : seeThrough;
+        titled.frameSource = [card](double) { return card; };
+        RenderSegment decoded = solid(kBlue, 2);
+        decoded.image = QImage();
+        decoded.still = std::make_shared<const StillPicture>(solidImage(64, 36, kBlue).convertToFormat(QImage::Format_RGB32));
+        const RenderTimeline timeline({titled, decoded}, 0.5, TransitionStyle::crossfade);
+        const FrameDrawer drawer(writer, timeline);
+        EXPECT_EQ(drawer.onPlanes(1.8, planes).has_value(), opaque);
+        EXPECT_FALSE(drawer.onPlanes(0.5, planes));
+        EXPECT_TRUE(drawer.onPlanes(2.2, planes));
+    }
+}
+
 // What a frame holds until the encoder takes it sets how far ahead frames are made: a card
 // blended into a still holds a canvas and the card's picture on its background beside its
 // converted picture.

@@ -242,9 +242,9 @@ RenderSegment movingStill(int seed, double duration, const CameraMove& move)
     return segment;
 }
 
-// Frames of nothing but stills are made on the stills' planes; the same frames drawn in RGB
-// (something drawn over them, however see-through, forces that) look the same, shrunk to the
-// frame, zoomed past it and crossfaded alike.
+// Frames of nothing but stills, and of cards blending with them, are made on the stills' planes;
+// the same frames drawn in RGB (something drawn over them, however see-through, forces that) look
+// the same, shrunk to the frame, zoomed past it and crossfaded alike.
 TEST_F(KenBurnsVideoWriterTest, stillsMovingAndCrossfadingOnThePlanesMatchDrawnOnes)
 {
     CameraMove zoomIn;
@@ -252,7 +252,18 @@ TEST_F(KenBurnsVideoWriterTest, stillsMovingAndCrossfadingOnThePlanesMatchDrawnO
     CameraMove drift;
     drift.start = CameraKeyframe{0.9, 0.1, 1.3};
     drift.end = CameraKeyframe{0.3, 0.5, 1.0};
-    const RenderTimeline timeline({movingStill(0, 1.2, zoomIn), movingStill(1, 1.2, drift)}, 0.6,
+    // The card blends into the first still and the second into a card: both crossfades are
+    // made on the planes too.
+    RenderSegment card;
+    card.duration = 0.9;
+    card.frameSource = [](double t) {
+        QImage picture(160, 90, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(QColor::fromHsvF(float(std::min(t, 1.0) * 0.5), 0.6, 0.8));
+        return picture;
+    };
+    RenderSegment outro = card;
+    outro.frameSource = [](double) { return detailedStill(3).scaled(160, 90).convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+    const RenderTimeline timeline({card, movingStill(0, 1.2, zoomIn), movingStill(1, 1.2, drift), outro}, 0.6,
                                   TransitionStyle::crossfade);
     KenBurnsVideoWriter onPlanes;
     onPlanes.renderSize = QSize(160, 90);
@@ -264,7 +275,7 @@ TEST_F(KenBurnsVideoWriterTest, stillsMovingAndCrossfadingOnThePlanesMatchDrawnO
     const QString drawn = path(QStringLiteral("drawn.mp4"));
     ASSERT_TRUE(drawing.write(timeline, drawn));
 
-    for (const double seconds : {0.1, 0.5, 0.8, 1.0, 1.6}) {
+    for (const double seconds : {0.1, 0.5, 0.8, 1.0, 1.2, 1.7, 2.0, 2.3}) {
         SCOPED_TRACE(seconds);
         const QImage a = FilmProbe::frameAt(planed, seconds);
         const QImage b = FilmProbe::frameAt(drawn, seconds);
