@@ -1,5 +1,7 @@
 #include "Platform/MediaCompositionRenderer.h"
 
+#include "Platform/FrameBudget.h"
+
 #include "Platform/ImageRecycler.h"
 #include "Platform/MediaCompositionPlanes.h"
 #include "Platform/MediaFrameReader.h"
@@ -29,13 +31,23 @@ using DrawnFrame = std::expected<MediaVideoFrame, MediaError>;
 // their sources one frame after another, so more workers than this only wait their turn.
 constexpr int kMostFramesInFlight = 10;
 
-int defaultFramesInFlight(QSize size, bool drawn)
+// What a frame holds while it is made: its picture for the encoder and up to two decoded
+// sources; a drawn one also its canvas and the sources converted for drawing.
+qint64 bytesWhileMade(QSize size, bool drawn)
 {
-    // A frame in flight holds its picture for the encoder and up to two decoded sources; a drawn
-    // one also holds its canvas and the sources converted for drawing.
     const qint64 pixels = qint64(size.width()) * size.height();
-    const qint64 bytes = drawn ? pixels * 4 * 3 + pixels * 3 / 2 : pixels * 3 / 2 * 3;
-    return std::min(OrderedFrames::defaultWindow(bytes), kMostFramesInFlight);
+    return drawn ? pixels * 4 * 3 + pixels * 3 / 2 : pixels * 3 / 2 * 3;
+}
+
+// What a frame made and waiting for the encoder holds: its picture alone.
+qint64 bytesOnceMade(QSize size)
+{
+    return qint64(size.width()) * size.height() * 3 / 2;
+}
+
+int defaultFramesInFlight(QSize size)
+{
+    return std::min(OrderedFrames::defaultWindow(bytesOnceMade(size)), kMostFramesInFlight);
 }
 
 // A source's frames are decoded one after another however many workers draw, and at most two
@@ -378,10 +390,15 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
     };
     // Declared after everything its frames refer to (the lanes, the tickets, the canvases), so that
     // it waits for them before those go, however this call ends.
-    OrderedFrameQueue<DrawnFrame> drawn(frames, framesInFlight > 0 ? framesInFlight : defaultFramesInFlight(size, bool(drawOver)), stop);
+    // As many frames are being made at once as the frame budget holds, and those made wait for
+    // the encoder beside them up to the window.
+    OrderedFrameQueue<DrawnFrame> drawn(frames, framesInFlight > 0 ? framesInFlight : defaultFramesInFlight(size), stop,
+                                        FrameBudget::kFramesAheadBytes, bytesOnceMade(size));
+    const qint64 whileMade = bytesWhileMade(size, bool(drawOver));
+    const auto heldBytes = [whileMade](qint64) { return whileMade; };
 
     for (qint64 i = 0; i < frames; ++i) {
-        std::optional<DrawnFrame> frame = drawn.next(jobFor);
+        std::optional<DrawnFrame> frame = drawn.next(jobFor, heldBytes);
         if (!frame)
             return std::unexpected(MediaError{MediaError::Code::cancelled, path, {}});
         if (!*frame)
