@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QtGlobal>
 
 // The memory a film may spend on what would otherwise grow with the machine: the H.264
@@ -27,5 +28,11 @@ inline constexpr qint64 kLargestFullShareFramePixels = qint64(1920) * 1080;
 // already, which hold their converted pictures only; or some twenty made on their stills' planes,
 // which keep the encoder fed. More went to a film's peak, not its speed.
 inline constexpr qint64 kFramesAheadBytes = qint64(64) << 20;
+
+// What a frame made and waiting for the encoder holds: its picture converted to 4:2:0.
+inline qint64 convertedFrameBytes(QSize size)
+{
+    return qint64(size.width()) * size.height() * 3 / 2;
+}
 
 }  // namespace FrameBudget

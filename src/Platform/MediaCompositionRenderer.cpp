@@ -1,7 +1,6 @@
 #include "Platform/MediaCompositionRenderer.h"
 
 #include "Platform/FrameBudget.h"
-
 #include "Platform/ImageRecycler.h"
 #include "Platform/MediaCompositionPlanes.h"
 #include "Platform/MediaFrameReader.h"
@@ -35,19 +34,13 @@ constexpr int kMostFramesInFlight = 10;
 // sources; a drawn one also its canvas and the sources converted for drawing.
 qint64 bytesWhileMade(QSize size, bool drawn)
 {
-    const qint64 pixels = qint64(size.width()) * size.height();
-    return drawn ? pixels * 4 * 3 + pixels * 3 / 2 : pixels * 3 / 2 * 3;
-}
-
-// What a frame made and waiting for the encoder holds: its picture alone.
-qint64 bytesOnceMade(QSize size)
-{
-    return qint64(size.width()) * size.height() * 3 / 2;
+    const qint64 converted = FrameBudget::convertedFrameBytes(size);
+    return drawn ? qint64(size.width()) * size.height() * 4 * 3 + converted : converted * 3;
 }
 
 int defaultFramesInFlight(QSize size)
 {
-    return std::min(OrderedFrames::defaultWindow(bytesOnceMade(size)), kMostFramesInFlight);
+    return std::min(OrderedFrames::defaultWindow(FrameBudget::convertedFrameBytes(size)), kMostFramesInFlight);
 }
 
 // A source's frames are decoded one after another however many workers draw, and at most two
@@ -393,7 +386,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
     // As many frames are being made at once as the frame budget holds, and those made wait for
     // the encoder beside them up to the window.
     OrderedFrameQueue<DrawnFrame> drawn(frames, framesInFlight > 0 ? framesInFlight : defaultFramesInFlight(size), stop,
-                                        FrameBudget::kFramesAheadBytes, bytesOnceMade(size));
+                                        FrameBudget::kFramesAheadBytes, FrameBudget::convertedFrameBytes(size));
     const qint64 whileMade = bytesWhileMade(size, bool(drawOver));
     const auto heldBytes = [whileMade](qint64) { return whileMade; };
 

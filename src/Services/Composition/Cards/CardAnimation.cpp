@@ -137,8 +137,8 @@ QImage backgroundFrame(const BrandingTheme& theme, double time, const QSizeF& si
     return image;
 }
 
-// A layer image covering the whole card, drawn at an opacity and moved down by `drop` pixels.
-// A layer is drawn where its offset puts it: a card's own layers are cut to their ink.
+// A layer image drawn where its offset puts it (a card's own layers are cut to their ink), at an
+// opacity and moved down by `drop` pixels.
 void drawLayer(QPainter& painter, const QImage& layer, double alpha, double drop = 0)
 {
     if (alpha <= 0)

@@ -1,5 +1,6 @@
 #include "Services/Composition/KenBurns/FrameDrawer.h"
 
+#include "Platform/FrameBudget.h"
 #include "Services/Composition/Cards/CaptionPlacement.h"
 #include "Services/Composition/Cards/CardCanvas.h"
 #include "Services/Composition/Cards/DisclaimerRenderer.h"
@@ -212,7 +213,7 @@ QImage FrameDrawer::cardAlone(double time) const
 qint64 FrameDrawer::heldBytes(double time) const
 {
     const qint64 pixels = qint64(m_look.renderSize.width()) * m_look.renderSize.height();
-    const qint64 converted = pixels * 3 / 2;
+    const qint64 converted = FrameBudget::convertedFrameBytes(m_look.renderSize);
     const qint64 canvas = pixels * 4;
     const QList<RenderTimeline::Visible> visible = m_timeline.visibleSegments(time);
     const QList<RenderSegment>& segments = m_timeline.segments();

@@ -67,15 +67,9 @@ void decodeAhead(const RenderTimeline& timeline, double until, qsizetype& next, 
 // its own.
 constexpr int kMostFramesAhead = 8;
 
-// What a frame made and waiting for the encoder holds: its converted picture.
-qint64 convertedBytes(QSize size)
-{
-    return qint64(size.width()) * size.height() * 3 / 2;
-}
-
 int framesAhead(QSize size)
 {
-    return std::min(OrderedFrames::defaultWindow(convertedBytes(size)), kMostFramesAhead);
+    return std::min(OrderedFrames::defaultWindow(FrameBudget::convertedFrameBytes(size)), kMostFramesAhead);
 }
 
 }  // namespace
@@ -190,7 +184,7 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
     // Declared after the drawer and the images its frames use, so that it waits for them before
     // those go, however this call ends.
     OrderedFrameQueue<DrawnFrame> drawn(frames, framesInFlight > 0 ? framesInFlight : framesAhead(renderSize), stop,
-                                        FrameBudget::kFramesAheadBytes, convertedBytes(renderSize));
+                                        FrameBudget::kFramesAheadBytes, FrameBudget::convertedFrameBytes(renderSize));
     const auto heldBytes = [&](qint64 index) { return drawer.heldBytes(double(index) / fps); };
 
     std::vector<bool> released(size_t(timeline.segments().size()), false);
