@@ -1,8 +1,10 @@
 #include "Platform/MediaProbe.h"
 
 #include "Platform/MediaFFmpeg.h"
+#include "Platform/Tasks.h"
 #include "Platform/TextForms.h"
 
+#include <algorithm>
 #include <cmath>
 
 extern "C" {
@@ -58,6 +60,16 @@ MediaStreamInfo streamInfo(const AVStream* stream)
     return info;
 }
 
+// Each probe holds a decoder and a few decoded pictures: at 1080p some 20 MB while it runs.
+constexpr int kProbesAtOnce = 8;
+
+Tasks& probers()
+{
+    // Never torn down: a probe still running when the process ends is not waited for.
+    static Tasks* pool = new Tasks(std::min(Tasks::cores(), kProbesAtOnce));
+    return *pool;
+}
+
 }  // namespace
 
 const MediaStreamInfo* MediaInfo::firstVideo() const
@@ -107,6 +119,24 @@ std::expected<MediaInfo, MediaError> probe(const QString& path, std::stop_token 
     if (auto created = info.metadata.value(QStringLiteral("creation_time")); !created.isEmpty())
         info.creationTime = TextForms::dateFromIsoText(created);
     return info;
+}
+
+QList<std::expected<MediaInfo, MediaError>> probeAll(const QList<QString>& paths, std::stop_token stop)
+{
+    QList<std::expected<MediaInfo, MediaError>> results(paths.size(), std::unexpected(MediaError{}));
+    if (paths.size() == 1) {
+        results[0] = probe(paths[0], stop);
+        return results;
+    }
+    // Each probe writes only its own answer, into a list that is no longer shared.
+    std::expected<MediaInfo, MediaError>* answers = results.data();
+    QList<TaskHandle> running;
+    running.reserve(paths.size());
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        running.append(probers().run([&paths, answers, stop, i](std::stop_token) { answers[i] = probe(paths[i], stop); }));
+    for (const TaskHandle& probing : running)
+        probing.wait();
+    return results;
 }
 
 }  // namespace Media

@@ -58,4 +58,9 @@ namespace Media {
 // busy past its limit, or a stop, ends the probe with an error.
 std::expected<MediaInfo, MediaError> probe(const QString& path, std::stop_token stop = {});
 
+// Probes each file as probe() does, several at once, and answers in the order given. Opening a
+// clip decodes a few of its pictures to learn their form: a film of twenty 1080p clips waited
+// 1.4 s for them one after another before its first frame.
+QList<std::expected<MediaInfo, MediaError>> probeAll(const QList<QString>& paths, std::stop_token stop = {});
+
 }  // namespace Media

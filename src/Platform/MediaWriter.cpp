@@ -44,8 +44,10 @@ constexpr qint64 kMaxBitRate = 1'000'000'000;
 constexpr qint64 kIndexBytesPerFrame = 40;
 constexpr qint64 kIndexBytesPerAudioPacket = 32;
 constexpr qint64 kIndexBaseBytes = 32 * 1024;
-// Two seconds of a 30 fps film.
-constexpr qint64 kFramesBetweenGiveBacks = 60;
+// Two thirds of a second of a 30 fps film. Every two seconds, an 84 s composed film of twenty
+// noisy clips held 815 to 818 MB at its peak and 753 to 761 MB at this; the time the call takes
+// is lost in what the encoder's threads do meanwhile.
+constexpr qint64 kFramesBetweenGiveBacks = 20;
 constexpr int kAacFrameSamples = 1024;
 
 qint64 indexRoom(const MediaWriterSettings& settings, double rate)

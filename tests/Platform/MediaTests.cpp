@@ -151,6 +151,35 @@ TEST_F(MediaTest, probeFailsOnMissingAndNonMediaFiles)
     }
 }
 
+TEST_F(MediaTest, probeAllAnswersEachFileInItsPlace)
+{
+    MediaFixtures::ClipOptions options;
+    options.audioSampleRate = 0;
+    QList<QString> files;
+    for (int i = 0; i < 12; ++i) {
+        options.rotation = i % 2 ? 90 : 0;
+        files.append(i % 4 == 3 ? path(QStringLiteral("missing%1.mp4").arg(i))
+                                : clip(QStringLiteral("p%1.mp4").arg(i), options));
+    }
+    const auto answers = Media::probeAll(files);
+    ASSERT_EQ(answers.size(), files.size());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto alone = Media::probe(files[i]);
+        ASSERT_EQ(answers[i].has_value(), alone.has_value());
+        if (alone)
+            EXPECT_EQ(*answers[i], *alone);
+        else
+            EXPECT_EQ(answers[i].error().path, files[i]);
+    }
+
+    std::stop_source stopped;
+    stopped.request_stop();
+    for (const auto& answer : Media::probeAll(files, stopped.get_token()))
+        EXPECT_FALSE(answer);
+    EXPECT_TRUE(Media::probeAll({}).isEmpty());
+}
+
 // A card or a folder may hold any file under a clip's name: only the containers and picture
 // formats of clips and sound files are read, so the rest fails as a file that cannot be read
 // before a parser the program never needs looks at it.

@@ -40,9 +40,8 @@ double stillSeconds(const RenderJob::Photo& shot, const RenderJob& job)
     return shot.clipSeconds.value_or(job.clipDuration);
 }
 
-ShotWindow measuredWindow(const RenderJob::Photo& shot, const RenderJob& job)
+ShotWindow measuredWindow(const RenderJob::Photo& shot, const RenderJob& job, double natural)
 {
-    const double natural = ClipAnalyzer::duration(shot.path);
     const double start = shotStart(shot);
     const double wanted = shot.clip.trimLength.value_or(shot.clipSeconds.value_or(job.clipDuration));
     const double available = std::max(natural - start, shortestSourceWindow);
@@ -140,7 +139,7 @@ std::expected<void, RenderPipelineError> effectsPass(CompositedCut& cut, const R
             continue;
         if (auto ok = stopped(stop); !ok)
             return ok;
-        const ShotWindow w = measuredWindow(shot, job);
+        const ShotWindow w = measuredWindow(shot, job, ClipAnalyzer::duration(shot.path));
         const QString destination = workFile(cut, "effects", i);
         const ClipSettings& clip = shot.clip;
         auto baked = ClipEffectsBaker::bake(shot.path, w.start, w.window, clip.whiteBalance, clip.light, clip.lens,
@@ -166,6 +165,13 @@ std::expected<void, RenderPipelineError> timingPass(CompositedCut& cut, const Re
     cut.pingPongCopies.clear();
     cut.reversedCopies.clear();
 
+    QList<QString> videos;
+    for (const RenderJob::Photo& shot : cut.shots)
+        if (isVideo(shot))
+            videos.append(shot.path);
+    const QList<double> naturals = ClipAnalyzer::durations(videos, stop);
+    qsizetype nextVideo = 0;
+
     for (qsizetype i = 0; i < count; ++i) {
         if (auto ok = stopped(stop); !ok)
             return ok;
@@ -185,7 +191,7 @@ std::expected<void, RenderPipelineError> timingPass(CompositedCut& cut, const Re
             continue;
         }
 
-        const ShotWindow w = measuredWindow(shot, job);
+        const ShotWindow w = measuredWindow(shot, job, naturals[nextVideo++]);
         if (isExtended(shot)) {
             cut.sourceWindows[i] = w.window;
             cut.seconds[i] = std::max(stillSeconds(shot, job), shortestExtendedVideo);

@@ -196,9 +196,17 @@ std::expected<CompositionPlan, CompositorError> plan(const Request& request, con
 
 std::expected<QList<ClipFacts>, CompositorError> readFacts(const QList<ClipSource>& clips)
 {
+    QList<QString> paths;
+    for (const ClipSource& clip : clips) {
+        paths.append(clip.path);
+        if (clip.extend == ClipExtendMode::pingPong && clip.pingPongReversePath)
+            paths.append(*clip.pingPongReversePath);
+    }
+    const QList<std::expected<MediaInfo, MediaError>> probed = Media::probeAll(paths);
+    qsizetype next = 0;
     QList<ClipFacts> all;
     for (const ClipSource& clip : clips) {
-        const auto info = Media::probe(clip.path);
+        const auto& info = probed[next++];
         if (!info)
             return std::unexpected(CompositorError::fromMedia(info.error()));
         ClipFacts facts;
@@ -211,7 +219,7 @@ std::expected<QList<ClipFacts>, CompositorError> readFacts(const QList<ClipSourc
         }
         // A backward rendering without video is no error: the backward passes then play forward.
         if (clip.extend == ClipExtendMode::pingPong && clip.pingPongReversePath) {
-            const auto reverse = Media::probe(*clip.pingPongReversePath);
+            const auto& reverse = probed[next++];
             if (!reverse)
                 return std::unexpected(CompositorError::fromMedia(reverse.error()));
             if (const MediaStreamInfo* reverseVideo = reverse->firstVideo())

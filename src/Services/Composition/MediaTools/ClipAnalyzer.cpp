@@ -87,14 +87,26 @@ Pair comparePair(const Sample& a, const Sample& b)
     return {dx, dy, std::sqrt(dx * dx + dy * dy), sum / double(count)};
 }
 
+double durationOf(const std::expected<MediaInfo, MediaError>& info)
+{
+    if (!info || !std::isfinite(info->durationSeconds))
+        return 0;
+    return std::max(info->durationSeconds, 0.0);
+}
+
 }  // namespace
 
 double duration(const QString& path, std::stop_token stop)
 {
-    const auto info = Media::probe(path, std::move(stop));
-    if (!info || !std::isfinite(info->durationSeconds))
-        return 0;
-    return std::max(info->durationSeconds, 0.0);
+    return durationOf(Media::probe(path, std::move(stop)));
+}
+
+QList<double> durations(const QList<QString>& paths, std::stop_token stop)
+{
+    QList<double> seconds;
+    for (const auto& info : Media::probeAll(paths, std::move(stop)))
+        seconds.append(durationOf(info));
+    return seconds;
 }
 
 double frameRate(const QString& path, std::stop_token stop)

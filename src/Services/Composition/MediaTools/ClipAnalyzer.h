@@ -17,6 +17,8 @@ namespace ClipAnalyzer {
 
 // Seconds of media in the file; 0 when it cannot be read as media.
 double duration(const QString& path, std::stop_token stop = {});
+// The durations of several files, read at once, in the order given.
+QList<double> durations(const QList<QString>& paths, std::stop_token stop = {});
 
 // Frames per second of the first video track; 30 when there is none or it is unknown.
 double frameRate(const QString& path, std::stop_token stop = {});
