@@ -119,38 +119,6 @@ inline double encodeReadyFrames(const std::vector<MediaVideoFrame>& ready, QSize
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
-// The film's own pictures for x264 alone to encode: the same pictures, cards, crossfades, zooms
-// and grain included, so that a ratio is what making the film costs over encoding it and not a
-// difference between two sets of pictures. Read after the film's peak is taken, so that holding
-// them does not count against it; at most the first minute of a longer film (at 1080p, 5.6 GB),
-// which x264 then goes back and forth through for the film's length. Decoded as a user's ffmpeg
-// decodes them, and handed to both floors without a copy.
-struct FilmFrames {
-    std::vector<X264Floor::Picture> pictures;
-    std::vector<MediaVideoFrame> forWriter;  // the same pictures, not copied
-    double readingCpuSeconds = 0;
-};
-
-inline FilmFrames readFilmFrames(const QString& film, qint64 frames)
-{
-    constexpr qint64 kMostFrames = 60 * 30;
-    FilmFrames read;
-    const double before = cpuSeconds();
-    read.pictures = X264Floor::decodeFilm(film, std::min(frames, kMostFrames));
-    for (const X264Floor::Picture& picture : read.pictures) {
-        std::optional<MediaVideoFrame> wrapped = MediaVideoFrame::fromDecoded(*picture);
-        if (!wrapped)
-            return {};
-        read.forWriter.push_back(std::move(*wrapped));
-    }
-    read.readingCpuSeconds = cpuSeconds() - before;
-    if (read.pictures.empty() || (qint64(read.pictures.size()) < std::min(frames, kMostFrames)))
-        return {};
-    std::printf("reading the film back for x264: %zu frames, processor per frame %.1f ms\n", read.pictures.size(),
-                1000 * read.readingCpuSeconds / double(read.pictures.size()));
-    return read;
-}
-
 // The cores this process may run on, as a pinned run limits them.
 inline int pinnedCores()
 {
@@ -195,14 +163,15 @@ public:
     {
     }
 
-    // `film` makes the film and gives an error text when it fails; `alone` has x264 alone encode
-    // as many frames through the film's writer with the film's encoder threads and gives its
-    // seconds; `floor` has x264 encode them as a user's ffmpeg does (X264Floor::encode with its
-    // own thread count). False when the film failed (the run is then skipped). Started again to
+    // `film` makes the film and gives an error text when it fails; `readBack` makes the frames
+    // x264 is given, apart from x264's own processor time; `alone` has x264 alone encode as many
+    // frames through the film's writer with the film's encoder threads and gives its seconds;
+    // `floor` has x264 encode them as a user's ffmpeg does (X264Floor::encode with its own thread
+    // count). False when the film failed (the run is then skipped). Started again to
     // measure a peak only (peakOnly()), it makes the film once, prints its peak and ends the
     // benchmark.
-    template <typename Film, typename Alone, typename Floor>
-    bool turn(benchmark::State& state, qint64 frames, Film&& film, Alone&& alone, Floor&& floor)
+    template <typename Film, typename ReadBack, typename Alone, typename Floor>
+    bool turn(benchmark::State& state, qint64 frames, Film&& film, ReadBack&& readBack, Alone&& alone, Floor&& floor)
     {
         resetHighWater();
         if (peakOnly()) {
@@ -228,6 +197,7 @@ public:
             state.SkipWithError("peak only");
             return false;
         }
+        readBack();
         const double cpuMiddle = cpuSeconds();
         const double x264 = alone();
         const double x264Cpu = cpuSeconds() - cpuMiddle;

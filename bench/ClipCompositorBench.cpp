@@ -1,4 +1,5 @@
 #include "BenchProcess.h"
+#include "Platform/MediaFrameReader.h"
 #include "Platform/MediaWriter.h"
 #include "Services/Composition/Compositor/ClipCompositor.h"
 #include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <vector>
 
 // A composed film should cost little more than encoding it: its sources are decoded, scaled,
@@ -119,6 +121,52 @@ ClipCompositor::Request request()
     return request;
 }
 
+// The film's own frames, read back from it and converted beforehand, for x264 alone to encode:
+// the same pictures, crossfades and zooms included, in the same number, so that the ratio is
+// what composing costs over encoding and not a difference between two sets of pictures. Read
+// after the film's peak is taken, so that holding them does not count against it.
+std::vector<MediaVideoFrame> filmFrames(const QString& film, qint64 frames)
+{
+    std::vector<MediaVideoFrame> ready;
+    auto reader = MediaFrameReader::open(film, 2);
+    if (!reader)
+        return ready;
+    ready.reserve(size_t(frames));
+    for (qint64 i = 0; i < frames; ++i) {
+        MediaFrameRequest request;
+        request.seconds = double(i) / kClipRate;
+        auto image = (*reader)->frame(request);
+        if (!image)
+            break;
+        auto converted = MediaVideoFrame::fromImage(*image);
+        if (!converted)
+            break;
+        ready.push_back(std::move(*converted));
+    }
+    return ready;
+}
+
+// The film's frames for x264 alone through the film's writer, with what reading them cost.
+std::vector<MediaVideoFrame> readFilmFrames(const QString& film, qint64 frames)
+{
+    const double before = BenchProcess::cpuSeconds();
+    std::vector<MediaVideoFrame> ready = filmFrames(film, frames);
+    if (qint64(ready.size()) != frames)
+        return {};
+    std::printf("reading the film back for x264: processor per frame %.1f ms\n",
+                1000 * (BenchProcess::cpuSeconds() - before) / double(frames));
+    return ready;
+}
+
+// x264 at its own thread count on the film's own frames, decoded as a user's ffmpeg decodes them.
+X264Floor::Figures encodeDecodedFilm(const QString& film, qint64 frames)
+{
+    const std::vector<X264Floor::Picture> ready = X264Floor::decodeFilm(film, frames);
+    if (qint64(ready.size()) != frames)
+        return {};
+    return X264Floor::encode(ready, kFrame, frames, KenBurnsVideoWriter::bitRate(kFrame), 0);
+}
+
 void composeVersusX264(benchmark::State& state)
 {
     BenchProcess::ensureGui();
@@ -140,7 +188,7 @@ void composeVersusX264(benchmark::State& state)
             return;
         }
         const qint64 frames = planned->composition.frameCount();
-        BenchProcess::FilmFrames ready;
+        std::vector<MediaVideoFrame> ready;
         const bool made = comparison.turn(
             state, frames,
             [&]() -> std::optional<std::string> {
@@ -149,15 +197,17 @@ void composeVersusX264(benchmark::State& state)
                     return composed.error().description().toStdString();
                 return std::nullopt;
             },
+            [&] { ready = readFilmFrames(filmPath, frames); },
             [&] {
-                ready = BenchProcess::readFilmFrames(filmPath, frames);
-                return BenchProcess::encodeReadyFrames(ready.forWriter, kFrame, frames,
+                return BenchProcess::encodeReadyFrames(ready, kFrame, frames,
                                                        QDir(output.path()).filePath(QStringLiteral("x264.mp4")));
             },
-            [&] { return X264Floor::encode(ready.pictures, kFrame, frames, KenBurnsVideoWriter::bitRate(kFrame), 0); });
+            [&] {
+                ready = std::vector<MediaVideoFrame>();
+                return encodeDecodedFilm(filmPath, frames);
+            });
         if (!made)
             return;
-        ready = {};
     }
     comparison.report(state);
 }

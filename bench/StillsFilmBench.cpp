@@ -17,8 +17,8 @@
 
 // A stills film should cost little more than encoding it: its frames are drawn on the worker
 // pool while the one encoder takes them in order. Each run renders a branded 1080p 16:9 film of
-// 20 photo-sized stills between an intro and an outro card, then has x264 alone encode the film's
-// own frames, read back from it, at the same preset and bitrate; the ratio is the film's time over
+// 20 photo-sized stills between an intro and an outro card, then has x264 alone encode the same
+// number of ready frames at the same preset and bitrate; the ratio is the film's time over
 // x264's. The film's peak memory is read from the kernel's high-water mark, reset just before
 // the film, so the ready frames of x264's turn do not count. x264 takes two turns: through the
 // film's writer with the film's encoder threads, and as a user's ffmpeg runs it, at its own.
@@ -119,6 +119,43 @@ RenderJob cinemaJob(int shots, double seconds, const QString& output)
     return job;
 }
 
+// Sixty frames drawn beforehand: a slow pan over one grainy still, so that x264 has motion to
+// search and grain to keep as it does in the film. Not the film read back: its encoding smooths
+// the grain away, and on two cores x264 took 46 to 50 ms a frame for the film decoded again,
+// against 64 for these and about as much for the film's own pictures (the film's processor time
+// less its workers').
+std::vector<QImage> readyImages()
+{
+    QImage still = photo(99).scaled(2400, 1800, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    std::vector<QImage> ready;
+    for (int i = 0; i < 60; ++i) {
+        QImage frame(kFrame, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&frame);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(kFrame)), still, QRectF(i * 4.0, i * 2.0, 2133, 1200));
+        painter.end();
+        ready.push_back(std::move(frame));
+    }
+    return ready;
+}
+
+// Those frames converted beforehand, once for the film's writer and once for x264 at its own
+// thread count.
+struct ReadyFrames {
+    std::vector<MediaVideoFrame> forWriter;
+    std::vector<X264Floor::Picture> pictures;
+};
+
+ReadyFrames readyFrames()
+{
+    ReadyFrames ready;
+    for (const QImage& frame : readyImages()) {
+        ready.forWriter.push_back(std::move(*MediaVideoFrame::fromImage(frame)));
+        ready.pictures.push_back(X264Floor::picture(frame));
+    }
+    return ready;
+}
+
 void filmVersusX264(benchmark::State& state, int shots, double seconds, const char* name, const char* filter)
 {
     BenchProcess::ensureGui();
@@ -129,29 +166,23 @@ void filmVersusX264(benchmark::State& state, int shots, double seconds, const ch
     const qint64 frames = planned ? KenBurnsVideoWriter::frameCount(planned->timeline, 30) : 0;
     BenchProcess::FilmVersusX264 comparison(name, filter, kFrame, stillsGoal(), stillsFloorGoal(), kStillsPeakGoalMB);
     for (auto _ : state) {
-        QString film;
-        BenchProcess::FilmFrames ready;
+        ReadyFrames ready;
         const bool made = comparison.turn(
             state, frames,
             [&]() -> std::optional<std::string> {
                 const auto films = StillsFilm::render(job, RenderFormat::horizontal16x9, [&](const RenderStage&) {});
                 if (!films)
                     return films.error().description().toStdString();
-                if (!films->isEmpty())
-                    film = films->first();
                 return std::nullopt;
             },
+            [&] { ready = readyFrames(); },
             [&] {
-                ready = BenchProcess::readFilmFrames(film, frames);
                 return BenchProcess::encodeReadyFrames(ready.forWriter, kFrame, frames,
                                                        QDir(output.path()).filePath(QStringLiteral("x264.mp4")));
             },
             [&] { return X264Floor::encode(ready.pictures, kFrame, frames, KenBurnsVideoWriter::bitRate(kFrame), 0); });
         if (!made)
             return;
-        // The film is made again in the next turn: its pictures go first.
-        ready = {};
-        QFile::remove(film);
     }
     comparison.report(state);
 }
