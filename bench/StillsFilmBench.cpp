@@ -121,7 +121,7 @@ RenderJob cinemaJob(int shots, double seconds, const QString& output)
 
 // Sixty frames drawn beforehand: a slow pan over one grainy still, so that x264 has motion to
 // search and grain to keep as it does in the film. Not the film read back: its encoding smooths
-// the grain away, and on two cores x264 took 46 to 50 ms a frame for the film decoded again,
+// the grain away, and on two cores x264 took 45 to 53 ms a frame for the film decoded again,
 // against 64 for these and about as much for the film's own pictures (the film's processor time
 // less its workers').
 std::vector<QImage> readyImages()
