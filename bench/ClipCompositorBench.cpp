@@ -124,9 +124,11 @@ ClipCompositor::Request request()
 // The film's own frames, read back from it and converted beforehand, for x264 alone to encode:
 // the same pictures, crossfades and zooms included, in the same number, so that the ratio is
 // what composing costs over encoding and not a difference between two sets of pictures. Read
-// after the film's peak is taken, so that holding them does not count against it.
-std::vector<MediaVideoFrame> filmFrames(const QString& film, qint64 frames)
+// after the film's peak is taken, so that holding them does not count against it; what reading
+// them cost is said apart.
+std::vector<MediaVideoFrame> readFilmFrames(const QString& film, qint64 frames)
 {
+    const double before = BenchProcess::cpuSeconds();
     std::vector<MediaVideoFrame> ready;
     auto reader = MediaFrameReader::open(film, 2);
     if (!reader)
@@ -137,22 +139,12 @@ std::vector<MediaVideoFrame> filmFrames(const QString& film, qint64 frames)
         request.seconds = double(i) / kClipRate;
         auto image = (*reader)->frame(request);
         if (!image)
-            break;
+            return {};
         auto converted = MediaVideoFrame::fromImage(*image);
         if (!converted)
-            break;
+            return {};
         ready.push_back(std::move(*converted));
     }
-    return ready;
-}
-
-// The film's frames for x264 alone through the film's writer, with what reading them cost.
-std::vector<MediaVideoFrame> readFilmFrames(const QString& film, qint64 frames)
-{
-    const double before = BenchProcess::cpuSeconds();
-    std::vector<MediaVideoFrame> ready = filmFrames(film, frames);
-    if (qint64(ready.size()) != frames)
-        return {};
     std::printf("reading the film back for x264: processor per frame %.1f ms\n",
                 1000 * (BenchProcess::cpuSeconds() - before) / double(frames));
     return ready;
@@ -203,6 +195,7 @@ void composeVersusX264(benchmark::State& state)
                                                        QDir(output.path()).filePath(QStringLiteral("x264.mp4")));
             },
             [&] {
+                // The writer's frames go before the floor decodes its own.
                 ready = std::vector<MediaVideoFrame>();
                 return encodeDecodedFilm(filmPath, frames);
             });
