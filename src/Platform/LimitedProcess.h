@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <stop_token>
+
+// Runs one of our reader programs on outside bytes, where what a library's parser does with them
+// cannot reach the program: the child runs in a process group of its own, bounded in processor
+// time and address space, with no core dump and no descriptor of ours above 2, and is killed with
+// its group at a wall deadline or when its caller stops it. How it ended is told apart, because a
+// cost stopped by a limit is a property of the input and may be remembered, while a kill at the
+// deadline (a loaded machine) or a crash is not. Any thread; runs side by side.
+namespace LimitedProcess {
+
+struct Limits {
+    int processorSeconds = 2;
+    qint64 addressSpaceBytes = qint64(512) << 20;
+    int deadlineMs = 10'000;
+};
+
+// A reader program exits with this when an allocation is refused, so running out of its address
+// space reads as the memory limit rather than as a crash.
+inline constexpr int kOutOfMemoryExit = 86;
+
+struct Request {
+    QString program;
+    QStringList arguments;
+    QByteArray input;  // written to its standard input, which is then closed
+    Limits limits;
+    // Handed the reply as it comes; false refuses it (the child is killed). Without one the reply
+    // is kept whole in the outcome, up to maxReplyBytes.
+    std::function<bool(QByteArrayView)> onReply;
+    qint64 maxReplyBytes = qint64(1) << 20;
+    std::stop_token stop;
+};
+
+enum class Ending {
+    exited,           // exitCode holds its code
+    processorLimit,   // stopped by its processor time limit
+    memoryLimit,      // refused memory within its address space limit
+    deadline,         // killed at the wall deadline
+    crashed,          // any other signal
+    replyRefused,     // it said more, or other, than a reply may hold
+    cancelled,        // its caller stopped it
+    notStarted,       // the program could not be started
+};
+
+struct Outcome {
+    Ending ending = Ending::notStarted;
+    int exitCode = -1;
+    QByteArray reply;           // when the request had no onReply
+    double processorSeconds = 0;  // what the child used, user and system
+
+    bool exitedWith(int code) const { return ending == Ending::exited && exitCode == code; }
+    // A cost that is the input's own, the same on any machine: worth remembering.
+    bool stoppedByLimit() const { return ending == Ending::processorLimit || ending == Ending::memoryLimit; }
+};
+
+Outcome run(const Request& request);
+
+// Called first in a reader program's main: a refused allocation exits with kOutOfMemoryExit
+// instead of aborting, so its parent can tell the memory limit from a crash.
+void exitWhenOutOfMemory();
+
+}  // namespace LimitedProcess
