@@ -2,9 +2,7 @@
 
 #include "App/Application.h"
 #include "App/CommandLine.h"
-#include "App/DemoTrimView.h"
 #include "App/LaunchOptions.h"
-#include "App/MainWindow.h"
 #include "Support/RunningInstance.h"
 #include "Version.h"
 
@@ -74,9 +72,6 @@ int run(int argc, char** argv)
     const LaunchOptions launch = LaunchOptions::parse(QCoreApplication::arguments().mid(1));
     Application application;
     application.start(launch);
-    // The demonstration takes the main window's usual content; nothing of it is stored.
-    if (launch.demoTrim)
-        application.mainWindow()->setCentralWidget(new DemoTrimView);
     return app.exec();
 }
 

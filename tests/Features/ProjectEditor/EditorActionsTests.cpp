@@ -97,7 +97,7 @@ TEST_F(EditorActionsTest, renderingAListingThatUsesAIAsksFirstOnceTheMonthsBudge
     view.actions()->setLedger(&ledger);
     QList<RenderFormatLane> opened;
     EditorSheets::Openers openers;
-    openers.renderSheet = [&](const QUuid&, RenderFormatLane lane, bool, EditorSheets::Closed) {
+    openers.renderSheet = [&](const QUuid&, RenderFormatLane lane, bool, bool, EditorSheets::Closed) {
         opened.append(lane);
     };
     view.actions()->setOpeners(openers);
