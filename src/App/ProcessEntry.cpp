@@ -67,9 +67,10 @@ int run(int argc, char** argv)
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_enable();
 #endif
-    // Diagnostics that open the same store refuse to run while this lock is held.
-    const auto instanceLock = RunningInstance::claim();
     const LaunchOptions launch = LaunchOptions::parse(QCoreApplication::arguments().mid(1));
+    // Diagnostics that open the same store refuse to run while this lock is held; the trim
+    // demonstration opens no store, so it holds none.
+    const auto instanceLock = launch.demoTrim ? std::unique_ptr<QLockFile>() : RunningInstance::claim();
     Application application;
     application.start(launch);
     return app.exec();
