@@ -1,5 +1,7 @@
 #include "App/Application.h"
 
+#include "App/DemoTrimView.h"
+
 #include "Features/Shared/AccessibleScrollBars.h"
 #include "Features/Shell/AppStyle.h"
 #include "App/MainWindow.h"
@@ -26,6 +28,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMainWindow>
 #include <QPointer>
 #include <QSessionManager>
 
@@ -51,6 +54,10 @@ void Application::start(LaunchOptions launch)
     AccessibleScrollBars::install();
     MediaBackend::choose();
     AppPaths::ensureStandardFolders();
+    if (launch.demoTrim) {
+        startDemonstration();
+        return;
+    }
     // Reversed previews left by an earlier run are not this run's: the cache starts empty.
     ReverseBakeCache::shared();
     ProjectStore::Setup store;
@@ -98,6 +105,16 @@ void Application::start(LaunchOptions launch)
     // Once the listings are in sight: a moved file shows as missing until its path is healed.
     m_store->checkPathsInBackground();
     Telemetry::send(QStringLiteral("App.launched"));
+}
+
+void Application::startDemonstration()
+{
+    // Only the demonstration: no store is loaded, no first-run sheet, no path check and no
+    // launch signal; what it makes lives and dies with its window.
+    m_demoWindow = std::make_unique<QMainWindow>();
+    m_demoWindow->setWindowTitle(QStringLiteral("Quintara"));
+    m_demoWindow->setCentralWidget(new DemoTrimView);
+    m_demoWindow->show();
 }
 
 bool Application::mayQuit()

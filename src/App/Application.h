@@ -8,6 +8,7 @@
 
 class ListingLibrary;
 class MainWindow;
+class QMainWindow;
 class ProjectStore;
 class RenderCoordinator;
 class SettingsOpener;
@@ -22,8 +23,10 @@ public:
     Application();
     ~Application() override;
 
+    // With "--demo-trim" only the trim demonstration's window is made: no service, no main window.
     void start(LaunchOptions launch = {});
     MainWindow* mainWindow() const { return m_mainWindow.get(); }
+    QMainWindow* demoWindow() const { return m_demoWindow.get(); }
     ProjectStore* store() const { return m_store.get(); }
     ListingLibrary* library() const { return m_library.get(); }
     SpendLedger* ledger() const { return m_ledger.get(); }
@@ -39,7 +42,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void startDemonstration();
+
     bool m_quitAgreed = false;
+    std::unique_ptr<QMainWindow> m_demoWindow;
     std::unique_ptr<ProjectStore> m_store;
     std::unique_ptr<ListingLibrary> m_library;  // after the store: it goes first
     std::unique_ptr<SpendLedger> m_ledger;

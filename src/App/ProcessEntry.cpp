@@ -2,9 +2,7 @@
 
 #include "App/Application.h"
 #include "App/CommandLine.h"
-#include "App/DemoTrimView.h"
 #include "App/LaunchOptions.h"
-#include "App/MainWindow.h"
 #include "Support/RunningInstance.h"
 #include "Version.h"
 
@@ -69,14 +67,12 @@ int run(int argc, char** argv)
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_enable();
 #endif
-    // Diagnostics that open the same store refuse to run while this lock is held.
-    const auto instanceLock = RunningInstance::claim();
     const LaunchOptions launch = LaunchOptions::parse(QCoreApplication::arguments().mid(1));
+    // Diagnostics that open the same store refuse to run while this lock is held; the trim
+    // demonstration opens no store, so it holds none.
+    const auto instanceLock = launch.demoTrim ? std::unique_ptr<QLockFile>() : RunningInstance::claim();
     Application application;
     application.start(launch);
-    // The demonstration takes the main window's usual content; nothing of it is stored.
-    if (launch.demoTrim)
-        application.mainWindow()->setCentralWidget(new DemoTrimView);
     return app.exec();
 }
 

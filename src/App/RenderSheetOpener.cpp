@@ -15,7 +15,7 @@ void install(ProjectEditorView& editor, RenderCoordinator& coordinator, RenderSh
     EditorSheets::Openers openers = editor.actions()->sheets()->openers();
     openers.renderSheet = [view = QPointer<ProjectEditorView>(&editor), queue = QPointer<RenderCoordinator>(&coordinator),
                            services](const QUuid& listingID, RenderFormatLane lane, bool autoPreview,
-                                     std::function<void()> closed) {
+                                     bool overBudgetAllowed, std::function<void()> closed) {
         if (!view || !queue) {
             closed();
             return;
@@ -32,6 +32,8 @@ void install(ProjectEditorView& editor, RenderCoordinator& coordinator, RenderSh
         };
         auto* sheet = new RenderSheet(view->store(), *queue, listingID, lane, autoPreview, std::move(write), services, view);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
+        if (overBudgetAllowed)
+            sheet->allowOverBudget();
         QObject::connect(sheet, &QDialog::finished, sheet, [closed = std::move(closed)] { closed(); });
         sheet->open();
     };

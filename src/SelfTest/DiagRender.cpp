@@ -3,6 +3,7 @@
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
 #include "SelfTest/KeylessStandIn.h"
+#include "SelfTest/PrivateScratch.h"
 #include "SelfTest/SelfTestFrame.h"
 #include "Services/Composition/Cards/CardAnimation.h"
 #include "Services/Composition/Cards/RirivHitText.h"
@@ -31,9 +32,10 @@ namespace {
 
 const QString kAIMedia = QStringLiteral("AI-enhanced media");
 
-QString tempFile(const QString& name)
+// Proofs go where no other account can plant a link for them to be written through.
+QString proofFile(const QString& folder, const QString& name)
 {
-    return QDir(QDir::tempPath()).filePath(name);
+    return QDir(folder).filePath(name);
 }
 
 const Project* matchingListing(const QList<Project>& listings, const QString& text)
@@ -85,18 +87,18 @@ void printJob(const RenderJob& job, const BrandedCards::Spec& spec)
 }
 
 // The intro card at 1.6 s as a still, and as a clip of its whole hold.
-QString writeCardProofs(const BrandedCards::Spec& spec, QSize size)
+QString writeCardProofs(const BrandedCards::Spec& spec, QSize size, const QString& folder)
 {
     const QImage frame = BrandedCards::FrameSource(spec, QSizeF(size)).frame(1.6);
     if (frame.isNull()) {
         print(QStringLiteral("frame: frameSource returned NIL"));
     } else {
-        const QString png = tempFile(QStringLiteral("diag-intro-direct.png"));
+        const QString png = proofFile(folder, QStringLiteral("diag-intro-direct.png"));
         if (frame.save(png, "PNG"))
             print(QStringLiteral("frame: ") + png);
     }
 
-    const QString clip = tempFile(QStringLiteral("diag-intro-card.mp4"));
+    const QString clip = proofFile(folder, QStringLiteral("diag-intro-card.mp4"));
     const auto source = std::make_shared<const BrandedCards::FrameSource>(spec, QSizeF(size));
     RenderSegment segment;
     segment.duration = 3.5;
@@ -123,7 +125,8 @@ ClipSource spliceSource(const QString& path, double maxDuration, double zoom)
     return source;
 }
 
-void runSplices(const Project& listing, const RenderJob& job, const QString& cardClip, QSize size)
+void runSplices(const Project& listing, const RenderJob& job, const QString& cardClip, QSize size,
+                const QString& folder)
 {
     QString film;
     for (const ProjectPhoto& item : listing.media(RenderFormat::horizontal16x9)) {
@@ -151,7 +154,7 @@ void runSplices(const Project& listing, const RenderJob& job, const QString& car
         double zoom;
         bool withFilm;
     };
-    const QString ffCard = tempFile(QStringLiteral("diag-intro-card-ff.mp4"));
+    const QString ffCard = proofFile(folder, QStringLiteral("diag-intro-card-ff.mp4"));
     const Variant variants[] = {
         {"fade", true, false, false, cardClip, 1, true}, {"disc", false, true, false, cardClip, 1, true},
         {"span", false, false, true, cardClip, 1, true}, {"full", true, true, true, cardClip, 1, true},
@@ -159,7 +162,7 @@ void runSplices(const Project& listing, const RenderJob& job, const QString& car
         {"solo", false, true, false, cardClip, 1, false},
     };
     for (const Variant& variant : variants) {
-        const QString output = tempFile(QStringLiteral("diag-mx-%1.mp4").arg(QString::fromLatin1(variant.name)));
+        const QString output = proofFile(folder, QStringLiteral("diag-mx-%1.mp4").arg(QString::fromLatin1(variant.name)));
         ClipCompositor::Request request;
         request.clips = {spliceSource(variant.card, 3.5, variant.zoom)};
         if (variant.withFilm)
@@ -243,11 +246,14 @@ int runDiagRender(const QString& listingText, const QStringList& arguments, cons
 
     BrandedCards::Spec spec = CardSpecs::introSpec(job);
     spec.hold = 3.5;
+    const QString folder = privateFolder(QStringLiteral("diag-render"));
+    if (folder.isEmpty())
+        return fail(QStringLiteral("the private temporary folder cannot be made"));
     printJob(job, spec);
-    const QString cardClip = writeCardProofs(spec, options.cardSize);
+    const QString cardClip = writeCardProofs(spec, options.cardSize, folder);
 
     if (arguments.contains(QStringLiteral("--splice"))) {
-        runSplices(*listing, job, cardClip, options.cardSize);
+        runSplices(*listing, job, cardClip, options.cardSize, folder);
         return 0;
     }
     if (arguments.contains(QStringLiteral("--spec-only")))

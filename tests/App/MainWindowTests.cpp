@@ -1,5 +1,7 @@
 #include "Features/Shell/AppStyle.h"
 #include "App/Application.h"
+#include "App/DemoTrimView.h"
+#include "Platform/Tasks.h"
 #include "Features/Shell/CommandBus.h"
 #include "Features/Shell/EditorHost.h"
 #include "App/MainDetail.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -38,6 +41,37 @@ TEST(ApplicationTest, startsAMainWindowTitledQuintaraAndMakesTheStandardFolders)
     EXPECT_TRUE(QFileInfo(root.path() + QStringLiteral("/.local/share/Quintara/RenderCache")).isDir());
     ASSERT_NE(application.store(), nullptr);
     EXPECT_EQ(application.store()->folder(), root.path() + QStringLiteral("/.local/share/Quintara"));
+}
+
+TEST(ApplicationTest, theTrimDemonstrationStartsNothingButItsOwnWindow)
+{
+    TempAppRoot root;
+    LaunchOptions launch;
+    launch.demoTrim = true;
+    {
+        Application application;
+        application.start(launch);
+        EXPECT_EQ(application.mainWindow(), nullptr);
+        EXPECT_EQ(application.store(), nullptr);
+        EXPECT_EQ(application.library(), nullptr);
+        EXPECT_EQ(application.ledger(), nullptr);
+        EXPECT_EQ(application.coordinator(), nullptr);
+        EXPECT_EQ(application.settings(), nullptr) << "no first-run sheet";
+        ASSERT_NE(application.demoWindow(), nullptr);
+        EXPECT_TRUE(application.demoWindow()->isVisible());
+        EXPECT_EQ(application.demoWindow()->windowTitle(), QStringLiteral("Quintara"));
+        EXPECT_NE(qobject_cast<DemoTrimView*>(application.demoWindow()->centralWidget()), nullptr);
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            EXPECT_TRUE(!shown->isVisible() || shown == application.demoWindow())
+                << shown->metaObject()->className() << " is open beside the demonstration";
+    }
+    // The sample clip stops being made once its view has gone.
+    Tasks::shared().waitForAll();
+    QStringList stored;
+    QDirIterator files(root.path(), {QStringLiteral("*.json")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        stored.append(files.next());
+    EXPECT_EQ(stored, QStringList()) << "no store file was loaded or written";
 }
 
 TEST(ApplicationTest, quittingWritesWhatIsStillWaitingToBeSaved)

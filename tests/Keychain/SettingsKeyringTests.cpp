@@ -63,7 +63,7 @@ protected:
     const QString fal = KeychainStore::account(Provider::fal);
 };
 
-TEST_F(SettingsKeyringTest, aLegacyVideoKeyIsCarriedOverTestedByItsBalanceAndReplaced)
+TEST_F(SettingsKeyringTest, aLegacyVideoKeyIsCarriedOverTestedOnTheQueueAndReplaced)
 {
     settingsRawWrite(KeychainStore::kLegacyService, fal, " key_legacy ");
     ASSERT_TRUE(keys->exists(Provider::fal));
@@ -74,8 +74,9 @@ TEST_F(SettingsKeyringTest, aLegacyVideoKeyIsCarriedOverTestedByItsBalanceAndRep
     const auto passed = check().check(Provider::fal, *key);
     ASSERT_TRUE(passed) << passed.error().toStdString();
     EXPECT_EQ(*passed, 12.5);
-    ASSERT_EQ(video.server().requests().size(), 1);
-    EXPECT_EQ(video.server().requests()[0].header("Authorization"), QByteArray("Key key_legacy"));
+    ASSERT_EQ(video.server().requests().size(), 2);
+    for (const auto& sent : video.server().requests())
+        EXPECT_EQ(sent.header("Authorization"), QByteArray("Key key_legacy"));
 
     EXPECT_EQ(ProviderKeyCheck::store(*keys, Provider::fal, QStringLiteral("key_new")), std::nullopt);
     EXPECT_EQ(settingsRawRead(KeychainStore::kService, fal), QByteArray("key_new"));

@@ -1,5 +1,6 @@
 #include "SelfTest/KeylessStandIn.h"
 #include "SelfTest/DiagRender.h"
+#include "SelfTest/PrivateScratch.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
 #include "Support/RunningInstance.h"
@@ -74,6 +75,12 @@ protected:
         return captured;
     }
 
+    // Where the proofs are written: this user's private scratch, never the shared folder.
+    QString proof(const QString& name) const
+    {
+        return SelfTest::privateBase() + QStringLiteral("/diag-render/") + name;
+    }
+
     TempAppRoot root;
     TempDirScope temp;
     QString clip;
@@ -97,8 +104,9 @@ TEST_F(DiagRenderTest, theFirstListingMatchingByNameOrUpperCaseIdIsDiagnosedWith
     EXPECT_TRUE(byName.lines[1].startsWith(QStringLiteral("     theme primary="))) << shownDiag(byName);
     EXPECT_TRUE(byName.lines[2].startsWith(QStringLiteral("spec: lines=[{text: "))) << shownDiag(byName);
     EXPECT_TRUE(byName.lines[2].contains(QStringLiteral(" hold=3.5 style="))) << shownDiag(byName);
-    const QString png = temp.filePath(QStringLiteral("diag-intro-direct.png"));
-    const QString card = temp.filePath(QStringLiteral("diag-intro-card.mp4"));
+    const QString png = proof(QStringLiteral("diag-intro-direct.png"));
+    const QString card = proof(QStringLiteral("diag-intro-card.mp4"));
+    EXPECT_TRUE(png.startsWith(temp.filePath(QStringLiteral("quintara-selftest-")))) << png.toStdString();
     EXPECT_EQ(byName.lines.mid(3), (QStringList{"frame: " + png, "cardclip: " + card}));
     EXPECT_EQ(QImage(png).size(), QSize(320, 180));
     const FilmProbe::Facts facts = FilmProbe::read(card);
@@ -110,6 +118,22 @@ TEST_F(DiagRenderTest, theFirstListingMatchingByNameOrUpperCaseIdIsDiagnosedWith
     EXPECT_TRUE(byId.lines[0].startsWith(QStringLiteral("job: address=\"14 Harbor Lane\""))) << shownDiag(byId);
     const DiagOutput lowerId = run(ids[1].toString(QUuid::WithoutBraces).toLower(), {QStringLiteral("--spec-only")});
     EXPECT_EQ(lowerId.status, 1) << "an id matches only in its upper-case form";
+}
+
+TEST_F(DiagRenderTest, aLinkPlantedInTheSharedTemporaryFolderRedirectsNoProof)
+{
+    const QString target = root.writeFile(QStringLiteral("precious.txt"), "keep");
+    const QStringList planted{QStringLiteral("diag-intro-direct.png"), QStringLiteral("diag-intro-card.mp4"),
+                              QStringLiteral("diag-intro-card-ff.mp4"), QStringLiteral("diag-mx-solo.mp4")};
+    for (const QString& name : planted)
+        ASSERT_TRUE(QFile::link(target, temp.filePath(name))) << name.toStdString();
+    const DiagOutput spliced = run(QStringLiteral("Filmed"), {QStringLiteral("--spec-only"), QStringLiteral("--splice")});
+    EXPECT_EQ(spliced.status, 0) << shownDiag(spliced);
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("keep"));
+    EXPECT_TRUE(QFileInfo(proof(QStringLiteral("diag-intro-direct.png"))).isFile());
+    EXPECT_FALSE(QFileInfo(proof(QStringLiteral("diag-intro-direct.png"))).isSymLink());
 }
 
 TEST_F(DiagRenderTest, itRefusesWithoutAMatchAndWhileTheApplicationRuns)
@@ -137,7 +161,7 @@ TEST_F(DiagRenderTest, theSpliceMatrixJoinsTheCardToTheListingsFirstFilmClip)
     ASSERT_EQ(splices.size(), 7) << shownDiag(spliced);
     const QStringList names{"fade", "disc", "span", "full", "ffre", "zoom", "solo"};
     for (int i = 0; i < names.size(); ++i) {
-        const QString output = temp.filePath(QStringLiteral("diag-mx-%1.mp4").arg(names[i]));
+        const QString output = proof(QStringLiteral("diag-mx-%1.mp4").arg(names[i]));
         if (names[i] == QStringLiteral("ffre")) {
             EXPECT_TRUE(splices[i].startsWith(QStringLiteral("splice ffre FAILED: "))) << "no -ff card was made";
             continue;
@@ -145,7 +169,7 @@ TEST_F(DiagRenderTest, theSpliceMatrixJoinsTheCardToTheListingsFirstFilmClip)
         EXPECT_EQ(splices[i], QStringLiteral("splice %1: %2").arg(names[i], output));
         EXPECT_TRUE(QFileInfo(output).size() > 0) << output.toStdString();
     }
-    EXPECT_NEAR(FilmProbe::read(temp.filePath(QStringLiteral("diag-mx-solo.mp4"))).duration, 3.5, 0.2)
+    EXPECT_NEAR(FilmProbe::read(proof(QStringLiteral("diag-mx-solo.mp4"))).duration, 3.5, 0.2)
         << "the solo variant holds the card alone";
 }
 

@@ -20,6 +20,22 @@ FakeVideoQueue::FakeVideoQueue(QByteArray clipBytes)
     m_server.setReply(resultPath, result(url(clipPath)));
     m_server.setReply(clipPath, {200, std::move(clipBytes), "video/mp4"});
     m_server.setReply(balancePath, balance(12.5));
+    QList<QByteArray> submits;
+    for (KlingQuality quality : KlingQualities::all())
+        submits.append(submitPath(quality));
+    m_server.setGate([submits, refuses = m_refusesEmptyJobs](const FakeHttpServer::Request& request) -> std::optional<Reply> {
+        if (!*refuses || request.method != "POST" || !submits.contains(request.path))
+            return std::nullopt;
+        const QJsonObject job = QJsonDocument::fromJson(request.body).object();
+        if (job.contains(QStringLiteral("start_image_url")))
+            return std::nullopt;
+        return emptyJobRefused();
+    });
+}
+
+FakeVideoQueue::Reply FakeVideoQueue::emptyJobRefused()
+{
+    return {422, R"({"detail":[{"loc":["body","start_image_url"],"msg":"field required","type":"missing"}]})"};
 }
 
 KlingVideoGenerator::Hosts FakeVideoQueue::hosts() const
@@ -34,6 +50,7 @@ QByteArray FakeVideoQueue::submitPath(KlingQuality quality)
 
 void FakeVideoQueue::setSubmitReplies(const QList<Reply>& replies, KlingQuality quality)
 {
+    *m_refusesEmptyJobs = false;
     m_server.setReplies(submitPath(quality), replies);
 }
 

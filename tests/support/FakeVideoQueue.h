@@ -6,9 +6,13 @@
 #include <QByteArray>
 #include <QList>
 
+#include <atomic>
+#include <memory>
+
 // The image-to-video queue and account hosts on one loopback server, speaking their wire format.
-// By default every job completes at once and its clip downloads; each step can be told to answer
-// slowly, fail, rate-limit, run out of credits or never finish.
+// By default every job completes at once and its clip downloads, and a job without a picture (the
+// empty job of a key check) is refused with 422 as the queue refuses it; each step can be told
+// to answer slowly, fail, rate-limit, run out of credits or never finish.
 class FakeVideoQueue {
 public:
     using Reply = FakeHttpServer::Reply;
@@ -24,7 +28,8 @@ public:
     FakeHttpServer& server() { return m_server; }
     static QByteArray submitPath(KlingQuality quality);
 
-    // Each step answers these replies in turn, the last one repeating.
+    // Each step answers these replies in turn, the last one repeating. Told how to answer a
+    // submission, the queue answers the empty job so too.
     void setSubmitReplies(const QList<Reply>& replies, KlingQuality quality = KlingQuality::standard);
     void setStatusReplies(const QList<Reply>& replies) { m_server.setReplies(statusPath, replies); }
     void setResultReplies(const QList<Reply>& replies) { m_server.setReplies(resultPath, replies); }
@@ -39,6 +44,10 @@ public:
     static Reply balance(double dollars);
     QString url(const QByteArray& path) const;
 
+    // The queue's answer to a job without a picture.
+    static Reply emptyJobRefused();
+
 private:
     FakeHttpServer m_server;
+    std::shared_ptr<std::atomic<bool>> m_refusesEmptyJobs = std::make_shared<std::atomic<bool>>(true);
 };

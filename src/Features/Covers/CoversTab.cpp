@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
@@ -131,9 +132,7 @@ QList<std::pair<RenderFormat, QImage>> drawPreviews(const PreviewJob& job)
     QImage logo;
     if (job.logoPath && CoverFiles::readableHeroPath(*job.logoPath))
         logo = ImageLoader::loadLogoImage(*job.logoPath, 1000).value_or(QImage());
-    QImage agent;
-    if (job.agentPath && CoverFiles::readableHeroPath(*job.agentPath))
-        agent = ImageLoader::loadImage(*job.agentPath, 800).value_or(QImage());
+    const QImage agent = job.agentPath ? CoverFiles::agentPhoto(*job.agentPath) : QImage();
     QList<std::pair<RenderFormat, QImage>> drawn;
     for (const RenderFormat format : job.formats) {
         CoverDrawing::Inputs inputs;
@@ -422,27 +421,46 @@ void CoversTab::loadHeroes()
     const Project* listing = m_editor.listing();
     if (!listing)
         return;
-    const QList<ThumbnailHero> heroes = CoverSetup::configOrDefault(*listing).heroes;
-    const quint64 generation = ++m_heroGeneration;
-    auto work = [heroes](std::stop_token stop) {
-        QHash<QUuid, QImage> images;
-        for (const ThumbnailHero& hero : heroes) {
+    // A picture once prepared is kept by hero id for the tab's life: a reorder or a removal
+    // loads nothing, and only a hero without one (new, or whose last try failed) is tried.
+    QList<ThumbnailHero> missing;
+    for (const ThumbnailHero& hero : CoverSetup::configOrDefault(*listing).heroes)
+        if (!m_heroCandidates.contains(hero.id))
+            missing.append(hero);
+    if (missing.isEmpty()) {
+        emit heroesLoaded();
+        schedulePreview(false);
+        return;
+    }
+    auto work = [missing](std::stop_token stop) {
+        QList<std::pair<QUuid, CoverCandidate>> made;
+        for (const ThumbnailHero& hero : missing) {
             if (stop.stop_requested())
                 break;
-            if (std::optional<CoverCandidate> made = CoverFiles::candidate(hero, stop))
-                images.insert(hero.id, QImage::fromData(made->jpeg, "JPEG"));
+            if (std::optional<CoverCandidate> candidate = CoverFiles::candidate(hero, stop))
+                made.append({hero.id, std::move(*candidate)});
         }
-        return images;
+        return made;
     };
-    m_heroTask = m_tasks.run(std::move(work), this, [this, generation](QHash<QUuid, QImage> images) {
-        if (generation != m_heroGeneration)
-            return;
-        m_heroImages = std::move(images);
+    m_heroTask = m_tasks.run(std::move(work), this, [this](QList<std::pair<QUuid, CoverCandidate>> made) {
+        // Even a superseded run's pictures are kept: they belong to their heroes whatever the order.
+        for (auto& [id, candidate] : made)
+            keepHero(id, std::move(candidate));
         if (const Project* current = m_editor.listing())
             rebuildChips(*current);
         emit heroesLoaded();
         schedulePreview(false);
     });
+}
+
+void CoversTab::keepHero(const QUuid& id, CoverCandidate candidate)
+{
+    const QImage image = QImage::fromData(candidate.jpeg, "JPEG");
+    if (image.isNull())
+        m_heroImages.remove(id);
+    else
+        m_heroImages.insert(id, image);
+    m_heroCandidates.insert(id, std::move(candidate));
 }
 
 void CoversTab::schedulePreview(bool debounce)
@@ -548,7 +566,8 @@ void CoversTab::importPhoto(const QString& path)
         return;
     ThumbnailHero hero;
     hero.source = made->kind;
-    m_heroImages.insert(hero.id, QImage::fromData(made->jpeg, "JPEG"));
+    hero.cropCenterX = made->cropCenterX;
+    keepHero(hero.id, *made);
     writeConfig([&](ThumbnailConfig& config) {
         if (config.heroes.size() < 3)
             config.heroes.append(hero);
@@ -556,11 +575,28 @@ void CoversTab::importPhoto(const QString& path)
     refresh();
 }
 
+QString CoversTab::importNameFilter()
+{
+    // Every still the program reads: Qt's readers, and HEIC and HEIF through libheif. Vector
+    // drawings are logos, not photos, and are never read as one.
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        const QString name = QString::fromLatin1(format).toLower();
+        if (!name.startsWith(QLatin1String("svg")))
+            patterns.append(QStringLiteral("*.") + name);
+    }
+    for (const QString& extra : {QStringLiteral("*.heic"), QStringLiteral("*.heif")})
+        if (!patterns.contains(extra))
+            patterns.append(extra);
+    patterns.removeDuplicates();
+    return QStringLiteral("Images (") + patterns.join(u' ') + u')';
+}
+
 void CoversTab::openImportDialog()
 {
     auto* dialog = new QFileDialog(window(), QStringLiteral("Import Outside Photo"));
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(QStringLiteral("Images (*.jpg *.jpeg *.png *.heic *.heif)"));
+    dialog->setNameFilter(importNameFilter());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<CoversTab> guard(this);
     connect(dialog, &QFileDialog::fileSelected, this, [guard](const QString& path) {

@@ -64,6 +64,8 @@ public:
 
     // A photo from outside the listing becomes the next hero, while fewer than three are set.
     void importPhoto(const QString& path);
+    // The import dialog's filter: every still the program can read.
+    static QString importNameFilter();
     void removeHero(int index);
     void moveHero(int index, int by);
     void renderNow(bool testSet);
@@ -83,6 +85,7 @@ private:
     void writeConfig(const std::function<void(ThumbnailConfig&)>& change);
     void setWants(RenderFormat format, bool wanted);
     void loadHeroes();
+    void keepHero(const QUuid& id, CoverCandidate candidate);
     void schedulePreview(bool debounce);
     void rebuildChips(const Project& project);
     void rebuildPreviews();
@@ -116,12 +119,13 @@ private:
     QList<QWidget*> m_previewTiles;
 
     QList<QUuid> m_heroIDs;
+    // Prepared pictures by hero id, added or replaced, never removed, for the tab's life.
+    QHash<QUuid, CoverCandidate> m_heroCandidates;
     QHash<QUuid, QImage> m_heroImages;
     QList<std::pair<RenderFormat, QImage>> m_previews;
     TaskHandle m_heroTask;
     TaskHandle m_previewTask;
     quint64 m_previewGeneration = 0;
-    quint64 m_heroGeneration = 0;
     bool m_rendering = false;
     bool m_statusIsError = false;
     QStringList m_rendered;

@@ -12,6 +12,7 @@
 
 
 #include <algorithm>
+#include <utility>
 
 EditorSheets::EditorSheets(EditorCommandTarget& target, ProjectStore& store, SpendLedger* ledger, QWidget* editor,
                            QObject* parent)
@@ -104,8 +105,11 @@ void EditorSheets::followSheets(const EditorState& state, const Project& listing
     const RenderFormatLane lane = state.renderLane;
     const bool autoPreview = state.autoPreviewOnOpen;
     const RenderFormat format = state.editingFormat;
-    handOver(Handed::render, &EditorState::showRenderSheet, bool(m_openers.renderSheet),
-             [&](Closed closed) { m_openers.renderSheet(id, lane, autoPreview, std::move(closed)); });
+    // The answer belongs to the sheet it opens, and to no sheet a later road opens.
+    const bool overBudgetAllowed = std::exchange(m_overBudgetAllowed, false);
+    handOver(Handed::render, &EditorState::showRenderSheet, bool(m_openers.renderSheet), [&](Closed closed) {
+        m_openers.renderSheet(id, lane, autoPreview, overBudgetAllowed, std::move(closed));
+    });
     handOver(Handed::preflight, &EditorState::showPreflightSheet, bool(m_openers.preflight),
              [&](Closed closed) { m_openers.preflight(listing, std::move(closed)); });
     handOver(Handed::propertyLookup, &EditorState::showPropertyLookup, bool(m_openers.propertyLookup),
@@ -145,7 +149,11 @@ void EditorSheets::followAlerts(const EditorState& state, const Project& listing
     if (state.showBudgetWarning && !m_budget) {
         const SpendLedger::MonthBudget month = m_ledger ? m_ledger->thisMonth() : SpendLedger::MonthBudget();
         m_budget = EditorAlerts::budgetWarning(
-            m_editor, month.budget, month.spent, [this] { reset([](EditorState& s) { s.showRenderSheet = true; }); },
+            m_editor, month.budget, month.spent,
+            [this] {
+                m_overBudgetAllowed = true;
+                reset([](EditorState& s) { s.showRenderSheet = true; });
+            },
             closing(m_budget, [](EditorState& s) { s.showBudgetWarning = false; }));
     }
     if (state.aiError && !m_error)

@@ -89,6 +89,8 @@ private:
     QWidget* m_editor;
     Openers m_openers;
     bool m_following = false;
+    // "Render anyway" was answered: the render sheet it opens need not ask again.
+    bool m_overBudgetAllowed = false;
     QSet<Handed> m_handed;
     QPointer<QDialog> m_savePreset;
     QPointer<QDialog> m_customLabel;

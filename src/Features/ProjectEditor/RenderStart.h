@@ -17,9 +17,10 @@ struct Project;
 namespace RenderStart {
 
 // Opens the render sheet over the listing for a lane, starting a draft by itself when asked;
-// `closed` is called once the sheet has gone.
-using SheetOpener =
-    std::function<void(const QUuid& listingID, RenderFormatLane lane, bool autoPreview, std::function<void()> closed)>;
+// `overBudgetAllowed`: the user has just answered the budget alert with "Render anyway", so the
+// sheet's render is not asked about the budget again. `closed` is called once the sheet has gone.
+using SheetOpener = std::function<void(const QUuid& listingID, RenderFormatLane lane, bool autoPreview,
+                                       bool overBudgetAllowed, std::function<void()> closed)>;
 
 // The render items of the toolbar and "Render Current Cut…", after text editing has ended: the
 // lane is kept for the sheet, and the sheet is asked for at once unless the listing's films make

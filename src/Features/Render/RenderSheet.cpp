@@ -522,6 +522,11 @@ void RenderSheet::chooseDestination()
     refresh();
 }
 
+void RenderSheet::allowOverBudget()
+{
+    m_launch->allowOverBudget(true);
+}
+
 void RenderSheet::launchRender()
 {
     if (!OutputSettings::customFolderIsWritable()) {

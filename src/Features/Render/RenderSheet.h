@@ -71,6 +71,9 @@ public:
     void setReordering(bool on);
     void chooseDestination();
     void launchRender();
+    // The user has already gone on over this month's budget to open this sheet: its render is
+    // not asked about the budget again.
+    void allowOverBudget();
     void startPreview(RenderVariant variant);
 
     // For tests and the accessibility bus.

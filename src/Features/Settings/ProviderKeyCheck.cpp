@@ -36,10 +36,12 @@ std::expected<std::optional<double>, QString> ProviderKeyCheck::check(Provider p
         return std::nullopt;
     }
     case Provider::fal: {
-        auto balance = KlingVideoGenerator::checkKeyByBalance(*key, m_hosts.fal, stop);
-        if (!balance)
-            return std::unexpected(balance.error().description());
-        return *balance;
+        // The queue refuses the empty job (422) once it has accepted the key, so nothing is
+        // queued or billed; the balance is only an extra, and a key without billing rights or a
+        // billing host that answers badly is still a good key.
+        if (auto passed = KlingVideoGenerator::validateKey(*key, m_hosts.fal, stop); !passed)
+            return std::unexpected(passed.error().description());
+        return KlingVideoGenerator::fetchBalance(*key, m_hosts.fal, stop).value_or(std::nullopt);
     }
     }
     return std::nullopt;

@@ -13,10 +13,10 @@
 class Defaults;
 class KeyringAccess;
 
-// The key test of the settings window and the onboarding sheet: one request to the provider that
+// The key test of the settings window and the onboarding sheet: a request to the provider that
 // spends nothing (the speech service's user record, the language model's model list, the video
-// provider's balance: never a job on its queue). Blocking: run it on a worker. A key with a
-// control character inside is refused before anything is sent.
+// provider's queue sent an empty job it refuses, then its balance). Blocking: run it on a worker.
+// A key with a control character inside is refused before anything is sent.
 class ProviderKeyCheck {
 public:
     using Provider = KeychainStore::Provider;
@@ -31,8 +31,8 @@ public:
 
     explicit ProviderKeyCheck(Hosts hosts) : m_hosts(std::move(hosts)) {}
 
-    // Passes with the account's balance in US dollars where the provider tells it (fal), else
-    // none; fails with the user text of what went wrong.
+    // Passes with the account's balance in US dollars where the provider tells it (fal, when its
+    // balance can be read), else none; fails with the user text of what went wrong.
     std::expected<std::optional<double>, QString> check(Provider provider, const QString& key,
                                                         std::stop_token stop = {}) const;
 

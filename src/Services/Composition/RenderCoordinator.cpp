@@ -377,13 +377,15 @@ void RenderCoordinator::launch(RenderRequest request)
 
 void RenderCoordinator::startChecked(RenderRequest request)
 {
-    if (!m_budgetCheck || !request.mayGenerateAI()) {
+    if (!m_budgetCheck || !request.mayGenerateAI() || request.overBudgetAllowed) {
         start(std::move(request));
         return;
     }
     // The question may stay open while another render starts; start() then drops this one.
+    // Answered once, it is not asked again when the same render is retried.
     const QPointer<RenderCoordinator> self(this);
-    m_budgetCheck(request, [self, request] {
+    m_budgetCheck(request, [self, request]() mutable {
+        request.overBudgetAllowed = true;
         if (self)
             self->start(request);
     });

@@ -87,6 +87,7 @@ void RenderLaunch::begin(Estimate estimate, Build build)
             std::optional<RenderRequest> request = build ? build(cost) : std::nullopt;
             if (!request || !m_coordinator)
                 return;
+            request->overBudgetAllowed = request->overBudgetAllowed || m_overBudgetAllowed;
             m_coordinator->launch(std::move(*request));
             emit launched();
         });

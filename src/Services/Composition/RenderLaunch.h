@@ -63,6 +63,9 @@ public:
     void begin(RenderRequest ready);
     void cancel();
     bool isPricing() const { return m_waiting; }
+    // The user has already gone on over this month's budget for what this launch starts (the
+    // editor's alert before the sheet): its requests are not asked about the budget again.
+    void allowOverBudget(bool allowed) { m_overBudgetAllowed = allowed; }
 
     // The budget question the coordinator asks before a launch or a retry: a request that may
     // generate paid AI clips while this month's spending has reached the budget goes to `ask`
@@ -82,4 +85,5 @@ private:
     TaskHandle m_pricing;
     quint64 m_generation = 0;
     bool m_waiting = false;
+    bool m_overBudgetAllowed = false;
 };

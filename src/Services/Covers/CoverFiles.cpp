@@ -6,6 +6,8 @@
 #include "Platform/RegularFile.h"
 #include "Platform/AccessSession.h"
 #include "Services/LanguageModel/ClaudeImages.h"
+#include "Services/Reframer/Reframer.h"
+#include "Support/ImageLoader.h"
 #include "Support/ListingTagWriter.h"
 
 #include <QBuffer>
@@ -60,6 +62,14 @@ std::optional<CoverCandidate> candidate(const ThumbnailHero& hero, std::stop_tok
     if (!jpeg)
         return std::nullopt;
     return CoverCandidate{*jpeg, hero.cropCenterX, hero.source};
+}
+
+QImage agentPhoto(const QString& path)
+{
+    if (!readableHeroPath(path))
+        return {};
+    const std::optional<QImage> photo = ImageLoader::loadImage(path, agentPixels);
+    return photo ? Reframer::agentHeadshot(*photo) : QImage();
 }
 
 std::optional<CoverCandidate> importCandidate(const QString& path)

@@ -31,6 +31,11 @@ bool readableHeroPath(const QString& path);
 // once `stop` asks while a clip's frame is read.
 std::optional<CoverCandidate> candidate(const ThumbnailHero& hero, std::stop_token stop = {});
 
+// The agent's photo as every cover draws it, the tab's preview and the written file alike: at
+// most `agentPixels` on its long side and cut to the headshot square; null when it cannot be read.
+inline constexpr int agentPixels = 800;
+QImage agentPhoto(const QString& path);
+
 // A candidate for a photo picked from outside the listing, with a fresh reference and no crop
 // centre; none when the file is no readable image.
 std::optional<CoverCandidate> importCandidate(const QString& path);

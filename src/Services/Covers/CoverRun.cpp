@@ -5,7 +5,6 @@
 #include "Services/Covers/CoverDrawing.h"
 #include "Services/Covers/CoverFiles.h"
 #include "Services/LanguageModel/ClaudeError.h"
-#include "Services/Reframer/Reframer.h"
 #include "Support/ImageLoader.h"
 
 #include <QDir>
@@ -19,7 +18,6 @@ namespace {
 
 constexpr int kHeroPixels = 2000;
 constexpr int kLogoPixels = 1000;
-constexpr int kAgentPixels = 800;
 
 QImage coverStill(const QString& path)
 {
@@ -113,11 +111,7 @@ std::expected<QList<QString>, CoverRunError> render(const CoverRequest& request,
     if (request.logoPath && CoverFiles::readableHeroPath(*request.logoPath))
         logo = ImageLoader::loadLogoImage(*request.logoPath, kLogoPixels).value_or(QImage());
     const ThumbnailTier tier = CoverRules::tier(request.project.price);
-    QImage agent;
-    if (request.agentPhotoPath && CoverFiles::readableHeroPath(*request.agentPhotoPath)) {
-        if (std::optional<QImage> photo = ImageLoader::loadImage(*request.agentPhotoPath, kAgentPixels))
-            agent = Reframer::agentHeadshot(*photo);
-    }
+    const QImage agent = request.agentPhotoPath ? CoverFiles::agentPhoto(*request.agentPhotoPath) : QImage();
 
     errno = 0;
     if (!QDir().mkpath(request.outputFolder)) {

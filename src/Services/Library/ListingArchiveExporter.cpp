@@ -180,6 +180,8 @@ Outcome ExportRun::copyAudio(Project& exported)
     const Project& listing = m_snapshot.listing;
     exported.horizontalMusicTrackPath = bundleAudio(listing.horizontalMusicTrackPath, QStringLiteral("music-horizontal"));
     exported.verticalMusicTrackPath = bundleAudio(listing.verticalMusicTrackPath, QStringLiteral("music-vertical"));
+    exported.ririvMusicTrackPath = bundleAudio(listing.ririvMusicTrackPath, QStringLiteral("music-ririv"));
+    exported.pingMusicTrackPath = bundleAudio(listing.pingMusicTrackPath, QStringLiteral("music-ping"));
     exported.horizontalVoiceover.trackPath =
         bundleVoiceover(listing.horizontalVoiceover.trackPath, QStringLiteral("voiceover-horizontal"));
     exported.verticalVoiceover.trackPath =

@@ -243,6 +243,7 @@ Outcome<void> StageRun::restoreAllAudio(Project& listing)
     };
     const bool shared = listing.verticalVoiceover.trackPath == listing.horizontalVoiceover.trackPath;
     QList<std::optional<QString>*> fields = {&listing.horizontalMusicTrackPath, &listing.verticalMusicTrackPath,
+                                             &listing.ririvMusicTrackPath,       &listing.pingMusicTrackPath,
                                              &listing.horizontalVoiceover.trackPath};
     if (!shared)
         fields.append(&listing.verticalVoiceover.trackPath);
@@ -258,9 +259,6 @@ Outcome<void> StageRun::restoreAllAudio(Project& listing)
     }
     if (shared)
         listing.verticalVoiceover.trackPath = listing.horizontalVoiceover.trackPath;
-    // The other lanes' music is never carried in a bundle; their paths are the exporter's.
-    listing.ririvMusicTrackPath.reset();
-    listing.pingMusicTrackPath.reset();
     advance();
     return {};
 }

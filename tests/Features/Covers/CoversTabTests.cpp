@@ -12,6 +12,11 @@
 #include "support/WidgetShot.h"
 
 #include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,6 +70,15 @@ protected:
             }
             project.thumbnailConfig = config;
         });
+    }
+
+    // Whether a chip shows a prepared picture rather than the placeholder.
+    static bool chipShowsPicture(const QWidget* chip)
+    {
+        for (const QLabel* label : chip->findChildren<QLabel*>())
+            if (!label->pixmap().isNull())
+                return true;
+        return false;
     }
 
     std::shared_ptr<FakeClock> clock;
@@ -199,6 +213,78 @@ TEST_F(CoversTabTest, HeroesLoadIntoChipsAndPreviewsFollowEditsAfterTheDelay)
     }
 }
 
+TEST_F(CoversTabTest, HeroPicturesArePreparedOnceSoReorderingAndRemovingLoadNothing)
+{
+    withHeroes({photo("a.jpg", Qt::red), photo("b.jpg", Qt::blue), photo("c.jpg", Qt::green)});
+    CoversTab& view = make();
+    const auto allShown = [&](qsizetype count) {
+        return view.heroChips().size() == count && std::ranges::all_of(view.heroChips(), &chipShowsPicture);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.previews().size() == 2 && allShown(3); }, 10000));
+
+    // Gone from disk: a hero prepared again now would lose its picture.
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        ASSERT_TRUE(QFile::remove(root.filePath(QString::fromLatin1(name))));
+    QSignalSpy loaded(&view, &CoversTab::heroesLoaded);
+    view.moveHero(2, -1);
+    view.moveHero(1, -1);
+    view.removeHero(1);
+    ASSERT_EQ(stored().thumbnailConfig->heroes.size(), 2);
+    EXPECT_EQ(loaded.count(), 3) << "each change ends its loading at once, with nothing to load";
+    EXPECT_TRUE(allShown(2));
+
+    // The wide cover now shows the moved hero, from its kept picture.
+    const auto wideTop = [&] {
+        return view.previews().size() == 2 ? view.previews().at(0).second.pixelColor(640, 90) : QColor(Qt::black);
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wideTop().green() > 2 * std::max(wideTop().red(), wideTop().blue()); }, 10000))
+        << wideTop().name().toStdString();
+}
+
+TEST_F(CoversTabTest, ThePreviewDrawsTheAgentPhotoAsTheWrittenCoverDoes)
+{
+    // A portrait photo in three bands: drawn uncropped its disc shows the top band, framed as a
+    // headshot it shows the middle.
+    QImage portrait(400, 1000, QImage::Format_RGB32);
+    QPainter bands(&portrait);
+    bands.fillRect(0, 0, 400, 333, Qt::yellow);
+    bands.fillRect(0, 333, 400, 334, Qt::darkMagenta);
+    bands.fillRect(0, 667, 400, 333, Qt::cyan);
+    bands.end();
+    const QString agentPath = root.filePath(QStringLiteral("agent.png"));
+    ASSERT_TRUE(portrait.save(agentPath, "PNG"));
+    AgentProfile agent = AgentProfile::make(QStringLiteral("Dana Reyes"));
+    agent.agentPhotoRef = FileRef{agentPath, std::nullopt, std::nullopt};
+    store.setAgentProfiles({agent});
+    withHeroes({photo("a.jpg", QColor(40, 90, 60))});
+    host.write(listing.id, [&](Project& project) {
+        project.agentProfileID = agent.id;
+        project.wantsVerticalThumbnail = false;
+        project.thumbnailConfig->pattern = QStringLiteral("classic");
+    });
+
+    CoversTab& view = make();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.previews().size() == 1; }, 10000));
+    const QImage preview = view.previews().first().second;
+    QSignalSpy finished(&view, &CoversTab::renderFinished);
+    view.renderNow(false);
+    ASSERT_TRUE(finished.wait(20000));
+    ASSERT_FALSE(view.renderedFiles().isEmpty()) << view.statusLine()->text().toStdString();
+    const QImage written(view.renderedFiles().first());
+    ASSERT_EQ(written.size(), preview.size());
+
+    // The heroes are read at other sizes for the two, so only a picture that differs somewhere
+    // by far counts.
+    qsizetype far = 0;
+    for (int y = 0; y < written.height(); ++y)
+        for (int x = 0; x < written.width(); ++x) {
+            const QColor a = written.pixelColor(x, y), b = preview.pixelColor(x, y);
+            if (std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())}) > 96)
+                ++far;
+        }
+    EXPECT_LT(far, written.width() * written.height() / 1000) << far << " pixels differ from the written cover";
+}
+
 TEST_F(CoversTabTest, ImportAddsAnOutsideHeroUntilThreeAreSet)
 {
     withHeroes({photo("a.jpg"), photo("b.jpg")});
@@ -263,6 +349,21 @@ TEST_F(CoversTabTest, LooksAsItsReferencesWithoutAndWithThreeHeroes)
     CoversTab& view = make();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.previews().size() == 2; }, 10000));
     EXPECT_TRUE(shot("CoversTabThreeHeroes.png"));
+}
+
+TEST(CoversTabImportTest, TheImportDialogOffersEveryStillTheProgramReads)
+{
+    const QString filter = CoversTab::importNameFilter();
+    EXPECT_TRUE(filter.startsWith(QStringLiteral("Images ("))) << filter.toStdString();
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        const QString pattern = QStringLiteral("*.") + QString::fromLatin1(format);
+        if (format.startsWith("svg"))
+            EXPECT_FALSE(filter.contains(pattern)) << "a drawing is no photo";
+        else
+            EXPECT_TRUE(filter.contains(pattern)) << pattern.toStdString();
+    }
+    for (const char* heif : {"*.heic", "*.heif"})
+        EXPECT_TRUE(filter.contains(QString::fromLatin1(heif)));
 }
 
 TEST(CoverInspectorSheetTest, ThePictureGrowsWithTheSheetAtItsFormatsProportionsNoNarrowerThanTheSheet)

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -96,9 +97,14 @@ TEST_F(EditorActionsTest, renderingAListingThatUsesAIAsksFirstOnceTheMonthsBudge
     ProjectEditorView& view = open();
     view.actions()->setLedger(&ledger);
     QList<RenderFormatLane> opened;
+    QList<bool> allowed;
+    EditorSheets::Closed closeSheet;
     EditorSheets::Openers openers;
-    openers.renderSheet = [&](const QUuid&, RenderFormatLane lane, bool, EditorSheets::Closed) {
+    openers.renderSheet = [&](const QUuid&, RenderFormatLane lane, bool, bool overBudgetAllowed,
+                              EditorSheets::Closed closed) {
         opened.append(lane);
+        allowed.append(overBudgetAllowed);
+        closeSheet = std::move(closed);
     };
     view.actions()->setOpeners(openers);
 
@@ -110,9 +116,24 @@ TEST_F(EditorActionsTest, renderingAListingThatUsesAIAsksFirstOnceTheMonthsBudge
     EXPECT_FALSE(view.state().showBudgetWarning);
     EXPECT_TRUE(opened.isEmpty()) << "cancelled";
 
+    // "Render anyway" opens the sheet with the answer given, so its render is not asked again.
+    emit view.toolbar()->renderRequested(RenderFormatLane::ririv);
+    QMessageBox* alert = view.actions()->sheets()->budgetAlert();
+    ASSERT_NE(alert, nullptr);
+    for (QAbstractButton* button : alert->buttons())
+        if (button->text() == QStringLiteral("Render anyway"))
+            button->click();
+    ASSERT_EQ(opened, QList<RenderFormatLane>{RenderFormatLane::ririv});
+    EXPECT_EQ(allowed, QList<bool>{true});
+    ASSERT_TRUE(closeSheet);
+    closeSheet();
+    opened.clear();
+    allowed.clear();
+
     ledger.setMonthlyBudget(0.46);
     CommandBus::shared().post(CommandName::renderCurrent);
     EXPECT_EQ(opened, QList<RenderFormatLane>{RenderFormatLane::horizontal}) << "a cent left opens the sheet";
+    EXPECT_EQ(allowed, QList<bool>{false}) << "nothing was answered for this one";
 }
 
 TEST_F(EditorActionsTest, anEditorThatGoesTakesItsOpenAlertsWithoutAnsweringThem)

@@ -108,11 +108,15 @@ TEST_F(EditorSheetsTest, renderAnywayOpensTheSheetForTheLaneAlreadyChosen)
         QUuid id;
         RenderFormatLane lane;
         bool autoPreview;
+        bool overBudgetAllowed;
     };
     QList<Opened> opened;
+    QList<EditorSheets::Closed> closers;
     EditorSheets::Openers openers;
-    openers.renderSheet = [&](const QUuid& id, RenderFormatLane lane, bool autoPreview, EditorSheets::Closed) {
-        opened.append({id, lane, autoPreview});
+    openers.renderSheet = [&](const QUuid& id, RenderFormatLane lane, bool autoPreview, bool overBudgetAllowed,
+                              EditorSheets::Closed closed) {
+        opened.append({id, lane, autoPreview, overBudgetAllowed});
+        closers.append(std::move(closed));
     };
     sheets.setOpeners(openers);
     ask([](EditorState& state) {
@@ -129,6 +133,13 @@ TEST_F(EditorSheetsTest, renderAnywayOpensTheSheetForTheLaneAlreadyChosen)
     EXPECT_EQ(opened[0].id, target.project->id);
     EXPECT_EQ(opened[0].lane, RenderFormatLane::ririv);
     EXPECT_FALSE(opened[0].autoPreview);
+    EXPECT_TRUE(opened[0].overBudgetAllowed) << "the sheet's render is not asked about the budget again";
+
+    // A sheet opened by another road later carries no such answer.
+    closers.takeFirst()();
+    ask([](EditorState& state) { state.showRenderSheet = true; });
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_FALSE(opened[1].overBudgetAllowed);
 }
 
 TEST_F(EditorSheetsTest, messageAlertsClearTheirMessageWhenTheyClose)

@@ -56,7 +56,7 @@ TEST_F(ApiKeysTabTest, withoutKeysTheFieldsAreEmptyAndNothingCanBeSavedOrTested)
     EXPECT_EQ(requests(), 0);
 }
 
-TEST_F(ApiKeysTabTest, aKeyOnFileIsAnnouncedNeverShownAndTestedWithTheBalanceCheckNotASubmission)
+TEST_F(ApiKeysTabTest, aKeyOnFileIsAnnouncedNeverShownAndTestedByAnEmptyJobTheQueueRefuses)
 {
     keys->save(Provider::fal, QStringLiteral("fal-stored"));
     make();
@@ -70,9 +70,12 @@ TEST_F(ApiKeysTabTest, aKeyOnFileIsAnnouncedNeverShownAndTestedWithTheBalanceChe
     EXPECT_EQ(tab->statusLabel(Provider::fal)->text(), QStringLiteral("Key valid. Saved."));
     EXPECT_FALSE(tab->state(Provider::fal).statusIsError);
     const auto sent = video.server().requests();
-    ASSERT_EQ(sent.size(), 1);
-    EXPECT_TRUE(sent[0].path.startsWith(FakeVideoQueue::balancePath)) << sent[0].path.toStdString();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].method, QByteArray("POST"));
+    EXPECT_EQ(sent[0].path, FakeVideoQueue::submitPath(KlingQuality::standard));
+    EXPECT_EQ(sent[0].body, QByteArray("{}")) << "a job the queue refuses: nothing is queued or billed";
     EXPECT_EQ(sent[0].header("Authorization"), QByteArray("Key fal-stored"));
+    EXPECT_TRUE(sent[1].path.startsWith(FakeVideoQueue::balancePath)) << sent[1].path.toStdString();
     EXPECT_EQ(keys->stored(Provider::fal), QStringLiteral("fal-stored"));
 }
 
@@ -82,7 +85,7 @@ TEST_F(ApiKeysTabTest, aLegacyKeyCountsAsOnFileAndIsCarriedOverByATest)
     make();
     EXPECT_EQ(tab->statusLabel(Provider::fal)->text(), QStringLiteral("Key on file."));
     EXPECT_FALSE(keys->stored(Provider::fal));
-    video.server().setReply(FakeVideoQueue::balancePath, FakeVideoQueue::error(401));
+    video.setSubmitReplies({FakeVideoQueue::error(401)});
     testAndSettle(Provider::fal);
     EXPECT_EQ(tab->statusLabel(Provider::fal)->text(),
               QStringLiteral("The AI video key was rejected. Check it in Settings (Ctrl+,)."));
@@ -117,7 +120,7 @@ TEST_F(ApiKeysTabTest, eachProviderShowsItsRejectionInRedAndStoresNothing)
     speech.setUserReplies({FakeSpeechService::error(401)});
     claude.setModelsReply(FakeLanguageModel::error(401, QStringLiteral("invalid x-api-key"),
                                                    QStringLiteral("authentication_error")));
-    video.server().setReply(FakeVideoQueue::balancePath, FakeVideoQueue::error(403));
+    video.setSubmitReplies({FakeVideoQueue::error(403)});
     make();
     for (Provider provider : KeychainStore::kProviders) {
         type(provider, QStringLiteral("wrong"));

@@ -74,7 +74,7 @@ TEST_F(OnboardingSheetTest, fourPagesWithTheirButtonsAndOnlyStartCreatingEndsThe
     EXPECT_FALSE(OnboardingSheet::isWanted(root.defaults()));
 }
 
-TEST_F(OnboardingSheetTest, theFalPageChecksTheKeyByItsBalanceSavesItTrimmedAndStatesTheBalance)
+TEST_F(OnboardingSheetTest, theFalPageChecksTheKeyOnTheQueueSavesItTrimmedAndStatesTheBalanceWhenItCan)
 {
     make();
     press(sheet->forwardButton());
@@ -88,16 +88,33 @@ TEST_F(OnboardingSheetTest, theFalPageChecksTheKeyByItsBalanceSavesItTrimmedAndS
     EXPECT_FALSE(page.statusIsError());
     EXPECT_EQ(keys->stored(KeychainStore::Provider::fal), QStringLiteral("key_abc"));
     const auto sent = video.server().requests();
-    for (const auto& request : sent)
-        EXPECT_TRUE(request.path.startsWith(FakeVideoQueue::balancePath)) << "nothing but the balance: " << request.path.toStdString();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].path, FakeVideoQueue::submitPath(KlingQuality::standard));
+    EXPECT_EQ(sent[0].body, QByteArray("{}")) << "the empty job, which the queue refuses";
+    EXPECT_EQ(sent[0].header("Authorization"), QByteArray("Key key_abc"));
+    EXPECT_TRUE(sent[1].path.startsWith(FakeVideoQueue::balancePath)) << sent[1].path.toStdString();
     EXPECT_EQ(page.field()->text(), QStringLiteral(" key_abc "));
 
-    video.server().setReply(FakeVideoQueue::balancePath, FakeVideoQueue::error(401));
-    page.field()->setText(QStringLiteral("key_wrong"));
-    validate(page);
-    EXPECT_EQ(page.status(), QStringLiteral("The AI video key was rejected. Check it in Settings (Ctrl+,)."));
-    EXPECT_TRUE(page.statusIsError());
-    EXPECT_EQ(keys->stored(KeychainStore::Provider::fal), QStringLiteral("key_abc")) << "the stored key stays";
+    // A working key without billing rights, or a billing host that answers badly, is saved all
+    // the same; the balance is only left out.
+    for (const FakeVideoQueue::Reply& billing : {FakeVideoQueue::error(403), FakeVideoQueue::error(500),
+                                                 FakeVideoQueue::Reply{200, "not json"}}) {
+        video.server().setReply(FakeVideoQueue::balancePath, billing);
+        page.field()->setText(QStringLiteral("key_%1").arg(billing.status));
+        validate(page);
+        EXPECT_EQ(page.status(), QStringLiteral("Key valid. Saved to your keyring.")) << billing.status;
+        EXPECT_FALSE(page.statusIsError());
+        EXPECT_EQ(keys->stored(KeychainStore::Provider::fal), QStringLiteral("key_%1").arg(billing.status));
+    }
+
+    for (const int refused : {401, 403}) {
+        video.setSubmitReplies({FakeVideoQueue::error(refused)});
+        page.field()->setText(QStringLiteral("key_wrong"));
+        validate(page);
+        EXPECT_EQ(page.status(), QStringLiteral("The AI video key was rejected. Check it in Settings (Ctrl+,)."));
+        EXPECT_TRUE(page.statusIsError());
+        EXPECT_EQ(keys->stored(KeychainStore::Provider::fal), QStringLiteral("key_200")) << "the stored key stays";
+    }
 }
 
 TEST_F(OnboardingSheetTest, aLegacyKeyFillsTheFieldAndIsCopiedOverEvenWithoutValidation)

@@ -461,16 +461,58 @@ TEST_F(RenderCoordinatorBudgetTest, launchesAndRetriesThatMayGenerateAIClipsAskF
     EXPECT_EQ(coordinator->status(), Status::rendering());
     ASSERT_TRUE(settles());
 
-    // The retry of a paid request asks again; left unanswered, nothing starts.
+    // Answered once, the same render is not asked about again when it is retried.
     coordinator->retry();
+    EXPECT_EQ(askedAbout.size(), 1);
+    EXPECT_EQ(coordinator->status(), Status::rendering());
+    ASSERT_TRUE(settles());
+    EXPECT_EQ(films.started().size(), 3);
+
+    // A new launch asks again; left unanswered, nothing starts.
+    coordinator->launch(paid({wideA}));
     EXPECT_EQ(askedAbout.size(), 2);
     EXPECT_NE(coordinator->status(), Status::rendering());
-    EXPECT_EQ(films.started().size(), 2);
+    EXPECT_EQ(films.started().size(), 3);
 
     // A start of its own is never asked about: the coordinator's own self-test uses it.
     coordinator->start(paid({wideA}));
     EXPECT_EQ(askedAbout.size(), 2);
     ASSERT_TRUE(settles());
+}
+
+TEST_F(RenderCoordinatorBudgetTest, aRenderTheUserAlreadyAllowedOverTheBudgetIsNotAskedAboutAgain)
+{
+    RenderRequest allowed = paid({wideA});
+    allowed.overBudgetAllowed = true;
+    coordinator->launch(allowed);
+    EXPECT_TRUE(askedAbout.isEmpty());
+    EXPECT_EQ(coordinator->status(), Status::rendering());
+    ASSERT_TRUE(settles());
+    coordinator->retry();
+    EXPECT_TRUE(askedAbout.isEmpty());
+    ASSERT_TRUE(settles());
+    EXPECT_EQ(films.started().size(), 2);
+
+    // Through the launch the render sheet uses: allowed by the editor's alert, nothing is asked;
+    // a launch without that answer (the library's road) is asked once.
+    RenderLaunch sheet(*coordinator);
+    const auto launched = counter(&sheet, &RenderLaunch::launched);
+    sheet.allowOverBudget(true);
+    sheet.begin(paid({wideA}));
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return *launched == 1; }));
+    EXPECT_TRUE(askedAbout.isEmpty());
+    ASSERT_TRUE(settles());
+    RenderLaunch library(*coordinator);
+    const auto libraryLaunched = counter(&library, &RenderLaunch::launched);
+    library.begin(paid({wideA}));
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return *libraryLaunched == 1; }));
+    EXPECT_EQ(askedAbout.size(), 1);
+    waiting();
+    ASSERT_TRUE(settles());
+    coordinator->retry();
+    EXPECT_EQ(askedAbout.size(), 1) << "and its retry is not asked again";
+    ASSERT_TRUE(settles());
+    EXPECT_EQ(films.started().size(), 5);
 }
 
 TEST_F(RenderCoordinatorBudgetTest, aReadyRequestLaunchedWithoutAStoreTakesTheSameQuestion)

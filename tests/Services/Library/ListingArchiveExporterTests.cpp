@@ -110,7 +110,8 @@ TEST_F(ListingArchiveExporterTest, audioIsCopiedOncePerTrackWithItsWordTimings)
     const QString tour = source(QStringLiteral("tour.mp3"), "tour");
     listing.horizontalMusicTrackPath = bare;
     listing.verticalMusicTrackPath = home.root().filePath(QStringLiteral("Shoot/deleted.mp3"));
-    listing.ririvMusicTrackPath = QStringLiteral("/elsewhere/ririv.mp3");
+    listing.ririvMusicTrackPath = source(QStringLiteral("pulse.mp3"), "pulse");
+    listing.pingMusicTrackPath = QStringLiteral("/elsewhere/ping.mp3");
     listing.horizontalVoiceover.trackPath = voice;
     listing.verticalVoiceover.trackPath = voice;
     VOSection a;
@@ -122,14 +123,18 @@ TEST_F(ListingArchiveExporterTest, audioIsCopiedOncePerTrackWithItsWordTimings)
 
     ASSERT_TRUE(exportListing(listing));
     EXPECT_EQ(filesBelow(inBundle(QStringLiteral("audio"))),
-              (QStringList{QStringLiteral("music-horizontal.m4a"), QStringLiteral("voiceover-horizontal.wav"),
+              (QStringList{QStringLiteral("music-horizontal.m4a"), QStringLiteral("music-ririv.mp3"),
+                           QStringLiteral("voiceover-horizontal.wav"),
                            QStringLiteral("voiceover-horizontal.wav.timings.json"),
                            QStringLiteral("voiceover-vertical-0-tour.mp3"), QStringLiteral("voiceover-vertical-1-tour.mp3")}));
     const auto written = Project::fromJson(readObject(inBundle(QStringLiteral("project.json"))));
     ASSERT_TRUE(written);
     EXPECT_EQ(written->horizontalMusicTrackPath, QStringLiteral("audio/music-horizontal.m4a"));
     EXPECT_EQ(written->verticalMusicTrackPath, std::nullopt);
-    EXPECT_EQ(written->ririvMusicTrackPath, QStringLiteral("/elsewhere/ririv.mp3"));
+    // The lanes' own music travels like the rest; a track that is gone is not named.
+    EXPECT_EQ(written->ririvMusicTrackPath, QStringLiteral("audio/music-ririv.mp3"));
+    EXPECT_EQ(readFile(inBundle(QStringLiteral("audio/music-ririv.mp3"))), "pulse");
+    EXPECT_EQ(written->pingMusicTrackPath, std::nullopt);
     EXPECT_EQ(written->horizontalVoiceover.trackPath, QStringLiteral("audio/voiceover-horizontal.wav"));
     EXPECT_EQ(written->verticalVoiceover.trackPath, QStringLiteral("audio/voiceover-horizontal.wav"));
     EXPECT_EQ(written->verticalVoiceover.sections[1].trackPath, QStringLiteral("audio/voiceover-vertical-1-tour.mp3"));

@@ -97,6 +97,8 @@ TEST_F(ListingArchiveImporterTest, audioReturnsBesideTheMediaAndWhatLeavesTheBun
     listing.horizontalMusicTrackPath = QStringLiteral("/home/exporter/Music/bed.mp3");
     listing.verticalMusicTrackPath = QStringLiteral("audio/../../elsewhere.mp3");
     listing.pingMusicTrackPath = QStringLiteral("/home/exporter/Music/ping.mp3");
+    bundle.file(QStringLiteral("audio/music-ririv.mp3"), "pulse");
+    listing.ririvMusicTrackPath = QStringLiteral("audio/music-ririv.mp3");
     VOSection gone;
     gone.trackPath = QStringLiteral("audio/voiceover-horizontal-0-tour.mp3");
     listing.horizontalVoiceover.sections = {gone};
@@ -116,6 +118,8 @@ TEST_F(ListingArchiveImporterTest, audioReturnsBesideTheMediaAndWhatLeavesTheBun
     EXPECT_FALSE(imported.horizontalMusicTrackPath);
     EXPECT_FALSE(imported.verticalMusicTrackPath);
     EXPECT_FALSE(imported.pingMusicTrackPath);
+    EXPECT_EQ(imported.ririvMusicTrackPath, folder + QStringLiteral("/audio/music-ririv.mp3"));
+    EXPECT_EQ(readFile(*imported.ririvMusicTrackPath), "pulse");
     EXPECT_FALSE(imported.horizontalVoiceover.sections[0].trackPath);
     ASSERT_EQ(imported.thumbnailConfig->heroes.size(), 1);
     EXPECT_EQ(imported.thumbnailConfig->heroes[0].source,

@@ -416,6 +416,9 @@ TEST_F(KlingVideoGeneratorTest, StoppingEndsASlowRequest)
 TEST_F(KlingVideoGeneratorTest, KeyCheckAndBalance)
 {
     const QByteArray standardPath = FakeVideoQueue::submitPath(KlingQuality::standard);
+    // Untold, the queue refuses the empty job as fal does: the key is good, nothing is queued.
+    ASSERT_TRUE(KlingVideoGenerator::validateKey(key, queue.hosts()));
+    EXPECT_EQ(queue.server().count(FakeVideoQueue::statusPath), 0);
     struct Case {
         int status;
         std::optional<Kind> kind;
@@ -423,7 +426,7 @@ TEST_F(KlingVideoGeneratorTest, KeyCheckAndBalance)
     for (const Case& c : {Case{422, {}}, Case{200, {}}, Case{401, Kind::invalidAPIKey}, Case{403, Kind::invalidAPIKey},
                           Case{500, Kind::requestFailed}}) {
         SCOPED_TRACE(c.status);
-        queue.server().setReply(standardPath, FakeVideoQueue::error(c.status));
+        queue.setSubmitReplies({FakeVideoQueue::error(c.status)});
         const auto valid = KlingVideoGenerator::validateKey(" " + key, queue.hosts());
         EXPECT_EQ(valid.has_value(), !c.kind);
         if (c.kind) {

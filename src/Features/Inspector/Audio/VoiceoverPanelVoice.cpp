@@ -57,7 +57,15 @@ QToolButton* voiceRowButton(QWidget* parent, QStyle::StandardPixmap icon, const 
     return button;
 }
 
-bool voiceHasTimings(const QString& trackPath)
+// A take whose reply carried no alignment has an empty timings file: it is as voiced as it can
+// be, so it is reused, never bought again.
+bool voiceTimingsLoad(const QString& trackPath)
+{
+    return SpokenCaptions::load(trackPath).has_value();
+}
+
+// What the note asks about: whether the track can caption itself at all.
+bool voiceHasWords(const QString& trackPath)
 {
     const std::optional<QList<WordTiming>> words = SpokenCaptions::load(trackPath);
     return words && !words->isEmpty();
@@ -200,7 +208,7 @@ void VoiceoverPanel::refreshVoiceRows(const Project& project, const VoiceoverCon
         m_captions->setChecked(vo.spokenCaptions);
     }
 
-    const bool noteShown = vo.spokenCaptions && !m_generatingVoice && vo.trackPath && !voiceHasTimings(*vo.trackPath);
+    const bool noteShown = vo.spokenCaptions && !m_generatingVoice && vo.trackPath && !voiceHasWords(*vo.trackPath);
     if (noteShown)
         m_timingNote->setText(vo.trackPath->contains(QStringLiteral("imported-"))
                                   ? QStringLiteral("Imported audio has no word timings, so this track can't caption "
@@ -358,8 +366,7 @@ void VoiceoverPanel::voiceNext(std::shared_ptr<VoiceRun> run)
     while (run->next < run->jobs.size()) {
         const VoiceRunRules::Job job = run->jobs[run->next++];
         const QString key = VoiceCache::key({job.script, run->voiceID}, VoiceRunRules::providerID, VoiceRunRules::modelID);
-        // Timings of no word count as none, as the panel's note says: such a take is voiced again.
-        const bool timings = run->captions && job.existing && voiceHasTimings(*job.existing);
+        const bool timings = run->captions && job.existing && voiceTimingsLoad(*job.existing);
         if (VoiceRunRules::isUpToDate(job.existing, key, run->captions, timings))
             continue;
         const QString part = VoiceRunRules::partLabel(!vo().sections.isEmpty(), job.role);
@@ -377,7 +384,7 @@ void VoiceoverPanel::voiceNext(std::shared_ptr<VoiceRun> run)
                 const VoiceCache cache;
                 VoicedStep step;
                 const std::optional<QString> cached = cache.cachedPath(key, VoiceRunRules::extension);
-                if (cached && (!captions || voiceHasTimings(*cached))) {
+                if (cached && (!captions || voiceTimingsLoad(*cached))) {
                     step.path = *cached;
                 } else {
                     auto take = generator.generateWithTimings(request, stop);

@@ -38,7 +38,8 @@ std::expected<DepthMap, DepthError> ModelDepthEstimator::cachedDepth(const QStri
     const auto image = ImageFile::load(path, kDecodeSide);
     if (!image || image->isNull())
         return std::unexpected(DepthError::noDepth());
-    auto map = depth(*image, modelOverride);
+    // The model that computes the map is the one its key names, whatever the setting says by now.
+    auto map = depthWith(*image, *modelPath, !modelOverride);
     if (map)
         DepthCache::write(*key, *map, m_cacheCapBytes);
     return map;
@@ -47,7 +48,16 @@ std::expected<DepthMap, DepthError> ModelDepthEstimator::cachedDepth(const QStri
 std::expected<DepthMap, DepthError> ModelDepthEstimator::depth(const QImage& image,
                                                                const std::optional<QString>& modelOverride)
 {
-    const auto loaded = model(modelOverride);
+    const std::optional<QString> path = modelOverride ? modelOverride : configuredModelPath();
+    if (!path)
+        return std::unexpected(DepthError::modelMissing());
+    return depthWith(image, *path, !modelOverride);
+}
+
+std::expected<DepthMap, DepthError> ModelDepthEstimator::depthWith(const QImage& image, const QString& modelPath,
+                                                                   bool application)
+{
+    const auto loaded = model(modelPath, application);
     if (!loaded)
         return std::unexpected(loaded.error());
     auto raw = (*loaded)->estimate(image);
@@ -80,19 +90,19 @@ DepthMap ModelDepthEstimator::normalized(DepthMap raw)
     return raw;
 }
 
-std::expected<std::shared_ptr<const DepthModel>, DepthError>
-ModelDepthEstimator::model(const std::optional<QString>& modelOverride)
+std::expected<std::shared_ptr<const DepthModel>, DepthError> ModelDepthEstimator::model(const QString& path,
+                                                                                      bool application)
 {
     std::lock_guard lock(m_lock);
-    if (m_cached && !modelOverride)
+    if (application && m_cached && m_cachedPath == path)
         return m_cached;
-    const std::optional<QString> path = modelOverride ? modelOverride : configuredModelPath();
-    if (!path)
-        return std::unexpected(DepthError::modelMissing());
-    auto loaded = m_loader(*path);
+    auto loaded = m_loader(path);
     if (!loaded)
         return std::unexpected(loaded.error());
-    if (!modelOverride)
+    // Another model named in the settings takes the place of the one kept.
+    if (application) {
         m_cached = *loaded;
+        m_cachedPath = path;
+    }
     return *loaded;
 }

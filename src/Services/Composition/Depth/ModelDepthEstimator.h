@@ -10,7 +10,7 @@
 #include <mutex>
 
 // The application's estimator: the depth model is a file the settings name (none ships with the
-// application and none is downloaded), loaded on first need and then kept. A cached map is keyed
+// application and none is downloaded), loaded on first need and then kept until the settings name another. A cached map is keyed
 // by the model that made it, so without a model file every still reports the model missing,
 // even one the depth cache holds; with one, a cached map is answered without loading it.
 class ModelDepthEstimator final : public DepthEstimator {
@@ -28,8 +28,9 @@ public:
     std::expected<DepthMap, DepthError> cachedDepth(const QString& path,
                                                     const std::optional<QString>& modelOverride = std::nullopt) override;
 
-    // The normalised map of a decoded still. The application's model is loaded once and kept;
-    // a model given by `modelOverride` is loaded for this call alone and never replaces it.
+    // The normalised map of a decoded still. The application's model is loaded once and kept
+    // while the settings name the same file; a model given by `modelOverride` is loaded for this
+    // call alone and never replaces it.
     std::expected<DepthMap, DepthError> depth(const QImage& image, const std::optional<QString>& modelOverride = std::nullopt);
 
     // The model file the settings name, when there is such a file.
@@ -40,11 +41,14 @@ public:
     static DepthMap normalized(DepthMap raw);
 
 private:
-    std::expected<std::shared_ptr<const DepthModel>, DepthError> model(const std::optional<QString>& modelOverride);
+    // `application`: the settings' model, kept for later calls; else one loaded for this call.
+    std::expected<DepthMap, DepthError> depthWith(const QImage& image, const QString& modelPath, bool application);
+    std::expected<std::shared_ptr<const DepthModel>, DepthError> model(const QString& path, bool application);
 
     DepthModelLoader m_loader;
     qint64 m_cacheCapBytes;
     // Held for the whole of a load, so concurrent first calls load the model once.
     std::mutex m_lock;
     std::shared_ptr<const DepthModel> m_cached;
+    QString m_cachedPath;
 };

@@ -37,6 +37,9 @@ struct RenderRequest {
     std::optional<QString> thumbnailAgentPhotoPath;
     QList<FileRef> thumbnailScopes;
     QString thumbnailFolder;
+    // The user has already said to go on over this month's budget for this render (the editor's
+    // alert, or the coordinator's own): the budget question is not asked again, on a retry either.
+    bool overBudgetAllowed = false;
 
     // Whether running it may generate paid AI clips: a generator is given and the cut of some
     // preset's format uses AI clips.

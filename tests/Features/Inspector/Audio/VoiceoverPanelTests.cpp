@@ -196,15 +196,20 @@ TEST_F(VoiceoverPanelTest, VoicingBooksEachNewTakeAndASecondPressIsFree)
     EXPECT_EQ(ledger->entries().size(), 4);
 }
 
-TEST_F(VoiceoverPanelTest, ATakeWhoseTimingsHoldNoWordIsVoicedAgainAsItsNoteOffers)
+TEST_F(VoiceoverPanelTest, ATakeWhoseReplyCarriedNoAlignmentIsBoughtOnceAndOnlyAMissingTimingsFileBuysItAgain)
 {
+    // The service answers without alignment: the take's timings file is written empty.
+    speech.setSpeechReplies(kRachel, {FakeSpeechService::speech(FakeSpeechService::audio())});
     writeScripts({QStringLiteral("Welcome home.")});
     auto first = panel();
     first->pressGenerate();
     ASSERT_TRUE(settle(*first));
     ASSERT_TRUE(stored().trackPath);
     const QString track = *stored().trackPath;
-    ASSERT_TRUE(SpokenCaptions::save({}, track));
+    EXPECT_EQ(SpokenCaptions::load(track), QList<WordTiming>());
+    const int bought = speech.server().count(FakeSpeechService::speechPath(kRachel));
+    const qsizetype billed = ledger->entries().size();
+    EXPECT_EQ(bought, 1);
 
     const auto noteShown = [](VoiceoverPanel& shown) {
         for (const QLabel* label : shown.findChildren<QLabel*>())
@@ -213,15 +218,31 @@ TEST_F(VoiceoverPanelTest, ATakeWhoseTimingsHoldNoWordIsVoicedAgainAsItsNoteOffe
         return false;
     };
     auto shown = panel();
-    EXPECT_TRUE(noteShown(*shown));
-    const int requests = speech.server().count(FakeSpeechService::speechPath(kRachel));
-    const qsizetype billed = ledger->entries().size();
+    EXPECT_TRUE(noteShown(*shown)) << "the track still cannot caption itself";
     shown->pressGenerate();
     ASSERT_TRUE(settle(*shown));
-    // The cached audio is not enough: the take is asked for once more, with its timings.
+    EXPECT_EQ(shown->status(), QStringLiteral("Every part is already up to date.")) << shown->status().value_or("").toStdString();
+    EXPECT_EQ(speech.server().count(FakeSpeechService::speechPath(kRachel)), bought);
+    EXPECT_EQ(ledger->entries().size(), billed);
+
+    // Away from the take and back: the cached take is reused, its empty timings and all.
+    writeScripts({QStringLiteral("Welcome back.")});
+    shown->pressGenerate();
+    ASSERT_TRUE(settle(*shown));
+    writeScripts({QStringLiteral("Welcome home.")});
+    shown->pressGenerate();
+    ASSERT_TRUE(settle(*shown));
+    EXPECT_EQ(shown->status(), QStringLiteral("1 part ready \u2014 all from cache, nothing billed."));
+    EXPECT_EQ(stored().trackPath, track);
+    EXPECT_EQ(speech.server().count(FakeSpeechService::speechPath(kRachel)), bought + 1) << "only the other script";
+
+    // A timings file that is gone counts as none: the take is asked for again, with its timings.
+    speech.setSpeechReplies(kRachel, {FakeSpeechService::spokenHiYou()});
+    ASSERT_TRUE(QFile::remove(SpokenCaptions::sidecarPath(track)));
+    shown->pressGenerate();
+    ASSERT_TRUE(settle(*shown));
     EXPECT_EQ(shown->status(), QStringLiteral("1 part ready.")) << shown->status().value_or("").toStdString();
-    EXPECT_EQ(speech.server().count(FakeSpeechService::speechPath(kRachel)), requests + 1);
-    EXPECT_EQ(ledger->entries().size(), billed + 1);
+    EXPECT_EQ(speech.server().count(FakeSpeechService::speechPath(kRachel)), bought + 2);
     ASSERT_TRUE(stored().trackPath);
     EXPECT_FALSE(SpokenCaptions::load(*stored().trackPath).value_or(QList<WordTiming>()).isEmpty());
     EXPECT_FALSE(noteShown(*shown));

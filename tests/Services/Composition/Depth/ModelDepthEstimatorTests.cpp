@@ -134,6 +134,31 @@ TEST(ModelDepthEstimatorTest, theConfiguredModelIsLoadedOnceAndAnOverrideNeverRe
     EXPECT_EQ(models.runs, 5);
 }
 
+TEST(ModelDepthEstimatorTest, anotherModelNamedInTheSettingsIsLoadedAndItsMapsStoredUnderItsOwnKey)
+{
+    TempAppRoot root;
+    configureDepthModel(root, QStringLiteral("near.onnx"));
+    ScriptedDepthModels models;
+    ModelDepthEstimator estimator(models.loader());
+    const QString still = writeDepthTestStill(root, QStringLiteral("photos/hall.png"));
+    ASSERT_FALSE(still.isEmpty());
+    const DepthMap fallingNormalised{{1.0f, 0.75f, 0.5f, 0.0f}, 4, 1};
+    const DepthMap risingNormalised{{0.0f, 0.25f, 0.5f, 1.0f}, 2, 2};
+    EXPECT_EQ(estimator.cachedDepth(still), fallingNormalised);
+
+    // The user names another model while the program runs.
+    configureDepthModel(root, QStringLiteral("far.onnx"));
+    EXPECT_EQ(estimator.cachedDepth(still), risingNormalised);
+    EXPECT_EQ(DepthCache::read(depthTestKey(still)), risingNormalised) << "the far model's entry holds its own map";
+    EXPECT_EQ(estimator.depth(depthTestImage()), risingNormalised);
+    EXPECT_EQ(models.loadedPaths, (QStringList{QStringLiteral("near.onnx"), QStringLiteral("far.onnx")}))
+        << "the new model is loaded once, then kept";
+
+    configureDepthModel(root, QStringLiteral("near.onnx"));
+    EXPECT_EQ(estimator.cachedDepth(still), fallingNormalised) << "the first model's entry is still its own";
+    EXPECT_EQ(estimator.depth(depthTestImage()), fallingNormalised);
+}
+
 TEST(ModelDepthEstimatorTest, aFailedLoadIsPassedOnAndTriedAgainNextTime)
 {
     TempAppRoot root;
