@@ -28,7 +28,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QMainWindow>
 #include <QPointer>
 #include <QSessionManager>
 
@@ -54,10 +53,7 @@ void Application::start(LaunchOptions launch)
     AccessibleScrollBars::install();
     MediaBackend::choose();
     AppPaths::ensureStandardFolders();
-    if (launch.demoTrim) {
-        startDemonstration();
-        return;
-    }
+    const bool demonstration = launch.demoTrim;
     // Reversed previews left by an earlier run are not this run's: the cache starts empty.
     ReverseBakeCache::shared();
     ProjectStore::Setup store;
@@ -100,6 +96,13 @@ void Application::start(LaunchOptions launch)
                                      KeyringAccess::system(), SettingsOpener::folderChooser(),
                                      SettingsOpener::imageChooser()},
                                     *m_mainWindow);
+    if (demonstration) {
+        // The window shows only the demonstration: no first-run sheet over it, no path check
+        // and no launch signal. The store, the ledger and the settings window stay, as in every run.
+        m_mainWindow->setCentralWidget(new DemoTrimView);
+        m_mainWindow->show();
+        return;
+    }
     m_mainWindow->show();
     m_settings->presentOnboarding();
     // Once the listings are in sight: a moved file shows as missing until its path is healed.
@@ -107,15 +110,6 @@ void Application::start(LaunchOptions launch)
     Telemetry::send(QStringLiteral("App.launched"));
 }
 
-void Application::startDemonstration()
-{
-    // Only the demonstration: no store is loaded, no first-run sheet, no path check and no
-    // launch signal; what it makes lives and dies with its window.
-    m_demoWindow = std::make_unique<QMainWindow>();
-    m_demoWindow->setWindowTitle(QStringLiteral("Quintara"));
-    m_demoWindow->setCentralWidget(new DemoTrimView);
-    m_demoWindow->show();
-}
 
 bool Application::mayQuit()
 {

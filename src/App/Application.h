@@ -8,7 +8,6 @@
 
 class ListingLibrary;
 class MainWindow;
-class QMainWindow;
 class ProjectStore;
 class RenderCoordinator;
 class SettingsOpener;
@@ -23,10 +22,10 @@ public:
     Application();
     ~Application() override;
 
-    // With "--demo-trim" only the trim demonstration's window is made: no service, no main window.
+    // With "--demo-trim" the main window shows only the trim demonstration, with no first-run sheet,
+    // path check or launch signal; the services are made as in every run.
     void start(LaunchOptions launch = {});
     MainWindow* mainWindow() const { return m_mainWindow.get(); }
-    QMainWindow* demoWindow() const { return m_demoWindow.get(); }
     ProjectStore* store() const { return m_store.get(); }
     ListingLibrary* library() const { return m_library.get(); }
     SpendLedger* ledger() const { return m_ledger.get(); }
@@ -42,10 +41,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void startDemonstration();
-
     bool m_quitAgreed = false;
-    std::unique_ptr<QMainWindow> m_demoWindow;
     std::unique_ptr<ProjectStore> m_store;
     std::unique_ptr<ListingLibrary> m_library;  // after the store: it goes first
     std::unique_ptr<SpendLedger> m_ledger;

@@ -68,9 +68,8 @@ int run(int argc, char** argv)
     __lsan_enable();
 #endif
     const LaunchOptions launch = LaunchOptions::parse(QCoreApplication::arguments().mid(1));
-    // Diagnostics that open the same store refuse to run while this lock is held; the trim
-    // demonstration opens no store, so it holds none.
-    const auto instanceLock = launch.demoTrim ? std::unique_ptr<QLockFile>() : RunningInstance::claim();
+    // Diagnostics that open the same store refuse to run while this lock is held.
+    const auto instanceLock = RunningInstance::claim();
     Application application;
     application.start(launch);
     return app.exec();

@@ -43,35 +43,25 @@ TEST(ApplicationTest, startsAMainWindowTitledQuintaraAndMakesTheStandardFolders)
     EXPECT_EQ(application.store()->folder(), root.path() + QStringLiteral("/.local/share/Quintara"));
 }
 
-TEST(ApplicationTest, theTrimDemonstrationStartsNothingButItsOwnWindow)
+TEST(ApplicationTest, theTrimDemonstrationIsAllTheMainWindowShows)
 {
     TempAppRoot root;
     LaunchOptions launch;
     launch.demoTrim = true;
-    {
-        Application application;
-        application.start(launch);
-        EXPECT_EQ(application.mainWindow(), nullptr);
-        EXPECT_EQ(application.store(), nullptr);
-        EXPECT_EQ(application.library(), nullptr);
-        EXPECT_EQ(application.ledger(), nullptr);
-        EXPECT_EQ(application.coordinator(), nullptr);
-        EXPECT_EQ(application.settings(), nullptr) << "no first-run sheet";
-        ASSERT_NE(application.demoWindow(), nullptr);
-        EXPECT_TRUE(application.demoWindow()->isVisible());
-        EXPECT_EQ(application.demoWindow()->windowTitle(), QStringLiteral("Quintara"));
-        EXPECT_NE(qobject_cast<DemoTrimView*>(application.demoWindow()->centralWidget()), nullptr);
-        for (QWidget* shown : QApplication::topLevelWidgets())
-            EXPECT_TRUE(!shown->isVisible() || shown == application.demoWindow())
-                << shown->metaObject()->className() << " is open beside the demonstration";
-    }
-    // The sample clip stops being made once its view has gone.
+    Application application;
+    application.start(launch);
+    ASSERT_NE(application.mainWindow(), nullptr);
+    EXPECT_TRUE(application.mainWindow()->isVisible());
+    EXPECT_NE(qobject_cast<DemoTrimView*>(application.mainWindow()->centralWidget()), nullptr);
+    // The services are there for the settings and trim windows, as in every run.
+    EXPECT_NE(application.store(), nullptr);
+    EXPECT_NE(application.ledger(), nullptr);
+    EXPECT_NE(application.coordinator(), nullptr);
+    // On a first run the first-run sheet would open over the window: it does not.
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        EXPECT_TRUE(!shown->isVisible() || shown == application.mainWindow())
+            << shown->metaObject()->className() << " is open beside the demonstration";
     Tasks::shared().waitForAll();
-    QStringList stored;
-    QDirIterator files(root.path(), {QStringLiteral("*.json")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (files.hasNext())
-        stored.append(files.next());
-    EXPECT_EQ(stored, QStringList()) << "no store file was loaded or written";
 }
 
 TEST(ApplicationTest, quittingWritesWhatIsStillWaitingToBeSaved)
