@@ -28,6 +28,7 @@ CoverInspectorSheet::CoverInspectorSheet(RenderFormat format, const QImage& imag
     header->addWidget(m_done);
     column->addLayout(header);
     m_picture = new CoverInspectorPicture(image, tall ? 9.0 / 16.0 : 16.0 / 9.0, this);
+    m_picture->setAccessibleName(QStringLiteral("Preview of the %1").arg(windowTitle()));
     column->addWidget(m_picture);
     connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
 }

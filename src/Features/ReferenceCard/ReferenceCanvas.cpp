@@ -55,12 +55,11 @@ QRect rounded(const QRectF& box) { return box.toAlignedRect(); }
 
 }  // namespace
 
-ReferenceCanvas::ReferenceCanvas(bool hasListings, QColor gold, GlyphArtist artist, std::shared_ptr<Clock> clock,
+ReferenceCanvas::ReferenceCanvas(bool hasListings, QColor gold, GlyphArtist, std::shared_ptr<Clock> clock,
                                  QWidget* parent)
     : QWidget(parent)
     , m_hasListings(hasListings)
     , m_gold(gold)
-    , m_artist(std::move(artist))
     , m_hover(new HoverDelay(std::move(clock), this))
     , m_card(new ReferenceStartCard([this] { return ink(); }, this))
     , m_zoom(nullptr)
@@ -101,14 +100,11 @@ ReferenceCanvas::~ReferenceCanvas() = default;
 
 ReferencePanels::Ink ReferenceCanvas::ink() const
 {
-    return {m_gold, palette().color(QPalette::WindowText), TextTone::of(this, TextTone::secondary), m_artist};
+    return {m_gold, palette().color(QPalette::WindowText), TextTone::of(this, TextTone::secondary)};
 }
 
-void ReferenceCanvas::setArtist(GlyphArtist artist)
+void ReferenceCanvas::setArtist(GlyphArtist)
 {
-    m_artist = std::move(artist);
-    relayout();
-    update();
 }
 
 void ReferenceCanvas::setHasListings(bool hasListings)

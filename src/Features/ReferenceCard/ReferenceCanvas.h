@@ -26,6 +26,8 @@ class ReferenceCanvas : public QWidget {
 public:
     using Quadrant = ReferencePanels::Quadrant;
 
+    // The legend draws its own glyphs: an artist handed in is not used (the application still
+    // hands in the tiles' badge drawings).
     ReferenceCanvas(bool hasListings, QColor gold, GlyphArtist artist, std::shared_ptr<Clock> clock,
                     QWidget* parent = nullptr);
     ~ReferenceCanvas() override;
@@ -60,7 +62,6 @@ private:
 
     bool m_hasListings;
     QColor m_gold;
-    GlyphArtist m_artist;
     HoverDelay* m_hover;
     bool m_wide = false;
     qreal m_scale = 1;

@@ -2,6 +2,7 @@
 
 #include "Features/ReferenceCard/CanvasSymbols.h"
 #include "Features/ReferenceCard/ReferenceGlyphView.h"
+#include "Features/Shared/GlyphTintColour.h"
 #include "Features/ReferenceCard/CanvasMetrics.h"
 #include "Features/Shell/AppCommands.h"
 #include "Platform/Fonts.h"
@@ -32,11 +33,7 @@ qreal wrappedHeight(const QFont& font, qreal width, const QString& text)
     return QFontMetricsF(font).boundingRect(QRectF(0, 0, std::max<qreal>(width, 1), 1e6), Qt::TextWordWrap, text).height();
 }
 
-QColor faded(QColor color, qreal opacity)
-{
-    color.setAlphaF(float(color.alphaF() * opacity));
-    return color;
-}
+using GlyphTintColour::faded;
 
 void putText(QPainter* painter, const QRectF& box, int flags, const QString& text, const QFont& font, QColor color)
 {
@@ -230,12 +227,12 @@ qreal drawGlyphs(QPainter* painter, QPointF o, qreal width, qreal s, Quadrant qu
     const qreal textWidth = width - slot - 12 * s;
     for (const ReferenceCard::GlyphEntry& entry : glyphs) {
         y += 10 * s;
-        const QSizeF glyph = ReferenceGlyphView::slotSize(entry.art, s, ink.artist);
+        const QSizeF glyph = ReferenceGlyphView::slotSize(entry.art, s);
         const qreal textHeight = wrappedHeight(textFont, textWidth, entry.meaning);
         // The glyph sits beside the first line of its meaning.
         const qreal glyphTop = y + std::max<qreal>(0, (lineOf(textFont) - glyph.height()) / 2);
         if (painter)
-            ReferenceGlyphView::paintInSlot(*painter, QPointF(o.x(), glyphTop), entry.art, s, ink.artist);
+            ReferenceGlyphView::paintInSlot(*painter, QPointF(o.x(), glyphTop), entry.art, s, ink.secondary);
         const qreal textTop = y + std::max<qreal>(0, (glyph.height() - lineOf(textFont)) / 2);
         putText(painter, QRectF(o.x() + slot + 12 * s, textTop, textWidth, textHeight),
                 Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, entry.meaning, textFont, ink.secondary);

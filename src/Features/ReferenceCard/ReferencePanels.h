@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Features/ReferenceCard/GlyphArtist.h"
 #include "Models/Listing/ReferenceCard.h"
 
 #include <QColor>
@@ -24,7 +23,6 @@ struct Ink {
     QColor gold;
     QColor text;       // the default foreground
     QColor secondary;  // the dimmed label colour
-    GlyphArtist artist;
 };
 
 QString title(Quadrant quadrant);

@@ -11,6 +11,7 @@ NameInputSheet::NameInputSheet(const QString& title, const QString& prompt, cons
     : QDialog(parent)
     , m_onSave(std::move(onSave))
     , m_field(new QLineEdit(defaultName, this))
+    , m_message(new QLabel(this))
 {
     setWindowTitle(title);
     setWindowModality(Qt::WindowModal);
@@ -23,6 +24,12 @@ NameInputSheet::NameInputSheet(const QString& title, const QString& prompt, cons
     font.setPixelSize(14);
     font.setWeight(QFont::DemiBold);
     heading->setFont(font);
+
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setFixedWidth(fieldWidth);
+    m_message->hide();
 
     m_field->setPlaceholderText(prompt);
     m_field->setAccessibleName(prompt);
@@ -49,6 +56,7 @@ NameInputSheet::NameInputSheet(const QString& title, const QString& prompt, cons
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(16);
     layout->addWidget(heading, 0, Qt::AlignHCenter);
+    layout->addWidget(m_message, 0, Qt::AlignHCenter);
     layout->addWidget(m_field, 0, Qt::AlignHCenter);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -56,7 +64,8 @@ NameInputSheet::NameInputSheet(const QString& title, const QString& prompt, cons
 
 QString NameInputSheet::trimmed(const QString& text)
 {
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    // Zs is every space separator: U+0020, the no-break spaces, the em and thin spaces, …
+    const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
     qsizetype start = 0;
     qsizetype end = text.size();
     while (start < end && blank(text[start]))
@@ -64,6 +73,12 @@ QString NameInputSheet::trimmed(const QString& text)
     while (end > start && blank(text[end - 1]))
         --end;
     return text.mid(start, end - start);
+}
+
+void NameInputSheet::setMessage(const QString& message)
+{
+    m_message->setText(message);
+    m_message->setVisible(!message.isEmpty());
 }
 
 void NameInputSheet::save()

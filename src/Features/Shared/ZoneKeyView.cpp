@@ -12,7 +12,7 @@ namespace {
 
 constexpr qreal padding = 8;
 constexpr qreal itemGap = 5;
-constexpr qreal rowGap = 5;
+constexpr qreal rowGap = itemGap;
 constexpr qreal tableGap = 14;
 constexpr qreal nameGap = 4;
 constexpr qreal chipPadX = 5;
@@ -74,37 +74,45 @@ qreal ZoneKeyView::layout(qreal width, QList<Item>* placed) const
     const qreal limit = std::max<qreal>(width - 2 * padding, 1);
 
     QList<Item> items;
-    for (const auto& entry : ReferenceCard::zones())
-        items.append({entry, true, zoneTint(), {}, 0});
-    const qsizetype secondRow = items.size();
-    for (const auto& entry : ReferenceCard::variantZones())
-        items.append({entry, false, AppStyle::badgeGold(), {}, 0});
-    const qsizetype subCodes = items.size();
-    for (const auto& entry : ReferenceCard::subCodes())
-        items.append({entry, false, zoneTint(), {}, 0});
-
-    qreal x = 0;
-    qreal y = 0;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        Item& item = items[i];
-        item.chipWidth = code.horizontalAdvance(item.entry.code) + 2 * chipPadX;
-        const qreal w = item.chipWidth + nameGap + name.horizontalAdvance(shortName(item.entry.meaning));
-        if (i == secondRow) {
-            x = 0;
-            y += rowHeight + rowGap;
-        } else if (i == subCodes) {
-            x += tableGap - itemGap;
+    // Items of one table wrap inside [left, left + width) from `top`; answers the height taken.
+    const auto flow = [&](const QList<ReferenceCard::CodeEntry>& table, bool filled, const QColor& tint, qreal left,
+                          qreal limitWidth, qreal top) {
+        qreal x = 0;
+        qreal y = 0;
+        for (const ReferenceCard::CodeEntry& entry : table) {
+            Item item{entry, filled, tint, {}, code.horizontalAdvance(entry.code) + 2 * chipPadX, 0};
+            const qreal w = item.chipWidth + nameGap + name.horizontalAdvance(shortName(entry.meaning));
+            if (x > 0 && x + w > limitWidth) {
+                x = 0;
+                y += rowHeight + rowGap;
+            }
+            item.rect = QRectF(padding + left + x, padding + top + y, w, rowHeight);
+            item.columnRight = padding + left + limitWidth;
+            items.append(item);
+            x += w + itemGap;
         }
-        if (x > 0 && x + w > limit) {
-            x = 0;
-            y += rowHeight + rowGap;
-        }
-        item.rect = QRectF(padding + x, padding + y, w, rowHeight);
-        x += w + itemGap;
-    }
+        return table.isEmpty() ? 0 : y + rowHeight;
+    };
+    const qreal zonesHeight = flow(ReferenceCard::zones(), true, zoneTint(), 0, limit, 0);
+    // The variant zones and the sub-codes share the second row, each wrapping in its own half.
+    const qreal half = std::max<qreal>((limit - tableGap) / 2, 1);
+    const qreal second = zonesHeight + rowGap;
+    const qreal variants = flow(ReferenceCard::variantZones(), false, AppStyle::badgeGold(), 0, half, second);
+    const qreal subCodes = flow(ReferenceCard::subCodes(), false, zoneTint(), half + tableGap, half, second);
     if (placed)
         *placed = items;
-    return y + rowHeight + 2 * padding;
+    return second + std::max(variants, subCodes) + 2 * padding;
+}
+
+QRectF ZoneKeyView::itemRect(const QString& code, int width) const
+{
+    QList<Item> items;
+    layout(width, &items);
+    for (const Item& item : items) {
+        if (item.entry.code == code)
+            return item.rect;
+    }
+    return {};
 }
 
 int ZoneKeyView::heightForWidth(int width) const
@@ -150,7 +158,7 @@ void ZoneKeyView::paintEvent(QPaintEvent*)
         painter.drawText(chip, Qt::AlignCenter, item.entry.code);
 
         const QRectF label(chip.right() + nameGap, item.rect.top(), item.rect.right() - chip.right() - nameGap, item.rect.height());
-        const qreal room = std::max<qreal>(0, std::min(label.width(), width() - padding - label.left()));
+        const qreal room = std::max<qreal>(0, std::min(label.width(), item.columnRight - label.left()));
         painter.setFont(name);
         painter.setPen(TextTone::of(this, TextTone::secondary));
         painter.drawText(QRectF(label.topLeft(), QSizeF(room, label.height())), Qt::AlignLeft | Qt::AlignVCenter,

@@ -8,8 +8,9 @@
 #include <QString>
 #include <QWidget>
 
-// The compact zone key: every zone as a solid chip, the variant zones in gold outline and the
-// sub-codes in outline, each followed by its short name, in rows that wrap to the width.
+// The compact zone key: every zone as a solid chip in rows of their own, then side by side the
+// variant zones in gold outline and the sub-codes in outline, each half wrapping on its own;
+// every chip is followed by its short name.
 class ZoneKeyView : public QWidget {
     Q_OBJECT
 public:
@@ -19,6 +20,9 @@ public:
     static QString shortName(const QString& meaning);
     // The teal of zone chips and of the camera-card code badges.
     static QColor zoneTint();
+
+    // Where the chip of this code and its name lie at this width; empty for an unknown code.
+    QRectF itemRect(const QString& code, int width) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -35,6 +39,7 @@ private:
         QColor tint;
         QRectF rect;       // the chip and its name, placed
         qreal chipWidth = 0;
+        qreal columnRight = 0;  // where its table's rows end: a longer name is cut short there
     };
     // The items placed in rows inside width; answers the height used.
     qreal layout(qreal width, QList<Item>* placed) const;

@@ -72,11 +72,12 @@ TrimFrameGrabber& TrimFrameGrabber::shared()
     return grabber;
 }
 
-std::optional<QString> TrimFrameGrabber::grab(const QString& path, double seconds, int quarterTurns, bool mirrored)
+std::optional<QString> TrimFrameGrabber::grab(const QString& path, double seconds, int quarterTurns, bool mirrored,
+                                              const QString& folder)
 {
-    if (!TrimClipPath::decodable(path))
+    if (!TrimClipPath::decodable(path) || folder.isEmpty())
         return std::nullopt;
-    const auto still = FrameGrabber::grab(path, seconds, quarterTurns, mirrored);
+    const auto still = FrameGrabber::grab(path, seconds, quarterTurns, mirrored, folder);
     return still ? std::optional(*still) : std::nullopt;
 }
 

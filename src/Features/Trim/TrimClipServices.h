@@ -19,7 +19,8 @@ public:
 class TrimFrameGrabber : public TrimGrabber {
 public:
     static TrimFrameGrabber& shared();
-    std::optional<QString> grab(const QString& path, double seconds, int quarterTurns, bool mirrored) override;
+    std::optional<QString> grab(const QString& path, double seconds, int quarterTurns, bool mirrored,
+                                const QString& folder) override;
 };
 
 class TrimTaskScheduler : public TrimScheduler {

@@ -1,5 +1,6 @@
 #include "Features/Trim/TrimLensPresets.h"
 
+#include "Features/Shared/NameInputSheet.h"
 #include "Platform/Defaults.h"
 
 #include <QJsonDocument>
@@ -42,17 +43,6 @@ void storeLensPresets(Defaults& defaults, const QMap<QString, ClipLens>& presets
     defaults.setString(name, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
 }
 
-QString trimmedPresetName(const QString& name)
-{
-    qsizetype from = 0;
-    qsizetype to = name.size();
-    while (from < to && (name[from] == u' ' || name[from] == u'\t'))
-        ++from;
-    while (to > from && (name[to - 1] == u' ' || name[to - 1] == u'\t'))
-        --to;
-    return name.mid(from, to - from);
-}
-
 }  // namespace
 
 namespace TrimLensPresets {
@@ -72,7 +62,7 @@ QList<std::pair<QString, ClipLens>> read(const Defaults& defaults)
 
 void save(Defaults& defaults, const QString& name, const std::optional<ClipLens>& lens)
 {
-    const QString trimmed = trimmedPresetName(name);
+    const QString trimmed = NameInputSheet::trimmed(name);
     if (trimmed.isEmpty() || !lens)
         return;
     QMap<QString, ClipLens> presets = storedLensPresets(defaults).value_or(QMap<QString, ClipLens>{});

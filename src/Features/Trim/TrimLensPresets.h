@@ -21,7 +21,7 @@ inline constexpr const char* keptAsideKey = "lensPresets.unreadable";
 
 // Sorted by name in plain code-point order.
 QList<std::pair<QString, ClipLens>> read(const Defaults& defaults);
-// Adds or replaces the preset of exactly that name (spaces and tabs trimmed from its ends);
+// Adds or replaces the preset of exactly that name (trimmed of spaces and tabs at its ends);
 // nothing happens without a name or without a correction.
 void save(Defaults& defaults, const QString& name, const std::optional<ClipLens>& lens);
 void remove(Defaults& defaults, const QString& name);

@@ -36,7 +36,9 @@ public:
 class TrimGrabber {
 public:
     virtual ~TrimGrabber() = default;
-    virtual std::optional<QString> grab(const QString& path, double seconds, int quarterTurns, bool mirrored) = 0;
+    // The still is written into `folder`, the listing's own, so it goes when the listing does.
+    virtual std::optional<QString> grab(const QString& path, double seconds, int quarterTurns, bool mirrored,
+                                        const QString& folder) = 0;
 };
 
 // Where the sheet's work runs: off the main thread, back on it, and after a delay.

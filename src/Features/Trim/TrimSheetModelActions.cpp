@@ -1,6 +1,8 @@
 // The action row of TrimSheetModel: best start, second take and frame grab.
 #include "Features/Trim/TrimSheetModel.h"
 
+#include "Support/AppPaths.h"
+
 #include <QFile>
 
 #include <cmath>
@@ -66,6 +68,10 @@ void TrimSheetModel::grabFrame()
     const int turns = quarterTurns;
     const bool flipped = mirrored;
     const QUuid source = currentID;
+    const Project* listed = listing();
+    if (!listed)
+        return;
+    const QString folder = AppPaths::libraryMedia(listed->id);
     std::weak_ptr<bool> alive = m_alive;
     // Copies, not the sheet's: the written still is the user's frame and must reach the listing
     // even when the sheet has closed meanwhile. The listing's access outlives the sheet and reads
@@ -73,7 +79,7 @@ void TrimSheetModel::grabFrame()
     const Listing access = m_services.listing;
     const auto pushUndo = m_services.pushUndo;
     scheduler->background([=, this] {
-        const std::optional<QString> still = grabber->grab(path, t, turns, flipped);
+        const std::optional<QString> still = grabber->grab(path, t, turns, flipped, folder);
         scheduler->toMain([=, this] {
             if (!still)
                 return;
@@ -85,15 +91,20 @@ void TrimSheetModel::grabFrame()
             }
             const ProjectPhoto grabbed = ProjectPhoto::make(*still, MediaKind::still);
             const auto insert = [&](Project& project) { project.insertMedia(grabbed, source); };
-            if (alive.expired()) {
-                // The sheet's session step has been taken already: the late still is a step of its own.
-                const Project snapshot = *before;
-                access.write(insert);
-                if (pushUndo)
-                    pushUndo(snapshot, QStringLiteral("Grab Frame"));
+            // The still is a step of its own, whether the sheet is still open or has closed: what
+            // the sheet changed before it stays the sheet's step, and what it changes after does not
+            // take the still back with it.
+            const bool open = !alive.expired();
+            if (open)
+                registerSessionUndo(QStringLiteral("Trim Edits"));
+            const Project snapshot = *before;
+            access.write(insert);
+            if (pushUndo)
+                pushUndo(snapshot, QStringLiteral("Grab Frame"));
+            if (!open)
                 return;
-            }
-            write(insert);
+            if (const Project* now = listing())
+                sessionSnapshot = *now;
             justGrabbed = true;
             if (m_grabbedShown)
                 m_grabbedShown->cancel();

@@ -11,8 +11,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -182,9 +182,8 @@ QWidget* TrimToolColumn::makeLength()
 {
     using Mode = TrimSheetModel::LengthMode;
     auto* content = new QWidget;
-    auto* grid = new QGridLayout(content);
-    grid->setContentsMargins(0, 4, 0, 4);
-    grid->setSpacing(4);
+    QVBoxLayout* layout = toolContent(content);
+    QHBoxLayout* rows[2] = {new QHBoxLayout, new QHBoxLayout};
     QList<std::pair<QPushButton*, Mode>> buttons;
     auto add = [&](const QString& title, Mode mode) {
         QPushButton* b = toolButton(title, content);
@@ -196,16 +195,58 @@ QWidget* TrimToolColumn::makeLength()
             else
                 m_model.setMode(mode);
         });
-        grid->addWidget(b, static_cast<int>(buttons.size()) / 5, static_cast<int>(buttons.size()) % 5);
+        // Auto and the three shortest on the first row, the longer ones and Custom on the second.
+        rows[buttons.size() < 4 ? 0 : 1]->addWidget(b);
         buttons.append({b, mode});
     };
     add(QStringLiteral("Auto"), Mode::automatic());
     for (const double v : TrimSheetModel::presetLengths)
         add(QStringLiteral("%1s").arg(v), Mode::fixed(v));
     add(QStringLiteral("Custom"), Mode::custom());
-    follow(content, [this, buttons] {
+    for (QHBoxLayout* row : rows) {
+        row->setSpacing(4);
+        row->addStretch(1);
+        layout->addLayout(row);
+    }
+
+    // The custom length reaches past a short clip (the window then ends at the clip's end), and
+    // as far as a long one goes once it is read: the range follows the clip's duration.
+    constexpr double shortest = 1;
+    constexpr double step = 0.5;
+    auto* customRow = new QWidget(content);
+    auto* customLayout = new QHBoxLayout(customRow);
+    customLayout->setContentsMargins(0, 0, 0, 0);
+    customLayout->setSpacing(6);
+    auto* slider = new QSlider(Qt::Horizontal, customRow);
+    slider->setAccessibleName(QStringLiteral("Custom length"));
+    slider->setFocusPolicy(Qt::TabFocus);
+    auto* value = new QLabel(customRow);
+    value->setFixedWidth(44);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    customLayout->addWidget(slider, 1);
+    customLayout->addWidget(value);
+    layout->addWidget(customRow);
+    connect(slider, &QSlider::valueChanged, content, [this](int v) { m_model.setCustomLength(shortest + v * step); });
+    QLabel* help = toolNote(QString(), content);
+    layout->addWidget(help);
+
+    follow(content, [=, this] {
+        const TrimSheetModel& m = m_model;
         for (const auto& [b, mode] : buttons)
-            b->setChecked(mode.kind == Mode::Kind::custom ? m_model.mode.kind == mode.kind : m_model.mode == mode);
+            b->setChecked(mode.kind == Mode::Kind::custom ? m.mode.kind == mode.kind : m.mode == mode);
+        const bool custom = m.mode.kind == Mode::Kind::custom;
+        customRow->setVisible(custom);
+        const double longest = std::max(m.duration, 30.0);
+        {
+            const QSignalBlocker quiet(slider);
+            slider->setRange(0, static_cast<int>(std::lround((longest - shortest) / step)));
+            slider->setValue(static_cast<int>(std::lround((std::clamp(m.customLength, shortest, longest) - shortest) / step)));
+        }
+        const auto seconds = [](double v) { return QLocale().toString(v, 'f', 1) + u's'; };
+        value->setText(seconds(m.customLength));
+        help->setText(m.mode.kind == Mode::Kind::automatic
+                          ? QStringLiteral("Auto: each format trims from this start. Drag the window edges for a fixed length.")
+                          : seconds(m.windowLength()) + QStringLiteral(" in every format. Drag the window or its edges."));
     });
     return content;
 }
@@ -459,6 +500,7 @@ QWidget* TrimToolColumn::makeLens()
                                              QString(), [this](const QString& name) {
                                                  TrimLensPresets::save(Defaults::standard(), name, m_model.currentLens());
                                              }, content->window());
+            sheet->setMessage(QStringLiteral("Saved app-wide — apply the same rig correction on any clip."));
             sheet->setAttribute(Qt::WA_DeleteOnClose);
             sheet->open();
         });

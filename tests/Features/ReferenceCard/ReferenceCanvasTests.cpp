@@ -1,4 +1,3 @@
-#include "Features/MediaGrid/Legend/BadgeArt.h"
 #include "Features/ReferenceCard/CanvasMetrics.h"
 #include "Features/ReferenceCard/HoverDelay.h"
 #include "Features/ReferenceCard/ReferenceCanvas.h"
@@ -18,14 +17,6 @@ using namespace std::chrono_literals;
 using Quadrant = ReferencePanels::Quadrant;
 
 namespace {
-
-GlyphArtist badgeArtist()
-{
-    return {[](const ReferenceCard::Art& art) { return BadgeArt::size(art); },
-            [](QPainter& painter, QPointF at, const ReferenceCard::Art& art) {
-                BadgeArt::paint(painter, at, art, {AppStyle::badgeGold(), QColor(255, 255, 255, 140), Qt::black});
-            }};
-}
 
 QString canvasShot(const QString& name)
 {
@@ -49,7 +40,7 @@ protected:
     }
 
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    ReferenceCanvas canvas{false, AppStyle::badgeGold(), badgeArtist(), clock};
+    ReferenceCanvas canvas{false, AppStyle::badgeGold(), {}, clock};
 };
 
 }  // namespace
@@ -100,7 +91,7 @@ TEST_F(ReferenceCanvasTest, theStartCardNamesTheWaysInWithTheMenusKeys)
 
 TEST_F(ReferenceCanvasTest, everyPanelIsLaidOutAfreshAtItsScale)
 {
-    const ReferencePanels::Ink ink{AppStyle::badgeGold(), Qt::white, QColor(255, 255, 255, 140), badgeArtist()};
+    const ReferencePanels::Ink ink{AppStyle::badgeGold(), Qt::white, QColor(255, 255, 255, 140)};
     for (Quadrant quadrant : ReferencePanels::allQuadrants) {
         SCOPED_TRACE(ReferencePanels::title(quadrant).toStdString());
         const qreal width = ReferencePanels::baseWidth(quadrant);
@@ -139,7 +130,7 @@ TEST_F(ReferenceCanvasTest, theCanvasLooksAsCommittedWideAndNarrow)
 TEST_F(ReferenceCanvasTest, aGlyphPanelAtScaleTwoLooksAsCommitted)
 {
     ReferencePanelView panel(Quadrant::badges, [] {
-        return ReferencePanels::Ink{AppStyle::badgeGold(), Qt::white, QColor(255, 255, 255, 140), badgeArtist()};
+        return ReferencePanels::Ink{AppStyle::badgeGold(), Qt::white, QColor(255, 255, 255, 140)};
     });
     panel.setScale(2);
     panel.resize(820, int(std::ceil(panel.heightAt(820))));

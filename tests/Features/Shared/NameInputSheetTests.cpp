@@ -1,5 +1,6 @@
 #include "Features/Shared/NameInputSheet.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -8,7 +9,7 @@
 
 namespace {
 
-TEST(NameInputSheet, trimsOnlySpacesAndTabsAtBothEnds)
+TEST(NameInputSheet, trimsEverySpaceAndTabAtBothEndsButNotLineBreaks)
 {
     const struct {
         QString typed;
@@ -19,6 +20,11 @@ TEST(NameInputSheet, trimsOnlySpacesAndTabsAtBothEnds)
         {QStringLiteral(" \t "), QString()},
         {QString(), QString()},
         {QStringLiteral("\nOpen\n"), QStringLiteral("\nOpen\n")},
+        // A name pasted from a web page or a document brings no-break and typographic spaces.
+        {QStringLiteral("\u00A0Sold\u00A0\u00A0"), QStringLiteral("Sold")},
+        {QStringLiteral("\u2009\u202FNew\u00A0Price\u3000"), QStringLiteral("New\u00A0Price")},
+        {QStringLiteral("\u00A0\u2002\u2003\u205F"), QString()},
+        {QStringLiteral("\u200BZero\u200B"), QStringLiteral("\u200BZero\u200B")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NameInputSheet::trimmed(c.typed), c.kept) << c.typed.toStdString();
@@ -58,6 +64,28 @@ TEST_F(NameInputSheetTest, onlySpacesLeaveTheSheetOpenAndSaveNothing)
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     EXPECT_TRUE(saved.isEmpty());
     EXPECT_TRUE(sheet->isVisible());
+}
+
+TEST_F(NameInputSheetTest, aNameOfNoBreakSpacesIsRefusedAndOneWrappedInThemIsSavedBare)
+{
+    sheet->field()->setText(QStringLiteral("\u00A0\u00A0"));
+    QTest::keyClick(sheet->field(), Qt::Key_Return);
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->field()->setText(QStringLiteral("\u00A0Coming Soon\u202F"));
+    QTest::keyClick(sheet->field(), Qt::Key_Return);
+    EXPECT_EQ(saved, QStringList{QStringLiteral("Coming Soon")});
+}
+
+TEST_F(NameInputSheetTest, theMessageLineShowsOnlyWhenGivenAndAsPlainText)
+{
+    EXPECT_FALSE(sheet->messageLabel()->isVisible());
+    sheet->setMessage(QStringLiteral("<b>Kept</b> as typed"));
+    EXPECT_TRUE(sheet->messageLabel()->isVisible());
+    EXPECT_EQ(sheet->messageLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(sheet->messageLabel()->text(), QStringLiteral("<b>Kept</b> as typed"));
+    sheet->setMessage(QString());
+    EXPECT_FALSE(sheet->messageLabel()->isVisible());
 }
 
 TEST_F(NameInputSheetTest, escapeAndCancelCloseWithoutSaving)

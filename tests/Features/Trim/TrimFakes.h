@@ -125,9 +125,11 @@ class Grabber : public TrimGrabber {
 public:
     std::optional<QString> still = QStringLiteral("/stills/frame.jpg");
     QList<double> times;
-    std::optional<QString> grab(const QString&, double seconds, int, bool) override
+    QStringList folders;
+    std::optional<QString> grab(const QString&, double seconds, int, bool, const QString& folder) override
     {
         times << seconds;
+        folders << folder;
         return still;
     }
 };

@@ -2,6 +2,8 @@
 #include "Features/Trim/TrimTimeText.h"
 #include "TrimFakes.h"
 
+#include "Support/AppPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -518,6 +520,8 @@ TEST(TrimSheetModelTest, theActionRowPicksAStartDuplicatesTheShotAndGrabsAStill)
     bench.settle();
     ASSERT_EQ(bench.project.photos.size(), 3);
     EXPECT_EQ(bench.grabber.times, QList<double>{m.inPoint}) << "before any position, the in point";
+    EXPECT_EQ(bench.grabber.folders, QStringList{AppPaths::libraryMedia(bench.project.id)})
+        << "the still lives in the listing's folder, and goes with it";
     EXPECT_EQ(bench.project.photos[1].path, QStringLiteral("/stills/frame.jpg"));
     EXPECT_EQ(bench.project.photos[1].kind, MediaKind::still);
     EXPECT_TRUE(m.justGrabbed);
@@ -537,13 +541,15 @@ TEST(TrimSheetModelTest, theActionRowPicksAStartDuplicatesTheShotAndGrabsAStill)
     EXPECT_EQ(bench.project.photos[1].path, bench.photo(0).path);
 }
 
-TEST(TrimSheetModelTest, aStillWrittenAfterTheSheetClosedJoinsTheListingOrLeavesNoFile)
+TEST(TrimSheetModelTest, aGrabbedStillIsAStepOfItsOwnWhenTheSheetIsOpenOrClosedAndLeavesNoFileWithoutAListing)
 {
     struct Case {
         const char* name;
+        bool closesFirst;
         bool listingStays;
     };
-    for (const Case& c : {Case{"listing still open", true}, Case{"listing gone meanwhile", false}}) {
+    for (const Case& c : {Case{"sheet still open", false, true}, Case{"sheet closed, listing still open", true, true},
+                          Case{"listing gone meanwhile", true, false}}) {
         SCOPED_TRACE(c.name);
         TrimBench bench(2);
         TrimSheetModel& m = bench.loaded();
@@ -556,18 +562,30 @@ TEST(TrimSheetModelTest, aStillWrittenAfterTheSheetClosedJoinsTheListingOrLeaves
         bench.undoSteps.clear();
 
         m.grabFrame();
-        bench.model->closing();
-        bench.model.reset();
+        if (c.closesFirst) {
+            bench.model->closing();
+            bench.model.reset();
+        }
         bench.listingOpen = c.listingStays;
         bench.settle();
+        if (!c.closesFirst) {
+            // A later edit of the sheet is the sheet's own step and leaves the still alone.
+            m.setMode(TrimSheetModel::LengthMode::fixed(2));
+            m.commit();
+            bench.model->closing();
+        }
 
         if (c.listingStays) {
             ASSERT_EQ(bench.project.photos.size(), 3);
             EXPECT_EQ(bench.project.photos[1].path, still) << "right after the clip it came from";
             EXPECT_EQ(bench.project.photos[1].kind, MediaKind::still);
-            ASSERT_EQ(bench.undoSteps.size(), 1);
+            ASSERT_EQ(bench.undoSteps.size(), c.closesFirst ? 1 : 2);
             EXPECT_TRUE(bench.undoSteps[0].first == before) << "the step takes the still back";
             EXPECT_EQ(bench.undoSteps[0].second, QStringLiteral("Grab Frame"));
+            if (!c.closesFirst) {
+                EXPECT_EQ(bench.undoSteps[1].second, QStringLiteral("Trim Edits"));
+                EXPECT_EQ(bench.undoSteps[1].first.photos.size(), 3) << "undoing the trim keeps the still";
+            }
             EXPECT_TRUE(QFile::exists(still));
         } else {
             EXPECT_EQ(bench.project.photos.size(), 2);

@@ -1,6 +1,8 @@
+#include "Features/Shared/NameInputSheet.h"
 #include "Features/Shared/ToolSection.h"
 #include "Features/Shared/ToolSectionHeader.h"
 #include "Features/Trim/TrimDropperOverlay.h"
+#include "Features/Trim/TrimLensPresets.h"
 #include "Features/Trim/TrimSheet.h"
 #include "Features/Trim/TrimToolColumn.h"
 #include "TrimFakes.h"
@@ -15,6 +17,9 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QSlider>
 #include <QTest>
 
@@ -232,4 +237,101 @@ TEST(TrimToolColumnTest, theEyedropperOverlayLooksAsItDidAndAClickOnThePictureSa
     EXPECT_FALSE(overlay->isVisible());
     ASSERT_TRUE(m.wbSample.has_value());
     EXPECT_EQ(bench.section("Color")->header()->summary(), "6500K");
+}
+
+TEST(TrimToolColumnTest, theLengthButtonsSitInTwoRowsAndCustomShowsASliderOfItsLength)
+{
+    ToolSheet bench;
+    TrimSheetModel& m = bench.sheet->model();
+    QCoreApplication::processEvents();
+    const auto button = [&](const char* title) { return bench.in<QPushButton>("Length", QString::fromUtf8(title)); };
+    const auto row = [&](const char* title) { return button(title)->mapTo(bench.sheet.get(), QPoint()).y(); };
+    for (const char* title : {"1s", "2s", "3s"})
+        EXPECT_EQ(row(title), row("Auto")) << title;
+    for (const char* title : {"5s", "6s", "9s", "Custom"})
+        EXPECT_EQ(row(title), row("4s")) << title;
+    EXPECT_GT(row("4s"), row("Auto"));
+    EXPECT_LT(button("Auto")->mapTo(bench.sheet.get(), QPoint()).x(), button("3s")->mapTo(bench.sheet.get(), QPoint()).x());
+
+    QSlider* slider = bench.in<QSlider>("Length", QStringLiteral("Custom length"));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->focusPolicy(), Qt::TabFocus);
+    const auto help = [&] {
+        for (QLabel* label : bench.section("Length")->content()->findChildren<QLabel*>()) {
+            if (label->text().contains(QStringLiteral("format")))
+                return label->text();
+        }
+        return QString();
+    };
+    const auto valueText = [&] {
+        for (QLabel* label : slider->parentWidget()->findChildren<QLabel*>())
+            return label->text();
+        return QString();
+    };
+    EXPECT_FALSE(slider->isVisibleTo(bench.sheet.get()));
+    EXPECT_EQ(help(), "Auto: each format trims from this start. Drag the window edges for a fixed length.");
+
+    // From Auto, Custom starts at the 3 s that Auto shows.
+    button("Custom")->click();
+    EXPECT_EQ(m.mode, TrimSheetModel::LengthMode::custom());
+    EXPECT_EQ(m.customLength, 3);
+    EXPECT_TRUE(slider->isVisibleTo(bench.sheet.get()));
+    EXPECT_EQ(slider->minimum(), 0);
+    EXPECT_EQ(slider->maximum(), 58) << "1 … 30 s in half seconds on a clip shorter than 30 s";
+    EXPECT_EQ(slider->value(), 4);
+    EXPECT_EQ(valueText(), "3.0s");
+    EXPECT_EQ(help(), "3.0s in every format. Drag the window or its edges.");
+
+    slider->setValue(13);
+    EXPECT_EQ(m.customLength, 7.5);
+    EXPECT_EQ(valueText(), "7.5s");
+    EXPECT_EQ(help(), "7.5s in every format. Drag the window or its edges.");
+    slider->setValue(slider->maximum());
+    EXPECT_EQ(m.customLength, 30);
+    EXPECT_EQ(m.inPoint, 0) << "a length past the clip's end starts the window at 0";
+
+    button("9s")->click();
+    EXPECT_TRUE(button("9s")->isChecked());
+    EXPECT_FALSE(button("Custom")->isChecked());
+    EXPECT_FALSE(slider->isVisibleTo(bench.sheet.get()));
+    EXPECT_EQ(help(), "9.0s in every format. Drag the window or its edges.");
+    button("Custom")->click();
+    EXPECT_EQ(m.customLength, 9);
+    EXPECT_EQ(slider->value(), 16);
+
+    // A clip longer than 30 s lets the custom length run to its end.
+    m.duration = 45;
+    m.toolEdited(false);
+    EXPECT_EQ(slider->maximum(), 88);
+    EXPECT_EQ(slider->value(), 16);
+}
+
+TEST(TrimToolColumnTest, theLensPresetPromptSaysThePresetIsKeptAppWide)
+{
+    ToolSheet bench;
+    TrimSheetModel& m = bench.sheet->model();
+    m.lens.keystoneV = 0.5;
+    m.toolEdited(false);
+    QPushButton* presets = bench.in<QPushButton>("Lens", QStringLiteral("Presets"));
+    ASSERT_NE(presets, nullptr);
+    ASSERT_NE(presets->menu(), nullptr);
+    emit presets->menu()->aboutToShow();
+    QAction* save = nullptr;
+    for (QAction* a : presets->menu()->actions()) {
+        if (a->text() == QStringLiteral("Save Current as Preset…"))
+            save = a;
+    }
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(save->isEnabled());
+    save->trigger();
+    auto* sheet = bench.sheet->window()->findChild<NameInputSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowTitle(), "Save Lens Preset");
+    EXPECT_TRUE(sheet->messageLabel()->isVisible());
+    EXPECT_EQ(sheet->messageLabel()->text(), "Saved app-wide — apply the same rig correction on any clip.");
+    sheet->field()->setText(QStringLiteral("\u00A0DJI 24mm "));
+    sheet->save();
+    const auto stored = TrimLensPresets::read(bench.root.defaults());
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.front().first, "DJI 24mm");
 }

@@ -1,9 +1,7 @@
 #include "Features/MediaGrid/Legend/BadgeArt.h"
 
-#include "Features/Shell/AppStyle.h"
-#include "Features/Shared/SignalColors.h"
-#include "Features/MediaGrid/Tile/TileColours.h"
-#include "Features/MediaGrid/Tile/TileGlyphs.h"
+#include "Features/Shared/GlyphTintColour.h"
+#include "Features/Shared/TileGlyphs.h"
 #include "Features/MediaGrid/Tile/TilePainter.h"
 #include "Platform/Fonts.h"
 
@@ -29,11 +27,7 @@ QFont capsuleFont() { return Fonts::system(8, QFont::Bold); }
 QFont markerFont() { return monoFont(7); }
 QFont numberFont() { return Fonts::system(10, QFont::Bold); }
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(color.alphaF() * alpha));
-    return color;
-}
+using GlyphTintColour::faded;
 
 const QList<QChar>& roomLetters()
 {
@@ -80,19 +74,7 @@ QString shortMeaning(const QString& meaning)
 
 QColor colour(const ReferenceCard::GlyphTint& tint)
 {
-    using N = ReferenceCard::GlyphTint::Name;
-    QColor base;
-    switch (tint.name) {
-    case N::purple: base = TileColours::purple(); break;
-    case N::green: base = TileColours::green(); break;
-    case N::blue: base = TileColours::blue(); break;
-    case N::orange: base = SignalColors::orange(); break;
-    case N::white: base = Qt::white; break;
-    case N::black: base = Qt::black; break;
-    case N::badgeGold: base = AppStyle::badgeGold(); break;
-    case N::rgb: base = QColor::fromRgbF(float(tint.red), float(tint.green), float(tint.blue)); break;
-    }
-    return withAlpha(base, tint.opacity);
+    return GlyphTintColour::of(tint);
 }
 
 QSizeF size(const Art& art)
@@ -130,7 +112,7 @@ void paint(QPainter& painter, QPointF topLeft, const Art& art, const Inks& inks)
         break;
     case Art::Kind::markerTile: {
         const QColor ink = colour(art.tint);
-        QPen dashed(withAlpha(ink, 0.7), 1);
+        QPen dashed(faded(ink, 0.7), 1);
         dashed.setDashPattern({3, 2});
         painter.setPen(dashed);
         painter.setBrush(Qt::NoBrush);
@@ -142,11 +124,11 @@ void paint(QPainter& painter, QPointF topLeft, const Art& art, const Inks& inks)
     }
     case Art::Kind::rail:
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(colour(art.tint), 0.9));
+        painter.setBrush(faded(colour(art.tint), 0.9));
         painter.drawRoundedRect(box, 1.5, 1.5);
         break;
     case Art::Kind::numberBadge:
-        TilePainter::drawTextCapsule(painter, box, kNumber, numberFont(), withAlpha(Qt::black, 0.6), Qt::white);
+        TilePainter::drawTextCapsule(painter, box, kNumber, numberFont(), faded(Qt::black, 0.6), Qt::white);
         break;
     case Art::Kind::rooms: {
         painter.setFont(markerFont());

@@ -2,7 +2,7 @@
 
 #include "Features/Shell/Holidays.h"
 #include "Features/MediaGrid/Tile/TileColours.h"
-#include "Features/MediaGrid/Tile/TileGlyphs.h"
+#include "Features/Shared/TileGlyphs.h"
 #include "Features/Shared/TextTone.h"
 #include "Platform/Fonts.h"
 

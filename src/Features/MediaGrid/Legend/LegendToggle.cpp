@@ -1,6 +1,6 @@
 #include "Features/MediaGrid/Legend/LegendToggle.h"
 
-#include "Features/MediaGrid/Tile/TileGlyphs.h"
+#include "Features/Shared/TileGlyphs.h"
 #include "Features/Shared/DisclosureChevron.h"
 #include "Features/Shared/TextTone.h"
 #include "Platform/Fonts.h"

@@ -38,6 +38,16 @@ QString labelName(ColorLabel label)
     return enumLabel(label) + QStringLiteral(" label");
 }
 
+QString roomStripName(const QList<TileRoomDot>& dots)
+{
+    QStringList inUse;
+    for (const TileRoomDot& dot : dots) {
+        if (dot.filled)
+            inUse << QString(dot.letter);
+    }
+    return QStringLiteral("Rooms using this item: ") + (inUse.isEmpty() ? QStringLiteral("none") : inUse.join(QStringLiteral(", ")));
+}
+
 QString accessibleName(const TileModel& tile)
 {
     QStringList parts{(tile.kind == MediaKind::video ? QStringLiteral("Video ") : QStringLiteral("Photo ")) +
@@ -46,6 +56,8 @@ QString accessibleName(const TileModel& tile)
         parts << QStringLiteral("number %1").arg(*tile.position);
     if (tile.kind == MediaKind::video)
         parts << clipLabel(tile.trimLength);
+    if (!tile.roomDots.isEmpty())
+        parts << roomStripName(tile.roomDots);
     if (tile.cornerChip)
         parts << tile.cornerChip->accessibleText;
     if (tile.coverHero)

@@ -20,6 +20,9 @@ QString coverHeroText(int slot);
 std::optional<QString> kindBadge(const TileModel& tile);
 // "Red label" for red.
 QString labelName(ColorLabel label);
+// The room strip as a screen reader hears it: "Rooms using this item: C, P", the letters of
+// the filled dots ("none" when every dot is hollow).
+QString roomStripName(const QList<TileRoomDot>& dots);
 // What a screen reader says of the tile.
 QString accessibleName(const TileModel& tile);
 

@@ -1,5 +1,6 @@
 #include "Features/MediaGrid/Tile/TileColours.h"
 
+#include "Features/Shared/GlyphTintColour.h"
 #include "Features/Shared/SignalColors.h"
 
 namespace TileColours {
@@ -18,8 +19,8 @@ QColor label(ColorLabel label)
 }
 
 QColor purple() { return SignalColors::purple(); }
-QColor green() { return QColor(48, 209, 88); }
-QColor blue() { return QColor(10, 132, 255); }
+QColor green() { return GlyphTintColour::systemGreen(); }
+QColor blue() { return GlyphTintColour::systemBlue(); }
 
 QColor confirmedZone() { return QColor::fromRgbF(0.35f, 0.66f, 0.6f, 0.9f); }
 QColor suggestedZone() { return QColor::fromRgbF(0.85f, 0.66f, 0.35f, 0.92f); }

@@ -3,7 +3,7 @@
 #include "Features/Shell/AppStyle.h"
 #include "Features/MediaGrid/Tile/TileBadges.h"
 #include "Features/MediaGrid/Tile/TileColours.h"
-#include "Features/MediaGrid/Tile/TileGlyphs.h"
+#include "Features/Shared/TileGlyphs.h"
 #include "Platform/Fonts.h"
 
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include "Features/MediaGrid/Legend/LegendChipView.h"
 #include "Features/MediaGrid/Legend/LegendToggle.h"
 #include "Features/MediaGrid/MediaGridView.h"
-#include "Features/MediaGrid/Tile/TileGlyphs.h"
+#include "Features/Shared/TileGlyphs.h"
 #include "Models/Listing/Project.h"
 #include "Platform/Defaults.h"
 #include "support/HolidayScope.h"

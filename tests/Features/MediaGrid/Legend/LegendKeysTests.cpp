@@ -1,6 +1,6 @@
 #include "Features/MediaGrid/Legend/LegendKeys.h"
 
-#include "Features/MediaGrid/Tile/TileGlyphs.h"
+#include "Features/Shared/TileGlyphs.h"
 
 #include <QStringList>
 

@@ -49,6 +49,15 @@ TEST(TileBadges, coverHeroLabelAndAccessibleTexts)
                              "Blue label, selected"));
     tile.zone->suggested = false;
     EXPECT_TRUE(TileBadges::accessibleName(tile).contains(QStringLiteral("Zone tag K_01,")));
+
+    // The Inventory's room strip is heard with the rooms that use the item.
+    tile.roomDots = {{u'C', true}, {u'R', false}, {u'P', true}};
+    EXPECT_TRUE(TileBadges::accessibleName(tile).contains(QStringLiteral("number 4, Rooms using this item: C, P, Cover hero 1")))
+        << TileBadges::accessibleName(tile).toStdString();
+    tile.roomDots = {{u'C', false}, {u'R', false}};
+    EXPECT_TRUE(TileBadges::accessibleName(tile).contains(QStringLiteral("Rooms using this item: none,")));
+    tile.roomDots.clear();
+    EXPECT_FALSE(TileBadges::accessibleName(tile).contains(QStringLiteral("Rooms")));
 }
 
 TEST(TileScrub, pointerPicksAFrameAcrossTheBox)

@@ -1,4 +1,4 @@
-#include "Features/MediaGrid/Tile/TileGlyphs.h"
+#include "Features/Shared/TileGlyphs.h"
 
 #include "Features/Shared/EditorGlyph.h"
 

@@ -10,7 +10,8 @@ class QPainter;
 // than taken from an icon theme: the failure marks ("video.slash", "photo"), the video mark, the
 // shelf tray, the camera-move arrows, the membership circles and the legend's own pictures
 // ("keyboard", "tag", "arrow.left.and.right", "wind"). Names the editor's glyphs know
-// are drawn by them; a name neither knows draws nothing.
+// are drawn by them; a name neither knows draws nothing. The reference card's legend draws the
+// same pictures, so a badge it explains looks as it does on the tile.
 namespace TileGlyphs {
 
 void paint(QPainter& painter, const QRectF& box, const QString& symbol, QColor color);
