@@ -19,7 +19,7 @@ qsizetype tagScanMostAttributes(XmlScan::Text<Char> text, qsizetype enough)
     while ((i = text.find(Char('<'), i)) != text.npos && most <= enough) {
         const XmlScan::Markup kind = XmlScan::markupAt(text, i);
         if (kind == XmlScan::Markup::startTag || kind == XmlScan::Markup::endTag) {
-            const XmlScan::Tag<Char> tag = XmlScan::tagAt(text, i);
+            const XmlScan::ScannedTag<Char> tag = XmlScan::tagAt(text, i);
             most = std::max(most, tag.attributes);
             i = tag.end;
         } else {

@@ -113,7 +113,7 @@ size_t pastUntagged(Text<Char> text, size_t at, Markup kind)
 }
 
 template <typename Char>
-struct Tag {
+struct ScannedTag {
     Text<Char> name;            // as written, prefix and all
     size_t end = npos;          // the '>' that ends the tag, or a '<' outside quotes that cuts it short; npos: neither
     qsizetype attributes = 0;   // '=' outside quoted values
@@ -122,9 +122,9 @@ struct Tag {
 
 // The start or end tag at `at` (a '<'), read to its end outside quoted values.
 template <typename Char>
-Tag<Char> tagAt(Text<Char> text, size_t at)
+ScannedTag<Char> tagAt(Text<Char> text, size_t at)
 {
-    Tag<Char> tag;
+    ScannedTag<Char> tag;
     size_t i = at + 1 + size_t(startsWith(text, at, "</"));
     const size_t nameStart = i;
     auto endsName = [](Char c) {

@@ -31,7 +31,7 @@ Reach count(const char* text, qsizetype length, qsizetype& cost, bool firstEleme
             at = XmlScan::pastUntagged(whole, at, kind);
             continue;
         }
-        const XmlScan::Tag<char> tag = XmlScan::tagAt(whole, at);
+        const XmlScan::ScannedTag<char> tag = XmlScan::tagAt(whole, at);
         // Past the '>' that ends the tag; a '<' that cuts it short starts the next one.
         const size_t after = tag.end == whole.npos ? whole.size() : tag.end + size_t(whole[tag.end] == '>');
         if (kind == XmlScan::Markup::endTag) {
