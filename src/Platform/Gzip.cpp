@@ -10,13 +10,13 @@ namespace {
 
 Gzip::Error gzipDamaged(const QString& detail)
 {
-    return Gzip::Error{Gzip::Error::Kind::damaged, detail};
+    return Gzip::Error{Gzip::Error::Kind::damaged, detail, {}};
 }
 
 Gzip::Error gzipTooLarge(qsizetype maxBytes)
 {
     return Gzip::Error{Gzip::Error::Kind::tooLarge,
-                       QStringLiteral("it inflates to more than %1 MB").arg(maxBytes / (1024 * 1024))};
+                       QStringLiteral("it inflates to more than %1 MB").arg(maxBytes / (1024 * 1024)), {}};
 }
 
 // zlib's own words for the damage it found, in ours where we had them.
@@ -45,20 +45,21 @@ struct InflateStream {
 
 namespace Gzip {
 
-bool recognises(const QByteArray& bytes)
+bool recognises(QByteArrayView bytes)
 {
     return bytes.size() >= 2 && quint8(bytes[0]) == 0x1F && quint8(bytes[1]) == 0x8B;
 }
 
-std::expected<QByteArray, Error> inflate(const QByteArray& bytes, qsizetype maxBytes)
+std::expected<QByteArray, Error> inflate(QByteArrayView bytes, qsizetype maxBytes, Framing framing)
 {
-    if (!recognises(bytes))
+    const bool gzip = framing == Framing::gzip;
+    if (gzip && !recognises(bytes))
         return std::unexpected(gzipDamaged(QStringLiteral("it is not gzip data")));
     maxBytes = std::max<qsizetype>(maxBytes, 0);
 
     InflateStream in;
-    // 16 on top of the window size: a gzip header and trailer, not zlib's own.
-    if (inflateInit2(&in.stream, 16 + MAX_WBITS) != Z_OK)
+    // For gzip, 16 on top of the window size: its header and trailer rather than zlib's.
+    if (inflateInit2(&in.stream, gzip ? 16 + MAX_WBITS : MAX_WBITS) != Z_OK)
         return std::unexpected(gzipDamaged(QStringLiteral("the inflater could not start")));
     in.open = true;
 
@@ -68,6 +69,12 @@ std::expected<QByteArray, Error> inflate(const QByteArray& bytes, qsizetype maxB
     const qsizetype limit = maxBytes + qsizetype(maxBytes < std::numeric_limits<qsizetype>::max());
     QByteArray out;
     qsizetype made = 0;
+    // A failure keeps what came out before it, up to the cap.
+    auto failed = [&](Error error) {
+        out.truncate(std::min(made, maxBytes));
+        error.inflated = std::move(out);
+        return std::unexpected(std::move(error));
+    };
     for (;;) {
         if (made == out.size()) {
             // Grown as the output grows, never to the cap up front: most inputs are small.
@@ -87,7 +94,7 @@ std::expected<QByteArray, Error> inflate(const QByteArray& bytes, qsizetype maxB
         const int status = ::inflate(&in.stream, Z_NO_FLUSH);
         made += room - in.stream.avail_out;
         if (made > maxBytes)
-            return std::unexpected(gzipTooLarge(maxBytes));
+            return failed(gzipTooLarge(maxBytes));
 
         if (status == Z_STREAM_END) {
             const qsizetype left = qsizetype(in.stream.avail_in) + (bytes.size() - taken);
@@ -96,16 +103,16 @@ std::expected<QByteArray, Error> inflate(const QByteArray& bytes, qsizetype maxB
             // Another member follows, as gzip itself writes an appended file; anything else is
             // refused rather than dropped.
             const qsizetype next = bytes.size() - left;
-            if (!recognises(bytes.sliced(next, std::min<qsizetype>(left, 2))))
-                return std::unexpected(gzipDamaged(QStringLiteral("bytes follow the compressed data")));
+            if (!gzip || !recognises(bytes.sliced(next, std::min<qsizetype>(left, 2))))
+                return failed(gzipDamaged(QStringLiteral("bytes follow the compressed data")));
             if (inflateReset(&in.stream) != Z_OK)
-                return std::unexpected(zlibDamage(in.stream));
+                return failed(zlibDamage(in.stream));
             continue;
         }
         if (status == Z_BUF_ERROR && in.stream.avail_in == 0 && taken == bytes.size() && made < out.size())
-            return std::unexpected(gzipDamaged(QStringLiteral("the data is cut short")));
+            return failed(gzipDamaged(QStringLiteral("the data is cut short")));
         if (status != Z_OK && status != Z_BUF_ERROR)
-            return std::unexpected(zlibDamage(in.stream));
+            return failed(zlibDamage(in.stream));
     }
     out.truncate(made);
     return out;

@@ -1,8 +1,7 @@
 #include "Platform/StillXmpCheck.h"
 
+#include "Platform/Gzip.h"
 #include "Platform/XmpCrowding.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -156,27 +155,14 @@ constexpr qsizetype kPngAllInflatedBytes = 32 * 1024 * 1024;
 // A text chunk longer than this is not a real PNG's.
 constexpr qint64 kPngTextChunkBytes = 4 * Xmp::kMaxPacketBytes;
 
-// Inflates into `out`, which is kept between chunks.
-QByteArray& inflatedPngText(const char* data, qsizetype size, QByteArray& out)
+// The compressed text as far as it inflates within what Exiv2 reads: a stream that is damaged or
+// inflates past the bound is still looked through as far as it went.
+QByteArray inflatedPngText(const char* data, qsizetype size)
 {
-    out.resize(kPngInflatedTextBytes);
-    if (size <= 0) {
-        out.clear();
-        return out;
-    }
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) {
-        out.clear();
-        return out;
-    }
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-    stream.avail_in = uInt(size);
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    inflate(&stream, Z_FINISH);
-    out.truncate(qsizetype(stream.total_out));
-    inflateEnd(&stream);
-    return out;
+    if (size <= 0)
+        return {};
+    auto inflated = Gzip::inflate(QByteArrayView(data, size), kPngInflatedTextBytes, Gzip::Framing::zlib);
+    return inflated ? std::move(*inflated) : std::move(inflated.error().inflated);
 }
 
 // The bytes an ImageMagick raw profile holds: a line naming it, its length, then hex digits.
@@ -221,7 +207,6 @@ StillVerdict checkPngText(const OpenedFile& file, qsizetype& cost)
     if (file.readAt(0, head, 8) != 8 || std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) != 0)
         return StillVerdict::fine;
     qsizetype inflated = 0;
-    QByteArray inflating;
     // Chunk headers come from blocks read ahead: a PNG may hold millions of empty chunks.
     QByteArray block;
     qint64 blockAt = 0;
@@ -252,7 +237,7 @@ StillVerdict checkPngText(const OpenedFile& file, qsizetype& cost)
         const QByteArray key = data.left(keyEnd);
         QByteArray text;
         if (type == "zTXt") {
-            text = inflatedPngText(data.constData() + keyEnd + 2, data.size() - keyEnd - 2, inflating);
+            text = inflatedPngText(data.constData() + keyEnd + 2, data.size() - keyEnd - 2);
         } else if (type == "iTXt") {
             if (data.size() < keyEnd + 3 || data[keyEnd + 1] != 1)
                 continue;  // uncompressed: read as it stands in the file
@@ -260,7 +245,7 @@ StillVerdict checkPngText(const OpenedFile& file, qsizetype& cost)
             const qsizetype translated = language < 0 ? -1 : data.indexOf('\0', language + 1);
             if (translated < 0)
                 continue;
-            text = inflatedPngText(data.constData() + translated + 1, data.size() - translated - 1, inflating);
+            text = inflatedPngText(data.constData() + translated + 1, data.size() - translated - 1);
         } else if (key.startsWith("Raw profile type")) {
             text = data.mid(keyEnd + 1);
         } else {

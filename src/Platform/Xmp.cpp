@@ -6,6 +6,7 @@
 #include "Platform/StagedFile.h"
 #include "Platform/StillXmpCheck.h"
 #include "Platform/XmpCrowding.h"
+#include "Platform/XmpReferences.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -201,6 +202,16 @@ std::expected<OpenedFile, ImageError> openOutside(const QString& path)
     return std::move(*file);
 }
 
+// Exiv2 decodes a still's packet as it reads the file, through a toolkit that misreads hex
+// character references; a packet that holds any is decoded again with them written in decimal.
+// Call inside the guard, after readMetadata.
+void readReferencesRight(Exiv2::Image& image)
+{
+    Exiv2::XmpData& data = image.xmpData();
+    if (const auto decimal = XmpReferences::decimal(data.xmpPacket()))
+        Exiv2::XmpParser::decode(data, *decimal);
+}
+
 void applyUpdate(Exiv2::XmpData& data, const XmpUpdate& update)
 {
     for (const QString& prefix : update.clearedPrefixes) {
@@ -256,6 +267,7 @@ std::expected<QList<XmpProperty>, ImageError> readImage(const QString& path)
         (*image)->readMetadata();
         if ((*image)->xmpPacket().size() > size_t(kMaxPacketBytes))
             return std::unexpected(ImageError{ImageError::Code::tooLarge, path, QStringLiteral("the XMP packet is too large")});
+        readReferencesRight(**image);
         return topLevelProperties((*image)->xmpData());
     });
 }
@@ -294,8 +306,9 @@ std::expected<QList<XmpProperty>, ImageError> parsePacket(const QByteArray& pack
         return std::unexpected(ImageError{ImageError::Code::tooLarge, {}, QStringLiteral("the XMP packet holds too many properties")});
 
     return exiv2Guarded({}, [&]() -> std::expected<QList<XmpProperty>, ImageError> {
+        const std::string_view text(packet.constData(), size_t(length));
         Exiv2::XmpData data;
-        if (Exiv2::XmpParser::decode(data, std::string(packet.constData(), size_t(length))) != 0)
+        if (Exiv2::XmpParser::decode(data, XmpReferences::decimal(text).value_or(std::string(text))) != 0)
             return std::unexpected(ImageError{ImageError::Code::decodeFailed, {}, QStringLiteral("the XMP packet is malformed")});
         return topLevelProperties(data);
     });
@@ -341,6 +354,7 @@ std::expected<void, ImageError> writeCopy(const QString& source, const QString& 
         if (!image)
             return std::unexpected(ImageError{image.error().code, source, image.error().detail});
         (*image)->readMetadata();
+        readReferencesRight(**image);
         applyUpdate((*image)->xmpData(), update);
         (*image)->writeMetadata();
         return {};

@@ -11,7 +11,8 @@
 
 // XMP metadata of still images, over Exiv2. Files come from outside, so every read is bounded,
 // only regular files are opened, and every failure of the library comes back as an ImageError
-// carrying its own message; nothing here throws.
+// carrying its own message; nothing here throws. Character references read as XML says, in every
+// packet read and in what a copy keeps, whatever the library's own reading of them.
 
 // One top-level property: its path "prefix:name" (the prefix registered for its namespace)
 // and its values. A simple property has one value; an array has one value per item.

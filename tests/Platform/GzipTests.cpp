@@ -101,3 +101,55 @@ TEST(GzipTest, refusesDamageAndStopsAtTheCapWithoutReadingOn)
     EXPECT_EQ(Gzip::inflate(SvgFixtures::gzipped("12345"), 5).value_or("failed"), QByteArray("12345"));
     EXPECT_FALSE(Gzip::inflate(SvgFixtures::gzipped("123456"), 5).has_value());
 }
+
+namespace {
+
+QByteArray zlibDeflated(const QByteArray& text)
+{
+    QByteArray out(qsizetype(compressBound(uLong(text.size()))), Qt::Uninitialized);
+    uLongf size = uLongf(out.size());
+    compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.constData()), uLong(text.size()));
+    out.truncate(qsizetype(size));
+    return out;
+}
+
+}  // namespace
+
+// zlib's framing, as a PNG's compressed text holds it; a failure keeps what came out before it,
+// never more than the cap.
+TEST(GzipTest, inflatesZlibStreamsAndKeepsWhatCameOutBeforeAFailure)
+{
+    const QByteArray text = mixedText();
+    const QByteArray stream = zlibDeflated(text);
+    EXPECT_EQ(Gzip::inflate(stream, 1 << 20, Gzip::Framing::zlib).value_or("failed"), text);
+    EXPECT_FALSE(Gzip::inflate(stream, 1 << 20).has_value()) << "zlib's framing is no gzip";
+    EXPECT_FALSE(Gzip::inflate(SvgFixtures::gzipped(text), 1 << 20, Gzip::Framing::zlib).has_value()) << "nor gzip's zlib";
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        qsizetype cap;
+        Gzip::Error::Kind kind;
+        qsizetype kept;  // -1: some, less than the whole text
+    };
+    const Case failures[] = {
+        {"past the cap", stream, 1000, Gzip::Error::Kind::tooLarge, 1000},
+        {"cut short", stream.first(stream.size() / 2), 1 << 20, Gzip::Error::Kind::damaged, -1},
+        {"no checksum", stream.chopped(4), 1 << 20, Gzip::Error::Kind::damaged, text.size()},
+        {"bytes after the stream", stream + stream, 1 << 20, Gzip::Error::Kind::damaged, text.size()},
+        {"nothing", {}, 1 << 20, Gzip::Error::Kind::damaged, 0},
+    };
+    for (const Case& c : failures) {
+        const auto inflated = Gzip::inflate(c.bytes, c.cap, Gzip::Framing::zlib);
+        ASSERT_FALSE(inflated.has_value()) << c.name;
+        EXPECT_EQ(inflated.error().kind, c.kind) << c.name;
+        const QByteArray& kept = inflated.error().inflated;
+        EXPECT_TRUE(text.startsWith(kept)) << c.name;
+        if (c.kept < 0) {
+            EXPECT_GT(kept.size(), 0) << c.name;
+            EXPECT_LT(kept.size(), text.size()) << c.name;
+        } else {
+            EXPECT_EQ(kept.size(), c.kept) << c.name;
+        }
+    }
+}

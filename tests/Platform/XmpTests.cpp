@@ -161,6 +161,9 @@ TEST(XmpTest, packetsCrowdedOntoOneNodeAreRefusedBeforeTheParse)
         {"elements", packet({}, elements)},
         {"descriptions, whose fields are all top-level", packet({}, "</rdf:Description>" + descriptions + "<rdf:Description>")},
         {"attributes and elements together", packet(halfAttributes, halfElements)},
+        {"elements after a CDATA section that holds a quote and '>'",
+         packet({}, "<probe:note><![CDATA[ > <a \" ]]></probe:note>" + elements)},
+        {"attributes after an instruction that holds a quote and '>'", "<?note > <a \" ?>" + packet(attributes, {})},
     };
     for (const Case& c : crowded) {
         const auto parsed = Xmp::parsePacket(c.text);
@@ -215,6 +218,30 @@ QByteArray hexProfile(const QByteArray& bytes)
     return out + '\n';
 }
 
+// The still with `packet` as its XMP, where Exiv2 looks for it: a PNG's plain iTXt (after the
+// signature and IHDR) or a JPEG's APP1 segment (after the SOI marker).
+QByteArray withPngChunk(const QByteArray& png, const QByteArray& type, const QByteArray& data)
+{
+    return png.left(33) + pngChunk(type, data) + png.mid(33);
+}
+
+QByteArray pngWithPacket(const QByteArray& png, const QByteArray& packet)
+{
+    return withPngChunk(png, "iTXt", QByteArray("XML:com.adobe.xmp\0\0\0\0\0", 22) + packet);
+}
+
+QByteArray jpegWithPacket(const QByteArray& jpeg, const QByteArray& packet)
+{
+    return jpeg.left(2) + "\xff\xe1" + bigEndian(quint32(2 + 29 + packet.size()), 2) + QByteArray("http://ns.adobe.com/xap/1.0/", 29)
+           + packet + jpeg.mid(2);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
 QByteArray utf16(const QByteArray& ascii)
 {
     QByteArray out;
@@ -247,31 +274,30 @@ TEST(XmpTest, stillsWhosePacketsCrowdOneNodeAreRefusedBeforeTheLibraryReadsThem)
                + "/></" + rdf + ":RDF></x:xmpmeta>";
     };
     const QByteArray packet = crowdedPacket("rdf");
-    auto withPngChunk = [&](const QByteArray& type, const QByteArray& data) {
-        return pngBytes.left(33) + pngChunk(type, data) + pngBytes.mid(33);  // after the signature and IHDR
-    };
+    const QByteArray afterCdata = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+                                  "<rdf:Description rdf:about='' xmlns:p='http://p/'><p:note><![CDATA[ > <a \" ]]></p:note>"
+                                  "</rdf:Description><rdf:Description xmlns:p='http://p/'" + attributes + "/></rdf:RDF></x:xmpmeta>";
     struct Case {
         const char* name;
         const char* file;
         QByteArray bytes;
     };
     const Case crowded[] = {
-        {"a JPEG's APP1 segment", "app1.jpg",
-         jpegBytes.left(2) + "\xff\xe1" + bigEndian(quint32(2 + 29 + packet.size()), 2) + QByteArray("http://ns.adobe.com/xap/1.0/", 29)
-             + packet + jpegBytes.mid(2)},
-        {"a PNG's plain iTXt", "plain.png", withPngChunk("iTXt", QByteArray("XML:com.adobe.xmp\0\0\0\0\0", 22) + packet)},
-        {"another prefix for RDF", "prefix.png", withPngChunk("iTXt", QByteArray("XML:com.adobe.xmp\0\0\0\0\0", 22) + crowdedPacket("a-long-prefix"))},
-        {"UTF-16", "wide.png", withPngChunk("iTXt", QByteArray("XML:com.adobe.xmp\0\0\0\0\0", 22) + utf16(packet))},
+        {"a JPEG's APP1 segment", "app1.jpg", jpegWithPacket(jpegBytes, packet)},
+        {"a PNG's plain iTXt", "plain.png", pngWithPacket(pngBytes, packet)},
+        {"after a CDATA section that holds a quote and '>'", "cdata.png", pngWithPacket(pngBytes, afterCdata)},
+        {"another prefix for RDF", "prefix.png", withPngChunk(pngBytes, "iTXt", QByteArray("XML:com.adobe.xmp\0\0\0\0\0", 22) + crowdedPacket("a-long-prefix"))},
+        {"UTF-16", "wide.png", withPngChunk(pngBytes, "iTXt", QByteArray("XML:com.adobe.xmp\0\0\0\0\0", 22) + utf16(packet))},
         {"a PNG's compressed iTXt", "deflated.png",
-         withPngChunk("iTXt", QByteArray("XML:com.adobe.xmp\0\1\0\0\0", 22) + deflated(packet))},
+         withPngChunk(pngBytes, "iTXt", QByteArray("XML:com.adobe.xmp\0\1\0\0\0", 22) + deflated(packet))},
+        {"a PNG's compressed iTXt cut short", "cut.png",
+         withPngChunk(pngBytes, "iTXt", QByteArray("XML:com.adobe.xmp\0\1\0\0\0", 22) + deflated(packet).chopped(4))},
         {"a PNG's raw profile in zTXt", "profile.png",
-         withPngChunk("zTXt", QByteArray("Raw profile type xmp\0\0", 22) + deflated(hexProfile(packet)))},
+         withPngChunk(pngBytes, "zTXt", QByteArray("Raw profile type xmp\0\0", 22) + deflated(hexProfile(packet)))},
     };
     for (const Case& c : crowded) {
         const QString path = dir.filePath(QString::fromUtf8(c.file));
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(c.bytes) == c.bytes.size()) << c.name;
-        out.close();
+        ASSERT_TRUE(writeFile(path, c.bytes)) << c.name;
         const auto read = Xmp::readImage(path);
         ASSERT_FALSE(read.has_value()) << c.name;
         EXPECT_EQ(read.error().code, ImageError::Code::tooLarge) << c.name;
@@ -294,5 +320,49 @@ TEST(XmpTest, stillsWhosePacketsCrowdOneNodeAreRefusedBeforeTheLibraryReadsThem)
         EXPECT_EQ(property(read, "probe:zone"), text("probe:zone", "K"));
         EXPECT_EQ(property(read, "probe:list").value_or(XmpProperty{}).values, items);
         EXPECT_TRUE(Xmp::exifDateTimeOriginal(tagged).has_value());
+    }
+}
+
+// The toolkit reads a reference of two hex digits as a space; every XMP it reads (a packet of a
+// sidecar or clip, a still's, a still's copy) reads its references as XML says, and CDATA as text.
+TEST(XmpTest, characterReferencesReadAsXmlSays)
+{
+    const QByteArray packet =
+        "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+        "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+        "<rdf:Description rdf:about='' xmlns:probe='http://ns.quintara.test/probe/1.0/'"
+        " probe:label=\"Say &quot;hi&quot; &lt;3 &#38; &#x26; &apos;\">"
+        "<probe:name>Caf&#xE9; &#x41;&#x1F3E0;&#x9;!</probe:name><probe:raw><![CDATA[&#x26;]]></probe:raw>"
+        "<!-- &#x26; --></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>";
+    const XmpProperty label = text("probe:label", "Say \"hi\" <3 & & '");
+    const XmpProperty name = text("probe:name", "Caf\u00E9 A\U0001F3E0\t!");
+    const XmpProperty raw = text("probe:raw", "&#x26;");
+    ASSERT_TRUE(Xmp::registerNamespaces({kProbe}).has_value());
+
+    const auto parsed = Xmp::parsePacket(packet);
+    ASSERT_TRUE(parsed.has_value()) << parsed.error().detail.toStdString();
+    EXPECT_EQ(property(parsed, "probe:label"), label);
+    EXPECT_EQ(property(parsed, "probe:name"), name);
+    EXPECT_EQ(property(parsed, "probe:raw"), raw);
+
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("plain.png"));
+    const QString jpeg = dir.filePath(QStringLiteral("plain.jpg"));
+    ASSERT_TRUE(writeStill(png, "PNG"));
+    ASSERT_TRUE(writeStill(jpeg, "JPG"));
+    const QString stills[] = {dir.filePath(QStringLiteral("a.png")), dir.filePath(QStringLiteral("a.jpg"))};
+    ASSERT_TRUE(writeFile(stills[0], pngWithPacket(readAll(png), packet)));
+    ASSERT_TRUE(writeFile(stills[1], jpegWithPacket(readAll(jpeg), packet)));
+    for (const QString& still : stills) {
+        const QString copy = still + QStringLiteral(".copy");
+        ASSERT_TRUE(Xmp::writeCopy(still, copy, XmpUpdate{{kProbe}, {}, {text("probe:zone", "K")}}).has_value());
+        for (const QString& path : {still, copy}) {
+            const auto read = Xmp::readImage(path);
+            ASSERT_TRUE(read.has_value()) << path.toStdString() << ": " << read.error().detail.toStdString();
+            EXPECT_EQ(property(read, "probe:label"), label) << path.toStdString();
+            EXPECT_EQ(property(read, "probe:name"), name) << path.toStdString();
+            EXPECT_EQ(property(read, "probe:raw"), raw) << path.toStdString();
+        }
+        EXPECT_EQ(property(Xmp::readImage(copy), "probe:zone"), text("probe:zone", "K"));
     }
 }

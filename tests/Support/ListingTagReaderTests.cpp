@@ -144,6 +144,11 @@ TEST(ListingTagReaderTest, sidecarTextIsDecodedAndBounded)
     EXPECT_EQ(tag->label, QStringLiteral("Barns & Improvements"));
     EXPECT_EQ(tag->room, QStringLiteral("Tack & feed — éast &bogus; &#0;"));
 
+    // Every reference reads as XML says, hex ones of two digits too.
+    writeText(path, xmpSidecar("xmlns:listingtag='http://ns.morrowicklabs.com/listingtag/1.0/' listingtag:zone='B' "
+                               R"(listingtag:label="Say &quot;hi&quot; &lt;3 &#38; &#x26; &apos;")"));
+    EXPECT_EQ(ListingTagReader::sidecarTag(media).value_or(MediaTag{}).label, QStringLiteral("Say \"hi\" <3 & & '"));
+
     EXPECT_FALSE(ListingTagReader::sidecarTag(dir.filePath(QStringLiteral("other.jpg"))));
 
     // Unclosed subject blocks everywhere: read in one pass, the attributes still count.

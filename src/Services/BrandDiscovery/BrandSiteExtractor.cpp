@@ -144,16 +144,51 @@ QByteArray headerCharset(QByteArrayView contentType)
     return plain && label.size() <= longestLabel ? label : QByteArray();
 }
 
-}  // namespace
-
-std::optional<QString> BrandSiteExtractor::decodedPage(const QByteArray& body, QByteArrayView contentType)
+// The UTF-16 a byte-order mark or a header's label names, as browsers read them: a UTF-32 mark
+// reads as UTF-16's, and "utf-16" and its other names as little-endian.
+std::optional<QStringConverter::Encoding> utf16ByMark(const QByteArray& body)
 {
-    if (body.isEmpty() || body.contains('\0'))
+    if (body.startsWith("\xFF\xFE"))
+        return QStringConverter::Utf16LE;
+    if (body.startsWith("\xFE\xFF"))
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
+std::optional<QStringConverter::Encoding> utf16ByLabel(const QByteArray& label)
+{
+    for (const char* name : {"utf-16", "utf-16le", "unicode", "unicodefeff", "ucs-2", "csunicode", "iso-10646-ucs-2"})
+        if (qstricmp(label.constData(), name) == 0)
+            return QStringConverter::Utf16LE;
+    for (const char* name : {"utf-16be", "unicodefffe"})
+        if (qstricmp(label.constData(), name) == 0)
+            return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
+// Never fails, as a browser reads it: a last odd byte is one character that cannot be read.
+QString decodedUtf16(const QByteArray& body, QStringConverter::Encoding encoding)
+{
+    QStringDecoder decoder(encoding);
+    QString text = decoder.decode(body);
+    if (body.size() % 2)
+        text.append(QChar::ReplacementCharacter);
+    return text;
+}
+
+std::optional<QString> pageText(const QByteArray& body, QByteArrayView contentType)
+{
+    if (body.isEmpty())
         return std::nullopt;
+    if (const auto encoding = utf16ByMark(body))
+        return decodedUtf16(body, *encoding);
     // The header's charset comes before the page's own, as in a browser, but a page it does not
     // decode is still read as the page declares: a server that names the wrong charset is more
     // common than a page that is no text at all.
     if (const QByteArray label = headerCharset(contentType); !label.isEmpty() && !body.startsWith("\xEF\xBB\xBF")) {
+        // Markup in UTF-16 holds NULs: a page with none is not what the label says.
+        if (const auto encoding = utf16ByLabel(label); encoding && body.contains('\0'))
+            return decodedUtf16(body, *encoding);
         const QByteArray declaring = "<meta charset=\"" + label + "\">";
         if (QStringDecoder::decoderForHtml(declaring).isValid())
             if (DeclaredReading byHeader = readAsDeclared(body, declaring, true); byHeader.text)
@@ -179,6 +214,17 @@ std::optional<QString> BrandSiteExtractor::decodedPage(const QByteArray& body, Q
             return later.text;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> BrandSiteExtractor::decodedPage(const QByteArray& body, QByteArrayView contentType)
+{
+    // A NUL is in no page's text; in UTF-16 the bytes of every ASCII character hold one.
+    std::optional<QString> text = pageText(body, contentType);
+    if (text && text->contains(QChar(u'\0')))
+        return std::nullopt;
+    return text;
 }
 
 bool BrandSiteExtractor::isChallengePage(const QByteArray& body)

@@ -70,10 +70,10 @@ public:
     static TaskHandle fetchInBackground(const QString& typedSite, QObject* receiver,
                                         std::function<void(FetchResult)> done);
 
-    // A page decoded as browsers decode it: by its byte-order mark, else the charset its
-    // Content-Type header names, else the one its head declares (a declared "iso-8859-1" read as
-    // windows-1252, and the like), else as UTF-8. None for bytes that are no text in that
-    // encoding or hold a NUL.
+    // A page decoded as browsers decode it: by its byte-order mark (UTF-8 or UTF-16), else the
+    // charset its Content-Type header names (UTF-16 among them), else the one its head declares
+    // (a declared "iso-8859-1" read as windows-1252, and the like), else as UTF-8. None for bytes
+    // that are no text in that encoding, or whose text holds a NUL.
     static std::optional<QString> decodedPage(const QByteArray& body, QByteArrayView contentType = {});
     // A bot-challenge page rather than the site.
     static bool isChallengePage(const QByteArray& body);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <QStringEncoder>
 
 namespace {
 
@@ -181,6 +182,47 @@ TEST(BrandSiteExtractorTest, TheHeadersCharsetComesBeforeThePagesOwn)
         {"an unknown charset", "text/html; charset=x-nobody", "<meta charset=\"windows-1251\">" + cyrillic, house},
         {"a label that is no label", "text/html; charset=<windows-1251>", cyrillic, QString()},
         {"no charset", "text/html", cyrillic, QString()},
+    };
+    for (const Case& c : cases) {
+        const auto text = BrandSiteExtractor::decodedPage(c.body, c.contentType);
+        EXPECT_EQ(text.has_value(), !c.title.isNull()) << c.what;
+        if (text && !c.title.isNull()) {
+            EXPECT_EQ(BrandSiteExtractor::extract(*text, sampleHome).title, c.title) << c.what;
+        }
+    }
+}
+
+// UTF-16 pages hold a NUL byte in every ASCII character: they read by their byte-order mark or
+// the header's charset, and only a NUL in the decoded text refuses a page.
+TEST(BrandSiteExtractorTest, ReadsUtf16PagesByTheirMarkOrTheHeader)
+{
+    const QString page = QStringLiteral("<html><head><title>Caf\u00E9 \u4E0D\u52D5\u7523 \U0001F3E0</title></head></html>");
+    const QString title = QStringLiteral("Caf\u00E9 \u4E0D\u52D5\u7523 \U0001F3E0");
+    auto encoded = [](const QString& text, QStringConverter::Encoding encoding, bool mark) {
+        QStringEncoder encoder(encoding, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder.encode(text));
+    };
+    const QByteArray little = encoded(page, QStringConverter::Utf16LE, false);
+    const QByteArray big = encoded(page, QStringConverter::Utf16BE, false);
+    struct Case {
+        const char* what;
+        QByteArray contentType;
+        QByteArray body;
+        QString title;  // null: the page is not read
+    };
+    const Case cases[] = {
+        {"little-endian with a mark", "text/html", encoded(page, QStringConverter::Utf16LE, true), title},
+        {"big-endian with a mark", "text/html", encoded(page, QStringConverter::Utf16BE, true), title},
+        {"a mark over the header's charset", "text/html; charset=windows-1252", encoded(page, QStringConverter::Utf16BE, true), title},
+        {"utf-16 named by the header", "text/html; charset=utf-16", little, title},
+        {"utf-16le named by the header", "text/html; charset=UTF-16LE", little, title},
+        {"utf-16be named by the header", "text/html; charset=\"utf-16be\"", big, title},
+        {"a last odd byte", "text/html; charset=utf-16", little + '\x41', title},
+        {"not named and no mark", "text/html", little, QString()},
+        {"a NUL in the decoded text", "text/html; charset=utf-16", encoded(page + QChar(u'\0'), QStringConverter::Utf16LE, false), QString()},
+        {"a NUL in UTF-8", "text/html; charset=utf-8", QByteArray("<title>Caf\0</title>", 19), QString()},
+        // A header that says UTF-16 over bytes with no NUL names the wrong charset.
+        {"utf-16 named over ASCII", "text/html; charset=utf-16", "<title>Caf\xc3\xa9</title>", QStringLiteral("Caf\u00E9")},
     };
     for (const Case& c : cases) {
         const auto text = BrandSiteExtractor::decodedPage(c.body, c.contentType);
