@@ -55,8 +55,7 @@ QRect rounded(const QRectF& box) { return box.toAlignedRect(); }
 
 }  // namespace
 
-ReferenceCanvas::ReferenceCanvas(bool hasListings, QColor gold, GlyphArtist, std::shared_ptr<Clock> clock,
-                                 QWidget* parent)
+ReferenceCanvas::ReferenceCanvas(bool hasListings, QColor gold, std::shared_ptr<Clock> clock, QWidget* parent)
     : QWidget(parent)
     , m_hasListings(hasListings)
     , m_gold(gold)
@@ -101,10 +100,6 @@ ReferenceCanvas::~ReferenceCanvas() = default;
 ReferencePanels::Ink ReferenceCanvas::ink() const
 {
     return {m_gold, palette().color(QPalette::WindowText), TextTone::of(this, TextTone::secondary)};
-}
-
-void ReferenceCanvas::setArtist(GlyphArtist)
-{
 }
 
 void ReferenceCanvas::setHasListings(bool hasListings)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Features/ReferenceCard/GlyphArtist.h"
 #include "Features/ReferenceCard/ReferencePanels.h"
 #include "Platform/Clock.h"
 
@@ -26,14 +25,10 @@ class ReferenceCanvas : public QWidget {
 public:
     using Quadrant = ReferencePanels::Quadrant;
 
-    // The legend draws its own glyphs: an artist handed in is not used (the application still
-    // hands in the tiles' badge drawings).
-    ReferenceCanvas(bool hasListings, QColor gold, GlyphArtist artist, std::shared_ptr<Clock> clock,
-                    QWidget* parent = nullptr);
+    ReferenceCanvas(bool hasListings, QColor gold, std::shared_ptr<Clock> clock, QWidget* parent = nullptr);
     ~ReferenceCanvas() override;
 
     void setHasListings(bool hasListings);
-    void setArtist(GlyphArtist artist);
     bool hasListings() const { return m_hasListings; }
 
     bool isWide() const { return m_wide; }

@@ -40,7 +40,7 @@ protected:
     }
 
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    ReferenceCanvas canvas{false, AppStyle::badgeGold(), {}, clock};
+    ReferenceCanvas canvas{false, AppStyle::badgeGold(), clock};
 };
 
 }  // namespace
