@@ -40,9 +40,11 @@ KeyCheck ProviderChecks::check(Provider provider, const QString& key, std::stop_
         break;
     }
     case Provider::fal:
-        if (auto balance = KlingVideoGenerator::checkKeyByBalance(key, m_hosts.fal, stop)) {
+        // The key is checked on the queue, whose refusal of the empty job queues and bills
+        // nothing; the balance is an extra that a key without billing rights may not see.
+        if (KlingVideoGenerator::validateKey(key, m_hosts.fal, stop)) {
             outcome.result = KeyCheck::Result::passed;
-            outcome.balanceUSD = *balance;
+            outcome.balanceUSD = KlingVideoGenerator::fetchBalance(key, m_hosts.fal, stop).value_or(std::nullopt);
         }
         break;
     }

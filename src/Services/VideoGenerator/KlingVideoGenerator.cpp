@@ -342,20 +342,3 @@ std::expected<std::optional<double>, VideoGeneratorError> KlingVideoGenerator::f
     return balanceIn(reply->body);
 }
 
-std::expected<std::optional<double>, VideoGeneratorError> KlingVideoGenerator::checkKeyByBalance(const QString& key,
-                                                                                                 const Hosts& hosts,
-                                                                                                 std::stop_token stop)
-{
-    if (!ProviderWire::isPermittedBase(hosts.account))
-        return std::unexpected(failure(Kind::badResponse, QStringLiteral("address is not the account host")));
-    const auto reply = billingReply(key, hosts.account, stop);
-    if (!reply)
-        return std::unexpected(reply.error());
-    if (reply->status == 401 || reply->status == 403)
-        return std::unexpected(failure(Kind::invalidAPIKey));
-    if (reply->status < 200 || reply->status > 299) {
-        const QString said = withoutKey(QString::fromUtf8(reply->body), key);
-        return std::unexpected(failure(Kind::requestFailed, said, reply->status));
-    }
-    return balanceIn(reply->body);
-}

@@ -53,12 +53,6 @@ public:
     // to reach the host is an error.
     static std::expected<std::optional<double>, VideoGeneratorError> fetchBalance(const QString& key, const Hosts& hosts,
                                                                                   std::stop_token stop = {});
-    // A key check that spends nothing and submits nothing: the account's balance request, where a
-    // rejected key (401, 403) is invalidAPIKey and any other failed answer requestFailed. The
-    // balance, or none when the answer does not say.
-    static std::expected<std::optional<double>, VideoGeneratorError> checkKeyByBalance(const QString& key,
-                                                                                       const Hosts& hosts,
-                                                                                       std::stop_token stop = {});
 
     // The JSON body of a job, as sent.
     QByteArray jobBody(const ClipRequest& request) const;

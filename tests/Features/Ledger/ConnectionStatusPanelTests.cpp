@@ -125,12 +125,25 @@ TEST_F(ConnectionStatusPanelTest, aTestChecksEachSavedKeyAgainstItsOwnHostAndSho
         EXPECT_EQ(request.header("xi-api-key"), "key-elevenLabs");
     ASSERT_EQ(claude.modelsCount(), 1);
     EXPECT_EQ(claude.server().requests().first().header("x-api-key"), "key-anthropic");
-    EXPECT_EQ(video.server().count(FakeVideoQueue::submitPath(KlingQuality::standard)), 0) << "never a submission";
+    // The key is checked with the empty job the queue refuses, then the balance is read.
+    const QByteArray submit = FakeVideoQueue::submitPath(KlingQuality::standard);
+    ASSERT_EQ(video.server().count(submit), 1);
     ASSERT_EQ(video.server().count(FakeVideoQueue::balancePath), 1);
-    EXPECT_EQ(video.server().requests().first().header("Authorization"), "Key key-fal");
+    for (const auto& request : video.server().requests()) {
+        EXPECT_EQ(request.header("Authorization"), "Key key-fal");
+        if (request.path == submit)
+            EXPECT_EQ(request.body, "{}");
+    }
+
+    // A key without billing rights is still a good key: only its figure goes.
+    video.server().setReply(FakeVideoQueue::balancePath, FakeVideoQueue::error(403));
+    testAndWait();
+    EXPECT_EQ(status(Provider::fal), QStringLiteral("Connected"));
 
     // A rejected key fails; the last good balance stays beside it.
-    video.server().setReply(FakeVideoQueue::balancePath, FakeVideoQueue::error(401));
+    video.server().setReply(FakeVideoQueue::balancePath, FakeVideoQueue::balance(12.3));
+    testAndWait();
+    video.setSubmitReplies({FakeVideoQueue::error(401)});
     testAndWait();
     EXPECT_EQ(status(Provider::fal), QStringLiteral("Failed"));
     EXPECT_EQ(panel->row(Provider::fal)->gaugeText(), QStringLiteral("$12 · ≈29 clips"));

@@ -266,9 +266,6 @@ TEST_F(KlingVideoGeneratorTest, AKeyIsTrimmedOrRefusedBeforeAnyTraffic)
     const auto checked = KlingVideoGenerator::validateKey(broken, queue.hosts());
     ASSERT_FALSE(checked);
     EXPECT_EQ(checked.error().kind, Kind::invalidAPIKey);
-    const auto balance = KlingVideoGenerator::checkKeyByBalance(broken, queue.hosts());
-    ASSERT_FALSE(balance);
-    EXPECT_EQ(balance.error().kind, Kind::invalidAPIKey);
     EXPECT_EQ(queue.server().requests().size(), before) << "nothing was sent";
     EXPECT_EQ(clock->totalSlept(), slept) << "nothing was retried";
 }
@@ -446,38 +443,11 @@ TEST_F(KlingVideoGeneratorTest, KeyCheckAndBalance)
         queue.server().setReply(FakeVideoQueue::balancePath, reply);
         EXPECT_EQ(KlingVideoGenerator::fetchBalance(key, queue.hosts()).value(), std::nullopt);
     }
-}
-
-TEST_F(KlingVideoGeneratorTest, TheBalanceKeyCheckNeverTouchesTheQueue)
-{
-    struct Case {
-        Reply reply;
-        std::optional<Kind> kind;
-        std::optional<double> balance;
-    };
-    const Case cases[] = {
-        {FakeVideoQueue::balance(12.3), {}, 12.3},
-        {Reply{200, "nope"}, {}, std::nullopt},
-        {FakeVideoQueue::error(401), Kind::invalidAPIKey, {}},
-        {FakeVideoQueue::error(403), Kind::invalidAPIKey, {}},
-        {FakeVideoQueue::error(500), Kind::requestFailed, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.reply.status);
-        queue.server().setReply(FakeVideoQueue::balancePath, c.reply);
-        const auto checked = KlingVideoGenerator::checkKeyByBalance(key, queue.hosts());
-        ASSERT_EQ(checked.has_value(), !c.kind);
-        if (c.kind)
-            EXPECT_EQ(checked.error().kind, *c.kind);
-        else
-            EXPECT_EQ(*checked, c.balance);
-    }
-    EXPECT_EQ(sent(FakeVideoQueue::submitPath(KlingQuality::standard)).size(), 0);
-    EXPECT_EQ(sent(FakeVideoQueue::balancePath).last().header("Authorization"), "Key " + key.toUtf8());
 
     // A key never travels to an account host that is neither https nor this machine.
     const int before = int(queue.server().requests().size());
-    EXPECT_FALSE(KlingVideoGenerator::checkKeyByBalance(key, {queue.hosts().queue, QUrl("http://billing.example.com")}));
+    EXPECT_EQ(KlingVideoGenerator::fetchBalance(key, {queue.hosts().queue, QUrl("http://billing.example.com")}).value(),
+              std::nullopt);
     EXPECT_EQ(queue.server().requests().size(), before);
 }
 
