@@ -223,6 +223,13 @@ TEST(SvgImageBounds, refusesDocumentsThatAskMoreWorkThanTheBounds)
          svgOf(repeated("<svg>", 4) + repeated("<circle cx='10' cy='10' r='9' fill='red' stroke='blue'/>", 20) + repeated("</svg>", 4)),
          "<svg> nested"},
         {"three levels of eighty uses", usesPerLevel(3, 80, false), "<use> elements that draw"},
+        // The renderer follows xlink:href, wherever it stands among the attributes.
+        {"ten levels of ten uses, each naming another with href",
+         QByteArray(usesPerLevel(10, 10, false)).replace("<use href=", "<use href='#none' xlink:href="),
+         "<use> elements that draw"},
+        {"ten levels of ten uses, each with an empty xlink:href",
+         QByteArray(usesPerLevel(10, 10, false)).replace("<use href=", "<use xlink:href='' href="),
+         "<use> elements that draw"},
         {"a chain of uses too deep", usesPerLevel(SvgLimits::kMaxDepth / 2 + 1, 1, false), "nested more than"},
         {"too many uses", svgOf("<rect id='r' width='1' height='1'/>" + repeated("<use href='#r'/>", SvgLimits::kMaxUses + 1)),
          "<use> elements"},
@@ -268,6 +275,30 @@ TEST(SvgImageBounds, refusesDocumentsThatAskMoreWorkThanTheBounds)
         const auto svg = SvgImage::read(document);
         ASSERT_TRUE(svg.has_value()) << svg.error().description().toStdString() << "\n" << document.left(120).toStdString();
     }
+}
+
+// A <use> draws what the renderer follows, so that is what is counted: xlink:href as written
+// before href, and no other prefix.
+TEST(SvgImageBounds, countsWhatEachUseDrawsAsTheRendererFollowsIt)
+{
+    const QByteArray parts = "<defs><rect id='red' width='20' height='20' fill='red'/>"
+                             "<rect id='blue' width='20' height='20' fill='blue'/></defs>";
+    const std::pair<const char*, QColor> uses[] = {
+        {"<use href='#blue' xlink:href='#red'/>", Qt::red},
+        {"<use xlink:href='#red' href='#blue'/>", Qt::red},
+        {"<use xlink:href='' href='#blue'/>", Qt::blue},
+        {"<use xlink:href='#nothing' href='#blue'/>", Qt::transparent},
+        {"<use q:href='#red' xmlns:q='http://www.w3.org/1999/xlink'/>", Qt::transparent},
+    };
+    for (const auto& [use, colour] : uses) {
+        const auto svg = SvgImage::read(svgOf(parts + use));
+        ASSERT_TRUE(svg.has_value()) << use << ": " << svg.error().description().toStdString();
+        EXPECT_EQ(svg->draw(QSize(20, 20), QImage::Format_ARGB32).value().pixelColor(10, 10), QColor(colour)) << use;
+    }
+    // The levels below reached only by what the renderer does not follow are drawn nowhere.
+    const auto unfollowed =
+        SvgImage::read(QByteArray(usesPerLevel(10, 10, false)).replace("<use href=", "<use xlink:href='#none' href="));
+    EXPECT_TRUE(unfollowed.has_value()) << unfollowed.error().description().toStdString();
 }
 
 TEST(SvgImageBounds, readsIllustratorLogosByTheirNamespaceEntities)
