@@ -190,6 +190,10 @@ TEST(SvgImageBounds, refusesDocumentsThatAskMoreWorkThanTheBounds)
 {
     const QByteArray emptySvg = "<svg xmlns='http://www.w3.org/2000/svg' width='5700' height='5700'/>";
     const QByteArray bigPicture = "<image width='20' height='20' xlink:href='data:image/svg+xml;base64," + emptySvg.toBase64() + "'/>";
+    const auto pictureOf = [](const QByteArray& root) {
+        const QByteArray inner = "<svg xmlns='http://www.w3.org/2000/svg' " + root + "><rect width='9' height='9'/></svg>";
+        return "<image width='20' height='20' xlink:href='data:image/svg+xml;base64," + inner.toBase64() + "'/>";
+    };
     const QByteArray smallPng = redPng(QSize(1, 1));
     QImage wide(8200, 2100, QImage::Format_Mono);  // declares 17 million pixels in a few KB
     wide.fill(0);
@@ -212,6 +216,10 @@ TEST(SvgImageBounds, refusesDocumentsThatAskMoreWorkThanTheBounds)
     };
     const Case cases[] = {
         {"sixteen inline pictures of 5700 × 5700", svgOf(repeated(bigPicture, 16)), "million pixels"},
+        {"an inline picture sized in inches", svgOf(pictureOf("width='50in' height='50in'")), "million pixels"},
+        {"an inline picture sized as its view box", svgOf(pictureOf("viewBox='0 0 5000 4000'")), "million pixels"},
+        {"an inline picture sized in part of its view box", svgOf(pictureOf("width='50%' height='100%' viewBox='0 0 9000 4000'")),
+         "million pixels"},
         {"one raster picture declaring too many pixels",
          svgOf("<image width='20' height='20' xlink:href='data:image/png;base64," + widePng.toBase64() + "'/>"), "million pixels"},
         {"too many inline pictures",
@@ -270,6 +278,8 @@ TEST(SvgImageBounds, refusesDocumentsThatAskMoreWorkThanTheBounds)
         svgOf("<rect" + attributes.first(attributes.indexOf(" a253=")) + " width='20' height='20' fill='red'/>"),
         svgOf(repeated("<g/>", SvgLimits::kMaxElements - 2) + "<rect width='20' height='20' fill='red'/>"),
         svgOf("<svg viewBox='0 0 20 20'><rect width='20' height='20' fill='red'/></svg>"),
+        // Drawn at the size of what it holds, which the drawing program's limits bound.
+        svgOf(pictureOf("width='900em' height='900em'")),
     };
     for (const QByteArray& document : atBounds) {
         const auto svg = SvgImage::read(document);
