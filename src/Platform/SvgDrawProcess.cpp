@@ -87,6 +87,8 @@ std::expected<LimitedProcess::Outcome, ImageError> runDrawing(const QByteArray& 
         return outcome;
     case Ending::processorLimit:
     case Ending::memoryLimit:
+        // Said when it is stopped; asked again as large, it is refused without a run or a word.
+        Log::warning(QStringLiteral("Quintara: an SVG image is not drawn: %1.").arg(tooCostly().detail));
         return std::unexpected(tooCostly());
     case Ending::notStarted:
         return std::unexpected(drawingError(
@@ -98,7 +100,7 @@ std::expected<LimitedProcess::Outcome, ImageError> runDrawing(const QByteArray& 
         const QString what = outcome.ending == Ending::deadline
             ? QStringLiteral("its drawing program did not finish within %1 seconds").arg(SvgDrawProcess::kDeadlineMs / 1000)
             : QStringLiteral("its drawing program failed");
-        Log::warning(QStringLiteral("Quintara: an SVG image was not drawn: %1.").arg(what));
+        Log::warning(QStringLiteral("Quintara: an SVG image is not drawn: %1.").arg(what));
         return std::unexpected(drawingError(what));
     }
     case Ending::replyRefused:
