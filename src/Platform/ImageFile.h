@@ -21,7 +21,8 @@ struct ImageHeader {
 
 // Reading, writing and rasterising stills: JPEG, PNG and what else Qt reads through
 // QImageReader; HEIC and HEIF through libheif; SVG, wherever its content is found whatever the
-// file is called, only through SvgImage, which refuses one that refers outside itself.
+// file is called, only through SvgImage, which refuses one that refers outside itself and hands
+// the rest to Qt's renderer only in the drawing program.
 // Dimensions are checked against fixed bounds before any pixel buffer is allocated.
 namespace ImageFile {
 

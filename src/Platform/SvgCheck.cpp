@@ -12,6 +12,8 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -83,8 +85,65 @@ std::optional<ImageError> svgSpendPicture(QSize declared, SvgSpent& spent)
     return std::nullopt;
 }
 
-// A picture the image readers take for anything but SVG is drawn as pixels; one they take for
-// SVG, or not at all, is checked as a document of its own, and one that is no document passes.
+// A length of the root as the renderer reads it, in pixels; none when it is no length the
+// renderer takes as one (it then draws at the size of what the picture holds).
+std::optional<double> svgRootLength(QStringView text, double ofViewBox)
+{
+    const QStringView trimmed = text.trimmed();
+    qsizetype end = 0;
+    while (end < trimmed.size() && (trimmed[end].isDigit() || trimmed[end] == u'.' || trimmed[end] == u'-'
+                                    || trimmed[end] == u'+' || trimmed[end] == u'e' || trimmed[end] == u'E'))
+        ++end;
+    bool number = false;
+    const double value = trimmed.first(end).toDouble(&number);
+    if (!number || !std::isfinite(value) || value <= 0)
+        return std::nullopt;
+    const QStringView unit = trimmed.sliced(end).trimmed();
+    if (unit == u"%")
+        return value * ofViewBox / 100;
+    if (unit.compare(u"em", Qt::CaseInsensitive) == 0 || unit.compare(u"ex", Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    if (unit.compare(u"mm", Qt::CaseInsensitive) == 0)
+        return value * 3.543307;
+    if (unit.compare(u"cm", Qt::CaseInsensitive) == 0)
+        return value * 35.43307;
+    if (unit.compare(u"in", Qt::CaseInsensitive) == 0)
+        return value * 90;
+    return value;
+}
+
+// The size an embedded SVG picture is decoded at, read from its root as the renderer reads it
+// (its width and height, else its view box), without handing it to the renderer: drawn at the
+// size of what it holds, it is left to the drawing program's limits.
+QSize svgDeclaredSize(const QByteArray& payload)
+{
+    QXmlStreamReader xml(payload);
+    xml.setNamespaceProcessing(false);
+    while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
+    }
+    if (!xml.isStartElement())
+        return {};
+    const QXmlStreamAttributes attributes = xml.attributes();
+    static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
+    const QList<QStringView> box = attributes.value(QLatin1StringView("viewBox")).split(separators, Qt::SkipEmptyParts);
+    double boxWidth = 0;
+    double boxHeight = 0;
+    if (box.size() == 4) {
+        boxWidth = std::max(box[2].toDouble(), 0.0);
+        boxHeight = std::max(box[3].toDouble(), 0.0);
+    }
+    const std::optional<double> width = svgRootLength(attributes.value(QLatin1StringView("width")), boxWidth);
+    const std::optional<double> height = svgRootLength(attributes.value(QLatin1StringView("height")), boxHeight);
+    const auto clamped = [](double length) { return int(std::min(length, 1e9)); };
+    if (width && height)
+        return QSize(clamped(*width), clamped(*height));
+    return QSize(clamped(boxWidth), clamped(boxHeight));
+}
+
+// A picture the image readers take, by its first bytes, for anything but SVG is drawn as
+// pixels, at the size its header states; one they take for SVG, or not at all, is checked as a
+// document of its own (never handed to Qt's SVG reader here, which would parse it whole), and
+// one that is no document passes.
 std::optional<ImageError> checkInlineData(QStringView reference, int depth, SvgSpent& spent)
 {
     for (const QByteArray& payload : inlinePayloads(reference)) {
@@ -113,12 +172,7 @@ std::optional<ImageError> checkInlineData(QStringView reference, int depth, SvgS
         if (failed && failed->code != ImageError::Code::notAnImage)
             return failed;
         if (!failed) {
-            // Only now that it is known to be bounded may the image reader read it to learn
-            // the size it will be drawn at.
-            QBuffer again;
-            again.setData(payload);
-            again.open(QIODevice::ReadOnly);
-            if (auto spentFailed = svgSpendPicture(QImageReader(&again).size(), spent))
+            if (auto spentFailed = svgSpendPicture(svgDeclaredSize(payload), spent))
                 return spentFailed;
         }
     }
@@ -228,6 +282,16 @@ std::optional<ImageError> svgCheckDtd(const QXmlStreamReader& xml, const QByteAr
     return std::nullopt;
 }
 
+// What a <use> stands for, as the renderer picks it: "xlink:href" as written, whatever else the
+// element holds, and "href" only when that is empty; of either, all but the first character.
+QStringView svgUseTarget(const QXmlStreamAttributes& attributes)
+{
+    QStringView target = attributes.value(QLatin1StringView("xlink:href"));
+    if (target.isEmpty())
+        target = attributes.value(QLatin1StringView("href"));
+    return target.isEmpty() ? target : target.sliced(1);
+}
+
 QStringView svgIdOf(const QXmlStreamAttributes& attributes)
 {
     const QStringView id = attributes.value(QLatin1StringView("id"));
@@ -294,8 +358,6 @@ std::optional<ImageError> checkDocument(const QByteArray& document, int depth, S
                 if (isReferenceName(attributeName)) {
                     if (auto failed = checkReference(name, attribute.value(), depth, spent))
                         return failed;
-                    if (use && attribute.value().trimmed().startsWith(u'#'))
-                        useOf = attribute.value().trimmed().sliced(1);
                 }
                 if (auto failed = checkUrls(attribute.value()))
                     return failed;
@@ -304,6 +366,8 @@ std::optional<ImageError> checkDocument(const QByteArray& document, int depth, S
                 else if (attributeName == u"class")
                     classChars += attribute.value().size();
             }
+            if (use)
+                useOf = svgUseTarget(attributes);
             if (pathData > SvgLimits::kMaxPathData)
                 return svgTooMuch(QStringLiteral("more than %1 MiB of path data").arg(SvgLimits::kMaxPathData / (1024 * 1024)));
             fanOut.open(svgIdOf(attributes), useOf, svgIsNamed(name, u"defs"));

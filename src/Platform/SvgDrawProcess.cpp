@@ -1,23 +1,45 @@
 #include "Platform/SvgDrawProcess.h"
 
+#include "Platform/LimitedProcess.h"
+#include "Platform/Log.h"
+#include "Platform/SvgDrawCosts.h"
 #include "Platform/SvgDrawWire.h"
+#include "Platform/SvgDrawnCache.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
-#include <QProcess>
 
-#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <mutex>
-
-#include <sys/resource.h>
 
 namespace {
 
 std::mutex programTurn;
 QString namedProgram;
+
+SvgDrawCosts& drawingCosts()
+{
+    static SvgDrawCosts costs(SvgDrawProcess::kBudgetSeconds, SvgDrawProcess::kProcessorSeconds);
+    return costs;
+}
+
+// A few logos at a few sizes each, for a film's cards, covers and previews.
+SvgDrawnCache& drawnImages()
+{
+    static SvgDrawnCache cache(32, qint64(96) << 20);
+    return cache;
+}
+
+// What the renderer said of each document read, the newest last.
+struct SvgReadAnswer {
+    QByteArray digest;
+    std::expected<QSizeF, ImageError> natural;
+};
+std::mutex readTurn;
+std::deque<SvgReadAnswer> readAnswers;
+constexpr size_t kRememberedReads = 256;
 
 ImageError drawingError(const QString& detail)
 {
@@ -34,52 +56,136 @@ ImageError tooCostly()
     return drawingError(QStringLiteral("drawing it took too long or too much memory"));
 }
 
-// Set in the child between fork and exec, where only calls safe in a signal handler may run.
-void limitDrawing(rlim_t addressSpace)
-{
-    const rlimit processor{rlim_t(SvgDrawProcess::kProcessorSeconds), rlim_t(SvgDrawProcess::kProcessorSeconds + 1)};
-    const rlimit space{addressSpace, addressSpace};
-    const rlimit noCore{0, 0};
-    if (::setrlimit(RLIMIT_CPU, &processor) != 0 || ::setrlimit(RLIMIT_AS, &space) != 0
-        || ::setrlimit(RLIMIT_CORE, &noCore) != 0)
-        ::_exit(127);
-}
-
-// Documents the drawing program was stopped on, by their digest, with the fewest pixels asked of
-// it then. The same document drawn as large or larger costs at least as much, so it is refused at
-// once rather than after its seconds again: a logo is drawn for every card and preview.
-struct StoppedDrawing {
-    QByteArray digest;
-    qint64 pixels = 0;
-};
-std::mutex stoppedTurn;
-std::deque<StoppedDrawing> stoppedDrawings;  // the newest last
-constexpr size_t kRememberedStops = 64;
-
 QByteArray digestOf(const QByteArray& document)
 {
     return QCryptographicHash::hash(document, QCryptographicHash::Sha256);
 }
 
-bool stoppedBefore(const QByteArray& digest, qint64 pixels)
+QByteArray requestOf(const SvgDrawRequest& request, const QByteArray& document)
 {
-    const std::lock_guard lock(stoppedTurn);
-    return std::any_of(stoppedDrawings.begin(), stoppedDrawings.end(),
-                       [&](const StoppedDrawing& stopped) { return stopped.digest == digest && stopped.pixels <= pixels; });
+    QByteArray input(qsizetype(sizeof request), Qt::Uninitialized);
+    std::memcpy(input.data(), &request, sizeof request);
+    return input + document;
 }
 
-void rememberStop(const QByteArray& digest, qint64 pixels)
+// One run of the drawing program on the document, its cost written to the document's account.
+// Only how it ended is judged here; the caller judges the reply.
+std::expected<LimitedProcess::Outcome, ImageError> runDrawing(const QByteArray& digest, qint64 pixels,
+                                                              LimitedProcess::Request request)
 {
-    const std::lock_guard lock(stoppedTurn);
-    for (StoppedDrawing& stopped : stoppedDrawings) {
-        if (stopped.digest == digest) {
-            stopped.pixels = std::min(stopped.pixels, pixels);
-            return;
-        }
+    const std::optional<int> seconds = drawingCosts().allowance(digest, pixels);
+    if (!seconds)
+        return std::unexpected(tooCostly());
+    request.program = SvgDrawProcess::program();
+    request.limits.processorSeconds = *seconds;
+    request.limits.deadlineMs = SvgDrawProcess::kDeadlineMs;
+    const LimitedProcess::Outcome outcome = LimitedProcess::run(request);
+    drawingCosts().record(digest, pixels, outcome.processorSeconds, outcome.stoppedByLimit());
+    using LimitedProcess::Ending;
+    switch (outcome.ending) {
+    case Ending::exited:
+        return outcome;
+    case Ending::processorLimit:
+    case Ending::memoryLimit:
+        // Said when it is stopped; asked again as large, it is refused without a run or a word.
+        Log::warning(QStringLiteral("Quintara: an SVG image is not drawn: %1.").arg(tooCostly().detail));
+        return std::unexpected(tooCostly());
+    case Ending::notStarted:
+        return std::unexpected(drawingError(
+            QStringLiteral("its drawing program %1 could not be started").arg(request.program)));
+    case Ending::deadline:
+    case Ending::crashed: {
+        // Not the document's own cost, so it is tried again when next asked; said here, since
+        // a card leaves a logo it cannot draw out without a word.
+        const QString what = outcome.ending == Ending::deadline
+            ? QStringLiteral("its drawing program did not finish within %1 seconds").arg(SvgDrawProcess::kDeadlineMs / 1000)
+            : QStringLiteral("its drawing program failed");
+        Log::warning(QStringLiteral("Quintara: an SVG image is not drawn: %1.").arg(what));
+        return std::unexpected(drawingError(what));
     }
-    if (stoppedDrawings.size() == kRememberedStops)
-        stoppedDrawings.pop_front();
-    stoppedDrawings.push_back({digest, pixels});
+    case Ending::replyRefused:
+    case Ending::cancelled:
+        break;
+    }
+    return std::unexpected(noImage());
+}
+
+std::optional<std::expected<QSizeF, ImageError>> readBefore(const QByteArray& digest)
+{
+    const std::lock_guard lock(readTurn);
+    for (const SvgReadAnswer& answer : readAnswers)
+        if (answer.digest == digest)
+            return answer.natural;
+    return std::nullopt;
+}
+
+void rememberRead(const QByteArray& digest, const std::expected<QSizeF, ImageError>& natural)
+{
+    const std::lock_guard lock(readTurn);
+    if (readAnswers.size() == kRememberedReads)
+        readAnswers.pop_front();
+    readAnswers.push_back({digest, natural});
+}
+
+std::expected<QSizeF, ImageError> readInProgram(const QByteArray& digest, const QByteArray& document)
+{
+    LimitedProcess::Request request;
+    request.input = requestOf(SvgDrawRequest{SvgDrawRequest::read, 0, 0, 0}, document);
+    request.limits.addressSpaceBytes = SvgDrawProcess::kAddressSpaceBytes;
+    request.maxReplyBytes = sizeof(SvgReadReply);
+    auto outcome = runDrawing(digest, 0, request);
+    if (!outcome)
+        return std::unexpected(outcome.error());
+    SvgReadReply reply;
+    if (outcome->exitCode != 0 || outcome->reply.size() != qsizetype(sizeof reply))
+        return std::unexpected(noImage());
+    std::memcpy(&reply, outcome->reply.constData(), sizeof reply);
+    if (reply.valid != 1)
+        return std::unexpected(ImageError{ImageError::Code::notAnImage, {}, {}});
+    QSizeF natural(reply.width, reply.height);
+    if (!std::isfinite(natural.width()) || !std::isfinite(natural.height()))
+        natural = QSizeF();
+    return natural;
+}
+
+std::expected<QImage, ImageError> drawInProgram(const QByteArray& digest, const QByteArray& document, QImage image)
+{
+    // The reply is read into the image as it comes, so it is held once; anything else (more
+    // bytes, other numbers) is no reply of the drawing program's.
+    SvgDrawReply reply;
+    constexpr qint64 numbers = sizeof reply;
+    const qint64 replyBytes = numbers + image.sizeInBytes();
+    qint64 got = 0;
+    char* const pixels = reinterpret_cast<char*>(image.bits());
+    const auto take = [&](QByteArrayView said) {
+        while (!said.isEmpty()) {
+            if (got == replyBytes)
+                return false;
+            const qint64 room = got < numbers ? numbers - got : replyBytes - got;
+            const qint64 part = std::min<qint64>(room, said.size());
+            char* into = got < numbers ? reinterpret_cast<char*>(&reply) + got : pixels + (got - numbers);
+            std::memcpy(into, said.data(), size_t(part));
+            said = said.sliced(part);
+            got += part;
+            if (got == numbers
+                && (reply.width != image.width() || reply.height != image.height()
+                    || reply.bytesPerLine != image.bytesPerLine() || reply.format != qint32(image.format())))
+                return false;
+        }
+        return true;
+    };
+    LimitedProcess::Request request;
+    request.input = requestOf(SvgDrawRequest{SvgDrawRequest::draw, image.width(), image.height(), qint32(image.format())},
+                              document);
+    request.limits.addressSpaceBytes = SvgDrawProcess::kAddressSpaceBytes + image.sizeInBytes();
+    request.onReply = take;
+    const qint64 pixelCount = qint64(image.width()) * image.height();
+    auto outcome = runDrawing(digest, pixelCount, request);
+    if (!outcome)
+        return std::unexpected(outcome.error());
+    if (outcome->exitCode != 0 || got != replyBytes)
+        return std::unexpected(noImage());
+    return image;
 }
 
 }  // namespace
@@ -102,6 +208,18 @@ void useProgram(const QString& path)
     namedProgram = path;
 }
 
+std::expected<QSizeF, ImageError> read(const QByteArray& document)
+{
+    const QByteArray digest = digestOf(document);
+    if (auto known = readBefore(digest))
+        return *known;
+    auto natural = readInProgram(digest, document);
+    // What the renderer said of a document is said again; a run that said nothing is not.
+    if (natural || natural.error().code == ImageError::Code::notAnImage)
+        rememberRead(digest, natural);
+    return natural;
+}
+
 std::expected<QImage, ImageError> draw(const QByteArray& document, QSize size, QImage::Format format)
 {
     // Made here first: a size no image can have is refused before a process starts, and the
@@ -109,76 +227,8 @@ std::expected<QImage, ImageError> draw(const QByteArray& document, QSize size, Q
     QImage image(size, format);
     if (image.isNull())
         return std::unexpected(ImageError{ImageError::Code::tooLarge, {}, QStringLiteral("out of memory")});
-
     const QByteArray digest = digestOf(document);
-    const qint64 pixels = qint64(size.width()) * size.height();
-    if (stoppedBefore(digest, pixels))
-        return std::unexpected(tooCostly());
-
-    const rlim_t addressSpace = rlim_t(kAddressSpaceBytes + image.sizeInBytes());
-    QProcess process;
-    process.setProgram(program());
-    // Its warnings go where the program's own go, as when the program drew in its own process.
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setChildProcessModifier([addressSpace] { limitDrawing(addressSpace); });
-    process.start(QIODevice::ReadWrite);
-    if (!process.waitForStarted(kDeadlineMs))
-        return std::unexpected(drawingError(
-            QStringLiteral("its drawing program %1 could not be started").arg(process.program())));
-
-    const SvgDrawRequest request{size.width(), size.height(), qint32(format)};
-    process.write(reinterpret_cast<const char*>(&request), sizeof request);
-    process.write(document);
-    process.closeWriteChannel();
-
-    // The reply is read into the image as it comes, so it is held once; anything else (more
-    // bytes, other numbers) is no reply of the drawing program's.
-    SvgDrawReply reply;
-    constexpr qint64 numbers = sizeof reply;
-    const qint64 replyBytes = numbers + image.sizeInBytes();
-    qint64 got = 0;
-    bool wrong = false;
-    const auto readReply = [&] {
-        while (!wrong && process.bytesAvailable() > 0) {
-            if (got == replyBytes) {
-                wrong = true;
-                break;
-            }
-            char* into = got < numbers ? reinterpret_cast<char*>(&reply) + got
-                                       : reinterpret_cast<char*>(image.bits()) + (got - numbers);
-            const qint64 read = process.read(into, got < numbers ? numbers - got : replyBytes - got);
-            if (read <= 0)
-                break;
-            got += read;
-            if (got == numbers)
-                wrong = reply.width != image.width() || reply.height != image.height()
-                    || reply.bytesPerLine != image.bytesPerLine() || reply.format != qint32(image.format());
-        }
-    };
-    const QDeadlineTimer deadline(kDeadlineMs);
-    while (process.state() != QProcess::NotRunning && !wrong && !deadline.hasExpired()) {
-        process.waitForReadyRead(50);
-        readReply();
-    }
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(-1);
-        if (wrong)
-            return std::unexpected(noImage());
-        rememberStop(digest, pixels);
-        return std::unexpected(tooCostly());
-    }
-    readReply();
-    // Stopped by a limit (a signal, or an allocation refused): the program's own refusals exit.
-    if (process.exitStatus() != QProcess::NormalExit) {
-        rememberStop(digest, pixels);
-        return std::unexpected(tooCostly());
-    }
-    if (process.exitCode() != 0)
-        return std::unexpected(noImage());
-    if (wrong || got != replyBytes)
-        return std::unexpected(noImage());
-    return image;
+    return drawnImages().drawnOnce(digest, size, format, [&] { return drawInProgram(digest, document, std::move(image)); });
 }
 
 }  // namespace SvgDrawProcess

@@ -4,10 +4,6 @@
 #include "Platform/SvgCheck.h"
 #include "Platform/SvgDrawProcess.h"
 
-#include <QSvgRenderer>
-
-#include <cmath>
-
 namespace {
 
 // The document's text, inflated when compressed. Anything inflated is never handed to the
@@ -44,17 +40,12 @@ std::expected<SvgImage, ImageError> SvgImage::read(const QByteArray& bytes)
         return std::unexpected(document.error());
     if (auto failed = SvgCheck::check(*document))
         return std::unexpected(*failed);
-    // Parsed here for its size, and to refuse at once what draws nothing; an animated renderer's
-    // timer is this thread's, and ends here with it.
-    const QSvgRenderer renderer(*document);
-    if (!renderer.isValid())
-        return std::unexpected(ImageError{ImageError::Code::notAnImage, {}, {}});
-    QSizeF natural = renderer.defaultSize();
-    if (natural.isEmpty())
-        natural = renderer.viewBoxF().size();
-    if (!std::isfinite(natural.width()) || !std::isfinite(natural.height()))
-        natural = QSizeF();
-    return SvgImage(std::move(*document), natural);
+    // The renderer's own reading, for its size and to refuse at once what draws nothing, is
+    // done where its cost is bounded too.
+    auto natural = SvgDrawProcess::read(*document);
+    if (!natural)
+        return std::unexpected(natural.error());
+    return SvgImage(std::move(*document), *natural);
 }
 
 std::expected<QImage, ImageError> SvgImage::draw(QSize size, QImage::Format format) const

@@ -18,8 +18,9 @@
 // an @import or url() that is not "#id", an outside or parameter entity, or inline data that is
 // such an SVG itself or compressed (which would be inflated again for each picture holding it).
 // It is refused too when it asks more work than SvgLimits allows, so that every document costs
-// bounded time and memory; and it is drawn in a process of its own with bounds of its own
-// (SvgDrawProcess), for what the counts cannot bound. Any thread.
+// bounded time and memory. Only then is it handed to the renderer, and only in a process of its
+// own with bounds of its own (SvgDrawProcess), for what the counts cannot bound: its validity
+// and size are read there, and its drawing done there. Any thread.
 class SvgImage {
 public:
     static constexpr qsizetype kMaxDocumentBytes = SvgLimits::kMaxDocumentBytes;

@@ -1,20 +1,28 @@
+#include "Platform/LimitedProcess.h"
 #include "Platform/SvgDrawWire.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 
-// The program's drawing of an SVG document, in a process of its own. The program reads and
-// checks the document first, which bounds what it asks of the renderer; what no count bounds
-// (the filling of large shapes crossing themselves, the next fault of the renderer) is bounded
-// here by the limits the program sets on this process, which is killed past them, so a bad logo
-// costs a refusal and never the program. The document is drawn as the program itself would
-// draw it: stretched over a transparent image of the size asked for.
+#include <unistd.h>
+
+// The program's reader of SVG documents from outside, in a process of its own. The program
+// checks a document's text first, which bounds what it asks of the renderer; everything Qt's
+// renderer does with it (parsing, decoding the pictures inside it, matching its style rules,
+// filling its shapes, its next fault) happens here, under the limits the program sets on this
+// process, which is killed past them: a bad logo costs a refusal and never the program. A
+// document is read for whether the renderer takes it and the size it asks for, or drawn as
+// the program itself would draw it: stretched over a transparent image of the size asked for.
 
 namespace {
 
@@ -24,13 +32,76 @@ int refuseDrawing(const char* why)
     return 1;
 }
 
+bool writeAll(QFile& out, const void* data, qint64 size)
+{
+    return out.write(static_cast<const char*>(data), size) == size;
+}
+
+int answer(const void* numbers, qint64 numbersSize, const void* pixels = nullptr, qint64 pixelsSize = 0)
+{
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly))
+        return refuseDrawing("no answer");
+    if (!writeAll(out, numbers, numbersSize) || (pixelsSize > 0 && !writeAll(out, pixels, pixelsSize)) || !out.flush())
+        return refuseDrawing("the answer could not be written");
+    return 0;
+}
+
+int readDocument(const QByteArray& document)
+{
+    const QSvgRenderer renderer(document);
+    SvgReadReply reply;
+    reply.valid = renderer.isValid() ? 1 : 0;
+    QSizeF natural = renderer.defaultSize();
+    if (natural.isEmpty())
+        natural = renderer.viewBoxF().size();
+    reply.width = natural.width();
+    reply.height = natural.height();
+    return answer(&reply, sizeof reply);
+}
+
+int drawDocument(const SvgDrawRequest& request, const QByteArray& document)
+{
+    if (request.format <= QImage::Format_Invalid || request.format >= QImage::NImageFormats)
+        return refuseDrawing("no such image format");
+    QImage image(QSize(request.width, request.height), QImage::Format(request.format));
+    if (image.isNull())
+        return refuseDrawing("no image of that size can be made");
+    image.fill(Qt::transparent);
+    {
+        QSvgRenderer renderer(document);
+        if (!renderer.isValid())
+            return refuseDrawing("not an SVG document");
+        QPainter painter(&image);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    }
+    const SvgDrawReply reply{image.width(), image.height(), qint32(image.bytesPerLine()), qint32(image.format())};
+    return answer(&reply, sizeof reply, image.constBits(), image.sizeInBytes());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    LimitedProcess::exitWhenOutOfMemory();
+    // Qt's containers throw when their memory is refused; that is the address space limit too.
+    std::set_terminate([] {
+        const std::exception_ptr current = std::current_exception();
+        try {
+            if (current)
+                std::rethrow_exception(current);
+        } catch (const std::bad_alloc&) {
+            ::_exit(LimitedProcess::kOutOfMemoryExit);
+        } catch (...) {
+        }
+        std::abort();
+    });
     // Text needs a font database, and so an application; there is no screen to draw on.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    // What the renderer finds wrong with an outside document is no news to the user, and a
+    // document can make it say so a million times.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.svg*=false"));
 
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
@@ -40,28 +111,13 @@ int main(int argc, char** argv)
     if (input.size() < qsizetype(sizeof request))
         return refuseDrawing("no request");
     std::memcpy(&request, input.constData(), sizeof request);
-    if (request.format <= QImage::Format_Invalid || request.format >= QImage::NImageFormats)
-        return refuseDrawing("no such image format");
-
-    QImage image(QSize(request.width, request.height), QImage::Format(request.format));
-    if (image.isNull())
-        return refuseDrawing("no image of that size can be made");
-    image.fill(Qt::transparent);
-    {
-        QSvgRenderer renderer(input.sliced(sizeof request));
-        if (!renderer.isValid())
-            return refuseDrawing("not an SVG document");
-        QPainter painter(&image);
-        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    const QByteArray document = input.sliced(sizeof request);
+    switch (request.mode) {
+    case SvgDrawRequest::read:
+        return readDocument(document);
+    case SvgDrawRequest::draw:
+        return drawDocument(request, document);
+    default:
+        return refuseDrawing("no such request");
     }
-
-    const SvgDrawReply reply{image.width(), image.height(), qint32(image.bytesPerLine()), qint32(image.format())};
-    QFile out;
-    if (!out.open(stdout, QIODevice::WriteOnly))
-        return refuseDrawing("no answer");
-    if (out.write(reinterpret_cast<const char*>(&reply), sizeof reply) != qint64(sizeof reply)
-        || out.write(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()) != image.sizeInBytes()
-        || !out.flush())
-        return refuseDrawing("the answer could not be written");
-    return 0;
 }

@@ -190,6 +190,10 @@ TEST(SvgImageBounds, refusesDocumentsThatAskMoreWorkThanTheBounds)
 {
     const QByteArray emptySvg = "<svg xmlns='http://www.w3.org/2000/svg' width='5700' height='5700'/>";
     const QByteArray bigPicture = "<image width='20' height='20' xlink:href='data:image/svg+xml;base64," + emptySvg.toBase64() + "'/>";
+    const auto pictureOf = [](const QByteArray& root) {
+        const QByteArray inner = "<svg xmlns='http://www.w3.org/2000/svg' " + root + "><rect width='9' height='9'/></svg>";
+        return "<image width='20' height='20' xlink:href='data:image/svg+xml;base64," + inner.toBase64() + "'/>";
+    };
     const QByteArray smallPng = redPng(QSize(1, 1));
     QImage wide(8200, 2100, QImage::Format_Mono);  // declares 17 million pixels in a few KB
     wide.fill(0);
@@ -212,6 +216,10 @@ TEST(SvgImageBounds, refusesDocumentsThatAskMoreWorkThanTheBounds)
     };
     const Case cases[] = {
         {"sixteen inline pictures of 5700 × 5700", svgOf(repeated(bigPicture, 16)), "million pixels"},
+        {"an inline picture sized in inches", svgOf(pictureOf("width='50in' height='50in'")), "million pixels"},
+        {"an inline picture sized as its view box", svgOf(pictureOf("viewBox='0 0 5000 4000'")), "million pixels"},
+        {"an inline picture sized in part of its view box", svgOf(pictureOf("width='50%' height='100%' viewBox='0 0 9000 4000'")),
+         "million pixels"},
         {"one raster picture declaring too many pixels",
          svgOf("<image width='20' height='20' xlink:href='data:image/png;base64," + widePng.toBase64() + "'/>"), "million pixels"},
         {"too many inline pictures",
@@ -223,6 +231,13 @@ TEST(SvgImageBounds, refusesDocumentsThatAskMoreWorkThanTheBounds)
          svgOf(repeated("<svg>", 4) + repeated("<circle cx='10' cy='10' r='9' fill='red' stroke='blue'/>", 20) + repeated("</svg>", 4)),
          "<svg> nested"},
         {"three levels of eighty uses", usesPerLevel(3, 80, false), "<use> elements that draw"},
+        // The renderer follows xlink:href, wherever it stands among the attributes.
+        {"ten levels of ten uses, each naming another with href",
+         QByteArray(usesPerLevel(10, 10, false)).replace("<use href=", "<use href='#none' xlink:href="),
+         "<use> elements that draw"},
+        {"ten levels of ten uses, each with an empty xlink:href",
+         QByteArray(usesPerLevel(10, 10, false)).replace("<use href=", "<use xlink:href='' href="),
+         "<use> elements that draw"},
         {"a chain of uses too deep", usesPerLevel(SvgLimits::kMaxDepth / 2 + 1, 1, false), "nested more than"},
         {"too many uses", svgOf("<rect id='r' width='1' height='1'/>" + repeated("<use href='#r'/>", SvgLimits::kMaxUses + 1)),
          "<use> elements"},
@@ -263,11 +278,37 @@ TEST(SvgImageBounds, refusesDocumentsThatAskMoreWorkThanTheBounds)
         svgOf("<rect" + attributes.first(attributes.indexOf(" a253=")) + " width='20' height='20' fill='red'/>"),
         svgOf(repeated("<g/>", SvgLimits::kMaxElements - 2) + "<rect width='20' height='20' fill='red'/>"),
         svgOf("<svg viewBox='0 0 20 20'><rect width='20' height='20' fill='red'/></svg>"),
+        // Drawn at the size of what it holds, which the drawing program's limits bound.
+        svgOf(pictureOf("width='900em' height='900em'")),
     };
     for (const QByteArray& document : atBounds) {
         const auto svg = SvgImage::read(document);
         ASSERT_TRUE(svg.has_value()) << svg.error().description().toStdString() << "\n" << document.left(120).toStdString();
     }
+}
+
+// A <use> draws what the renderer follows, so that is what is counted: xlink:href as written
+// before href, and no other prefix.
+TEST(SvgImageBounds, countsWhatEachUseDrawsAsTheRendererFollowsIt)
+{
+    const QByteArray parts = "<defs><rect id='red' width='20' height='20' fill='red'/>"
+                             "<rect id='blue' width='20' height='20' fill='blue'/></defs>";
+    const std::pair<const char*, QColor> uses[] = {
+        {"<use href='#blue' xlink:href='#red'/>", Qt::red},
+        {"<use xlink:href='#red' href='#blue'/>", Qt::red},
+        {"<use xlink:href='' href='#blue'/>", Qt::blue},
+        {"<use xlink:href='#nothing' href='#blue'/>", Qt::transparent},
+        {"<use q:href='#red' xmlns:q='http://www.w3.org/1999/xlink'/>", Qt::transparent},
+    };
+    for (const auto& [use, colour] : uses) {
+        const auto svg = SvgImage::read(svgOf(parts + use));
+        ASSERT_TRUE(svg.has_value()) << use << ": " << svg.error().description().toStdString();
+        EXPECT_EQ(svg->draw(QSize(20, 20), QImage::Format_ARGB32).value().pixelColor(10, 10), QColor(colour)) << use;
+    }
+    // The levels below reached only by what the renderer does not follow are drawn nowhere.
+    const auto unfollowed =
+        SvgImage::read(QByteArray(usesPerLevel(10, 10, false)).replace("<use href=", "<use xlink:href='#none' href="));
+    EXPECT_TRUE(unfollowed.has_value()) << unfollowed.error().description().toStdString();
 }
 
 TEST(SvgImageBounds, readsIllustratorLogosByTheirNamespaceEntities)

@@ -10,7 +10,7 @@
 // Turns a logo in any format the image readers know, SVG included (compressed or not), into PNG
 // bytes of a set size. Logos come from web pages, so the input is capped in bytes and pixels,
 // and an SVG that points at anything outside itself (a file, a web address) is refused rather
-// than drawn. Pure; any thread.
+// than drawn; one that is drawn is read and drawn in the drawing program (SvgImage). Any thread.
 namespace LogoRasterizer {
 
 inline constexpr qsizetype maxInputBytes = 8 * 1024 * 1024;

@@ -1,8 +1,10 @@
 #include "Services/BrandDiscovery/LogoRasterizer.h"
 
+#include "Platform/SvgDrawProcess.h"
 #include "support/FakeBrandSite.h"
 #include "support/MediaFixtures.h"
 #include "support/SvgFixtures.h"
+#include "support/TestFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -93,4 +95,19 @@ TEST(LogoRasterizerTest, NeverDrawsAFileOfThisMachine)
         EXPECT_EQ(drawn.size(), QSize(40, 40));
         EXPECT_EQ(drawn.pixelColor(20, 20), QColor(Qt::red));
     }
+}
+
+// A vector logo from a page is read and drawn only in the drawing program: named away, the logo
+// is not drawn at all, rather than by Qt's renderer here.
+TEST(LogoRasterizerTest, DrawsAVectorLogoOnlyInTheDrawingProgram)
+{
+    const QByteArray logo = "<svg xmlns='http://www.w3.org/2000/svg' width='30' height='10'><rect width='30' height='10' "
+                            "fill='#7a1'/></svg>";
+    SvgDrawProcess::useProgram(QStringLiteral("/nonexistent/quintara-svg-draw"));
+    const auto away = LogoRasterizer::rasterized(logo, 30, false);
+    SvgDrawProcess::useProgram(TestFixtures::svgDrawProgram());
+    ASSERT_FALSE(away.has_value());
+    EXPECT_TRUE(away.error().description().contains(QStringLiteral("could not be started")))
+        << away.error().description().toStdString();
+    EXPECT_EQ(pngSize(LogoRasterizer::pngData(logo, 30, false)), QSize(30, 10));
 }
