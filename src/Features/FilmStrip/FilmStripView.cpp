@@ -7,7 +7,7 @@
 #include "Features/FilmStrip/FilmEdits.h"
 #include "Features/Shared/FilmGlyph.h"
 #include "Features/FilmStrip/FilmMediaLoader.h"
-#include "Features/FilmStrip/FlowLayoutLite.h"
+#include "Features/Shared/FlowLayoutLite.h"
 #include "Features/FilmStrip/MarkerChip.h"
 #include "Features/FilmStrip/ShotTile.h"
 #include "Features/Shared/ListingSnapshotUndo.h"

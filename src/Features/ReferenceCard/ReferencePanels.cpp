@@ -1,7 +1,7 @@
 #include "Features/ReferenceCard/ReferencePanels.h"
 
 #include "Features/ReferenceCard/CanvasSymbols.h"
-#include "Features/ReferenceCard/ReferenceGlyphView.h"
+#include "Features/Shared/ReferenceGlyphView.h"
 #include "Features/Shared/GlyphTintColour.h"
 #include "Features/ReferenceCard/CanvasMetrics.h"
 #include "Features/Shell/AppCommands.h"

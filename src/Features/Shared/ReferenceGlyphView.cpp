@@ -1,4 +1,4 @@
-#include "Features/ReferenceCard/ReferenceGlyphView.h"
+#include "Features/Shared/ReferenceGlyphView.h"
 
 #include "Features/Shared/GlyphTintColour.h"
 #include "Features/Shared/TextTone.h"

@@ -1,4 +1,4 @@
-#include "Features/ReferenceCard/ReferenceGlyphView.h"
+#include "Features/Shared/ReferenceGlyphView.h"
 #include "Features/Shell/AppStyle.h"
 #include "support/ScreenshotMatch.h"
 #include "support/TestFixtures.h"

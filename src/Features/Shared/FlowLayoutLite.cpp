@@ -1,4 +1,4 @@
-#include "Features/FilmStrip/FlowLayoutLite.h"
+#include "Features/Shared/FlowLayoutLite.h"
 
 #include <QWidget>
 
