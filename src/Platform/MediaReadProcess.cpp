@@ -170,6 +170,9 @@ std::expected<void, MediaError> admit(const OpenedFile& file, std::stop_token st
 
 std::expected<MediaInfo, MediaError> facts(OpenedFile file, std::stop_token stop)
 {
+    // A stop is answered as one even when the answer is at hand, as the reading it would cut short.
+    if (stop.stop_requested())
+        return std::unexpected(MediaError{MediaError::Code::cancelled, file.path(), {}});
     const FileIdentity identity = file.identity();
     if (auto known = AdmittedMedia::factsOf(identity))
         return *known;
