@@ -1,7 +1,7 @@
 #pragma once
 
 // Internal to the media layer: owning handles over FFmpeg objects and the one way files are
-// opened. Nothing outside src/Platform/Media* includes this header.
+// opened. Nothing outside src/Platform/Media* and the reader program (src/MediaRead) includes it.
 
 #include "Platform/Clock.h"
 #include "Platform/MediaError.h"
