@@ -59,12 +59,6 @@ public:
         return bytes;
     }
 
-    // The first `length` bytes of a box's payload, read through the header window.
-    bool peek(const Box& box, char* out, qint64 length)
-    {
-        return box.end - box.payloadStart >= length && readAt(box.payloadStart, out, length);
-    }
-
 private:
     // Headers are read through a small window of the file, so a run of small boxes costs one
     // read per window rather than two calls per box, and a box far from the last one costs
@@ -125,29 +119,6 @@ private:
     qint64 m_windowStart = 0;
 };
 
-// A fragment of one track takes about a hundred bytes of boxes before its first sample, so one
-// that carries even a skipped frame's picture takes more than this.
-constexpr qint64 kFewestSuspectFragments = 4000;
-constexpr qint64 kLeanestFragmentBytes = 160;
-// FFmpeg looks through every segment reference it holds beyond a fragment as it indexes that
-// fragment: a few seconds' work at this product. A clip fragmented at every frame for ten minutes
-// at 30 frames a second, each fragment referenced once, stays below a third of it.
-constexpr qint64 kMostIndexWork = 1'000'000'000;
-
-// The number of references a segment index box ("sidx") lists; 0 when its header is cut off.
-qint64 segmentReferences(Walker& walker, const Box& box)
-{
-    char head[32];
-    if (!walker.peek(box, head, 1))
-        return 0;
-    // Version, flags, stream and time scale; the earliest time and first offset in 32 or 64 bits;
-    // two reserved bytes.
-    const qint64 at = head[0] == 0 ? 22 : 30;
-    if (!walker.peek(box, head, at + 2))
-        return 0;
-    return qFromBigEndian<quint16>(head + at);
-}
-
 bool isXmpUuid(const QByteArray& userType)
 {
     return userType.size() == 16 && std::memcmp(userType.constData(), kXmpUuid, 16) == 0;
@@ -189,30 +160,6 @@ std::optional<QByteArray> findXmpPacket(QIODevice& device, const Limits& limits)
     if (uuidPacket)
         return uuidPacket;
     return userDataPacket;
-}
-
-Fragments countFragments(QIODevice& device, int maxBoxes, std::stop_token stop)
-{
-    Fragments fragments;
-    if (!device.isOpen() || !device.isReadable() || device.isSequential())
-        return fragments;
-    Walker walker(device, Limits{0, maxBoxes});
-    walker.forEachBox(0, device.size(), [&](const Box& top) {
-        if (top.type == fourCC("moof"))
-            ++fragments.count;
-        else if (top.type == fourCC("sidx"))
-            fragments.references += segmentReferences(walker, top);
-        fragments.bytesWalked = top.end;
-        return !stop.stop_requested();
-    });
-    return fragments;
-}
-
-bool implausiblyFragmented(const Fragments& fragments)
-{
-    if (fragments.count > kFewestSuspectFragments && fragments.bytesWalked < fragments.count * kLeanestFragmentBytes)
-        return true;
-    return fragments.references > 0 && fragments.count > kMostIndexWork / fragments.references;
 }
 
 std::optional<QByteArray> findXmpPacket(const QString& path, const Limits& limits)

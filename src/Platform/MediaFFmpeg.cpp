@@ -1,6 +1,5 @@
 #include "Platform/MediaFFmpeg.h"
 
-#include "Platform/IsoBmff.h"
 #include "Platform/OpenedFile.h"
 
 #include <QDir>
@@ -200,18 +199,15 @@ std::expected<QByteArray, MediaError> localUrl(const QString& path)
     return QByteArrayLiteral("file:") + QFile::encodeName(absolute);
 }
 
-std::expected<InputPtr, MediaError> openInput(const QString& path, ReadWatch watch)
+std::expected<InputPtr, MediaError> openOpenedInput(OpenedFile file, ReadWatch watch)
 {
     configureOnce();
+    const QString path = file.path();
     auto url = localUrl(path);
     if (!url)
         return std::unexpected(url.error());
-    // FFmpeg would wait forever on a pipe and read a device without end.
-    auto file = OpenedFile::open(path);
-    if (!file)
-        return std::unexpected(MediaError{MediaError::Code::openFailed, path, file.error().reason});
 
-    auto source = std::make_unique<Source>(Source{std::move(*file), 0, std::move(watch.stop),
+    auto source = std::make_unique<Source>(Source{std::move(file), 0, std::move(watch.stop),
                                                   watch.clock ? std::move(watch.clock) : Clock::system(), watch.limit, {}});
     source->deadline = source->clock->monotonic() + source->limit;
     auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
@@ -239,19 +235,6 @@ std::expected<InputPtr, MediaError> openInput(const QString& path, ReadWatch wat
     if (av_match_list(format->name, kFormatWhitelist, ',') <= 0) {
         freeIo(io);
         return std::unexpected(MediaError{MediaError::Code::openFailed, path, QString::fromLatin1(kNotReadableFormat)});
-    }
-    // FFmpeg's movie reader indexes every fragment while opening, without a read in between.
-    if (av_match_list(format->name, "mov", ',') > 0) {
-        QFile boxes;
-        if (boxes.open(source->file.descriptor(), QIODevice::ReadOnly | QIODevice::Unbuffered,
-                       QFileDevice::DontCloseHandle)
-            && IsoBmff::implausiblyFragmented(IsoBmff::countFragments(boxes, IsoBmff::kMaxTopLevelBoxes, source->stop))) {
-            freeIo(io);
-            return std::unexpected(MediaError{MediaError::Code::openFailed, path,
-                                              QStringLiteral("it is damaged: no clip is cut into fragments like these")});
-        }
-        if (source->stop.stop_requested())
-            return std::unexpected(refused(AVERROR_EXIT));
     }
 
     AVFormatContext* raw = avformat_alloc_context();

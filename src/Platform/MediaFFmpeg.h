@@ -1,10 +1,11 @@
 #pragma once
 
 // Internal to the media layer: owning handles over FFmpeg objects and the one way files are
-// opened. Nothing outside src/Platform/Media* includes this header.
+// opened. Nothing outside src/Platform/Media* and the reader program (src/MediaRead) includes it.
 
 #include "Platform/Clock.h"
 #include "Platform/MediaError.h"
+#include "Platform/OpenedFile.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -121,14 +122,19 @@ struct ReadWatch {
     Clock::Duration limit = kReadLimit;
 };
 
-// Opens and probes a local file. The file is opened once (OpenedFile: no final link, never a
-// pipe or device) and FFmpeg reads that descriptor only; it may open nothing else. Every read of
-// the input, during the open and after it, ends with an error once the watch's stop token asks
-// or the step's limit has passed; after the open, only steps begun with startStep have a limit.
-// Only the formats and decoders of the lists above are used. A movie cut into thousands of
-// fragments that hold next to nothing is refused before FFmpeg indexes it: that indexing waits
-// on no read, so neither the limit nor the stop would reach it.
+// Opens and probes a local file for decoding. The file is opened once (OpenedFile: no final
+// link, never a pipe or device) and FFmpeg reads that descriptor only; it may open nothing else.
+// Only a file the reader program has opened first under its limits, or one this program wrote,
+// is handed to FFmpeg here (AdmittedMedia); any other is read by the reader program first, and
+// refused when that fails, so what a demuxer does with outside bytes is bounded by a process
+// limit, even the indexing of fragments that waits on no read. Every read of the input, during
+// the open and after it, ends with an error once the watch's stop token asks or the step's limit
+// has passed; after the open, only steps begun with startStep have a limit. Only the formats and
+// decoders of the lists above are used. Defined beside the reader program's runner.
 std::expected<InputPtr, MediaError> openInput(const QString& path, ReadWatch watch = {});
+// The same open of a file already opened, with no question whether it was admitted: for the
+// reader program itself, and for files openInput has admitted.
+std::expected<InputPtr, MediaError> openOpenedInput(OpenedFile file, ReadWatch watch = {});
 
 // Gives the next step (a read or seek) on an input from openInput a full limit again; readers
 // call it before each packet and seek. False when its stop token has asked: FFmpeg serves most

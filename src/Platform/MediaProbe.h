@@ -54,8 +54,10 @@ struct MediaInfo {
 
 namespace Media {
 
-// Reads the streams, duration and container tags of a local file. A file that keeps the reader
-// busy past its limit, or a stop, ends the probe with an error.
+// Reads the streams, duration and container tags of a local file: the first time in the reader
+// program, under its limits (MediaReadProcess), and while the file is unchanged from what that
+// found, without reading it again. A file that keeps the reader busy past its limit, or a stop,
+// ends the probe with an error.
 std::expected<MediaInfo, MediaError> probe(const QString& path, std::stop_token stop = {});
 
 // Probes each file as probe() does, several at once, and answers in the order given. Opening a

@@ -1,5 +1,6 @@
 #include "Platform/MediaWriter.h"
 
+#include "Platform/AdmittedMedia.h"
 #include "Platform/AtomicFile.h"
 #include "Platform/FrameBudget.h"
 #include "Platform/MediaColorConversion.h"
@@ -539,6 +540,8 @@ std::expected<void, MediaError> MediaWriter::finish()
         return std::unexpected(s.error(errorText(rc)));
     if (auto committed = AtomicFile::commit(s.partialPath, s.path); !committed)
         return std::unexpected(s.error(committed.error().reason));
+    // Our own film: read back for its checks and its covers without a first open in the reader.
+    AdmittedMedia::admitWritten(s.path);
     s.finished = true;
     s.failed = false;
     return {};

@@ -3,6 +3,7 @@
 #include "Platform/RegularFile.h"
 
 #include <QFile>
+#include <QHashFunctions>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +16,18 @@ namespace {
 const QString kRead = QStringLiteral("read");
 
 }  // namespace
+
+size_t qHash(const FileIdentity& identity, size_t seed)
+{
+    return qHashMulti(seed, identity.device, identity.inode, identity.size, identity.changedSeconds,
+                      identity.changedNanoseconds);
+}
+
+FileIdentity FileIdentity::of(const struct stat& info)
+{
+    return FileIdentity{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size), qint64(info.st_ctim.tv_sec),
+                        qint64(info.st_ctim.tv_nsec)};
+}
 
 std::expected<OpenedFile, FileError> OpenedFile::open(const QString& path)
 {
@@ -40,20 +53,20 @@ std::expected<OpenedFile, FileError> OpenedFile::open(const QString& path)
     }
     // Reads of a regular file never wait anyway; clearing the flag keeps them plain.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return OpenedFile(fd, path, qint64(info.st_size));
+    return OpenedFile(fd, path, FileIdentity::of(info));
 }
 
-OpenedFile::OpenedFile(int fd, QString path, qint64 size)
+OpenedFile::OpenedFile(int fd, QString path, const FileIdentity& identity)
     : m_fd(fd)
     , m_path(std::move(path))
-    , m_size(size)
+    , m_identity(identity)
 {
 }
 
 OpenedFile::OpenedFile(OpenedFile&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1))
     , m_path(std::move(other.m_path))
-    , m_size(other.m_size)
+    , m_identity(other.m_identity)
 {
 }
 
@@ -64,7 +77,7 @@ OpenedFile& OpenedFile::operator=(OpenedFile&& other) noexcept
             ::close(m_fd);
         m_fd = std::exchange(other.m_fd, -1);
         m_path = std::move(other.m_path);
-        m_size = other.m_size;
+        m_identity = other.m_identity;
     }
     return *this;
 }
@@ -99,7 +112,7 @@ qint64 OpenedFile::readAt(qint64 offset, char* data, qint64 count) const
 
 std::expected<QByteArray, FileError> OpenedFile::readAll(qint64 maxBytes) const
 {
-    if (maxBytes > 0 && m_size > maxBytes)
+    if (maxBytes > 0 && m_identity.size > maxBytes)
         return std::unexpected(FileError::fromErrno(kRead, m_path, EFBIG));
     QByteArray bytes;
     char buffer[64 * 1024];

@@ -7,6 +7,25 @@
 
 #include <expected>
 
+struct stat;
+
+// Which file a descriptor holds, and in what state: the device and inode name the file, its size
+// and change time say it has not been written since. A file replaced, grown, cut or rewritten
+// under the same name has another identity.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 changedSeconds = 0;
+    qint64 changedNanoseconds = 0;
+
+    static FileIdentity of(const struct stat& info);
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+size_t qHash(const FileIdentity& identity, size_t seed = 0);
+
 // A file from outside (a listing's photo, a clip, a download) opened for reading exactly once.
 // The name is looked up a single time, a final symbolic link is refused rather than followed,
 // and the open never waits, so a pipe, device or socket put where a photo was (even after some
@@ -28,7 +47,9 @@ public:
     int descriptor() const { return m_fd; }
     const QString& path() const { return m_path; }
     // The size when opened.
-    qint64 size() const { return m_size; }
+    qint64 size() const { return m_identity.size; }
+    // What the file was when opened.
+    const FileIdentity& identity() const { return m_identity; }
 
     // Up to `count` bytes from `offset`, fewer only at the end; -1 with errno set on failure.
     qint64 readAt(qint64 offset, char* data, qint64 count) const;
@@ -39,9 +60,9 @@ public:
     int release();
 
 private:
-    OpenedFile(int fd, QString path, qint64 size);
+    OpenedFile(int fd, QString path, const FileIdentity& identity);
 
     int m_fd = -1;
     QString m_path;
-    qint64 m_size = 0;
+    FileIdentity m_identity;
 };

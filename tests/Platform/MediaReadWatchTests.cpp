@@ -186,43 +186,39 @@ TEST(MediaLimitsTest, noSingleAllocationPastTheCap)
     av_free(fine);
 }
 
-// A movie of thousands of two-frame fragments in a megabyte or two is refused before FFmpeg
-// indexes it, on every road that opens outside media, and so is one whose fewer fragments sit
-// beside hundreds of thousands of segment references (ffprobe spends about ten seconds indexing
-// that one, in a loop no read limit or stop reaches); the same clip cut into fewer fragments
-// still plays.
-TEST_F(MediaReadWatchTest, thousandsOfNearlyEmptyFragmentsAreRefusedBeforeTheyAreIndexed)
+// A movie of a few thousand fragments beside hundreds of thousands of segment references keeps
+// FFmpeg's indexing busy for seconds, in a loop no read limit or stop reaches: its first open is
+// stopped by the reader's processor limit, and it is refused on every road that opens outside
+// media. Thousands of fragments that hold next to nothing, which FFmpeg reads in a moment, are
+// not refused for their shape, and neither is the same clip cut into fewer fragments.
+TEST_F(MediaReadWatchTest, fragmentsThatKeepTheIndexingBusyAreRefusedAtTheReadersLimit)
 {
     const QString referenced =
         MediaFixtures::writeManyFragmentClip(path(QStringLiteral("referenced.mp4")), 4000, 4 * 0xFFFF);
     ASSERT_FALSE(referenced.isEmpty());
     const auto refused = MediaFFmpeg::openInput(referenced);
     ASSERT_FALSE(refused.has_value());
-    EXPECT_TRUE(refused.error().description().contains(QStringLiteral("damaged")))
+    EXPECT_EQ(refused.error().code, MediaError::Code::openFailed);
+    EXPECT_TRUE(refused.error().description().contains(QStringLiteral("more work")))
         << refused.error().description().toStdString();
-
-    const QString damaged = MediaFixtures::writeManyFragmentClip(path(QStringLiteral("many.mp4")), 11000);
-    ASSERT_FALSE(damaged.isEmpty());
-    EXPECT_LT(QFileInfo(damaged).size(), 3 << 20);
-
-    const auto opened = MediaFFmpeg::openInput(damaged);
-    ASSERT_FALSE(opened.has_value());
-    EXPECT_EQ(opened.error().code, MediaError::Code::openFailed);
-    EXPECT_TRUE(opened.error().description().contains(QStringLiteral("damaged")))
-        << opened.error().description().toStdString();
-    const auto probed = Media::probe(damaged);
+    const auto probed = Media::probe(referenced);
     ASSERT_FALSE(probed.has_value());
-    EXPECT_EQ(probed.error().detail, opened.error().detail);
-    const auto grabbed = Media::grabFrame(damaged, MediaFrameRequest{});
+    EXPECT_EQ(probed.error().detail, refused.error().detail);
+    const auto grabbed = Media::grabFrame(referenced, MediaFrameRequest{});
     ASSERT_FALSE(grabbed.has_value());
-    EXPECT_EQ(grabbed.error().detail, opened.error().detail);
-    const auto reader = MediaFrameReader::open(damaged);
+    EXPECT_EQ(grabbed.error().detail, refused.error().detail);
+    const auto reader = MediaFrameReader::open(referenced);
     ASSERT_FALSE(reader.has_value());
-    EXPECT_EQ(reader.error().detail, opened.error().detail);
+    EXPECT_EQ(reader.error().detail, refused.error().detail);
 
+    const QString many = MediaFixtures::writeManyFragmentClip(path(QStringLiteral("many.mp4")), 11000);
+    ASSERT_FALSE(many.isEmpty());
+    EXPECT_LT(QFileInfo(many).size(), 3 << 20);
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_TRUE(Media::probe(damaged, stop.get_token()).error().isCancelled());
+    EXPECT_TRUE(Media::probe(many, stop.get_token()).error().isCancelled());
+    const auto opened = Media::probe(many);
+    EXPECT_TRUE(opened.has_value()) << opened.error().description().toStdString();
 
     const QString fewer = MediaFixtures::writeManyFragmentClip(path(QStringLiteral("fewer.mp4")), 200);
     ASSERT_FALSE(fewer.isEmpty());

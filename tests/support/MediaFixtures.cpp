@@ -455,6 +455,11 @@ QString writeManyFragmentClip(const QString& path, int fragments, int strayRefer
     return strayReferences > 0 && !insertStrayReferences(path, strayReferences) ? QString() : path;
 }
 
+QString writeFragmentedClip(const QString& path, const char* movflags, const ClipOptions& options)
+{
+    return copyVideoInto(path, "mp4", movflags, options);
+}
+
 QString writeClipAs(const QString& path, const char* muxer, const ClipOptions& options)
 {
     return copyVideoInto(path, muxer, nullptr, options);

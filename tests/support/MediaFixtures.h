@@ -57,6 +57,11 @@ QString writeDamagedFragmentedClip(const QString& path, const ClipOptions& optio
 // fragments list that many one-byte segments, all past the end of the file.
 QString writeManyFragmentClip(const QString& path, int fragments, int strayReferences = 0);
 
+// The video of `options` (its video only) copied as it is into an MP4 written with libavformat's
+// `movflags` ("frag_every_frame+empty_moov+default_base_moof", …), as encoders and cameras cut
+// their clips into fragments.
+QString writeFragmentedClip(const QString& path, const char* movflags, const ClipOptions& options = {});
+
 // The video of `options` copied as it is into the container of libavformat's muxer `muxer`
 // ("nut", "matroska", "mov", …), whatever the name of `path` says.
 QString writeClipAs(const QString& path, const char* muxer, const ClipOptions& options = {});

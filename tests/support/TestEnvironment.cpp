@@ -1,5 +1,6 @@
 #include "support/TestEnvironment.h"
 
+#include "Platform/MediaReadProcess.h"
 #include "Platform/SvgDrawProcess.h"
 #include "support/TestFixtures.h"
 
@@ -69,6 +70,7 @@ TestEnvironment::TestEnvironment()
     ::setenv("TMPDIR", temporary.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     SvgDrawProcess::useProgram(TestFixtures::svgDrawProgram());
+    MediaReadProcess::useProgram(TestFixtures::mediaReadProgram());
 }
 
 TestEnvironment::~TestEnvironment()

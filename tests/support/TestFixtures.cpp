@@ -12,4 +12,9 @@ QString svgDrawProgram()
     return QStringLiteral(QUINTARA_SVG_DRAW_PROGRAM);
 }
 
+QString mediaReadProgram()
+{
+    return QStringLiteral(QUINTARA_MEDIA_READ_PROGRAM);
+}
+
 }  // namespace TestFixtures

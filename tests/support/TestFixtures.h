@@ -12,5 +12,7 @@ QString path(const QString& relative);
 // This build's drawing program of SVG documents, which lies beside the application's, not the
 // tests'.
 QString svgDrawProgram();
+// This build's reader program of clips and sound files, beside the drawing program.
+QString mediaReadProgram();
 
 }  // namespace TestFixtures

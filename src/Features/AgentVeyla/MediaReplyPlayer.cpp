@@ -1,5 +1,7 @@
 #include "Features/AgentVeyla/MediaReplyPlayer.h"
 
+#include "Features/Shared/MediaBackend.h"
+
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QUrl>
@@ -20,7 +22,7 @@ void MediaReplyPlayer::play(const QString& path)
         m_player->setAudioOutput(m_output.get());
     }
     m_player->stop();
-    m_player->setSource(QUrl::fromLocalFile(path));
+    MediaBackend::setSource(*m_player, QUrl::fromLocalFile(path));
     m_player->play();
 }
 

@@ -1,6 +1,7 @@
 #include "Features/Shared/MediaBackend.h"
 
 #include "Platform/MediaHardwareDecoding.h"
+#include "Platform/MediaProbe.h"
 
 #include <QMediaPlayer>
 #include <QUrl>
@@ -66,6 +67,13 @@ void choose()
 
 void MediaBackend::setSource(QMediaPlayer& player, const QUrl& source)
 {
+    // Qt's player reads the file with FFmpeg in this process, past any limit: it is handed only
+    // a file the reader program has opened first (at once when that is known already).
+    const bool refused = source.isLocalFile() && !Media::probe(source.toLocalFile());
+    if (refused) {
+        setSource(player, QUrl());
+        return;
+    }
     if (!source.isEmpty())
         quietHardwareProbe();
 #if defined(__SANITIZE_ADDRESS__)

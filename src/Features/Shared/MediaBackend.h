@@ -16,7 +16,8 @@ void choose();
 // allocation is not counted, so a run that played previews is not failed for Qt's loss.
 // That backend also looks for a hardware device each time it sets up a video decoder, and says
 // so in the log: before the first load the process learns once whether one can be had, and
-// where none can, those lines are kept out of the log from then on.
+// where none can, those lines are kept out of the log from then on. A local file the reader
+// program refuses (Media::probe) is not loaded: the player is left without a source.
 void setSource(QMediaPlayer& player, const QUrl& source);
 
 }  // namespace MediaBackend

@@ -1,0 +1,305 @@
+#include "Platform/MediaFacts.h"
+
+#include "Platform/MediaFFmpeg.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cmath>
+
+extern "C" {
+#include <libavutil/dict.h>
+}
+
+namespace MediaFacts {
+
+namespace {
+
+using namespace MediaFFmpeg;
+
+QSize shownSize(const AVCodecParameters* par, int rotation)
+{
+    int width = par->width;
+    const int height = par->height;
+    const AVRational sar = par->sample_aspect_ratio;
+    if (sar.num > 0 && sar.den > 0 && sar.num != sar.den)
+        width = int(std::lround(double(width) * sar.num / sar.den));
+    return (rotation == 90 || rotation == 270) ? QSize(height, width) : QSize(width, height);
+}
+
+MediaStreamInfo streamFacts(const AVStream* stream)
+{
+    const AVCodecParameters* par = stream->codecpar;
+    MediaStreamInfo info;
+    info.codec = QString::fromLatin1(avcodec_get_name(par->codec_id));
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        info.durationSeconds = seconds(stream->duration, stream->time_base);
+    info.bitRate = std::max<int64_t>(par->bit_rate, 0);
+    switch (par->codec_type) {
+    case AVMEDIA_TYPE_VIDEO:
+        info.codedSize = QSize(par->width, par->height);
+        if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) {
+            info.kind = MediaStreamInfo::Kind::coverPicture;
+            break;
+        }
+        info.kind = MediaStreamInfo::Kind::video;
+        info.rotation = displayRotation(stream);
+        info.displaySize = shownSize(par, info.rotation);
+        info.naturalSize = shownSize(par, 0);
+        info.displayMatrix = displayMatrix(stream);
+        if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
+            info.frameRate = av_q2d(stream->avg_frame_rate);
+        info.frameCount = std::max<int64_t>(stream->nb_frames, 0);
+        break;
+    case AVMEDIA_TYPE_AUDIO:
+        info.kind = MediaStreamInfo::Kind::audio;
+        info.sampleRate = par->sample_rate;
+        info.channels = par->ch_layout.nb_channels;
+        break;
+    default:
+        break;
+    }
+    return info;
+}
+
+// The reply's kinds, in the order of the enumeration.
+constexpr const char* kKindNames[] = {"video", "audio", "cover", "other"};
+
+QJsonArray sizeJson(QSize size)
+{
+    return {size.width(), size.height()};
+}
+
+// Integers travel as decimal text: device and inode numbers use all 64 bits, past what a JSON
+// number holds exactly.
+QString integerText(qint64 value)
+{
+    return QString::number(value);
+}
+
+// A strict reading of one reply: the first value of a wrong type spoils the whole of it.
+class ReplyReader {
+public:
+    bool failed = false;
+
+    QJsonValue field(const QJsonObject& object, const char* key)
+    {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (value.isUndefined())
+            failed = true;
+        return value;
+    }
+    double number(const QJsonObject& object, const char* key)
+    {
+        const QJsonValue value = field(object, key);
+        if (!value.isDouble() || !std::isfinite(value.toDouble())) {
+            failed = true;
+            return 0;
+        }
+        return value.toDouble();
+    }
+    int whole(const QJsonObject& object, const char* key)
+    {
+        const double value = number(object, key);
+        if (value != std::floor(value) || std::abs(value) > 1e9) {
+            failed = true;
+            return 0;
+        }
+        return int(value);
+    }
+    qint64 integer(const QJsonObject& object, const char* key)
+    {
+        const QJsonValue value = field(object, key);
+        bool ok = false;
+        const qint64 read = value.toString().toLongLong(&ok);
+        failed |= !ok;
+        return read;
+    }
+    quint64 unsignedInteger(const QJsonObject& object, const char* key)
+    {
+        const QJsonValue value = field(object, key);
+        bool ok = false;
+        const quint64 read = value.toString().toULongLong(&ok);
+        failed |= !ok;
+        return read;
+    }
+    QString text(const QJsonObject& object, const char* key)
+    {
+        const QJsonValue value = field(object, key);
+        failed |= !value.isString();
+        return value.toString();
+    }
+    QSize size(const QJsonObject& object, const char* key)
+    {
+        const QJsonArray pair = field(object, key).toArray();
+        if (pair.size() != 2 || !pair[0].isDouble() || !pair[1].isDouble()) {
+            failed = true;
+            return {};
+        }
+        const double width = pair[0].toDouble();
+        const double height = pair[1].toDouble();
+        if (width != std::floor(width) || height != std::floor(height) || std::abs(width) > 1e9 || std::abs(height) > 1e9) {
+            failed = true;
+            return {};
+        }
+        return QSize(int(width), int(height));
+    }
+    QTransform transform(const QJsonObject& object, const char* key)
+    {
+        const QJsonArray entries = field(object, key).toArray();
+        double m[6] = {};
+        if (entries.size() != 6) {
+            failed = true;
+            return {};
+        }
+        for (int i = 0; i < 6; ++i) {
+            if (!entries[i].isDouble() || !std::isfinite(entries[i].toDouble())) {
+                failed = true;
+                return {};
+            }
+            m[i] = entries[i].toDouble();
+        }
+        return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
+    }
+    MediaStreamInfo stream(const QJsonObject& object)
+    {
+        MediaStreamInfo info;
+        const QString kind = text(object, "kind");
+        const auto named = std::find_if(std::begin(kKindNames), std::end(kKindNames),
+                                        [&](const char* name) { return kind == QLatin1String(name); });
+        failed |= named == std::end(kKindNames);
+        if (named != std::end(kKindNames))
+            info.kind = MediaStreamInfo::Kind(named - std::begin(kKindNames));
+        info.codec = text(object, "codec");
+        info.codedSize = size(object, "coded");
+        info.displaySize = size(object, "display");
+        info.naturalSize = size(object, "natural");
+        info.displayMatrix = transform(object, "matrix");
+        info.rotation = whole(object, "rotation");
+        info.frameRate = number(object, "frameRate");
+        info.frameCount = integer(object, "frameCount");
+        info.bitRate = integer(object, "bitRate");
+        info.sampleRate = whole(object, "sampleRate");
+        info.channels = whole(object, "channels");
+        info.durationSeconds = number(object, "duration");
+        return info;
+    }
+};
+
+}  // namespace
+
+MediaInfo of(const AVFormatContext* input)
+{
+    MediaInfo info;
+    info.formatName = QString::fromLatin1(input->iformat->name);
+    if (input->duration != AV_NOPTS_VALUE && input->duration > 0)
+        info.durationSeconds = double(input->duration) / AV_TIME_BASE;
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        info.streams.append(streamFacts(input->streams[i]));
+        if (info.durationSeconds <= 0)
+            info.durationSeconds = std::max(info.durationSeconds, info.streams.last().durationSeconds);
+    }
+    const AVDictionaryEntry* tag = nullptr;
+    while ((tag = av_dict_get(input->metadata, "", tag, AV_DICT_IGNORE_SUFFIX)))
+        info.metadata.insert(QString::fromUtf8(tag->key), QString::fromUtf8(tag->value));
+    return info;
+}
+
+QByteArray write(const Reply& reply)
+{
+    const FileIdentity& file = reply.identity;
+    const MediaInfo& facts = reply.facts;
+    QJsonArray streams;
+    for (const MediaStreamInfo& s : facts.streams) {
+        const QTransform& m = s.displayMatrix;
+        streams.append(QJsonObject{
+            {QStringLiteral("kind"), QLatin1String(kKindNames[int(s.kind)])},
+            {QStringLiteral("codec"), s.codec},
+            {QStringLiteral("coded"), sizeJson(s.codedSize)},
+            {QStringLiteral("display"), sizeJson(s.displaySize)},
+            {QStringLiteral("natural"), sizeJson(s.naturalSize)},
+            {QStringLiteral("matrix"), QJsonArray{m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()}},
+            {QStringLiteral("rotation"), s.rotation},
+            {QStringLiteral("frameRate"), s.frameRate},
+            {QStringLiteral("frameCount"), integerText(s.frameCount)},
+            {QStringLiteral("bitRate"), integerText(s.bitRate)},
+            {QStringLiteral("sampleRate"), s.sampleRate},
+            {QStringLiteral("channels"), s.channels},
+            {QStringLiteral("duration"), s.durationSeconds},
+        });
+    }
+    QJsonObject tags;
+    for (auto tag = facts.metadata.cbegin(); tag != facts.metadata.cend(); ++tag)
+        tags.insert(tag.key(), tag.value());
+    const QJsonObject whole{
+        {QStringLiteral("device"), QString::number(file.device)},
+        {QStringLiteral("inode"), QString::number(file.inode)},
+        {QStringLiteral("size"), integerText(file.size)},
+        {QStringLiteral("changed"), integerText(file.changedSeconds)},
+        {QStringLiteral("changedNs"), integerText(file.changedNanoseconds)},
+        {QStringLiteral("format"), facts.formatName},
+        {QStringLiteral("duration"), facts.durationSeconds},
+        {QStringLiteral("streams"), streams},
+        {QStringLiteral("tags"), tags},
+    };
+    return QJsonDocument(whole).toJson(QJsonDocument::Compact);
+}
+
+std::optional<Reply> read(QByteArrayView bytes)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject whole = document.object();
+    ReplyReader reader;
+    Reply reply;
+    reply.identity.device = reader.unsignedInteger(whole, "device");
+    reply.identity.inode = reader.unsignedInteger(whole, "inode");
+    reply.identity.size = reader.integer(whole, "size");
+    reply.identity.changedSeconds = reader.integer(whole, "changed");
+    reply.identity.changedNanoseconds = reader.integer(whole, "changedNs");
+    reply.facts.formatName = reader.text(whole, "format");
+    reply.facts.durationSeconds = reader.number(whole, "duration");
+    const QJsonValue streams = reader.field(whole, "streams");
+    reader.failed |= !streams.isArray();
+    for (const QJsonValue& stream : streams.toArray()) {
+        reader.failed |= !stream.isObject();
+        reply.facts.streams.append(reader.stream(stream.toObject()));
+    }
+    const QJsonValue tags = reader.field(whole, "tags");
+    reader.failed |= !tags.isObject();
+    const QJsonObject tagObject = tags.toObject();
+    for (auto tag = tagObject.begin(); tag != tagObject.end(); ++tag) {
+        reader.failed |= !tag.value().isString();
+        reply.facts.metadata.insert(tag.key(), tag.value().toString());
+    }
+    if (reader.failed)
+        return std::nullopt;
+    return reply;
+}
+
+QByteArray writeRefusal(const QString& reason)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("refused"), reason.left(kMostReasonCharacters)}})
+        .toJson(QJsonDocument::Compact);
+}
+
+std::optional<QString> readRefusal(QByteArrayView bytes)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes.toByteArray(), &error);
+    const QJsonValue reason = document.object().value(QStringLiteral("refused"));
+    if (error.error != QJsonParseError::NoError || !reason.isString() || reason.toString().size() > kMostReasonCharacters)
+        return std::nullopt;
+    // Shown as plain text: no line breaks or other controls from another process.
+    QString text = reason.toString();
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    return text;
+}
+
+}  // namespace MediaFacts

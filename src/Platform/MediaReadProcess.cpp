@@ -1,0 +1,212 @@
+#include "Platform/MediaReadProcess.h"
+
+#include "Platform/AdmittedMedia.h"
+#include "Platform/LimitedProcess.h"
+#include "Platform/MediaFFmpeg.h"
+#include "Platform/MediaFacts.h"
+#include "Platform/TextForms.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+
+namespace {
+
+std::mutex readerProgramTurn;
+QString namedReaderProgram;
+std::atomic<qint64> readerStarts{0};
+
+// Files the reader was stopped on by a limit: the same bytes cost the same on any machine, so
+// they are refused again without a second reading. Bounded, oldest forgotten first.
+constexpr int kMostRememberedRefusals = 1024;
+
+struct RefusedMedia {
+    std::mutex turn;
+    QHash<FileIdentity, QString> reasons;
+    std::deque<FileIdentity> order;
+};
+
+RefusedMedia& refusedMedia()
+{
+    static RefusedMedia* held = new RefusedMedia;
+    return *held;
+}
+
+std::optional<QString> refusedBefore(const FileIdentity& identity)
+{
+    RefusedMedia& r = refusedMedia();
+    const std::lock_guard lock(r.turn);
+    const auto found = r.reasons.constFind(identity);
+    if (found == r.reasons.cend())
+        return std::nullopt;
+    return *found;
+}
+
+void rememberRefusal(const FileIdentity& identity, const QString& reason)
+{
+    RefusedMedia& r = refusedMedia();
+    const std::lock_guard lock(r.turn);
+    if (r.reasons.contains(identity))
+        return;
+    while (r.reasons.size() >= kMostRememberedRefusals && !r.order.empty()) {
+        r.reasons.remove(r.order.front());
+        r.order.pop_front();
+    }
+    r.reasons.insert(identity, reason);
+    r.order.push_back(identity);
+}
+
+MediaError readerRefusal(const OpenedFile& file, const QString& reason)
+{
+    return MediaError{MediaError::Code::openFailed, file.path(), reason};
+}
+
+MediaInfo withCreationTime(MediaInfo facts)
+{
+    if (const QString created = facts.metadata.value(QStringLiteral("creation_time")); !created.isEmpty())
+        facts.creationTime = TextForms::dateFromIsoText(created);
+    return facts;
+}
+
+std::expected<MediaInfo, MediaError> readFirst(const OpenedFile& file, std::stop_token stop)
+{
+    if (auto reason = refusedBefore(file.identity()))
+        return std::unexpected(readerRefusal(file, *reason));
+
+    LimitedProcess::Request request;
+    request.program = MediaReadProcess::program();
+    request.arguments = {QFileInfo(file.path()).absoluteFilePath()};
+    request.limits = {MediaReadProcess::kProcessorSeconds, MediaReadProcess::kStartingAddressSpaceBytes,
+                      MediaReadProcess::kDeadlineMs};
+    request.maxReplyBytes = MediaReadProcess::kMostReplyBytes;
+    request.stop = std::move(stop);
+    readerStarts.fetch_add(1, std::memory_order_relaxed);
+    const LimitedProcess::Outcome outcome = LimitedProcess::run(request);
+
+    using LimitedProcess::Ending;
+    switch (outcome.ending) {
+    case Ending::exited:
+        break;
+    case Ending::processorLimit: {
+        const QString reason = QStringLiteral("reading it takes more work than any clip or sound file needs");
+        rememberRefusal(file.identity(), reason);
+        return std::unexpected(readerRefusal(file, reason));
+    }
+    case Ending::memoryLimit: {
+        const QString reason = QStringLiteral("reading it takes more memory than any clip or sound file needs");
+        rememberRefusal(file.identity(), reason);
+        return std::unexpected(readerRefusal(file, reason));
+    }
+    case Ending::deadline:
+        return std::unexpected(readerRefusal(file, QStringLiteral("reading it took too long")));
+    case Ending::crashed:
+        return std::unexpected(readerRefusal(file, QStringLiteral("its reader stopped on it")));
+    case Ending::replyRefused:
+        return std::unexpected(readerRefusal(file, QStringLiteral("its reader gave no usable answer")));
+    case Ending::cancelled:
+        return std::unexpected(MediaError{MediaError::Code::cancelled, file.path(), {}});
+    case Ending::notStarted:
+        return std::unexpected(readerRefusal(
+            file, QStringLiteral("its reader program %1 could not be started").arg(request.program)));
+    }
+
+    if (outcome.exitCode == MediaReadProcess::kRefusedExit) {
+        if (auto reason = MediaFacts::readRefusal(outcome.reply))
+            return std::unexpected(readerRefusal(file, *reason));
+    }
+    const std::optional<MediaFacts::Reply> reply =
+        outcome.exitCode == 0 ? MediaFacts::read(outcome.reply) : std::nullopt;
+    if (!reply)
+        return std::unexpected(readerRefusal(file, QStringLiteral("its reader gave no usable answer")));
+    // What was read is what is admitted: a file written or replaced since this program opened it
+    // is another file.
+    if (!(reply->identity == file.identity()))
+        return std::unexpected(readerRefusal(file, QStringLiteral("it changed while it was read")));
+    MediaInfo facts = withCreationTime(reply->facts);
+    AdmittedMedia::admit(file.identity(), facts);
+    return facts;
+}
+
+QString programBesideThisOne()
+{
+    // Not the application's folder from Qt: a worker may ask before the application stands.
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return QFileInfo(self).absolutePath() + QStringLiteral("/quintara-media-read");
+}
+
+}  // namespace
+
+namespace MediaReadProcess {
+
+QString program()
+{
+    {
+        const std::lock_guard lock(readerProgramTurn);
+        if (!namedReaderProgram.isEmpty())
+            return namedReaderProgram;
+    }
+    return programBesideThisOne();
+}
+
+void useProgram(const QString& path)
+{
+    const std::lock_guard lock(readerProgramTurn);
+    namedReaderProgram = path;
+}
+
+std::expected<void, MediaError> admit(const OpenedFile& file, std::stop_token stop)
+{
+    if (AdmittedMedia::isAdmitted(file.identity()))
+        return {};
+    auto read = readFirst(file, std::move(stop));
+    if (!read)
+        return std::unexpected(read.error());
+    return {};
+}
+
+std::expected<MediaInfo, MediaError> facts(OpenedFile file, std::stop_token stop)
+{
+    // A stop is answered as one even when the answer is at hand, as the reading it would cut short.
+    if (stop.stop_requested())
+        return std::unexpected(MediaError{MediaError::Code::cancelled, file.path(), {}});
+    const FileIdentity identity = file.identity();
+    if (auto known = AdmittedMedia::factsOf(identity))
+        return *known;
+    if (!AdmittedMedia::isAdmitted(identity))
+        return readFirst(file, std::move(stop));
+    auto input = MediaFFmpeg::openOpenedInput(std::move(file), MediaFFmpeg::ReadWatch{std::move(stop), {}});
+    if (!input)
+        return std::unexpected(input.error());
+    MediaInfo found = withCreationTime(MediaFacts::of(input->get()));
+    AdmittedMedia::admit(identity, found);
+    return found;
+}
+
+qint64 readsStarted()
+{
+    return readerStarts.load(std::memory_order_relaxed);
+}
+
+}  // namespace MediaReadProcess
+
+namespace MediaFFmpeg {
+
+std::expected<InputPtr, MediaError> openInput(const QString& path, ReadWatch watch)
+{
+    auto url = localUrl(path);
+    if (!url)
+        return std::unexpected(url.error());
+    // FFmpeg would wait forever on a pipe and read a device without end.
+    auto file = OpenedFile::open(path);
+    if (!file)
+        return std::unexpected(MediaError{MediaError::Code::openFailed, path, file.error().reason});
+    if (auto admitted = MediaReadProcess::admit(*file, watch.stop); !admitted)
+        return std::unexpected(admitted.error());
+    return openOpenedInput(std::move(*file), std::move(watch));
+}
+
+}  // namespace MediaFFmpeg

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Platform/MediaError.h"
+#include "Platform/MediaProbe.h"
+#include "Platform/OpenedFile.h"
+
+#include <QString>
+
+#include <expected>
+#include <stop_token>
+
+// The first open of an outside clip or sound file, in the reader program (quintara-media-read):
+// a process of its own, bounded in processor time and address space, with no core dump, no
+// descriptor of ours and a group of its own, killed past a wall deadline. It opens, probes and
+// indexes the file as the program's own open would, and answers what the file holds; only then
+// does the program admit the file (AdmittedMedia) and open it itself for decoding. A demuxer's
+// work on a file grows with what the file declares (fragments, segment references, samples), and
+// some of it waits on no read that a stop or a time limit could end: a limit on a process reaches
+// it whatever the file's shape. Any thread; runs side by side.
+namespace MediaReadProcess {
+
+// What an open may cost: the program opens an admitted file again in its own process, and pays
+// there what the reader did.
+inline constexpr int kProcessorSeconds = 2;
+inline constexpr qint64 kOpenBytes = qint64(256) << 20;
+// The reader lowers its own limit to what it has mapped at rest and kOpenBytes beside it; this is
+// only the bound it starts under.
+inline constexpr qint64 kStartingAddressSpaceBytes = qint64(2) << 30;
+inline constexpr int kDeadlineMs = 10'000;
+// Its answer: the streams and container tags of one file.
+inline constexpr qint64 kMostReplyBytes = qint64(4) << 20;
+
+// The reader exits with this, and says why, when it refuses a file.
+inline constexpr int kRefusedExit = 1;
+
+// The reader program beside the application's, unless another was named (the tests' programs
+// lie elsewhere).
+QString program();
+void useProgram(const QString& path);
+
+// Admits the opened file: at once when it is admitted already, else after the reader program
+// has opened it first. Fails with why the reader refused it, or why it could not tell.
+std::expected<void, MediaError> admit(const OpenedFile& file, std::stop_token stop = {});
+
+// What the opened file holds: what its first open found when that is known, else what the
+// reader program finds, which also admits the file. A file this program wrote is read here.
+std::expected<MediaInfo, MediaError> facts(OpenedFile file, std::stop_token stop = {});
+
+// How many times the reader program has been started, for figures of what reading costs.
+qint64 readsStarted();
+
+}  // namespace MediaReadProcess
