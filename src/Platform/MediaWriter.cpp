@@ -189,6 +189,11 @@ QSize MediaVideoFrame::size() const
     return d ? QSize(d->frame->width, d->frame->height) : QSize();
 }
 
+const AVFrame* MediaVideoFrame::picture() const
+{
+    return d ? d->frame.get() : nullptr;
+}
+
 MediaVideoFrame MediaVideoFrame::sharedCopy() const
 {
     MediaVideoFrame copy;

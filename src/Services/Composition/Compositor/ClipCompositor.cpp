@@ -1,6 +1,7 @@
 #include "Services/Composition/Compositor/ClipCompositor.h"
 
 #include "Platform/Log.h"
+#include "Platform/MediaDrawnSource.h"
 #include "Platform/MediaCompositionRenderer.h"
 #include "Platform/MediaProbe.h"
 #include "Services/Composition/Audio/AudioMuxer.h"
@@ -55,6 +56,20 @@ std::expected<LaidClip, CompositorError> layClip(const ClipSource& clip, const C
         return std::unexpected(placement.error());
     laid.motion = placement->motion;
     laid.length = laid.motion;
+    if (clip.drawn) {
+        for (MediaCompositionSegment& segment : laid.track.segments)
+            segment.drawn = clip.drawn;
+        // A drawn clip holds its last picture itself: nothing need be written for it.
+        if (placement->freezeOwed > kNegligibleFreeze) {
+            const qint64 held = qint64(FreezeFrameClip::frameCount(placement->freezeOwed)) *
+                                MediaTimeRange::ticksPerSecond / FreezeFrameClip::kFrameRate;
+            const double windowEnd = std::max(clip.inPoint, 0.0) + clip.maxDuration.value_or(facts.seconds);
+            const qint64 last = MediaTimeRange::ticks(std::min(windowEnd, facts.seconds));
+            laid.track.segments.append({clip.path, {last, 0}, {laid.motion, held}, facts.naturalSize, clip.drawn});
+            laid.length += held;
+        }
+        return laid;
+    }
     if (placement->freezeOwed > kNegligibleFreeze) {
         // The held frame is the last of the window used.
         const double windowEnd = std::max(clip.inPoint, 0.0) + clip.maxDuration.value_or(facts.seconds);
@@ -68,7 +83,7 @@ std::expected<LaidClip, CompositorError> layClip(const ClipSource& clip, const C
         // The written clip lasts its whole frames, so its length is known before it exists.
         const qint64 held = qint64(FreezeFrameClip::frameCount(freeze.seconds)) * MediaTimeRange::ticksPerSecond /
                             FreezeFrameClip::kFrameRate;
-        laid.track.segments.append({QString(), {0, held}, {laid.motion, held}, facts.naturalSize});
+        laid.track.segments.append({QString(), {0, held}, {laid.motion, held}, facts.naturalSize, {}});
         laid.length += held;
         laid.freeze = freeze;
     }
@@ -198,6 +213,8 @@ std::expected<QList<ClipFacts>, CompositorError> readFacts(const QList<ClipSourc
 {
     QList<QString> paths;
     for (const ClipSource& clip : clips) {
+        if (clip.drawn)
+            continue;
         paths.append(clip.path);
         if (clip.extend == ClipExtendMode::pingPong && clip.pingPongReversePath)
             paths.append(*clip.pingPongReversePath);
@@ -206,6 +223,13 @@ std::expected<QList<ClipFacts>, CompositorError> readFacts(const QList<ClipSourc
     qsizetype next = 0;
     QList<ClipFacts> all;
     for (const ClipSource& clip : clips) {
+        if (clip.drawn) {
+            ClipFacts facts;
+            facts.seconds = clip.drawn->seconds();
+            facts.naturalSize = clip.drawn->frameSize();
+            all.append(facts);
+            continue;
+        }
         const auto& info = probed[next++];
         if (!info)
             return std::unexpected(CompositorError::fromMedia(info.error()));
