@@ -1,8 +1,8 @@
 #include "Services/Composition/Compositor/ClipCompositor.h"
 
 #include "Platform/Log.h"
-#include "Platform/MediaDrawnSource.h"
 #include "Platform/MediaCompositionRenderer.h"
+#include "Platform/MediaDrawnSource.h"
 #include "Platform/MediaProbe.h"
 #include "Services/Composition/Audio/AudioMuxer.h"
 #include "Services/Composition/Compositor/ClipFraming.h"
@@ -13,10 +13,7 @@
 #include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 #include "Services/Composition/MediaTools/FileSizeCap.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -125,32 +122,6 @@ CompositorError muxFailure(const AudioMuxer::MuxError& error)
     if (error.kind == AudioMuxer::MuxError::Kind::exportFailed)
         return CompositorError::exportFailed(error.detail);
     return CompositorError::exportFailed(error.description());
-}
-
-// Files that only exist on the way to the film: gone however compose ends.
-class TemporaryFiles {
-public:
-    TemporaryFiles() = default;
-    TemporaryFiles(const TemporaryFiles&) = delete;
-    TemporaryFiles& operator=(const TemporaryFiles&) = delete;
-    ~TemporaryFiles()
-    {
-        for (const QString& path : m_paths)
-            QFile::remove(path);
-    }
-    const QString& add(const QString& path)
-    {
-        m_paths.append(path);
-        return m_paths.last();
-    }
-
-private:
-    QStringList m_paths;
-};
-
-QString uniqueName()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
 }  // namespace
@@ -269,15 +240,11 @@ std::expected<Composed, CompositorError> compose(const Request& request, const Q
     if (!planned)
         return std::unexpected(planned.error());
 
-    TemporaryFiles temporary;
+    // A held frame is drawn in the film from one picture of its source.
     for (const FreezeRequest& freeze : planned->freezes) {
-        const QString& path =
-            temporary.add(QDir(QDir::tempPath()).filePath(QStringLiteral("qn-freeze-%1.mp4").arg(uniqueName())));
-        if (auto written = FreezeFrameClip::write(freeze.sourcePath, freeze.frameSeconds, freeze.naturalSize,
-                                                  freeze.seconds, path, stop);
-            !written)
-            return std::unexpected(written.error());
-        planned->composition.tracks[freeze.track].segments[freeze.segment].path = path;
+        MediaCompositionSegment& segment = planned->composition.tracks[freeze.track].segments[freeze.segment];
+        segment.path = freeze.sourcePath;
+        segment.drawn = FreezeFrameClip::source(freeze.sourcePath, freeze.frameSeconds, freeze.naturalSize);
     }
 
     // Picture, sound and tags go into the film in one pass: the film is written once.
