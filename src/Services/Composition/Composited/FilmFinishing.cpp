@@ -73,7 +73,7 @@ ClipSource introCard(const RenderJob& job, double length, QSize renderSize)
     spec.hold = length;
     ClipSource card;
     card.path = QStringLiteral("intro card");
-    card.drawn = StillClips::titleCardSource(spec, length, renderSize);
+    card.drawn = StillClips::titleCardSource(spec, length, renderSize, QStringLiteral("intro.mp4"));
     return card;
 }
 

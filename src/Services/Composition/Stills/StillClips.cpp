@@ -49,10 +49,14 @@ std::expected<RenderSegment, RenderPipelineError> stillClipSegment(const RenderJ
 
 }  // namespace
 
-DrawnClip titleCardSource(const BrandedCards::Spec& spec, double duration, QSize renderSize)
+DrawnClip titleCardSource(const BrandedCards::Spec& spec, double duration, QSize renderSize, const QString& name)
 {
-    if (BrandedCards::diagnosticsRequested())
-        BrandedCards::diagProbe(spec, QSizeF(renderSize), QStringLiteral("card"));
+    // The film draws its cards itself; a developer who asks to look at them gets each as a clip.
+    if (BrandedCards::diagnosticsRequested()) {
+        const QString path = QDir(AppPaths::temporaryFolder()).filePath(name);
+        if (writeTitleCardClip(spec, duration, renderSize, path))
+            QFile::remove(path);
+    }
     return SegmentClipSource::make(StillSegments::cardSegment(spec, QSizeF(renderSize), duration), renderSize);
 }
 
@@ -76,7 +80,7 @@ QList<DrawnClip> outroCardSources(const RenderJob& job, RenderFormat format, QSi
         if (i == specs.size() - 1)
             hold += holdExtension;
         spec.hold = hold;
-        cards.append(titleCardSource(spec, hold, renderSize));
+        cards.append(titleCardSource(spec, hold, renderSize, QStringLiteral("outro-%1.mp4").arg(i)));
     }
     return cards;
 }

@@ -26,8 +26,9 @@ namespace StillClips {
 
 using DrawnClip = std::shared_ptr<const MediaDrawnSource>;
 
-// The card held for `duration`, drawn in the film.
-DrawnClip titleCardSource(const BrandedCards::Spec& spec, double duration, QSize renderSize);
+// The card held for `duration`, drawn in the film. When card diagnostics are asked for, it is
+// also written and kept under `name` as writeTitleCardClip keeps a card.
+DrawnClip titleCardSource(const BrandedCards::Spec& spec, double duration, QSize renderSize, const QString& name);
 
 std::expected<void, RenderPipelineError> writeTitleCardClip(const BrandedCards::Spec& spec, double duration,
                                                             QSize renderSize, const QString& path,

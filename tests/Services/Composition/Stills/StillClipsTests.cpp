@@ -204,6 +204,21 @@ TEST_F(StillClipsTest, cardClipsAreKeptForDiagnosisOnlyWhenAskedFor)
     EXPECT_NE(printed.find("diag-card intro.mp4: "), std::string::npos) << printed;
     EXPECT_NE(printed.find("diag-card kept: " + keep.toStdString()), std::string::npos) << printed;
     QFile::remove(keep);
+
+    // A card a film draws itself is kept as a clip only when asked for, and nothing else is left.
+    const QString written = QDir(AppPaths::temporaryFolder()).filePath(QStringLiteral("intro.mp4"));
+    EXPECT_TRUE(StillClips::titleCardSource(CardSpecFixtures::intro(), 0.5, kClipSize, QStringLiteral("intro.mp4")));
+    EXPECT_FALSE(QFile::exists(keep));
+    qputenv("QN_DIAG_CARDS", "");
+    testing::internal::CaptureStdout();
+    const auto drawn = StillClips::titleCardSource(CardSpecFixtures::intro(), 0.5, kClipSize, QStringLiteral("intro.mp4"));
+    testing::internal::GetCapturedStdout();
+    qunsetenv("QN_DIAG_CARDS");
+    ASSERT_TRUE(drawn);
+    EXPECT_DOUBLE_EQ(drawn->seconds(), 0.5);
+    EXPECT_EQ(FilmProbe::read(keep).frames, 15);
+    EXPECT_FALSE(QFile::exists(written));
+    QFile::remove(keep);
 }
 
 }  // namespace
