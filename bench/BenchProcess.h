@@ -169,9 +169,10 @@ public:
     // `floor` has x264 encode them as a user's ffmpeg does (X264Floor::encode with its own thread
     // count). False when the film failed (the run is then skipped). Started again to
     // measure a peak only (peakOnly()), it makes the film once, prints its peak and ends the
-    // benchmark.
+    // benchmark. `frames` is read once the film is made, so a film may count its own.
     template <typename Film, typename ReadBack, typename Alone, typename Floor>
-    bool turn(benchmark::State& state, qint64 frames, Film&& film, ReadBack&& readBack, Alone&& alone, Floor&& floor)
+    bool turn(benchmark::State& state, const qint64& frames, Film&& film, ReadBack&& readBack, Alone&& alone,
+              Floor&& floor)
     {
         resetHighWater();
         if (peakOnly()) {

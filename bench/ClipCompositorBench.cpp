@@ -1,10 +1,15 @@
+#include "BenchPictures.h"
 #include "BenchProcess.h"
 #include "Platform/MediaFrameReader.h"
+#include "Platform/MediaProbe.h"
 #include "Platform/MediaWriter.h"
+#include "Services/Composition/Composited/CompositedFilm.h"
 #include "Services/Composition/Compositor/ClipCompositor.h"
 #include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -12,7 +17,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 // A composed film should cost little more than encoding it: its sources are decoded, scaled,
@@ -23,6 +30,10 @@
 // film's time over x264's. The film's peak memory is read from the kernel's high-water mark,
 // reset just before the film. x264 takes two turns: through the film's writer with the film's
 // encoder threads, and as a user's ffmpeg runs it, on the film decoded again, at its own.
+//
+// The mixed film is what most listings make: a Cinema film of grainy phone clips beside photos,
+// between its intro and outro cards, each still drawn with its camera move in the film itself.
+// It is measured the same way, against the same two floors, on its own frames read back.
 namespace {
 
 constexpr int kClips = 6;
@@ -205,6 +216,188 @@ void composeVersusX264(benchmark::State& state)
     comparison.report(state);
 }
 
+constexpr int kMixedClips = 4;
+constexpr double kMixedClipSeconds = 3;
+constexpr int kMixedStills = 6;
+constexpr double kMixedStillSeconds = 2.5;
+const QSize kMixedPhoto(4000, 3000);
+// As a phone's: 15 Mbit/s, and grain that changes every frame.
+constexpr qint64 kGrainyClipBitRate = 15'000'000;
+constexpr int kClipGrain = 20;
+
+// The most a mixed film may cost over x264 alone at the thread count x264 picks itself.
+constexpr double kMixedFloorGoal = 1.25;
+
+// Grain of up to `amount` levels either way, laid over every frame at a fresh place in a field
+// of it, so that no two frames carry the same grain.
+class TemporalGrain {
+public:
+    explicit TemporalGrain(int amount)
+    {
+        QRandomGenerator random(17);
+        m_field.resize(size_t(1) << 22);
+        for (qint8& level : m_field)
+            level = qint8(int(random.bounded(2 * amount + 1)) - amount);
+    }
+    void over(QImage& frame, QRandomGenerator& random) const
+    {
+        const size_t mask = m_field.size() - 1;
+        size_t at = random.generate() & mask;
+        for (int y = 0; y < frame.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(frame.scanLine(y));
+            for (int x = 0; x < frame.width(); ++x) {
+                const QRgb p = line[x];
+                const int r = qRed(p) + m_field[at & mask];
+                const int g = qGreen(p) + m_field[(at + 1) & mask];
+                const int b = qBlue(p) + m_field[(at + 2) & mask];
+                at += 3;
+                line[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+            }
+        }
+    }
+
+private:
+    std::vector<qint8> m_field;
+};
+
+// The mixed film's clips and photos, made once and shared with the program started again for
+// each core count's peak, which would otherwise make them all again.
+struct MixedMedia {
+    QStringList clips;
+    QStringList photos;
+};
+
+const MixedMedia& mixedMedia()
+{
+    static QTemporaryDir made;
+    static const MixedMedia media = [] {
+        const QByteArray shared = qgetenv("QUINTARA_BENCH_MIXED_MEDIA");
+        const QDir dir(shared.isEmpty() ? made.path() : QString::fromUtf8(shared));
+        qputenv("QUINTARA_BENCH_MIXED_MEDIA", dir.path().toUtf8());
+        static const TemporalGrain grain(kClipGrain);
+        MixedMedia files;
+        files.clips = BenchProcess::makeFiles(kMixedClips, [&](int c) {
+            const QString path = dir.filePath(QStringLiteral("grainy-%1.mp4").arg(c));
+            if (QFileInfo::exists(path))
+                return path;
+            const QImage picture = scene(20 + c);
+            MediaWriterSettings settings;
+            settings.videoSize = kFrame;
+            settings.frameRate = kClipRate;
+            settings.videoBitRate = kGrainyClipBitRate;
+            const QString partial = path + QStringLiteral(".part.mp4");
+            auto writer = MediaWriter::create(partial, settings);
+            if (!writer)
+                return path;
+            QRandomGenerator random(quint32(c + 3));
+            for (int i = 0; i < int(kMixedClipSeconds * kClipRate); ++i) {
+                QImage frame = shot(picture, i).convertToFormat(QImage::Format_RGB32);
+                grain.over(frame, random);
+                (void)(*writer)->addFrame(frame);
+            }
+            if ((*writer)->finish())
+                QFile::rename(partial, path);
+            return path;
+        });
+        files.photos = BenchProcess::makeFiles(kMixedStills, [&](int i) {
+            const QString path = dir.filePath(QStringLiteral("photo-%1.jpg").arg(i));
+            if (!QFileInfo::exists(path))
+                BenchPictures::photo(40 + i, kMixedPhoto).save(path, "JPEG", 88);
+            return path;
+        });
+        return files;
+    }();
+    return media;
+}
+
+// A branded Cinema film of the clips and photos mixed as a listing mixes them, between its intro
+// card and its outro card.
+RenderJob mixedJob(const QString& output)
+{
+    const MixedMedia& media = mixedMedia();
+    static const char order[] = "CSSCSCSSCS";
+    static_assert(sizeof order - 1 == kMixedClips + kMixedStills);
+    RenderJob job;
+    int clips = 0;
+    int stills = 0;
+    for (const char kind : std::string_view(order)) {
+        RenderJob::Photo shot;
+        shot.id = QUuid::createUuid();
+        if (kind == 'C') {
+            shot.path = media.clips[clips++];
+            shot.kind = MediaKind::video;
+            shot.clipSeconds = kMixedClipSeconds;
+        } else {
+            shot.path = media.photos[stills++];
+            shot.kind = MediaKind::still;
+        }
+        job.photos.append(shot);
+    }
+    job.address = QStringLiteral("1428 Harbor View Drive, Springfield");
+    job.eyebrow = QStringLiteral("Just listed");
+    job.tagline = QStringLiteral("Light-filled home on a quiet street");
+    job.price = QStringLiteral("$1,249,000");
+    RenderJob::AgentCard agent;
+    agent.name = QStringLiteral("Dana Whitfield");
+    agent.phone = QStringLiteral("(555) 010-2040");
+    job.agents.append(agent);
+    job.variant = RenderVariant::branded;
+    job.introPresentation = IntroPresentation::card;
+    job.introAfterShot = 0;
+    job.cardDuration = 3.5;
+    job.clipDuration = kMixedStillSeconds;
+    job.transitionStyle = TransitionStyle::crossfade;
+    job.transitionDuration = 0.6;
+    job.outputFolder = output;
+    job.fileTag = QStringLiteral("bench");
+    return job;
+}
+
+qint64 filmFrames(const QString& film)
+{
+    const auto info = Media::probe(film);
+    const MediaStreamInfo* video = info ? info->firstVideo() : nullptr;
+    return video ? qint64(std::llround(ClipFacts::pictureSeconds(*info, *video) * kClipRate)) : 0;
+}
+
+void mixedFilmVersusX264(benchmark::State& state)
+{
+    BenchProcess::ensureGui();
+    (void)mixedMedia();
+    QTemporaryDir output;
+    const RenderJob job = mixedJob(output.path());
+    BenchProcess::FilmVersusX264 comparison("mixed film", "^mixedFilmVersusX264", kFrame, composedGoal(),
+                                            kMixedFloorGoal, kComposedPeakGoalMB);
+    qint64 frames = 0;
+    QString filmPath;
+    for (auto _ : state) {
+        std::vector<MediaVideoFrame> ready;
+        const bool made = comparison.turn(
+            state, frames,
+            [&]() -> std::optional<std::string> {
+                const auto films = CompositedFilm::render(job, RenderFormat::horizontal16x9, nullptr, {});
+                if (!films)
+                    return films.error().description().toStdString();
+                filmPath = films->first();
+                frames = filmFrames(filmPath);
+                return std::nullopt;
+            },
+            [&] { ready = readFilmFrames(filmPath, frames); },
+            [&] {
+                return BenchProcess::encodeReadyFrames(ready, kFrame, frames,
+                                                       QDir(output.path()).filePath(QStringLiteral("x264.mp4")));
+            },
+            [&] {
+                ready = std::vector<MediaVideoFrame>();
+                return encodeDecodedFilm(filmPath, frames);
+            });
+        if (!made)
+            return;
+    }
+    comparison.report(state);
+}
+
 }  // namespace
 
+BENCHMARK(mixedFilmVersusX264)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
 BENCHMARK(composeVersusX264)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);

@@ -1,3 +1,4 @@
+#include "BenchPictures.h"
 #include "BenchProcess.h"
 #include "Platform/MediaWriter.h"
 #include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
@@ -42,41 +43,12 @@ double stillsFloorGoal()
 // The most memory a stills film may hold, on any machine.
 constexpr double kStillsPeakGoalMB = 768;
 
-// Sky, shapes and fine grain: after downscaling, about the detail of a real listing photo.
-QImage photo(int seed)
-{
-    QImage image(kPhoto, QImage::Format_RGB32);
-    QRandomGenerator random(quint32(seed + 1));
-    QPainter painter(&image);
-    QLinearGradient sky(0, 0, 0, kPhoto.height());
-    sky.setColorAt(0, QColor::fromHsv(200 + seed % 30, 90, 230));
-    sky.setColorAt(1, QColor::fromHsv(30 + seed % 40, 60, 120));
-    painter.fillRect(image.rect(), sky);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < 160; ++i) {
-        const QRectF box(random.bounded(kPhoto.width()), random.bounded(kPhoto.height()), 80 + random.bounded(900),
-                         80 + random.bounded(700));
-        QLinearGradient fill(box.topLeft(), box.bottomRight());
-        fill.setColorAt(0, QColor::fromHsv(random.bounded(360), 40 + random.bounded(150), 60 + random.bounded(190)));
-        fill.setColorAt(1, QColor::fromHsv(random.bounded(360), 40 + random.bounded(150), 60 + random.bounded(190)));
-        painter.setBrush(fill);
-        painter.setPen(Qt::NoPen);
-        if (i % 2)
-            painter.drawRect(box);
-        else
-            painter.drawEllipse(box);
-    }
-    painter.end();
-    BenchProcess::addGrain(image, random, 8);
-    return image;
-}
-
 const QStringList& stills()
 {
     static QTemporaryDir dir;
     static const QStringList paths = BenchProcess::makeFiles(kStills, [](int i) {
         const QString path = dir.filePath(QStringLiteral("photo-%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
-        photo(i).save(path, "JPEG", 88);
+        BenchPictures::photo(i, kPhoto).save(path, "JPEG", 88);
         return path;
     });
     return paths;
@@ -126,7 +98,7 @@ RenderJob cinemaJob(int shots, double seconds, const QString& output)
 // less its workers').
 std::vector<QImage> readyImages()
 {
-    QImage still = photo(99).scaled(2400, 1800, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage still = BenchPictures::photo(99, kPhoto).scaled(2400, 1800, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     std::vector<QImage> ready;
     for (int i = 0; i < 60; ++i) {
         QImage frame(kFrame, QImage::Format_ARGB32_Premultiplied);

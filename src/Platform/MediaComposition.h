@@ -7,12 +7,16 @@
 #include <QString>
 #include <QTransform>
 
+#include <memory>
+
+class MediaDrawnSource;
+
 // A film described by reference to its sources, to be rendered frame by frame: video tracks of
 // time-ranged segments, each playing a stretch of a source file retimed linearly onto the film,
 // and instructions that say over which film ranges which tracks show, how each is placed
 // (transform) and how opaque it is. Plain values: building one touches no file.
 
-// One stretch of a source laid on a track: `source` (ticks of the source file) plays over
+// One stretch of a source laid on a track: `source` (ticks of the source) plays over
 // `target` (ticks of the film), sped up or slowed down evenly to fit.
 struct MediaCompositionSegment {
     QString path;
@@ -21,6 +25,9 @@ struct MediaCompositionSegment {
     // The pixel space the layer transforms address: the source's stored frame (before its
     // display rotation). Decoded pictures of another size are scaled to it first.
     QSize frameSize;
+    // When set, the pictures are drawn by it instead of decoded from `path`, which then only
+    // names the segment.
+    std::shared_ptr<const MediaDrawnSource> drawn;
 
     // The source time, in seconds, shown at film tick `tick`.
     double sourceSecondsAt(qint64 tick) const;

@@ -3,6 +3,7 @@
 #include "Platform/FrameBudget.h"
 #include "Platform/ImageRecycler.h"
 #include "Platform/MediaCompositionPlanes.h"
+#include "Platform/MediaDrawnSource.h"
 #include "Platform/MediaFrameReader.h"
 #include "Platform/MediaWriter.h"
 #include "Platform/OrderedFrameQueue.h"
@@ -14,12 +15,14 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <future>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -50,10 +53,14 @@ constexpr int kDecodeThreads = 4;
 // One source as one track plays it. Frames ask for its pictures in film order, so its decoder
 // only walks forward; each frame waits for its turn (its ticket), which keeps that order although
 // frames are drawn on several workers. Tickets are handed out in frame order, so the earliest
-// frame not yet drawn never waits, and no frame waits for ever.
+// frame not yet drawn never waits, and no frame waits for ever. A drawn source has no decoder to
+// keep in order: its frames are drawn side by side once it is prepared.
 struct Lane {
     QString path;
+    std::shared_ptr<const MediaDrawnSource> drawn;
     qint64 tickets = 0;  // how many frames use it: the last one lets the decoder go
+    std::atomic<qint64> drawnFrames = 0;  // of a drawn source: the last lets what it keeps go
+    bool prepared = false;                // of a drawn source, under `lock`
 
     std::mutex lock;
     std::condition_variable turned;
@@ -171,6 +178,20 @@ MediaFrameRequest requestFor(const Layer& layer, qint64 tick)
 // Started before any frame that uses the lane.
 void startOpening(Lane& lane, std::stop_token stop)
 {
+    if (lane.drawn) {
+        auto task = std::make_shared<std::packaged_task<void()>>([&lane, stop] {
+            if (!stop.stop_requested())
+                lane.drawn->prepare();
+            {
+                std::lock_guard guard(lane.lock);
+                lane.prepared = true;
+            }
+            lane.turned.notify_all();
+        });
+        lane.opening = task->get_future();
+        OrderedFrames::start([task] { (*task)(); });
+        return;
+    }
     auto task = std::make_shared<std::packaged_task<void()>>([&lane, stop] {
         if (stop.stop_requested()) {
             lane.first = std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}});
@@ -186,6 +207,31 @@ void startOpening(Lane& lane, std::stop_token stop)
     });
     lane.opening = task->get_future();
     OrderedFrames::start([task] { (*task)(); });
+}
+
+// What one layer of a frame shows: a decoded picture, or what its drawn source made.
+struct Picked {
+    MediaFramePicture decoded;
+    MediaDrawnPicture drawn;
+
+    const AVFrame* planes() const { return drawn.planes ? drawn.planes->picture() : decoded.decoded(); }
+};
+
+// The picture a drawn source makes for a layer, on planes of the frame's size when the frame may
+// be made on planes; the source lets go of what it keeps after its lane's last frame.
+std::expected<MediaDrawnPicture, MediaError> draw(Lane& lane, const Need& need, qint64 tick,
+                                                  const MediaCompositionPlanes* planes, std::stop_token stop)
+{
+    {
+        std::unique_lock guard(lane.lock);
+        lane.turned.wait(guard, [&] { return lane.prepared; });
+    }
+    std::expected<MediaDrawnPicture, MediaError> picture =
+        stop.stop_requested() ? std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}})
+                              : lane.drawn->picture(need.layer.segment->sourceSecondsAt(tick), planes);
+    if (++lane.drawnFrames == lane.tickets)
+        lane.drawn->release();
+    return picture;
 }
 
 // The picture a layer shows, picked in its lane's turn and converted after it, so that the next
@@ -209,6 +255,20 @@ std::expected<MediaFramePicture, MediaError> pick(Lane& lane, const Need& need, 
     return picture;
 }
 
+// A layer's picture for drawing in RGB: a drawn source that made it on planes draws it again as an
+// image, since its planes were made for a frame that turned out to need drawing.
+std::expected<QImage, MediaError> pictureImage(const Need& need, const Picked& picked, qint64 tick)
+{
+    if (!need.lane->drawn)
+        return picked.decoded.toImage();
+    if (!picked.drawn.image.isNull() || !picked.drawn.planes)
+        return picked.drawn.image;
+    auto again = need.lane->drawn->picture(need.layer.segment->sourceSecondsAt(tick), nullptr);
+    if (!again)
+        return std::unexpected(again.error());
+    return std::move(again->image);
+}
+
 // A layer that is the whole frame as it was decoded: its picture can go to the encoder as it
 // is, with neither drawing nor a round trip through RGB.
 bool showsWholeFrame(const Layer& layer, QSize size)
@@ -218,11 +278,11 @@ bool showsWholeFrame(const Layer& layer, QSize size)
 
 // The frame composed on the decoded planes when its layers allow it: none when they do not.
 std::optional<MediaVideoFrame> onPlanes(const MediaCompositionPlanes& planes, const std::vector<Need>& needs,
-                                        const std::vector<MediaFramePicture>& picked)
+                                        const std::vector<Picked>& picked)
 {
     std::vector<MediaPlaneLayer> layers;
     for (size_t k = 0; k < needs.size(); ++k) {
-        const AVFrame* decoded = picked[k].decoded();
+        const AVFrame* decoded = picked[k].planes();
         const Layer& layer = needs[k].layer;
         if (!decoded || decoded->width < 1 || decoded->height < 1)
             return std::nullopt;
@@ -257,12 +317,13 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
 
     // Which decoders the film needs and how many frames use each, so that each goes as soon as
     // its last frame has its picture.
-    std::map<std::pair<int, QString>, std::unique_ptr<Lane>> lanes;
+    std::map<std::tuple<int, QString, const MediaDrawnSource*>, std::unique_ptr<Lane>> lanes;
     const auto laneFor = [&](const Layer& layer) -> Lane& {
-        auto& lane = lanes[{layer.track, layer.segment->path}];
+        auto& lane = lanes[{layer.track, layer.segment->path, layer.segment->drawn.get()}];
         if (!lane) {
             lane = std::make_unique<Lane>();
             lane->path = layer.segment->path;
+            lane->drawn = layer.segment->drawn;
         }
         return *lane;
     };
@@ -324,18 +385,33 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
         const bool whole = !drawOver && needs.size() == 1 && showsWholeFrame(needs.front().layer, size);
         return [this, &canvases, &planes, tick, size, whole, needs = std::move(needs), stop]() -> DrawnFrame {
             // Every turn is taken, whatever happens, so that later frames are not kept waiting.
-            std::vector<MediaFramePicture> picked;
+            std::vector<Picked> picked;
             std::optional<MediaError> failure;
+            const MediaCompositionPlanes* planesWanted = drawOver ? nullptr : &planes;
             for (const Need& need : needs) {
-                auto picture = pick(*need.lane, need, tick, stop);
-                if (!picture && !failure)
-                    failure = picture.error();
-                picked.push_back(picture ? std::move(*picture) : MediaFramePicture());
+                Picked layer;
+                if (need.lane->drawn) {
+                    auto picture = draw(*need.lane, need, tick, planesWanted, stop);
+                    if (!picture && !failure)
+                        failure = picture.error();
+                    if (picture)
+                        layer.drawn = std::move(*picture);
+                } else {
+                    auto picture = pick(*need.lane, need, tick, stop);
+                    if (!picture && !failure)
+                        failure = picture.error();
+                    if (picture)
+                        layer.decoded = std::move(*picture);
+                }
+                picked.push_back(std::move(layer));
             }
             if (failure)
                 return std::unexpected(*failure);
             if (whole) {
-                const AVFrame* decoded = picked.front().decoded();
+                if (std::optional<MediaVideoFrame>& drawn = picked.front().drawn.planes;
+                    drawn && drawn->size() == size)
+                    return std::move(*drawn);
+                const AVFrame* decoded = picked.front().decoded.decoded();
                 if (decoded && QSize(decoded->width, decoded->height) == size)
                     if (auto frame = MediaVideoFrame::fromDecoded(*decoded))
                         return std::move(*frame);
@@ -345,8 +421,8 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                     return std::move(*frame);
             }
             std::vector<QImage> pictures;
-            for (const MediaFramePicture& picture : picked) {
-                auto image = picture.toImage();
+            for (size_t k = 0; k < picked.size(); ++k) {
+                auto image = pictureImage(needs[k], picked[k], tick);
                 if (!image)
                     return std::unexpected(image.error());
                 pictures.push_back(std::move(*image));

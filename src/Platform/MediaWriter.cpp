@@ -20,11 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <mutex>
 #include <optional>
 #include <vector>
-
-#include <sys/prctl.h>
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -74,16 +71,6 @@ bool fastestEncode()
     static const bool told = qEnvironmentVariable("QUINTARA_FASTEST_ENCODE") == QLatin1String("1");
     return told;
 #endif
-}
-
-// x264 asks the kernel for huge pages for its larger buffers. At a film's frame sizes the
-// rounding cost a 1080p film with ten frame threads 40 to 120 MB of its peak for no speed we could
-// measure, and memory, not cores, is what holds back the threads a film may give x264: so from the
-// first encoder on, the process keeps to small pages. A kernel without the call leaves it as it was.
-void keepToSmallPages()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { (void)::prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0); });
 }
 
 MediaError failure(MediaError::Code code, const QString& path, const QString& detail)
@@ -201,6 +188,11 @@ MediaVideoFrame& MediaVideoFrame::operator=(MediaVideoFrame&&) noexcept = defaul
 QSize MediaVideoFrame::size() const
 {
     return d ? QSize(d->frame->width, d->frame->height) : QSize();
+}
+
+const AVFrame* MediaVideoFrame::picture() const
+{
+    return d ? d->frame.get() : nullptr;
 }
 
 MediaVideoFrame MediaVideoFrame::sharedCopy() const
@@ -348,7 +340,6 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
 
     if (hasVideo) {
         const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
-        keepToSmallPages();
         if (!codec)
             return std::unexpected(s.error(QStringLiteral("no H.264 encoder")));
         s.video.reset(avcodec_alloc_context3(codec));

@@ -64,6 +64,8 @@ public:
     QSize size() const;
     // Another handle on the same picture, for encoding one picture more than once.
     MediaVideoFrame sharedCopy() const;
+    // Media layer only: the planes, for composing them into another picture; null when empty.
+    const AVFrame* picture() const;
 
 private:
     friend class MediaWriter;

@@ -16,6 +16,11 @@ namespace ProcessMemory {
 // held 60 to 100 MB more on eight cores and more that way. Smaller blocks, 1080p frames among
 // them, stay in the arenas: a fresh mapping is faulted in page by page, which for an 8 MB frame
 // made anew every frame (a card's, the trim player's look) costs more than drawing it.
+// x264 asks the kernel for huge pages for its larger buffers. At a film's frame sizes the
+// rounding cost a 1080p film with ten frame threads 40 to 120 MB of its peak for no speed we could
+// measure, and memory, not cores, is what holds back the threads a film may give x264: so the
+// process keeps to small pages, from before its first encoder. A kernel without the call leaves
+// it as it was.
 // Call once, first thing in the process.
 void setUpAllocator();
 

@@ -1,5 +1,6 @@
 #include "Platform/MediaComposition.h"
 #include "Platform/MediaCompositionRenderer.h"
+#include "Platform/MediaDrawnSource.h"
 #include "Platform/MediaFrameReader.h"
 #include "Platform/MediaProbe.h"
 #include "Platform/MediaWriter.h"
@@ -38,7 +39,7 @@ QColor meanAt(const QString& film, double seconds, QRect area = {})
 
 MediaCompositionSegment segment(const QString& path, MediaTimeRange source, MediaTimeRange target, QSize frameSize)
 {
-    return {path, source, target, frameSize};
+    return {path, source, target, frameSize, {}};
 }
 
 MediaLayerInstruction layer(int track, const QTransform& transform = {}, double opacity = 1)
@@ -207,6 +208,110 @@ TEST_F(MediaCompositionTest, shortSourcesInARowShowTheirOwnPicturesAndOneThatWil
     EXPECT_EQ(result.error().code, MediaError::Code::openFailed);
     EXPECT_EQ(result.error().path, path("c3.mp4"));
     EXPECT_FALSE(QFile::exists(failed));
+}
+
+// Ten greys at ten frames a second, drawn as asked, counting what the film asked of it.
+class GreysDrawn final : public MediaDrawnSource {
+public:
+    explicit GreysDrawn(QSize size, bool failing = false)
+        : m_size(size)
+        , m_failing(failing)
+    {
+    }
+    QSize frameSize() const override { return m_size; }
+    double seconds() const override { return 1.0; }
+    std::expected<MediaDrawnPicture, MediaError> picture(double seconds, const MediaCompositionPlanes* planes) const override
+    {
+        ++(planes ? onPlanes : asImages);
+        if (prepared == 0 || released > 0)
+            ++outOfTurn;
+        if (m_failing)
+            return std::unexpected(MediaError{MediaError::Code::decodeFailed, QStringLiteral("greys"), {}});
+        const int frame = std::clamp(int(std::lround(seconds * 10)), 0, 9);
+        QImage image(m_size, QImage::Format_RGB32);
+        image.fill(QColor(MediaFixtures::frameGrey(frame), MediaFixtures::frameGrey(frame), MediaFixtures::frameGrey(frame)));
+        if (!planes)
+            return MediaDrawnPicture{std::nullopt, image};
+        auto converted = MediaVideoFrame::fromImage(image);
+        if (!converted)
+            return std::unexpected(converted.error());
+        return MediaDrawnPicture{std::move(*converted), {}};
+    }
+    void prepare() const override { ++prepared; }
+    void release() const override { ++released; }
+
+    mutable std::atomic<int> prepared = 0;
+    mutable std::atomic<int> released = 0;
+    mutable std::atomic<int> onPlanes = 0;
+    mutable std::atomic<int> asImages = 0;
+    mutable std::atomic<int> outOfTurn = 0;
+
+private:
+    QSize m_size;
+    bool m_failing = false;
+};
+
+// A drawn source plays on a track as a clip does, crossfading with a decoded one, slowed and held
+// past its end; it is prepared before its first picture and released after its last, and asked
+// for planes unless the frame is drawn over anyway.
+TEST_F(MediaCompositionTest, aDrawnSourceIsPreparedDrawnOnItsOwnGridAndReleasedOnce)
+{
+    const QSize size(64, 48);
+    const QString red = ColourClips::write(path("red.mp4"), Qt::red, {.seconds = 2});
+    ASSERT_FALSE(red.isEmpty());
+    for (const bool over : {false, true}) {
+        SCOPED_TRACE(over);
+        const auto greys = std::make_shared<const GreysDrawn>(size);
+        MediaComposition composition;
+        composition.renderSize = size;
+        MediaCompositionSegment drawn = segment(QStringLiteral("greys"), {0, 600}, {300, 1200}, size);
+        drawn.drawn = greys;
+        MediaCompositionSegment held = segment(QStringLiteral("greys"), {600, 0}, {1500, 300}, size);
+        held.drawn = greys;
+        composition.tracks = {MediaCompositionTrack{{segment(red, {0, 600}, {0, 600}, size)}},
+                              MediaCompositionTrack{{drawn, held}}};
+        MediaLayerInstruction fading = layer(1);
+        fading.setOpacityRamp(0, 1, {300, 300});
+        composition.instructions = {{{0, 300}, {layer(0)}}, {{300, 300}, {fading, layer(0)}},
+                                    {{600, 1200}, {layer(1)}}};
+        MediaCompositionRenderer renderer;
+        if (over)
+            renderer.drawOver = [](QImage&, double) {};
+        const QString film = path(QStringLiteral("drawn-%1.mp4").arg(over));
+        ASSERT_TRUE(renderer.write(composition, film));
+
+        EXPECT_EQ(FilmProbe::read(film).frames, 90);
+        EXPECT_TRUE(near(meanAt(film, 0.25), Qt::red));
+        // Halfway through the fade, the source's eighth of a second in: its second grey.
+        const int second = MediaFixtures::frameGrey(1);
+        const QColor halfway = meanAt(film, 0.75);
+        EXPECT_TRUE(near(halfway, QColor((255 + second) / 2, second / 2, second / 2), 24)) << name(halfway);
+        // Slowed to half speed: film second 1.5 shows the source's 0.5, its sixth grey.
+        const int sixth = MediaFixtures::frameGrey(5);
+        EXPECT_TRUE(near(meanAt(film, 1.5), QColor(sixth, sixth, sixth), 8)) << name(meanAt(film, 1.5));
+        const int last = MediaFixtures::frameGrey(9);
+        EXPECT_TRUE(near(meanAt(film, 2.75), QColor(last, last, last), 8)) << "held: " << name(meanAt(film, 2.75));
+        EXPECT_EQ(greys->prepared, 1);
+        EXPECT_EQ(greys->released, 1);
+        EXPECT_EQ(greys->outOfTurn, 0);
+        // From the first frame the fade lets it show to the end.
+        EXPECT_EQ(over ? greys->asImages.load() : greys->onPlanes.load(), 74);
+        if (over)
+            EXPECT_EQ(greys->onPlanes, 0);
+    }
+
+    const auto failing = std::make_shared<const GreysDrawn>(size, true);
+    MediaComposition composition;
+    composition.renderSize = size;
+    MediaCompositionSegment drawn = segment(QStringLiteral("greys"), {0, 600}, {0, 600}, size);
+    drawn.drawn = failing;
+    composition.tracks = {MediaCompositionTrack{{drawn}}};
+    composition.instructions = {{{0, 600}, {layer(0)}}};
+    const QString film = path("failed.mp4");
+    const auto result = MediaCompositionRenderer().write(composition, film);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().code, MediaError::Code::decodeFailed);
+    EXPECT_FALSE(QFile::exists(film));
 }
 
 TEST_F(MediaCompositionTest, drawsOverEveryFrameReportsProgressAndStopsLeavingNothing)

@@ -20,7 +20,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -644,8 +643,6 @@ TEST_F(MediaTest, theEncoderRunsTheThreadsPickedForThisMachine)
     // x264 writes the options it ran with into the stream.
     const QByteArray expected = " threads=" + QByteArray::number(MediaWriter::encoderThreads(settings.videoSize, Tasks::cores())) + " ";
     EXPECT_TRUE(film.readAll().contains(expected)) << expected.constData();
-    // Huge pages would cost its frame threads memory the budget gives them.
-    EXPECT_EQ(::prctl(PR_GET_THP_DISABLE, 0, 0, 0, 0), 1);
 }
 
 TEST_F(MediaTest, theIndexRoomKeptAtTheFrontHoldsALongFilmWithSound)

@@ -9,7 +9,10 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class MediaDrawnSource;
 
 // The working tables of one composited film render, indexed by shot (a shot's place in the
 // job's photos). The shot passes fill them, the beat timing and the cards adjust them, and the
@@ -28,7 +31,8 @@ struct CompositedCut {
     QList<std::optional<double>> stretchLimits;    // the most its source can fill on screen
     QList<std::optional<double>> sourceWindows;    // of an extended or time-remapped video, its file's seconds used
     QMap<int, ClipPlan> aiPlans;
-    QMap<int, QString> clipFiles;                  // AI clips of planned stills, still clips of the others
+    QMap<int, QString> clipFiles;                  // AI clips of planned stills
+    QMap<int, std::shared_ptr<const MediaDrawnSource>> stillSources;  // the other stills, drawn in the film
     QMap<int, QString> pingPongCopies;
     QMap<int, QString> reversedCopies;
     QList<ClipSource> clipSources;                 // in play order: shots, then the cards put in later

@@ -89,22 +89,14 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, VideoGenera
     const double introLength = fitToBeats(cut, job);
     const bool introFormats = job.variant == RenderVariant::branded && format != RenderFormat::ping9x16;
     const bool introCard = introFormats && job.introPresentation == IntroPresentation::card;
-    const QString introPath = work.file(QStringLiteral("intro.mp4"));
-    if (introCard) {
-        if (auto written = FilmFinishing::writeIntroCard(job, introLength, cut.renderSize, introPath, stop); !written)
-            return Failure(written.error());
-    }
-
-    if (auto done = CompositedShots::stillClipPass(cut, job, format, stop); !done)
+    if (auto done = CompositedShots::stillSourcePass(cut, job, format, stop); !done)
         return Failure(done.error());
     CompositedShots::assemblyPass(cut, job, format);
 
     const auto layout = CompositedTimeline::Layout::of(job, format, cut.clipSources.size(), introLength);
     std::optional<BrandedCards::FloatingIntro> introOverlay;
     if (introCard) {
-        ClipSource card;
-        card.path = introPath;
-        cut.clipSources.insert(layout.insertionIndex, card);
+        cut.clipSources.insert(layout.insertionIndex, FilmFinishing::introCard(job, introLength, cut.renderSize));
         cut.timelineDurations.insert(layout.insertionIndex, introLength);
     } else if (layout.overTitle && !cut.clipSources.isEmpty()) {
         introOverlay = floatingIntro(cut, job, layout.introClipIndex);
@@ -119,7 +111,7 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, VideoGenera
     assembly.crossfade = job.transitionDuration;
     assembly.makesAIClips = !cut.aiPlans.isEmpty();
     assembly.renderSize = cut.renderSize;
-    return FilmFinishing::finish(std::move(assembly), job, format, work.path(), progress, stop);
+    return FilmFinishing::finish(std::move(assembly), job, format, progress, stop);
 }
 
 }  // namespace CompositedFilm

@@ -224,8 +224,8 @@ std::expected<void, RenderPipelineError> timingPass(CompositedCut& cut, const Re
     return {};
 }
 
-std::expected<void, RenderPipelineError> stillClipPass(CompositedCut& cut, const RenderJob& job, RenderFormat format,
-                                                       std::stop_token stop)
+std::expected<void, RenderPipelineError> stillSourcePass(CompositedCut& cut, const RenderJob& job, RenderFormat format,
+                                                         std::stop_token stop)
 {
     for (qsizetype i = 0; i < cut.shots.size() && i < cut.seconds.size(); ++i) {
         const RenderJob::Photo& shot = cut.shots[i];
@@ -233,15 +233,13 @@ std::expected<void, RenderPipelineError> stillClipPass(CompositedCut& cut, const
             continue;
         if (auto ok = stopped(stop); !ok)
             return ok;
-        // A vertical pan crosses a landscape clip of the still, so the clip itself stands still.
+        // A vertical pan crosses a landscape picture of the still, so the picture itself stands still.
         const bool pans = format != RenderFormat::horizontal16x9 && shot.clip.verticalCropEndX.has_value();
         const QSize size = pans ? RenderJob::scaledSize(QSize(1920, 1080), job.renderScale) : cut.renderSize;
-        const QString path = workFile(cut, "kb", i);
-        auto written = StillClips::renderStillClip(shot, int(i), cut.seconds[i], job.motionEnergy, size, !pans, path,
-                                                   stop);
-        if (!written)
-            return std::unexpected(written.error());
-        cut.clipFiles.insert(int(i), path);
+        auto source = StillClips::stillClipSource(shot, int(i), cut.seconds[i], job.motionEnergy, size, !pans);
+        if (!source)
+            return std::unexpected(source.error());
+        cut.stillSources.insert(int(i), std::move(*source));
     }
     return {};
 }
@@ -261,12 +259,16 @@ void assemblyPass(CompositedCut& cut, const RenderJob& job, RenderFormat format)
             source.overlayKey = TextSpans::overlayKey(shot);
 
         if (!isVideo(shot)) {
-            const auto file = cut.clipFiles.constFind(index);
-            if (file == cut.clipFiles.constEnd())
+            if (const auto drawn = cut.stillSources.constFind(index); drawn != cut.stillSources.constEnd()) {
+                source.path = shot.path;
+                source.drawn = *drawn;
+            } else if (const auto file = cut.clipFiles.constFind(index); file != cut.clipFiles.constEnd()) {
+                source.path = *file;
+                if (cut.aiPlans.contains(index))
+                    source.maxDuration = seconds;
+            } else {
                 continue;
-            source.path = *file;
-            if (cut.aiPlans.contains(index))
-                source.maxDuration = seconds;
+            }
             if (!horizontal && shot.clip.verticalCropEndX) {
                 source.cropCenterX = shot.clip.verticalCropCenterX.value_or(pannedStillCentre);
                 source.cropCenterEndX = shot.clip.verticalCropEndX;

@@ -67,15 +67,17 @@ WorkFolder::~WorkFolder()
 
 QString WorkFolder::file(const QString& name) const { return QDir(m_path).filePath(name); }
 
-std::expected<void, RenderPipelineError> writeIntroCard(const RenderJob& job, double length, QSize renderSize,
-                                                        const QString& path, std::stop_token stop)
+ClipSource introCard(const RenderJob& job, double length, QSize renderSize)
 {
     BrandedCards::Spec spec = CardSpecs::introSpec(job);
     spec.hold = length;
-    return StillClips::writeTitleCardClip(spec, length, renderSize, path, stop);
+    ClipSource card;
+    card.path = QStringLiteral("intro card");
+    card.drawn = StillClips::titleCardSource(spec, length, renderSize, QStringLiteral("intro.mp4"));
+    return card;
 }
 
-FilmRender::Result finish(Assembly assembly, const RenderJob& job, RenderFormat format, const QString& workDir,
+FilmRender::Result finish(Assembly assembly, const RenderJob& job, RenderFormat format,
                           const FilmRender::Progress& progress, std::stop_token stop)
 {
     const auto report = [&progress](const RenderStage& stage) {
@@ -92,12 +94,12 @@ FilmRender::Result finish(Assembly assembly, const RenderJob& job, RenderFormat 
 
     if (assembly.layout.introFormats) {
         const double extension = outroHoldExtension(assembly, job, format);
-        auto outros = StillClips::writeOutroCards(job, format, assembly.renderSize, extension, workDir, stop);
-        if (!outros)
-            return Failure(outros.error());
-        for (const QString& path : *outros) {
+        const QList<StillClips::DrawnClip> outros =
+            StillClips::outroCardSources(job, format, assembly.renderSize, extension);
+        for (qsizetype i = 0; i < outros.size(); ++i) {
             ClipSource card;
-            card.path = path;
+            card.path = QStringLiteral("outro card %1").arg(i + 1);
+            card.drawn = outros[i];
             assembly.clips.append(card);
         }
     }

@@ -41,9 +41,8 @@ private:
     QString m_path;
 };
 
-// The intro card held for `length` seconds, as a clip at `path`.
-std::expected<void, RenderPipelineError> writeIntroCard(const RenderJob& job, double length, QSize renderSize,
-                                                        const QString& path, std::stop_token stop = {});
+// The intro card held for `length` seconds, as a clip drawn in the film.
+ClipSource introCard(const RenderJob& job, double length, QSize renderSize);
 
 // The film as it stands before its outro cards: clips in play order (the intro card among
 // them), one timeline duration per clip, where the intro sits and when the voices start.
@@ -58,11 +57,11 @@ struct Assembly {
     QSize renderSize;
 };
 
-// Makes the output folder, adds the outro cards (written into `workDir`), composes the film and
+// Makes the output folder, adds the outro cards (drawn in the film), composes the film and
 // reports it done, then its clean copy when the job asks for one and the film discloses
 // something. A clean copy that cannot be made leaves the film standing: it is returned alone
 // and the failure is reported as `cleanCopyFailed` after `done`.
-FilmRender::Result finish(Assembly assembly, const RenderJob& job, RenderFormat format, const QString& workDir,
+FilmRender::Result finish(Assembly assembly, const RenderJob& job, RenderFormat format,
                           const FilmRender::Progress& progress, std::stop_token stop = {});
 
 }  // namespace FilmFinishing

@@ -2,6 +2,7 @@
 
 #include "Platform/Log.h"
 #include "Platform/MediaCompositionRenderer.h"
+#include "Platform/MediaDrawnSource.h"
 #include "Platform/MediaProbe.h"
 #include "Services/Composition/Audio/AudioMuxer.h"
 #include "Services/Composition/Compositor/ClipFraming.h"
@@ -12,10 +13,7 @@
 #include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 #include "Services/Composition/MediaTools/FileSizeCap.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -55,6 +53,20 @@ std::expected<LaidClip, CompositorError> layClip(const ClipSource& clip, const C
         return std::unexpected(placement.error());
     laid.motion = placement->motion;
     laid.length = laid.motion;
+    if (clip.drawn) {
+        for (MediaCompositionSegment& segment : laid.track.segments)
+            segment.drawn = clip.drawn;
+        // A drawn clip holds its last picture itself: nothing need be written for it.
+        if (placement->freezeOwed > kNegligibleFreeze) {
+            const qint64 held = qint64(FreezeFrameClip::frameCount(placement->freezeOwed)) *
+                                MediaTimeRange::ticksPerSecond / FreezeFrameClip::kFrameRate;
+            const double windowEnd = std::max(clip.inPoint, 0.0) + clip.maxDuration.value_or(facts.seconds);
+            const qint64 last = MediaTimeRange::ticks(std::min(windowEnd, facts.seconds));
+            laid.track.segments.append({clip.path, {last, 0}, {laid.motion, held}, facts.naturalSize, clip.drawn});
+            laid.length += held;
+        }
+        return laid;
+    }
     if (placement->freezeOwed > kNegligibleFreeze) {
         // The held frame is the last of the window used.
         const double windowEnd = std::max(clip.inPoint, 0.0) + clip.maxDuration.value_or(facts.seconds);
@@ -68,7 +80,7 @@ std::expected<LaidClip, CompositorError> layClip(const ClipSource& clip, const C
         // The written clip lasts its whole frames, so its length is known before it exists.
         const qint64 held = qint64(FreezeFrameClip::frameCount(freeze.seconds)) * MediaTimeRange::ticksPerSecond /
                             FreezeFrameClip::kFrameRate;
-        laid.track.segments.append({QString(), {0, held}, {laid.motion, held}, facts.naturalSize});
+        laid.track.segments.append({QString(), {0, held}, {laid.motion, held}, facts.naturalSize, {}});
         laid.length += held;
         laid.freeze = freeze;
     }
@@ -110,32 +122,6 @@ CompositorError muxFailure(const AudioMuxer::MuxError& error)
     if (error.kind == AudioMuxer::MuxError::Kind::exportFailed)
         return CompositorError::exportFailed(error.detail);
     return CompositorError::exportFailed(error.description());
-}
-
-// Files that only exist on the way to the film: gone however compose ends.
-class TemporaryFiles {
-public:
-    TemporaryFiles() = default;
-    TemporaryFiles(const TemporaryFiles&) = delete;
-    TemporaryFiles& operator=(const TemporaryFiles&) = delete;
-    ~TemporaryFiles()
-    {
-        for (const QString& path : m_paths)
-            QFile::remove(path);
-    }
-    const QString& add(const QString& path)
-    {
-        m_paths.append(path);
-        return m_paths.last();
-    }
-
-private:
-    QStringList m_paths;
-};
-
-QString uniqueName()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
 }  // namespace
@@ -198,6 +184,8 @@ std::expected<QList<ClipFacts>, CompositorError> readFacts(const QList<ClipSourc
 {
     QList<QString> paths;
     for (const ClipSource& clip : clips) {
+        if (clip.drawn)
+            continue;
         paths.append(clip.path);
         if (clip.extend == ClipExtendMode::pingPong && clip.pingPongReversePath)
             paths.append(*clip.pingPongReversePath);
@@ -206,6 +194,13 @@ std::expected<QList<ClipFacts>, CompositorError> readFacts(const QList<ClipSourc
     qsizetype next = 0;
     QList<ClipFacts> all;
     for (const ClipSource& clip : clips) {
+        if (clip.drawn) {
+            ClipFacts facts;
+            facts.seconds = clip.drawn->seconds();
+            facts.naturalSize = clip.drawn->frameSize();
+            all.append(facts);
+            continue;
+        }
         const auto& info = probed[next++];
         if (!info)
             return std::unexpected(CompositorError::fromMedia(info.error()));
@@ -245,15 +240,11 @@ std::expected<Composed, CompositorError> compose(const Request& request, const Q
     if (!planned)
         return std::unexpected(planned.error());
 
-    TemporaryFiles temporary;
+    // A held frame is drawn in the film from one picture of its source.
     for (const FreezeRequest& freeze : planned->freezes) {
-        const QString& path =
-            temporary.add(QDir(QDir::tempPath()).filePath(QStringLiteral("qn-freeze-%1.mp4").arg(uniqueName())));
-        if (auto written = FreezeFrameClip::write(freeze.sourcePath, freeze.frameSeconds, freeze.naturalSize,
-                                                  freeze.seconds, path, stop);
-            !written)
-            return std::unexpected(written.error());
-        planned->composition.tracks[freeze.track].segments[freeze.segment].path = path;
+        MediaCompositionSegment& segment = planned->composition.tracks[freeze.track].segments[freeze.segment];
+        segment.path = freeze.sourcePath;
+        segment.drawn = FreezeFrameClip::source(freeze.sourcePath, freeze.frameSeconds, freeze.naturalSize);
     }
 
     // Picture, sound and tags go into the film in one pass: the film is written once.

@@ -58,8 +58,8 @@ struct Composed {
 };
 
 // Writes the film at `outputPath` in one pass, picture, sound and tags together, replacing any
-// file there only on success: after a failure or a stop nothing is left there, and the freeze
-// clips written on the way are removed whatever happens. A music track that cannot be read
+// file there only on success: after a failure or a stop nothing is left there. Held frames are
+// drawn in the film, so nothing else is written on the way. A music track that cannot be read
 // leaves the film without music and says so.
 std::expected<Composed, CompositorError> compose(const Request& request, const QString& outputPath,
                                                  const Progress& progress = {}, std::stop_token stop = {});

@@ -26,7 +26,7 @@ qint64 lay(MediaCompositionTrack& track, const QString& path, QSize frameSize, q
 {
     if (length <= 0 || onScreen <= 0)
         return 0;
-    track.segments.append({path, {from, length}, {at, onScreen}, frameSize});
+    track.segments.append({path, {from, length}, {at, onScreen}, frameSize, {}});
     return onScreen;
 }
 

@@ -8,12 +8,18 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class MediaDrawnSource;
 
 // One prepared clip of a composed film, in play order. Given only its path, a clip plays its
 // whole file once at normal speed, centred and unturned.
 struct ClipSource {
-    QString path;                          // the source video file
+    QString path;                          // the source video file; of a drawn clip, its name
+    // When set, the clip's pictures are drawn for each frame of the film (a still's move, a
+    // card) rather than decoded from `path`: its facts are its own, and it is encoded once.
+    std::shared_ptr<const MediaDrawnSource> drawn;
     std::optional<double> maxDuration;     // seconds of source from the in-point; none: to the end
     double inPoint = 0;                    // source seconds; negative counts as 0
     std::optional<double> cropCenterX;     // 0…1 of the framed source at the render centre; none: 0.5

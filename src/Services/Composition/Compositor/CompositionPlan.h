@@ -40,8 +40,8 @@ struct ClipFacts {
     bool operator==(const ClipFacts&) const = default;
 };
 
-// A held last frame the plan lays on a track, still to be written as a clip of its own; the
-// segment's path is filled in once it is.
+// A held last frame the plan lays on a track, still to be drawn from its source; the segment's
+// source is filled in when the film is made.
 struct FreezeRequest {
     int clip = 0;
     QString sourcePath;
@@ -55,7 +55,7 @@ struct FreezeRequest {
 };
 
 // Everything a composed film is, worked out before any frame is read or written: where each
-// clip goes and how it is framed, the composition itself, the freeze clips to write, the layers
+// clip goes and how it is framed, the composition itself, the held frames to draw, the layers
 // over the picture and the sound to lay under it.
 struct CompositionPlan {
     MediaComposition composition;

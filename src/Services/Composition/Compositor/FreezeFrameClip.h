@@ -1,15 +1,16 @@
 #pragma once
 
-#include "Services/Composition/Compositor/CompositorError.h"
-
 #include <QSize>
 #include <QString>
 
-#include <expected>
-#include <stop_token>
+#include <memory>
 
-// A still clip that holds one source frame: the held tail of a composed clip. The picture keeps
-// the source's stored orientation and size, so the clip's own framing applies to it unchanged.
+class MediaDrawnSource;
+
+// One source frame held: the held tail of a composed clip, drawn in the film from a single
+// picture of the source rather than written as a clip of its own and read back. The picture
+// keeps the source's stored orientation and size, so the clip's own framing applies to it
+// unchanged.
 namespace FreezeFrameClip {
 
 constexpr int kFrameRate = 30;
@@ -17,10 +18,10 @@ constexpr int kFrameRate = 30;
 // Frames of a hold: its seconds on the 30 fps grid, rounded, at least one.
 int frameCount(double seconds);
 
-// Writes `path` as `frameCount(seconds)` frames of the source's frame at `atSeconds` (the last
-// frame at or before 0.02 s earlier), at `naturalSize` rounded to even pixels. An existing file
-// is replaced on success only.
-std::expected<void, CompositorError> write(const QString& sourcePath, double atSeconds, QSize naturalSize,
-                                           double seconds, const QString& path, std::stop_token stop = {});
+// The source's frame at `atSeconds` (the last frame at or before 0.02 s earlier), at
+// `naturalSize` rounded to even pixels, for every frame of the hold. It is grabbed when the film
+// prepares the hold and let go after its last frame; a frame that cannot be grabbed fails the
+// hold's pictures, and so the film.
+std::shared_ptr<const MediaDrawnSource> source(const QString& sourcePath, double atSeconds, QSize naturalSize);
 
 }  // namespace FreezeFrameClip

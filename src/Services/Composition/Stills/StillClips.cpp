@@ -2,6 +2,7 @@
 
 #include "Services/Composition/Cards/CardAnimation.h"
 #include "Services/Composition/Cards/CardSpecs.h"
+#include "Services/Composition/KenBurns/SegmentClipSource.h"
 #include "Services/Composition/Stills/StillSegments.h"
 #include "Support/AppPaths.h"
 
@@ -30,7 +31,34 @@ void keepForDiagnosis(const BrandedCards::Spec& spec, QSize renderSize, const QS
     std::fflush(stdout);
 }
 
+// The still's segment as its clip shows it: moving, or standing as it is.
+std::expected<RenderSegment, RenderPipelineError> stillClipSegment(const RenderJob::Photo& photo, int index,
+                                                                   double duration, MotionEnergy energy,
+                                                                   QSize renderSize, bool applyMotion)
+{
+    auto still = StillSegments::openStill(photo.path);
+    if (!still)
+        return std::unexpected(still.error());
+    if (applyMotion)
+        return StillSegments::shot(photo, *still, index, energy, renderSize, duration);
+    RenderSegment segment;
+    segment.still = *still;
+    segment.duration = duration;
+    return segment;
+}
+
 }  // namespace
+
+DrawnClip titleCardSource(const BrandedCards::Spec& spec, double duration, QSize renderSize, const QString& name)
+{
+    // The film draws its cards itself; a developer who asks to look at them gets each as a clip.
+    if (BrandedCards::diagnosticsRequested()) {
+        const QString path = QDir(AppPaths::temporaryFolder()).filePath(name);
+        if (writeTitleCardClip(spec, duration, renderSize, path))
+            QFile::remove(path);
+    }
+    return SegmentClipSource::make(StillSegments::cardSegment(spec, QSizeF(renderSize), duration), renderSize);
+}
 
 std::expected<void, RenderPipelineError> writeTitleCardClip(const BrandedCards::Spec& spec, double duration,
                                                             QSize renderSize, const QString& path, std::stop_token stop)
@@ -42,41 +70,38 @@ std::expected<void, RenderPipelineError> writeTitleCardClip(const BrandedCards::
     return {};
 }
 
-std::expected<QList<QString>, RenderPipelineError> writeOutroCards(const RenderJob& job, RenderFormat format,
-                                                                   QSize renderSize, double holdExtension,
-                                                                   const QString& workDir, std::stop_token stop)
+QList<DrawnClip> outroCardSources(const RenderJob& job, RenderFormat format, QSize renderSize, double holdExtension)
 {
     QList<BrandedCards::Spec> specs = CardSpecs::outroSpecs(job, format != RenderFormat::horizontal16x9);
-    QList<QString> written;
+    QList<DrawnClip> cards;
     for (qsizetype i = 0; i < specs.size(); ++i) {
         BrandedCards::Spec& spec = specs[i];
         double hold = StillSegments::outroHold(spec, job.cardDuration);
         if (i == specs.size() - 1)
             hold += holdExtension;
         spec.hold = hold;
-        const QString path = QDir(workDir).filePath(QStringLiteral("outro-%1.mp4").arg(i));
-        if (auto card = writeTitleCardClip(spec, hold, renderSize, path, stop); !card)
-            return std::unexpected(card.error());
-        written.append(path);
+        cards.append(titleCardSource(spec, hold, renderSize, QStringLiteral("outro-%1.mp4").arg(i)));
     }
-    return written;
+    return cards;
 }
 
 std::expected<void, RenderPipelineError> renderStillClip(const RenderJob::Photo& photo, int index, double duration,
                                                          MotionEnergy energy, QSize renderSize, bool applyMotion,
                                                          const QString& path, std::stop_token stop)
 {
-    auto still = StillSegments::openStill(photo.path);
-    if (!still)
-        return std::unexpected(still.error());
-    RenderSegment segment;
-    if (applyMotion) {
-        segment = StillSegments::shot(photo, *still, index, energy, renderSize, duration);
-    } else {
-        segment.still = *still;
-        segment.duration = duration;
-    }
-    return StillSegments::writeClip(std::move(segment), renderSize, path, stop);
+    auto segment = stillClipSegment(photo, index, duration, energy, renderSize, applyMotion);
+    if (!segment)
+        return std::unexpected(segment.error());
+    return StillSegments::writeClip(std::move(*segment), renderSize, path, stop);
+}
+
+std::expected<DrawnClip, RenderPipelineError> stillClipSource(const RenderJob::Photo& photo, int index, double duration,
+                                                              MotionEnergy energy, QSize renderSize, bool applyMotion)
+{
+    auto segment = stillClipSegment(photo, index, duration, energy, renderSize, applyMotion);
+    if (!segment)
+        return std::unexpected(segment.error());
+    return SegmentClipSource::make(std::move(*segment), renderSize, !applyMotion);
 }
 
 std::expected<QString, RenderPipelineError> previewStillClip(const RenderJob::Photo& photo, RenderFormat format,

@@ -114,12 +114,7 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, const Video
     assembly.clips = sceneClips(cut, job, renderSize);
     assembly.timelineDurations = cut.unitSeconds;
     if (introCard) {
-        const QString introPath = work.file(QStringLiteral("intro.mp4"));
-        if (auto written = FilmFinishing::writeIntroCard(job, introLength, renderSize, introPath, stop); !written)
-            return Failure(written.error());
-        ClipSource card;
-        card.path = introPath;
-        assembly.clips.insert(layout.insertionIndex, card);
+        assembly.clips.insert(layout.insertionIndex, FilmFinishing::introCard(job, introLength, renderSize));
         assembly.timelineDurations.insert(layout.insertionIndex, introLength);
     } else if (layout.overTitle && !assembly.clips.isEmpty()) {
         // A clip whose frame cannot be read still carries the intro, over the scrim of no picture.
@@ -132,7 +127,7 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, const Video
     assembly.crossfade = 0;  // scenes are joined by cuts
     assembly.makesAIClips = true;
     assembly.renderSize = renderSize;
-    return FilmFinishing::finish(std::move(assembly), job, format, work.path(), progress, stop);
+    return FilmFinishing::finish(std::move(assembly), job, format, progress, stop);
 }
 
 }  // namespace WalkthroughFilm

@@ -1,5 +1,6 @@
 #include "Services/Composition/Composited/CompositedShots.h"
 
+#include "Platform/MediaDrawnSource.h"
 #include "Services/Composition/MediaTools/ClipAnalyzer.h"
 #include "Services/Composition/ClipPlanning/ClipProvision.h"
 #include "support/FakeVideoGenerator.h"
@@ -204,7 +205,7 @@ TEST_F(CompositedShotsTest, reversedAndPingPongShotsGetCopiesOfTheirWindowThatAs
     EXPECT_NEAR(cut.seconds[0], 2, 0.05);
     EXPECT_NEAR(cut.seconds[1], 4, 0.05);
 
-    ASSERT_TRUE(CompositedShots::stillClipPass(cut, job, RenderFormat::horizontal16x9).has_value());
+    ASSERT_TRUE(CompositedShots::stillSourcePass(cut, job, RenderFormat::horizontal16x9).has_value());
     CompositedShots::assemblyPass(cut, job, RenderFormat::horizontal16x9);
     ASSERT_EQ(cut.clipSources.size(), 2);
     EXPECT_EQ(cut.clipSources[0].path, path("reversed-0.mp4"));
@@ -232,7 +233,7 @@ TEST(CompositedShotsBake, aBakedShotPlaysItsFileFromZeroWithItsTimingMoved)
     EXPECT_EQ(baked.clip.light, shot.clip.light) << "the baker's file carries the look; the shot keeps what it asked";
 }
 
-TEST_F(CompositedShotsTest, stillClipsAreWrittenForUnplannedStillsAtTheirSize)
+TEST_F(CompositedShotsTest, stillsWithoutAnAIClipAreDrawnInTheFilmAtTheirSizeAndWriteNothing)
 {
     const QString still = path("room.png");
     ASSERT_TRUE(StillFixtures::writeStill(still, "PNG", 64, 48));
@@ -254,25 +255,26 @@ TEST_F(CompositedShotsTest, stillClipsAreWrittenForUnplannedStillsAtTheirSize)
         cut.shots = job.photos;
         cut.seconds = {0.4, 0.4, 0.3};
         cut.aiPlans.insert(1, ClipPlan{});
-        ASSERT_TRUE(CompositedShots::stillClipPass(cut, job, c.format).has_value());
-        EXPECT_EQ(cut.clipFiles.keys(), (QList<int>{0, 2}));
-        EXPECT_EQ(cut.clipFiles.value(0), path("kb-0.mp4"));
-        EXPECT_EQ(FilmProbe::read(cut.clipFiles.value(0)).size, c.pannedSize);
-        const FilmProbe::Facts other = FilmProbe::read(cut.clipFiles.value(2));
-        EXPECT_EQ(other.size, QSize(96, 54));
-        EXPECT_NEAR(other.duration, 0.3, 0.05);
+        ASSERT_TRUE(CompositedShots::stillSourcePass(cut, job, c.format).has_value());
+        EXPECT_EQ(cut.stillSources.keys(), (QList<int>{0, 2}));
+        EXPECT_TRUE(cut.clipFiles.isEmpty());
+        EXPECT_EQ(cut.stillSources.value(0)->frameSize(), c.pannedSize);
+        EXPECT_EQ(cut.stillSources.value(2)->frameSize(), QSize(96, 54));
+        EXPECT_NEAR(cut.stillSources.value(2)->seconds(), 0.3, 1e-9);
+        EXPECT_EQ(QDir(cut.workDir).entryList({QStringLiteral("*.mp4")}, QDir::Files), QStringList());
     }
 }
 
-TEST_F(CompositedShotsTest, aStillClipThatCannotBeWrittenEndsThePass)
+TEST_F(CompositedShotsTest, aStillThatNamesNoPictureEndsThePass)
 {
     CompositedCut cut = m_cut;
     const RenderJob job = shotsJob({shotsStill(path("absent.jpg"))});
     cut.shots = job.photos;
     cut.seconds = {0.5};
-    auto written = CompositedShots::stillClipPass(cut, job, RenderFormat::horizontal16x9);
-    ASSERT_FALSE(written.has_value());
-    EXPECT_TRUE(cut.clipFiles.isEmpty());
+    auto made = CompositedShots::stillSourcePass(cut, job, RenderFormat::horizontal16x9);
+    ASSERT_FALSE(made.has_value());
+    EXPECT_EQ(made.error(), RenderPipelineError::imageLoadFailed(QStringLiteral("absent.jpg")));
+    EXPECT_TRUE(cut.stillSources.isEmpty());
 }
 
 // Assembly reads only the tables, so its cases are built by hand.
@@ -380,6 +382,17 @@ TEST(CompositedShotsAssembly, buildsOneSourcePerVideoShot)
     }
 }
 
+// Stands in for a still's drawn clip: assembly only hands it on.
+class AssemblyDrawn final : public MediaDrawnSource {
+public:
+    QSize frameSize() const override { return QSize(96, 54); }
+    double seconds() const override { return 4; }
+    std::expected<MediaDrawnPicture, MediaError> picture(double, const MediaCompositionPlanes*) const override
+    {
+        return MediaDrawnPicture{};
+    }
+};
+
 TEST(CompositedShotsAssembly, stillsPlayTheirClipsAndPanOnlyInVerticalFilms)
 {
     RenderJob::Photo panned = shotsStill("/stills/a.jpg");
@@ -394,12 +407,15 @@ TEST(CompositedShotsAssembly, stillsPlayTheirClipsAndPanOnlyInVerticalFilms)
         cut.renderSize = QSize(54, 96);
         cut.shots = job.photos;
         cut.seconds = {4, 5, 6};
-        cut.clipFiles = {{0, "/work/kb-0.mp4"}, {1, "/cache/b.mp4"}};
+        const auto drawn = std::make_shared<const AssemblyDrawn>();
+        cut.stillSources = {{0, drawn}};
+        cut.clipFiles = {{1, "/cache/b.mp4"}};
         cut.aiPlans.insert(1, ClipPlan{});
         CompositedShots::assemblyPass(cut, job, format);
 
         ClipSource first;
-        first.path = "/work/kb-0.mp4";
+        first.path = "/stills/a.jpg";
+        first.drawn = drawn;
         if (format == RenderFormat::vertical9x16) {
             first.cropCenterX = 0.5;
             first.cropCenterEndX = 0.8;

@@ -95,7 +95,7 @@ TEST(ClipCompositorPlan, aFreezeTailFollowsTheMotionOnTheClipsTrackInWholeFrames
     EXPECT_DOUBLE_EQ(freeze.frameSeconds, 3);
     EXPECT_DOUBLE_EQ(freeze.seconds, 2);
     const MediaCompositionSegment& tail = plan.composition.tracks[freeze.track].segments[freeze.segment];
-    EXPECT_TRUE(tail.path.isEmpty());  // written at execution
+    EXPECT_TRUE(tail.path.isEmpty() && !tail.drawn);  // drawn at execution
     EXPECT_EQ(tail.target, (MediaTimeRange{MediaTimeRange::ticks(3), MediaTimeRange::ticks(2)}));
     EXPECT_EQ(tail.frameSize, QSize(1920, 1080));
 

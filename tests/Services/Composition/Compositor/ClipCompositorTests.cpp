@@ -1,4 +1,7 @@
 #include "Services/Composition/Compositor/ClipCompositor.h"
+
+#include "Platform/MediaCompositionPlanes.h"
+#include "Platform/MediaDrawnSource.h"
 #include "Services/Composition/Compositor/FreezeFrameClip.h"
 
 #include "support/AudioFixtures.h"
@@ -261,16 +264,20 @@ TEST_F(ClipCompositorTest, failuresAndStopsLeaveTheOldFilmAndNoTemporaryFiles)
     }
 }
 
-TEST_F(ClipCompositorTest, aFreezeClipHoldsTheStoredPictureForWholeFrames)
+TEST_F(ClipCompositorTest, aHeldFrameIsTheStoredPictureAtEvenSidesAndOneThatCannotBeGrabbedFails)
 {
     const QString turned = colourClip(QStringLiteral("turned.mp4"), Qt::red, Qt::blue, {.rotation = 90});
-    const QString still = path(QStringLiteral("still.mp4"));
-    ASSERT_TRUE(FreezeFrameClip::write(turned, 1.0, QSize(160, 90), 1.0, still));
-    const FilmProbe::Facts facts = FilmProbe::read(still);
-    EXPECT_EQ(facts.size, QSize(160, 90));  // as stored, not turned
-    EXPECT_EQ(facts.frames, 30);
-    EXPECT_NEAR(facts.frameRate, 30, 0.01);
-    EXPECT_TRUE(facts.bt709);
+    const auto held = FreezeFrameClip::source(turned, 1.0, QSize(159, 89));
+    EXPECT_EQ(held->frameSize(), QSize(160, 90));
+    const auto image = held->picture(0, nullptr);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->image.size(), QSize(160, 90));  // as stored, not turned
+    EXPECT_TRUE(near(FilmProbe::meanColor(image->image, QRect(10, 10, 60, 70)), Qt::red));
+    EXPECT_TRUE(near(FilmProbe::meanColor(image->image, QRect(90, 10, 60, 70)), Qt::blue));
+    const MediaCompositionPlanes planes(QSize(90, 160));
+    const auto converted = held->picture(0.5, &planes);
+    ASSERT_TRUE(converted && converted->planes);
+    EXPECT_EQ(converted->planes->size(), QSize(160, 90));
 
     const struct {
         double seconds;
@@ -279,9 +286,9 @@ TEST_F(ClipCompositorTest, aFreezeClipHoldsTheStoredPictureForWholeFrames)
     for (const auto& h : holds)
         EXPECT_EQ(FreezeFrameClip::frameCount(h.seconds), h.frames) << h.seconds;
 
-    const auto missing = FreezeFrameClip::write(path(QStringLiteral("gone.mp4")), 0, kSize, 1, path(QStringLiteral("x.mp4")));
+    const auto missing = FreezeFrameClip::source(path(QStringLiteral("gone.mp4")), 0, kSize)->picture(0, nullptr);
     ASSERT_FALSE(missing);
-    EXPECT_TRUE(missing.error().description().startsWith(QStringLiteral("Export failed: could not grab the freeze frame: ")));
+    EXPECT_TRUE(missing.error().detail.startsWith(QStringLiteral("could not grab the freeze frame: ")));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Services/Composition/Stills/StillClips.h"
 
 #include "Models/Listing/CameraMovePreset.h"
+#include "Platform/MediaDrawnSource.h"
 #include "Services/Composition/Depth/ParallaxFrameSource.h"
 #include "Services/Composition/Stills/StillSegments.h"
 #include "Support/AppPaths.h"
@@ -38,11 +39,11 @@ RenderJob jobWithAgents(int agents, double cardDuration)
     return job;
 }
 
-QList<double> clipSeconds(const QList<QString>& clips)
+QList<double> clipSeconds(const QList<StillClips::DrawnClip>& clips)
 {
     QList<double> seconds;
-    for (const QString& clip : clips)
-        seconds.append(double(FilmProbe::read(clip).frames) / 30.0);
+    for (const StillClips::DrawnClip& clip : clips)
+        seconds.append(clip->seconds());
     return seconds;
 }
 
@@ -68,15 +69,11 @@ TEST_F(StillClipsTest, outroCardsHoldLongerWithAgentsAndTheLastTakesTheExtension
         {1, 2.0, RenderFormat::portrait4x5, 0.0, {3.5, 3.5}},  // the agent, then "Get in touch"
     };
     for (const Case& c : cases) {
-        QTemporaryDir work;
-        const auto clips =
-            StillClips::writeOutroCards(jobWithAgents(c.agents, c.cardDuration), c.format, kClipSize, c.extension, work.path());
-        ASSERT_TRUE(clips) << clips.error().description().toStdString();
-        QList<QString> expectedNames;
-        for (qsizetype i = 0; i < c.seconds.size(); ++i)
-            expectedNames.append(QDir(work.path()).filePath(QStringLiteral("outro-%1.mp4").arg(i)));
-        EXPECT_EQ(*clips, expectedNames);
-        EXPECT_EQ(clipSeconds(*clips), c.seconds) << c.agents << " agents";
+        const QList<StillClips::DrawnClip> clips =
+            StillClips::outroCardSources(jobWithAgents(c.agents, c.cardDuration), c.format, kClipSize, c.extension);
+        EXPECT_EQ(clipSeconds(clips), c.seconds) << c.agents << " agents";
+        for (const StillClips::DrawnClip& clip : clips)
+            EXPECT_EQ(clip->frameSize(), kClipSize);
     }
 }
 
@@ -206,6 +203,21 @@ TEST_F(StillClipsTest, cardClipsAreKeptForDiagnosisOnlyWhenAskedFor)
     EXPECT_TRUE(QFile::exists(keep));
     EXPECT_NE(printed.find("diag-card intro.mp4: "), std::string::npos) << printed;
     EXPECT_NE(printed.find("diag-card kept: " + keep.toStdString()), std::string::npos) << printed;
+    QFile::remove(keep);
+
+    // A card a film draws itself is kept as a clip only when asked for, and nothing else is left.
+    const QString written = QDir(AppPaths::temporaryFolder()).filePath(QStringLiteral("intro.mp4"));
+    EXPECT_TRUE(StillClips::titleCardSource(CardSpecFixtures::intro(), 0.5, kClipSize, QStringLiteral("intro.mp4")));
+    EXPECT_FALSE(QFile::exists(keep));
+    qputenv("QN_DIAG_CARDS", "");
+    testing::internal::CaptureStdout();
+    const auto drawn = StillClips::titleCardSource(CardSpecFixtures::intro(), 0.5, kClipSize, QStringLiteral("intro.mp4"));
+    testing::internal::GetCapturedStdout();
+    qunsetenv("QN_DIAG_CARDS");
+    ASSERT_TRUE(drawn);
+    EXPECT_DOUBLE_EQ(drawn->seconds(), 0.5);
+    EXPECT_EQ(FilmProbe::read(keep).frames, 15);
+    EXPECT_FALSE(QFile::exists(written));
     QFile::remove(keep);
 }
 

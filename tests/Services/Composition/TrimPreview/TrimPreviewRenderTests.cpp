@@ -34,7 +34,7 @@ TEST(TrimPreviewRenderTest, loopOverAHiddenReverseRendersAsItPreviews)
     cut.renderSize = QSize(192, 108);
     ASSERT_TRUE(CompositedShots::effectsPass(cut, job).has_value());
     ASSERT_TRUE(CompositedShots::timingPass(cut, job, RenderFormat::horizontal16x9, nullptr).has_value());
-    ASSERT_TRUE(CompositedShots::stillClipPass(cut, job, RenderFormat::horizontal16x9).has_value());
+    ASSERT_TRUE(CompositedShots::stillSourcePass(cut, job, RenderFormat::horizontal16x9).has_value());
     CompositedShots::assemblyPass(cut, job, RenderFormat::horizontal16x9);
     ClipCompositor::Request request;
     request.clips = cut.clipSources;
