@@ -1,6 +1,7 @@
 #include "Platform/LimitedProcess.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <optional>
@@ -263,6 +264,23 @@ Outcome run(const Request& request)
     if (outcome.ending != Ending::exited)
         outcome.reply.clear();
     return outcome;
+}
+
+QString ReaderProgram::path() const
+{
+    {
+        const std::lock_guard lock(m_turn);
+        if (!m_named.isEmpty())
+            return m_named;
+    }
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return QFileInfo(self).absolutePath() + u'/' + m_fileName;
+}
+
+void ReaderProgram::use(const QString& path)
+{
+    const std::lock_guard lock(m_turn);
+    m_named = path;
 }
 
 void exitWhenOutOfMemory()

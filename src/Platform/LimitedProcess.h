@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <mutex>
 #include <stop_token>
 
 // Runs one of our reader programs on outside bytes, where what a library's parser does with them
@@ -61,6 +62,21 @@ struct Outcome {
 };
 
 Outcome run(const Request& request);
+
+// Where one of our reader programs lies: the one a caller named (the tests' programs lie
+// elsewhere), else beside this program. Found from /proc/self/exe rather than from Qt's
+// application, which a worker may ask for before the application stands. Any thread.
+class ReaderProgram {
+public:
+    explicit ReaderProgram(QString fileName) : m_fileName(std::move(fileName)) {}
+    QString path() const;
+    void use(const QString& path);
+
+private:
+    const QString m_fileName;
+    mutable std::mutex m_turn;
+    QString m_named;
+};
 
 // Called first in a reader program's main: a refused allocation exits with kOutOfMemoryExit
 // instead of aborting, so its parent can tell the memory limit from a crash.

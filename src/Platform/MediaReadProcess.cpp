@@ -16,8 +16,7 @@
 
 namespace {
 
-std::mutex readerProgramTurn;
-QString namedReaderProgram;
+LimitedProcess::ReaderProgram readerProgram(QStringLiteral("quintara-media-read"));
 std::atomic<qint64> readerStarts{0};
 
 // Files the reader was stopped on by a limit: the same bytes cost the same on any machine, so
@@ -131,12 +130,6 @@ std::expected<MediaInfo, MediaError> readFirst(const OpenedFile& file, std::stop
     return facts;
 }
 
-QString programBesideThisOne()
-{
-    // Not the application's folder from Qt: a worker may ask before the application stands.
-    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return QFileInfo(self).absolutePath() + QStringLiteral("/quintara-media-read");
-}
 
 }  // namespace
 
@@ -144,18 +137,12 @@ namespace MediaReadProcess {
 
 QString program()
 {
-    {
-        const std::lock_guard lock(readerProgramTurn);
-        if (!namedReaderProgram.isEmpty())
-            return namedReaderProgram;
-    }
-    return programBesideThisOne();
+    return readerProgram.path();
 }
 
 void useProgram(const QString& path)
 {
-    const std::lock_guard lock(readerProgramTurn);
-    namedReaderProgram = path;
+    readerProgram.use(path);
 }
 
 std::expected<void, MediaError> admit(const OpenedFile& file, std::stop_token stop)

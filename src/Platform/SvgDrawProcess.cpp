@@ -6,7 +6,6 @@
 #include "Platform/SvgDrawWire.h"
 #include "Platform/SvgDrawnCache.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 
 #include <cmath>
@@ -16,8 +15,7 @@
 
 namespace {
 
-std::mutex programTurn;
-QString namedProgram;
+LimitedProcess::ReaderProgram drawingProgram(QStringLiteral("quintara-svg-draw"));
 
 SvgDrawCosts& drawingCosts()
 {
@@ -194,18 +192,12 @@ namespace SvgDrawProcess {
 
 QString program()
 {
-    {
-        const std::lock_guard lock(programTurn);
-        if (!namedProgram.isEmpty())
-            return namedProgram;
-    }
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/quintara-svg-draw");
+    return drawingProgram.path();
 }
 
 void useProgram(const QString& path)
 {
-    const std::lock_guard lock(programTurn);
-    namedProgram = path;
+    drawingProgram.use(path);
 }
 
 std::expected<QSizeF, ImageError> read(const QByteArray& document)
