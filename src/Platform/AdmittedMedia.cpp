@@ -1,10 +1,8 @@
 #include "Platform/AdmittedMedia.h"
 
-#include <QFile>
-#include <QHash>
+#include "Platform/RecentTable.h"
 
-#include <deque>
-#include <mutex>
+#include <QFile>
 
 #include <sys/stat.h>
 
@@ -12,16 +10,11 @@ namespace AdmittedMedia {
 
 namespace {
 
-struct Register {
-    std::mutex turn;
-    QHash<FileIdentity, std::optional<MediaInfo>> files;
-    std::deque<FileIdentity> order;  // oldest first
-};
+using Register = RecentTable<FileIdentity, std::optional<MediaInfo>>;
 
 Register& theRegister()
 {
-    // Never torn down: a worker may still ask while the process ends.
-    static Register* held = new Register;
+    static Register* held = new Register(kMostFiles);
     return *held;
 }
 
@@ -29,34 +22,20 @@ Register& theRegister()
 
 void admit(const FileIdentity& identity, std::optional<MediaInfo> facts)
 {
-    Register& r = theRegister();
-    const std::lock_guard lock(r.turn);
-    const auto known = r.files.find(identity);
-    if (known != r.files.end()) {
-        if (facts)
-            *known = std::move(facts);
-        return;
-    }
-    while (r.files.size() >= kMostFiles && !r.order.empty()) {
-        r.files.remove(r.order.front());
-        r.order.pop_front();
-    }
-    r.files.insert(identity, std::move(facts));
-    r.order.push_back(identity);
+    // Facts learnt later fill in a file admitted without them; an admission without facts
+    // never erases them.
+    const bool replace = facts.has_value();
+    theRegister().remember(identity, std::move(facts), replace);
 }
 
 bool isAdmitted(const FileIdentity& identity)
 {
-    Register& r = theRegister();
-    const std::lock_guard lock(r.turn);
-    return r.files.contains(identity);
+    return theRegister().contains(identity);
 }
 
 std::optional<MediaInfo> factsOf(const FileIdentity& identity)
 {
-    Register& r = theRegister();
-    const std::lock_guard lock(r.turn);
-    return r.files.value(identity);
+    return theRegister().recall(identity).value_or(std::nullopt);
 }
 
 void admitWritten(const QString& path)
@@ -68,10 +47,7 @@ void admitWritten(const QString& path)
 
 void forgetAll()
 {
-    Register& r = theRegister();
-    const std::lock_guard lock(r.turn);
-    r.files.clear();
-    r.order.clear();
+    theRegister().clear();
 }
 
 }  // namespace AdmittedMedia

@@ -4,59 +4,33 @@
 #include "Platform/LimitedProcess.h"
 #include "Platform/MediaFFmpeg.h"
 #include "Platform/MediaFacts.h"
+#include "Platform/RecentTable.h"
 #include "Platform/TextForms.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <atomic>
-#include <deque>
-#include <mutex>
 
 namespace {
 
-LimitedProcess::ReaderProgram readerProgram(QStringLiteral("quintara-media-read"));
+// Made on first use: a benchmark names its reader before main, when a global might not stand yet.
+LimitedProcess::ReaderProgram& readerProgram()
+{
+    static LimitedProcess::ReaderProgram program(QStringLiteral("quintara-media-read"));
+    return program;
+}
+
 std::atomic<qint64> readerStarts{0};
 
 // Files the reader was stopped on by a limit: the same bytes cost the same on any machine, so
 // they are refused again without a second reading. Bounded, oldest forgotten first.
 constexpr int kMostRememberedRefusals = 1024;
 
-struct RefusedMedia {
-    std::mutex turn;
-    QHash<FileIdentity, QString> reasons;
-    std::deque<FileIdentity> order;
-};
-
-RefusedMedia& refusedMedia()
+RecentTable<FileIdentity, QString>& refusedMedia()
 {
-    static RefusedMedia* held = new RefusedMedia;
+    static auto* held = new RecentTable<FileIdentity, QString>(kMostRememberedRefusals);
     return *held;
-}
-
-std::optional<QString> refusedBefore(const FileIdentity& identity)
-{
-    RefusedMedia& r = refusedMedia();
-    const std::lock_guard lock(r.turn);
-    const auto found = r.reasons.constFind(identity);
-    if (found == r.reasons.cend())
-        return std::nullopt;
-    return *found;
-}
-
-void rememberRefusal(const FileIdentity& identity, const QString& reason)
-{
-    RefusedMedia& r = refusedMedia();
-    const std::lock_guard lock(r.turn);
-    if (r.reasons.contains(identity))
-        return;
-    while (r.reasons.size() >= kMostRememberedRefusals && !r.order.empty()) {
-        r.reasons.remove(r.order.front());
-        r.order.pop_front();
-    }
-    r.reasons.insert(identity, reason);
-    r.order.push_back(identity);
 }
 
 MediaError readerRefusal(const OpenedFile& file, const QString& reason)
@@ -73,7 +47,7 @@ MediaInfo withCreationTime(MediaInfo facts)
 
 std::expected<MediaInfo, MediaError> readFirst(const OpenedFile& file, std::stop_token stop)
 {
-    if (auto reason = refusedBefore(file.identity()))
+    if (auto reason = refusedMedia().recall(file.identity()))
         return std::unexpected(readerRefusal(file, *reason));
 
     LimitedProcess::Request request;
@@ -92,12 +66,12 @@ std::expected<MediaInfo, MediaError> readFirst(const OpenedFile& file, std::stop
         break;
     case Ending::processorLimit: {
         const QString reason = QStringLiteral("reading it takes more work than any clip or sound file needs");
-        rememberRefusal(file.identity(), reason);
+        refusedMedia().remember(file.identity(), reason);
         return std::unexpected(readerRefusal(file, reason));
     }
     case Ending::memoryLimit: {
         const QString reason = QStringLiteral("reading it takes more memory than any clip or sound file needs");
-        rememberRefusal(file.identity(), reason);
+        refusedMedia().remember(file.identity(), reason);
         return std::unexpected(readerRefusal(file, reason));
     }
     case Ending::deadline:
@@ -137,12 +111,12 @@ namespace MediaReadProcess {
 
 QString program()
 {
-    return readerProgram.path();
+    return readerProgram().path();
 }
 
 void useProgram(const QString& path)
 {
-    readerProgram.use(path);
+    readerProgram().use(path);
 }
 
 std::expected<void, MediaError> admit(const OpenedFile& file, std::stop_token stop)

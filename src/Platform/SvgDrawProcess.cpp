@@ -15,7 +15,11 @@
 
 namespace {
 
-LimitedProcess::ReaderProgram drawingProgram(QStringLiteral("quintara-svg-draw"));
+LimitedProcess::ReaderProgram& drawingProgram()
+{
+    static LimitedProcess::ReaderProgram program(QStringLiteral("quintara-svg-draw"));
+    return program;
+}
 
 SvgDrawCosts& drawingCosts()
 {
@@ -192,12 +196,12 @@ namespace SvgDrawProcess {
 
 QString program()
 {
-    return drawingProgram.path();
+    return drawingProgram().path();
 }
 
 void useProgram(const QString& path)
 {
-    drawingProgram.use(path);
+    drawingProgram().use(path);
 }
 
 std::expected<QSizeF, ImageError> read(const QByteArray& document)
