@@ -42,6 +42,11 @@ int run(int argc, char** argv)
         if (command->row->draws) {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
+            // With a display at hand the offscreen platform would make the web engine's shared GL
+            // context on it, loading the GL driver (some 55 MB held to the end, with llvmpipe)
+            // into a run that draws with the raster engine alone.
+            if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
+                qputenv("QT_QPA_OFFSCREEN_NO_GLX", "1");
             core = std::make_unique<QGuiApplication>(argc, argv);
         } else {
             core = std::make_unique<QCoreApplication>(argc, argv);

@@ -12,12 +12,13 @@ namespace FrameBudget {
 
 // The encoder's frame threads past the first: x264 holds some ten bytes a pixel for each (its
 // picture, the half-pixel planes, the lookahead's copies), about 20 MB at 1080p as its peak grows
-// with its threads on small pages, so nineteen threads at 1080p. The larger share of the two: a
+// with its threads on small pages, so seventeen threads at 1080p. The larger share of the two: a
 // film's frames are cheap beside encoding them, and x264 goes faster with every thread it is given
 // up to its own pick, so on a large machine the encoder, not the frames ahead, is what a film
 // waits for. On 15 cores a mixed film of grainy clips and photos took 1.30 to 1.40 times x264's
-// own pick of 22 threads with sixteen, and 1.15 to 1.22 with nineteen.
-inline constexpr qint64 kEncoderThreadsBytes = qint64(375) << 20;
+// own pick of 22 threads with sixteen, and 1.18 to 1.29 with nineteen; but nineteen took the
+// program rendering a listing of that kind past 768 MB at its peak, where seventeen held 741 MB.
+inline constexpr qint64 kEncoderThreadsBytes = qint64(333) << 20;
 inline constexpr qint64 kEncoderBytesPerThreadPixel = 10;
 // Frames larger than 1080p get less, three threads at 4K, where x264 is not what a film waits for:
 // with three it encodes 18 frames a second alone, while a 4K stills film on 15 cores made 9.5.

@@ -32,7 +32,7 @@ using DrawnFrame = std::expected<MediaVideoFrame, MediaError>;
 // The most frames composed ahead of the encoder, however many cores there are: the decoders walk
 // their sources one frame after another, so more workers than this only wait their turn, and
 // x264's frame threads hold frames enough of their own. Ten held a mixed film of grainy clips and
-// photos 30 MB higher at its peak than five, and it went no faster.
+// photos some 30 MB higher at its peak than five, and it went no faster.
 constexpr int kMostFramesInFlight = 5;
 
 // What a frame holds while it is made: its picture for the encoder and up to two decoded

@@ -619,7 +619,7 @@ TEST(MediaWriterThreadsTest, theEncoderTakesItsOwnPickUntilItsFramesWouldOutgrow
     };
     const Case cases[] = {
         {QSize(1920, 1080), 1, 1},   {QSize(1920, 1080), 2, 3},   {QSize(1920, 1080), 8, 12},
-        {QSize(1920, 1080), 15, 19}, {QSize(1920, 1080), 64, 19}, {QSize(1080, 1920), 64, 19},
+        {QSize(1920, 1080), 15, 17}, {QSize(1920, 1080), 64, 17}, {QSize(1080, 1920), 64, 17},
         {QSize(2560, 1440), 64, 7},  {QSize(3840, 2160), 64, 3},  {QSize(7680, 4320), 64, 2},
         {QSize(640, 360), 64, 11},  // two rows of blocks a thread
     };
