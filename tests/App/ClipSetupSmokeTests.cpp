@@ -1,5 +1,7 @@
 #include "App/DesktopSmoke.h"
 
+#include <thread>
+
 namespace DesktopSmoke {
 namespace {
 
@@ -25,6 +27,22 @@ std::optional<AtSpiClient::Node> openClipSetup(const DesktopSession& session)
     return session.waitForNamed(QStringLiteral("filler"), QStringLiteral("9:16 crop"), std::chrono::seconds(60));
 }
 
+// Where the strip stands once the sheet has stopped moving: on a busy machine the sheet is laid
+// out again after the strip is first named, and a drag from its first place would miss it.
+QRect settledExtents(const DesktopSession& session, const AtSpiClient::Node& strip)
+{
+    const AtSpiClient& bus = session.bus();
+    QRect last = bus.extents(strip);
+    session.waitUntil([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        const QRect now = bus.extents(strip);
+        const bool still = now == last && !now.isEmpty();
+        last = now;
+        return still;
+    });
+    return last;
+}
+
 }  // namespace
 
 TEST_F(ClipSetupSmokeTest, aCropDraggedInTheSheetIsThereAfterARestart)
@@ -40,7 +58,7 @@ TEST_F(ClipSetupSmokeTest, aCropDraggedInTheSheetIsThereAfterARestart)
         ASSERT_TRUE(strip) << describe(*session, session->window()).toStdString();
         const AtSpiClient& bus = session->bus();
         EXPECT_EQ(bus.description(*strip), QStringLiteral("0.50")) << "a still never framed is centred";
-        const QRect box = bus.extents(*strip);
+        const QRect box = settledExtents(*session, *strip);
         bus.press(box.center());
         bus.moveTo(box.center() + QPoint(box.width() / 8, 0));
         bus.moveTo(QPoint(box.right() - 2, box.center().y()));
