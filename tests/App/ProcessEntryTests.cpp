@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -63,4 +64,26 @@ TEST(ProcessEntryCommandLineTest, aRoutinesFailureIsTheProcessesExitStatus)
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 1) << process.readAllStandardError().toStdString();
     EXPECT_EQ(process.readAllStandardOutput(), QByteArray("FAILED: no listing matching \"Nowhere\"\n"));
+}
+
+TEST(ProcessEntryCommandLineTest, aDrawingRunBesideADisplayLoadsNoGlDriver)
+{
+    // The offscreen platform would make the web engine's shared GL context on the display it finds,
+    // and the GL driver it loads (llvmpipe here) holds some 55 MB to the end of a film.
+    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    ASSERT_FALSE(xvfbRun.isEmpty()) << "xvfb-run comes with scripts/install-deps";
+    QTemporaryDir home;
+    QProcessEnvironment environment = environmentIn(home);
+    environment.insert(QStringLiteral("TMPDIR"), home.path());
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(xvfbRun, {QStringLiteral("-a"), programPath(), QStringLiteral("--diag-render"), QStringLiteral("Nowhere")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.readAllStandardOutput(), QByteArray("FAILED: no listing matching \"Nowhere\"\n"));
+    const QByteArray loaded = process.readAllStandardError();
+    EXPECT_TRUE(loaded.contains("calling init")) << "the loader told what it loaded";
+    EXPECT_FALSE(loaded.contains("_dri.so")) << "a GL driver was loaded";
+    EXPECT_FALSE(loaded.contains("libGLX_mesa")) << "a GL driver was loaded";
 }
