@@ -17,7 +17,7 @@ namespace FrameBudget {
 // up to its own pick, so on a large machine the encoder, not the frames ahead, is what a film
 // waits for. On 15 cores a mixed film of grainy clips and photos took 1.30 to 1.40 times x264's
 // own pick of 22 threads with sixteen, and 1.18 to 1.29 with nineteen; but nineteen took the
-// program rendering a listing of that kind past 768 MB at its peak, where seventeen held 741 MB.
+// program rendering a listing of that kind past 768 MB at its peak, where seventeen held 750 MB.
 inline constexpr qint64 kEncoderThreadsBytes = qint64(333) << 20;
 inline constexpr qint64 kEncoderBytesPerThreadPixel = 10;
 // Frames larger than 1080p get less, three threads at 4K, where x264 is not what a film waits for:
