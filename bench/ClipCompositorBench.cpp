@@ -170,6 +170,26 @@ X264Floor::Figures encodeDecodedFilm(const QString& film, qint64 frames)
     return X264Floor::encode(ready, kFrame, frames, KenBurnsVideoWriter::bitRate(kFrame), 0);
 }
 
+// One turn of `film` (which makes the film at `filmPath` and says what failed) against x264 alone
+// on the film's own frames read back: through the film's writer, then as a user's ffmpeg runs it.
+// False when the film failed.
+template <typename Film>
+bool turnAgainstX264(BenchProcess::FilmVersusX264& comparison, benchmark::State& state, const qint64& frames,
+                     Film&& film, const QString& filmPath, const QString& folder)
+{
+    std::vector<MediaVideoFrame> ready;
+    return comparison.turn(
+        state, frames, std::forward<Film>(film), [&] { ready = readFilmFrames(filmPath, frames); },
+        [&] {
+            return BenchProcess::encodeReadyFrames(ready, kFrame, frames, QDir(folder).filePath(QStringLiteral("x264.mp4")));
+        },
+        [&] {
+            // The writer's frames go before the floor decodes its own.
+            ready = std::vector<MediaVideoFrame>();
+            return encodeDecodedFilm(filmPath, frames);
+        });
+}
+
 void composeVersusX264(benchmark::State& state)
 {
     BenchProcess::ensureGui();
@@ -191,25 +211,15 @@ void composeVersusX264(benchmark::State& state)
             return;
         }
         const qint64 frames = planned->composition.frameCount();
-        std::vector<MediaVideoFrame> ready;
-        const bool made = comparison.turn(
-            state, frames,
+        const bool made = turnAgainstX264(
+            comparison, state, frames,
             [&]() -> std::optional<std::string> {
                 const auto composed = ClipCompositor::compose(film, filmPath);
                 if (!composed)
                     return composed.error().description().toStdString();
                 return std::nullopt;
             },
-            [&] { ready = readFilmFrames(filmPath, frames); },
-            [&] {
-                return BenchProcess::encodeReadyFrames(ready, kFrame, frames,
-                                                       QDir(output.path()).filePath(QStringLiteral("x264.mp4")));
-            },
-            [&] {
-                // The writer's frames go before the floor decodes its own.
-                ready = std::vector<MediaVideoFrame>();
-                return encodeDecodedFilm(filmPath, frames);
-            });
+            filmPath, output.path());
         if (!made)
             return;
     }
@@ -371,9 +381,8 @@ void mixedFilmVersusX264(benchmark::State& state)
     qint64 frames = 0;
     QString filmPath;
     for (auto _ : state) {
-        std::vector<MediaVideoFrame> ready;
-        const bool made = comparison.turn(
-            state, frames,
+        const bool made = turnAgainstX264(
+            comparison, state, frames,
             [&]() -> std::optional<std::string> {
                 const auto films = CompositedFilm::render(job, RenderFormat::horizontal16x9, nullptr, {});
                 if (!films)
@@ -382,15 +391,7 @@ void mixedFilmVersusX264(benchmark::State& state)
                 frames = filmFrames(filmPath);
                 return std::nullopt;
             },
-            [&] { ready = readFilmFrames(filmPath, frames); },
-            [&] {
-                return BenchProcess::encodeReadyFrames(ready, kFrame, frames,
-                                                       QDir(output.path()).filePath(QStringLiteral("x264.mp4")));
-            },
-            [&] {
-                ready = std::vector<MediaVideoFrame>();
-                return encodeDecodedFilm(filmPath, frames);
-            });
+            filmPath, output.path());
         if (!made)
             return;
     }
