@@ -101,10 +101,12 @@ inline void resetHighWater()
 
 // Seconds x264 alone takes for `frames` frames of `size` at the films' preset and bitrate, going
 // back and forth through `ready` so that the motion never jumps.
-inline double encodeReadyFrames(const std::vector<MediaVideoFrame>& ready, QSize size, qint64 frames, const QString& path)
+inline double encodeReadyFrames(const std::vector<MediaVideoFrame>& ready, QSize size, qint64 frames, const QString& path,
+                                qint64 heldBesideEncoder = 0)
 {
     MediaWriterSettings settings;
     settings.videoSize = size;
+    settings.heldBesideEncoder = heldBesideEncoder;
     settings.videoBitRate = KenBurnsVideoWriter::bitRate(size);
     const auto started = std::chrono::steady_clock::now();
     auto writer = MediaWriter::create(path, settings);
@@ -163,6 +165,9 @@ public:
     {
     }
 
+    // A film that plays clips, whose encoder gives way to their decoders.
+    void setHeldBesideEncoder(qint64 bytes) { m_heldBesideEncoder = bytes; }
+
     // `film` makes the film and gives an error text when it fails; `readBack` makes the frames
     // x264 is given, apart from x264's own processor time; `alone` has x264 alone encode as many
     // frames through the film's writer with the film's encoder threads and gives its seconds;
@@ -217,7 +222,7 @@ public:
                     took, x264, static_cast<long long>(frames), x264 > 0 ? took / x264 : 0.0,
                     frames ? 1000 * tookCpu / double(frames) : 0.0, frames ? 1000 * x264Cpu / double(frames) : 0.0,
                     m_peakMB);
-        const int sameThreads = MediaWriter::encoderThreads(m_frameSize, Tasks::cores());
+        const int sameThreads = MediaWriter::encoderThreads(m_frameSize, Tasks::cores(), m_heldBesideEncoder);
         std::printf("  floors: x264 with the film's %d threads %.2f s (%.1f cores busy), x264's own pick of %d "
                     "threads %.2f s (%.1f cores busy); film %.1f cores busy, ratio to the own-pick floor %.3f\n",
                     sameThreads, x264, x264 > 0 ? x264Cpu / x264 : 0.0,
@@ -330,6 +335,7 @@ private:
     std::vector<double> m_floorRatios;
     std::vector<double> m_filmCores;
     std::vector<double> m_sameThreadsCores;
+    qint64 m_heldBesideEncoder = 0;
     std::vector<double> m_floorCores;
     double m_peakMB = 0;
 };

@@ -1,5 +1,6 @@
 #include "BenchPictures.h"
 #include "BenchProcess.h"
+#include "Platform/FrameBudget.h"
 #include "Platform/MediaFrameReader.h"
 #include "Platform/MediaProbe.h"
 #include "Platform/MediaWriter.h"
@@ -178,10 +179,12 @@ bool turnAgainstX264(BenchProcess::FilmVersusX264& comparison, benchmark::State&
                      Film&& film, const QString& filmPath, const QString& folder)
 {
     std::vector<MediaVideoFrame> ready;
+    comparison.setHeldBesideEncoder(FrameBudget::kClipDecodersBytes);
     return comparison.turn(
         state, frames, std::forward<Film>(film), [&] { ready = readFilmFrames(filmPath, frames); },
         [&] {
-            return BenchProcess::encodeReadyFrames(ready, kFrame, frames, QDir(folder).filePath(QStringLiteral("x264.mp4")));
+            return BenchProcess::encodeReadyFrames(ready, kFrame, frames, QDir(folder).filePath(QStringLiteral("x264.mp4")),
+                                                   FrameBudget::kClipDecodersBytes);
         },
         [&] {
             // The writer's frames go before the floor decodes its own.

@@ -7,7 +7,8 @@
 // encoder's frame threads, each holding frames of its own, and the frames made ahead of the
 // encoder on the workers. Everything else a film holds (its stills, cards, decoders and the
 // encoder's first thread) is what that film needs and the same on two cores as on sixty-four, so
-// with these two shares a 1080p film stays under 768 MB on any machine.
+// with these two shares, the first made smaller by a share for decoders in a film that plays
+// clips, a 1080p film stays under 768 MB on any machine.
 namespace FrameBudget {
 
 // The encoder's frame threads past the first: x264 holds some ten bytes a pixel for each (its
@@ -15,11 +16,16 @@ namespace FrameBudget {
 // with its threads on small pages, so seventeen threads at 1080p. The larger share of the two: a
 // film's frames are cheap beside encoding them, and x264 goes faster with every thread it is given
 // up to its own pick, so on a large machine the encoder, not the frames ahead, is what a film
-// waits for. On 15 cores a mixed film of grainy clips and photos took 1.30 to 1.40 times x264's
-// own pick of 22 threads with sixteen, and 1.18 to 1.29 with nineteen; but nineteen took the
-// program rendering a listing of that kind past 768 MB at its peak, where seventeen held 750 MB.
+// waits for.
 inline constexpr qint64 kEncoderThreadsBytes = qint64(333) << 20;
 inline constexpr qint64 kEncoderBytesPerThreadPixel = 10;
+// What a film that plays clips holds for them beside the encoder, given from the encoder's share
+// (fourteen threads at 1080p): a clip's decoder keeps a picture and tables for each of its frame
+// threads besides the pictures its stream refers to, some 47 MB for a grainy 1080p clip read by
+// four threads, and the next clip is opened beside it before it ends. A listing of twelve grainy
+// clips and twenty photos peaked at 800 MB with seventeen encoder threads and at 737 MB with
+// fourteen, and its film was no slower: it waited on its clips' first frames, not on x264.
+inline constexpr qint64 kClipDecodersBytes = qint64(60) << 20;
 // Frames larger than 1080p get less, three threads at 4K, where x264 is not what a film waits for:
 // with three it encodes 18 frames a second alone, while a 4K stills film on 15 cores made 9.5.
 // A fourth thread held 79 MB more and did not make that film faster (213 s against 190 s).

@@ -348,6 +348,8 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
     settings.videoBitRate = videoBitRate;
     settings.tags = tags;
     settings.expectedFrames = frames;
+    if (std::any_of(lanes.begin(), lanes.end(), [](const auto& lane) { return !lane.second->drawn; }))
+        settings.heldBesideEncoder = FrameBudget::kClipDecodersBytes;
     if (sound) {
         settings.audioSampleRate = sound->sampleRate;
         settings.audioChannels = sound->channels;

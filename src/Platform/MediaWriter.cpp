@@ -282,13 +282,15 @@ qint64 MediaWriter::framesWritten() const
     return m->frames;
 }
 
-int MediaWriter::encoderThreads(QSize videoSize, int cores)
+int MediaWriter::encoderThreads(QSize videoSize, int cores, qint64 heldBesideEncoder)
 {
     const qint64 pixels = std::max<qint64>(1, qint64(videoSize.width()) * videoSize.height());
     const qint64 byCores = std::max(1, cores) * qint64(3) / 2;
     const qint64 byRows = std::max(1, (videoSize.height() + 15) / 16 / 2);
-    const qint64 share = pixels > FrameBudget::kLargestFullShareFramePixels ? FrameBudget::kLargeFrameEncoderThreadsBytes
-                                                                             : FrameBudget::kEncoderThreadsBytes;
+    const qint64 share = std::max<qint64>(0, (pixels > FrameBudget::kLargestFullShareFramePixels
+                                                  ? FrameBudget::kLargeFrameEncoderThreadsBytes
+                                                  : FrameBudget::kEncoderThreadsBytes) -
+                                                 std::max<qint64>(0, heldBesideEncoder));
     const qint64 byMemory = std::max<qint64>(2, 1 + share / (FrameBudget::kEncoderBytesPerThreadPixel * pixels));
     return int(std::max<qint64>(1, std::min({byCores, byRows, byMemory})));
 }
@@ -352,7 +354,7 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
         v->pix_fmt = AV_PIX_FMT_YUV420P;
         // libavcodec's default is one thread; x264 is the cost of every film, so it gets every core,
         // as many threads as it would pick itself up to what its frames may hold.
-        v->thread_count = encoderThreads(size, Tasks::cores());
+        v->thread_count = encoderThreads(size, Tasks::cores(), settings.heldBesideEncoder);
         v->color_primaries = AVCOL_PRI_BT709;
         v->color_trc = AVCOL_TRC_BT709;
         v->colorspace = AVCOL_SPC_BT709;

@@ -39,6 +39,9 @@ struct MediaWriterSettings {
     // kept at the front and the file is written once, where otherwise the whole film is moved
     // behind its index at the end. The writer must then be given no more frames than this.
     qint64 expectedFrames = 0;
+    // What the film holds beside the encoder that its threads' share gives way to (the decoders
+    // of the clips it plays); it has fewer threads for it.
+    qint64 heldBesideEncoder = 0;
 
     bool operator==(const MediaWriterSettings&) const = default;
 };
@@ -111,7 +114,7 @@ public:
     // x264's own pick (one and a half a core, two rows of blocks each at least) while the frames
     // of those past the first fit the encoder's share of the frame budget, so that a film's peak
     // does not grow with the machine; two at least where the rows allow.
-    static int encoderThreads(QSize videoSize, int cores);
+    static int encoderThreads(QSize videoSize, int cores, qint64 heldBesideEncoder = 0);
 
 private:
     MediaWriter();

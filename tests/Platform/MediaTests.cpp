@@ -4,6 +4,7 @@
 #include "Platform/MediaFrameReader.h"
 #include "Platform/MediaProbe.h"
 #include "Platform/MediaWindowReader.h"
+#include "Platform/FrameBudget.h"
 #include "Platform/MediaWriter.h"
 #include "Platform/Tasks.h"
 #include "support/MediaFixtures.h"
@@ -616,16 +617,21 @@ TEST(MediaWriterThreadsTest, theEncoderTakesItsOwnPickUntilItsFramesWouldOutgrow
         QSize size;
         int cores;
         int threads;
+        qint64 heldBeside = 0;
     };
+    const qint64 clips = FrameBudget::kClipDecodersBytes;
     const Case cases[] = {
         {QSize(1920, 1080), 1, 1},   {QSize(1920, 1080), 2, 3},   {QSize(1920, 1080), 8, 12},
         {QSize(1920, 1080), 15, 17}, {QSize(1920, 1080), 64, 17}, {QSize(1080, 1920), 64, 17},
         {QSize(2560, 1440), 64, 7},  {QSize(3840, 2160), 64, 3},  {QSize(7680, 4320), 64, 2},
         {QSize(640, 360), 64, 11},  // two rows of blocks a thread
+        // A film that plays clips gives its decoders room where memory, not cores, sets the count.
+        {QSize(1920, 1080), 8, 12, clips}, {QSize(1920, 1080), 15, 14, clips}, {QSize(1920, 1080), 64, 14, clips},
+        {QSize(3840, 2160), 64, 3, clips}, {QSize(1920, 1080), 64, 2, qint64(1) << 40},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MediaWriter::encoderThreads(c.size, c.cores), c.threads) << c.size.width() << "x" << c.size.height()
-                                                                          << " on " << c.cores;
+        EXPECT_EQ(MediaWriter::encoderThreads(c.size, c.cores, c.heldBeside), c.threads)
+            << c.size.width() << "x" << c.size.height() << " on " << c.cores << " beside " << c.heldBeside;
 }
 
 TEST_F(MediaTest, theEncoderRunsTheThreadsPickedForThisMachine)
