@@ -8,9 +8,6 @@
 
 #include <QApplication>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <clocale>
 #include <cstdio>
@@ -42,11 +39,6 @@ int run(int argc, char** argv)
         if (command->row->draws) {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
-            // With a display at hand the offscreen platform would make the web engine's shared GL
-            // context on it, loading the GL driver (some 55 MB held to the end, with llvmpipe)
-            // into a run that draws with the raster engine alone.
-            if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
-                qputenv("QT_QPA_OFFSCREEN_NO_GLX", "1");
             core = std::make_unique<QGuiApplication>(argc, argv);
         } else {
             core = std::make_unique<QCoreApplication>(argc, argv);
@@ -62,16 +54,7 @@ int run(int argc, char** argv)
         return 2;
     }
 
-    // The embedded web engine's library makes the application's shared GL context as the
-    // application starts, and the GL driver keeps a buffer of that for the life of the process,
-    // which the leak checker of a sanitizer build would call ours.
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_disable();
-#endif
     QApplication app(argc, argv);
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_enable();
-#endif
     const LaunchOptions launch = LaunchOptions::parse(QCoreApplication::arguments().mid(1));
     // Diagnostics that open the same store refuse to run while this lock is held.
     const auto instanceLock = RunningInstance::claim();

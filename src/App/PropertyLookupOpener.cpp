@@ -1,12 +1,13 @@
 #include "App/PropertyLookupOpener.h"
 
+#include "App/WebLookupModule.h"
+
 #include "Features/Inspector/FormSection.h"
 #include "Features/Inspector/ListingFactsEditor.h"
 #include "Features/ProjectEditor/EditorActions.h"
 #include "Features/ProjectEditor/EditorSheets.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/PropertyLookup/PropertyLookupSheet.h"
-#include "Features/PropertyLookup/WebLookupPage.h"
 #include "Store/ProjectStore.h"
 
 #include <QDesktopServices>
@@ -26,7 +27,7 @@ void install(ProjectEditorView& editor)
         }
         ProjectStore& store = view->store();
         PropertyLookupSheet::Parts parts;
-        parts.page = [](QWidget* parent) -> LookupPage* { return new WebLookupPage(parent); };
+        parts.page = [](QWidget* parent) { return WebLookupModule::page(parent); };
         parts.facts = [view, &store, listingID](QWidget* parent) -> QWidget* {
             auto* section = new FormSection(QString(), parent);
             auto* facts = new ListingFactsEditor(ListingBinding::of(*view), *section);

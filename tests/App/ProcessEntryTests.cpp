@@ -66,10 +66,10 @@ TEST(ProcessEntryCommandLineTest, aRoutinesFailureIsTheProcessesExitStatus)
     EXPECT_EQ(process.readAllStandardOutput(), QByteArray("FAILED: no listing matching \"Nowhere\"\n"));
 }
 
-TEST(ProcessEntryCommandLineTest, aDrawingRunBesideADisplayLoadsNoGlDriver)
+TEST(ProcessEntryCommandLineTest, aDrawingRunBesideADisplayLoadsNeitherTheWebEngineNorAGlDriver)
 {
-    // The offscreen platform would make the web engine's shared GL context on the display it finds,
-    // and the GL driver it loads (llvmpipe here) holds some 55 MB to the end of a film.
+    // Linked in, the web engine made its shared GL context on the display the offscreen platform
+    // finds: its libraries and the GL driver (llvmpipe here) held some 80 MB to the end of a film.
     const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
     ASSERT_FALSE(xvfbRun.isEmpty()) << "xvfb-run comes with scripts/install-deps";
     QTemporaryDir home;
@@ -86,4 +86,5 @@ TEST(ProcessEntryCommandLineTest, aDrawingRunBesideADisplayLoadsNoGlDriver)
     EXPECT_TRUE(loaded.contains("calling init")) << "the loader told what it loaded";
     EXPECT_FALSE(loaded.contains("_dri.so")) << "a GL driver was loaded";
     EXPECT_FALSE(loaded.contains("libGLX_mesa")) << "a GL driver was loaded";
+    EXPECT_FALSE(loaded.contains("libQt6WebEngineCore")) << "the web engine was loaded";
 }

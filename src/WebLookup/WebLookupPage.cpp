@@ -1,5 +1,4 @@
-#include "Features/PropertyLookup/WebLookupPage.h"
-
+#include "WebLookup/WebLookupPage.h"
 
 #include <QCoreApplication>
 #include <QVBoxLayout>
@@ -72,4 +71,9 @@ void WebLookupPage::load(const QUrl& url)
 {
     m_view->load(url);
     m_timeout.start();
+}
+
+extern "C" Q_DECL_EXPORT LookupPage* quintaraMakeWebLookupPage(QWidget* parent)
+{
+    return new WebLookupPage(parent);
 }
