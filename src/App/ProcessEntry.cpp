@@ -8,7 +8,6 @@
 
 #include <QApplication>
 
-
 #include <clocale>
 #include <cstdio>
 #include <cstring>
