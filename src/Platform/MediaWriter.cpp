@@ -287,10 +287,9 @@ int MediaWriter::encoderThreads(QSize videoSize, int cores, qint64 heldBesideEnc
     const qint64 pixels = std::max<qint64>(1, qint64(videoSize.width()) * videoSize.height());
     const qint64 byCores = std::max(1, cores) * qint64(3) / 2;
     const qint64 byRows = std::max(1, (videoSize.height() + 15) / 16 / 2);
-    const qint64 share = std::max<qint64>(0, (pixels > FrameBudget::kLargestFullShareFramePixels
-                                                  ? FrameBudget::kLargeFrameEncoderThreadsBytes
-                                                  : FrameBudget::kEncoderThreadsBytes) -
-                                                 std::max<qint64>(0, heldBesideEncoder));
+    const qint64 fullShare = pixels > FrameBudget::kLargestFullShareFramePixels ? FrameBudget::kLargeFrameEncoderThreadsBytes
+                                                                                 : FrameBudget::kEncoderThreadsBytes;
+    const qint64 share = std::max<qint64>(0, fullShare - std::max<qint64>(0, heldBesideEncoder));
     const qint64 byMemory = std::max<qint64>(2, 1 + share / (FrameBudget::kEncoderBytesPerThreadPixel * pixels));
     return int(std::max<qint64>(1, std::min({byCores, byRows, byMemory})));
 }
