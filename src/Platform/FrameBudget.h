@@ -25,7 +25,8 @@ inline constexpr qint64 kEncoderBytesPerThreadPixel = 10;
 // four threads, and the next clip is opened beside it before it ends. A listing of twelve grainy
 // clips and twenty photos peaked at 800 MB with seventeen encoder threads and at 737 MB with
 // fourteen, and its film was no slower: it waited on its clips' first frames, not on x264. (The
-// program itself has since shed the web engine: 714 MB from the command line, 742 from the window.)
+// program itself has since shed the web engine: 714 MB from the command line, 742 from the window;
+// and the clips' first pictures are decoded ahead, where no other clip's decoder is open.)
 inline constexpr qint64 kClipDecodersBytes = qint64(60) << 20;
 // Frames larger than 1080p get less, three threads at 4K, where x264 is not what a film waits for:
 // with three it encodes 18 frames a second alone, while a 4K stills film on 15 cores made 9.5.

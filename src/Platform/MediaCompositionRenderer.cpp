@@ -11,6 +11,7 @@
 #include <QPainter>
 
 extern "C" {
+#include <libavutil/buffer.h>
 #include <libavutil/frame.h>
 }
 
@@ -18,6 +19,7 @@ extern "C" {
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <deque>
 #include <future>
 #include <map>
 #include <mutex>
@@ -69,14 +71,17 @@ struct Lane {
     qint64 nextTicket = 0;
     std::unique_ptr<MediaFrameReader> reader;
     std::optional<MediaError> failed;
+    std::atomic<int>* decodersOpen = nullptr;  // of the film's clips: this one's counted till it goes
 
-    // The first frame that uses it and what that frame asks of it.
+    // The first frame that uses it, and what its first tickets ask of it.
     qint64 firstFrame = 0;
-    MediaFrameRequest firstRequest;
-    // Opens the reader and picks the first ticket's picture, on a worker ahead of that frame; the
-    // first turn waits for it and takes the picture.
+    std::vector<MediaFrameRequest> aheadRequests;
+    // Opens the reader and picks the first tickets' pictures, on a worker ahead of their frames;
+    // each of those turns waits for its picture and takes it, and later turns wait for the
+    // worker to be done with the reader.
     std::future<void> opening;
-    std::optional<std::expected<MediaFramePicture, MediaError>> first;
+    std::deque<std::expected<MediaFramePicture, MediaError>> ahead;  // under `lock`
+    bool aheadDone = false;                                          // under `lock`
 
     Lane() = default;
     Lane(const Lane&) = delete;
@@ -88,13 +93,39 @@ struct Lane {
     }
 };
 
-// Opening a clip and decoding its first picture took about a tenth of a second here: the encoder
-// waited that long at every clip's start, with the frames behind it queued on that one turn. So
-// each source is opened up to this long before its first frame is asked for…
-constexpr double kOpenAheadSeconds = 1.0;
+// Opening a clip and decoding its first pictures takes a while: a tenth of a second for the first
+// alone, and a grainy clip's first pictures can be a megabyte and more each, which its decoder's
+// threads take a tenth of a second over. The encoder waited for them at every clip's start, nine
+// seconds of a 40-second film of twelve such clips. So each clip is opened this long of the film
+// before its first frame is asked for (the film is made three times as fast as it plays, or more),
+// and a drawn source, which is ready sooner and keeps its pictures meanwhile, a second…
+constexpr double kClipOpenAheadSeconds = 4.0;
+constexpr double kDrawnOpenAheadSeconds = 1.0;
 // …but only one source at a time beyond the frames already asked for, so that a film of short
-// clips does not hold a decoder open for each clip of the coming second.
+// clips does not hold a decoder open for each clip of the coming seconds, and no clip while two
+// clips' decoders are open (a crossfade's, say): a third held a film of crossfading clips 40 MB
+// higher at its peak…
 constexpr size_t kSourcesOpenedAhead = 1;
+constexpr int kMostDecodersOpenAhead = 2;
+// …and a clip opened while no other clip's decoder is open goes on to decode its first pictures,
+// as many as these hold, while the film before it is still being made. Together they took that
+// film's waits from nine seconds to four; sixteen pictures took them to one, for 45 MB more at its
+// peak. Beside another decoder they would add to the film's highest moments, so there it decodes
+// only its first picture ahead.
+constexpr size_t kMostPicturesAhead = 8;
+constexpr qint64 kAheadPicturesBytes = qint64(25) << 20;
+
+// What a decoded picture holds: the buffers its planes are in.
+qint64 pictureBytes(const AVFrame* frame)
+{
+    qint64 bytes = 0;
+    for (const AVBufferRef* buffer : frame->buf)
+        if (buffer)
+            bytes += qint64(buffer->size);
+    for (int k = 0; k < frame->nb_extended_buf; ++k)
+        bytes += qint64(frame->extended_buf[k]->size);
+    return bytes;
+}
 
 class Turn {
 public:
@@ -195,17 +226,35 @@ void startOpening(Lane& lane, std::stop_token stop)
         return;
     }
     auto task = std::make_shared<std::packaged_task<void()>>([&lane, stop] {
+        const auto give = [&lane](std::expected<MediaFramePicture, MediaError> picture) {
+            {
+                std::lock_guard guard(lane.lock);
+                lane.ahead.push_back(std::move(picture));
+            }
+            lane.turned.notify_all();
+        };
         if (stop.stop_requested()) {
-            lane.first = std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}});
-            return;
+            give(std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}}));
+        } else if (auto opened = MediaFrameReader::open(lane.path, kDecodeThreads, stop); !opened) {
+            give(std::unexpected(opened.error()));
+        } else {
+            lane.reader = std::move(*opened);
+            qint64 held = 0;
+            for (const MediaFrameRequest& request : lane.aheadRequests) {
+                auto picture = lane.reader->pick(request);
+                const bool failed = !picture;
+                const qint64 bytes = failed ? 0 : pictureBytes(picture->decoded());
+                held += bytes;
+                give(std::move(picture));
+                if (failed || held + bytes > kAheadPicturesBytes)
+                    break;
+            }
         }
-        auto opened = MediaFrameReader::open(lane.path, kDecodeThreads, stop);
-        if (!opened) {
-            lane.first = std::unexpected(opened.error());
-            return;
+        {
+            std::lock_guard guard(lane.lock);
+            lane.aheadDone = true;
         }
-        lane.reader = std::move(*opened);
-        lane.first = lane.reader->pick(lane.firstRequest);
+        lane.turned.notify_all();
     });
     lane.opening = task->get_future();
     OrderedFrames::start([task] { (*task)(); });
@@ -242,19 +291,30 @@ std::expected<MediaFramePicture, MediaError> pick(Lane& lane, const Need& need, 
 {
     Turn turn(lane, need.ticket);
     const bool last = need.ticket == lane.tickets - 1;
-    if (need.ticket == 0)
-        lane.opening.get();
+    std::optional<std::expected<MediaFramePicture, MediaError>> picture;
+    if (size_t(need.ticket) < lane.aheadRequests.size()) {
+        std::unique_lock guard(lane.lock);
+        lane.turned.wait(guard, [&] { return !lane.ahead.empty() || lane.aheadDone; });
+        if (!lane.ahead.empty()) {
+            picture = std::move(lane.ahead.front());
+            lane.ahead.pop_front();
+        }
+    }
+    if (!picture || last)
+        lane.opening.wait();  // the worker is done with the reader
     if (stop.stop_requested())
         return std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}});
     if (lane.failed)
         return std::unexpected(*lane.failed);
-    auto picture = need.ticket == 0 ? std::move(*lane.first) : lane.reader->pick(requestFor(need.layer, tick));
-    lane.first.reset();
-    if (last)
-        lane.reader.reset();
     if (!picture)
-        lane.failed = picture.error();
-    return picture;
+        picture = lane.reader->pick(requestFor(need.layer, tick));
+    if (last) {
+        lane.reader.reset();
+        --*lane.decodersOpen;
+    }
+    if (!*picture)
+        lane.failed = picture->error();
+    return std::move(*picture);
 }
 
 // A layer's picture for drawing in RGB: a drawn source that made it on planes draws it again as an
@@ -319,6 +379,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
 
     // Which decoders the film needs and how many frames use each, so that each goes as soon as
     // its last frame has its picture.
+    std::atomic<int> decodersOpen = 0;
     std::map<std::tuple<int, QString, const MediaDrawnSource*>, std::unique_ptr<Lane>> lanes;
     const auto laneFor = [&](const Layer& layer) -> Lane& {
         auto& lane = lanes[{layer.track, layer.segment->path, layer.segment->drawn.get()}];
@@ -326,6 +387,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             lane = std::make_unique<Lane>();
             lane->path = layer.segment->path;
             lane->drawn = layer.segment->drawn;
+            lane->decodersOpen = &decodersOpen;
         }
         return *lane;
     };
@@ -336,9 +398,10 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             Lane& lane = laneFor(layer);
             if (lane.tickets++ == 0) {
                 lane.firstFrame = i;
-                lane.firstRequest = requestFor(layer, tick);
                 byFirstFrame.push_back(&lane);
             }
+            if (!lane.drawn && lane.aheadRequests.size() < kMostPicturesAhead)
+                lane.aheadRequests.push_back(requestFor(layer, tick));
         }
     }
 
@@ -360,18 +423,28 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
         return std::unexpected(writer.error());
 
     // Every lane is opened by startOpening in the order of its first frame: those of the frames
-    // asked for so far, and ahead of them as far as kOpenAheadSeconds and kSourcesOpenedAhead allow.
+    // asked for so far, and ahead of them as far as the open-ahead times, kSourcesOpenedAhead and
+    // kMostDecodersOpenAhead allow.
     size_t opened = 0;
-    const qint64 openAhead = std::max<qint64>(1, std::llround(kOpenAheadSeconds * composition.frameRate));
+    const auto framesOf = [&](double seconds) {
+        return std::max<qint64>(1, std::llround(seconds * composition.frameRate));
+    };
+    const qint64 clipOpenAhead = framesOf(kClipOpenAheadSeconds);
+    const qint64 drawnOpenAhead = framesOf(kDrawnOpenAheadSeconds);
     const auto openUpTo = [&](qint64 index) {
         for (; opened < byFirstFrame.size(); ++opened) {
-            const qint64 first = byFirstFrame[opened]->firstFrame;
+            Lane& lane = *byFirstFrame[opened];
             size_t ahead = 0;  // opened, and no frame of theirs asked for yet
             while (ahead < opened && byFirstFrame[opened - ahead - 1]->firstFrame > index)
                 ++ahead;
-            if (first > index && (first > index + openAhead || ahead >= kSourcesOpenedAhead))
+            const qint64 openAhead = lane.drawn ? drawnOpenAhead : clipOpenAhead;
+            const bool decodersFull = !lane.drawn && decodersOpen >= kMostDecodersOpenAhead;
+            if (lane.firstFrame > index &&
+                (lane.firstFrame > index + openAhead || ahead >= kSourcesOpenedAhead || decodersFull))
                 break;
-            startOpening(*byFirstFrame[opened], stop);
+            if (!lane.drawn && decodersOpen++ > 0)
+                lane.aheadRequests.resize(std::min<size_t>(lane.aheadRequests.size(), 1));
+            startOpening(lane, stop);
         }
     };
 
