@@ -210,6 +210,31 @@ TEST_F(MediaCompositionTest, shortSourcesInARowShowTheirOwnPicturesAndOneThatWil
     EXPECT_FALSE(QFile::exists(failed));
 }
 
+// Clips that overlap in turn on two tracks keep two decoders open at each overlap, and the next
+// clip is opened ahead of its frames with its first pictures decoded: none may wait for ever on
+// the others or show another clip's pictures.
+TEST_F(MediaCompositionTest, clipsThatOverlapInTurnOnTwoTracksShowTheirOwnPictures)
+{
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    const QSize size(160, 90);
+    MediaComposition composition;
+    composition.renderSize = size;
+    composition.tracks = {MediaCompositionTrack{}, MediaCompositionTrack{}};
+    for (int k = 0; k < 4; ++k) {
+        const QString clip = ColourClips::write(path(QStringLiteral("o%1.mp4").arg(k)), colours[k]);
+        ASSERT_FALSE(clip.isEmpty());
+        // Half a second each, the next starting 0.4 s after it: 0.1 s of every clip beside another.
+        composition.tracks[k % 2].segments.append(segment(clip, {0, 300}, {k * 240, 300}, size));
+    }
+    composition.instructions = {{{0, 1020}, {layer(1), layer(0)}}};
+    const QString film = path("film.mp4");
+    ASSERT_TRUE(MediaCompositionRenderer().write(composition, film));
+    for (int k = 0; k < 4; ++k) {
+        const double alone = k * 0.4 + 0.25;
+        EXPECT_TRUE(near(meanAt(film, alone), colours[k])) << k << " shows " << name(meanAt(film, alone));
+    }
+}
+
 // Ten greys at ten frames a second, drawn as asked, counting what the film asked of it.
 class GreysDrawn final : public MediaDrawnSource {
 public:
