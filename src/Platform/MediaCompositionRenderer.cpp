@@ -115,15 +115,14 @@ constexpr int kMostDecodersOpenAhead = 2;
 constexpr size_t kMostPicturesAhead = 8;
 constexpr qint64 kAheadPicturesBytes = qint64(25) << 20;
 
-// What a decoded picture holds: the buffers its planes are in.
+// What a decoded picture holds: the buffers its planes are in (a picture has no more planes
+// than `buf` names).
 qint64 pictureBytes(const AVFrame* frame)
 {
     qint64 bytes = 0;
     for (const AVBufferRef* buffer : frame->buf)
         if (buffer)
             bytes += qint64(buffer->size);
-    for (int k = 0; k < frame->nb_extended_buf; ++k)
-        bytes += qint64(frame->extended_buf[k]->size);
     return bytes;
 }
 
@@ -443,7 +442,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                 (lane.firstFrame > index + openAhead || ahead >= kSourcesOpenedAhead || decodersFull))
                 break;
             if (!lane.drawn && decodersOpen++ > 0)
-                lane.aheadRequests.resize(std::min<size_t>(lane.aheadRequests.size(), 1));
+                lane.aheadRequests.resize(1);  // its first frame's: every clip's lane has one
             startOpening(lane, stop);
         }
     };
