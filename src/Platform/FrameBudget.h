@@ -14,9 +14,9 @@ namespace FrameBudget {
 // The encoder's frame threads past the first: x264 holds some ten bytes a pixel for each (its
 // picture, the half-pixel planes, the lookahead's copies), about 20 MB at 1080p as its peak grows
 // with its threads on small pages, so seventeen threads at 1080p. The larger share of the two: a
-// film's frames are cheap beside encoding them, and x264 goes faster with every thread it is given
-// up to its own pick, so on a large machine the encoder, not the frames ahead, is what a film
-// waits for.
+// film's frames are cheap beside encoding them, and x264 goes faster with more threads (less so
+// past a dozen, once its lookahead has the threads of x264's own pick), so on a large machine the
+// encoder, not the frames ahead, is what a film waits for.
 inline constexpr qint64 kEncoderThreadsBytes = qint64(333) << 20;
 inline constexpr qint64 kEncoderBytesPerThreadPixel = 10;
 // What a film that plays clips holds for them beside the encoder, given from the encoder's share

@@ -73,6 +73,17 @@ bool fastestEncode()
 #endif
 }
 
+int blockRows(QSize videoSize)
+{
+    return std::max(1, (videoSize.height() + 15) / 16);
+}
+
+// The frame threads x264 picks itself: one and a half a core, two rows of blocks each at least.
+int x264OwnThreads(QSize videoSize, int cores)
+{
+    return std::max(1, std::min(std::max(1, cores) * 3 / 2, blockRows(videoSize) / 2));
+}
+
 MediaError failure(MediaError::Code code, const QString& path, const QString& detail)
 {
     return MediaError{code, path, detail};
@@ -285,13 +296,17 @@ qint64 MediaWriter::framesWritten() const
 int MediaWriter::encoderThreads(QSize videoSize, int cores, qint64 heldBesideEncoder)
 {
     const qint64 pixels = std::max<qint64>(1, qint64(videoSize.width()) * videoSize.height());
-    const qint64 byCores = std::max(1, cores) * qint64(3) / 2;
-    const qint64 byRows = std::max(1, (videoSize.height() + 15) / 16 / 2);
     const qint64 fullShare = pixels > FrameBudget::kLargestFullShareFramePixels ? FrameBudget::kLargeFrameEncoderThreadsBytes
                                                                                  : FrameBudget::kEncoderThreadsBytes;
     const qint64 share = std::max<qint64>(0, fullShare - std::max<qint64>(0, heldBesideEncoder));
     const qint64 byMemory = std::max<qint64>(2, 1 + share / (FrameBudget::kEncoderBytesPerThreadPixel * pixels));
-    return int(std::max<qint64>(1, std::min({byCores, byRows, byMemory})));
+    return int(std::max<qint64>(1, std::min<qint64>(x264OwnThreads(videoSize, cores), byMemory)));
+}
+
+int MediaWriter::encoderLookaheadThreads(QSize videoSize, int cores)
+{
+    const int mostSlices = std::min(std::max(1, blockRows(videoSize) / 4), 16);
+    return std::clamp(std::min(x264OwnThreads(videoSize, cores) / 3, videoSize.height() / 128), 1, mostSlices);
 }
 
 std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(const QString& path,
@@ -361,13 +376,15 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
         if (globalHeader)
             v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         AVDictionary* options = nullptr;
+        QByteArray x264Params = "lookahead-threads=" + QByteArray::number(encoderLookaheadThreads(size, Tasks::cores()));
         if (fastestEncode()) {
             // The fastest preset drops the 8×8 transform, and with it the High profile.
             av_dict_set(&options, "preset", "ultrafast", 0);
-            av_dict_set(&options, "x264-params", "8x8dct=1", 0);
+            x264Params += ":8x8dct=1";
         } else {
             av_dict_set(&options, "preset", settings.preset.toUtf8().constData(), 0);
         }
+        av_dict_set(&options, "x264-params", x264Params.constData(), 0);
         av_dict_set(&options, "profile", "high", 0);
         if (settings.videoBitRate > 0) {
             // A buffer of two seconds lets the rate swing with the picture while the file as a

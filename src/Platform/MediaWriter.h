@@ -115,6 +115,14 @@ public:
     // of those past the first fit the encoder's share of the frame budget, so that a film's peak
     // does not grow with the machine; two at least where the rows allow.
     static int encoderThreads(QSize videoSize, int cores, qint64 heldBesideEncoder = 0);
+    // The threads x264's lookahead splits each frame's analysis over: what x264 gives it at its
+    // own pick of frame threads on `cores` cores (a third of them at the films' preset, a slice of
+    // eight rows of blocks each at least), whatever memory leaves the frame threads. Every frame
+    // passes through the lookahead in turn, and x264 sizes it from the frame threads it runs; cut
+    // with them, it is what they wait for. On 15 cores, 900 grainy 1080p frames took x264 at
+    // fourteen frame threads 6.3 to 6.6 s with its four, 5.4 to 5.7 s with seven, and 5.5 to 5.9
+    // s at its own pick of twenty-two, which holds 180 MB more.
+    static int encoderLookaheadThreads(QSize videoSize, int cores);
 
 private:
     MediaWriter();

@@ -634,21 +634,47 @@ TEST(MediaWriterThreadsTest, theEncoderTakesItsOwnPickUntilItsFramesWouldOutgrow
             << c.size.width() << "x" << c.size.height() << " on " << c.cores << " beside " << c.heldBeside;
 }
 
+TEST(MediaWriterThreadsTest, theLookaheadGetsWhatX264GivesItAtItsOwnPickWhateverMemoryLeavesTheFrameThreads)
+{
+    struct Case {
+        QSize size;
+        int cores;
+        int threads;
+    };
+    const Case cases[] = {
+        {QSize(1920, 1080), 1, 1},  {QSize(1920, 1080), 2, 1},  {QSize(1920, 1080), 8, 4},
+        {QSize(1920, 1080), 15, 7}, {QSize(1080, 1920), 15, 7}, {QSize(1920, 1080), 64, 8},  // eight rows of blocks each
+        {QSize(3840, 2160), 64, 16},                                                          // x264's most
+        {QSize(640, 360), 64, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MediaWriter::encoderLookaheadThreads(c.size, c.cores), c.threads)
+            << c.size.width() << "x" << c.size.height() << " on " << c.cores;
+}
+
 TEST_F(MediaTest, theEncoderRunsTheThreadsPickedForThisMachine)
 {
-    MediaWriterSettings settings;
-    settings.videoSize = QSize(640, 360);
-    auto writer = MediaWriter::create(path(QStringLiteral("threads.mp4")), settings);
-    ASSERT_TRUE(writer);
-    QImage frame(settings.videoSize, QImage::Format_RGB32);
-    frame.fill(Qt::gray);
-    ASSERT_TRUE((*writer)->addFrame(frame));
-    ASSERT_TRUE((*writer)->finish());
-    QFile film(path(QStringLiteral("threads.mp4")));
-    ASSERT_TRUE(film.open(QIODevice::ReadOnly));
-    // x264 writes the options it ran with into the stream.
-    const QByteArray expected = " threads=" + QByteArray::number(MediaWriter::encoderThreads(settings.videoSize, Tasks::cores())) + " ";
-    EXPECT_TRUE(film.readAll().contains(expected)) << expected.constData();
+    // Its own pick, and two frame threads where the frames beside it take its share: its
+    // lookahead keeps what x264 would give it at its own pick.
+    for (const qint64 heldBeside : {qint64(0), qint64(1) << 40}) {
+        MediaWriterSettings settings;
+        settings.videoSize = QSize(640, 360);
+        settings.heldBesideEncoder = heldBeside;
+        const QString name = QStringLiteral("threads-%1.mp4").arg(heldBeside);
+        auto writer = MediaWriter::create(path(name), settings);
+        ASSERT_TRUE(writer);
+        QImage frame(settings.videoSize, QImage::Format_RGB32);
+        frame.fill(Qt::gray);
+        ASSERT_TRUE((*writer)->addFrame(frame));
+        ASSERT_TRUE((*writer)->finish());
+        QFile film(path(name));
+        ASSERT_TRUE(film.open(QIODevice::ReadOnly));
+        // x264 writes the options it ran with into the stream.
+        const QByteArray expected =
+            " threads=" + QByteArray::number(MediaWriter::encoderThreads(settings.videoSize, Tasks::cores(), heldBeside)) +
+            " lookahead_threads=" + QByteArray::number(MediaWriter::encoderLookaheadThreads(settings.videoSize, Tasks::cores())) + " ";
+        EXPECT_TRUE(film.readAll().contains(expected)) << expected.constData();
+    }
 }
 
 TEST_F(MediaTest, theIndexRoomKeptAtTheFrontHoldsALongFilmWithSound)
