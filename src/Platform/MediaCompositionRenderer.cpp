@@ -245,6 +245,7 @@ void startOpening(Lane& lane, std::stop_token stop)
                 const qint64 bytes = failed ? 0 : pictureBytes(picture->decoded());
                 held += bytes;
                 give(std::move(picture));
+                // The next picture is about as large as this one: stop before it would pass the bytes.
                 if (failed || held + bytes > kAheadPicturesBytes)
                     break;
             }
