@@ -21,12 +21,16 @@ endfunction()
 # it the whole of src/ is visible. A view is a folder of links, so an include of a higher layer
 # from a lower one is an error at compile time, not a rule in a document.
 function(quintara_layer name)
-  cmake_parse_arguments(L "" "" "DIRS;INCLUDE_VIEW" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;INCLUDE_VIEW;EXCLUDE" ${ARGN})
   set(sources)
   foreach(dir IN LISTS L_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
       ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/src/${dir}/*.h)
     list(APPEND sources ${found})
+  endforeach()
+  # EXCLUDE names files below src/ that lie among the layer's but are built elsewhere.
+  foreach(file IN LISTS L_EXCLUDE)
+    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/src/${file})
   endforeach()
   quintara_batched(${name} batches ${PROJECT_SOURCE_DIR}/src ${sources})
   add_library(${name} STATIC ${sources} ${batches})

@@ -91,6 +91,8 @@ int main(int argc, char** argv)
     if (!file)
         return refuse(file.error().reason);
     const FileIdentity identity = file->identity();
+    if (!LimitedProcess::confine())
+        return refuse(QStringLiteral("its reader could not confine itself"));
     // Its limits end it; no step of the open is cut short by the clock here.
     const MediaFFmpeg::ReadWatch watch{{}, {}, std::chrono::hours(24)};
     auto input = MediaFFmpeg::openOpenedInput(std::move(*file), watch);

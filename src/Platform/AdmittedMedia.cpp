@@ -12,9 +12,27 @@ namespace {
 
 using Register = RecentTable<FileIdentity, std::optional<MediaInfo>>;
 
+qint64 textBytes(const QString& text)
+{
+    return text.capacity() * qint64(sizeof(QChar));
+}
+
+// What the facts of one file hold beside their own size: a file's tags may run to megabytes.
+qint64 heldBytes(const FileIdentity&, const std::optional<MediaInfo>& facts)
+{
+    if (!facts)
+        return 0;
+    qint64 bytes = textBytes(facts->formatName);
+    for (const MediaStreamInfo& stream : facts->streams)
+        bytes += qint64(sizeof stream) + textBytes(stream.codec);
+    for (auto tag = facts->metadata.cbegin(); tag != facts->metadata.cend(); ++tag)
+        bytes += 64 + textBytes(tag.key()) + textBytes(tag.value());
+    return bytes;
+}
+
 Register& theRegister()
 {
-    static Register* held = new Register(kMostFiles);
+    static Register* held = new Register(kMostBytes, heldBytes);
     return *held;
 }
 

@@ -11,11 +11,12 @@
 // by the reader program under its limits (or written by this program), and is known by its
 // identity, so the same name holding other bytes, or the same file written since, is not. What
 // the reader learnt of a file is kept beside it, so a film asking again costs no second reading.
-// Bounded: past its size the oldest entries go, and those files are read again when next opened.
+// Bounded in bytes: past them the files used least recently go, and are read again when next
+// opened.
 // Any thread.
 namespace AdmittedMedia {
 
-inline constexpr int kMostFiles = 4096;
+inline constexpr qint64 kMostBytes = qint64(32) << 20;
 
 // Admits a file with what its first open found, or without it (a file this program wrote).
 void admit(const FileIdentity& identity, std::optional<MediaInfo> facts = std::nullopt);

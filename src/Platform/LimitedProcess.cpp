@@ -1,9 +1,13 @@
 #include "Platform/LimitedProcess.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -12,7 +16,10 @@
 #include <new>
 
 #include <fcntl.h>
+#include <linux/sched.h>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -23,8 +30,9 @@ namespace LimitedProcess {
 
 namespace {
 
-constexpr int kPollMs = 20;
 constexpr qsizetype kReadChunk = 64 * 1024;
+// Without a descriptor that tells of the child's end, the child is looked at this often.
+constexpr int kLookStepMs = 20;
 
 struct Descriptor {
     int fd = -1;
@@ -39,15 +47,10 @@ struct Descriptor {
             ::close(fd);
         fd = -1;
     }
-    int release()
-    {
-        const int value = fd;
-        fd = -1;
-        return value;
-    }
 };
 
-// Between fork and exec only calls that are safe in a signal handler may run.
+// Between fork and exec only calls that are safe in a signal handler may run; the same holds
+// for the whole life of the keeper below, a copy of this program made while other threads ran.
 void closeFrom(int first, int last)
 {
     if (first > last)
@@ -60,32 +63,200 @@ void closeFrom(int first, int last)
         ::close(fd);
 }
 
-[[noreturn]] void becomeChild(const Request& request, const char* path, char* const* argv, int input, int output,
-                              int status)
+// Every descriptor above 2 goes but the two named.
+void closeAllBut(int one, int other)
 {
-    ::setsid();
+    const int low = std::min(one, other), high = std::max(one, other);
+    closeFrom(3, low - 1);
+    closeFrom(low + 1, high - 1);
+    closeFrom(high + 1, int(~0u >> 1));
+}
+
+void writeWhole(int fd, const void* data, size_t size)
+{
+    const char* from = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t done = ::write(fd, from, size);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return;
+        from += done;
+        size -= size_t(done);
+    }
+}
+
+// This process, as a descriptor that a child can ask whether it has ended: in a namespace of
+// its own a child sees no parent's number to compare. Opened once, before any child.
+int programDescriptor()
+{
+    static const int fd = int(::syscall(SYS_pidfd_open, ::getpid(), 0u));
+    return fd;
+}
+
+bool programHasEnded(int parent, bool ownNamespace)
+{
+    if (!ownNamespace)
+        return ::getppid() != parent;
+    pollfd ended{programDescriptor(), POLLIN, 0};
+    return ended.fd >= 0 && ::poll(&ended, 1, 0) > 0;
+}
+
+// Kills what the reader left behind: orphans come to the keeper, which is their subreaper, and
+// each killed one hands its own children on to it, until none is left.
+void endOrphans()
+{
+    const char* const path = "/proc/thread-self/children";
+    for (;;) {
+        const int listed = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (listed < 0)
+            break;
+        char numbers[4096];
+        const ssize_t got = ::read(listed, numbers, sizeof numbers - 1);
+        ::close(listed);
+        if (got <= 0)
+            break;
+        long pid = 0;
+        for (ssize_t i = 0; i <= got; ++i) {
+            if (i < got && numbers[i] >= '0' && numbers[i] <= '9') {
+                pid = pid * 10 + (numbers[i] - '0');
+            } else if (pid > 0) {
+                ::kill(pid_t(pid), SIGKILL);
+                pid = 0;
+            }
+        }
+        while (::waitpid(-1, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+}
+
+struct ChildPlan {
+    const Request* request;
+    const char* path;
+    char* const* argv;
+    int input;
+    int output;
+    int status;   // the reader's exec failure, else closed at its exec
+    int ending;   // the reader's wait status, from the keeper
+    pid_t parent;
+    uid_t user;
+    gid_t group;
+    bool ownNamespace;
+    bool ownUsers;
+};
+
+// "id id 1": the one id, mapped to itself. No allocation, no locale.
+size_t mapLine(char* into, unsigned long id)
+{
+    char digits[24];
+    size_t count = 0;
+    do {
+        digits[count++] = char('0' + id % 10);
+        id /= 10;
+    } while (id > 0);
+    size_t at = 0;
+    for (int twice = 0; twice < 2; ++twice) {
+        for (size_t i = count; i > 0; --i)
+            into[at++] = digits[i - 1];
+        into[at++] = ' ';
+    }
+    into[at++] = '1';
+    into[at++] = '\n';
+    return at;
+}
+
+bool writeFile(const char* path, const char* text, size_t size)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool whole = ::write(fd, text, size) == ssize_t(size);
+    ::close(fd);
+    return whole;
+}
+
+// In a user namespace of its own the child is still its user: its files, and its name in them.
+void keepOwnIds(uid_t user, gid_t group)
+{
+    char line[64];
+    writeFile("/proc/self/uid_map", line, mapLine(line, user));
+    writeFile("/proc/self/setgroups", "deny", 4);
+    writeFile("/proc/self/gid_map", line, mapLine(line, group));
+}
+
+[[noreturn]] void becomeReader(const ChildPlan& plan)
+{
+    // Its keeper waits, suspended, until it has exec'd: no keeper can end before this is set.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     sigset_t all;
     sigemptyset(&all);
     ::sigprocmask(SIG_SETMASK, &all, nullptr);
     ::signal(SIGXCPU, SIG_DFL);
     ::signal(SIGPIPE, SIG_DFL);
-    const rlim_t seconds = rlim_t(request.limits.processorSeconds);
+    const rlim_t seconds = rlim_t(plan.request->limits.processorSeconds);
     const rlimit processor{seconds, seconds + 1};
-    const rlimit space{rlim_t(request.limits.addressSpaceBytes), rlim_t(request.limits.addressSpaceBytes)};
+    const rlimit space{rlim_t(plan.request->limits.addressSpaceBytes), rlim_t(plan.request->limits.addressSpaceBytes)};
     const rlimit noCore{0, 0};
     int failure = 0;
     if (::setrlimit(RLIMIT_CPU, &processor) != 0 || ::setrlimit(RLIMIT_AS, &space) != 0
-        || ::setrlimit(RLIMIT_CORE, &noCore) != 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0)
+        || ::setrlimit(RLIMIT_CORE, &noCore) != 0)
         failure = errno ? errno : EPERM;
     if (failure == 0) {
-        // The status pipe closes itself at exec; every other descriptor above 2 goes now.
-        closeFrom(3, status - 1);
-        closeFrom(status + 1, int(~0u >> 1));
-        ::execv(path, argv);
+        ::close(plan.ending);
+        ::execv(plan.path, plan.argv);
         failure = errno;
     }
-    [[maybe_unused]] const ssize_t told = ::write(status, &failure, sizeof failure);
+    writeWhole(plan.status, &failure, sizeof failure);
     ::_exit(127);
+}
+
+// The runner's child is a keeper, not the reader: it starts the reader, waits for it, ends what
+// the reader left behind and tells the runner how the reader ended. In a process namespace of
+// its own the keeper is its first process, whose end the kernel makes the end of every process
+// in it, so nothing the reader starts outlives the keeper however it hides; and the reader is
+// not that first process, which the kernel spares the signals it sends itself and its own
+// processor limit's warning. Without a namespace it still ends whatever the reader leaves when
+// it ends. Each dies with the one that started it.
+[[noreturn]] void becomeKeeper(const ChildPlan& plan)
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (programHasEnded(plan.parent, plan.ownNamespace))
+        ::_exit(127);
+    if (plan.ownUsers)
+        keepOwnIds(plan.user, plan.group);
+    ::setsid();
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    ::signal(SIGCHLD, SIG_DFL);
+    int failure = 0;
+    if (::dup2(plan.input, 0) < 0 || ::dup2(plan.output, 1) < 0)
+        failure = errno ? errno : EBADF;
+    if (failure != 0) {
+        writeWhole(plan.status, &failure, sizeof failure);
+        ::_exit(127);
+    }
+    closeAllBut(plan.status, plan.ending);
+    const pid_t reader = ::vfork();
+    if (reader == 0)
+        becomeReader(plan);
+    ::close(0);
+    ::close(1);
+    if (reader < 0) {
+        failure = errno;
+        writeWhole(plan.status, &failure, sizeof failure);
+        ::_exit(127);
+    }
+    ::close(plan.status);
+    int status = 0;
+    pid_t ended;
+    do
+        ended = ::waitpid(-1, &status, 0);
+    while ((ended < 0 && errno == EINTR) || (ended > 0 && ended != reader));
+    if (!plan.ownNamespace)
+        endOrphans();
+    writeWhole(plan.ending, &status, sizeof status);
+    ::_exit(0);
 }
 
 bool setNonBlocking(int fd)
@@ -97,6 +268,63 @@ bool setNonBlocking(int fd)
 double secondsOf(const timeval& time)
 {
     return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+}
+
+// The namespaces a child is given: a process namespace, so that nothing it starts outlives it,
+// and a network of its own with nothing in it. Without privileges they come inside a user
+// namespace; a kernel that refuses them all is asked no more.
+std::atomic<int> namespaceTurn{0};
+constexpr std::array kNamespaceChoices{
+    quint64(CLONE_NEWPID | CLONE_NEWNET),
+    quint64(CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNET),
+    quint64(CLONE_NEWUSER | CLONE_NEWPID),
+};
+
+struct Started {
+    pid_t pid = -1;
+    int pidfd = -1;
+    bool ownNamespace = false;
+};
+
+// A copy of this process, as fork() makes one, told of by a descriptor.
+Started startChild(ChildPlan plan)
+{
+    for (int turn = namespaceTurn.load(); turn <= int(kNamespaceChoices.size()); ++turn) {
+        const bool inNamespace = turn < int(kNamespaceChoices.size());
+        int pidfd = -1;
+        clone_args arguments{};
+        arguments.flags = CLONE_PIDFD | (inNamespace ? kNamespaceChoices[size_t(turn)] : 0);
+        arguments.pidfd = quint64(reinterpret_cast<uintptr_t>(&pidfd));
+        arguments.exit_signal = SIGCHLD;
+        const long pid = ::syscall(SYS_clone3, &arguments, sizeof arguments);
+        if (pid == 0) {
+            plan.ownNamespace = inNamespace;
+            plan.ownUsers = inNamespace && (kNamespaceChoices[size_t(turn)] & CLONE_NEWUSER) != 0;
+            becomeKeeper(plan);
+        }
+        if (pid > 0)
+            return {pid_t(pid), pidfd, inNamespace};
+        const int why = errno;
+        if (why == ENOSYS)
+            break;
+        if (!inNamespace)
+            return {};
+        // What the kernel or its policy refuses, it refuses again; a namespace count at its
+        // limit is the moment's.
+        if (why == EPERM || why == EINVAL || why == EACCES) {
+            int seen = turn;
+            namespaceTurn.compare_exchange_strong(seen, turn + 1);
+        } else if (why != ENOSPC && why != EUSERS) {
+            return {};
+        }
+    }
+    // A kernel without clone3.
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        becomeKeeper(plan);
+    if (pid < 0)
+        return {};
+    return {pid, int(::syscall(SYS_pidfd_open, pid, 0u)), false};
 }
 
 }  // namespace
@@ -118,6 +346,7 @@ Outcome run(const Request& request)
     int inputPair[2];
     int outputPipe[2];
     int statusPipe[2];
+    int endingPipe[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, inputPair) != 0)
         return outcome;
     Descriptor inputOurs(inputPair[0]), inputTheirs(inputPair[1]);
@@ -127,16 +356,26 @@ Outcome run(const Request& request)
     if (::pipe2(statusPipe, O_CLOEXEC) != 0)
         return outcome;
     Descriptor statusOurs(statusPipe[0]), statusTheirs(statusPipe[1]);
+    if (::pipe2(endingPipe, O_CLOEXEC) != 0)
+        return outcome;
+    Descriptor endingOurs(endingPipe[0]), endingTheirs(endingPipe[1]);
+    Descriptor stopped(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (stopped.fd < 0)
+        return outcome;
 
-    const pid_t child = ::fork();
+    programDescriptor();
+    const Started started = startChild(ChildPlan{&request, path.constData(), argv.data(), inputTheirs.fd,
+                                                 outputTheirs.fd, statusTheirs.fd, endingTheirs.fd, ::getpid(), ::geteuid(),
+                                                 ::getegid(), false, false});
+    const pid_t child = started.pid;
     if (child < 0)
         return outcome;
-    if (child == 0)
-        becomeChild(request, path.constData(), argv.data(), inputTheirs.fd, outputTheirs.fd, statusTheirs.fd);
+    Descriptor childEnded(started.pidfd);
 
     inputTheirs.reset();
     outputTheirs.reset();
     statusTheirs.reset();
+    endingTheirs.reset();
     int execFailure = 0;
     ssize_t told;
     do
@@ -151,18 +390,19 @@ Outcome run(const Request& request)
         ::kill(child, SIGKILL);
     };
     rusage usage{};
-    int status = 0;
+    int keeperStatus = 0;
     // Waits without reaping first, so the group is ended while its leader's number is still ours.
     const auto reap = [&](bool block) {
         siginfo_t info{};
         if (::waitid(P_PID, id_t(child), &info, WEXITED | WNOWAIT | (block ? 0 : WNOHANG)) != 0 || info.si_pid == 0)
             return false;
         ::kill(-child, SIGKILL);
-        while (::wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+        while (::wait4(child, &keeperStatus, 0, &usage) < 0 && errno == EINTR) {
         }
         return true;
     };
     if (told > 0) {
+        killGroup();
         reap(true);
         return outcome;
     }
@@ -176,6 +416,10 @@ Outcome run(const Request& request)
     std::optional<Ending> ours;
     const QDeadlineTimer deadline(request.limits.deadlineMs);
     bool reaped = false;
+    const std::stop_callback tellStop(request.stop, [&stopped] {
+        const quint64 one = 1;
+        writeWhole(stopped.fd, &one, sizeof one);
+    });
 
     // Whatever it said; false when it said more than a reply may hold, or was refused.
     const auto readReply = [&] {
@@ -211,13 +455,18 @@ Outcome run(const Request& request)
             ours = Ending::deadline;
             break;
         }
-        pollfd watched[2];
+        pollfd watched[4];
         nfds_t count = 0;
+        watched[count++] = {stopped.fd, POLLIN, 0};
+        if (childEnded.fd >= 0)
+            watched[count++] = {childEnded.fd, POLLIN, 0};
         if (outputOurs.fd >= 0)
             watched[count++] = {outputOurs.fd, POLLIN, 0};
         if (inputOurs.fd >= 0 && written < request.input.size())
             watched[count++] = {inputOurs.fd, POLLOUT, 0};
-        ::poll(count ? watched : nullptr, count, int(std::min<qint64>(kPollMs, deadline.remainingTime() + 1)));
+        const qint64 left = deadline.remainingTime() + 1;
+        const qint64 wait = childEnded.fd >= 0 ? left : std::min<qint64>(kLookStepMs, left);
+        ::poll(watched, count, int(std::min<qint64>(wait, std::numeric_limits<int>::max())));
         if (written < request.input.size() && inputOurs.fd >= 0) {
             const ssize_t sent = ::send(inputOurs.fd, request.input.constData() + written,
                                         size_t(request.input.size() - written), MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -245,6 +494,13 @@ Outcome run(const Request& request)
             ours = Ending::replyRefused;
     }
 
+    // How the reader ended, as its keeper saw it; a keeper that could not tell is the reader.
+    int status = keeperStatus;
+    int readerStatus = 0;
+    setNonBlocking(endingOurs.fd);
+    if (::read(endingOurs.fd, &readerStatus, sizeof readerStatus) == ssize_t(sizeof readerStatus))
+        status = readerStatus;
+
     outcome.processorSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
     if (ours) {
         outcome.ending = *ours;
@@ -266,6 +522,31 @@ Outcome run(const Request& request)
     return outcome;
 }
 
+namespace {
+
+// The folder this program was started from. Taken once, when the program starts: after an
+// upgrade has replaced the program's file, /proc/self/exe names a file that is gone, while the
+// readers beside the new one are where they were.
+const QString& programFolder()
+{
+    static const QString folder = [] {
+        QByteArray target(4096, Qt::Uninitialized);
+        const ssize_t length = ::readlink("/proc/self/exe", target.data(), size_t(target.size()));
+        if (length <= 0 || length >= target.size())
+            return QString();
+        target.truncate(length);
+        static constexpr QByteArrayView kGone = " (deleted)";
+        if (target.endsWith(kGone) && ::access(target.constData(), F_OK) != 0)
+            target.chop(kGone.size());
+        return QFileInfo(QFile::decodeName(target)).absolutePath();
+    }();
+    return folder;
+}
+
+[[maybe_unused]] const bool programFolderTakenAtStart = !programFolder().isNull();
+
+}  // namespace
+
 QString ReaderProgram::path() const
 {
     {
@@ -273,8 +554,31 @@ QString ReaderProgram::path() const
         if (!m_named.isEmpty())
             return m_named;
     }
-    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return QFileInfo(self).absolutePath() + u'/' + m_fileName;
+    return programFolder() + u'/' + m_fileName;
+}
+
+std::optional<Failure> failureOf(const Outcome& outcome, const Subject& subject)
+{
+    const auto failure = [&](QString reason) { return Failure{outcome.ending, std::move(reason)}; };
+    switch (outcome.ending) {
+    case Ending::exited:
+        return std::nullopt;
+    case Ending::processorLimit:
+        return failure(QStringLiteral("%1 it takes more work than any %2 needs").arg(subject.doing, subject.inputs));
+    case Ending::memoryLimit:
+        return failure(QStringLiteral("%1 it takes more memory than any %2 needs").arg(subject.doing, subject.inputs));
+    case Ending::deadline:
+        return failure(QStringLiteral("%1 it took too long").arg(subject.doing));
+    case Ending::crashed:
+        return failure(QStringLiteral("%1 stopped on it").arg(subject.reader));
+    case Ending::replyRefused:
+        return failure(QStringLiteral("%1 gave no usable answer").arg(subject.reader));
+    case Ending::cancelled:
+        return failure({});
+    case Ending::notStarted:
+        return failure(QStringLiteral("%1 %2 could not be started").arg(subject.reader, subject.program));
+    }
+    return failure(QStringLiteral("%1 stopped on it").arg(subject.reader));
 }
 
 void ReaderProgram::use(const QString& path)

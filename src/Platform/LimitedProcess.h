@@ -7,14 +7,18 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 
 // Runs one of our reader programs on outside bytes, where what a library's parser does with them
 // cannot reach the program: the child runs in a process group of its own, bounded in processor
 // time and address space, with no core dump and no descriptor of ours above 2, and is killed with
-// its group at a wall deadline or when its caller stops it. How it ended is told apart, because a
-// cost stopped by a limit is a property of the input and may be remembered, while a kill at the
-// deadline (a loaded machine) or a crash is not. Any thread; runs side by side.
+// its group at a wall deadline or when its caller stops it. It dies with the program, and what it
+// starts dies with it: where the kernel allows, it runs in process and network namespaces of its
+// own (inside a user namespace when the program is not privileged), so it reaches no network
+// and nothing it leaves outlives it. A run ends as soon as its child does. How it ended is told
+// apart, because a cost stopped by a limit is a property of the input and may be remembered,
+// while a kill at the deadline (a loaded machine) or a crash is not. Any thread; runs side by side.
 namespace LimitedProcess {
 
 struct Limits {
@@ -64,8 +68,9 @@ struct Outcome {
 Outcome run(const Request& request);
 
 // Where one of our reader programs lies: the one a caller named (the tests' programs lie
-// elsewhere), else beside this program. Found from /proc/self/exe rather than from Qt's
-// application, which a worker may ask for before the application stands. Any thread.
+// elsewhere), else beside this program, in the folder /proc/self/exe named when the program
+// started (rather than Qt's application, which a worker may ask for before the application
+// stands), so a program whose file an upgrade has replaced still finds them. Any thread.
 class ReaderProgram {
 public:
     explicit ReaderProgram(QString fileName) : m_fileName(std::move(fileName)) {}
@@ -77,6 +82,33 @@ private:
     mutable std::mutex m_turn;
     QString m_named;
 };
+
+// Why a run gave no reply to read, in the words its caller gives the user; a third reader says
+// the same of the same ending. `doing` is what the reader does to its input ("reading"),
+// `inputs` what inputs it takes ("clip or sound file"), `reader` how the reader is named ("its
+// reader program").
+struct Subject {
+    QString doing;
+    QString inputs;
+    QString reader;
+    QString program;  // its path, named when it could not be started
+};
+struct Failure {
+    Ending ending = Ending::crashed;
+    QString reason;  // empty when it was cancelled
+    bool cancelled() const { return ending == Ending::cancelled; }
+    // The input's own cost, the same on any machine: worth remembering against it.
+    bool inputsOwnCost() const { return ending == Ending::processorLimit || ending == Ending::memoryLimit; }
+};
+// Nothing when the reader exited and its reply is to be judged by its caller.
+std::optional<Failure> failureOf(const Outcome& outcome, const Subject& subject);
+
+// Called in a reader program's main once its input is open and before any library looks at it:
+// from then on it runs with no new privileges, may open no file of the user's (with Landlock,
+// only the system's folders of fonts and libraries, read only; without it, none) and no socket,
+// start no program or process, and change no file. False when it could not be confined; the
+// reader then refuses its input. Linked into the reader programs only (with libseccomp).
+bool confine();
 
 // Called first in a reader program's main: a refused allocation exits with kOutOfMemoryExit
 // instead of aborting, so its parent can tell the memory limit from a crash.

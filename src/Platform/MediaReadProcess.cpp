@@ -24,12 +24,13 @@ LimitedProcess::ReaderProgram& readerProgram()
 std::atomic<qint64> readerStarts{0};
 
 // Files the reader was stopped on by a limit: the same bytes cost the same on any machine, so
-// they are refused again without a second reading. Bounded, oldest forgotten first.
-constexpr int kMostRememberedRefusals = 1024;
+// they are refused again without a second reading. Bounded, least recently used forgotten first.
+constexpr qint64 kMostRememberedRefusalBytes = qint64(256) << 10;
 
 RecentTable<FileIdentity, QString>& refusedMedia()
 {
-    static auto* held = new RecentTable<FileIdentity, QString>(kMostRememberedRefusals);
+    static auto* held = new RecentTable<FileIdentity, QString>(
+        kMostRememberedRefusalBytes, [](const FileIdentity&, const QString& reason) { return reason.size() * 2; });
     return *held;
 }
 
@@ -60,31 +61,14 @@ std::expected<MediaInfo, MediaError> readFirst(const OpenedFile& file, std::stop
     readerStarts.fetch_add(1, std::memory_order_relaxed);
     const LimitedProcess::Outcome outcome = LimitedProcess::run(request);
 
-    using LimitedProcess::Ending;
-    switch (outcome.ending) {
-    case Ending::exited:
-        break;
-    case Ending::processorLimit: {
-        const QString reason = QStringLiteral("reading it takes more work than any clip or sound file needs");
-        refusedMedia().remember(file.identity(), reason);
-        return std::unexpected(readerRefusal(file, reason));
-    }
-    case Ending::memoryLimit: {
-        const QString reason = QStringLiteral("reading it takes more memory than any clip or sound file needs");
-        refusedMedia().remember(file.identity(), reason);
-        return std::unexpected(readerRefusal(file, reason));
-    }
-    case Ending::deadline:
-        return std::unexpected(readerRefusal(file, QStringLiteral("reading it took too long")));
-    case Ending::crashed:
-        return std::unexpected(readerRefusal(file, QStringLiteral("its reader stopped on it")));
-    case Ending::replyRefused:
-        return std::unexpected(readerRefusal(file, QStringLiteral("its reader gave no usable answer")));
-    case Ending::cancelled:
-        return std::unexpected(MediaError{MediaError::Code::cancelled, file.path(), {}});
-    case Ending::notStarted:
-        return std::unexpected(readerRefusal(
-            file, QStringLiteral("its reader program %1 could not be started").arg(request.program)));
+    const LimitedProcess::Subject subject{QStringLiteral("reading"), QStringLiteral("clip or sound file"),
+                                          QStringLiteral("its reader program"), request.program};
+    if (const auto failure = LimitedProcess::failureOf(outcome, subject)) {
+        if (failure->cancelled())
+            return std::unexpected(MediaError{MediaError::Code::cancelled, file.path(), {}});
+        if (failure->inputsOwnCost())
+            refusedMedia().remember(file.identity(), failure->reason);
+        return std::unexpected(readerRefusal(file, failure->reason));
     }
 
     if (outcome.exitCode == MediaReadProcess::kRefusedExit) {
@@ -94,7 +78,7 @@ std::expected<MediaInfo, MediaError> readFirst(const OpenedFile& file, std::stop
     const std::optional<MediaFacts::Reply> reply =
         outcome.exitCode == 0 ? MediaFacts::read(outcome.reply) : std::nullopt;
     if (!reply)
-        return std::unexpected(readerRefusal(file, QStringLiteral("its reader gave no usable answer")));
+        return std::unexpected(readerRefusal(file, QStringLiteral("its reader program gave no usable answer")));
     // What was read is what is admitted: a file written or replaced since this program opened it
     // is another file.
     if (!(reply->identity == file.identity()))

@@ -3,24 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// A digest's bytes, held beside each document's account.
+constexpr qint64 kDigestBytes = 64;
+
+}  // namespace
+
 SvgDrawCosts::SvgDrawCosts(double budgetSeconds, int runSeconds, qsizetype rememberedDocuments)
     : m_budgetSeconds(budgetSeconds)
     , m_runSeconds(runSeconds)
-    , m_remembered(std::max<qsizetype>(rememberedDocuments, 1))
+    , m_documents(std::max<qsizetype>(rememberedDocuments, 1) * (RecentTable<QByteArray, Document>::kEntryBytes + kDigestBytes),
+                  [](const QByteArray&, const Document&) { return kDigestBytes; })
 {
-}
-
-const SvgDrawCosts::Document* SvgDrawCosts::find(const QByteArray& digest) const
-{
-    const auto found = std::find_if(m_documents.begin(), m_documents.end(),
-                                    [&](const Document& document) { return document.digest == digest; });
-    return found == m_documents.end() ? nullptr : &*found;
 }
 
 std::optional<int> SvgDrawCosts::allowance(const QByteArray& digest, qint64 pixels) const
 {
-    const std::lock_guard lock(m_turn);
-    const Document* document = find(digest);
+    const std::optional<Document> document = m_documents.recall(digest);
     if (!document)
         return m_runSeconds;
     if (document->stoppedAtPixels && *document->stoppedAtPixels <= pixels)
@@ -35,20 +35,10 @@ std::optional<int> SvgDrawCosts::allowance(const QByteArray& digest, qint64 pixe
 
 void SvgDrawCosts::record(const QByteArray& digest, qint64 pixels, double processorSeconds, bool stoppedByLimit)
 {
-    const std::lock_guard lock(m_turn);
-    Document document;
-    const auto found = std::find_if(m_documents.begin(), m_documents.end(),
-                                    [&](const Document& known) { return known.digest == digest; });
-    if (found != m_documents.end()) {
-        document = std::move(*found);
-        m_documents.erase(found);
-    } else {
-        document.digest = digest;
-    }
+    const std::lock_guard lock(m_recording);
+    Document document = m_documents.recall(digest).value_or(Document{});
     document.spentSeconds += std::max(processorSeconds, 0.0);
     if (stoppedByLimit)
         document.stoppedAtPixels = std::min(document.stoppedAtPixels.value_or(pixels), pixels);
-    if (qsizetype(m_documents.size()) >= m_remembered)
-        m_documents.pop_front();
-    m_documents.push_back(std::move(document));
+    m_documents.remember(digest, document, true);
 }

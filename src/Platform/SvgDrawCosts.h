@@ -1,9 +1,10 @@
 #pragma once
 
+#include "Platform/RecentTable.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
-#include <deque>
 #include <mutex>
 #include <optional>
 
@@ -13,7 +14,8 @@
 // costly; and one stopped by a limit is refused at once when asked again as large or larger.
 // Only what the input itself caused is remembered: a kill by the wall deadline (a loaded
 // machine) or a crash is not a stop by a limit, though the processor time it took is spent.
-// The most recent documents are kept, a bounded number. Any thread.
+// The documents run most recently are kept, a bounded number (and so bytes: each weighs the
+// same). Any thread.
 class SvgDrawCosts {
 public:
     SvgDrawCosts(double budgetSeconds, int runSeconds, qsizetype rememberedDocuments = 256);
@@ -27,15 +29,12 @@ public:
 
 private:
     struct Document {
-        QByteArray digest;
         double spentSeconds = 0;
         std::optional<qint64> stoppedAtPixels;  // the fewest a limit stopped it at
     };
-    const Document* find(const QByteArray& digest) const;
 
     const double m_budgetSeconds;
     const int m_runSeconds;
-    const qsizetype m_remembered;
-    mutable std::mutex m_turn;
-    std::deque<Document> m_documents;  // the most recently run last
+    std::mutex m_recording;  // one record's reading and writing of its document at a time
+    RecentTable<QByteArray, Document> m_documents;
 };

@@ -2,6 +2,7 @@
 
 #include "Platform/LimitedProcess.h"
 #include "Platform/Log.h"
+#include "Platform/RecentTable.h"
 #include "Platform/SvgDrawCosts.h"
 #include "Platform/SvgDrawWire.h"
 #include "Platform/SvgDrawnCache.h"
@@ -10,8 +11,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <deque>
-#include <mutex>
 
 namespace {
 
@@ -34,14 +33,17 @@ SvgDrawnCache& drawnImages()
     return cache;
 }
 
-// What the renderer said of each document read, the newest last.
-struct SvgReadAnswer {
-    QByteArray digest;
-    std::expected<QSizeF, ImageError> natural;
-};
-std::mutex readTurn;
-std::deque<SvgReadAnswer> readAnswers;
-constexpr size_t kRememberedReads = 256;
+// What the renderer said of each document read, by its digest.
+using SvgReadAnswers = RecentTable<QByteArray, std::expected<QSizeF, ImageError>>;
+constexpr qint64 kRememberedReadBytes = qint64(128) << 10;
+
+SvgReadAnswers& readAnswers()
+{
+    static auto* held = new SvgReadAnswers(kRememberedReadBytes, [](const QByteArray& digest, const auto& natural) {
+        return digest.size() + (natural ? 0 : (natural.error().path.size() + natural.error().detail.size()) * 2);
+    });
+    return *held;
+}
 
 ImageError drawingError(const QString& detail)
 {
@@ -83,50 +85,21 @@ std::expected<LimitedProcess::Outcome, ImageError> runDrawing(const QByteArray& 
     request.limits.deadlineMs = SvgDrawProcess::kDeadlineMs;
     const LimitedProcess::Outcome outcome = LimitedProcess::run(request);
     drawingCosts().record(digest, pixels, outcome.processorSeconds, outcome.stoppedByLimit());
-    using LimitedProcess::Ending;
-    switch (outcome.ending) {
-    case Ending::exited:
+    const LimitedProcess::Subject subject{QStringLiteral("drawing"), QStringLiteral("SVG image"),
+                                          QStringLiteral("its drawing program"), request.program};
+    const std::optional<LimitedProcess::Failure> failure = LimitedProcess::failureOf(outcome, subject);
+    if (!failure)
         return outcome;
-    case Ending::processorLimit:
-    case Ending::memoryLimit:
-        // Said when it is stopped; asked again as large, it is refused without a run or a word.
-        Log::warning(QStringLiteral("Quintara: an SVG image is not drawn: %1.").arg(tooCostly().detail));
-        return std::unexpected(tooCostly());
-    case Ending::notStarted:
-        return std::unexpected(drawingError(
-            QStringLiteral("its drawing program %1 could not be started").arg(request.program)));
-    case Ending::deadline:
-    case Ending::crashed: {
-        // Not the document's own cost, so it is tried again when next asked; said here, since
-        // a card leaves a logo it cannot draw out without a word.
-        const QString what = outcome.ending == Ending::deadline
-            ? QStringLiteral("its drawing program did not finish within %1 seconds").arg(SvgDrawProcess::kDeadlineMs / 1000)
-            : QStringLiteral("its drawing program failed");
-        Log::warning(QStringLiteral("Quintara: an SVG image is not drawn: %1.").arg(what));
-        return std::unexpected(drawingError(what));
-    }
-    case Ending::replyRefused:
-    case Ending::cancelled:
-        break;
-    }
-    return std::unexpected(noImage());
-}
-
-std::optional<std::expected<QSizeF, ImageError>> readBefore(const QByteArray& digest)
-{
-    const std::lock_guard lock(readTurn);
-    for (const SvgReadAnswer& answer : readAnswers)
-        if (answer.digest == digest)
-            return answer.natural;
-    return std::nullopt;
-}
-
-void rememberRead(const QByteArray& digest, const std::expected<QSizeF, ImageError>& natural)
-{
-    const std::lock_guard lock(readTurn);
-    if (readAnswers.size() == kRememberedReads)
-        readAnswers.pop_front();
-    readAnswers.push_back({digest, natural});
+    if (failure->cancelled())
+        return std::unexpected(noImage());
+    using LimitedProcess::Ending;
+    // A stop by a limit is said when it happens; asked again as large, the document is refused
+    // without a run or a word. A kill at the deadline or a crash is not the document's own cost,
+    // so it is tried again when next asked; said here, since a card leaves a logo it cannot draw
+    // out without a word.
+    if (failure->inputsOwnCost() || failure->ending == Ending::deadline || failure->ending == Ending::crashed)
+        Log::warning(QStringLiteral("Quintara: an SVG image is not drawn: %1.").arg(failure->reason));
+    return std::unexpected(drawingError(failure->reason));
 }
 
 std::expected<QSizeF, ImageError> readInProgram(const QByteArray& digest, const QByteArray& document)
@@ -207,12 +180,12 @@ void useProgram(const QString& path)
 std::expected<QSizeF, ImageError> read(const QByteArray& document)
 {
     const QByteArray digest = digestOf(document);
-    if (auto known = readBefore(digest))
+    if (auto known = readAnswers().recall(digest))
         return *known;
     auto natural = readInProgram(digest, document);
     // What the renderer said of a document is said again; a run that said nothing is not.
     if (natural || natural.error().code == ImageError::Code::notAnImage)
-        rememberRead(digest, natural);
+        readAnswers().remember(digest, natural);
     return natural;
 }
 

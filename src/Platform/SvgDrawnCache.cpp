@@ -49,17 +49,31 @@ std::expected<QImage, ImageError> SvgDrawnCache::drawnOnce(const QByteArray& dig
     m_entries.push_back(Entry{digest, size, format, std::nullopt});
     lock.unlock();
 
-    std::expected<QImage, ImageError> drawn = drawing();
-
-    lock.lock();
-    const auto ours = find(digest, size, format);
-    if (drawn && drawn->sizeInBytes() <= m_maxBytes) {
-        ours->image = *drawn;
-        m_entries.splice(m_entries.end(), m_entries, ours);
-        keepWithinBounds();
-    } else {
-        m_entries.erase(ours);
-    }
-    m_settled.notify_all();
-    return drawn;
+    // The placeholder goes however the drawing ends, a throw among them: those waiting for it
+    // then ask again rather than wait for ever.
+    std::optional<std::expected<QImage, ImageError>> drawn;
+    struct Settle {
+        SvgDrawnCache& cache;
+        std::unique_lock<std::mutex>& lock;
+        const QByteArray& digest;
+        QSize size;
+        QImage::Format format;
+        const std::optional<std::expected<QImage, ImageError>>& drawn;
+        ~Settle()
+        {
+            if (!lock.owns_lock())
+                lock.lock();
+            const auto ours = cache.find(digest, size, format);
+            if (drawn && *drawn && (*drawn)->sizeInBytes() <= cache.m_maxBytes) {
+                ours->image = **drawn;
+                cache.m_entries.splice(cache.m_entries.end(), cache.m_entries, ours);
+                cache.keepWithinBounds();
+            } else {
+                cache.m_entries.erase(ours);
+            }
+            cache.m_settled.notify_all();
+        }
+    } settle{*this, lock, digest, size, format, drawn};
+    drawn = drawing();
+    return *drawn;
 }

@@ -112,6 +112,10 @@ int main(int argc, char** argv)
         return refuseDrawing("no request");
     std::memcpy(&request, input.constData(), sizeof request);
     const QByteArray document = input.sliced(sizeof request);
+    // What a document asks of the renderer is asked once this process can reach nothing of the
+    // user's beyond it.
+    if (!LimitedProcess::confine())
+        return refuseDrawing("its drawing program could not confine itself");
     switch (request.mode) {
     case SvgDrawRequest::read:
         return readDocument(document);

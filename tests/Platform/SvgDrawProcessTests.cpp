@@ -40,7 +40,10 @@ QImage drawnHere(const QByteArray& document, QSize size, QImage::Format format)
 
 bool saysTooCostly(const ImageError& error)
 {
-    return error.description().contains(QStringLiteral("took too long or too much memory"));
+    // Stopped by a limit, or refused once its budget is spent.
+    const QString said = error.description();
+    return said.contains(QStringLiteral("takes more work than")) || said.contains(QStringLiteral("takes more memory than"))
+        || said.contains(QStringLiteral("took too long or too much memory"));
 }
 
 // While it lives, the drawing program is another: a script, or a name where nothing lies.
@@ -204,10 +207,10 @@ TEST(SvgDrawProcess, remembersAStopByALimitAndNotACrash)
         const OtherDrawingProgram crashing("kill -SEGV $$");
         const auto read = SvgImage::read(logo);
         ASSERT_FALSE(read.has_value());
-        EXPECT_TRUE(read.error().description().contains(QStringLiteral("its drawing program failed")))
+        EXPECT_TRUE(read.error().description().contains(QStringLiteral("its drawing program stopped on it")))
             << read.error().description().toStdString();
     }
-    EXPECT_TRUE(log.contains(QStringLiteral("its drawing program failed")));
+    EXPECT_TRUE(log.contains(QStringLiteral("its drawing program stopped on it")));
     const auto svg = SvgImage::read(logo);
     ASSERT_TRUE(svg.has_value()) << svg.error().description().toStdString();
     {

@@ -102,3 +102,16 @@ TEST(SvgDrawnCache, callersAtOnceShareOneDrawing)
     EXPECT_EQ(drawings, 1);
     EXPECT_EQ(same, kCallers);
 }
+
+// A drawing that throws leaves nothing behind: the next caller, here the same thread, draws
+// again rather than waiting for ever on a drawing that will never come.
+TEST(SvgDrawnCache, forgetsADrawingThatThrew)
+{
+    SvgDrawnCache cache(8, qint64(1) << 20);
+    const auto throwing = []() -> std::expected<QImage, ImageError> { throw std::bad_alloc(); };
+    EXPECT_THROW(cache.drawnOnce("logo", QSize(4, 2), QImage::Format_ARGB32, throwing), std::bad_alloc);
+    const auto drawn = cache.drawnOnce("logo", QSize(4, 2), QImage::Format_ARGB32,
+                                       []() -> std::expected<QImage, ImageError> { return filled(QSize(4, 2), Qt::red); });
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_EQ(drawn->pixelColor(0, 0), QColor(Qt::red));
+}
