@@ -1,6 +1,21 @@
 #include "Platform/LimitedProcess.h"
 
+#include "support/TestFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,15 +42,106 @@ TEST(LimitedProcess, writesItsInputWhileReadingItsReply)
     EXPECT_EQ(echoed.reply, input);
 }
 
-// It keeps nothing of ours: only its three standard descriptors, and a group of its own.
+// It keeps nothing of ours: only its three standard descriptors, and a group and session that
+// are not ours. Its own number is read from /proc, which counts as this process does.
 TEST(LimitedProcess, runsInAGroupOfItsOwnWithOnlyItsStandardDescriptors)
 {
-    const auto seen = shell(QStringLiteral("echo $$; cut -d' ' -f5 /proc/$$/stat; ls /proc/$$/fd"));
+    const auto seen = shell(QStringLiteral("read -r own rest < /proc/self/stat; cut -d' ' -f5,6 /proc/$own/stat; ls /proc/$own/fd"));
     ASSERT_TRUE(seen.exitedWith(0)) << seen.reply.toStdString();
     const QList<QByteArray> lines = seen.reply.trimmed().split('\n');
-    ASSERT_GE(lines.size(), 2);
-    EXPECT_EQ(lines[0], lines[1]) << "its group is not its own";
-    EXPECT_EQ(lines.mid(2), (QList<QByteArray>{"0", "1", "2"}));
+    ASSERT_GE(lines.size(), 1);
+    const QList<QByteArray> groupAndSession = lines[0].split(' ');
+    ASSERT_EQ(groupAndSession.size(), 2) << lines[0].toStdString();
+    EXPECT_NE(groupAndSession[0].toLong(), long(::getpgrp())) << "its group is ours";
+    EXPECT_NE(groupAndSession[1].toLong(), long(::getsid(0))) << "its session is ours";
+    EXPECT_EQ(lines.mid(1), (QList<QByteArray>{"0", "1", "2"}));
+}
+
+// What a reader starts ends with it, even what leaves its group and session, whether the reader
+// waits for it or not; and a reader ends with the program that started it.
+TEST(LimitedProcess, aReaderTakesWhatItStartsWithItAndDiesWithTheProgram)
+{
+    struct Case {
+        const char* what;
+        QString script;
+        LimitedProcess::Limits limits;
+    };
+    const QString leaver = QStringLiteral("setsid -f sh -c 'read -r own rest < /proc/self/stat; echo $own; exec sleep 30' | head -n 1");
+    const Case cases[] = {
+        {"left behind", leaver, {}},
+        {"left behind by a reader killed at its deadline", leaver + QStringLiteral("; sleep 30"), {.deadlineMs = 1'000}},
+    };
+    for (const Case& c : cases) {
+        LimitedProcess::Request request;
+        request.program = QStringLiteral("/bin/sh");
+        request.arguments = {QStringLiteral("-c"), c.script};
+        request.limits = c.limits;
+        QByteArray said;
+        request.onReply = [&said](QByteArrayView part) {
+            said.append(part);
+            return true;
+        };
+        LimitedProcess::run(request);
+        const pid_t left = pid_t(said.trimmed().toLong());
+        ASSERT_GT(left, 1) << c.what << ": " << said.toStdString();
+        EXPECT_EQ(::kill(left, 0), -1) << c.what << ": it still runs";
+    }
+
+    QProcess program;
+    program.start(TestFixtures::readerProbeProgram(), {QStringLiteral("outlive")});
+    ASSERT_TRUE(program.waitForFinished(30'000));
+    const pid_t reader = pid_t(program.readAllStandardOutput().trimmed().toLong());
+    ASSERT_GT(reader, 1);
+    // Its end comes from the kernel, after the program's: waited for, not timed.
+    const int ended = int(::syscall(SYS_pidfd_open, reader, 0u));
+    if (ended >= 0) {
+        pollfd gone{ended, POLLIN, 0};
+        EXPECT_EQ(::poll(&gone, 1, 20'000), 1) << "the reader outlived the program";
+        ::close(ended);
+    } else {
+        EXPECT_EQ(errno, ESRCH);
+    }
+}
+
+// A reader confined as the reader programs are reads its input and starts threads, and is
+// refused the file it is told to open (which it opens unconfined), every socket, any program
+// and any process of its own.
+TEST(LimitedProcess, aConfinedReaderReachesNoFileSocketProgramOrProcess)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString secret = folder.filePath(QStringLiteral("secret.txt"));
+    {
+        QFile file(secret);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's own");
+    }
+    const auto reach = [&](bool confined) {
+        LimitedProcess::Request request;
+        request.program = TestFixtures::readerProbeProgram();
+        request.arguments = {QStringLiteral("reach"), secret};
+        if (confined)
+            request.arguments.push_back(QStringLiteral("confined"));
+        request.input = QByteArray(100'000, 'i');
+        const auto outcome = LimitedProcess::run(request);
+        EXPECT_TRUE(outcome.exitedWith(0)) << int(outcome.ending) << " " << outcome.exitCode;
+        QMap<QByteArray, int> said;
+        for (const QByteArray& pair : outcome.reply.trimmed().split(' ')) {
+            const QList<QByteArray> parts = pair.split('=');
+            if (parts.size() == 2)
+                said.insert(parts[0], parts[1].toInt());
+        }
+        return said;
+    };
+    const auto plain = reach(false);
+    EXPECT_EQ(plain.value("open", -1), 0) << "the test's file cannot be read at all";
+    EXPECT_EQ(plain.value("inet", -1), 0);
+
+    const auto confined = reach(true);
+    EXPECT_EQ(confined.value("input", -1), 100'000);
+    EXPECT_EQ(confined.value("thread", -1), 0);
+    for (const char* refused : {"open", "inet", "unix", "pair", "fork", "exec"})
+        EXPECT_GT(confined.value(refused, 0), 0) << refused << " was allowed";
 }
 
 TEST(LimitedProcess, tellsApartHowItEnded)
@@ -75,4 +181,20 @@ TEST(LimitedProcess, isCancelledByItsCallerAndReportsAProgramThatCannotStart)
     request.program = QStringLiteral("/nonexistent/reader");
     request.stop = {};
     EXPECT_EQ(LimitedProcess::run(request).ending, LimitedProcess::Ending::notStarted);
+}
+
+// The reader programs lie beside the program as it started, also once an upgrade has replaced
+// the program's file (a copy of the tests' reader here, which then looks for one).
+TEST(LimitedProcess, findsItsReadersWhereTheProgramStartedAfterAnUpgrade)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString copy = folder.filePath(QStringLiteral("quintara"));
+    ASSERT_TRUE(QFile::copy(TestFixtures::readerProbeProgram(), copy));
+    LimitedProcess::Request request;
+    request.program = copy;
+    request.arguments = {QStringLiteral("upgraded")};
+    const auto outcome = LimitedProcess::run(request);
+    ASSERT_TRUE(outcome.exitedWith(0)) << int(outcome.ending) << " " << outcome.exitCode;
+    EXPECT_EQ(QString::fromLocal8Bit(outcome.reply.trimmed()), QDir(folder.path()).canonicalPath() + QStringLiteral("/quintara-media-read"));
 }

@@ -17,4 +17,9 @@ QString mediaReadProgram()
     return QStringLiteral(QUINTARA_MEDIA_READ_PROGRAM);
 }
 
+QString readerProbeProgram()
+{
+    return QStringLiteral(QUINTARA_READER_PROBE_PROGRAM);
+}
+
 }  // namespace TestFixtures
