@@ -63,13 +63,16 @@ void closeFrom(int first, int last)
         ::close(fd);
 }
 
-// Every descriptor above 2 goes but the two named.
-void closeAllBut(int one, int other)
+// Every descriptor above 2 goes but the three named.
+void closeAllBut(std::array<int, 3> kept)
 {
-    const int low = std::min(one, other), high = std::max(one, other);
-    closeFrom(3, low - 1);
-    closeFrom(low + 1, high - 1);
-    closeFrom(high + 1, int(~0u >> 1));
+    std::sort(kept.begin(), kept.end());
+    int from = 3;
+    for (const int fd : kept) {
+        closeFrom(from, fd - 1);
+        from = std::max(from, fd + 1);
+    }
+    closeFrom(from, int(~0u >> 1));
 }
 
 void writeWhole(int fd, const void* data, size_t size)
@@ -140,6 +143,7 @@ struct ChildPlan {
     int output;
     int status;   // the reader's exec failure, else closed at its exec
     int ending;   // the reader's wait status, from the keeper
+    int endRequest;  // readable or closed when the runner has done with the reader
     pid_t parent;
     uid_t user;
     gid_t group;
@@ -190,6 +194,8 @@ void keepOwnIds(uid_t user, gid_t group)
 {
     // Its keeper waits, suspended, until it has exec'd: no keeper can end before this is set.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // A group of its own, which its keeper ends without ending itself.
+    ::setpgid(0, 0);
     sigset_t all;
     sigemptyset(&all);
     ::sigprocmask(SIG_SETMASK, &all, nullptr);
@@ -212,18 +218,22 @@ void keepOwnIds(uid_t user, gid_t group)
     ::_exit(127);
 }
 
-// The runner's child is a keeper, not the reader: it starts the reader, waits for it, ends what
-// the reader left behind and tells the runner how the reader ended. In a process namespace of
-// its own the keeper is its first process, whose end the kernel makes the end of every process
-// in it, so nothing the reader starts outlives the keeper however it hides; and the reader is
-// not that first process, which the kernel spares the signals it sends itself and its own
-// processor limit's warning. Without a namespace it still ends whatever the reader leaves when
-// it ends. Each dies with the one that started it.
+// The runner's child is a keeper, not the reader: it starts the reader, waits for it, ends it
+// when the runner has done with it or has gone, ends what the reader left behind and tells the
+// runner how the reader ended. In a process namespace of its own the keeper is its first
+// process, whose end the kernel makes the end of every process in it, so nothing the reader
+// starts outlives the keeper however it hides; and the reader is not that first process, which
+// the kernel spares the signals it sends itself and its own processor limit's warning. Without
+// a namespace the keeper is the subreaper of all the reader leaves, and ends each. The keeper
+// dies with the program (in a namespace, by the parent-death signal; without one, it sees the
+// program's end of the runner's pipe close, and ends the reader first), and the reader with it.
 [[noreturn]] void becomeKeeper(const ChildPlan& plan)
 {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (programHasEnded(plan.parent, plan.ownNamespace))
-        ::_exit(127);
+    if (plan.ownNamespace) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (programHasEnded(plan.parent, plan.ownNamespace))
+            ::_exit(127);
+    }
     if (plan.ownUsers)
         keepOwnIds(plan.user, plan.group);
     ::setsid();
@@ -236,7 +246,7 @@ void keepOwnIds(uid_t user, gid_t group)
         writeWhole(plan.status, &failure, sizeof failure);
         ::_exit(127);
     }
-    closeAllBut(plan.status, plan.ending);
+    closeAllBut({plan.status, plan.ending, plan.endRequest});
     const pid_t reader = ::vfork();
     if (reader == 0)
         becomeReader(plan);
@@ -248,11 +258,37 @@ void keepOwnIds(uid_t user, gid_t group)
         ::_exit(127);
     }
     ::close(plan.status);
+
+    // Its number stays the reader's, and names its group, until it is reaped here.
+    const int readerEnded = int(::syscall(SYS_pidfd_open, reader, 0u));
+    const auto endReader = [reader] {
+        ::kill(-reader, SIGKILL);
+        ::kill(reader, SIGKILL);
+    };
     int status = 0;
-    pid_t ended;
-    do
-        ended = ::waitpid(-1, &status, 0);
-    while ((ended < 0 && errno == EINTR) || (ended > 0 && ended != reader));
+    bool told = false;
+    for (bool ended = false; !ended;) {
+        pollfd watched[2] = {{told ? -1 : plan.endRequest, POLLIN, 0}, {readerEnded, POLLIN, 0}};
+        ::poll(watched, readerEnded >= 0 ? 2 : 1, readerEnded >= 0 ? -1 : kLookStepMs);
+        if (!told && (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            told = true;
+            endReader();
+        }
+        for (;;) {
+            int seen = 0;
+            const pid_t gone = ::waitpid(-1, &seen, WNOHANG);
+            if (gone < 0 && errno == EINTR)
+                continue;
+            if (gone <= 0)
+                break;
+            if (gone == reader) {
+                status = seen;
+                ended = true;
+                // Reaped: its number may be another's from now on.
+                break;
+            }
+        }
+    }
     if (!plan.ownNamespace)
         endOrphans();
     writeWhole(plan.ending, &status, sizeof status);
@@ -359,13 +395,17 @@ Outcome run(const Request& request)
     if (::pipe2(endingPipe, O_CLOEXEC) != 0)
         return outcome;
     Descriptor endingOurs(endingPipe[0]), endingTheirs(endingPipe[1]);
+    int endPipe[2];
+    if (::pipe2(endPipe, O_CLOEXEC) != 0)
+        return outcome;
+    Descriptor endTheirs(endPipe[0]), endOurs(endPipe[1]);
     Descriptor stopped(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (stopped.fd < 0)
         return outcome;
 
     programDescriptor();
     const Started started = startChild(ChildPlan{&request, path.constData(), argv.data(), inputTheirs.fd,
-                                                 outputTheirs.fd, statusTheirs.fd, endingTheirs.fd, ::getpid(), ::geteuid(),
+                                                 outputTheirs.fd, statusTheirs.fd, endingTheirs.fd, endTheirs.fd, ::getpid(), ::geteuid(),
                                                  ::getegid(), false, false});
     const pid_t child = started.pid;
     if (child < 0)
@@ -376,6 +416,7 @@ Outcome run(const Request& request)
     outputTheirs.reset();
     statusTheirs.reset();
     endingTheirs.reset();
+    endTheirs.reset();
     int execFailure = 0;
     ssize_t told;
     do
@@ -384,17 +425,24 @@ Outcome run(const Request& request)
     statusOurs.reset();
 
     bool weKilled = false;
+    // Its keeper ends the reader and what it left, and then itself; in a namespace of its own,
+    // its own end ends them all at once.
     const auto killGroup = [&] {
         weKilled = true;
-        ::kill(-child, SIGKILL);
-        ::kill(child, SIGKILL);
+        endOurs.reset();
+        if (started.ownNamespace)
+            ::kill(child, SIGKILL);
     };
     rusage usage{};
     int keeperStatus = 0;
     // Waits without reaping first, so the group is ended while its leader's number is still ours.
     const auto reap = [&](bool block) {
         siginfo_t info{};
-        if (::waitid(P_PID, id_t(child), &info, WEXITED | WNOWAIT | (block ? 0 : WNOHANG)) != 0 || info.si_pid == 0)
+        int waited;
+        do
+            waited = ::waitid(P_PID, id_t(child), &info, WEXITED | WNOWAIT | (block ? 0 : WNOHANG));
+        while (waited != 0 && errno == EINTR);
+        if (waited != 0 || info.si_pid == 0)
             return false;
         ::kill(-child, SIGKILL);
         while (::wait4(child, &keeperStatus, 0, &usage) < 0 && errno == EINTR) {
@@ -402,7 +450,7 @@ Outcome run(const Request& request)
         return true;
     };
     if (told > 0) {
-        killGroup();
+        endOurs.reset();
         reap(true);
         return outcome;
     }
