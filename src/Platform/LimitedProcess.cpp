@@ -13,12 +13,14 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <new>
 
 #include <fcntl.h>
 #include <linux/sched.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -31,6 +33,10 @@ namespace LimitedProcess {
 namespace {
 
 constexpr qsizetype kReadChunk = 64 * 1024;
+
+// The keeper's code after it has let go of the program's memory (below) keeps its locals on its
+// own stack: a sanitizer would keep some in blocks of its own, which the keeper lets go of too.
+#define QUINTARA_KEEPER_CODE [[gnu::no_sanitize_address]]
 // Without a descriptor that tells of the child's end, the child is looked at this often.
 constexpr int kLookStepMs = 20;
 
@@ -75,11 +81,11 @@ void closeAllBut(std::array<int, 3> kept)
     closeFrom(from, int(~0u >> 1));
 }
 
-void writeWhole(int fd, const void* data, size_t size)
+QUINTARA_KEEPER_CODE void writeWhole(int fd, const void* data, size_t size)
 {
     const char* from = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t done = ::write(fd, from, size);
+        const ssize_t done = ::syscall(SYS_write, fd, from, size);
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0)
@@ -107,16 +113,15 @@ bool programHasEnded(int parent, bool ownNamespace)
 
 // Kills what the reader left behind: orphans come to the keeper, which is their subreaper, and
 // each killed one hands its own children on to it, until none is left.
-void endOrphans()
+QUINTARA_KEEPER_CODE void endOrphans()
 {
-    const char* const path = "/proc/thread-self/children";
     for (;;) {
-        const int listed = ::open(path, O_RDONLY | O_CLOEXEC);
+        const int listed = int(::syscall(SYS_openat, AT_FDCWD, "/proc/thread-self/children", O_RDONLY | O_CLOEXEC));
         if (listed < 0)
             break;
         char numbers[4096];
-        const ssize_t got = ::read(listed, numbers, sizeof numbers - 1);
-        ::close(listed);
+        const ssize_t got = ::syscall(SYS_read, listed, numbers, sizeof numbers - 1);
+        ::syscall(SYS_close, listed);
         if (got <= 0)
             break;
         long pid = 0;
@@ -124,14 +129,14 @@ void endOrphans()
             if (i < got && numbers[i] >= '0' && numbers[i] <= '9') {
                 pid = pid * 10 + (numbers[i] - '0');
             } else if (pid > 0) {
-                ::kill(pid_t(pid), SIGKILL);
+                ::syscall(SYS_kill, pid, SIGKILL);
                 pid = 0;
             }
         }
-        while (::waitpid(-1, nullptr, 0) < 0 && errno == EINTR) {
+        while (::syscall(SYS_wait4, -1, nullptr, 0, nullptr) < 0 && errno == EINTR) {
         }
     }
-    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    while (::syscall(SYS_wait4, -1, nullptr, WNOHANG, nullptr) > 0) {
     }
 }
 
@@ -218,6 +223,102 @@ void keepOwnIds(uid_t user, gid_t group)
     ::_exit(127);
 }
 
+QUINTARA_KEEPER_CODE uintptr_t readHex(const char* line, size_t length, size_t& at)
+{
+    uintptr_t value = 0;
+    for (; at < length; ++at) {
+        const char c = line[at];
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0)
+            break;
+        value = value * 16 + uintptr_t(digit);
+    }
+    return value;
+}
+
+// Whether one line of /proc/self/maps is a writable private mapping of no file (the heap, a
+// buffer, a thread's stack), and where it lies.
+QUINTARA_KEEPER_CODE bool anonymousWritable(const char* line, size_t length, uintptr_t& start, uintptr_t& end, bool& ofAFile)
+{
+    size_t at = 0;
+    start = readHex(line, length, at);
+    ++at;
+    end = readHex(line, length, at);
+    ++at;
+    if (at + 4 > length)
+        return false;
+    const bool writablePrivate = line[at] == 'r' && line[at + 1] == 'w' && line[at + 3] == 'p';
+    // offset, device, inode: a file's inode is not 0
+    int field = 0;
+    size_t inode = 0;
+    for (at += 4; at < length && field < 3; ++at) {
+        if (line[at] == ' ' && line[at + 1] != ' ') {
+            ++field;
+            if (field == 3)
+                inode = at + 1;
+        }
+    }
+    ofAFile = inode == 0 || !(line[inode] == '0' && (inode + 1 >= length || line[inode + 1] == ' '));
+    if (ofAFile)
+        return false;
+    // Named ones ([heap], [stack], the kernel's) are kept: the heap holds the C library's and
+    // the dynamic linker's own books.
+    for (size_t i = inode; i < length; ++i)
+        if (line[i] == '[')
+            return false;
+    return writablePrivate;
+}
+
+// The keeper is a copy of the program made by fork, and every page the program writes while
+// the keeper lives would be copied for it: a render rewriting its frames beside a reader of ten
+// seconds would hold them twice. The keeper lets go of the large blocks it shares (buffers,
+// arenas, other threads' stacks) but its own stack and thread block; those would read as zeros
+// from then on, so it calls nothing that could look into them: no function not yet bound, only
+// the kernel through syscall(), bound before. What lies right after a library (its data past
+// its file) and the named mappings are kept.
+QUINTARA_KEEPER_CODE void letGoOfProgramMemory()
+{
+    constexpr uintptr_t kLargeBytes = uintptr_t(1) << 20;
+    const uintptr_t stack = uintptr_t(__builtin_frame_address(0));
+    const uintptr_t thread = uintptr_t(__builtin_thread_pointer());
+    ::syscall(SYS_getpid);
+    const int maps = int(::syscall(SYS_openat, AT_FDCWD, "/proc/self/maps", O_RDONLY | O_CLOEXEC));
+    if (maps < 0)
+        return;
+    char buffer[8192];
+    size_t held = 0;
+    uintptr_t fileEnd = 0;
+    for (;;) {
+        const ssize_t got = ::syscall(SYS_read, maps, buffer + held, sizeof buffer - held);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        held += size_t(got);
+        size_t from = 0;
+        for (size_t i = 0; i < held; ++i) {
+            if (buffer[i] != '\n')
+                continue;
+            uintptr_t start = 0, end = 0;
+            bool ofAFile = false;
+            if (anonymousWritable(buffer + from, i - from, start, end, ofAFile) && end - start >= kLargeBytes
+                && start != fileEnd && !(stack >= start && stack < end) && !(thread >= start && thread < end))
+                ::syscall(SYS_madvise, start, end - start, MADV_DONTNEED);
+            if (ofAFile)
+                fileEnd = end;
+            from = i + 1;
+        }
+        if (from == 0 && held == sizeof buffer)
+            from = held;  // a line longer than the buffer: no mapping of ours
+        // By hand: a call to memmove could be one not yet bound.
+        volatile char* const into = buffer;
+        for (size_t i = from; i < held; ++i)
+            into[i - from] = buffer[i];
+        held -= from;
+    }
+    ::syscall(SYS_close, maps);
+}
+
 // The runner's child is a keeper, not the reader: it starts the reader, waits for it, ends it
 // when the runner has done with it or has gone, ends what the reader left behind and tells the
 // runner how the reader ended. In a process namespace of its own the keeper is its first
@@ -227,8 +328,12 @@ void keepOwnIds(uid_t user, gid_t group)
 // a namespace the keeper is the subreaper of all the reader leaves, and ends each. The keeper
 // dies with the program (in a namespace, by the parent-death signal; without one, it sees the
 // program's end of the runner's pipe close, and ends the reader first), and the reader with it.
-[[noreturn]] void becomeKeeper(const ChildPlan& plan)
+QUINTARA_KEEPER_CODE [[noreturn]] void becomeKeeper(const ChildPlan& plan)
 {
+    // What it needs once it has let go of the program's memory, where the plan may lie.
+    const int ending = plan.ending;
+    const int endRequest = plan.endRequest;
+    const bool ownNamespace = plan.ownNamespace;
     if (plan.ownNamespace) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (programHasEnded(plan.parent, plan.ownNamespace))
@@ -258,25 +363,30 @@ void keepOwnIds(uid_t user, gid_t group)
         ::_exit(127);
     }
     ::close(plan.status);
+    letGoOfProgramMemory();
 
     // Its number stays the reader's, and names its group, until it is reaped here.
     const int readerEnded = int(::syscall(SYS_pidfd_open, reader, 0u));
-    const auto endReader = [reader] {
-        ::kill(-reader, SIGKILL);
-        ::kill(reader, SIGKILL);
-    };
     int status = 0;
     bool told = false;
     for (bool ended = false; !ended;) {
-        pollfd watched[2] = {{told ? -1 : plan.endRequest, POLLIN, 0}, {readerEnded, POLLIN, 0}};
-        ::poll(watched, readerEnded >= 0 ? 2 : 1, readerEnded >= 0 ? -1 : kLookStepMs);
+        pollfd watched[2];
+        watched[0].fd = told ? -1 : endRequest;
+        watched[0].events = POLLIN;
+        watched[0].revents = 0;
+        watched[1].fd = readerEnded;
+        watched[1].events = POLLIN;
+        watched[1].revents = 0;
+        timespec step{0, long(kLookStepMs) * 1'000'000};
+        ::syscall(SYS_ppoll, watched, readerEnded >= 0 ? 2 : 1, readerEnded >= 0 ? nullptr : &step, nullptr, 0);
         if (!told && (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
             told = true;
-            endReader();
+            ::syscall(SYS_kill, -reader, SIGKILL);
+            ::syscall(SYS_kill, reader, SIGKILL);
         }
         for (;;) {
             int seen = 0;
-            const pid_t gone = ::waitpid(-1, &seen, WNOHANG);
+            const pid_t gone = pid_t(::syscall(SYS_wait4, -1, &seen, WNOHANG, nullptr));
             if (gone < 0 && errno == EINTR)
                 continue;
             if (gone <= 0)
@@ -289,10 +399,11 @@ void keepOwnIds(uid_t user, gid_t group)
             }
         }
     }
-    if (!plan.ownNamespace)
+    if (!ownNamespace)
         endOrphans();
-    writeWhole(plan.ending, &status, sizeof status);
-    ::_exit(0);
+    writeWhole(ending, &status, sizeof status);
+    ::syscall(SYS_exit_group, 0);
+    __builtin_unreachable();
 }
 
 bool setNonBlocking(int fd)
