@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <future>
+#include <thread>
+#include <utility>
 
 #include <poll.h>
 #include <signal.h>
@@ -178,6 +181,29 @@ TEST(LimitedProcess, isCancelledByItsCallerAndReportsAProgramThatCannotStart)
     request.stop = stop.get_token();
     EXPECT_EQ(LimitedProcess::run(request).ending, LimitedProcess::Ending::cancelled);
 
+    // A stop while it runs reaches it at once, not at its deadline.
+    std::stop_source later;
+    std::promise<void> started;
+    std::thread stopper([&] {
+        started.get_future().wait();
+        later.request_stop();
+    });
+    request.program = QStringLiteral("/bin/sh");
+    request.arguments = {QStringLiteral("-c"), QStringLiteral("echo started; exec sleep 60")};
+    request.limits.deadlineMs = 120'000;
+    request.stop = later.get_token();
+    bool told = false;
+    request.onReply = [&](QByteArrayView) {
+        if (!std::exchange(told, true))
+            started.set_value();
+        return true;
+    };
+    const auto stopped = LimitedProcess::run(request);
+    stopper.join();
+    EXPECT_EQ(stopped.ending, LimitedProcess::Ending::cancelled);
+
+    request.onReply = {};
+    request.arguments = {QStringLiteral("30")};
     request.program = QStringLiteral("/nonexistent/reader");
     request.stop = {};
     EXPECT_EQ(LimitedProcess::run(request).ending, LimitedProcess::Ending::notStarted);
