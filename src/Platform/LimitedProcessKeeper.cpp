@@ -63,7 +63,6 @@ QUINTARA_KEEPER_CODE void writeWhole(int fd, const void* data, size_t size)
     }
 }
 
-
 bool programHasEnded(int parent, bool ownNamespace)
 {
     if (!ownNamespace)
@@ -100,7 +99,6 @@ QUINTARA_KEEPER_CODE void endOrphans()
     while (::syscall(SYS_wait4, -1, nullptr, WNOHANG, nullptr) > 0) {
     }
 }
-
 
 // "id id 1": the one id, mapped to itself. No allocation, no locale.
 size_t mapLine(char* into, unsigned long id)
@@ -161,7 +159,6 @@ void keepOwnIds(uid_t user, gid_t group)
         || ::setrlimit(RLIMIT_CORE, &noCore) != 0)
         failure = errno ? errno : EPERM;
     if (failure == 0) {
-        ::close(plan.ending);
         ::execv(plan.path, plan.argv);
         failure = errno;
     }
