@@ -224,7 +224,9 @@ QUINTARA_KEEPER_CODE void letGoOfProgramMemory()
     constexpr uintptr_t kLargeBytes = uintptr_t(1) << 20;
     const uintptr_t stack = uintptr_t(__builtin_frame_address(0));
     const uintptr_t thread = uintptr_t(__builtin_thread_pointer());
+    // Bound now, if they were not yet: syscall() and errno's place are all it calls from here on.
     ::syscall(SYS_getpid);
+    [[maybe_unused]] const volatile int bound = errno;
     const int maps = int(::syscall(SYS_openat, AT_FDCWD, "/proc/self/maps", O_RDONLY | O_CLOEXEC));
     if (maps < 0)
         return;
