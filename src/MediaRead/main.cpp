@@ -99,6 +99,8 @@ int main(int argc, char** argv)
             return LimitedProcess::kOutOfMemoryExit;
         return refuse(input.error().detail);
     }
+    if (auto refused = MediaFacts::refusal(input->get()))
+        return refuse(*refused);
     const QByteArray reply = MediaFacts::write(MediaFacts::Reply{identity, MediaFacts::of(input->get())});
     if (reply.size() > MediaReadProcess::kMostReplyBytes)
         return refuse(QStringLiteral("it holds more tags than a clip or sound file does"));

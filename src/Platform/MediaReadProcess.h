@@ -46,6 +46,15 @@ std::expected<void, MediaError> admit(const OpenedFile& file, std::stop_token st
 // reader program finds, which also admits the file. A file this program wrote is read here.
 std::expected<MediaInfo, MediaError> facts(OpenedFile file, std::stop_token stop = {});
 
+// A file opened once and admitted, with what it holds: for a reader of its own (Qt's player)
+// that is handed this descriptor, never the name.
+struct AdmittedFile {
+    OpenedFile file;
+    MediaInfo facts;
+};
+// Opens the file at `path`, admits it and says what it holds. Fails as facts() does.
+std::expected<AdmittedFile, MediaError> openAdmitted(const QString& path, std::stop_token stop = {});
+
 // How many times the reader program has been started, for figures of what reading costs.
 qint64 readsStarted();
 
