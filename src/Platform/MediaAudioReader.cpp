@@ -129,6 +129,10 @@ std::expected<void, MediaError> MediaAudioReader::State::step(std::stop_token st
             return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("resampling failed")});
         return {};
     }
+    // Decoders report a damaged packet when its frame is asked for: a recording cut off part way
+    // through its last sample loses that piece, not the whole sound.
+    if (rc == AVERROR_INVALIDDATA)
+        return {};
     if (rc != AVERROR(EAGAIN))
         return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
     if (!startStep(input.get()))

@@ -65,6 +65,9 @@ TEST_F(PhotoDetailViewTest, aClipShowsInAPausedPlayerWithItsControls)
     PhotoDetailView view(project, project.photos[3].id);
     view.show();
     ASSERT_NE(view.player(), nullptr);
+    EXPECT_TRUE(view.isLoading()) << "the clip is read off the main thread";
+    loaded(view);
+    ASSERT_NE(view.player(), nullptr);
     PlaybackControls* controls = view.playbackControls();
     EXPECT_TRUE(controls->isVisibleTo(&view));
     EXPECT_TRUE(controls->isEnabled());

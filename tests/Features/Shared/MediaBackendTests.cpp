@@ -34,7 +34,7 @@ TEST(MediaBackendTest, aMachineWithoutHardwareDecodingPlaysClipsWithoutTheLookFo
         bool shown = false;
         QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink, [&] { shown = true; });
         MediaBackend::setSource(player, QUrl::fromLocalFile(clip));
-        player.play();
+        MediaBackend::play(player);
         QElapsedTimer waited;
         waited.start();
         while (!shown && waited.elapsed() < 10000)
