@@ -145,6 +145,13 @@ std::expected<void, MediaError> MediaAudioReader::State::step(std::stop_token st
     }
     if (rc < 0)
         return std::unexpected(failure(input.get(), MediaError::Code::decodeFailed, path, rc));
+    // Formats without an index say how large a sample is only once it is read: none is kept
+    // that is larger than any stream's.
+    if (packet->size > kMostPacketBytes) {
+        av_packet_unref(packet.get());
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path,
+                                          QStringLiteral("it holds a sample larger than any sound file needs")});
+    }
     if (packet->stream_index == index) {
         rc = avcodec_send_packet(dec, packet.get());
         if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_INVALIDDATA) {

@@ -44,12 +44,12 @@ ReframePreviewPlayer::ReframePreviewPlayer(const ReframePreview& plan, QWidget* 
 
 void ReframePreviewPlayer::play()
 {
-    m_player->play();
+    MediaBackend::play(*m_player);
 }
 
 void ReframePreviewPlayer::pause()
 {
-    m_player->pause();
+    MediaBackend::pause(*m_player);
 }
 
 void ReframePreviewPlayer::frameArrived(const QVideoFrame& frame)
