@@ -107,9 +107,8 @@ std::expected<MediaInfo, MediaError> readFirst(const OpenedFile& file, std::stop
     if (!reply)
         return std::unexpected(readerRefusal(file, QStringLiteral("its reader gave no usable answer")));
     // What was read is what is admitted: a file written or replaced since this program opened it
-    // is another file.
-    // The file may be written in place after the reader's look and before this answer: its
-    // identity is taken again from this program's own descriptor.
+    // is another file, and so is one written in place after the reader's look, which its
+    // identity taken again from this program's own descriptor tells.
     if (!(reply->identity == file.identity()) || !(currentIdentity(file) == file.identity()))
         return std::unexpected(readerRefusal(file, QStringLiteral("it changed while it was read")));
     MediaInfo facts = withCreationTime(reply->facts);

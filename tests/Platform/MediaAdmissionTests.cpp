@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 using MediaShapes::EncodedClip;
@@ -268,4 +270,23 @@ TEST_F(MediaAdmissionTest, aFileChangedAfterTheReadersLookIsRefused)
     EXPECT_EQ(admitted.error().detail, QStringLiteral("it changed while it was read"));
     EXPECT_FALSE(AdmittedMedia::isAdmitted(opened->identity()));
     EXPECT_TRUE(Media::probe(file).has_value()) << "read again as it is now";
+}
+
+// A sound whose channels change part way is read whole: each form goes through a resampler made
+// for it, never one that reads planes the frame does not have.
+TEST_F(MediaAdmissionTest, aSoundWhoseChannelsChangePartWayIsReadWhole)
+{
+    const QString file = MediaShapes::writeAacOfChangingChannels(path(QStringLiteral("stereo then mono.aac")));
+    ASSERT_FALSE(file.isEmpty());
+    MediaAudioRequest request;
+    request.channels = 2;
+    const auto sound = Media::decodeAudio(file, request);
+    ASSERT_TRUE(sound.has_value()) << sound.error().description().toStdString();
+    EXPECT_NEAR(sound->durationSeconds(), 2.0, 0.1);
+    // The mono second comes out on both channels.
+    const qsizetype late = sound->frameCount() * 3 / 4;
+    float loudest = 0;
+    for (qsizetype i = late; i < late + 4800; ++i)
+        loudest = std::max(loudest, std::abs(sound->samples[size_t(i) * 2 + 1]));
+    EXPECT_GT(loudest, 0.2f);
 }

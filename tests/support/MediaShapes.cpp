@@ -182,6 +182,57 @@ QByteArray mp3Frames(const QString& scratch)
     return bytes;
 }
 
+// One second of tone in `channels` as ADTS AAC frames.
+QByteArray adtsSecond(const QString& scratch, int channels)
+{
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (!codec)
+        return {};
+    const QByteArray target = QFile::encodeName(scratch);
+    AVFormatContext* raw = nullptr;
+    if (avformat_alloc_output_context2(&raw, nullptr, "adts", target.constData()) < 0)
+        return {};
+    Output out(raw);
+    Encoder encoder(avcodec_alloc_context3(codec));
+    encoder->sample_rate = 48000;
+    encoder->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    av_channel_layout_default(&encoder->ch_layout, channels);
+    encoder->bit_rate = 64000 * channels;
+    encoder->time_base = AVRational{1, 48000};
+    AVStream* stream = avformat_new_stream(out.get(), nullptr);
+    if (!stream || avcodec_open2(encoder.get(), codec, nullptr) < 0
+        || avcodec_parameters_from_context(stream->codecpar, encoder.get()) < 0)
+        return {};
+    stream->time_base = encoder->time_base;
+    if (avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(out.get(), nullptr) < 0)
+        return {};
+    Frame frame(av_frame_alloc());
+    for (int start = 0; start < 48000; start += encoder->frame_size) {
+        frame->nb_samples = encoder->frame_size;
+        frame->format = encoder->sample_fmt;
+        frame->sample_rate = 48000;
+        av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout);
+        if (av_frame_get_buffer(frame.get(), 0) < 0)
+            return {};
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < frame->nb_samples; ++i)
+                reinterpret_cast<float*>(frame->data[c])[i] =
+                    float(0.5 * std::sin(2 * 3.14159265358979 * 440 * (start + i) / 48000.0));
+        frame->pts = start;
+        if (!writePackets(encoder.get(), frame.get(), out.get(), stream))
+            return {};
+        av_frame_unref(frame.get());
+    }
+    if (!writePackets(encoder.get(), nullptr, out.get(), stream) || av_write_trailer(out.get()) < 0)
+        return {};
+    out.reset();
+    QFile file(scratch);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+    QFile::remove(scratch);
+    return bytes;
+}
+
 // The position of the last box of `type` in the file's bytes, just past its size field.
 qsizetype lastBox(const QByteArray& bytes, const char* type)
 {
@@ -309,6 +360,18 @@ QString writeMp3WithCover(const QString& path, const QByteArray& cover, qint64 p
     if (!file.seek(file.pos() + padding) || file.write(frames) != frames.size())
         return {};
     return path;
+}
+
+QString writeAacOfChangingChannels(const QString& path)
+{
+    makeParentOf(path);
+    MediaFFmpeg::configureOnce();
+    const MediaFFmpeg::QuietLog quiet;
+    const QByteArray stereo = adtsSecond(path + QStringLiteral(".stereo.aac"), 2);
+    const QByteArray mono = adtsSecond(path + QStringLiteral(".mono.aac"), 1);
+    if (stereo.isEmpty() || mono.isEmpty())
+        return {};
+    return rewrite(path, stereo + mono) ? path : QString();
 }
 
 bool zeroSampleDurations(const QString& path)

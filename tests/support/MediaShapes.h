@@ -41,6 +41,10 @@ QString writeWav(const QString& path, quint32 sampleRate, quint16 channels, int 
 // this machine's FFmpeg has no MP3 encoder.
 QString writeMp3WithCover(const QString& path, const QByteArray& cover, qint64 padding = 0);
 
+// ADTS AAC whose first second is stereo and whose next is mono, as a broadcast recording
+// switches: the decoder's frames change their channels part way.
+QString writeAacOfChangingChannels(const QString& path);
+
 // Rewrites the file's sample table in place: every sample's duration made zero, or the first
 // sample's size made `bytes`. False when the file has no such table.
 bool zeroSampleDurations(const QString& path);

@@ -3,6 +3,7 @@
 #include "Features/MediaDetail/MediaDetailStage.h"
 #include "Features/Shared/PlaybackControls.h"
 #include "support/MediaFixtures.h"
+#include "support/QtOwnedAllocations.h"
 #include "support/TempAppRoot.h"
 
 #include <QLabel>
@@ -62,6 +63,8 @@ TEST_F(PhotoDetailViewTest, aClipShowsInAPausedPlayerWithItsControls)
 {
     project.photos.append(
         ProjectPhoto::make(MediaFixtures::writeClip(root.filePath(QStringLiteral("walk.mp4")), {}), MediaKind::video));
+    // Declared first: a shown video widget's window may leave Qt's own backing store behind.
+    const QtOwnedAllocations qtOwned;
     PhotoDetailView view(project, project.photos[3].id);
     view.show();
     ASSERT_NE(view.player(), nullptr);
