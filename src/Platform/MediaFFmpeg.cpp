@@ -432,6 +432,29 @@ QString PictureSizeWatch::refusal() const
     return QStringLiteral("its pictures grow past the %1 × %2 it was opened at").arg(m_stored.width()).arg(m_stored.height());
 }
 
+bool SampleWatch::admits(const AVPacket* packet)
+{
+    if (packet->size > kMostPacketBytes) {
+        m_refusal = QStringLiteral("it holds a sample of %1 MB, more than its stream needs")
+                        .arg(QString::number(double(packet->size) / (1 << 20), 'f', 1));
+        return false;
+    }
+    const int64_t at = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+    if (at == AV_NOPTS_VALUE)
+        return true;
+    const double since = m_windowStart == AV_NOPTS_VALUE ? 1.0 : double(at - m_windowStart) * av_q2d(m_timeBase);
+    // A seek back starts a new second too.
+    if (since >= 1.0 || since < 0) {
+        m_windowStart = at;
+        m_inWindow = 0;
+    }
+    if (++m_inWindow > kMostSamplesPerSecond) {
+        m_refusal = QStringLiteral("it holds more samples in one second than any clip or sound file plays");
+        return false;
+    }
+    return true;
+}
+
 std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QString& path, int threads)
 {
     const AVCodec* codec = decoderFor(stream->codecpar->codec_id);

@@ -200,6 +200,22 @@ private:
     AVCodecContext* m_context = nullptr;
 };
 
+// Watches the samples of a stream as they are read, for what an index read at the open could
+// not tell (fragments read later, formats without one): none larger than kMostPacketBytes, and
+// no more than kMostSamplesPerSecond of them within one second of the stream's time.
+class SampleWatch {
+public:
+    explicit SampleWatch(AVRational timeBase = {1, 1}) : m_timeBase(timeBase) {}
+    bool admits(const AVPacket* packet);
+    QString refusal() const { return m_refusal; }
+
+private:
+    AVRational m_timeBase;
+    int64_t m_windowStart = AV_NOPTS_VALUE;
+    int m_inWindow = 0;
+    QString m_refusal;
+};
+
 // The first real video stream: attached cover pictures do not count. -1 when there is none.
 int firstVideoStream(const AVFormatContext* input);
 int firstAudioStream(const AVFormatContext* input);

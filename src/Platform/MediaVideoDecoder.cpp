@@ -40,6 +40,7 @@ std::expected<MediaVideoDecoder, MediaError> MediaVideoDecoder::open(const QStri
         result.m_startSeconds = seconds(stream->start_time, stream->time_base);
     result.m_rate = MediaFFmpeg::frameRate(stream);
     result.m_sizes = PictureSizeWatch(stream);
+    result.m_samples = SampleWatch(stream->time_base);
     result.m_packet = makePacket();
     result.m_input = std::move(*input);
     result.m_decoder = std::move(*decoder);
@@ -128,9 +129,10 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
         if (rc < 0)
             return failed(rc);
         if (m_packet->stream_index == m_streamIndex) {
-            if (!m_sizes.admits(m_packet.get())) {
+            if (!m_samples.admits(m_packet.get()) || !m_sizes.admits(m_packet.get())) {
                 av_packet_unref(m_packet.get());
-                return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path, m_sizes.refusal()});
+                const QString why = m_samples.refusal().isEmpty() ? m_sizes.refusal() : m_samples.refusal();
+                return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path, why});
             }
             rc = avcodec_send_packet(m_decoder.get(), m_packet.get());
             // A damaged packet is skipped rather than ending the clip.

@@ -82,6 +82,14 @@ TEST_F(MediaAdmissionTest, shapesPastWhatCamerasAndRecordersWriteAreRefusedWithT
          "its cover picture is 40.0 MB, more than any cover needs"},
         {"1300 samples in 0.65 s.mov", [&] { return encoded("1300 samples in 0.65 s.mov", mjpegClip(1300, 2000)); },
          "more samples in one second"},
+        {"1300 samples in 0.65 s, a fragment each.mp4",
+         [&] {
+             EncodedClip clip = mjpegClip(1300, 2000);
+             clip.muxer = "mp4";
+             clip.muxerOptions = {{"movflags", "frag_every_frame+empty_moov+default_base_moof"}};
+             return encoded("1300 samples in 0.65 s, a fragment each.mp4", clip);
+         },
+         "more samples in one second"},
         {"1300 samples of no duration.mov",
          [&] {
              const QString made = encoded("1300 samples of no duration.mov", mjpegClip(1300, 25));
@@ -289,4 +297,23 @@ TEST_F(MediaAdmissionTest, aSoundWhoseChannelsChangePartWayIsReadWhole)
     for (qsizetype i = late; i < late + 4800; ++i)
         loudest = std::max(loudest, std::abs(sound->samples[size_t(i) * 2 + 1]));
     EXPECT_GT(loudest, 0.2f);
+}
+
+// The decoder holds what it reads to the same bounds itself, for samples no index told of at the
+// open (fragments read later): a file admitted without its reader's look (as one this program
+// wrote is) whose samples crowd into one second stops with its reason.
+TEST_F(MediaAdmissionTest, theDecoderHoldsSamplesItReadsToTheSameBounds)
+{
+    const QString file = encoded("crowded.mov", mjpegClip(1300, 2000));
+    ASSERT_FALSE(file.isEmpty());
+    auto opened = OpenedFile::open(file);
+    ASSERT_TRUE(opened.has_value());
+    AdmittedMedia::admit(opened->identity());
+    auto reader = MediaFrameReader::open(file);
+    ASSERT_TRUE(reader.has_value()) << reader.error().description().toStdString();
+    MediaFrameRequest late;
+    late.seconds = 0.64;
+    const auto frame = (*reader)->frame(late);
+    ASSERT_FALSE(frame.has_value());
+    EXPECT_EQ(frame.error().detail, QStringLiteral("it holds more samples in one second than any clip or sound file plays"));
 }

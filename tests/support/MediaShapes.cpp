@@ -305,7 +305,13 @@ QString encodeClip(const QString& path, const EncodedClip& clip)
             stream->time_base = encoder->time_base;
             if (clip.interlaced)
                 stream->codecpar->field_order = AV_FIELD_TT;
-            if (avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(out.get(), nullptr) < 0)
+            AVDictionary* muxing = nullptr;
+            for (auto option = clip.muxerOptions.cbegin(); option != clip.muxerOptions.cend(); ++option)
+                av_dict_set(&muxing, option.key().constData(), option.value().constData(), 0);
+            const bool started = avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) >= 0
+                              && avformat_write_header(out.get(), &muxing) >= 0;
+            av_dict_free(&muxing);
+            if (!started)
                 return {};
         }
         for (int i = 0; i < stretch.frames; ++i, ++pts) {

@@ -25,8 +25,9 @@ struct EncodedClip {
     // switches its picture size part way writes them; the file's header describes the first.
     QList<Stretch> stretches{Stretch{}};
     bool interlaced = false;
-    // The encoder's own options ("preset", "x265-params", …).
+    // The encoder's own options ("preset", "x265-params", …), and the muxer's ("movflags", …).
     QMap<QByteArray, QByteArray> options;
+    QMap<QByteArray, QByteArray> muxerOptions;
 };
 
 // Empty when this machine's FFmpeg lacks the encoder or writing fails.
