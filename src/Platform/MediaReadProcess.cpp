@@ -25,8 +25,9 @@ LimitedProcess::ReaderProgram& readerProgram()
 
 std::atomic<qint64> readerStarts{0};
 
-// Files the reader was stopped on by a limit: the same bytes cost the same on any machine, so
-// they are refused again without a second reading. Bounded, oldest forgotten first.
+// Files the reader was stopped on by a limit, or refused for what they hold: the same bytes cost
+// the same on any machine, so they are refused again without a second reading. Bounded, oldest
+// forgotten first.
 constexpr int kMostRememberedRefusals = 1024;
 
 RecentTable<FileIdentity, QString>& refusedMedia()
@@ -98,9 +99,12 @@ std::expected<MediaInfo, MediaError> readFirst(const OpenedFile& file, std::stop
             file, QStringLiteral("its reader program %1 could not be started").arg(request.program)));
     }
 
-    if (outcome.exitCode == MediaReadProcess::kRefusedExit) {
-        if (auto reason = MediaFacts::readRefusal(outcome.reply))
+    if (outcome.exitCode == MediaReadProcess::kRefusedExit || outcome.exitCode == MediaReadProcess::kRefusedForItsBytesExit) {
+        if (auto reason = MediaFacts::readRefusal(outcome.reply)) {
+            if (outcome.exitCode == MediaReadProcess::kRefusedForItsBytesExit)
+                refusedMedia().remember(file.identity(), *reason);
             return std::unexpected(readerRefusal(file, *reason));
+        }
     }
     const std::optional<MediaFacts::Reply> reply =
         outcome.exitCode == 0 ? MediaFacts::read(outcome.reply) : std::nullopt;

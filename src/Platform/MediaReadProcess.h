@@ -32,6 +32,9 @@ inline constexpr qint64 kMostReplyBytes = qint64(4) << 20;
 
 // The reader exits with this, and says why, when it refuses a file.
 inline constexpr int kRefusedExit = 1;
+// The same for a refusal the file's bytes alone decide (its shape, what it holds): the same
+// bytes are refused again without a second reading.
+inline constexpr int kRefusedForItsBytesExit = 2;
 
 // The reader program beside the application's, unless another was named (the tests' programs
 // lie elsewhere).

@@ -107,6 +107,7 @@ TEST_F(MediaAdmissionTest, shapesPastWhatCamerasAndRecordersWriteAreRefusedWithT
         SCOPED_TRACE(c.name);
         const QString file = c.make();
         ASSERT_FALSE(file.isEmpty());
+        const qint64 readsBefore = MediaReadProcess::readsStarted();
         const auto probed = Media::probe(file);
         ASSERT_FALSE(probed.has_value());
         EXPECT_EQ(probed.error().code, MediaError::Code::openFailed);
@@ -114,6 +115,7 @@ TEST_F(MediaAdmissionTest, shapesPastWhatCamerasAndRecordersWriteAreRefusedWithT
         EXPECT_EQ(Media::grabFrame(file, {}).error().detail, probed.error().detail);
         EXPECT_EQ(Media::decodeAudio(file, {}).error().detail, probed.error().detail);
         EXPECT_FALSE(MediaReadProcess::openAdmitted(file).has_value());
+        EXPECT_EQ(MediaReadProcess::readsStarted(), readsBefore + 1) << "refused for its bytes, it is not read again";
         QFile::remove(file);
     }
 }
