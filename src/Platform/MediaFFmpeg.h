@@ -161,7 +161,8 @@ inline constexpr int kMostSampleRate = 384000;
 inline constexpr int kMostChannels = 16;
 // Samples a decoded sound frame may hold in each channel: FLAC's largest block, twice.
 inline constexpr int kMostSamplesPerFrame = 1 << 17;
-// Samples of one stream within any one second: slow motion at 960 frames a second, and room.
+// Samples of one stream of pictures (or of anything but sound, which may store a sample a packet)
+// within any one second: slow motion at 960 frames a second, and room.
 inline constexpr int kMostSamplesPerSecond = 1200;
 // The largest single sample of any stream, and of a cover picture.
 inline constexpr qint64 kMostPacketBytes = qint64(32) << 20;

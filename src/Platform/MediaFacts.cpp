@@ -218,6 +218,8 @@ qint64 mostSampleBytes(const AVCodecParameters* par)
 std::optional<QString> indexRefusal(AVStream* stream)
 {
     const qint64 most = mostSampleBytes(stream->codecpar);
+    // Sound may come a sample a packet, as some QuickTime writers store it.
+    const int perSecond = stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO ? kMostSampleRate : kMostSamplesPerSecond;
     const int count = avformat_index_get_entries_count(stream);
     const double tick = av_q2d(stream->time_base);
     for (int i = 0; i < count; ++i) {
@@ -226,9 +228,9 @@ std::optional<QString> indexRefusal(AVStream* stream)
             break;
         if (entry->size > most)
             return QStringLiteral("it holds a sample of %1 MB, more than its stream needs").arg(megabytes(entry->size));
-        if (i < kMostSamplesPerSecond)
+        if (i < perSecond)
             continue;
-        const AVIndexEntry* earlier = avformat_index_get_entry(stream, i - kMostSamplesPerSecond);
+        const AVIndexEntry* earlier = avformat_index_get_entry(stream, i - perSecond);
         if (earlier && double(entry->timestamp - earlier->timestamp) * tick < 1.0)
             return QStringLiteral("it holds more samples in one second than any clip or sound file plays");
     }
