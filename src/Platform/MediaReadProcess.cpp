@@ -49,7 +49,7 @@ MediaInfo withCreationTime(MediaInfo facts)
 }
 
 // What the descriptor holds now; none of the file's when it cannot be told.
-FileIdentity currentIdentity(const OpenedFile& file)
+FileIdentity descriptorIdentityNow(const OpenedFile& file)
 {
     struct stat info {};
     if (::fstat(file.descriptor(), &info) != 0)
@@ -113,7 +113,7 @@ std::expected<MediaInfo, MediaError> readFirst(const OpenedFile& file, std::stop
     // What was read is what is admitted: a file written or replaced since this program opened it
     // is another file, and so is one written in place after the reader's look, which its
     // identity taken again from this program's own descriptor tells.
-    if (!(reply->identity == file.identity()) || !(currentIdentity(file) == file.identity()))
+    if (!(reply->identity == file.identity()) || !(descriptorIdentityNow(file) == file.identity()))
         return std::unexpected(readerRefusal(file, QStringLiteral("it changed while it was read")));
     MediaInfo facts = withCreationTime(reply->facts);
     AdmittedMedia::admit(file.identity(), facts);
@@ -184,7 +184,7 @@ std::expected<AdmittedFile, MediaError> openAdmitted(const QString& path, std::s
             return std::unexpected(found.error());
         known = std::move(*found);
     }
-    if (!(currentIdentity(*file) == file->identity()))
+    if (!(descriptorIdentityNow(*file) == file->identity()))
         return std::unexpected(readerRefusal(*file, QStringLiteral("it changed while it was read")));
     return AdmittedFile{std::move(*file), std::move(*known)};
 }

@@ -61,7 +61,7 @@ void quietHardwareProbe()
 }
 
 // Players' loads wait on no film's work, and a few run at once.
-Tasks& loaders()
+Tasks& playerLoaders()
 {
     // Never torn down: a load still running when the process ends is not waited for.
     static Tasks* pool = new Tasks(2);
@@ -85,14 +85,14 @@ public:
     std::optional<qint64> wantedPosition;
 };
 
-PlayerSource* existingSourceOf(const QMediaPlayer& player)
+PlayerSource* existingPlayerSourceOf(const QMediaPlayer& player)
 {
     return static_cast<PlayerSource*>(player.findChild<QObject*>(PlayerSource::name(), Qt::FindDirectChildrenOnly));
 }
 
-PlayerSource& sourceOf(QMediaPlayer& player)
+PlayerSource& playerSourceOf(QMediaPlayer& player)
 {
-    if (PlayerSource* held = existingSourceOf(player))
+    if (PlayerSource* held = existingPlayerSourceOf(player))
         return *held;
     return *new PlayerSource(player);
 }
@@ -119,7 +119,7 @@ void setPlayerSource(PlayerSource& held, QFile* device, const QUrl& name)
 }
 
 // Ends a load: the player's owner hears of it, and what it asked meanwhile is done.
-void finishLoad(PlayerSource& held, const MediaBackend::Answer& answer, const MediaBackend::Loaded& loaded)
+void finishPlayerLoad(PlayerSource& held, const MediaBackend::Answer& answer, const MediaBackend::Loaded& loaded)
 {
     held.loading = false;
     const auto wanted = std::exchange(held.wanted, std::nullopt);
@@ -150,7 +150,7 @@ void choose()
 
 void setSource(QMediaPlayer& player, const QUrl& source, Loaded loaded)
 {
-    PlayerSource& held = sourceOf(player);
+    PlayerSource& held = playerSourceOf(player);
     const quint64 generation = ++held.generation;
     held.reading.cancel();
     held.loading = false;
@@ -166,7 +166,7 @@ void setSource(QMediaPlayer& player, const QUrl& source, Loaded loaded)
     }
     held.loading = true;
     const QString path = source.toLocalFile();
-    held.reading = loaders().run(
+    held.reading = playerLoaders().run(
         [path](std::stop_token stop) {
             return std::make_shared<std::expected<MediaReadProcess::AdmittedFile, MediaError>>(
                 MediaReadProcess::openAdmitted(path, stop));
@@ -178,7 +178,7 @@ void setSource(QMediaPlayer& player, const QUrl& source, Loaded loaded)
                 return;
             if (!*answer) {
                 const MediaError& error = answer->error();
-                finishLoad(held, std::unexpected(error.detail.isEmpty() ? error.description() : error.detail), loaded);
+                finishPlayerLoad(held, std::unexpected(error.detail.isEmpty() ? error.description() : error.detail), loaded);
                 return;
             }
             auto* device = new QFile(&held);
@@ -186,17 +186,17 @@ void setSource(QMediaPlayer& player, const QUrl& source, Loaded loaded)
             if (!device->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
                 ::close(fd);
                 delete device;
-                finishLoad(held, std::unexpected(QStringLiteral("it could not be read")), loaded);
+                finishPlayerLoad(held, std::unexpected(QStringLiteral("it could not be read")), loaded);
                 return;
             }
             setPlayerSource(held, device, source);
-            finishLoad(held, (*answer)->facts, loaded);
+            finishPlayerLoad(held, (*answer)->facts, loaded);
         });
 }
 
 void play(QMediaPlayer& player)
 {
-    if (PlayerSource* held = existingSourceOf(player); held && held->loading)
+    if (PlayerSource* held = existingPlayerSourceOf(player); held && held->loading)
         held->wanted = QMediaPlayer::PlayingState;
     else
         player.play();
@@ -204,7 +204,7 @@ void play(QMediaPlayer& player)
 
 void pause(QMediaPlayer& player)
 {
-    if (PlayerSource* held = existingSourceOf(player); held && held->loading)
+    if (PlayerSource* held = existingPlayerSourceOf(player); held && held->loading)
         held->wanted = QMediaPlayer::PausedState;
     else
         player.pause();
@@ -212,7 +212,7 @@ void pause(QMediaPlayer& player)
 
 void stop(QMediaPlayer& player)
 {
-    if (PlayerSource* held = existingSourceOf(player)) {
+    if (PlayerSource* held = existingPlayerSourceOf(player)) {
         held->wanted.reset();
         held->wantedPosition.reset();
     }
@@ -221,7 +221,7 @@ void stop(QMediaPlayer& player)
 
 void setPosition(QMediaPlayer& player, qint64 milliseconds)
 {
-    if (PlayerSource* held = existingSourceOf(player); held && held->loading)
+    if (PlayerSource* held = existingPlayerSourceOf(player); held && held->loading)
         held->wantedPosition = milliseconds;
     else
         player.setPosition(milliseconds);
@@ -229,7 +229,7 @@ void setPosition(QMediaPlayer& player, qint64 milliseconds)
 
 bool isLoading(const QMediaPlayer& player)
 {
-    const PlayerSource* held = existingSourceOf(player);
+    const PlayerSource* held = existingPlayerSourceOf(player);
     return held && held->loading;
 }
 
