@@ -131,8 +131,15 @@ void ClipSetupSheet::loadReframePreview()
     const auto source = cache->cachedClipPath(reframe->sourceKey);
     if (!source)
         return;
+    // A clip that turns out unplayable shows as though it had no player at all.
     m_reframePlayer = ReframePreviewPlayer::create(*source, reframe->centerA, reframe->centerB,
-                                                   RenderJob::baseSize(m_model.format()), this);
+                                                   RenderJob::baseSize(m_model.format()), this,
+                                                   [this, run = m_reframeRun] {
+                                                       if (run != m_reframeRun)
+                                                           return;
+                                                       clearReframePlayer();
+                                                       refreshPreview();
+                                                   });
     if (m_reframePlayer) {
         m_reframePlayer->hide();
         m_reframePlayer->play();
