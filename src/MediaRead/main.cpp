@@ -66,10 +66,10 @@ bool say(const QByteArray& bytes)
         && std::fflush(stdout) == 0;
 }
 
-int refuse(const QString& reason)
+int refuse(const QString& reason, int code = MediaReadProcess::kRefusedExit)
 {
     say(MediaFacts::writeRefusal(reason));
-    return MediaReadProcess::kRefusedExit;
+    return code;
 }
 
 }  // namespace
@@ -99,8 +99,13 @@ int main(int argc, char** argv)
     if (!input) {
         if (input.error().detail == MediaFFmpeg::errorText(AVERROR(ENOMEM)))
             return LimitedProcess::kOutOfMemoryExit;
-        return refuse(input.error().detail);
+        // A stop by the clock is the machine's, not the file's.
+        if (input.error().detail == QLatin1String("reading it took too long"))
+            return refuse(input.error().detail);
+        return refuse(input.error().detail, MediaReadProcess::kRefusedForItsBytesExit);
     }
+    if (auto refused = MediaFacts::refusal(input->get()))
+        return refuse(*refused, MediaReadProcess::kRefusedForItsBytesExit);
     const QByteArray reply = MediaFacts::write(MediaFacts::Reply{identity, MediaFacts::of(input->get())});
     if (reply.size() > MediaReadProcess::kMostReplyBytes)
         return refuse(QStringLiteral("it holds more tags than a clip or sound file does"));

@@ -44,7 +44,22 @@ struct MediaAudioReader::State {
     std::vector<float> ready;      // converted frames inside the request, not handed out yet
     size_t handedOut = 0;          // samples at the front of `ready` the last read gave
 
+    // The form of the sound the resampler takes.
+    int formRate = 0;
+    int formChannels = 0;
+    int formFormat = -1;
+
     bool done() const { return wantedTo && firstFrameAt && *firstFrameAt + produced >= *wantedTo; }
+    bool sameForm(const AVFrame* f) const
+    {
+        return f->sample_rate == formRate && f->ch_layout.nb_channels == formChannels && f->format == formFormat;
+    }
+    void rememberForm(const AVFrame* f)
+    {
+        formRate = f->sample_rate;
+        formChannels = f->ch_layout.nb_channels;
+        formFormat = f->format;
+    }
     qsizetype readyFrames() const { return qsizetype(ready.size()) / channels; }
     bool append(const uint8_t** data, int count);
     std::expected<void, MediaError> step(std::stop_token stop);
@@ -83,6 +98,20 @@ std::expected<void, MediaError> MediaAudioReader::State::step(std::stop_token st
     AVCodecContext* dec = decoder.get();
     int rc = avcodec_receive_frame(dec, frame.get());
     if (rc == 0) {
+        // A stream may change its form part way (mono to stereo, another rate): the resampler
+        // reads as many planes as it was told of, so it is made anew for the new form.
+        if (!sameForm(frame.get())) {
+            if (firstFrameAt && !append(nullptr, 0))
+                return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("resampling failed")});
+            auto resampler = openResampler(frame->ch_layout, AVSampleFormat(frame->format), frame->sample_rate, sampleRate,
+                                           channels, path);
+            if (!resampler) {
+                av_frame_unref(frame.get());
+                return std::unexpected(resampler.error());
+            }
+            swr = std::move(*resampler);
+            rememberForm(frame.get());
+        }
         if (!firstFrameAt) {
             const int64_t pts = frame->best_effort_timestamp;
             const double at = pts != AV_NOPTS_VALUE ? seconds(pts, stream->time_base) - streamStart : 0;
@@ -100,6 +129,10 @@ std::expected<void, MediaError> MediaAudioReader::State::step(std::stop_token st
             return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("resampling failed")});
         return {};
     }
+    // Decoders report a damaged packet when its frame is asked for: a recording cut off part way
+    // through its last sample loses that piece, not the whole sound.
+    if (rc == AVERROR_INVALIDDATA)
+        return {};
     if (rc != AVERROR(EAGAIN))
         return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
     if (!startStep(input.get()))
@@ -112,6 +145,13 @@ std::expected<void, MediaError> MediaAudioReader::State::step(std::stop_token st
     }
     if (rc < 0)
         return std::unexpected(failure(input.get(), MediaError::Code::decodeFailed, path, rc));
+    // Formats without an index say how large a sample is only once it is read: none is kept
+    // that is larger than any stream's.
+    if (packet->size > kMostPacketBytes) {
+        av_packet_unref(packet.get());
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path,
+                                          QStringLiteral("it holds a sample larger than any sound file needs")});
+    }
     if (packet->stream_index == index) {
         rc = avcodec_send_packet(dec, packet.get());
         if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_INVALIDDATA) {
@@ -155,6 +195,13 @@ std::expected<std::unique_ptr<MediaAudioReader>, MediaError> MediaAudioReader::o
     if (!resampler)
         return std::unexpected(resampler.error());
     state->swr = std::move(*resampler);
+    state->formRate = state->decoder->sample_rate;
+    state->formChannels = state->decoder->ch_layout.nb_channels;
+    state->formFormat = state->decoder->sample_fmt;
+    // Pictures and other streams of a clip are never read into memory.
+    for (unsigned i = 0; i < state->input->nb_streams; ++i)
+        if (int(i) != state->index)
+            state->input->streams[i]->discard = AVDISCARD_ALL;
     state->packet = makePacket();
     state->frame = makeFrame();
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 extern "C" {
 #include <libavutil/avstring.h>
@@ -354,13 +355,125 @@ AVRational frameRate(const AVStream* stream)
     return AVRational{30, 1};
 }
 
+const AVCodec* decoderFor(AVCodecID id)
+{
+    const AVCodec* codec = avcodec_find_decoder(id);
+    return codec && av_match_list(codec->name, kDecoderWhitelist, ',') > 0 ? codec : nullptr;
+}
+
+qint64 picturePixels(QSize size)
+{
+    // Macroblocks and coding units round a side up by at most 64, and decoders align a row's
+    // width to their stride.
+    return qint64(size.width() + 128) * qint64(size.height() + 64);
+}
+
+bool pictureFits(QSize picture, QSize stored)
+{
+    return picture.width() <= stored.width() + 64 && picture.height() <= stored.height() + 64;
+}
+
+PictureSizeWatch::PictureSizeWatch(const AVStream* stream)
+    : m_stored(stream->codecpar->width, stream->codecpar->height)
+{
+    const AVCodecID id = stream->codecpar->codec_id;
+    if (id != AV_CODEC_ID_H264 && id != AV_CODEC_ID_HEVC)
+        return;
+    m_parser = av_parser_init(id);
+    m_context = avcodec_alloc_context3(nullptr);
+    if (!m_parser || !m_context || avcodec_parameters_to_context(m_context, stream->codecpar) < 0) {
+        av_parser_close(std::exchange(m_parser, nullptr));
+        avcodec_free_context(&m_context);
+        return;
+    }
+    m_parser->flags |= PARSER_FLAG_COMPLETE_FRAMES;
+}
+
+PictureSizeWatch::~PictureSizeWatch()
+{
+    av_parser_close(m_parser);
+    avcodec_free_context(&m_context);
+}
+
+PictureSizeWatch::PictureSizeWatch(PictureSizeWatch&& other) noexcept
+    : m_stored(other.m_stored)
+    , m_parser(std::exchange(other.m_parser, nullptr))
+    , m_context(std::exchange(other.m_context, nullptr))
+{
+}
+
+PictureSizeWatch& PictureSizeWatch::operator=(PictureSizeWatch&& other) noexcept
+{
+    if (this != &other) {
+        av_parser_close(m_parser);
+        avcodec_free_context(&m_context);
+        m_stored = other.m_stored;
+        m_parser = std::exchange(other.m_parser, nullptr);
+        m_context = std::exchange(other.m_context, nullptr);
+    }
+    return *this;
+}
+
+bool PictureSizeWatch::admits(const AVPacket* packet)
+{
+    if (!m_parser || !packet || packet->size <= 0)
+        return true;
+    uint8_t* out = nullptr;
+    int outSize = 0;
+    av_parser_parse2(m_parser, m_context, &out, &outSize, packet->data, packet->size, packet->pts, packet->dts,
+                     packet->pos);
+    const QSize declared(std::max(m_parser->coded_width, m_parser->width),
+                         std::max(m_parser->coded_height, m_parser->height));
+    return pictureFits(declared, m_stored);
+}
+
+QString PictureSizeWatch::refusal() const
+{
+    return QStringLiteral("its pictures grow past the %1 × %2 it was opened at").arg(m_stored.width()).arg(m_stored.height());
+}
+
+bool SampleWatch::admits(const AVPacket* packet)
+{
+    if (packet->size > kMostPacketBytes) {
+        m_refusal = QStringLiteral("it holds a sample of %1 MB, more than its stream needs")
+                        .arg(QString::number(double(packet->size) / (1 << 20), 'f', 1));
+        return false;
+    }
+    const int64_t at = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+    if (at == AV_NOPTS_VALUE)
+        return true;
+    const double since = m_windowStart == AV_NOPTS_VALUE ? 1.0 : double(at - m_windowStart) * av_q2d(m_timeBase);
+    // A seek back starts a new second too.
+    if (since >= 1.0 || since < 0) {
+        m_windowStart = at;
+        m_inWindow = 0;
+    }
+    if (++m_inWindow > kMostSamplesPerSecond) {
+        m_refusal = QStringLiteral("it holds more samples in one second than any clip or sound file plays");
+        return false;
+    }
+    return true;
+}
+
 std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QString& path, int threads)
 {
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    const AVCodec* codec = decoderFor(stream->codecpar->codec_id);
     if (!codec)
-        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("no decoder for this format")});
-    if (av_match_list(codec->name, kDecoderWhitelist, ',') <= 0)
         return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QString::fromLatin1(kNotReadableFormat)});
+    const AVCodecParameters* par = stream->codecpar;
+    const QSize stored(par->width, par->height);
+    if (par->codec_type == AVMEDIA_TYPE_VIDEO
+        && (stored.width() <= 0 || stored.height() <= 0 || stored.width() > kMostPictureSide
+            || stored.height() > kMostPictureSide || qint64(stored.width()) * stored.height() > kMostPicturePixels))
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path,
+                                          QStringLiteral("its pictures are %1 × %2, no size a clip has")
+                                              .arg(stored.width()).arg(stored.height())});
+    if (par->codec_type == AVMEDIA_TYPE_AUDIO
+        && (par->sample_rate < kFewestSampleRate || par->sample_rate > kMostSampleRate || par->ch_layout.nb_channels < 1
+            || par->ch_layout.nb_channels > kMostChannels))
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path,
+                                          QStringLiteral("its sound of %1 channels at %2 Hz is no form sound files have")
+                                              .arg(par->ch_layout.nb_channels).arg(par->sample_rate)});
     CodecPtr context(avcodec_alloc_context3(codec));
     if (!context)
         return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("out of memory")});
@@ -368,6 +481,10 @@ std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QS
     if (rc >= 0) {
         context->pkt_timebase = stream->time_base;
         context->thread_count = threads;
+        if (par->codec_type == AVMEDIA_TYPE_VIDEO)
+            context->max_pixels = picturePixels(stored);
+        if (par->codec_type == AVMEDIA_TYPE_AUDIO)
+            context->max_samples = int64_t(kMostSamplesPerFrame) * par->ch_layout.nb_channels;
         rc = avcodec_open2(context.get(), codec, nullptr);
     }
     if (rc < 0)
@@ -378,14 +495,24 @@ std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QS
 std::expected<SwrPtr, MediaError> openResampler(const AVCodecContext* decoder, int sampleRate, int channels,
                                                 const QString& path)
 {
+    return openResampler(decoder->ch_layout, AVSampleFormat(decoder->sample_fmt), decoder->sample_rate, sampleRate,
+                         channels, path);
+}
+
+std::expected<SwrPtr, MediaError> openResampler(const AVChannelLayout& layout, AVSampleFormat format, int rate,
+                                                int sampleRate, int channels, const QString& path)
+{
+    if (rate < kFewestSampleRate || rate > kMostSampleRate || layout.nb_channels > kMostChannels)
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path,
+                                          QStringLiteral("its sound of %1 channels at %2 Hz is no form sound files have")
+                                              .arg(layout.nb_channels).arg(rate)});
     LayoutGuard inLayout, outLayout;
-    if (decoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC ||
-        av_channel_layout_copy(&inLayout.layout, &decoder->ch_layout) < 0)
-        av_channel_layout_default(&inLayout.layout, std::max(1, decoder->ch_layout.nb_channels));
+    if (layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_copy(&inLayout.layout, &layout) < 0)
+        av_channel_layout_default(&inLayout.layout, std::max(1, layout.nb_channels));
     av_channel_layout_default(&outLayout.layout, channels);
     SwrContext* raw = nullptr;
-    int rc = swr_alloc_set_opts2(&raw, &outLayout.layout, AV_SAMPLE_FMT_FLT, sampleRate, &inLayout.layout,
-                                 decoder->sample_fmt, decoder->sample_rate, 0, nullptr);
+    int rc = swr_alloc_set_opts2(&raw, &outLayout.layout, AV_SAMPLE_FMT_FLT, sampleRate, &inLayout.layout, format, rate,
+                                 0, nullptr);
     SwrPtr swr(raw);
     if (rc >= 0)
         rc = swr_init(swr.get());

@@ -151,6 +151,72 @@ MediaError failure(const AVFormatContext* input, MediaError::Code code, const QS
 // (an 8K picture of 16-bit RGBA is 265 MB), far below what a damaged header can ask for.
 inline constexpr size_t kMaxAllocationBytes = size_t(512) << 20;
 
+// What the clips and sound files of cameras, phones and recorders hold, and no more: a file
+// that declares past these is refused when it is first opened, and decoding holds every file to
+// what its first open found.
+inline constexpr int kMostPictureSide = 8192;
+inline constexpr qint64 kMostPicturePixels = qint64(8192) * 4320;
+inline constexpr int kFewestSampleRate = 8000;
+inline constexpr int kMostSampleRate = 384000;
+inline constexpr int kMostChannels = 16;
+// Samples a decoded sound frame may hold in each channel: FLAC's largest block, twice.
+inline constexpr int kMostSamplesPerFrame = 1 << 17;
+// Samples of one stream of pictures (or of anything but sound, which may store a sample a packet)
+// within any one second: slow motion at 960 frames a second, and room.
+inline constexpr int kMostSamplesPerSecond = 1200;
+// The largest single sample of any stream, and of a cover picture.
+inline constexpr qint64 kMostPacketBytes = qint64(32) << 20;
+inline constexpr qint64 kMostCoverBytes = qint64(16) << 20;
+
+// The decoder this program uses for a stream of `id`, or null when it decodes none.
+const AVCodec* decoderFor(AVCodecID id);
+// The pictures a decoder may make from a stream stored at `size`: its pixels and a margin for
+// the rows and columns codecs round up to.
+qint64 picturePixels(QSize size);
+// Whether a decoded picture of `picture` stays within a stream stored at `stored`.
+bool pictureFits(QSize picture, QSize stored);
+
+// Watches the parameter sets that H.264 and HEVC carry inside their samples, before the decoder
+// sees them: a clip may switch to another picture size part way, and the decoder sets up every
+// thread for it before any picture is made. Other codecs are held by the decoder's own limit.
+class PictureSizeWatch {
+public:
+    PictureSizeWatch() = default;
+    explicit PictureSizeWatch(const AVStream* stream);
+    ~PictureSizeWatch();
+    PictureSizeWatch(PictureSizeWatch&& other) noexcept;
+    PictureSizeWatch& operator=(PictureSizeWatch&& other) noexcept;
+    PictureSizeWatch(const PictureSizeWatch&) = delete;
+    PictureSizeWatch& operator=(const PictureSizeWatch&) = delete;
+
+    // False once a sample declares pictures larger than the stream was opened at.
+    bool admits(const AVPacket* packet);
+    // Why a picture or a sample was refused.
+    QString refusal() const;
+    QSize stored() const { return m_stored; }
+
+private:
+    QSize m_stored;
+    AVCodecParserContext* m_parser = nullptr;
+    AVCodecContext* m_context = nullptr;
+};
+
+// Watches the samples of a stream as they are read, for what an index read at the open could
+// not tell (fragments read later, formats without one): none larger than kMostPacketBytes, and
+// no more than kMostSamplesPerSecond of them within one second of the stream's time.
+class SampleWatch {
+public:
+    explicit SampleWatch(AVRational timeBase = {1, 1}) : m_timeBase(timeBase) {}
+    bool admits(const AVPacket* packet);
+    QString refusal() const { return m_refusal; }
+
+private:
+    AVRational m_timeBase;
+    int64_t m_windowStart = AV_NOPTS_VALUE;
+    int m_inWindow = 0;
+    QString m_refusal;
+};
+
 // The first real video stream: attached cover pictures do not count. -1 when there is none.
 int firstVideoStream(const AVFormatContext* input);
 int firstAudioStream(const AVFormatContext* input);
@@ -165,6 +231,8 @@ QTransform displayMatrix(const AVStream* stream);
 // rate, else 30 per second.
 AVRational frameRate(const AVStream* stream);
 
+// Opened only for a stream within the bounds above; a video decoder makes no picture larger
+// than its stream is stored at, a sound decoder no frame longer than kMostSamplesPerFrame.
 // threads 0 lets the decoder use every core: for a whole film read in one pass. Single frames
 // grabbed here and there keep one thread, since many readers run at once on the worker pool.
 std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QString& path, int threads = 1);
@@ -172,6 +240,10 @@ std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QS
 // Converts what `decoder` gives to interleaved float samples at `sampleRate` with `channels`.
 std::expected<SwrPtr, MediaError> openResampler(const AVCodecContext* decoder, int sampleRate, int channels,
                                                 const QString& path);
+
+// The same for sound of the given form, as a decoder's frame gives it.
+std::expected<SwrPtr, MediaError> openResampler(const AVChannelLayout& layout, AVSampleFormat format, int rate,
+                                                int sampleRate, int channels, const QString& path);
 
 double seconds(int64_t timestamp, AVRational timeBase);
 

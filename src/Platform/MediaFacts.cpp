@@ -188,7 +188,99 @@ public:
     }
 };
 
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1 << 20), 'f', 1);
+}
+
+bool isSideInBounds(QSize size)
+{
+    return size.width() > 0 && size.height() > 0 && size.width() <= kMostPictureSide && size.height() <= kMostPictureSide
+        && qint64(size.width()) * size.height() <= kMostPicturePixels;
+}
+
+// The largest sample a stream needs: a picture a few times its raw size, a second of its
+// sound at 64 bits a sample.
+qint64 mostSampleBytes(const AVCodecParameters* par)
+{
+    qint64 need = qint64(1) << 20;
+    if (par->codec_type == AVMEDIA_TYPE_VIDEO)
+        need += qint64(std::max(par->width, 0)) * std::max(par->height, 0) * 6;
+    else if (par->codec_type == AVMEDIA_TYPE_AUDIO)
+        need += qint64(std::max(par->sample_rate, 0)) * std::max(par->ch_layout.nb_channels, 0) * 8;
+    else
+        need *= 8;
+    return std::min(need, kMostPacketBytes);
+}
+
+// The stream's samples as its index lists them: none larger than the stream needs, and no more
+// of them within one second than any clip plays (samples of no duration pile up in no time).
+std::optional<QString> indexRefusal(AVStream* stream)
+{
+    const qint64 most = mostSampleBytes(stream->codecpar);
+    // Sound may come a sample a packet, as some QuickTime writers store it.
+    const int perSecond = stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO ? kMostSampleRate : kMostSamplesPerSecond;
+    const int count = avformat_index_get_entries_count(stream);
+    const double tick = av_q2d(stream->time_base);
+    for (int i = 0; i < count; ++i) {
+        const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
+        if (!entry)
+            break;
+        if (entry->size > most)
+            return QStringLiteral("it holds a sample of %1 MB, more than its stream needs").arg(megabytes(entry->size));
+        if (i < perSecond)
+            continue;
+        const AVIndexEntry* earlier = avformat_index_get_entry(stream, i - perSecond);
+        if (earlier && double(entry->timestamp - earlier->timestamp) * tick < 1.0)
+            return QStringLiteral("it holds more samples in one second than any clip or sound file plays");
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<QString> refusal(AVFormatContext* input)
+{
+    const int video = firstVideoStream(input);
+    const int audio = firstAudioStream(input);
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        AVStream* stream = input->streams[i];
+        const AVCodecParameters* par = stream->codecpar;
+        const QString codec = QString::fromLatin1(avcodec_get_name(par->codec_id));
+        if (par->extradata_size > kMostCoverBytes)
+            return QStringLiteral("a stream's set-up is %1 MB, more than any stream needs").arg(megabytes(par->extradata_size));
+        if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) {
+            if (stream->attached_pic.size > kMostCoverBytes)
+                return QStringLiteral("its cover picture is %1 MB, more than any cover needs")
+                    .arg(megabytes(stream->attached_pic.size));
+            if (par->width > kMostPictureSide || par->height > kMostPictureSide)
+                return QStringLiteral("its cover picture is %1 × %2, larger than any cover").arg(par->width).arg(par->height);
+            continue;
+        }
+        if (par->codec_type == AVMEDIA_TYPE_VIDEO) {
+            if (int(i) == video && !decoderFor(par->codec_id))
+                return QStringLiteral("its pictures are stored as %1, which this program does not decode").arg(codec);
+            // Only the first is decoded; a camera's other tracks may leave their size unsaid.
+            const bool unsaid = int(i) != video && par->width <= 0 && par->height <= 0;
+            if (!unsaid && !isSideInBounds(QSize(par->width, par->height)))
+                return QStringLiteral("its pictures are %1 × %2, no size a clip has").arg(par->width).arg(par->height);
+        }
+        if (par->codec_type == AVMEDIA_TYPE_AUDIO) {
+            if (int(i) == audio && !decoderFor(par->codec_id))
+                return QStringLiteral("its sound is stored as %1, which this program does not decode").arg(codec);
+            const bool unsaid = int(i) != audio && par->sample_rate <= 0 && par->ch_layout.nb_channels <= 0;
+            if (!unsaid && (par->sample_rate < kFewestSampleRate || par->sample_rate > kMostSampleRate))
+                return QStringLiteral("its sound runs at %1 Hz, where sound files run at %2 to %3 Hz")
+                    .arg(par->sample_rate).arg(kFewestSampleRate).arg(kMostSampleRate);
+            if (!unsaid && (par->ch_layout.nb_channels < 1 || par->ch_layout.nb_channels > kMostChannels))
+                return QStringLiteral("its sound has %1 channels, where sound files have 1 to %2")
+                    .arg(par->ch_layout.nb_channels).arg(kMostChannels);
+        }
+        if (auto refused = indexRefusal(stream))
+            return refused;
+    }
+    return std::nullopt;
+}
 
 MediaInfo of(const AVFormatContext* input)
 {

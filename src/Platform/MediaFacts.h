@@ -20,6 +20,12 @@ namespace MediaFacts {
 // the caller, which reads it from the tags.
 MediaInfo of(const AVFormatContext* input);
 
+// Why an opened input may not be admitted, or none: what it holds is decoded by this program's
+// own decoders and stays within what the clips and sound files of cameras, phones and recorders
+// hold (MediaFFmpeg's bounds), in picture size, sound form, samples a second and sample size.
+// Reads only what the open has read already: the streams and their indexes.
+std::optional<QString> refusal(AVFormatContext* input);
+
 // What the reader program answers: the file it read, as it found it, and what it holds.
 struct Reply {
     FileIdentity identity;

@@ -12,6 +12,8 @@
 
 #include <atomic>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Made on first use: a benchmark names its reader before main, when a global might not stand yet.
@@ -23,8 +25,9 @@ LimitedProcess::ReaderProgram& readerProgram()
 
 std::atomic<qint64> readerStarts{0};
 
-// Files the reader was stopped on by a limit: the same bytes cost the same on any machine, so
-// they are refused again without a second reading. Bounded, least recently used forgotten first.
+// Files the reader was stopped on by a limit, or refused for what they hold: the same bytes cost
+// the same on any machine, so they are refused again without a second reading. Bounded, least
+// recently used forgotten first.
 constexpr qint64 kMostRememberedRefusalBytes = qint64(256) << 10;
 
 RecentTable<FileIdentity, QString>& refusedMedia()
@@ -44,6 +47,15 @@ MediaInfo withCreationTime(MediaInfo facts)
     if (const QString created = facts.metadata.value(QStringLiteral("creation_time")); !created.isEmpty())
         facts.creationTime = TextForms::dateFromIsoText(created);
     return facts;
+}
+
+// What the descriptor holds now; none of the file's when it cannot be told.
+FileIdentity descriptorIdentityNow(const OpenedFile& file)
+{
+    struct stat info {};
+    if (::fstat(file.descriptor(), &info) != 0)
+        return {};
+    return FileIdentity::of(info);
 }
 
 std::expected<MediaInfo, MediaError> readFirst(const OpenedFile& file, std::stop_token stop)
@@ -71,17 +83,21 @@ std::expected<MediaInfo, MediaError> readFirst(const OpenedFile& file, std::stop
         return std::unexpected(readerRefusal(file, failure->reason));
     }
 
-    if (outcome.exitCode == MediaReadProcess::kRefusedExit) {
-        if (auto reason = MediaFacts::readRefusal(outcome.reply))
+    if (outcome.exitCode == MediaReadProcess::kRefusedExit || outcome.exitCode == MediaReadProcess::kRefusedForItsBytesExit) {
+        if (auto reason = MediaFacts::readRefusal(outcome.reply)) {
+            if (outcome.exitCode == MediaReadProcess::kRefusedForItsBytesExit)
+                refusedMedia().remember(file.identity(), *reason);
             return std::unexpected(readerRefusal(file, *reason));
+        }
     }
     const std::optional<MediaFacts::Reply> reply =
         outcome.exitCode == 0 ? MediaFacts::read(outcome.reply) : std::nullopt;
     if (!reply)
         return std::unexpected(readerRefusal(file, QStringLiteral("its reader program gave no usable answer")));
     // What was read is what is admitted: a file written or replaced since this program opened it
-    // is another file.
-    if (!(reply->identity == file.identity()))
+    // is another file, and so is one written in place after the reader's look, which its
+    // identity taken again from this program's own descriptor tells.
+    if (!(reply->identity == file.identity()) || !(descriptorIdentityNow(file) == file.identity()))
         return std::unexpected(readerRefusal(file, QStringLiteral("it changed while it was read")));
     MediaInfo facts = withCreationTime(reply->facts);
     AdmittedMedia::admit(file.identity(), facts);
@@ -129,6 +145,32 @@ std::expected<MediaInfo, MediaError> facts(OpenedFile file, std::stop_token stop
     MediaInfo found = withCreationTime(MediaFacts::of(input->get()));
     AdmittedMedia::admit(identity, found);
     return found;
+}
+
+std::expected<AdmittedFile, MediaError> openAdmitted(const QString& path, std::stop_token stop)
+{
+    if (auto url = MediaFFmpeg::localUrl(path); !url)
+        return std::unexpected(url.error());
+    auto file = OpenedFile::open(path);
+    if (!file)
+        return std::unexpected(MediaError{MediaError::Code::openFailed, path, file.error().reason});
+    if (auto admitted = admit(*file, stop); !admitted)
+        return std::unexpected(admitted.error());
+    std::optional<MediaInfo> known = AdmittedMedia::factsOf(file->identity());
+    if (!known) {
+        // A file this program wrote: its facts are read here, from a second look at the same
+        // file in the same state.
+        auto again = OpenedFile::open(path);
+        if (!again || !(again->identity() == file->identity()))
+            return std::unexpected(readerRefusal(*file, QStringLiteral("it changed while it was read")));
+        auto found = facts(std::move(*again), stop);
+        if (!found)
+            return std::unexpected(found.error());
+        known = std::move(*found);
+    }
+    if (!(descriptorIdentityNow(*file) == file->identity()))
+        return std::unexpected(readerRefusal(*file, QStringLiteral("it changed while it was read")));
+    return AdmittedFile{std::move(*file), std::move(*known)};
 }
 
 qint64 readsStarted()

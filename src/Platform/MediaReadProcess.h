@@ -32,6 +32,9 @@ inline constexpr qint64 kMostReplyBytes = qint64(4) << 20;
 
 // The reader exits with this, and says why, when it refuses a file.
 inline constexpr int kRefusedExit = 1;
+// The same for a refusal the file's bytes alone decide (its shape, what it holds): the same
+// bytes are refused again without a second reading.
+inline constexpr int kRefusedForItsBytesExit = 2;
 
 // The reader program beside the application's, unless another was named (the tests' programs
 // lie elsewhere).
@@ -45,6 +48,15 @@ std::expected<void, MediaError> admit(const OpenedFile& file, std::stop_token st
 // What the opened file holds: what its first open found when that is known, else what the
 // reader program finds, which also admits the file. A file this program wrote is read here.
 std::expected<MediaInfo, MediaError> facts(OpenedFile file, std::stop_token stop = {});
+
+// A file opened once and admitted, with what it holds: for a reader of its own (Qt's player)
+// that is handed this descriptor, never the name.
+struct AdmittedFile {
+    OpenedFile file;
+    MediaInfo facts;
+};
+// Opens the file at `path`, admits it and says what it holds. Fails as facts() does.
+std::expected<AdmittedFile, MediaError> openAdmitted(const QString& path, std::stop_token stop = {});
 
 // How many times the reader program has been started, for figures of what reading costs.
 qint64 readsStarted();

@@ -39,6 +39,8 @@ std::expected<MediaVideoDecoder, MediaError> MediaVideoDecoder::open(const QStri
     if (stream->start_time != AV_NOPTS_VALUE)
         result.m_startSeconds = seconds(stream->start_time, stream->time_base);
     result.m_rate = MediaFFmpeg::frameRate(stream);
+    result.m_sizes = PictureSizeWatch(stream);
+    result.m_samples = SampleWatch(stream->time_base);
     result.m_packet = makePacket();
     result.m_input = std::move(*input);
     result.m_decoder = std::move(*decoder);
@@ -127,6 +129,11 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
         if (rc < 0)
             return failed(rc);
         if (m_packet->stream_index == m_streamIndex) {
+            if (!m_samples.admits(m_packet.get()) || !m_sizes.admits(m_packet.get())) {
+                av_packet_unref(m_packet.get());
+                const QString why = m_samples.refusal().isEmpty() ? m_sizes.refusal() : m_samples.refusal();
+                return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path, why});
+            }
             rc = avcodec_send_packet(m_decoder.get(), m_packet.get());
             // A damaged packet is skipped rather than ending the clip.
             if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_INVALIDDATA) {
@@ -136,6 +143,8 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
         }
         av_packet_unref(m_packet.get());
     }
+    if (!pictureFits(QSize(frame->width, frame->height), m_sizes.stored()))
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path, m_sizes.refusal()});
     MediaTimedFrame timed;
     const int64_t pts = frame->best_effort_timestamp;
     if (pts != AV_NOPTS_VALUE)

@@ -202,16 +202,16 @@ TEST_F(MediaTest, onlyTheFormatsOfClipsAndSoundFilesAreRead)
     const auto frame = Media::grabFrame(mov, {});
     EXPECT_TRUE(frame.has_value()) << frame.error().description().toStdString();
 
-    // A container the program reads around pictures it does not: found, but never decoded.
+    // A container the program reads around pictures it does not: refused at its first open,
+    // so it is never shown in a player and then failed in a film.
     const QString raw = MediaFixtures::writeRawVideoMov(path(QStringLiteral("raw.mov")));
     ASSERT_FALSE(raw.isEmpty());
     const auto probed = Media::probe(raw);
-    ASSERT_TRUE(probed.has_value()) << probed.error().description().toStdString();
-    EXPECT_TRUE(probed->hasVideo());
+    ASSERT_FALSE(probed.has_value());
+    EXPECT_EQ(probed.error().detail, QStringLiteral("its pictures are stored as rawvideo, which this program does not decode"));
     const auto refused = Media::grabFrame(raw, {});
     ASSERT_FALSE(refused.has_value());
-    EXPECT_EQ(refused.error().code, MediaError::Code::decodeFailed);
-    EXPECT_EQ(refused.error().detail, notReadable);
+    EXPECT_EQ(refused.error().detail, probed.error().detail);
 }
 
 // No path may turn into a network address or another FFmpeg protocol.

@@ -11,7 +11,7 @@ MediaReplyPlayer::MediaReplyPlayer() = default;
 MediaReplyPlayer::~MediaReplyPlayer()
 {
     if (m_player)
-        m_player->stop();
+        MediaBackend::stop(*m_player);
 }
 
 void MediaReplyPlayer::play(const QString& path)
@@ -23,7 +23,7 @@ void MediaReplyPlayer::play(const QString& path)
     }
     m_player->stop();
     MediaBackend::setSource(*m_player, QUrl::fromLocalFile(path));
-    m_player->play();
+    MediaBackend::play(*m_player);
 }
 
 void MediaReplyPlayer::stop()

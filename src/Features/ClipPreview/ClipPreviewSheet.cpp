@@ -134,8 +134,14 @@ void ClipPreviewSheet::renderLocalPreview()
                 m_player = new QMediaPlayer(this);
                 m_view->setPlayer(m_player);
             }
-            MediaBackend::setSource(*m_player, QUrl::fromLocalFile(m_film));
-            m_player->play();
+            MediaBackend::setSource(*m_player, QUrl::fromLocalFile(m_film),
+                                    [this, generation](const MediaBackend::Answer& answer) {
+                                        if (answer || generation != m_generation)
+                                            return;
+                                        m_error = answer.error();
+                                        refresh();
+                                    });
+            MediaBackend::play(*m_player);
             refresh();
         });
     refresh();

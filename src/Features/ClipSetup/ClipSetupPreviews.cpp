@@ -86,8 +86,8 @@ void ClipSetupSheet::renderStudioPreview()
     if (shot.kind == MediaKind::video) {
         m_studioFilm = shot.path;
         m_studioPlayer = playerOf(shot.path);
-        m_studioPlayer->setPosition(qint64(shot.clip.trimStart * 1000));
-        m_studioPlayer->play();
+        MediaBackend::setPosition(*m_studioPlayer, qint64(shot.clip.trimStart * 1000));
+        MediaBackend::play(*m_studioPlayer);
         return;
     }
     m_studioRendering = true;
@@ -112,7 +112,7 @@ void ClipSetupSheet::renderStudioPreview()
             if (!film.isEmpty()) {
                 m_studioFilm = film;
                 m_studioPlayer = playerOf(film);
-                m_studioPlayer->play();
+                MediaBackend::play(*m_studioPlayer);
             }
             refreshPreview();
         });
@@ -131,8 +131,15 @@ void ClipSetupSheet::loadReframePreview()
     const auto source = cache->cachedClipPath(reframe->sourceKey);
     if (!source)
         return;
+    // A clip that turns out unplayable shows as though it had no player at all.
     m_reframePlayer = ReframePreviewPlayer::create(*source, reframe->centerA, reframe->centerB,
-                                                   RenderJob::baseSize(m_model.format()), this);
+                                                   RenderJob::baseSize(m_model.format()), this,
+                                                   [this, run = m_reframeRun] {
+                                                       if (run != m_reframeRun)
+                                                           return;
+                                                       clearReframePlayer();
+                                                       refreshPreview();
+                                                   });
     if (m_reframePlayer) {
         m_reframePlayer->hide();
         m_reframePlayer->play();
@@ -182,10 +189,10 @@ void ClipSetupSheet::togglePlayback()
     if (!player)
         return;
     if (player->playbackState() == QMediaPlayer::PlayingState) {
-        player->pause();
+        MediaBackend::pause(*player);
         return;
     }
     if (player->duration() > 0 && player->position() >= player->duration())
         player->setPosition(0);
-    player->play();
+    MediaBackend::play(*player);
 }

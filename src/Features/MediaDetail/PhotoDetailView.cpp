@@ -167,6 +167,7 @@ void PhotoDetailView::load()
         m_playback->setPlayer(nullptr);
     }
     m_loading = false;
+    m_clipRefusal.clear();
     if (m_index < 0 || m_index >= m_project.photos.size()) {
         refresh();
         return;
@@ -176,9 +177,21 @@ void PhotoDetailView::load()
         m_player = new QMediaPlayer(this);
         m_playerView->setPlayer(m_player);
         m_playback->setPlayer(m_player);
-        MediaBackend::setSource(*m_player, QUrl::fromLocalFile(item.path));
+        m_loading = true;
+        MediaBackend::setSource(*m_player, QUrl::fromLocalFile(item.path), [this](const MediaBackend::Answer& answer) {
+            m_loading = false;
+            if (!answer) {
+                // Refused: the page says why instead of an empty player.
+                m_clipRefusal = answer.error();
+                m_player->deleteLater();
+                m_player = nullptr;
+                m_playerView->setPlayer(nullptr);
+                m_playback->setPlayer(nullptr);
+            }
+            refresh();
+        });
         // Paused rather than stopped, so the clip's first picture shows until it is played.
-        m_player->pause();
+        MediaBackend::pause(*m_player);
         refresh();
         return;
     }
@@ -250,7 +263,9 @@ void PhotoDetailView::refresh()
     m_stack->setCurrentWidget(m_player ? m_clipPage : static_cast<QWidget*>(m_stage));
     const bool still = !m_stage->image().isNull();
     m_stage->setPlaceholder(m_loading ? QStringLiteral("Loading\u2026")
-                                      : (item && item->kind == MediaKind::video ? QStringLiteral("No video")
+                                      : (item && item->kind == MediaKind::video
+                                             ? (m_clipRefusal.isEmpty() ? QStringLiteral("No video")
+                                                                        : QStringLiteral("This clip can't be played: ") + m_clipRefusal)
                                                                                : QStringLiteral("No photo")));
     if (item)
         m_stage->setAccessibleName(QStringLiteral("Photo: ") + QFileInfo(item->path).fileName());

@@ -56,6 +56,7 @@ private:
     int m_index = 0;
     quint64 m_generation = 0;
     bool m_loading = false;
+    QString m_clipRefusal;  // why the shown clip's file was refused
     bool m_refreshing = false;
     QMediaPlayer* m_player = nullptr;
     QStackedWidget* m_stack;

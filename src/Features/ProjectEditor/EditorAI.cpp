@@ -23,8 +23,8 @@ EditorAI::Model EditorAI::Model::hosted()
     model.moves = [](const Project& project, const ClaudeConnection& connection, std::stop_token stop) {
         return ClaudeReframer::suggestMoves(project, connection, stop);
     };
-    model.duration = [](const QString& path) {
-        const auto info = Media::probe(path);
+    model.duration = [](const QString& path, std::stop_token stop) {
+        const auto info = Media::probe(path, std::move(stop));
         return info ? info->durationSeconds : 0.0;
     };
     model.order = [](const Project& project, const ClaudeConnection& connection, std::stop_token stop) {
@@ -64,7 +64,7 @@ std::expected<EditorAI::TrimAnswer, ClaudeError> EditorAI::trimOne(const Model& 
     auto connection = model.connect();
     if (!connection)
         return std::unexpected(connection.error());
-    const double duration = model.duration ? model.duration(path) : 0.0;
+    const double duration = model.duration ? model.duration(path, stop) : 0.0;
     if (!(duration > 0))
         return TrimAnswer{0, false, false};
     if (duration <= length + ClaudeClipTrimmer::margin)

@@ -42,7 +42,7 @@ public:
             const Project&, const ClaudeConnection&, std::stop_token)>
             moves;
         // A clip's length in seconds, 0 when it cannot be read. Blocking.
-        std::function<double(const QString& path)> duration;
+        std::function<double(const QString& path, std::stop_token stop)> duration;
         static Model hosted();
     };
 

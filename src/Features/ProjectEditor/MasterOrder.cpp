@@ -90,10 +90,10 @@ std::optional<QDateTime> exifTime(const QString& text)
     return parsed;
 }
 
-std::optional<QDateTime> takenAt(const ProjectPhoto& item)
+std::optional<QDateTime> takenAt(const ProjectPhoto& item, std::stop_token stop)
 {
     if (item.kind == MediaKind::video) {
-        if (const auto info = Media::probe(item.path); info && info->creationTime && info->creationTime->isValid())
+        if (const auto info = Media::probe(item.path, stop); info && info->creationTime && info->creationTime->isValid())
             return info->creationTime;
     } else if (const auto exif = Xmp::exifDateTimeOriginal(item.path); exif) {
         if (const auto time = exifTime(*exif))
@@ -115,7 +115,7 @@ Dates takenDates(const QList<ProjectPhoto>& items, std::stop_token stop)
     for (const ProjectPhoto& item : items) {
         if (stop.stop_requested())
             break;
-        if (const auto date = takenAt(item))
+        if (const auto date = takenAt(item, stop))
             dates.insert(item.id, *date);
     }
     return dates;

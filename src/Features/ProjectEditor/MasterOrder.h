@@ -43,7 +43,7 @@ std::optional<QDateTime> exifTime(const QString& text);
 // When the item was taken: a still's EXIF capture time, a clip's container creation time, else
 // the file's creation date, else its modification date; none when nothing can be read. Library
 // copies reset file dates, so the capture time comes first. Blocking: call it on a worker.
-std::optional<QDateTime> takenAt(const ProjectPhoto& item);
+std::optional<QDateTime> takenAt(const ProjectPhoto& item, std::stop_token stop = {});
 // `takenAt` of every item that has a date; stops early when asked.
 Dates takenDates(const QList<ProjectPhoto>& items, std::stop_token stop = {});
 

@@ -2,8 +2,6 @@
 
 #include "Features/Shared/MediaBackend.h"
 
-#include "Platform/MediaProbe.h"
-
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QTimer>
@@ -16,7 +14,12 @@ public:
     explicit MediaPlayerSound(const QString& path)
     {
         m_player.setAudioOutput(&m_output);
-        MediaBackend::setSource(m_player, QUrl::fromLocalFile(path));
+        // Read and admitted on a worker; the player only finds out later that a file holds no
+        // sound, the headers tell as soon as they are read.
+        MediaBackend::setSource(m_player, QUrl::fromLocalFile(path), [this](const MediaBackend::Answer& answer) {
+            if ((!answer || !answer->hasAudio()) && failed)
+                failed();
+        });
         QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, &m_player, [this](QMediaPlayer::MediaStatus s) {
             if (s == QMediaPlayer::EndOfMedia && ended)
                 ended();
@@ -29,13 +32,26 @@ public:
         });
     }
 
-    void play() override { m_player.play(); }
-    void stop() override { m_player.stop(); }
-    bool isPlaying() const override { return m_player.playbackState() == QMediaPlayer::PlayingState; }
+    void play() override
+    {
+        m_wanted = true;
+        MediaBackend::play(m_player);
+    }
+    void stop() override
+    {
+        m_wanted = false;
+        MediaBackend::stop(m_player);
+    }
+    // A sound still being read counts as playing when it was asked to: its button shows it.
+    bool isPlaying() const override
+    {
+        return m_player.playbackState() == QMediaPlayer::PlayingState || (m_wanted && MediaBackend::isLoading(m_player));
+    }
 
 private:
     QAudioOutput m_output;
     QMediaPlayer m_player;
+    bool m_wanted = false;
 };
 
 }  // namespace
@@ -49,13 +65,7 @@ AudioAudition& AudioAudition::shared()
 AudioAudition::SoundFactory AudioAudition::mediaPlayerSounds()
 {
     MediaBackend::choose();
-    return [](const QString& path) -> std::unique_ptr<Sound> {
-        // The player only finds out later that a file holds no sound; the headers tell at once.
-        const auto info = Media::probe(path);
-        if (!info || !info->hasAudio())
-            return nullptr;
-        return std::make_unique<MediaPlayerSound>(path);
-    };
+    return [](const QString& path) -> std::unique_ptr<Sound> { return std::make_unique<MediaPlayerSound>(path); };
 }
 
 AudioAudition::AudioAudition(SoundFactory sounds, QObject* parent) : QObject(parent), m_sounds(std::move(sounds)) {}

@@ -26,14 +26,16 @@ public:
         std::function<void()> ended;   // the sound played to its end
         std::function<void()> failed;  // the sound turned out unplayable after it started
     };
-    // Opens a file as a sound by reference, or answers null when the file holds no sound.
+    // Opens a file as a sound by reference, or answers null when the file holds no sound. A
+    // sound that learns only later that its file holds none, or is refused, says it failed.
     using SoundFactory = std::function<std::unique_ptr<Sound>(const QString& path)>;
 
     // How long after a sound's end its button still shows it playing.
     static constexpr std::chrono::milliseconds endGrace{150};
 
     static AudioAudition& shared();
-    // Sounds played through Qt Multimedia on the default audio output.
+    // Sounds played through Qt Multimedia on the default audio output, their files read and
+    // admitted off the main thread.
     static SoundFactory mediaPlayerSounds();
 
     explicit AudioAudition(SoundFactory sounds = mediaPlayerSounds(), QObject* parent = nullptr);

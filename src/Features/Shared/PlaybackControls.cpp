@@ -1,5 +1,7 @@
 #include "Features/Shared/PlaybackControls.h"
 
+#include "Features/Shared/MediaBackend.h"
+
 #include <QHBoxLayout>
 #include <QMediaPlayer>
 #include <QPushButton>
@@ -56,10 +58,11 @@ void PlaybackControls::togglePlay()
 {
     if (!m_player)
         return;
+    // Through the backend: a press while the file still loads plays it once it has.
     if (m_player->playbackState() == QMediaPlayer::PlayingState)
-        m_player->pause();
+        MediaBackend::pause(*m_player);
     else
-        m_player->play();
+        MediaBackend::play(*m_player);
 }
 
 void PlaybackControls::showState()

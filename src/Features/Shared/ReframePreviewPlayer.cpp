@@ -20,13 +20,28 @@ QMediaPlayer* makePlayer(QObject* parent)
 }  // namespace
 
 ReframePreviewPlayer* ReframePreviewPlayer::create(const QString& source, double centerA, double centerB,
-                                                   QSize renderSize, QWidget* parent)
+                                                   QSize renderSize, QWidget* parent, std::function<void()> failedLater)
 {
-    const std::optional<ReframeSource> facts = ReframePreview::load(source);
-    if (!facts || renderSize.isEmpty())
+    if (renderSize.isEmpty())
         return nullptr;
-    auto* view = new ReframePreviewPlayer(ReframePreview::plan(*facts, centerA, centerB, renderSize), parent);
-    MediaBackend::setSource(*view->m_player, QUrl::fromLocalFile(source));
+    // Framed as a default clip until the file's facts are read, off the main thread; nothing
+    // is drawn before the first picture anyway.
+    auto* view = new ReframePreviewPlayer(ReframePreview::plan(ReframeSource{}, centerA, centerB, renderSize), parent);
+    MediaBackend::setSource(*view->m_player, QUrl::fromLocalFile(source),
+                            [view, centerA, centerB, renderSize,
+                             failedLater = std::move(failedLater)](const MediaBackend::Answer& answer) {
+                                const std::optional<ReframeSource> facts =
+                                    answer ? ReframePreview::sourceOf(*answer) : std::nullopt;
+                                if (!facts) {
+                                    view->m_failed = true;
+                                    MediaBackend::setSource(*view->m_player, QUrl());
+                                    if (failedLater)
+                                        failedLater();
+                                    return;
+                                }
+                                view->m_plan = ReframePreview::plan(*facts, centerA, centerB, renderSize);
+                                view->update();
+                            });
     return view;
 }
 
@@ -42,14 +57,19 @@ ReframePreviewPlayer::ReframePreviewPlayer(const ReframePreview& plan, QWidget* 
     connect(m_sink, &QVideoSink::videoFrameChanged, this, &ReframePreviewPlayer::frameArrived);
 }
 
+bool ReframePreviewPlayer::isLoading() const
+{
+    return MediaBackend::isLoading(*m_player);
+}
+
 void ReframePreviewPlayer::play()
 {
-    m_player->play();
+    MediaBackend::play(*m_player);
 }
 
 void ReframePreviewPlayer::pause()
 {
-    m_player->pause();
+    MediaBackend::pause(*m_player);
 }
 
 void ReframePreviewPlayer::frameArrived(const QVideoFrame& frame)

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 class QMediaPlayer;
 class QVideoFrame;
 class QVideoSink;
@@ -15,14 +17,20 @@ class QVideoSink;
 class ReframePreviewPlayer : public QWidget {
 public:
     // A player of `source` panning from `centerA` to `centerB` (fractions of the upright width)
-    // in a frame of `renderSize`; null when the file holds no video. The caller starts it.
+    // in a frame of `renderSize`; null for an empty size. The file is read off the main thread:
+    // one that holds no video, or is refused, leaves the player failed with nothing to play. The
+    // caller starts it; it plays once the file is loaded.
+    // `failedLater` hears on the main thread when it fails, while the player still stands.
     static ReframePreviewPlayer* create(const QString& source, double centerA, double centerB, QSize renderSize,
-                                        QWidget* parent = nullptr);
+                                        QWidget* parent = nullptr, std::function<void()> failedLater = {});
     // A player of that framing with nothing to play yet.
     explicit ReframePreviewPlayer(const ReframePreview& plan, QWidget* parent = nullptr);
 
     void play();
     void pause();
+    // Whether the file is still being read, and whether it turned out to have no video.
+    bool isLoading() const;
+    bool failed() const { return m_failed; }
 
     QMediaPlayer* player() const { return m_player; }
     const ReframePreview& plan() const { return m_plan; }
@@ -51,4 +59,5 @@ private:
     QVideoSink* m_sink;
     QImage m_picture;  // the clip's latest frame, drawn through the framing when painted
     double m_seconds = 0;
+    bool m_failed = false;
 };

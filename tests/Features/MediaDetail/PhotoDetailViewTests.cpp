@@ -3,6 +3,7 @@
 #include "Features/MediaDetail/MediaDetailStage.h"
 #include "Features/Shared/PlaybackControls.h"
 #include "support/MediaFixtures.h"
+#include "support/QtOwnedAllocations.h"
 #include "support/TempAppRoot.h"
 
 #include <QLabel>
@@ -62,8 +63,13 @@ TEST_F(PhotoDetailViewTest, aClipShowsInAPausedPlayerWithItsControls)
 {
     project.photos.append(
         ProjectPhoto::make(MediaFixtures::writeClip(root.filePath(QStringLiteral("walk.mp4")), {}), MediaKind::video));
+    // Declared first: a shown video widget's window may leave Qt's own backing store behind.
+    const QtOwnedAllocations qtOwned;
     PhotoDetailView view(project, project.photos[3].id);
     view.show();
+    ASSERT_NE(view.player(), nullptr);
+    EXPECT_TRUE(view.isLoading()) << "the clip is read off the main thread";
+    loaded(view);
     ASSERT_NE(view.player(), nullptr);
     PlaybackControls* controls = view.playbackControls();
     EXPECT_TRUE(controls->isVisibleTo(&view));

@@ -89,7 +89,7 @@ protected:
             return *step.in;
         };
         model.order = ClaudeOrderer::suggestOrder;
-        model.duration = [this](const QString& path) { return durations.value(path, 60.0); };
+        model.duration = [this](const QString& path, std::stop_token) { return durations.value(path, 60.0); };
         return model;
     }
 

@@ -122,16 +122,23 @@ TEST_F(AudioAuditionTest, aSoundThatFailsAfterStartingGoesIdleAtOnce)
     ASSERT_TRUE(idleWithin(50));
 }
 
-// The real player: a file without sound is known from its headers, with or without a sound card.
+// The real player: a file without sound is known from its headers, read off the main thread,
+// with or without a sound card; until then its button shows it asked for.
 TEST(AudioAuditionMediaTest, playsRealAudioAndRefusesOtherFiles)
 {
     QTemporaryDir dir;
     AudioAudition audition;
     const QString still = MediaFixtures::writePng(dir.filePath(QStringLiteral("still.png")), QSize(8, 8));
-    audition.play(still);
-    EXPECT_EQ(audition.playingPath(), std::nullopt);
-    audition.play(dir.filePath(QStringLiteral("missing.m4a")));
-    EXPECT_EQ(audition.playingPath(), std::nullopt);
+    const QString silent = MediaFixtures::writeClip(dir.filePath(QStringLiteral("silent.mp4")), [] {
+        MediaFixtures::ClipOptions options;
+        options.audioSampleRate = 0;
+        return options;
+    }());
+    for (const QString& refused : {still, silent, dir.filePath(QStringLiteral("missing.m4a"))}) {
+        audition.play(refused);
+        EXPECT_EQ(audition.playingPath(), refused);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !audition.playingPath(); }, 10000)) << refused.toStdString();
+    }
 
     if (QMediaDevices::audioOutputs().isEmpty())
         GTEST_SKIP() << "no audio output: the states are covered through the fake sounds";

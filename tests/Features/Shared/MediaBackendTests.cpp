@@ -1,12 +1,15 @@
 #include "Features/Shared/MediaBackend.h"
 #include "Platform/MediaHardwareDecoding.h"
 #include "support/MediaFixtures.h"
+#include "support/MediaShapes.h"
 #include "support/StandardErrorCapture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMediaPlayer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <QVideoSink>
 
@@ -34,7 +37,7 @@ TEST(MediaBackendTest, aMachineWithoutHardwareDecodingPlaysClipsWithoutTheLookFo
         bool shown = false;
         QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink, [&] { shown = true; });
         MediaBackend::setSource(player, QUrl::fromLocalFile(clip));
-        player.play();
+        MediaBackend::play(player);
         QElapsedTimer waited;
         waited.start();
         while (!shown && waited.elapsed() < 10000)
@@ -49,4 +52,57 @@ TEST(MediaBackendTest, aMachineWithoutHardwareDecodingPlaysClipsWithoutTheLookFo
     EXPECT_FALSE(printed.contains(QStringLiteral("HW accelera"), Qt::CaseInsensitive)) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("AVHWDeviceContext"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("a line of its own"))) << printed.toStdString();
+}
+
+// A player is handed the file its load opened and admitted, read off the main thread, never the
+// name; a refused file leaves it without a source and its owner hears why; a later load
+// replaces one still under way.
+TEST(MediaBackendTest, aPlayerGetsTheAdmittedFileOrHearsWhyNot)
+{
+    QTemporaryDir dir;
+    MediaFixtures::ClipOptions options;
+    options.audioSampleRate = 0;
+    const QString clip = MediaFixtures::writeClipAs(dir.filePath(QStringLiteral("a.mp4")), "mp4", options);
+    MediaShapes::EncodedClip animation;
+    animation.encoder = "qtrle";
+    animation.pixelFormat = "rgb24";
+    const QString refused = MediaShapes::encodeClip(dir.filePath(QStringLiteral("animation.mov")), animation);
+    ASSERT_FALSE(clip.isEmpty());
+    ASSERT_FALSE(refused.isEmpty());
+
+    MediaBackend::choose();
+    QMediaPlayer player;
+    QList<MediaBackend::Answer> answers;
+    const auto heard = [&](const MediaBackend::Answer& answer) { answers.append(answer); };
+    const auto waitForAnswer = [&] { return QTest::qWaitFor([&] { return !answers.isEmpty(); }, 10000); };
+
+    MediaBackend::setSource(player, QUrl::fromLocalFile(clip), heard);
+    EXPECT_TRUE(MediaBackend::isLoading(player));
+    EXPECT_EQ(player.sourceDevice(), nullptr) << "no source while it loads";
+    ASSERT_TRUE(waitForAnswer());
+    ASSERT_TRUE(answers.first().has_value()) << answers.first().error().toStdString();
+    EXPECT_TRUE(answers.first()->hasVideo());
+    EXPECT_FALSE(MediaBackend::isLoading(player));
+    const auto* device = qobject_cast<const QFile*>(player.sourceDevice());
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(device->fileName().isEmpty()) << "opened from the admitted descriptor, not by name";
+
+    answers.clear();
+    MediaBackend::setSource(player, QUrl::fromLocalFile(refused), heard);
+    ASSERT_TRUE(waitForAnswer());
+    ASSERT_FALSE(answers.first().has_value());
+    EXPECT_EQ(answers.first().error(), QStringLiteral("its pictures are stored as qtrle, which this program does not decode"));
+    EXPECT_EQ(player.sourceDevice(), nullptr);
+    EXPECT_TRUE(player.source().isEmpty());
+
+    answers.clear();
+    int replacedAnswers = 0;
+    MediaBackend::setSource(player, QUrl::fromLocalFile(refused), [&](const MediaBackend::Answer&) { ++replacedAnswers; });
+    MediaBackend::setSource(player, QUrl::fromLocalFile(clip), heard);
+    ASSERT_TRUE(waitForAnswer());
+    QTest::qWait(50);
+    EXPECT_EQ(replacedAnswers, 0);
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_TRUE(answers.first().has_value());
+    MediaBackend::setSource(player, QUrl());
 }

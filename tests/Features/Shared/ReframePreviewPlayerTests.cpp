@@ -4,6 +4,7 @@
 
 #include <QMediaPlayer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
 
@@ -18,13 +19,33 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(ReframePreviewPlayerTest, aFileWithoutVideoGivesNoPlayer)
+// The file is read off the main thread: a clip gives its facts to the framing, a file without
+// video leaves the player failed with nothing to play.
+TEST_F(ReframePreviewPlayerTest, theFramingTakesTheClipsFactsAndAFileWithoutVideoFails)
 {
     MediaFixtures::ClipOptions sound;
     sound.size = QSize();
     const QString soundOnly = MediaFixtures::writeClip(dir.filePath("sound.m4a"), sound);
-    EXPECT_EQ(ReframePreviewPlayer::create(soundOnly, 0.2, 0.8, QSize(90, 160)), nullptr);
-    EXPECT_EQ(ReframePreviewPlayer::create(dir.filePath("missing.mp4"), 0.2, 0.8, QSize(90, 160)), nullptr);
+    MediaFixtures::ClipOptions wide;
+    wide.size = QSize(96, 36);
+    wide.seconds = 2;
+    const QString clip = MediaFixtures::writeClip(dir.filePath("wide.mp4"), wide);
+    EXPECT_EQ(ReframePreviewPlayer::create(clip, 0.2, 0.8, QSize()), nullptr);
+    struct Case {
+        QString file;
+        bool plays;
+    };
+    for (const Case& c : {Case{clip, true}, Case{soundOnly, false}, Case{dir.filePath("missing.mp4"), false}}) {
+        SCOPED_TRACE(c.file.toStdString());
+        const std::unique_ptr<ReframePreviewPlayer> view(ReframePreviewPlayer::create(c.file, 0.2, 0.8, QSize(90, 160)));
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->isLoading());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isLoading(); }, 10000));
+        EXPECT_EQ(view->failed(), !c.plays);
+        EXPECT_EQ(view->player()->sourceDevice() != nullptr, c.plays);
+        if (c.plays)
+            EXPECT_NEAR(view->plan().durationSeconds(), 2.0, 0.2);
+    }
 }
 
 TEST_F(ReframePreviewPlayerTest, eachPictureIsShownThroughTheFramingOfItsMomentKeptToTheFramesAspect)

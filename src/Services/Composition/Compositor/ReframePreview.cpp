@@ -63,7 +63,12 @@ std::optional<ReframeSource> ReframePreview::load(const QString& path)
     const std::expected<MediaInfo, MediaError> info = Media::probe(path);
     if (!info)
         return std::nullopt;
-    const MediaStreamInfo* video = info->firstVideo();
+    return sourceOf(*info);
+}
+
+std::optional<ReframeSource> ReframePreview::sourceOf(const MediaInfo& info)
+{
+    const MediaStreamInfo* video = info.firstVideo();
     if (!video)
         return std::nullopt;
     // The same facts the composed film is framed by, so the preview shows what will be rendered.
@@ -71,7 +76,7 @@ std::optional<ReframeSource> ReframePreview::load(const QString& path)
     if (!video->naturalSize.isEmpty())
         source.naturalSize = video->naturalSize;
     source.preferredTransform = video->displayMatrix;
-    const double duration = ClipFacts::pictureSeconds(*info, *video);
+    const double duration = ClipFacts::pictureSeconds(info, *video);
     if (duration > 0 && std::isfinite(duration))
         source.durationSeconds = duration;
     return source;

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+struct MediaInfo;
+
 class QPainter;
 
 // What the preview needs to know of a clip's picture.
@@ -32,6 +34,8 @@ public:
     // The source's picture facts from its file, falling back to defaults for what cannot be read;
     // none when the file holds no video.
     static std::optional<ReframeSource> load(const QString& path);
+    // The same from what a file was found to hold.
+    static std::optional<ReframeSource> sourceOf(const MediaInfo& info);
 
     QSize renderSize() const { return m_renderSize; }
     double durationSeconds() const { return m_duration; }

@@ -1,0 +1,406 @@
+#include "support/MediaShapes.h"
+
+#include "Platform/MediaFFmpeg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+}
+
+namespace MediaShapes {
+
+namespace {
+
+struct OutputCloser {
+    void operator()(AVFormatContext* out) const
+    {
+        if (out && out->pb)
+            avio_closep(&out->pb);
+        avformat_free_context(out);
+    }
+};
+struct EncoderCloser {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FrameCloser {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketCloser {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+using Output = std::unique_ptr<AVFormatContext, OutputCloser>;
+using Encoder = std::unique_ptr<AVCodecContext, EncoderCloser>;
+using Frame = std::unique_ptr<AVFrame, FrameCloser>;
+using Packet = std::unique_ptr<AVPacket, PacketCloser>;
+
+void makeParentOf(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+}
+
+// A picture that changes from frame to frame and across its width, at the format's own depth.
+bool fillPicture(AVFrame* frame, int index)
+{
+    if (av_frame_get_buffer(frame, 0) < 0)
+        return false;
+    const auto format = AVPixelFormat(frame->format);
+    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(format);
+    const bool wide = desc->comp[0].depth > 8;
+    for (int plane = 0; plane < av_pix_fmt_count_planes(format); ++plane) {
+        const int rows = (plane == 1 || plane == 2) && !(desc->flags & AV_PIX_FMT_FLAG_RGB)
+                             ? AV_CEIL_RSHIFT(frame->height, desc->log2_chroma_h)
+                             : frame->height;
+        const int bytes = av_image_get_linesize(format, frame->width, plane);
+        for (int y = 0; y < rows; ++y) {
+            uint8_t* line = frame->data[plane] + qsizetype(y) * frame->linesize[plane];
+            if (wide) {
+                auto* values = reinterpret_cast<uint16_t*>(line);
+                for (int x = 0; x < bytes / 2; ++x)
+                    values[x] = uint16_t((1 << (desc->comp[0].depth - 1)) + ((x + y + index * 8) % 128));
+            } else {
+                for (int x = 0; x < bytes; ++x)
+                    line[x] = uint8_t(64 + (x + y + index * 8) % 128);
+            }
+        }
+    }
+    return true;
+}
+
+bool writePackets(AVCodecContext* encoder, AVFrame* frame, AVFormatContext* out, AVStream* stream)
+{
+    if (avcodec_send_frame(encoder, frame) < 0)
+        return false;
+    Packet packet(av_packet_alloc());
+    for (;;) {
+        const int rc = avcodec_receive_packet(encoder, packet.get());
+        if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
+            return true;
+        if (rc < 0)
+            return false;
+        av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
+        packet->stream_index = stream->index;
+        if (av_interleaved_write_frame(out, packet.get()) < 0)
+            return false;
+    }
+}
+
+QByteArray bigEndian32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray littleEndian(quint32 value, int bytes)
+{
+    QByteArray out(bytes, '\0');
+    for (int i = 0; i < bytes; ++i)
+        out[i] = char((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+QByteArray syncSafe(quint32 value)
+{
+    QByteArray out(4, '\0');
+    for (int i = 3; i >= 0; --i, value >>= 7)
+        out[i] = char(value & 0x7F);
+    return out;
+}
+
+// One second of tone as plain MP3 frames, no tag.
+QByteArray mp3Frames(const QString& scratch)
+{
+    MediaFFmpeg::configureOnce();
+    const MediaFFmpeg::QuietLog quiet;
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MP3);
+    if (!codec)
+        return {};
+    const QByteArray target = QFile::encodeName(scratch);
+    AVFormatContext* raw = nullptr;
+    if (avformat_alloc_output_context2(&raw, nullptr, "mp3", target.constData()) < 0)
+        return {};
+    Output out(raw);
+    Encoder encoder(avcodec_alloc_context3(codec));
+    encoder->sample_rate = 44100;
+    encoder->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16P;
+    av_channel_layout_default(&encoder->ch_layout, 1);
+    encoder->bit_rate = 64000;
+    encoder->time_base = AVRational{1, 44100};
+    AVStream* stream = avformat_new_stream(out.get(), nullptr);
+    if (!stream || avcodec_open2(encoder.get(), codec, nullptr) < 0
+        || avcodec_parameters_from_context(stream->codecpar, encoder.get()) < 0)
+        return {};
+    stream->time_base = encoder->time_base;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "id3v2_version", "0", 0);
+    av_dict_set(&options, "write_xing", "0", 0);
+    const bool opened = avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) >= 0
+                     && avformat_write_header(out.get(), &options) >= 0;
+    av_dict_free(&options);
+    if (!opened)
+        return {};
+    Frame frame(av_frame_alloc());
+    for (int start = 0; start < 44100; start += encoder->frame_size) {
+        frame->nb_samples = encoder->frame_size;
+        frame->format = encoder->sample_fmt;
+        frame->sample_rate = 44100;
+        av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout);
+        if (av_frame_get_buffer(frame.get(), 0) < 0)
+            return {};
+        for (int i = 0; i < frame->nb_samples; ++i) {
+            const double v = 0.5 * std::sin(2 * 3.14159265358979 * 440 * (start + i) / 44100.0);
+            if (encoder->sample_fmt == AV_SAMPLE_FMT_FLTP)
+                reinterpret_cast<float*>(frame->data[0])[i] = float(v);
+            else
+                reinterpret_cast<int16_t*>(frame->data[0])[i] = int16_t(v * 32767);
+        }
+        frame->pts = start;
+        if (!writePackets(encoder.get(), frame.get(), out.get(), stream))
+            return {};
+        av_frame_unref(frame.get());
+    }
+    if (!writePackets(encoder.get(), nullptr, out.get(), stream) || av_write_trailer(out.get()) < 0)
+        return {};
+    out.reset();
+    QFile file(scratch);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+    QFile::remove(scratch);
+    return bytes;
+}
+
+// One second of tone in `channels` as ADTS AAC frames.
+QByteArray adtsSecond(const QString& scratch, int channels)
+{
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (!codec)
+        return {};
+    const QByteArray target = QFile::encodeName(scratch);
+    AVFormatContext* raw = nullptr;
+    if (avformat_alloc_output_context2(&raw, nullptr, "adts", target.constData()) < 0)
+        return {};
+    Output out(raw);
+    Encoder encoder(avcodec_alloc_context3(codec));
+    encoder->sample_rate = 48000;
+    encoder->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    av_channel_layout_default(&encoder->ch_layout, channels);
+    encoder->bit_rate = 64000 * channels;
+    encoder->time_base = AVRational{1, 48000};
+    AVStream* stream = avformat_new_stream(out.get(), nullptr);
+    if (!stream || avcodec_open2(encoder.get(), codec, nullptr) < 0
+        || avcodec_parameters_from_context(stream->codecpar, encoder.get()) < 0)
+        return {};
+    stream->time_base = encoder->time_base;
+    if (avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(out.get(), nullptr) < 0)
+        return {};
+    Frame frame(av_frame_alloc());
+    for (int start = 0; start < 48000; start += encoder->frame_size) {
+        frame->nb_samples = encoder->frame_size;
+        frame->format = encoder->sample_fmt;
+        frame->sample_rate = 48000;
+        av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout);
+        if (av_frame_get_buffer(frame.get(), 0) < 0)
+            return {};
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < frame->nb_samples; ++i)
+                reinterpret_cast<float*>(frame->data[c])[i] =
+                    float(0.5 * std::sin(2 * 3.14159265358979 * 440 * (start + i) / 48000.0));
+        frame->pts = start;
+        if (!writePackets(encoder.get(), frame.get(), out.get(), stream))
+            return {};
+        av_frame_unref(frame.get());
+    }
+    if (!writePackets(encoder.get(), nullptr, out.get(), stream) || av_write_trailer(out.get()) < 0)
+        return {};
+    out.reset();
+    QFile file(scratch);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+    QFile::remove(scratch);
+    return bytes;
+}
+
+// The position of the last box of `type` in the file's bytes, just past its size field.
+qsizetype lastBox(const QByteArray& bytes, const char* type)
+{
+    return bytes.lastIndexOf(type);
+}
+
+bool rewrite(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+QString encodeClip(const QString& path, const EncodedClip& clip)
+{
+    // The encoders' reports of what they made are no part of a test's output.
+    MediaFFmpeg::configureOnce();
+    const MediaFFmpeg::QuietLog quiet;
+    makeParentOf(path);
+    const AVCodec* codec = avcodec_find_encoder_by_name(clip.encoder);
+    const AVPixelFormat format = av_get_pix_fmt(clip.pixelFormat);
+    if (!codec || format == AV_PIX_FMT_NONE || clip.stretches.isEmpty())
+        return {};
+    const QByteArray target = QFile::encodeName(path);
+    AVFormatContext* raw = nullptr;
+    if (avformat_alloc_output_context2(&raw, nullptr, clip.muxer, target.constData()) < 0)
+        return {};
+    Output out(raw);
+    AVStream* stream = avformat_new_stream(out.get(), nullptr);
+    if (!stream)
+        return {};
+    int64_t pts = 0;
+    for (qsizetype part = 0; part < clip.stretches.size(); ++part) {
+        const Stretch& stretch = clip.stretches[part];
+        Encoder encoder(avcodec_alloc_context3(codec));
+        encoder->width = stretch.size.width();
+        encoder->height = stretch.size.height();
+        encoder->pix_fmt = format;
+        encoder->time_base = AVRational{1, clip.frameRate};
+        encoder->framerate = AVRational{clip.frameRate, 1};
+        encoder->gop_size = 5;
+        encoder->max_b_frames = 0;
+        encoder->thread_count = 1;
+        if (format == AV_PIX_FMT_YUVJ420P)
+            encoder->color_range = AVCOL_RANGE_JPEG;
+        // Only the first stretch's set-up goes in the file's header; later ones travel in band.
+        if (part == 0 && (out->oformat->flags & AVFMT_GLOBALHEADER))
+            encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (clip.interlaced) {
+            encoder->flags |= AV_CODEC_FLAG_INTERLACED_DCT | AV_CODEC_FLAG_INTERLACED_ME;
+            encoder->field_order = AV_FIELD_TT;
+        }
+        AVDictionary* options = nullptr;
+        for (auto option = clip.options.cbegin(); option != clip.options.cend(); ++option)
+            av_dict_set(&options, option.key().constData(), option.value().constData(), 0);
+        const int opened = avcodec_open2(encoder.get(), codec, &options);
+        av_dict_free(&options);
+        if (opened < 0)
+            return {};
+        if (part == 0) {
+            if (avcodec_parameters_from_context(stream->codecpar, encoder.get()) < 0)
+                return {};
+            stream->time_base = encoder->time_base;
+            if (clip.interlaced)
+                stream->codecpar->field_order = AV_FIELD_TT;
+            AVDictionary* muxing = nullptr;
+            for (auto option = clip.muxerOptions.cbegin(); option != clip.muxerOptions.cend(); ++option)
+                av_dict_set(&muxing, option.key().constData(), option.value().constData(), 0);
+            const bool started = avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) >= 0
+                              && avformat_write_header(out.get(), &muxing) >= 0;
+            av_dict_free(&muxing);
+            if (!started)
+                return {};
+        }
+        for (int i = 0; i < stretch.frames; ++i, ++pts) {
+            Frame frame(av_frame_alloc());
+            frame->format = format;
+            frame->width = encoder->width;
+            frame->height = encoder->height;
+            if (clip.interlaced) {
+                frame->interlaced_frame = 1;
+                frame->top_field_first = 1;
+            }
+            if (!fillPicture(frame.get(), int(pts)))
+                return {};
+            frame->pts = pts;
+            if (!writePackets(encoder.get(), frame.get(), out.get(), stream))
+                return {};
+        }
+        if (!writePackets(encoder.get(), nullptr, out.get(), stream))
+            return {};
+    }
+    return av_write_trailer(out.get()) >= 0 ? path : QString();
+}
+
+QString writeWav(const QString& path, quint32 sampleRate, quint16 channels, int dataBytes)
+{
+    makeParentOf(path);
+    const quint16 blockAlign = quint16(channels * 2);
+    QByteArray format = littleEndian(1, 2) + littleEndian(channels, 2) + littleEndian(sampleRate, 4)
+                      + littleEndian(sampleRate * blockAlign, 4) + littleEndian(blockAlign, 2) + littleEndian(16, 2);
+    QByteArray body = QByteArray("WAVE") + "fmt " + littleEndian(quint32(format.size()), 4) + format + "data"
+                    + littleEndian(quint32(dataBytes), 4) + QByteArray(dataBytes, '\0');
+    const QByteArray bytes = QByteArray("RIFF") + littleEndian(quint32(body.size()), 4) + body;
+    return rewrite(path, bytes) ? path : QString();
+}
+
+QString writeMp3WithCover(const QString& path, const QByteArray& cover, qint64 padding)
+{
+    makeParentOf(path);
+    const QByteArray frames = mp3Frames(path + QStringLiteral(".frames.mp3"));
+    if (frames.isEmpty())
+        return {};
+    const QByteArray pictureHead = QByteArray(1, '\0') + "image/jpeg" + QByteArray(1, '\0') + QByteArray(1, '\x03')
+                                 + QByteArray(1, '\0');
+    const qint64 pictureBytes = pictureHead.size() + cover.size() + padding;
+    const QByteArray frameHead = QByteArray("APIC") + bigEndian32(quint32(pictureBytes)) + QByteArray(2, '\0');
+    const qint64 tagBytes = frameHead.size() + pictureBytes;
+    const QByteArray tagHead = QByteArray("ID3") + QByteArray(1, '\x03') + QByteArray(2, '\0') + syncSafe(quint32(tagBytes));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(tagHead + frameHead + pictureHead + cover) < 0)
+        return {};
+    // The padding is a hole: the file reads as zeros there and takes no disk.
+    if (!file.seek(file.pos() + padding) || file.write(frames) != frames.size())
+        return {};
+    return path;
+}
+
+QString writeAacOfChangingChannels(const QString& path)
+{
+    makeParentOf(path);
+    MediaFFmpeg::configureOnce();
+    const MediaFFmpeg::QuietLog quiet;
+    const QByteArray stereo = adtsSecond(path + QStringLiteral(".stereo.aac"), 2);
+    const QByteArray mono = adtsSecond(path + QStringLiteral(".mono.aac"), 1);
+    if (stereo.isEmpty() || mono.isEmpty())
+        return {};
+    return rewrite(path, stereo + mono) ? path : QString();
+}
+
+bool zeroSampleDurations(const QString& path)
+{
+    QByteArray bytes = contentOf(path);
+    const qsizetype at = lastBox(bytes, "stts");
+    if (at < 0 || at + 12 > bytes.size())
+        return false;
+    const quint32 entries = qFromBigEndian<quint32>(bytes.constData() + at + 8);
+    for (quint32 i = 0; i < entries && at + 20 + 8 * qsizetype(i) <= bytes.size(); ++i)
+        qToBigEndian<quint32>(0, bytes.data() + at + 16 + 8 * qsizetype(i));
+    return rewrite(path, bytes);
+}
+
+bool setFirstSampleSize(const QString& path, quint32 size)
+{
+    QByteArray bytes = contentOf(path);
+    const qsizetype at = lastBox(bytes, "stsz");
+    if (at < 0 || at + 20 > bytes.size())
+        return false;
+    const bool constant = qFromBigEndian<quint32>(bytes.constData() + at + 8) != 0;
+    qToBigEndian<quint32>(size, bytes.data() + at + (constant ? 8 : 16));
+    return rewrite(path, bytes);
+}
+
+}  // namespace MediaShapes

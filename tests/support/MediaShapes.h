@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QSize>
+#include <QString>
+
+// Clips and sound files in the shapes cameras, recorders and hostile files give, made at run
+// time with FFmpeg's encoders and a few bytes of our own: small, whatever size they declare.
+namespace MediaShapes {
+
+// One stretch of a clip's pictures, encoded by one encoder of its own.
+struct Stretch {
+    QSize size{64, 48};
+    int frames = 10;
+};
+
+struct EncodedClip {
+    const char* encoder = "libx264";
+    const char* pixelFormat = "yuv420p";
+    const char* muxer = "mov";
+    int frameRate = 10;
+    // Each later stretch carries its parameter sets inside its samples, as a camera that
+    // switches its picture size part way writes them; the file's header describes the first.
+    QList<Stretch> stretches{Stretch{}};
+    bool interlaced = false;
+    // The encoder's own options ("preset", "x265-params", …), and the muxer's ("movflags", …).
+    QMap<QByteArray, QByteArray> options;
+    QMap<QByteArray, QByteArray> muxerOptions;
+};
+
+// Empty when this machine's FFmpeg lacks the encoder or writing fails.
+QString encodeClip(const QString& path, const EncodedClip& clip);
+
+// A WAV of 16-bit samples whose header says `sampleRate` and `channels`, holding `dataBytes` of
+// silence.
+QString writeWav(const QString& path, quint32 sampleRate, quint16 channels, int dataBytes = 40'000);
+
+// An MP3 of a second of tone behind an ID3 tag whose cover picture holds `cover` and then
+// `padding` bytes more, left as a hole in the file so a large cover costs no disk. Empty when
+// this machine's FFmpeg has no MP3 encoder.
+QString writeMp3WithCover(const QString& path, const QByteArray& cover, qint64 padding = 0);
+
+// ADTS AAC whose first second is stereo and whose next is mono, as a broadcast recording
+// switches: the decoder's frames change their channels part way.
+QString writeAacOfChangingChannels(const QString& path);
+
+// Rewrites the file's sample table in place: every sample's duration made zero, or the first
+// sample's size made `bytes`. False when the file has no such table.
+bool zeroSampleDurations(const QString& path);
+bool setFirstSampleSize(const QString& path, quint32 bytes);
+
+}  // namespace MediaShapes
