@@ -61,6 +61,7 @@ TEST_F(EditorActionsTest, addMediaFromTheMenuAddsThePickedFileTellsTheResultAndR
     const std::shared_ptr<AccessSession> before = view.state().folderAccess;
     CommandBus::shared().post(CommandName::addMedia);
 
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return view.state().addMediaMessage.has_value(); }));
     ASSERT_EQ(view.listing()->photos.size(), 1);
     EXPECT_EQ(view.state().addMediaMessage, QStringLiteral("Added 1 item."));
     ASSERT_NE(actions.sheets()->mediaAddedAlert(), nullptr);
