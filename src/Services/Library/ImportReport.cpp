@@ -46,6 +46,9 @@ QString ImportReport::withRefusals(const QString& summary, const QList<ImportRef
     QStringList lines{summary, QString()};
     for (qsizetype i = 0; i < refused.size() && i < kNamed; ++i) {
         QString reason = refused[i].reason.trimmed();
+        // A reader's sentence continues this one: "Invalid data found" reads "invalid data found".
+        if (reason.size() > 1 && reason.at(0).isUpper() && reason.at(1).isLower())
+            reason[0] = reason.at(0).toLower();
         if (!reason.endsWith(u'.'))
             reason += u'.';
         lines.append(QStringLiteral("%1 cannot be read: %2").arg(refused[i].fileName, reason));

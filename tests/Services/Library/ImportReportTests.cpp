@@ -34,9 +34,9 @@ TEST(ImportReportTextTest, refusedFilesFollowTheSummaryByNameWithTheirReason)
     };
     const Case cases[] = {
         {{}, {summary}},
-        {{{QStringLiteral("clip3.mp4"), QStringLiteral("moov atom not found")}, {QStringLiteral("a.jpg"), QStringLiteral("It is not a picture. ")}},
+        {{{QStringLiteral("clip3.mp4"), QStringLiteral("moov atom not found")}, {QStringLiteral("a.jpg"), QStringLiteral("Invalid data found. ")}, {QStringLiteral("b.heic"), QStringLiteral("HEIF reader refused it")}},
          {summary, QString(), QStringLiteral("clip3.mp4 cannot be read: moov atom not found."),
-          QStringLiteral("a.jpg cannot be read: It is not a picture.")}},
+          QStringLiteral("a.jpg cannot be read: invalid data found."), QStringLiteral("b.heic cannot be read: HEIF reader refused it.")}},
         {many, [&] {
              QStringList lines{summary, QString()};
              for (int i = 1; i <= 8; ++i)
