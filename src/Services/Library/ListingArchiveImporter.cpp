@@ -6,7 +6,6 @@
 #include "Platform/TextForms.h"
 #include "Services/Library/LibraryCopier.h"
 #include "Services/Library/StepProgress.h"
-#include "Services/MusicLibrary/MusicLibrary.h"
 #include "Services/VideoGenerator/ClipCache.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
@@ -17,7 +16,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -103,32 +101,6 @@ QString keyOf(const TeamProfile& team)
     return team.teamName.isEmpty() ? team.name : team.teamName;
 }
 
-// Whether two files hold the same bytes; read a block at a time, and only when their sizes match.
-bool sameArchiveBytes(const QString& a, const QString& b, std::stop_token stop)
-{
-    QFile first(a);
-    QFile second(b);
-    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
-        return false;
-    constexpr qint64 kBlock = 1 << 20;
-    while (!first.atEnd()) {
-        if (stop.stop_requested())
-            return false;
-        if (first.read(kBlock) != second.read(kBlock))
-            return false;
-    }
-    return true;
-}
-
-// The first library track with the bundle file's bytes, if any.
-std::optional<QString> libraryTwin(const QString& source, const QStringList& tracks, std::stop_token stop)
-{
-    for (const QString& track : tracks)
-        if (sameArchiveBytes(source, track, stop))
-            return track;
-    return std::nullopt;
-}
-
 // ---- The file half ----
 
 class StageRun {
@@ -149,9 +121,6 @@ private:
     // answers where it is.
     Outcome<QString> copyOnce(const QString& source, const QString& relative);
     Outcome<std::optional<QString>> restoreAudio(const std::optional<QString>& stored);
-    // A music track the music library holds byte for byte comes back as that library track, so
-    // the lane's picker shows it by name; any other is restored beside the media.
-    Outcome<std::optional<QString>> restoreMusic(const std::optional<QString>& stored);
     Outcome<void> restoreAllAudio(Project& listing);
     void restoreClips(Staged& staged);
     void restoreFilms(const Project& listing);
@@ -263,16 +232,6 @@ Outcome<std::optional<QString>> StageRun::restoreAudio(const std::optional<QStri
     return std::optional(*destination);
 }
 
-Outcome<std::optional<QString>> StageRun::restoreMusic(const std::optional<QString>& stored)
-{
-    if (stored && stored->startsWith(ListingArchive::kAudioPrefix)) {
-        if (const auto source = ListingArchivePaths::fileInside(m_bundle, *stored))
-            if (auto twin = libraryTwin(*source, MusicLibrary::tracks(), m_options.stop))
-                return twin;
-    }
-    return restoreAudio(stored);
-}
-
 Outcome<void> StageRun::restoreAllAudio(Project& listing)
 {
     const auto restore = [&](std::optional<QString>& field) -> Outcome<void> {
@@ -282,17 +241,10 @@ Outcome<void> StageRun::restoreAllAudio(Project& listing)
         field = std::move(*restored);
         return {};
     };
-    for (std::optional<QString>* music : {&listing.horizontalMusicTrackPath, &listing.verticalMusicTrackPath,
-                                          &listing.ririvMusicTrackPath, &listing.pingMusicTrackPath}) {
-        if (stopped())
-            return std::unexpected(failed(cancelled(m_bundle)));
-        auto restored = restoreMusic(*music);
-        if (!restored)
-            return std::unexpected(restored.error());
-        *music = std::move(*restored);
-    }
     const bool shared = listing.verticalVoiceover.trackPath == listing.horizontalVoiceover.trackPath;
-    QList<std::optional<QString>*> fields = {&listing.horizontalVoiceover.trackPath};
+    QList<std::optional<QString>*> fields = {&listing.horizontalMusicTrackPath, &listing.verticalMusicTrackPath,
+                                             &listing.ririvMusicTrackPath,       &listing.pingMusicTrackPath,
+                                             &listing.horizontalVoiceover.trackPath};
     if (!shared)
         fields.append(&listing.verticalVoiceover.trackPath);
     for (VOSection& section : listing.horizontalVoiceover.sections)

@@ -126,32 +126,6 @@ TEST_F(ListingArchiveImporterTest, audioReturnsBesideTheMediaAndWhatLeavesTheBun
               ThumbnailHero::Source(ThumbnailHero::VideoFrame{imported.photos[0].path, 1.5}));
 }
 
-TEST_F(ListingArchiveImporterTest, musicTheLibraryHoldsComesBackAsTheLibrarysOwnTrack)
-{
-    // The library's "Harbor.mp3" has the very bytes of the bundle's copy; "Other.mp3" is as long
-    // but differs, so the vertical track is restored beside the media.
-    QDir().mkpath(AppPaths::musicLibrary());
-    const QString harbor = AppPaths::musicLibrary() + QStringLiteral("/Harbor.mp3");
-    for (const auto& [path, bytes] : {std::pair{harbor, QByteArray("harbor tune")},
-                                      std::pair{AppPaths::musicLibrary() + QStringLiteral("/Other.mp3"), QByteArray("other tune!")}}) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    bundle.file(QStringLiteral("audio/music-ririv.mp3"), "harbor tune");
-    bundle.file(QStringLiteral("audio/music-vertical.mp3"), "a new tune!");
-    listing.ririvMusicTrackPath = QStringLiteral("audio/music-ririv.mp3");
-    listing.verticalMusicTrackPath = QStringLiteral("audio/music-vertical.mp3");
-
-    const auto result = importIt();
-    ASSERT_TRUE(result) << result.error().description().toStdString();
-    const QString folder = AppPaths::libraryMedia(result->project.id);
-    EXPECT_EQ(result->project.ririvMusicTrackPath.value_or(QString()).toStdString(), harbor.toStdString());
-    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/audio/music-ririv.mp3")));
-    EXPECT_EQ(result->project.verticalMusicTrackPath, folder + QStringLiteral("/audio/music-vertical.mp3"));
-    EXPECT_EQ(readFile(*result->project.verticalMusicTrackPath), "a new tune!");
-}
-
 TEST_F(ListingArchiveImporterTest, clipsGoToTheCacheAndFilmsToTheOutputFolderWithoutReplacingAnything)
 {
     const QString fresh = archiveClipName("fresh");
