@@ -36,4 +36,25 @@ struct FilmStages {
             list.append(stage.kind);
         return list;
     }
+    // The stages with the composition's frame counts folded into its first report; the counts
+    // in order.
+    QList<RenderStage> milestones()
+    {
+        const std::lock_guard guard(lock);
+        QList<RenderStage> list;
+        for (const RenderStage& stage : stages)
+            if (stage.kind != RenderStage::Kind::compositing || list.isEmpty()
+                || list.last().kind != RenderStage::Kind::compositing)
+                list.append(stage);
+        return list;
+    }
+    QList<double> framesWritten()
+    {
+        const std::lock_guard guard(lock);
+        QList<double> list;
+        for (const RenderStage& stage : stages)
+            if (stage.kind == RenderStage::Kind::compositing)
+                list.append(stage.fraction);
+        return list;
+    }
 };

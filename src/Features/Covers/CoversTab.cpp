@@ -512,8 +512,10 @@ void CoversTab::schedulePreview(bool debounce)
 
 void CoversTab::rebuildPreviews()
 {
-    for (QWidget* tile : std::as_const(m_previewTiles))
-        delete tile;
+    // Each whole entry goes, caption and feed row with it, not only its picture.
+    for (QWidget* entry : std::as_const(m_previewEntries))
+        delete entry;
+    m_previewEntries.clear();
     m_previewTiles.clear();
     m_noPreview->setVisible(m_previews.isEmpty());
     for (qsizetype i = 0; i < m_previews.size(); ++i) {
@@ -541,6 +543,7 @@ void CoversTab::rebuildPreviews()
             layout->addLayout(feed);
         }
         m_previewColumn->addWidget(entry);
+        m_previewEntries.append(entry);
         m_previewTiles.append(tile);
     }
     emit previewsChanged();

@@ -117,6 +117,7 @@ private:
     QPushButton* m_reveal = nullptr;
     QList<QWidget*> m_chips;
     QList<QWidget*> m_previewTiles;
+    QList<QWidget*> m_previewEntries;
 
     QList<QUuid> m_heroIDs;
     // Prepared pictures by hero id, added or replaced, never removed, for the tab's life.

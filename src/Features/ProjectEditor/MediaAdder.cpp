@@ -57,45 +57,66 @@ void MediaAdder::add(const QStringList& chosen, const QUuid& listingID)
     QStringList folders;
     for (const QString& path : chosen)
         (QFileInfo(path).isDir() ? folders : files).append(path);
-    if (folders.isEmpty()) {
-        appendAll(files, {}, {}, listingID);
-        return;
-    }
 
+    // Even picked files are opened on the worker: what cannot be read is left out and named.
     auto* dialog = WorkProgress::open(m_window, QStringLiteral("Adding media…"), 0);
     m_progress = dialog;
     QPointer<QProgressDialog> guard(dialog);
-    ProgressRelay relay(dialog, [guard](int done, int total) {
-        guard->setMaximum(total);
-        guard->setValue(done);
-        guard->setLabelText(QStringLiteral("Looking at %1 of %2 files…").arg(done).arg(total));
-    });
+    const auto relay = [guard](const QString& wording) {
+        return ProgressRelay(guard, [guard, wording](int done, int total) {
+            guard->setMaximum(total);
+            guard->setValue(done);
+            guard->setLabelText(wording.arg(done).arg(total));
+        });
+    };
+    struct Opened {
+        QList<AdmittedScan> folders;
+        AdmittedScan files;
+        bool complete = false;
+    };
     m_task = Tasks::shared().run(
-        [folders, relay](std::stop_token stop) { return ImageLoader::scanFolders(folders, stop, relay); }, this,
-        [this, guard, files, folders, listingID](const QList<ImageLoader::ScanResult>& scans) {
+        [files, folders, looked = relay(QStringLiteral("Looking at %1 of %2 files…")),
+         opened = relay(QStringLiteral("Opening %1 of %2 files…"))](std::stop_token stop) {
+            Opened result;
+            QList<ImageLoader::ScanResult> scans = ImageLoader::scanFolders(folders, stop, looked);
+            if (stop.stop_requested() || scans.size() != folders.size())
+                return result;
+            scans.prepend(ImageLoader::scanFiles(files));
+            QList<AdmittedScan> admitted = ImportAdmission::admit(scans, stop, opened);
+            if (stop.stop_requested())
+                return result;
+            result.files = admitted.takeFirst();
+            result.folders = std::move(admitted);
+            result.complete = true;
+            return result;
+        },
+        this,
+        [this, guard, files, folders, listingID](const Opened& opened) {
             const bool cancelled = !guard || guard->wasCanceled() || m_task.isCancelled();
             delete guard.data();
             // A cancelled add makes nothing: not even the loose files picked with the folders.
-            if (cancelled || scans.size() != folders.size())
+            if (cancelled || !opened.complete)
                 return;
-            appendAll(files, folders, scans, listingID);
+            appendAll(files, opened.files, folders, opened.folders, listingID);
         });
     connect(dialog, &QProgressDialog::canceled, this, [this] { m_task.cancel(); });
 }
 
-void MediaAdder::appendAll(const QStringList& files, const QStringList& folders,
-                           const QList<ImageLoader::ScanResult>& scans, const QUuid& listingID)
+void MediaAdder::appendAll(const QStringList& files, const AdmittedScan& fileScan, const QStringList& folders,
+                           const QList<AdmittedScan>& scans, const QUuid& listingID)
 {
     int count = 0;
     SkippedCounts skipped;
+    QList<ImportRefusal> refused;
     const auto merge = [&](const ImportReport& report) {
         count += report.photos + report.videos;
         mergeSkipped(skipped, report.skipped);
+        refused.append(report.refused);
     };
     if (!files.isEmpty())
-        merge(m_importer.appendFiles(files, listingID));
+        merge(m_importer.appendFiles(fileScan, listingID));
     for (qsizetype i = 0; i < folders.size(); ++i)
         merge(m_importer.appendFolder(folders[i], scans[i], listingID));
     emit added(listingID);
-    emit finished(addMediaMessage(count, skipped));
+    emit finished(ImportReport::withRefusals(addMediaMessage(count, skipped), refused));
 }

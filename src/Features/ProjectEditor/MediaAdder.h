@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Tasks.h"
+#include "Services/Library/ImportAdmission.h"
 #include "Services/Library/ImportReport.h"
 #include "Support/ImageLoader.h"
 
@@ -26,9 +27,9 @@ void mergeSkipped(SkippedCounts& into, const QMap<QString, int>& from);
 // skipped or nothing was added, else "Added 3 items.".
 QString addMediaMessage(int added, const SkippedCounts& skipped);
 
-// Adds picked files and folders to the open listing. The folders are looked through on a
-// worker while a window-modal progress tells files done of total; Cancel stops that and the
-// listing stays as it was. Files are added before folders, whatever order they were picked in.
+// Adds picked files and folders to the open listing. The folders are looked through and every
+// file opened on a worker while a window-modal progress tells files done of total; Cancel stops
+// that and the listing stays as it was. A file that cannot be read is left out and named. Files are added before folders, whatever order they were picked in.
 class MediaAdder : public QObject {
     Q_OBJECT
 public:
@@ -55,8 +56,8 @@ signals:
     void added(const QUuid& listingID);
 
 private:
-    void appendAll(const QStringList& files, const QStringList& folders, const QList<ImageLoader::ScanResult>& scans,
-                   const QUuid& listingID);
+    void appendAll(const QStringList& files, const AdmittedScan& fileScan, const QStringList& folders,
+                   const QList<AdmittedScan>& scans, const QUuid& listingID);
 
     ListingImporter& m_importer;
     QWidget* m_window;

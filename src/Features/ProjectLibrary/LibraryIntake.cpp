@@ -5,6 +5,7 @@
 #include "Features/Shared/ProgressRelay.h"
 #include "Features/Shared/WorkProgress.h"
 #include "Platform/SecurityScope.h"
+#include "Services/Library/ImportAdmission.h"
 #include "Services/Library/ListingEdits.h"
 #include "Services/Library/ListingLibrary.h"
 #include "Store/ProjectStore.h"
@@ -32,6 +33,14 @@ std::pair<int, QMap<QString, int>> tally(const QList<ImportReport>& reports)
             skipped[it.key()] += it.value();
     }
     return {added, skipped};
+}
+
+QList<ImportRefusal> refusalsOf(const QList<ImportReport>& reports)
+{
+    QList<ImportRefusal> refused;
+    for (const ImportReport& report : reports)
+        refused.append(report.refused);
+    return refused;
 }
 
 // Files done of total in the dialog, worded with two placeholders.
@@ -129,7 +138,7 @@ void LibraryIntake::finish(const QList<ImportReport>& reports)
         emit selectListing(*last);
     const auto [added, skipped] = tally(reports);
     if (const std::optional<QString> summary = ImportReport::describe(added, skipped))
-        emit message(*summary);
+        emit message(ImportReport::withRefusals(*summary, refusalsOf(reports)));
 }
 
 void LibraryIntake::openSheet(const QStringList& folders, const QStringList& scoped)
@@ -193,21 +202,39 @@ void LibraryIntake::importLoose(const QStringList& files)
 void LibraryIntake::append(const QStringList& folders, const QStringList& files, const QUuid& listingID)
 {
     QPointer<QProgressDialog> dialog = startProgress(QStringLiteral("Adding media…"), 0);
+    struct Opened {
+        QList<AdmittedScan> folders;
+        AdmittedScan files;
+        bool complete = false;
+    };
     TaskHandle handle = Tasks::shared().run(
-        [folders, relay = showsProgress(dialog, QStringLiteral("Looking at %1 of %2 files…"))](std::stop_token stop) {
-            return ImageLoader::scanFolders(folders, stop, relay);
+        [folders, files, looked = showsProgress(dialog, QStringLiteral("Looking at %1 of %2 files…")),
+         opened = showsProgress(dialog, QStringLiteral("Opening %1 of %2 files…"))](std::stop_token stop) {
+            Opened result;
+            QList<ImageLoader::ScanResult> scans = ImageLoader::scanFolders(folders, stop, looked);
+            if (stop.stop_requested() || scans.size() != folders.size())
+                return result;
+            // The picked files go last, as they are added last.
+            scans.append(ImageLoader::scanFiles(files));
+            QList<AdmittedScan> admitted = ImportAdmission::admit(scans, stop, opened);
+            if (stop.stop_requested())
+                return result;
+            result.files = admitted.takeLast();
+            result.folders = std::move(admitted);
+            result.complete = true;
+            return result;
         },
         this,
-        [this, dialog, folders, files, listingID](const QList<ImageLoader::ScanResult>& scans) {
+        [this, dialog, folders, files, listingID](const Opened& opened) {
             const bool cancelled = !dialog || dialog->wasCanceled();
             delete dialog;
-            if (cancelled || scans.size() != folders.size())
+            if (cancelled || !opened.complete)
                 return;
             QList<ImportReport> reports;
             for (qsizetype i = 0; i < folders.size(); ++i)
-                reports.append(m_library.importer().appendFolder(folders[i], scans[i], listingID));
+                reports.append(m_library.importer().appendFolder(folders[i], opened.folders[i], listingID));
             if (!files.isEmpty())
-                reports.append(m_library.importer().appendFiles(files, listingID));
+                reports.append(m_library.importer().appendFiles(opened.files, listingID));
             appended(reports, listingID);
         });
     keep(handle);
@@ -225,5 +252,5 @@ void LibraryIntake::appended(const QList<ImportReport>& reports, const QUuid& li
                    .arg(added == 1 ? QString() : QStringLiteral("s"))
                    .arg(listing ? listing->name : QString());
     }
-    emit message(*text);
+    emit message(ImportReport::withRefusals(*text, refusalsOf(reports)));
 }

@@ -319,16 +319,20 @@ void NewListingSheet::create(bool applyInfo)
     const int run = ++m_importRun;
     m_import = Tasks::shared().run(
         [folders, relay = ProgressRelay(this, [this](int done, int total) { showProgress(done, total); })](
-            std::stop_token stop) { return ImageLoader::scanFolders(folders, stop, relay); },
+            std::stop_token stop) {
+            const QList<ImageLoader::ScanResult> scans = ImageLoader::scanFolders(folders, stop, relay);
+            // Every file is opened too: what cannot be read is left out and named.
+            return stop.stop_requested() ? QList<AdmittedScan>() : ImportAdmission::admit(scans, stop, relay);
+        },
         this,
-        [this, run, folders, applyInfo](QList<ImageLoader::ScanResult> scans) {
+        [this, run, folders, applyInfo](QList<AdmittedScan> scans) {
             // A scan stopped by Cancel or by the sheet closing makes nothing.
             if (run == m_importRun && m_importing)
                 imported(folders, scans, applyInfo);
         });
 }
 
-void NewListingSheet::imported(const QStringList& folders, const QList<ImageLoader::ScanResult>& scans, bool applyInfo)
+void NewListingSheet::imported(const QStringList& folders, const QList<AdmittedScan>& scans, bool applyInfo)
 {
     const ImportReport report = m_importer.importFolders(folders, scans);
     if (applyInfo && report.projectID)

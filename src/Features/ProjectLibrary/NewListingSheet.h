@@ -2,6 +2,7 @@
 
 #include "Features/ProjectLibrary/NewListingDraft.h"
 #include "Platform/Tasks.h"
+#include "Services/Library/ImportAdmission.h"
 #include "Services/Library/ImportReport.h"
 #include "Support/ImageLoader.h"
 
@@ -78,7 +79,7 @@ private:
     void showProgress(int done, int total);
     void setImporting(bool importing);
     void stopImport();
-    void imported(const QStringList& folders, const QList<ImageLoader::ScanResult>& scans, bool applyInfo);
+    void imported(const QStringList& folders, const QList<AdmittedScan>& scans, bool applyInfo);
 
     ProjectStore& m_store;
     ListingImporter& m_importer;

@@ -36,3 +36,24 @@ std::optional<QString> ImportReport::describe(int added, const QList<std::pair<Q
     }
     return text;
 }
+
+QString ImportReport::withRefusals(const QString& summary, const QList<ImportRefusal>& refused)
+{
+    // An alert that lists a whole folder of broken files no longer fits the screen.
+    constexpr qsizetype kNamed = 8;
+    if (refused.isEmpty())
+        return summary;
+    QStringList lines{summary, QString()};
+    for (qsizetype i = 0; i < refused.size() && i < kNamed; ++i) {
+        QString reason = refused[i].reason.trimmed();
+        // A reader's sentence continues this one: "Invalid data found" reads "invalid data found".
+        if (reason.size() > 1 && reason.at(0).isUpper() && reason.at(1).isLower())
+            reason[0] = reason.at(0).toLower();
+        if (!reason.endsWith(u'.'))
+            reason += u'.';
+        lines.append(QStringLiteral("%1 cannot be read: %2").arg(refused[i].fileName, reason));
+    }
+    if (const qsizetype more = refused.size() - kNamed; more > 0)
+        lines.append(QStringLiteral("%1 more file%2 cannot be read.").arg(more).arg(more == 1 ? QString() : QStringLiteral("s")));
+    return lines.join(u'\n');
+}

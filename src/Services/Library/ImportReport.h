@@ -8,16 +8,28 @@
 #include <optional>
 #include <utility>
 
+// A picked or found file that the program cannot read, by its file name, with why.
+struct ImportRefusal {
+    QString fileName;
+    QString reason;
+
+    bool operator==(const ImportRefusal&) const = default;
+};
+
 // The result of one import, for the status line.
 struct ImportReport {
     std::optional<QUuid> projectID;  // the listing made or added to; none when nothing was added
     int photos = 0;
     int videos = 0;
     QMap<QString, int> skipped;  // lower-case extension, or "unreadable", to a count
+    QList<ImportRefusal> refused;  // also counted as unreadable in skipped
 
     // "Added 3 items. Skipped 2: 1 .txt, 1 unreadable."; none when items were added and
     // nothing was skipped, as the caller words that confirmation itself.
     static std::optional<QString> describe(int added, const QMap<QString, int>& skipped);
     // The same with the skipped counts in the order they were first met, which breaks ties.
     static std::optional<QString> describe(int added, const QList<std::pair<QString, int>>& skipped);
+    // The summary followed by one line per refused file, "clip3.mp4 cannot be read: …"; past a
+    // handful of names, how many more there are.
+    static QString withRefusals(const QString& summary, const QList<ImportRefusal>& refused);
 };

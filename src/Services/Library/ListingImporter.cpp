@@ -154,6 +154,36 @@ ImportReport ListingImporter::importFolders(const QStringList& folders, const QL
     return total;
 }
 
+ImportReport ListingImporter::importFolders(const QStringList& folders, const QList<AdmittedScan>& scans)
+{
+    QList<ImageLoader::ScanResult> opened;
+    QList<ImportRefusal> refused;
+    for (const AdmittedScan& scan : scans) {
+        opened.append(scan.scan);
+        refused.append(scan.refused);
+    }
+    ImportReport report = importFolders(folders, opened);
+    report.refused = std::move(refused);
+    return report;
+}
+
+ImportReport ListingImporter::appendFolder(const QString& folder, const AdmittedScan& scan, const QUuid& projectID)
+{
+    ImportReport report = appendFolder(folder, scan.scan, projectID);
+    report.refused = scan.refused;
+    return report;
+}
+
+ImportReport ListingImporter::appendFiles(const AdmittedScan& files, const QUuid& projectID)
+{
+    QList<FileRef> refs;
+    for (const QString& path : files.scan.urls)
+        refs.append(FileRef::make(path));
+    ImportReport report = appendMedia(files.scan.urls, files.scan.skipped, refs, projectID);
+    report.refused = files.refused;
+    return report;
+}
+
 ImportReport ListingImporter::appendFolder(const QString& folder, const QUuid& projectID)
 {
     return appendFolder(folder, ImageLoader::scanFolder(folder), projectID);
@@ -216,22 +246,33 @@ TaskHandle ListingImporter::importLooseFiles(const QStringList& files, std::func
     const QUuid id = QUuid::createUuid();
     const QString folder = AppPaths::libraryMedia(id);
     const QString name = QFileInfo(files.first()).dir().dirName();
+    struct Copied {
+        QStringList copies;
+        AdmittedScan admitted;
+    };
     // The hand-back asks the handle too: a cancel that comes after the last copy still counts.
     auto handle = std::make_shared<TaskHandle>();
     *handle = Tasks::shared().run(
-        [media = scan.urls, folder, progress = std::move(progress)](std::stop_token stop) {
-            return copyDroppedFiles(media, folder, stop, progress);
+        [scan, folder, progress = std::move(progress)](std::stop_token stop) {
+            Copied result;
+            result.admitted = ImportAdmission::admit(scan, stop);
+            if (!stop.stop_requested())
+                result.copies = copyDroppedFiles(result.admitted.scan.urls, folder, stop, progress);
+            return result;
         },
         this,
-        [this, handle, id, folder, name, skipped = scan.skipped, done = std::move(done)](QStringList copies) {
+        [this, handle, id, folder, name, done = std::move(done)](Copied copied) {
             if (handle->isCancelled()) {
                 QDir(folder).removeRecursively();
                 done(ImportReport{});
                 return;
             }
-            if (copies.isEmpty())
+            if (copied.copies.isEmpty())
                 QDir().rmdir(folder);
-            done(makeProject(copies, FileRef{folder, std::nullopt, std::nullopt}, name, skipped, id));
+            ImportReport report = makeProject(copied.copies, FileRef{folder, std::nullopt, std::nullopt}, name,
+                                              copied.admitted.scan.skipped, id);
+            report.refused = std::move(copied.admitted.refused);
+            done(std::move(report));
         });
     return *handle;
 }

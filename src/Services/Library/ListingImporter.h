@@ -2,6 +2,7 @@
 
 #include "Platform/FileRef.h"
 #include "Platform/Tasks.h"
+#include "Services/Library/ImportAdmission.h"
 #include "Services/Library/ImportReport.h"
 #include "Support/ImageLoader.h"
 
@@ -39,12 +40,19 @@ public:
     ImportReport importFolders(const QStringList& folders);
     // The same with the folders already scanned (away from this thread), one scan per folder.
     ImportReport importFolders(const QStringList& folders, const QList<ImageLoader::ScanResult>& scans);
+    // The same with the folders' media opened first (ImportAdmission): what cannot be read is
+    // left out and named in the report.
+    ImportReport importFolders(const QStringList& folders, const QList<AdmittedScan>& scans);
     // Adds media to a listing after its own; the same file twice becomes two items.
     ImportReport appendFolder(const QString& folder, const QUuid& projectID);
     ImportReport appendFolder(const QString& folder, const ImageLoader::ScanResult& scan, const QUuid& projectID);
+    ImportReport appendFolder(const QString& folder, const AdmittedScan& scan, const QUuid& projectID);
     ImportReport appendFiles(const QStringList& files, const QUuid& projectID);
+    // Picked files already scanned and opened (ImportAdmission::admit of ImageLoader::scanFiles).
+    ImportReport appendFiles(const AdmittedScan& files, const QUuid& projectID);
     // Dropped files become a new listing whose media live in its library folder. The files are
-    // copied on a worker, which tells progress after each file; done gets the report on this
+    // opened and then copied on a worker, which tells progress after each file copied; what
+    // cannot be read is not copied and is named in the report; done gets the report on this
     // thread once the listing exists. A cancelled copy makes nothing and leaves no copies: done
     // gets an empty report. The handle is invalid when there was nothing to copy.
     TaskHandle importLooseFiles(const QStringList& files, std::function<void(ImportReport)> done,

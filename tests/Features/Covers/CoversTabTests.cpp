@@ -180,6 +180,13 @@ TEST_F(CoversTabTest, HeroesLoadIntoChipsAndPreviewsFollowEditsAfterTheDelay)
     EXPECT_EQ(previews.count(), before);
     clock->advance(CoversTab::previewDelay);
     ASSERT_TRUE(QTest::qWaitFor([&] { return previews.count() == before + 1; }, 10000));
+    // The redrawn previews replace the earlier ones whole: one caption and one feed row each.
+    for (const QString caption : {QStringLiteral("9:16 · Shorts / Reels"), QStringLiteral("16:9 · YouTube"),
+                                  QStringLiteral("how it reads in the feed")}) {
+        const QList<QLabel*> labels = view.findChildren<QLabel*>();
+        EXPECT_EQ(std::ranges::count_if(labels, [&](const QLabel* label) { return label->text() == caption; }), 1)
+            << caption.toStdString();
+    }
 
     view.moveHero(1, -1);
     EXPECT_EQ(std::get<ThumbnailHero::Still>(stored().thumbnailConfig->heroes.first().source).path,

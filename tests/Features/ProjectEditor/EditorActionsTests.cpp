@@ -57,14 +57,19 @@ TEST_F(EditorActionsTest, addMediaFromTheMenuAddsThePickedFileTellsTheResultAndR
 
     actions.setLibrary(&library);
     const QString photo = MediaFixtures::writeJpeg(root.filePath(QStringLiteral("Shoot/porch.jpg")), {16, 12});
-    actions.mediaAdder()->setPicker([&](QWidget*) { return QStringList{photo}; });
+    const QString broken = root.writeFile(QStringLiteral("Shoot/clip3.mp4"), QByteArray(4096, 'x'));
+    actions.mediaAdder()->setPicker([&](QWidget*) { return QStringList{photo, broken}; });
     const std::shared_ptr<AccessSession> before = view.state().folderAccess;
     CommandBus::shared().post(CommandName::addMedia);
 
-    ASSERT_EQ(view.listing()->photos.size(), 1);
-    EXPECT_EQ(view.state().addMediaMessage, QStringLiteral("Added 1 item."));
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return view.state().addMediaMessage.has_value(); }));
+    ASSERT_EQ(view.listing()->photos.size(), 1) << "the file that cannot be read is left out";
+    const QString told = view.state().addMediaMessage.value_or(QString());
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Added 1 item. Skipped 1: 1 unreadable.\n\nclip3.mp4 cannot be read: ")))
+        << told.toStdString();
     ASSERT_NE(actions.sheets()->mediaAddedAlert(), nullptr);
-    EXPECT_EQ(actions.sheets()->mediaAddedAlert()->text(), QStringLiteral("Added 1 item."));
+    EXPECT_EQ(actions.sheets()->mediaAddedAlert()->text(), told);
+    EXPECT_TRUE(actions.sheets()->mediaAddedAlert()->isVisible());
     EXPECT_NE(view.state().folderAccess, before) << "access now covers the new file's place";
     ASSERT_NE(view.state().folderAccess, nullptr);
 }

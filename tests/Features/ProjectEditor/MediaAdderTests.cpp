@@ -85,7 +85,7 @@ TEST_F(MediaAdderTest, filesAreAddedBeforeFoldersWhateverThePickedOrder)
 TEST_F(MediaAdderTest, oneSupportedPhotoIsTheSingularConfirmation)
 {
     adder.add({photo(QStringLiteral("Loose/porch.jpg"))}, listing.id);
-    ASSERT_EQ(finished.size(), 1);
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return !finished.isEmpty(); }));
     EXPECT_EQ(finished[0][0].toString(), QStringLiteral("Added 1 item."));
 }
 

@@ -143,8 +143,9 @@ TEST_F(NewListingSheetTest, returnMakesOneListingOfAllFoldersWithWhatWasTyped)
     EXPECT_TRUE(made.beds.isEmpty());
     EXPECT_EQ(made.agentProfileID, dana.id);
     ASSERT_FALSE(progressed.isEmpty());
-    EXPECT_EQ(progressed.last()[0].toInt(), 5) << "files done of total ends at the total";
-    EXPECT_EQ(progressed.last()[1].toInt(), 5);
+    // The five files are looked at, then the three media among them opened.
+    EXPECT_EQ(progressed.last()[0].toInt(), 3) << "files done of total ends at the total";
+    EXPECT_EQ(progressed.last()[1].toInt(), 3);
 }
 
 TEST_F(NewListingSheetTest, skipMakesTheListingFromTheFoldersAlone)

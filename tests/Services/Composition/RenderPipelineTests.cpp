@@ -334,6 +334,8 @@ TEST(RenderPipelineTest, stageTextsAndFractions)
         {RenderStage::generatingClips(2, 4), "Generating AI clips (2/4)…", 0.05 + 0.65 * 0.5, "Loading clips 2/4…"},
         {RenderStage::generatingClips(0, 0), "Generating AI clips (0/0)…", 0.05, "Loading clips 0/0…"},
         {RenderStage::compositing(), "Compositing clips…", 0.8, "Compositing draft…"},
+        {RenderStage::compositing(0.5), "Compositing clips…", 0.8 + 0.19 * 0.5, "Compositing draft…"},
+        {RenderStage::compositing(1), "Compositing clips…", 0.99, "Compositing draft…"},
         {RenderStage::mixingAudio(), "Adding music…", 0.95, "Mixing audio…"},
         {RenderStage::renderingVideo(0.379), "Rendering video…", 0.9 * 0.379, "Rendering draft… 37%"},
         {RenderStage::done(QStringLiteral("/out/f.mp4")), "Done", 1.0, "Finishing…"},

@@ -21,3 +21,30 @@ TEST(ImportReportTextTest, describesWhatWasAddedAndWhatWasSkipped)
     for (const Case& c : cases)
         EXPECT_EQ(ImportReport::describe(c.added, c.skipped), c.text) << c.added;
 }
+
+TEST(ImportReportTextTest, refusedFilesFollowTheSummaryByNameWithTheirReason)
+{
+    const QString summary = QStringLiteral("Added 2 items. Skipped 1: 1 unreadable.");
+    QList<ImportRefusal> many;
+    for (int i = 1; i <= 10; ++i)
+        many.append({QStringLiteral("clip%1.mp4").arg(i), QStringLiteral("it holds no video")});
+    struct Case {
+        QList<ImportRefusal> refused;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {{}, {summary}},
+        {{{QStringLiteral("clip3.mp4"), QStringLiteral("moov atom not found")}, {QStringLiteral("a.jpg"), QStringLiteral("Invalid data found. ")}, {QStringLiteral("b.heic"), QStringLiteral("HEIF reader refused it")}},
+         {summary, QString(), QStringLiteral("clip3.mp4 cannot be read: moov atom not found."),
+          QStringLiteral("a.jpg cannot be read: invalid data found."), QStringLiteral("b.heic cannot be read: HEIF reader refused it.")}},
+        {many, [&] {
+             QStringList lines{summary, QString()};
+             for (int i = 1; i <= 8; ++i)
+                 lines.append(QStringLiteral("clip%1.mp4 cannot be read: it holds no video.").arg(i));
+             lines.append(QStringLiteral("2 more files cannot be read."));
+             return lines;
+         }()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ImportReport::withRefusals(summary, c.refused).split(u'\n'), c.lines) << c.refused.size();
+}

@@ -9,7 +9,9 @@
 #include "support/TempAppRoot.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 #include <latch>
 #include <QFile>
@@ -281,6 +283,94 @@ TEST_F(ImportTest, droppedFilesTellTheirProgressAndACancelledCopyMakesNothing)
     EXPECT_LE(lastDone, 1) << "the copy stops at the latest after the file it was on";
     EXPECT_TRUE(store.projects().isEmpty());
     EXPECT_TRUE(QDir(AppPaths::applicationFolder() + QStringLiteral("/ImportedMedia")).isEmpty());
+}
+
+// Bytes no reader takes, the same every run.
+static QByteArray importNoise(int size)
+{
+    QRandomGenerator generator(7);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = char(generator.bounded(256));
+    return bytes;
+}
+
+TEST_F(ImportTest, filesThatCannotBeReadAreLeftOutNamedWithTheReasonAndTheRestAdded)
+{
+    // Long enough, with sound, that its index alone outgrows the 2 KB the cut copy keeps.
+    MediaFixtures::ClipOptions options;
+    options.frameRate = 30;
+    options.seconds = 6;
+    options.noise = true;
+    const QString good = MediaFixtures::writeClip(root.filePath(QStringLiteral("picked/clip1.mp4")), options);
+    QFile whole(good);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray head = whole.read(2048);
+    struct Case {
+        QString name;
+        QByteArray bytes;  // empty: a real file already written
+        bool added;
+    };
+    const Case cases[] = {
+        {QStringLiteral("clip1.mp4"), {}, true},
+        {QStringLiteral("porch.jpg"), {}, true},
+        {QStringLiteral("clip3.mp4"), head, false},          // cut to its first 2 KB
+        {QStringLiteral("noise.mp4"), importNoise(64 * 1024), false},
+        {QStringLiteral("noise.jpg"), importNoise(4096), false},
+        {QStringLiteral("notes.mov"), QByteArray("just words, no pictures\n"), false},
+    };
+    still(QStringLiteral("picked/porch.jpg"));
+    QStringList picked;
+    for (const Case& c : cases) {
+        if (!c.bytes.isEmpty())
+            root.writeFile(QStringLiteral("picked/") + c.name, c.bytes);
+        picked.append(root.filePath(QStringLiteral("picked/") + c.name));
+    }
+    picked.append(root.writeFile(QStringLiteral("picked/empty.mp4"), ""));
+
+    const AdmittedScan admitted = ImportAdmission::admit(ImageLoader::scanFiles(picked));
+    QStringList refusedNames;
+    for (const ImportRefusal& refusal : admitted.refused) {
+        refusedNames.append(refusal.fileName);
+        EXPECT_FALSE(refusal.reason.trimmed().isEmpty()) << refusal.fileName.toStdString();
+    }
+    for (const Case& c : cases) {
+        EXPECT_EQ(refusedNames.contains(c.name), !c.added) << c.name.toStdString();
+        EXPECT_EQ(admitted.scan.urls.contains(root.filePath(QStringLiteral("picked/") + c.name)), c.added)
+            << c.name.toStdString();
+    }
+    EXPECT_FALSE(refusedNames.contains(QStringLiteral("empty.mp4"))) << "the scan tells an empty file itself";
+    EXPECT_EQ(admitted.scan.skipped, (Skipped{{QStringLiteral("unreadable"), 5}}));
+
+    Project target = StoreFixtures::listing(QStringLiteral("Elm"));
+    store.setProjects({target});
+    const Report report = importer.appendFiles(admitted, target.id);
+    EXPECT_EQ(report.photos, 1);
+    EXPECT_EQ(report.videos, 1);
+    EXPECT_EQ(report.refused, admitted.refused);
+    EXPECT_EQ(listing(target.id).photos.size(), 2) << "only what can be read becomes an item";
+
+    const QStringList lines =
+        ImportReport::withRefusals(*ImportReport::describe(2, report.skipped), report.refused).split(u'\n');
+    EXPECT_EQ(lines.first(), QStringLiteral("Added 2 items. Skipped 5: 5 unreadable."));
+    EXPECT_TRUE(std::ranges::any_of(lines, [](const QString& line) {
+        return line.startsWith(QStringLiteral("clip3.mp4 cannot be read: ")) && line.size() > 30 && line.endsWith(u'.');
+    })) << lines.join(u'|').toStdString();
+}
+
+TEST_F(ImportTest, aDroppedFileThatCannotBeReadIsNeitherCopiedNorAdded)
+{
+    const QStringList dropped{still(QStringLiteral("Den/1.jpg")), root.writeFile(QStringLiteral("Den/2.mp4"), importNoise(8192))};
+    std::optional<Report> report;
+    importer.importLooseFiles(dropped, [&](Report r) { report = std::move(r); });
+    ASSERT_TRUE(waitUntil([&] { return report.has_value(); }));
+
+    ASSERT_TRUE(report->projectID);
+    EXPECT_EQ(report->photos + report->videos, 1);
+    EXPECT_EQ(report->skipped, (Skipped{{QStringLiteral("unreadable"), 1}}));
+    ASSERT_EQ(report->refused.size(), 1);
+    EXPECT_EQ(report->refused[0].fileName, QStringLiteral("2.mp4"));
+    EXPECT_EQ(QDir(AppPaths::libraryMedia(*report->projectID)).entryList(QDir::Files), QStringList{QStringLiteral("1.jpg")});
 }
 
 TEST_F(ImportTest, cardBoardZonesBecomeManualTagsNumberedPerSubCodeElseZone)

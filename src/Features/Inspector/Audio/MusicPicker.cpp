@@ -2,8 +2,12 @@
 
 #include "Features/Inspector/Audio/TrackFit.h"
 #include "Services/MusicLibrary/MusicLibrary.h"
+#include "Support/AppPaths.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -12,7 +16,22 @@ MusicPicker::MusicPicker(QWidget* parent, Library library, TrackLengths::Measure
     , m_library(library ? std::move(library) : Library([] { return MusicLibrary::tracks(); }))
     , m_lengths(std::move(measure))
     , m_combo(new QComboBox(this))
+    , m_watcher(new QFileSystemWatcher(this))
+    , m_folderSettle(new QTimer(this))
 {
+    // A copy into the folder reports many changes; the list is read once they settle.
+    m_folderSettle->setSingleShot(true);
+    m_folderSettle->setInterval(300);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_folderSettle, qOverload<>(&QTimer::start));
+    connect(m_folderSettle, &QTimer::timeout, this, [this] {
+        rewatch();
+        if (m_listed)
+            relist();
+    });
+    if (!library) {
+        const QString music = AppPaths::musicLibrary();
+        watchFolders({music, music + QStringLiteral("/Generated")});
+    }
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     auto* title = new QLabel(QStringLiteral("Track"), this);
@@ -53,6 +72,21 @@ void MusicPicker::setReloadToken(int token)
     m_token = token;
     if (changed && m_listed)
         relist();
+}
+
+void MusicPicker::watchFolders(const QStringList& folders)
+{
+    m_watched = folders;
+    rewatch();
+}
+
+void MusicPicker::rewatch()
+{
+    // A folder made after the picker was (the "Generated" one, on the first generated track) is
+    // watched from when its parent's change is seen.
+    for (const QString& folder : std::as_const(m_watched))
+        if (!m_watcher->directories().contains(folder) && QFileInfo(folder).isDir())
+            m_watcher->addPath(folder);
 }
 
 QString MusicPicker::label(const QString& track) const

@@ -9,12 +9,15 @@
 #include <optional>
 
 class QComboBox;
+class QFileSystemWatcher;
+class QTimer;
 
 // The lane's track chosen from the music library: "None", then every library track with its
 // length once measured and a flag when it is clearly shorter than the cut. The library is listed
-// when the picker first shows and again at every new reload token; lengths load in the
-// background. A chosen path the library does not hold matches no row and stays as it is until
-// the user picks one.
+// when the picker first shows, again at every new reload token, and whenever a watched folder
+// changes (a track dropped into the music folder from outside); lengths load in the background.
+// A chosen path the library does not hold matches no row and stays as it is until the user
+// picks one.
 class MusicPicker : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +30,9 @@ public:
     void setNeededSeconds(double seconds);
     // A different token lists the library again.
     void setReloadToken(int token);
+    // The folders whose changes list the library again; the music folder and its "Generated"
+    // subfolder unless a library was given.
+    void watchFolders(const QStringList& folders);
 
     QStringList tracks() const { return m_tracks; }
     QString label(const QString& track) const;
@@ -42,12 +48,16 @@ protected:
 
 private:
     void relist();
+    void rewatch();
     void rebuildRows();
     void refreshLabels();
 
     Library m_library;
     TrackLengths m_lengths;
     QComboBox* m_combo;
+    QFileSystemWatcher* m_watcher;
+    QTimer* m_folderSettle;
+    QStringList m_watched;
     QStringList m_tracks;
     std::optional<QString> m_selected;
     double m_needed = 0;

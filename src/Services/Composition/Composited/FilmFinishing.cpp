@@ -130,7 +130,9 @@ FilmRender::Result finish(Assembly assembly, const RenderJob& job, RenderFormat 
 
     const QDir output(job.outputFolder);
     const QString film = output.filePath(FilmRender::outputFileName(job, format, false));
-    auto composed = ClipCompositor::compose(request, film, {}, stop);
+    // Only the film's own frames are told: its clean copy comes after done.
+    auto composed = ClipCompositor::compose(
+        request, film, [&report](double written) { report(RenderStage::compositing(written)); }, stop);
     if (!composed)
         return Failure(composeFailure(composed.error()));
     report(RenderStage::done(film));

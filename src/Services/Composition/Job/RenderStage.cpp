@@ -34,7 +34,9 @@ double RenderStage::coordinatorFraction() const
     case Kind::generatingClips:
         return 0.05 + 0.65 * completed / std::max(total, 1);
     case Kind::compositing:
-        return 0.8;
+        // The composition writes every frame of the film: its share of them fills what is left
+        // before done, which alone is the whole.
+        return 0.8 + 0.19 * (std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0.0);
     case Kind::mixingAudio:
         return 0.95;
     case Kind::renderingVideo:

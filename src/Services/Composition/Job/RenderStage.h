@@ -19,13 +19,14 @@ struct RenderStage {
     Kind kind = Kind::preparingImages;
     int completed = 0;    // generatingClips: AI clips ready so far
     int total = 0;        // generatingClips: AI clips of the film
-    double fraction = 0;  // renderingVideo: share of the frames written, 0…1
+    double fraction = 0;  // renderingVideo, compositing: share of the frames written, 0…1
     QString outputPath;   // done: the finished film
     QString failure;      // cleanCopyFailed: why, as its own description; musicLeftOut: the notice
 
     static RenderStage preparingImages() { return {Kind::preparingImages, 0, 0, 0, {}, {}}; }
     static RenderStage generatingClips(int completed, int total) { return {Kind::generatingClips, completed, total, 0, {}, {}}; }
-    static RenderStage compositing() { return {Kind::compositing, 0, 0, 0, {}, {}}; }
+    // Told once before the composition starts, then again as its frames are written.
+    static RenderStage compositing(double framesWritten = 0) { return {Kind::compositing, 0, 0, framesWritten, {}, {}}; }
     static RenderStage mixingAudio() { return {Kind::mixingAudio, 0, 0, 0, {}, {}}; }
     static RenderStage renderingVideo(double fraction) { return {Kind::renderingVideo, 0, 0, fraction, {}, {}}; }
     static RenderStage done(const QString& outputPath) { return {Kind::done, 0, 0, 0, outputPath, {}}; }

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -87,6 +88,30 @@ TEST(MusicPicker, ListsTheLibraryWithLengthsAndFlagsShortTracks)
     EXPECT_EQ(picker.comboBox()->currentIndex(), -1);
     picker.setSelectedPath(QStringLiteral("/m/Generated/Thirty.mp3"));
     EXPECT_EQ(picker.comboBox()->currentIndex(), 2);
+}
+
+TEST(MusicPicker, ATrackDroppedIntoAWatchedFolderIsListedWithoutARestart)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto inFolder = [&] {
+        QStringList tracks;
+        for (const QString& name : QDir(folder.path()).entryList(QDir::Files, QDir::Name))
+            tracks.append(folder.filePath(name));
+        return tracks;
+    };
+    MusicPicker picker(nullptr, inFolder, lengthByName());
+    picker.watchFolders({folder.path()});
+    picker.show();
+    picker.setSelectedPath(folder.filePath(QStringLiteral("Thirty.mp3")));
+    EXPECT_EQ(pickerRows(picker), QStringList{QStringLiteral("None")});
+
+    QFile dropped(folder.filePath(QStringLiteral("Thirty.mp3")));
+    ASSERT_TRUE(dropped.open(QIODevice::WriteOnly));
+    dropped.write("not audio");
+    dropped.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker.comboBox()->count() == 2; }, 5000));
+    EXPECT_EQ(picker.comboBox()->currentIndex(), 1) << "the chosen track shows once the library holds it";
 }
 
 TEST(MusicPicker, FitCaptionDropsTheLengthOfATrackNoLongerChosen)

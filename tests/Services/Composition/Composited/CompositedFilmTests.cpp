@@ -1,5 +1,7 @@
 #include "Services/Composition/Composited/CompositedFilm.h"
 
+#include <algorithm>
+
 #include "Services/Composition/RenderPipeline.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
 #include "Services/Composition/MediaTools/ClipAnalyzer.h"
@@ -79,8 +81,11 @@ TEST_F(CompositedFilmTest, aFilmIsComposedAtItsScaledSizeReportedAndLeavesNoWork
     const auto result = CompositedFilm::render(film, RenderFormat::horizontal16x9, nullptr, stages.callback());
     ASSERT_TRUE(result) << result.error().description().toStdString();
     EXPECT_EQ(*result, QList<QString>{outputPath(film, false)});
-    EXPECT_EQ(stages.kinds(), (QList<RenderStage::Kind>{RenderStage::Kind::preparingImages,
-                                                        RenderStage::Kind::compositing, RenderStage::Kind::done}));
+    QList<RenderStage::Kind> kinds;
+    for (const RenderStage& stage : stages.milestones())
+        kinds.append(stage.kind);
+    EXPECT_EQ(kinds, (QList<RenderStage::Kind>{RenderStage::Kind::preparingImages, RenderStage::Kind::compositing,
+                                               RenderStage::Kind::done}));
     EXPECT_EQ(stages.stages.last().outputPath, outputPath(film, false));
 
     const FilmProbe::Facts facts = FilmProbe::read(result->first());
@@ -241,7 +246,12 @@ TEST_F(CompositedFilmTest, aCinemaFilmWithAnAIClipAVideoAndItsSoundIsDeliveredWi
     const QList<RenderStage> expectedStages = {RenderStage::preparingImages(), RenderStage::generatingClips(0, 1),
                                                RenderStage::generatingClips(1, 1), RenderStage::compositing(),
                                                RenderStage::done(outputPath(film, false))};
-    EXPECT_EQ(stages.stages, expectedStages);
+    EXPECT_EQ(stages.milestones(), expectedStages);
+    // The composition tells its frames as it writes them, up to all of them, before done.
+    const QList<double> written = stages.framesWritten();
+    EXPECT_GT(written.size(), 2);
+    EXPECT_TRUE(std::ranges::is_sorted(written));
+    EXPECT_DOUBLE_EQ(written.last(), 1.0);
 
     // Shots of 2, 1.5 and 2 s, the 1.5 s intro card and one 1.5 s outro card, joined by four
     // crossfades of 0.5 s.

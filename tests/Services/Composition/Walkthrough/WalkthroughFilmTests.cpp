@@ -79,7 +79,7 @@ TEST_F(WalkthroughFilmTest, aWalkthroughOfAPairAndABRollIsDeliveredWithItsCleanC
     const QList<RenderStage> expected = {RenderStage::preparingImages(), RenderStage::generatingClips(0, 2),
                                          RenderStage::generatingClips(1, 2), RenderStage::generatingClips(2, 2),
                                          RenderStage::compositing(), RenderStage::done(outputPath(film, false))};
-    EXPECT_EQ(stages.stages, expected);
+    EXPECT_EQ(stages.milestones(), expected);
 
     // Intro card, two scenes and the outro card, joined by cuts.
     for (const QString& path : *result) {
