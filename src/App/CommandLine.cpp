@@ -10,6 +10,7 @@
 #include "Features/Trim/TrimTimeText.h"
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
+#include "Platform/MediaAudio.h"
 #include "SelfTest/ClipToolsSelfTest.h"
 #include "SelfTest/CoordinatorSelfTest.h"
 #include "SelfTest/DepthSpike.h"
@@ -399,6 +400,29 @@ int diagScan(const QStringList& values)
     return 0;
 }
 
+namespace {
+
+// Why the beat analysis of a file found nothing: what the media layer says of its audio, or
+// that there is too little of it. Reads at most a few seconds again.
+QString whyNoBeats(const QString& path)
+{
+    constexpr double enough = 4;
+    MediaAudioRequest request;
+    request.sampleRate = BeatAnalyzer::sampleRate;
+    request.channels = 1;
+    request.lengthSeconds = enough;
+    const auto audio = Media::decodeAudio(path, request);
+    if (!audio)
+        return audio.error().description();
+    const double seconds = audio->durationSeconds();
+    if (seconds < enough)
+        return QStringLiteral("“%1” holds %2 s of audio, too little to show a rhythm (it takes more than about 2 s)")
+            .arg(path, QString::number(seconds, 'f', 1));
+    return QStringLiteral("No rhythm was found in the audio of “%1”").arg(path);
+}
+
+}  // namespace
+
 int analyzeBeats(const QStringList& values)
 {
     const QString path = values.value(0);
@@ -410,6 +434,10 @@ int analyzeBeats(const QStringList& values)
         // Named as the file's last path component, a trailing slash or not.
         const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
         line = QStringLiteral("analysis FAILED for ") + QFileInfo(absolute).fileName();
+        // The reason goes to standard error, so the one line on standard output stays as
+        // scripts read it.
+        std::fprintf(stderr, "%s\n", whyNoBeats(absolute).toUtf8().constData());
+        std::fflush(stderr);
     }
     std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);

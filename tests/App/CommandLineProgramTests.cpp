@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -170,7 +171,7 @@ TEST_F(CommandLineProgramTest, theSelfTestRendersItsSampleFilmsThroughTheLaunchA
         << facts.tags.value(QStringLiteral("copyright")).toStdString();
 }
 
-TEST_F(CommandLineProgramTest, theBeatAnalysisPrintsItsGridWithoutADisplayAndAFailureOnlyInItsLine)
+TEST_F(CommandLineProgramTest, theBeatAnalysisPrintsItsGridWithoutADisplayAndAFailureInItsLineWithTheReasonOnStandardError)
 {
     const QString clicks = ClickTrack::write(home.filePath(QStringLiteral("clicks.wav")), {.bpm = 120, .seconds = 8});
     ASSERT_FALSE(clicks.isEmpty());
@@ -185,9 +186,31 @@ TEST_F(CommandLineProgramTest, theBeatAnalysisPrintsItsGridWithoutADisplayAndAFa
     EXPECT_NEAR(match.captured(1).toDouble(), 120, 1.0);
     EXPECT_EQ(match.captured(4), QStringLiteral("8.0"));
 
-    const ProgramRun missing = run({QStringLiteral("--analyze-beats"), home.filePath(QStringLiteral("no song.wav"))});
-    EXPECT_EQ(missing.exitCode, 0) << shown(missing);
-    EXPECT_EQ(missing.lines, QStringList{QStringLiteral("analysis FAILED for no song.wav")}) << shown(missing);
+    // A file it cannot take: the one line on standard output, the reason on standard error.
+    QFile noise(home.filePath(QStringLiteral("noise.mp3")));
+    ASSERT_TRUE(noise.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 4096; ++i)
+        noise.putChar(char((i * 7919) % 251));
+    noise.close();
+    const QString blip = ClickTrack::write(home.filePath(QStringLiteral("blip.wav")), {.bpm = 120, .seconds = 1});
+    ASSERT_FALSE(blip.isEmpty());
+    struct Refused {
+        QString file;
+        QString reason;
+    };
+    const Refused refused[] = {
+        {QStringLiteral("no song.wav"), QStringLiteral("Could not open")},
+        {QStringLiteral("noise.mp3"), QStringLiteral("Could not open")},
+        {QStringLiteral("blip.wav"), QStringLiteral("holds 1.0 s of audio, too little to show a rhythm")},
+    };
+    for (const Refused& file : refused) {
+        SCOPED_TRACE(file.file.toStdString());
+        const ProgramRun failed = run({QStringLiteral("--analyze-beats"), home.filePath(file.file)});
+        EXPECT_EQ(failed.exitCode, 0) << shown(failed);
+        EXPECT_EQ(failed.lines, QStringList{QStringLiteral("analysis FAILED for ") + file.file}) << shown(failed);
+        EXPECT_TRUE(failed.errors.contains(file.reason)) << failed.errors.toStdString();
+        EXPECT_TRUE(failed.errors.contains(file.file)) << "the reason names the file: " << failed.errors.toStdString();
+    }
 }
 
 TEST_F(CommandLineProgramTest, aRowThatDrawsNothingStillRunsWithoutADisplayAndARefusalEndsWithItsStatus)

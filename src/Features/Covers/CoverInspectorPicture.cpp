@@ -1,5 +1,7 @@
 #include "Features/Covers/CoverInspectorPicture.h"
 
+#include "Features/Shared/AccessibleRole.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -23,6 +25,7 @@ CoverInspectorPicture::CoverInspectorPicture(const QImage& image, double aspect,
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    AccessibleRole::assign(this, AccessibleRole::Kind::image);
 }
 
 int CoverInspectorPicture::heightForWidth(int width) const

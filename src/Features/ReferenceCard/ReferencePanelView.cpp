@@ -117,8 +117,9 @@ void ReferenceZoomCopy::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const ReferencePanels::Ink ink = m_ink();
     const QRectF plate = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    // Opaque: the faint base panel under the copy must not show through its text.
     QColor material = palette().color(QPalette::Window);
-    material.setAlphaF(0.96f);
+    material.setAlphaF(1);
     QColor edge = ink.gold;
     edge.setAlphaF(0.3f);
     painter.setPen(QPen(edge, 1));

@@ -8,19 +8,31 @@
 #include "Platform/Fonts.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 using ReferencePanels::Ink;
 using ReferencePanels::Quadrant;
 
+// The panels' lengths are logical pixels, and so are their type sizes: a point of the toolkit's
+// fonts is 4/3 of a pixel on a 96-dpi screen, and text set in points would outgrow its columns.
+qreal fontPoints(qreal pixels)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 72;
+    return dpi > 0 ? pixels * 72 / dpi : pixels;
+}
+
 QFont panelFont(qreal pixels, QFont::Weight weight, bool mono = false, qreal kerning = 0)
 {
-    QFont font = Fonts::system(pixels, weight, mono ? Fonts::Design::monospaced : Fonts::Design::standard);
+    QFont font = Fonts::system(fontPoints(pixels), weight, mono ? Fonts::Design::monospaced : Fonts::Design::standard);
     if (kerning != 0)
         font.setLetterSpacing(QFont::AbsoluteSpacing, kerning);
     return font;
@@ -248,13 +260,26 @@ qreal drawCodeGrid(QPainter* painter, QPointF o, qreal width, qreal s, const QLi
     const QFont meaningFont = panelFont(11.5 * s, QFont::Normal);
     const qreal row = std::max(lineOf(codeFont), lineOf(meaningFont));
     const qsizetype half = (entries.size() + 1) / 2;
-    const qreal column = (width - 18 * s) / 2;
+    const qreal lead = 32 * s;
+    const qreal gap = 18 * s;
+    const auto natural = [&](qsizetype from, qsizetype to) {
+        qreal widest = 0;
+        for (qsizetype i = from; i < to; ++i)
+            widest = std::max(widest, QFontMetricsF(meaningFont).horizontalAdvance(entries[i].meaning));
+        // A pixel to spare: the ellipsis test rounds, and a meaning exactly as wide as its box
+        // could lose its last letter.
+        return lead + std::ceil(widest) + 1;
+    };
+    const std::pair<qreal, qreal> columns =
+        ReferencePanels::shareColumns(width - gap, natural(0, half), natural(half, entries.size()));
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        const qreal x = o.x() + (i < half ? 0 : column + 18 * s);
-        const qreal y = o.y() + (i < half ? i : i - half) * (row + 5 * s);
+        const bool left = i < half;
+        const qreal x = o.x() + (left ? 0 : columns.first + gap);
+        const qreal column = left ? columns.first : columns.second;
+        const qreal y = o.y() + (left ? i : i - half) * (row + 5 * s);
         putText(painter, QRectF(x, y, 24 * s, row), Qt::AlignRight | Qt::AlignVCenter, entries[i].code, codeFont,
                 faded(ink.gold, 0.95));
-        putElided(painter, QRectF(x + 32 * s, y, column - 32 * s, row), entries[i].meaning, meaningFont, ink.secondary);
+        putElided(painter, QRectF(x + lead, y, column - lead, row), entries[i].meaning, meaningFont, ink.secondary);
     }
     return half == 0 ? 0 : half * row + (half - 1) * 5 * s;
 }
@@ -278,6 +303,20 @@ qreal drawCodes(QPainter* painter, QPointF o, qreal width, qreal s, const Ink& i
 }  // namespace
 
 namespace ReferencePanels {
+
+std::pair<qreal, qreal> shareColumns(qreal room, qreal first, qreal second)
+{
+    room = std::max<qreal>(room, 0);
+    if (first + second <= room)
+        return {first, room - first};
+    // Too wide together: a column narrower than half keeps its width, the other takes the rest.
+    const qreal half = room / 2;
+    if (first <= half)
+        return {first, room - first};
+    if (second <= half)
+        return {room - second, second};
+    return {half, half};
+}
 
 QString title(Quadrant quadrant)
 {

@@ -7,6 +7,8 @@
 #include <QPointF>
 #include <QString>
 
+#include <utility>
+
 class QPainter;
 
 // The five panels of the reference canvas and its start card, each laid out afresh at the scale
@@ -32,6 +34,12 @@ qreal baseWidth(Quadrant quadrant);
 // The glyph table split once per process: the badges panel's rows, then the markers panel's.
 const QList<ReferenceCard::GlyphEntry>& badgeGlyphs();
 const QList<ReferenceCard::GlyphEntry>& markerGlyphs();
+
+// How the two columns of a code grid share the room between them, given their natural widths:
+// each takes its own while both fit, the spare going to the second; when they do not, a column
+// that needs less than half keeps what it needs and the other takes the rest (its long meanings
+// then end in an ellipsis), else both get half.
+std::pair<qreal, qreal> shareColumns(qreal room, qreal first, qreal second);
 
 // Draws the panel with its top-left corner at origin, laid out in width, when a painter is
 // given; answers its height.

@@ -38,6 +38,7 @@ QAccessible::Role roleOf(Kind kind)
     case Kind::tabList: return QAccessible::PageTabList;
     case Kind::list: return QAccessible::List;
     case Kind::listItem: return QAccessible::ListItem;
+    case Kind::image: return QAccessible::Graphic;
     }
     return QAccessible::Client;
 }
@@ -73,6 +74,7 @@ public:
             state.multiSelectable = true;
             break;
         case Kind::tabList:
+        case Kind::image:
             break;
         }
         return state;

@@ -3,13 +3,13 @@
 class QWidget;
 
 // Role: tells a screen reader what a widget that draws a familiar control of its own really is:
-// one tab of a row of tabs, a list of tiles, one tile of it. Left alone the toolkit calls a
-// checkable button a check box and a drawn tile a filler. The marks live on the widgets
+// one tab of a row of tabs, a list of tiles, one tile of it, a picture. Left alone the toolkit
+// calls a checkable button a check box and a drawn tile or picture a filler. The marks live on the widgets
 // themselves, so whoever draws the widget also says whether it is the chosen one.
 // Thread: main.
 namespace AccessibleRole {
 
-enum class Kind { tab = 1, tabList, list, listItem };
+enum class Kind { tab = 1, tabList, list, listItem, image };
 
 // Gives the widget its role, whenever it is called. A checkable button marked as a tab is
 // selected while checked.

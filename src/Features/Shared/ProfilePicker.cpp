@@ -2,6 +2,7 @@
 
 #include "Features/Shell/AppStyle.h"
 #include "Features/Shared/InspectorGlyph.h"
+#include "Features/Shared/PopupPlacement.h"
 #include "Features/Shared/TextTone.h"
 
 #include <QHBoxLayout>
@@ -135,7 +136,7 @@ void ProfilePicker::open()
 
     m_popover = popover;
     rebuildList();
-    popover->move(m_button->mapToGlobal(QPoint(0, m_button->height())));
+    popover->move(PopupPlacement::below(m_button, popover->size()));
     popover->show();
     // Typing starts at once: the field takes the focus once the popover is up.
     QTimer::singleShot(0, m_search, [search = m_search] { search->setFocus(Qt::PopupFocusReason); });

@@ -1,5 +1,7 @@
 #include "Features/Trim/TrimStage.h"
 
+#include <QAccessible>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
@@ -18,15 +20,26 @@ constexpr double stageDragStart = 10;
 
 TrimStage::TrimStage(QWidget* parent)
     : QWidget(parent)
+    , m_notice(new QLabel(this))
 {
     setMinimumSize(320, 240);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAccessibleName(QStringLiteral("Clip preview"));
+    // A label, not drawn text, so a screen reader finds it in the window.
+    m_notice->setTextFormat(Qt::PlainText);
+    m_notice->setAlignment(Qt::AlignCenter);
+    m_notice->setWordWrap(true);
+    m_notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette tone = m_notice->palette();
+    tone.setColor(QPalette::WindowText, Qt::gray);
+    m_notice->setPalette(tone);
+    m_notice->hide();
 }
 
 void TrimStage::setFrame(const QImage& frame)
 {
     m_frame = frame;
+    m_notice->setVisible(m_frame.isNull() && !m_notice->text().isEmpty());
     update();
 }
 
@@ -58,8 +71,21 @@ void TrimStage::setPunch(double scale, QPointF anchor)
 
 void TrimStage::setPlaceholder(const QString& text)
 {
-    m_placeholder = text;
-    update();
+    if (text == m_notice->text())
+        return;
+    m_notice->setText(text);
+    m_notice->setVisible(m_frame.isNull() && !text.isEmpty());
+    if (m_notice->isVisible() && QAccessible::isActive()) {
+        // Said at once, as a message that appears on its own is.
+        QAccessibleEvent alert(m_notice, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
+}
+
+void TrimStage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_notice->setGeometry(rect().adjusted(16, 16, -16, -16));
 }
 
 QImage TrimStage::shownImage() const
@@ -94,11 +120,8 @@ void TrimStage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    if (m_frame.isNull()) {
-        painter.setPen(Qt::gray);
-        painter.drawText(rect(), Qt::AlignCenter, m_placeholder);
+    if (m_frame.isNull())
         return;
-    }
     const QRectF target = pictureRect();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setClipRect(target);

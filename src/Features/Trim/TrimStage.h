@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class QLabel;
+
 // The picture of the trim sheet: the frame at the playhead, fitted, with the clip's quarter turns,
 // mirror and punch-in; a vertical sheet shows the 9:16 crop of a wider frame at its centre. It
 // reports drags and pinches (touchpad pinch or Ctrl + wheel) and leaves their meaning to the
@@ -21,7 +23,9 @@ public:
     void setTurns(int quarterTurns, bool mirrored);
     // Scale 1 to 1.5 about an anchor given as fractions of the picture.
     void setPunch(double scale, QPointF anchor);
+    // Shown, and told to a screen reader, while there is no frame; empty shows nothing.
     void setPlaceholder(const QString& text);
+    QLabel* placeholderLabel() const { return m_notice; }
     // The picture's rectangle on the stage; empty without a frame.
     QRectF pictureRect() const;
 
@@ -40,6 +44,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QImage shownImage() const;
@@ -50,7 +55,7 @@ private:
     bool m_mirrored = false;
     double m_punch = 1;
     QPointF m_anchor{0.5, 0.5};
-    QString m_placeholder;
+    QLabel* m_notice;
     std::optional<QPointF> m_pressAt;
     bool m_dragging = false;
     double m_pinch = 1;

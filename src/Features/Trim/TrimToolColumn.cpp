@@ -3,6 +3,7 @@
 #include "Features/Shared/DoubleClickReset.h"
 #include "Features/Shared/FaintDivider.h"
 #include "Features/Shared/ToolSection.h"
+#include "Features/Shared/AccessibleValue.h"
 #include "Features/Shared/NameInputSheet.h"
 #include "Features/Trim/TrimLensPresets.h"
 #include "Features/Trim/TrimSheetModel.h"
@@ -219,7 +220,9 @@ QWidget* TrimToolColumn::makeLength()
     customLayout->setSpacing(6);
     auto* slider = new QSlider(Qt::Horizontal, customRow);
     slider->setAccessibleName(QStringLiteral("Custom length"));
-    slider->setFocusPolicy(Qt::TabFocus);
+    // A click takes the keyboard too, so the arrows go on from where the pointer set it.
+    slider->setFocusPolicy(Qt::StrongFocus);
+    AccessibleValue::tellInSteps(slider, {shortest, step, 1, QStringLiteral("seconds")});
     auto* value = new QLabel(customRow);
     value->setFixedWidth(44);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -21,5 +21,6 @@ TEST(CoverInspectorSheetTest, thePictureIsNamedForTheCoverItShows)
         QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(sheet.picture());
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->text(QAccessible::Name), QString::fromLatin1(row.name));
+        EXPECT_EQ(picture->role(), QAccessible::Graphic) << "a picture, not a filler";
     }
 }

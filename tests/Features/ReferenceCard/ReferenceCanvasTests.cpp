@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -43,7 +47,89 @@ protected:
     ReferenceCanvas canvas{false, AppStyle::badgeGold(), clock};
 };
 
+// A paint device that keeps the text drawn on it, so a test reads what a panel shows.
+class PanelTextRecorder : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    QString text() const { return m_engine.drawn.join(u'\n'); }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return 4000;
+        case PdmHeight: return 4000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { drawn.append(item.text()); }
+        Type type() const override { return User; }
+        QStringList drawn;
+    };
+    mutable Engine m_engine;
+};
+
+QString panelDrawnText(Quadrant quadrant, qreal scale)
+{
+    PanelTextRecorder device;
+    QPainter painter(&device);
+    const ReferencePanels::Ink ink{AppStyle::badgeGold(), Qt::white, QColor(255, 255, 255, 140)};
+    ReferencePanels::draw(&painter, quadrant, {}, ReferencePanels::baseWidth(quadrant) * scale, scale, ink);
+    painter.end();
+    return device.text();
+}
+
 }  // namespace
+
+TEST(ReferencePanelsTest, theCodeColumnsShareTheirRoomByWhatTheyHold)
+{
+    struct Case {
+        qreal room, first, second;
+        std::pair<qreal, qreal> shared;
+    };
+    const Case cases[] = {
+        {382, 160, 190, {160, 222}},  // both fit: the spare goes to the second
+        {382, 150, 250, {150, 232}},  // the narrow one keeps its width
+        {382, 250, 150, {232, 150}},
+        {382, 250, 240, {191, 191}},  // both too wide: halves
+        {0, 10, 10, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.room << " " << c.first << " " << c.second);
+        EXPECT_EQ(ReferencePanels::shareColumns(c.room, c.first, c.second), c.shared);
+    }
+}
+
+TEST_F(ReferenceCanvasTest, theCodesAndTheKeysStandWholeAtTheCanvasScaleAndZoomed)
+{
+    const QStringList keyboard{"Tag zone (library) — then a zone letter", "Build Film from Blueprint (build rooms)",
+                               "Fabricate Clips (the Factory's engine room)", "Add to film (Cinema/Reel library)"};
+    for (const qreal scale : {0.9, 1.0, 1.7}) {
+        SCOPED_TRACE(scale);
+        const QString codes = panelDrawnText(Quadrant::codes, scale);
+        for (const auto* table : {&ReferenceCard::variantZones(), &ReferenceCard::subCodes()})
+            for (const ReferenceCard::CodeEntry& entry : *table)
+                EXPECT_TRUE(codes.contains(entry.meaning)) << entry.meaning.toStdString();
+        const QString keys = panelDrawnText(Quadrant::keyboard, scale);
+        for (const QString& label : keyboard)
+            EXPECT_TRUE(keys.contains(label)) << label.toStdString();
+    }
+}
 
 TEST_F(ReferenceCanvasTest, aLargeCanvasSurroundsTheCardWithPanelsAndASmallOneStacksThemDimmed)
 {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -71,6 +72,22 @@ TEST_F(ProfilePickerTest, opensUnderItsButtonWithTheSearchFocusedAndReturnTakesT
     EXPECT_EQ(chosen, (QList<std::optional<QUuid>>{ana})) << "the first by name, not the first row";
     EXPECT_EQ(picker->popover(), nullptr);
     EXPECT_EQ(picker->button()->text(), QStringLiteral("Ana Lima"));
+}
+
+TEST_F(ProfilePickerTest, atTheScreensRightEdgeThePopoverStaysOnTheScreen)
+{
+    const QRect room = window.screen()->availableGeometry();
+    // A picker in the last 140 points of a window that ends at the screen's edge.
+    window.resize(140, 80);
+    window.move(room.right() + 1 - window.frameGeometry().width(), room.top() + 40);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(picker->button(), Qt::LeftButton);
+    QFrame* popover = picker->popover();
+    ASSERT_NE(popover, nullptr);
+    // The offscreen platform shifts a shown popup by its 2-point frame, as the test above allows.
+    const QRect placed(popover->pos(), popover->size());
+    EXPECT_NEAR(placed.right(), room.right(), 2) << "the search field is whole, moved left only as far as it must";
+    EXPECT_NEAR(placed.top(), picker->button()->mapToGlobal(QPoint(0, picker->button()->height())).y(), 2);
 }
 
 TEST_F(ProfilePickerTest, typingFiltersTheStarPinsWithoutChoosingAndEscapeCloses)

@@ -15,10 +15,13 @@
 #include "support/WidgetShot.h"
 
 #include <QAbstractSlider>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -100,6 +103,31 @@ TEST(TrimSheetTest, aClipNoLongerInTheListingLoadsAsNothing)
     EXPECT_EQ(sheet.duration(), 0);
     EXPECT_EQ(sheet.title(), QStringLiteral("Trim Clip"));
     EXPECT_FALSE(sheet.button(QStringLiteral("Save"))->isEnabled());
+}
+
+TEST(TrimSheetTest, aClipThatCannotBeReadSaysSoToTheEyeAndToAScreenReader)
+{
+    TempAppRoot root;
+    const QString path = root.path() + QStringLiteral("/broken.mp4");
+    QFile broken(path);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray(4096, '\x5a'));
+    broken.close();
+    Project project = Project::make(QStringLiteral("Broken"), QStringLiteral("1 Broken Rd"));
+    ProjectPhoto photo = ProjectPhoto::make(path, MediaKind::video);
+    project.photos.append(photo);
+    TrimSheet sheet(trimListingInMemory(project), photo.id, std::nullopt);
+    sheet.show();
+    QLabel* notice = sheet.stage()->placeholderLabel();
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return notice->text() == QStringLiteral("This clip cannot be read."); }))
+        << notice->text().toStdString();
+    EXPECT_TRUE(notice->isVisible());
+    QAccessibleInterface* described = QAccessible::queryAccessibleInterface(notice);
+    ASSERT_NE(described, nullptr);
+    EXPECT_EQ(described->role(), QAccessible::StaticText);
+    EXPECT_EQ(described->text(QAccessible::Name), QStringLiteral("This clip cannot be read."));
+    EXPECT_EQ(described->parent(), QAccessible::queryAccessibleInterface(sheet.stage())) << "a child of the clip preview";
+    EXPECT_FALSE(described->state().invisible);
 }
 
 TEST(TrimSheetTest, keysDragsAndTypedReadoutsEditTheClipAndSaveWritesIt)

@@ -12,6 +12,7 @@
 #include "support/WidgetShot.h"
 #include "support/TempAppRoot.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QSlider>
 #include <QTest>
@@ -255,7 +257,6 @@ TEST(TrimToolColumnTest, theLengthButtonsSitInTwoRowsAndCustomShowsASliderOfItsL
 
     QSlider* slider = bench.in<QSlider>("Length", QStringLiteral("Custom length"));
     ASSERT_NE(slider, nullptr);
-    EXPECT_EQ(slider->focusPolicy(), Qt::TabFocus);
     const auto help = [&] {
         for (QLabel* label : bench.section("Length")->content()->findChildren<QLabel*>()) {
             if (label->text().contains(QStringLiteral("format")))
@@ -304,6 +305,35 @@ TEST(TrimToolColumnTest, theLengthButtonsSitInTwoRowsAndCustomShowsASliderOfItsL
     m.toolEdited(false);
     EXPECT_EQ(slider->maximum(), 88);
     EXPECT_EQ(slider->value(), 16);
+}
+
+TEST(TrimToolColumnTest, theCustomLengthSliderTellsAReaderSecondsAndTakesTheKeysOnAClick)
+{
+    ToolSheet bench;
+    TrimSheetModel& m = bench.sheet->model();
+    QCoreApplication::processEvents();
+    bench.in<QPushButton>("Length", QStringLiteral("Custom"))->click();
+    QSlider* slider = bench.in<QSlider>("Length", QStringLiteral("Custom length"));
+    ASSERT_NE(slider, nullptr);
+    slider->setValue(12);
+    QAccessibleInterface* described = QAccessible::queryAccessibleInterface(slider);
+    ASSERT_NE(described, nullptr);
+    EXPECT_EQ(described->role(), QAccessible::Slider);
+    EXPECT_EQ(described->text(QAccessible::Name), QStringLiteral("Custom length"));
+    QAccessibleValueInterface* value = described->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), 7.0);
+    EXPECT_DOUBLE_EQ(value->minimumValue().toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(value->maximumValue().toDouble(), 30.0);
+    EXPECT_DOUBLE_EQ(value->minimumStepSize().toDouble(), 0.5);
+    EXPECT_EQ(described->text(QAccessible::Value), QLocale().toString(7.0, 'f', 1) + QStringLiteral(" seconds"));
+    // A reader setting 4.2 s lands on the nearest half second.
+    value->setCurrentValue(4.2);
+    EXPECT_EQ(m.customLength, 4.0);
+
+    bench.sheet->activateWindow();
+    QTest::mouseClick(slider, Qt::LeftButton, {}, slider->rect().center());
+    EXPECT_EQ(bench.sheet->focusWidget(), slider);
 }
 
 TEST(TrimToolColumnTest, theLensPresetPromptSaysThePresetIsKeptAppWide)
