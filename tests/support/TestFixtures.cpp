@@ -17,4 +17,9 @@ QString mediaReadProgram()
     return QStringLiteral(QUINTARA_MEDIA_READ_PROGRAM);
 }
 
+QString stillReadProgram()
+{
+    return QStringLiteral(QUINTARA_STILL_READ_PROGRAM);
+}
+
 }  // namespace TestFixtures

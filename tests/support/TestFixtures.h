@@ -14,5 +14,7 @@ QString path(const QString& relative);
 QString svgDrawProgram();
 // This build's reader program of clips and sound files, beside the drawing program.
 QString mediaReadProgram();
+// This build's still reader.
+QString stillReadProgram();
 
 }  // namespace TestFixtures

@@ -1,0 +1,341 @@
+#include "Platform/StillReadProcess.h"
+
+#include "Platform/ImageFile.h"
+#include "Platform/LimitedProcess.h"
+#include "Platform/Log.h"
+#include "Platform/RecentTable.h"
+#include "Platform/StillReadWire.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QHashFunctions>
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+LimitedProcess::ReaderProgram& stillProgram()
+{
+    static LimitedProcess::ReaderProgram program(QStringLiteral("quintara-still-read"));
+    return program;
+}
+
+std::atomic<qint64> stillReaderStarts{0};
+
+// What one source is called in the tables: a file by its identity, bytes by their digest.
+struct StillSourceKey {
+    FileIdentity identity;
+    QByteArray digest;
+    bool operator==(const StillSourceKey&) const = default;
+};
+
+size_t qHash(const StillSourceKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.identity, key.digest);
+}
+
+struct StillDecodedKey {
+    StillSourceKey source;
+    int side = 0;
+    int formats = 0;
+    bool operator==(const StillDecodedKey&) const = default;
+};
+
+size_t qHash(const StillDecodedKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.source, key.side, key.formats);
+}
+
+// Stills a limit stopped the reader on: the same bytes cost the same on any machine, so they are
+// refused again without a second reading. Bounded, oldest forgotten first.
+RecentTable<StillSourceKey, QString>& refusedStills()
+{
+    static auto* held = new RecentTable<StillSourceKey, QString>(1024);
+    return *held;
+}
+
+// What each still read was, and its tags when they were asked for.
+RecentTable<StillDecodedKey, StillReadProcess::StillFacts>& knownFacts()
+{
+    static auto* held = new RecentTable<StillDecodedKey, StillReadProcess::StillFacts>(4096);
+    return *held;
+}
+
+// The pictures decoded for the last films: a film's stills at its size, its thumbnails. A
+// picture shares its pixels with the film that holds it, so while a film shows it it costs
+// nothing beside it; a picture larger than a film's still is not kept, so the table holds at
+// most some 420 MB.
+constexpr qsizetype kDecodedMost = 24;
+constexpr qint64 kDecodedMostBytes = qint64(18) << 20;
+
+RecentTable<StillDecodedKey, StillReadProcess::DecodedStill>& decodedStills()
+{
+    static auto* held = new RecentTable<StillDecodedKey, StillReadProcess::DecodedStill>(kDecodedMost);
+    return *held;
+}
+
+ImageError stillError(ImageError::Code code, const QString& path, const QString& detail)
+{
+    return ImageError{code, path, detail};
+}
+
+ImageError::Code codeOf(qint32 reason)
+{
+    switch (reason) {
+    case StillReadReply::notAnImage:
+    case StillReadReply::notTaken:
+        return ImageError::Code::notAnImage;
+    case StillReadReply::tooLarge:
+        return ImageError::Code::tooLarge;
+    case StillReadReply::unreadable:
+        return ImageError::Code::openFailed;
+    default:
+        return ImageError::Code::decodeFailed;
+    }
+}
+
+bool plainFormat(qint32 format)
+{
+    switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_Grayscale8:
+    case QImage::Format_RGB888:
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr qint64 kMostTextBytes = qint64(8) << 20;
+
+// The reply read as it comes: the numbers, then the pixels straight into the image made for
+// them, then the text. Anything else (more bytes, other numbers, more pixels than asked for) is
+// no reply of the reader's.
+class StillReplyReader {
+public:
+    explicit StillReplyReader(int maxPixelSize) : m_maxPixelSize(maxPixelSize) {}
+
+    bool take(QByteArrayView said)
+    {
+        while (!said.isEmpty()) {
+            qint64 part = 0;
+            if (m_got < qint64(sizeof m_reply)) {
+                part = std::min<qint64>(qint64(sizeof m_reply) - m_got, said.size());
+                std::memcpy(reinterpret_cast<char*>(&m_reply) + m_got, said.data(), size_t(part));
+                m_got += part;
+                if (m_got == qint64(sizeof m_reply) && !prepare())
+                    return false;
+            } else if (m_pixelsGot < m_pixelBytes) {
+                part = std::min<qint64>(m_pixelBytes - m_pixelsGot, said.size());
+                std::memcpy(m_image.bits() + m_pixelsGot, said.data(), size_t(part));
+                m_pixelsGot += part;
+            } else if (m_text.size() < m_reply.textBytes) {
+                part = std::min<qint64>(m_reply.textBytes - m_text.size(), said.size());
+                m_text.append(said.first(part));
+            } else {
+                return false;
+            }
+            said = said.sliced(part);
+        }
+        return true;
+    }
+
+    bool complete() const
+    {
+        return m_got == qint64(sizeof m_reply) && m_pixelsGot == m_pixelBytes && m_text.size() == m_reply.textBytes;
+    }
+    const StillReadReply& reply() const { return m_reply; }
+    QImage image() const { return m_image; }
+    const QByteArray& text() const { return m_text; }
+
+private:
+    bool prepare()
+    {
+        if (m_reply.magic != StillReadReply::kMagic || m_reply.textBytes < 0 || m_reply.textBytes > kMostTextBytes)
+            return false;
+        if (m_reply.status != StillReadReply::decoded) {
+            return m_reply.width == 0 && m_reply.height == 0
+                && (m_reply.status == StillReadReply::refused || m_reply.status == StillReadReply::vector);
+        }
+        if (m_reply.storedWidth <= 0 || m_reply.storedHeight <= 0 || m_reply.orientation < 1 || m_reply.orientation > 8)
+            return false;
+        if (m_reply.width == 0 && m_reply.height == 0)
+            return m_maxPixelSize <= 0;
+        if (m_maxPixelSize <= 0 || m_reply.width <= 0 || m_reply.height <= 0 || m_reply.width > m_maxPixelSize
+            || m_reply.height > m_maxPixelSize || !plainFormat(m_reply.format))
+            return false;
+        m_image = QImage(m_reply.width, m_reply.height, QImage::Format(m_reply.format));
+        if (m_image.isNull() || m_image.bytesPerLine() != m_reply.bytesPerLine)
+            return false;
+        m_pixelBytes = m_image.sizeInBytes();
+        return true;
+    }
+
+    const int m_maxPixelSize;
+    StillReadReply m_reply;
+    qint64 m_got = 0;
+    QImage m_image;
+    qint64 m_pixelBytes = 0;
+    qint64 m_pixelsGot = 0;
+    QByteArray m_text;
+};
+
+struct StillAsk {
+    QString source;       // the file's absolute path, or "-" for the bytes
+    QByteArray input;
+    QString path;         // for errors
+    StillReadProcess::Formats formats;
+    int maxPixelSize = 0;
+    std::optional<FileIdentity> identity;
+    std::stop_token stop;
+};
+
+std::expected<StillReadProcess::DecodedStill, ImageError> readInReader(const StillAsk& ask, const StillSourceKey& key)
+{
+    if (auto reason = refusedStills().recall(key))
+        return std::unexpected(stillError(ImageError::Code::tooLarge, ask.path, *reason));
+
+    StillReplyReader reader(ask.maxPixelSize);
+    LimitedProcess::Request request;
+    request.program = StillReadProcess::program();
+    request.arguments = {QString::fromLatin1(StillReadVerb::kRead), ask.source,
+                         QString::fromLatin1(ask.formats == StillReadProcess::Formats::any ? StillReadVerb::kAny
+                                                                                          : StillReadVerb::kPhotos),
+                         QString::number(ask.maxPixelSize)};
+    request.input = ask.input;
+    request.limits = {StillReadProcess::kProcessorSeconds, StillReadProcess::kAddressSpaceBytes,
+                      StillReadProcess::kDeadlineMs};
+    request.onReply = [&reader](QByteArrayView said) { return reader.take(said); };
+    request.stop = ask.stop;
+    stillReaderStarts.fetch_add(1, std::memory_order_relaxed);
+    const LimitedProcess::Outcome outcome = LimitedProcess::run(request);
+
+    using LimitedProcess::Ending;
+    const auto refusal = [&](const QString& reason) {
+        return std::unexpected(stillError(ImageError::Code::decodeFailed, ask.path, reason));
+    };
+    switch (outcome.ending) {
+    case Ending::exited:
+        break;
+    case Ending::processorLimit:
+    case Ending::memoryLimit: {
+        const QString reason = outcome.ending == Ending::processorLimit
+            ? QStringLiteral("decoding it takes more work than any photo needs")
+            : QStringLiteral("decoding it takes more memory than any photo needs");
+        refusedStills().remember(key, reason);
+        Log::warning(QStringLiteral("Quintara: a still is not read: %1.").arg(reason));
+        return std::unexpected(stillError(ImageError::Code::tooLarge, ask.path, reason));
+    }
+    case Ending::deadline:
+        return refusal(QStringLiteral("its reader did not finish within %1 seconds").arg(StillReadProcess::kDeadlineMs / 1000));
+    case Ending::crashed:
+        return refusal(QStringLiteral("its reader stopped on it"));
+    case Ending::replyRefused:
+        return refusal(QStringLiteral("its reader gave no usable answer"));
+    case Ending::cancelled:
+        return refusal(QStringLiteral("its reading was cancelled"));
+    case Ending::notStarted:
+        return refusal(QStringLiteral("its reader program %1 could not be started").arg(request.program));
+    }
+    if (outcome.exitCode != 0 || !reader.complete())
+        return refusal(QStringLiteral("its reader gave no usable answer"));
+    const StillReadReply& reply = reader.reply();
+    if (reply.status == StillReadReply::refused)
+        return std::unexpected(stillError(codeOf(reply.reason), ask.path, QString::fromUtf8(reader.text())));
+    if (ask.identity) {
+        const FileIdentity read{reply.device, reply.inode, reply.size, reply.changedSeconds, reply.changedNanoseconds};
+        if (!(read == *ask.identity))
+            return refusal(QStringLiteral("it changed while it was read"));
+    }
+    StillReadProcess::DecodedStill decoded;
+    decoded.facts.vector = reply.status == StillReadReply::vector;
+    decoded.facts.storedSize = QSize(reply.storedWidth, reply.storedHeight);
+    decoded.facts.orientation = reply.orientation;
+    decoded.facts.tags = reader.text();
+    decoded.image = reader.image();
+    return decoded;
+}
+
+StillAsk fileAsk(const OpenedFile& file, int maxPixelSize, StillReadProcess::Formats formats, std::stop_token stop)
+{
+    return StillAsk{QFileInfo(file.path()).absoluteFilePath(), {}, file.path(), formats, maxPixelSize, file.identity(),
+                    std::move(stop)};
+}
+
+std::expected<StillReadProcess::DecodedStill, ImageError> decodedOnce(const StillAsk& ask, const StillSourceKey& source)
+{
+    const StillDecodedKey key{source, ask.maxPixelSize, int(ask.formats)};
+    if (auto known = decodedStills().recall(key))
+        return *known;
+    auto decoded = readInReader(ask, source);
+    if (!decoded)
+        return decoded;
+    knownFacts().remember(StillDecodedKey{source, 0, int(ask.formats)}, decoded->facts);
+    if (decoded->image.sizeInBytes() <= kDecodedMostBytes)
+        decodedStills().remember(key, *decoded);
+    return decoded;
+}
+
+}  // namespace
+
+namespace StillReadProcess {
+
+QString program()
+{
+    return stillProgram().path();
+}
+
+void useProgram(const QString& path)
+{
+    stillProgram().use(path);
+}
+
+std::expected<StillFacts, ImageError> facts(const OpenedFile& file, Formats formats, std::stop_token stop)
+{
+    const StillSourceKey source{file.identity(), {}};
+    const StillDecodedKey key{source, 0, int(formats)};
+    if (auto known = knownFacts().recall(key))
+        return *known;
+    auto read = readInReader(fileAsk(file, 0, formats, std::move(stop)), source);
+    if (!read)
+        return std::unexpected(read.error());
+    knownFacts().remember(key, read->facts);
+    return read->facts;
+}
+
+std::expected<DecodedStill, ImageError> decode(const OpenedFile& file, int maxPixelSize, Formats formats,
+                                               std::stop_token stop)
+{
+    if (maxPixelSize < 1)
+        return std::unexpected(stillError(ImageError::Code::invalidRequest, file.path(), QStringLiteral("no size requested")));
+    return decodedOnce(fileAsk(file, maxPixelSize, formats, std::move(stop)), StillSourceKey{file.identity(), {}});
+}
+
+std::expected<DecodedStill, ImageError> decodeBytes(const QByteArray& bytes, int maxPixelSize, Formats formats,
+                                                    std::stop_token stop)
+{
+    if (maxPixelSize < 1)
+        return std::unexpected(stillError(ImageError::Code::invalidRequest, {}, QStringLiteral("no size requested")));
+    if (bytes.isEmpty())
+        return std::unexpected(stillError(ImageError::Code::notAnImage, {}, {}));
+    const StillSourceKey source{{}, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+    return decodedOnce(StillAsk{QString::fromLatin1(StillReadVerb::kStandardInput), bytes, {}, formats, maxPixelSize,
+                                std::nullopt, std::move(stop)},
+                       source);
+}
+
+qint64 readsStarted()
+{
+    return stillReaderStarts.load(std::memory_order_relaxed);
+}
+
+void forgetDecoded()
+{
+    decodedStills().clear();
+    knownFacts().clear();
+}
+
+}  // namespace StillReadProcess
