@@ -116,7 +116,7 @@ constexpr qint64 kMostTextBytes = qint64(8) << 20;
 // no reply of the reader's.
 class StillReplyReader {
 public:
-    explicit StillReplyReader(int maxPixelSize) : m_maxPixelSize(maxPixelSize) {}
+    StillReplyReader(int maxPixelSize, bool textOnly) : m_maxPixelSize(maxPixelSize), m_textOnly(textOnly) {}
 
     bool take(QByteArrayView said)
     {
@@ -156,6 +156,8 @@ private:
     {
         if (m_reply.magic != StillReadReply::kMagic || m_reply.textBytes < 0 || m_reply.textBytes > kMostTextBytes)
             return false;
+        if (m_textOnly)
+            return m_reply.width == 0 && m_reply.height == 0 && m_reply.status != StillReadReply::vector;
         if (m_reply.status != StillReadReply::decoded) {
             return m_reply.width == 0 && m_reply.height == 0
                 && (m_reply.status == StillReadReply::refused || m_reply.status == StillReadReply::vector);
@@ -175,6 +177,7 @@ private:
     }
 
     const int m_maxPixelSize;
+    const bool m_textOnly;
     StillReadReply m_reply;
     qint64 m_got = 0;
     QImage m_image;
@@ -184,6 +187,7 @@ private:
 };
 
 struct StillAsk {
+    const char* verb = StillReadVerb::kRead;
     QString source;       // the file's absolute path, or "-" for the bytes
     QByteArray input;
     QString path;         // for errors
@@ -198,10 +202,11 @@ std::expected<StillReadProcess::DecodedStill, ImageError> readInReader(const Sti
     if (auto reason = refusedStills().recall(key))
         return std::unexpected(stillError(ImageError::Code::tooLarge, ask.path, *reason));
 
-    StillReplyReader reader(ask.maxPixelSize);
+    const bool textOnly = std::strcmp(ask.verb, StillReadVerb::kRead) != 0;
+    StillReplyReader reader(ask.maxPixelSize, textOnly);
     LimitedProcess::Request request;
     request.program = StillReadProcess::program();
-    request.arguments = {QString::fromLatin1(StillReadVerb::kRead), ask.source,
+    request.arguments = {QString::fromLatin1(ask.verb), ask.source,
                          QString::fromLatin1(ask.formats == StillReadProcess::Formats::any ? StillReadVerb::kAny
                                                                                           : StillReadVerb::kPhotos),
                          QString::number(ask.maxPixelSize)};
@@ -225,7 +230,8 @@ std::expected<StillReadProcess::DecodedStill, ImageError> readInReader(const Sti
         const QString reason = outcome.ending == Ending::processorLimit
             ? QStringLiteral("decoding it takes more work than any photo needs")
             : QStringLiteral("decoding it takes more memory than any photo needs");
-        refusedStills().remember(key, reason);
+        if (!textOnly || std::strcmp(ask.verb, StillReadVerb::kPacket) == 0)
+            refusedStills().remember(key, reason);
         Log::warning(QStringLiteral("Quintara: a still is not read: %1.").arg(reason));
         return std::unexpected(stillError(ImageError::Code::tooLarge, ask.path, reason));
     }
@@ -261,8 +267,8 @@ std::expected<StillReadProcess::DecodedStill, ImageError> readInReader(const Sti
 
 StillAsk fileAsk(const OpenedFile& file, int maxPixelSize, StillReadProcess::Formats formats, std::stop_token stop)
 {
-    return StillAsk{QFileInfo(file.path()).absoluteFilePath(), {}, file.path(), formats, maxPixelSize, file.identity(),
-                    std::move(stop)};
+    return StillAsk{StillReadVerb::kRead, QFileInfo(file.path()).absoluteFilePath(), {}, file.path(), formats, maxPixelSize,
+                    file.identity(), std::move(stop)};
 }
 
 std::expected<StillReadProcess::DecodedStill, ImageError> decodedOnce(const StillAsk& ask, const StillSourceKey& source)
@@ -273,7 +279,6 @@ std::expected<StillReadProcess::DecodedStill, ImageError> decodedOnce(const Stil
     auto decoded = readInReader(ask, source);
     if (!decoded)
         return decoded;
-    knownFacts().remember(StillDecodedKey{source, 0, int(ask.formats)}, decoded->facts);
     if (decoded->image.sizeInBytes() <= kDecodedMostBytes)
         decodedStills().remember(key, *decoded);
     return decoded;
@@ -322,9 +327,30 @@ std::expected<DecodedStill, ImageError> decodeBytes(const QByteArray& bytes, int
     if (bytes.isEmpty())
         return std::unexpected(stillError(ImageError::Code::notAnImage, {}, {}));
     const StillSourceKey source{{}, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
-    return decodedOnce(StillAsk{QString::fromLatin1(StillReadVerb::kStandardInput), bytes, {}, formats, maxPixelSize,
-                                std::nullopt, std::move(stop)},
+    return decodedOnce(StillAsk{StillReadVerb::kRead, QString::fromLatin1(StillReadVerb::kStandardInput), bytes, {},
+                                formats, maxPixelSize, std::nullopt, std::move(stop)},
                        source);
+}
+
+std::expected<QByteArray, ImageError> packetTags(const QByteArray& packet)
+{
+    const StillSourceKey source{{}, QCryptographicHash::hash(packet, QCryptographicHash::Sha256)};
+    auto read = readInReader(StillAsk{StillReadVerb::kPacket, QString::fromLatin1(StillReadVerb::kStandardInput), packet,
+                                      {}, Formats::photos, 0, std::nullopt, {}},
+                             source);
+    if (!read)
+        return std::unexpected(read.error());
+    return read->facts.tags;
+}
+
+std::expected<QByteArray, ImageError> writeTags(const QString& path, const QByteArray& update)
+{
+    auto written = readInReader(StillAsk{StillReadVerb::kWrite, QFileInfo(path).absoluteFilePath(), update, path,
+                                         Formats::photos, 0, std::nullopt, {}},
+                                StillSourceKey{});
+    if (!written)
+        return std::unexpected(written.error());
+    return written->facts.tags;
 }
 
 qint64 readsStarted()

@@ -61,6 +61,13 @@ std::expected<DecodedStill, ImageError> decode(const OpenedFile& file, int maxPi
 std::expected<DecodedStill, ImageError> decodeBytes(const QByteArray& bytes, int maxPixelSize, Formats formats,
                                                     std::stop_token stop = {});
 
+// The properties of a serialized XMP packet (a sidecar, a clip's), as the reader wrote them (JSON).
+std::expected<QByteArray, ImageError> packetTags(const QByteArray& packet);
+
+// Merges an update (JSON) into the XMP of our own staged copy of a still at path, in place, in
+// the reader; its answer (JSON) says whether the library could.
+std::expected<QByteArray, ImageError> writeTags(const QString& path, const QByteArray& update);
+
 // How many times the reader program has been started, for figures of what reading costs.
 qint64 readsStarted();
 

@@ -44,7 +44,9 @@ struct StillReadReply {
 
 namespace StillReadVerb {
 // Arguments: verb, source, formats, longest side.
-inline constexpr char kRead[] = "read";    // the facts and the tags, with pixels when a side is given
+inline constexpr char kRead[] = "read";      // the facts, with pixels when a side is given, else with the tags
+inline constexpr char kPacket[] = "packet";  // the properties of the XMP packet on the standard input
+inline constexpr char kWrite[] = "write";    // the update on the standard input merged into the file named
 inline constexpr char kPhotos[] = "photos";  // JPEG, PNG, HEIC and HEIF only
 inline constexpr char kAny[] = "any";        // any raster format the image readers know
 inline constexpr char kStandardInput[] = "-";

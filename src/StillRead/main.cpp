@@ -3,6 +3,7 @@
 #include "Platform/OpenedFile.h"
 #include "Platform/StillReadWire.h"
 #include "StillRead/StillHeif.h"
+#include "StillRead/StillTags.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QImageReader>
 #include <QLoggingCategory>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -278,19 +280,30 @@ int main(int argc, char** argv)
     QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
 
     StillReadReply reply;
-    if (argc != 5 || std::strcmp(argv[1], StillReadVerb::kRead) != 0)
+    const bool known = argc == 5
+        && (std::strcmp(argv[1], StillReadVerb::kRead) == 0 || std::strcmp(argv[1], StillReadVerb::kPacket) == 0
+            || std::strcmp(argv[1], StillReadVerb::kWrite) == 0);
+    if (!known)
         return refuse(reply, StillReadReply::unreadable, QStringLiteral("its reader was not told what to read"));
     const QString formats = QString::fromLatin1(argv[3]);
     const int maxPixelSize = std::atoi(argv[4]);
 
     StillSource source;
-    if (std::strcmp(argv[2], StillReadVerb::kStandardInput) == 0) {
-        QFile in;
-        if (!in.open(stdin, QIODevice::ReadOnly))
-            return refuse(reply, StillReadReply::unreadable, QStringLiteral("no bytes to read"));
-        source.bytes = in.read(kMostInputBytes + 1);
-        if (source.bytes.size() > kMostInputBytes)
-            return refuse(reply, StillReadReply::tooLarge, QStringLiteral("it is larger than any still"));
+    if (std::strcmp(argv[1], StillReadVerb::kRead) != 0 || std::strcmp(argv[2], StillReadVerb::kStandardInput) == 0) {
+        // Read to its end: the standard input is a socket, which gives what has come so far.
+        char chunk[64 * 1024];
+        for (;;) {
+            const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return refuse(reply, StillReadReply::unreadable, QStringLiteral("no bytes to read"));
+            if (got == 0)
+                break;
+            if (source.bytes.size() + got > kMostInputBytes)
+                return refuse(reply, StillReadReply::tooLarge, QStringLiteral("it is larger than any still"));
+            source.bytes.append(chunk, got);
+        }
     } else {
         auto file = OpenedFile::open(QFile::decodeName(argv[2]));
         if (!file)
@@ -303,5 +316,15 @@ int main(int argc, char** argv)
         reply.changedNanoseconds = identity.changedNanoseconds;
         source.file = std::move(*file);
     }
-    return readStill(source, formats, maxPixelSize, reply, {});
+    if (std::strcmp(argv[1], StillReadVerb::kPacket) == 0) {
+        reply.status = StillReadReply::decoded;
+        return answer(reply, {}, StillTags::ofPacket(source.bytes));
+    }
+    if (std::strcmp(argv[1], StillReadVerb::kWrite) == 0) {
+        reply.status = StillReadReply::decoded;
+        return answer(reply, {}, StillTags::write(QFile::decodeName(argv[2]), source.bytes));
+    }
+    // The tags come with the facts alone: a film asks for pixels, an import for what a still is.
+    const QByteArray tags = source.file && maxPixelSize <= 0 ? StillTags::ofStill(*source.file) : QByteArray();
+    return readStill(source, formats, maxPixelSize, reply, tags);
 }
