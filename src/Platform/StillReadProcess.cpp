@@ -227,9 +227,11 @@ std::expected<StillReadProcess::DecodedStill, ImageError> readInReader(const Sti
         break;
     case Ending::processorLimit:
     case Ending::memoryLimit: {
+        const bool tags = std::strcmp(ask.verb, StillReadVerb::kRead) != 0 || ask.maxPixelSize <= 0;
+        const QString what = tags ? QStringLiteral("reading it") : QStringLiteral("decoding it");
         const QString reason = outcome.ending == Ending::processorLimit
-            ? QStringLiteral("decoding it takes more work than any photo needs")
-            : QStringLiteral("decoding it takes more memory than any photo needs");
+            ? QStringLiteral("%1 takes more work than any photo needs").arg(what)
+            : QStringLiteral("%1 takes more memory than any photo needs").arg(what);
         if (!textOnly || std::strcmp(ask.verb, StillReadVerb::kPacket) == 0)
             refusedStills().remember(key, reason);
         Log::warning(QStringLiteral("Quintara: a still is not read: %1.").arg(reason));

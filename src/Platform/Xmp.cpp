@@ -80,7 +80,7 @@ std::expected<QJsonObject, ImageError> stillAnswer(const QString& path)
     if (!facts)
         return std::unexpected(facts.error());
     if (facts->vector)
-        return std::unexpected(ImageError{ImageError::Code::notAnImage, path, QStringLiteral("a drawing carries no photo's tags")});
+        return std::unexpected(ImageError{ImageError::Code::notAnImage, path, QStringLiteral("it is no photo")});
     return answerOf(facts->tags, path);
 }
 

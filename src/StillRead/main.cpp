@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
-#include <QLoggingCategory>
 
 #include <cerrno>
 #include <cstdio>
@@ -276,8 +275,9 @@ int main(int argc, char** argv)
     });
     // One arena: every thread's reservation of address space would count against the limit.
     ::mallopt(M_ARENA_MAX, 1);
-    // What a reader finds wrong with an outside file goes back in the reply, not to a log.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
+    // What a reader finds wrong with an outside file goes back in the reply, not to the program's
+    // log: a damaged file can make a reader say so a million times.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 
     StillReadReply reply;
     const bool known = argc == 5
