@@ -4,6 +4,7 @@
 #include "Platform/LimitedProcess.h"
 #include "Platform/Log.h"
 #include "Platform/RecentTable.h"
+#include "Platform/StillDecodedFiles.h"
 #include "Platform/StillReadWire.h"
 
 #include <QCryptographicHash>
@@ -62,17 +63,19 @@ RecentTable<StillDecodedKey, StillReadProcess::StillFacts>& knownFacts()
     return *held;
 }
 
-// The pictures decoded for the last films: a film's stills at its size, its thumbnails. A
-// picture shares its pixels with the film that holds it, so while a film shows it it costs
-// nothing beside it; a picture larger than a film's still is not kept, so the table holds at
-// most some 420 MB.
-constexpr qsizetype kDecodedMost = 24;
-constexpr qint64 kDecodedMostBytes = qint64(18) << 20;
-
-RecentTable<StillDecodedKey, StillReadProcess::DecodedStill>& decodedStills()
+// What each still decoded in this run was; its pixels are kept on disk (StillDecodedFiles).
+RecentTable<StillDecodedKey, StillReadProcess::StillFacts>& decodedFacts()
 {
-    static auto* held = new RecentTable<StillDecodedKey, StillReadProcess::DecodedStill>(kDecodedMost);
+    static auto* held = new RecentTable<StillDecodedKey, StillReadProcess::StillFacts>(8192);
     return *held;
+}
+
+QByteArray fileKeyOf(const StillDecodedKey& key)
+{
+    const FileIdentity& id = key.source.identity;
+    return QByteArray::number(id.device) + ':' + QByteArray::number(id.inode) + ':' + QByteArray::number(id.size) + ':'
+        + QByteArray::number(id.changedSeconds) + ':' + QByteArray::number(id.changedNanoseconds) + ':'
+        + key.source.digest.toHex() + ':' + QByteArray::number(key.side) + ':' + QByteArray::number(key.formats);
 }
 
 ImageError stillError(ImageError::Code code, const QString& path, const QString& detail)
@@ -276,13 +279,17 @@ StillAsk fileAsk(const OpenedFile& file, int maxPixelSize, StillReadProcess::For
 std::expected<StillReadProcess::DecodedStill, ImageError> decodedOnce(const StillAsk& ask, const StillSourceKey& source)
 {
     const StillDecodedKey key{source, ask.maxPixelSize, int(ask.formats)};
-    if (auto known = decodedStills().recall(key))
-        return *known;
+    if (auto facts = decodedFacts().recall(key)) {
+        if (auto image = StillDecodedFiles::shared().recall(fileKeyOf(key)))
+            return StillReadProcess::DecodedStill{*facts, std::move(*image)};
+    }
     auto decoded = readInReader(ask, source);
     if (!decoded)
         return decoded;
-    if (decoded->image.sizeInBytes() <= kDecodedMostBytes)
-        decodedStills().remember(key, *decoded);
+    if (!decoded->facts.vector && !decoded->image.isNull()) {
+        StillDecodedFiles::shared().keep(fileKeyOf(key), decoded->image);
+        decodedFacts().remember(key, decoded->facts, true);
+    }
     return decoded;
 }
 
@@ -362,7 +369,8 @@ qint64 readsStarted()
 
 void forgetDecoded()
 {
-    decodedStills().clear();
+    decodedFacts().clear();
+    StillDecodedFiles::shared().clear();
     knownFacts().clear();
 }
 

@@ -20,8 +20,8 @@
 // grows with what it declares (a size never filled, a thousand progressive scans, pixels that
 // inflate a thousandfold), and no check of its bytes bounds the next shape: a limit on a process
 // reaches it whatever the shape. A still stopped by a limit is refused again without a run; one
-// decoded is kept by its identity and the size asked, so a second film of the same listing
-// starts no reader for it. Any thread; runs go side by side.
+// decoded is kept (on disk, StillDecodedFiles) by its identity and the size asked, so a second
+// film of the same listing starts no reader for it. Any thread; runs go side by side.
 namespace StillReadProcess {
 
 // A 108-megapixel HEIC photo is decoded whole in the reader: some 700 MB and a few seconds.
