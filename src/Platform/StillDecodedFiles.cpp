@@ -26,8 +26,9 @@ struct StillFileHeader {
     static constexpr qint32 kMagic = 0x51534446;
 };
 
-// A run's share of the disk: a listing's stills at a film's size and their thumbnails.
-constexpr qint64 kStillFilesMostBytes = qint64(3) << 30;
+// A run's share of the disk: the stills of a listing of 200 at a film's size (17 MB each), and
+// their thumbnails.
+constexpr qint64 kStillFilesMostBytes = qint64(4) << 30;
 
 bool processHasEnded(const QString& name)
 {
