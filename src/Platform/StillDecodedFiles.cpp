@@ -6,9 +6,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <csignal>
@@ -48,6 +50,27 @@ StillDecodedFiles::StillDecodedFiles(QString folder, qint64 mostBytes)
         QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+namespace {
+
+// The run's folder, removed as the process ends: a run leaves nothing of itself in the user's
+// folders. One that was killed is removed by the next.
+QString& stillRunFolder()
+{
+    static auto* held = new QString;
+    return *held;
+}
+
+void removeStillRunFolder()
+{
+    const QString folder = stillRunFolder();
+    QDir(folder).removeRecursively();
+    const QString root = QFileInfo(folder).absolutePath();
+    if (QDir().rmdir(root))
+        QDir().rmdir(QFileInfo(root).absolutePath());
+}
+
+}  // namespace
+
 StillDecodedFiles& StillDecodedFiles::shared()
 {
     static auto* held = [] {
@@ -55,7 +78,10 @@ StillDecodedFiles& StillDecodedFiles::shared()
         for (const QString& other : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             if (processHasEnded(other))
                 QDir(root + u'/' + other).removeRecursively();
-        return new StillDecodedFiles(root + u'/' + QString::number(::getpid()), kStillFilesMostBytes);
+        stillRunFolder() = root + u'/' + QString::number(::getpid());
+        auto* files = new StillDecodedFiles(stillRunFolder(), kStillFilesMostBytes);
+        std::atexit(removeStillRunFolder);
+        return files;
     }();
     return *held;
 }
