@@ -19,3 +19,19 @@ QString ImageError::description() const
         text[0] = text.at(0).toUpper();
     return detail.isEmpty() ? text : QStringLiteral("%1: %2").arg(text, detail);
 }
+
+QString ImageError::reason() const
+{
+    if (!detail.isEmpty())
+        return detail;
+    switch (code) {
+    case Code::openFailed: return QStringLiteral("it could not be opened");
+    case Code::notAnImage: return QStringLiteral("it is not an image");
+    case Code::tooLarge: return QStringLiteral("it is too large to open");
+    case Code::decodeFailed: return QStringLiteral("it could not be decoded");
+    case Code::encodeFailed: return QStringLiteral("it could not be encoded");
+    case Code::invalidRequest: return QStringLiteral("it cannot be processed");
+    case Code::notSelfContained: return QStringLiteral("it refers to something outside itself");
+    }
+    return {};
+}

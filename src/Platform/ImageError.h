@@ -19,4 +19,6 @@ struct ImageError {
     QString detail;
 
     QString description() const;
+    // Why, in a few words that follow a file's name: the detail, else what the code says.
+    QString reason() const;
 };

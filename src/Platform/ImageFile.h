@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <expected>
 
 // What a still's header says, read without decoding pixels.
@@ -19,11 +21,11 @@ struct ImageHeader {
     bool operator==(const ImageHeader&) const = default;
 };
 
-// Reading, writing and rasterising stills: JPEG, PNG and what else Qt reads through
-// QImageReader; HEIC and HEIF through libheif; SVG, wherever its content is found whatever the
-// file is called, only through SvgImage, which refuses one that refers outside itself and hands
-// the rest to Qt's renderer only in the drawing program.
-// Dimensions are checked against fixed bounds before any pixel buffer is allocated.
+// Reading, writing and rasterising stills. A still from outside is JPEG, PNG, HEIC or HEIF by its
+// content, whatever it is called, and is read and decoded only in the still reader
+// (StillReadProcess), which scales it there to the size asked; SVG, wherever its content is
+// found, only through SvgImage, which refuses one that refers outside itself and hands the rest
+// to Qt's renderer only in the drawing program. Any thread; calls go side by side.
 namespace ImageFile {
 
 inline constexpr int kMaxSide = 65535;
@@ -31,6 +33,9 @@ inline constexpr qint64 kMaxPixels = qint64(1) << 28;  // 268 megapixels
 inline constexpr int kMaxRasterSide = 16384;           // vector logos and requested sizes
 
 std::expected<ImageHeader, ImageError> readHeader(const QString& path);
+
+// Fails with the reason: unreadable, not an image, a format no photo is (a BMP, GIF or PPM
+// under a photo's name), declaring more than is ever decoded, or damaged.
 
 // Decodes at most maxPixelSize pixels on the longer side, never enlarged, aspect kept, with
 // the EXIF orientation applied. JPEGs are decoded directly at a reduced scale.
@@ -43,6 +48,13 @@ std::expected<QByteArray, ImageError> encodeJpeg(const QImage& image, int qualit
 std::expected<QImage, ImageError> rasterizeSvg(const QByteArray& bytes, int maxPixelSize, bool allowUpscale);
 
 // The size that keeps the aspect of `size` with its longer side at most maxPixelSize.
-QSize boundedSize(QSize size, int maxPixelSize);
+inline QSize boundedSize(QSize size, int maxPixelSize)
+{
+    const int longer = std::max(size.width(), size.height());
+    if (longer <= maxPixelSize || longer <= 0)
+        return size;
+    const double scale = double(maxPixelSize) / longer;
+    return QSize(std::max(1, int(std::lround(size.width() * scale))), std::max(1, int(std::lround(size.height() * scale))));
+}
 
 }  // namespace ImageFile

@@ -1,13 +1,12 @@
 #include "Platform/SvgCheck.h"
 
 #include "Platform/Gzip.h"
+#include "Platform/StillSniff.h"
 #include "Platform/SvgLimits.h"
 #include "Platform/SvgTagScan.h"
 #include "Platform/SvgUseFanOut.h"
 
-#include <QBuffer>
 #include <QHash>
-#include <QImageReader>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -140,20 +139,16 @@ QSize svgDeclaredSize(const QByteArray& payload)
     return QSize(clamped(boxWidth), clamped(boxHeight));
 }
 
-// A picture the image readers take, by its first bytes, for anything but SVG is drawn as
-// pixels, at the size its header states; one they take for SVG, or not at all, is checked as a
+// A raster picture, by its first bytes (our own look, never an image reader's), is drawn as
+// pixels, at the size its header states; anything else is checked as a
 // document of its own (never handed to Qt's SVG reader here, which would parse it whole), and
 // one that is no document passes.
 std::optional<ImageError> checkInlineData(QStringView reference, int depth, SvgSpent& spent)
 {
     for (const QByteArray& payload : inlinePayloads(reference)) {
-        QBuffer buffer;
-        buffer.setData(payload);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        const QByteArray format = reader.format();
-        if (!format.isEmpty() && !format.startsWith("svg")) {
-            const QSize declared = reader.size();
+        const StillSniff::Sniffed raster = StillSniff::sniff(payload);
+        if (!raster.format.isEmpty()) {
+            const QSize declared = raster.declared;
             if (!declared.isValid())
                 return ImageError{ImageError::Code::decodeFailed, {}, QStringLiteral("a picture inside it of no stated size")};
             if (auto failed = svgSpendPicture(declared, spent))

@@ -9,10 +9,12 @@
 
 #include <expected>
 
-// XMP metadata of still images, over Exiv2. Files come from outside, so every read is bounded,
-// only regular files are opened, and every failure of the library comes back as an ImageError
-// carrying its own message; nothing here throws. Character references read as XML says, in every
-// packet read and in what a copy keeps, whatever the library's own reading of them.
+// XMP and Exif metadata of still images. Files come from outside, so the metadata library reads
+// them only in the still reader (StillReadProcess), under its limits, and what it read comes back
+// as the few facts the program uses; only regular files are opened, and every failure of the
+// library comes back as an ImageError carrying its own message; nothing here throws. Character
+// references read as XML says, in every packet read and in what a copy keeps, whatever the
+// library's own reading of them.
 
 // One top-level property: its path "prefix:name" (the prefix registered for its namespace)
 // and its values. A simple property has one value; an array has one value per item.
@@ -42,12 +44,14 @@ struct XmpUpdate {
 
 namespace Xmp {
 
-// A packet larger than this is not read: real listing metadata is a few kilobytes.
-inline constexpr qsizetype kMaxPacketBytes = 4 * 1024 * 1024;
+// A packet larger than this is not read: real listing metadata is a few kilobytes, and a long
+// editing history a few megabytes.
+inline constexpr qsizetype kMaxPacketBytes = 16 * 1024 * 1024;
 // Properties beyond this count are not reported.
 inline constexpr qsizetype kMaxProperties = 4096;
 
-// Registers namespaces so that packets read later name their properties by these prefixes.
+// Registers namespaces so that packets read later name their properties by these prefixes,
+// whatever prefix the file gave them.
 std::expected<void, ImageError> registerNamespaces(const QList<XmpNamespace>& namespaces);
 
 // The top-level XMP properties of a still image file, empty when it carries no XMP. Fails when

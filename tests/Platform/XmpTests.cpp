@@ -366,3 +366,80 @@ TEST(XmpTest, characterReferencesReadAsXmlSays)
         EXPECT_EQ(property(Xmp::readImage(copy), "probe:zone"), text("probe:zone", "K"));
     }
 }
+
+namespace {
+
+QByteArray probePacket(const QByteArray& declarations, const QByteArray& body)
+{
+    return "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+           "<rdf:Description rdf:about='' xmlns:probe='http://ns.quintara.test/probe/1.0/'"
+           " xmlns:xmpMM='http://ns.adobe.com/xap/1.0/mm/' xmlns:stEvt='http://ns.adobe.com/xap/1.0/sType/ResourceEvent#'"
+           " probe:zone='K'" + declarations + ">" + body + "</rdf:Description></rdf:RDF></x:xmpmeta>";
+}
+
+// An editing history as an image editor writes it: one structure for each save.
+QByteArray editingHistory(int events, int changedLength)
+{
+    QByteArray body = "<xmpMM:History><rdf:Seq>";
+    const QByteArray changed(changedLength, '/');
+    for (int i = 0; i < events; ++i)
+        body += "<rdf:li rdf:parseType='Resource'><stEvt:action>saved</stEvt:action><stEvt:instanceID>xmp.iid:"
+                + QByteArray::number(i) + "</stEvt:instanceID><stEvt:when>2024-05-01T14:03:22+02:00</stEvt:when>"
+                "<stEvt:softwareAgent>Adobe Photoshop 25.0 (Macintosh)</stEvt:softwareAgent><stEvt:changed>" + changed
+                + "</stEvt:changed></rdf:li>";
+    return probePacket({}, body + "</rdf:Seq></xmpMM:History>");
+}
+
+}  // namespace
+
+// Long editing histories are real: one compressed in a PNG, past what the metadata library
+// inflates itself, and a sidecar of several megabytes, are read.
+TEST(XmpTest, longEditingHistoriesAreRead)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain.png"));
+    ASSERT_TRUE(writeStill(plain, "PNG"));
+    const QByteArray history = editingHistory(5000, 1);
+    ASSERT_GT(deflated(history).size(), 4 * 1024);
+    const QString png = dir.filePath(QStringLiteral("history.png"));
+    ASSERT_TRUE(writeFile(png, withPngChunk(readAll(plain), "iTXt",
+                                             QByteArray("XML:com.adobe.xmp\0\x01\x00\0\0", 22) + deflated(history))));
+    const auto read = Xmp::readImage(png);
+    ASSERT_TRUE(read.has_value()) << read.error().description().toStdString();
+    EXPECT_EQ(property(read, "probe:zone"), text("probe:zone", "K"));
+
+    const QByteArray sidecar = editingHistory(2500, 1800);
+    ASSERT_GT(sidecar.size(), 4 * 1024 * 1024);
+    const auto parsed = Xmp::parsePacket(sidecar);
+    ASSERT_TRUE(parsed.has_value()) << parsed.error().description().toStdString();
+    EXPECT_EQ(property(parsed, "probe:zone"), text("probe:zone", "K"));
+}
+
+// Packets nested deep, or declaring namespaces by the hundred thousand, in a still or alone,
+// cost only the reader: each is refused or read, and the program goes on.
+TEST(XmpTest, deepAndCrowdedPacketsAreRefusedOrReadInTheReader)
+{
+    const int deep = 20'000;
+    QByteArray declarations;
+    for (int i = 0; i < 100'000; ++i)
+        declarations += " xmlns:n" + QByteArray::number(i) + "='http://n" + QByteArray::number(i) + ".test/'";
+    const QByteArray nested = probePacket({}, QByteArray("<probe:a>").repeated(deep) + "x" + QByteArray("</probe:a>").repeated(deep));
+    const QByteArray declaring = probePacket(declarations, {});
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain.png"));
+    ASSERT_TRUE(writeStill(plain, "PNG"));
+    for (const QByteArray& packet : {nested, declaring}) {
+        const auto parsed = Xmp::parsePacket(packet);
+        if (!parsed)
+            EXPECT_FALSE(parsed.error().reason().isEmpty());
+        const QString png = dir.filePath(QStringLiteral("hostile.png"));
+        ASSERT_TRUE(writeFile(png, pngWithPacket(readAll(plain), packet)));
+        const auto read = Xmp::readImage(png);
+        if (!read)
+            EXPECT_FALSE(read.error().reason().isEmpty());
+    }
+    // A plain still is read as ever after them.
+    const QString fine = dir.filePath(QStringLiteral("fine.png"));
+    ASSERT_TRUE(writeFile(fine, pngWithPacket(readAll(plain), probePacket({}, {}))));
+    EXPECT_EQ(property(Xmp::readImage(fine), "probe:zone"), text("probe:zone", "K"));
+}

@@ -1,6 +1,7 @@
 #include "support/TestEnvironment.h"
 
 #include "Platform/MediaReadProcess.h"
+#include "Platform/StillReadProcess.h"
 #include "Platform/SvgDrawProcess.h"
 #include "support/TestFixtures.h"
 
@@ -71,6 +72,7 @@ TestEnvironment::TestEnvironment()
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     SvgDrawProcess::useProgram(TestFixtures::svgDrawProgram());
     MediaReadProcess::useProgram(TestFixtures::mediaReadProgram());
+    StillReadProcess::useProgram(TestFixtures::stillReadProgram());
 }
 
 TestEnvironment::~TestEnvironment()

@@ -22,4 +22,9 @@ QString readerProbeProgram()
     return QStringLiteral(QUINTARA_READER_PROBE_PROGRAM);
 }
 
+QString stillReadProgram()
+{
+    return QStringLiteral(QUINTARA_STILL_READ_PROGRAM);
+}
+
 }  // namespace TestFixtures

@@ -16,5 +16,7 @@ QString svgDrawProgram();
 QString mediaReadProgram();
 // The tests' own reader (tests/ReaderProbe), confined as the reader programs are.
 QString readerProbeProgram();
+// This build's still reader.
+QString stillReadProgram();
 
 }  // namespace TestFixtures

@@ -1,27 +1,16 @@
 #include "Services/BrandDiscovery/LogoRasterizer.h"
 
+#include "Platform/StillReadProcess.h"
 #include "Platform/SvgImage.h"
 
 #include <QBuffer>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// Only what the image readers know as a raster format is decoded as one: Qt's readers would
-// draw an SVG they recognise unchecked, and one they do not recognise may still be an SVG.
-bool isRaster(const QByteArray& bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const QByteArray format = QImageReader(&buffer).format();
-    return !format.isEmpty() && !format.startsWith("svg");
-}
 
 std::optional<QSize> targetSize(QSizeF natural, double maxPixel, bool allowUpscale)
 {
@@ -54,6 +43,11 @@ ImageError logoError(ImageError::Code code, const char* detail = nullptr)
     return ImageError{code, {}, detail ? QString::fromLatin1(detail) : QString()};
 }
 
+ImageError logoError(ImageError::Code code, const QString& detail)
+{
+    return ImageError{code, {}, detail};
+}
+
 }  // namespace
 
 namespace LogoRasterizer {
@@ -65,7 +59,13 @@ std::expected<QByteArray, ImageError> rasterized(const QByteArray& bytes, double
     if (bytes.size() > maxInputBytes)
         return std::unexpected(logoError(ImageError::Code::tooLarge));
 
-    if (!isRaster(bytes)) {
+    // Decoded in the still reader, at no more than the size drawn: what the page's bytes declare
+    // costs the program nothing. An SVG comes back undecoded, for the program's own check.
+    const int asked = int(std::clamp(std::ceil(std::isfinite(maxPixel) ? maxPixel : 1.0), 1.0, double(maxSide)));
+    auto decoded = StillReadProcess::decodeBytes(bytes, asked, StillReadProcess::Formats::any);
+    if (!decoded)
+        return std::unexpected(logoError(decoded.error().code, decoded.error().detail));
+    if (decoded->facts.vector) {
         auto svg = SvgImage::read(bytes);
         if (!svg)
             return std::unexpected(svg.error());
@@ -77,21 +77,12 @@ std::expected<QByteArray, ImageError> rasterized(const QByteArray& bytes, double
             return std::unexpected(image.error());
         return encodedPng(*image);
     }
-
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize natural = reader.size();
-    if (natural.isValid() && (natural.width() > maxSourceSide || natural.height() > maxSourceSide))
+    const QSize stored = decoded->facts.storedSize;
+    const QSize natural = decoded->facts.orientation > 4 ? stored.transposed() : stored;
+    if (natural.width() > maxSourceSide || natural.height() > maxSourceSide)
         return std::unexpected(logoError(ImageError::Code::tooLarge));
-    QImage source = reader.read();
-    if (source.isNull())
-        return std::unexpected(logoError(ImageError::Code::decodeFailed));
-    if (source.width() > maxSourceSide || source.height() > maxSourceSide)
-        return std::unexpected(logoError(ImageError::Code::tooLarge));
-    const auto size = targetSize(QSizeF(source.size()), maxPixel, allowUpscale);
+    const QImage source = decoded->image;
+    const auto size = targetSize(QSizeF(natural), maxPixel, allowUpscale);
     if (!size)
         return std::unexpected(logoError(ImageError::Code::invalidRequest, "no drawable size"));
     QImage image(*size, QImage::Format_RGBA8888);

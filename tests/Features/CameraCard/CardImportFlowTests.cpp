@@ -165,7 +165,10 @@ TEST_F(CardImportFlowTest, aGeneratedCardImportsTaggedAndIsCalledSafeOnlyAfterEv
     sheet->doneButton()->click();
     ASSERT_EQ(imported.size(), 1);
     EXPECT_EQ(imported[0][0].value<QList<ImportReport>>().size(), 1);
-    EXPECT_EQ(SecurityScope::openAccessCount(card), 0) << "closing the board lets go of the card";
+    // Work the import started on the card's files (its stills are read in the still reader) may
+    // hold the card's access a moment longer; then nothing holds it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SecurityScope::openAccessCount(card) == 0; }, 20000))
+        << "closing the board lets go of the card";
     EXPECT_TRUE(QFile::exists(clips[2].url)) << "nothing on the card changes";
 }
 

@@ -83,7 +83,9 @@ TEST_F(ClipPreviewTest, aClipCannotBePreviewedAndSaysWhichFile)
     ClipPreviewSheet sheet(StoredListing(store, project.id), project.photos[0].id);
     sheet.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isGenerating(); }, 20000));
-    EXPECT_EQ(sheet.statusLabel()->text(), QStringLiteral("\u26A0 Could not load image walk.mov."));
+    // Named, with why it is no picture.
+    EXPECT_TRUE(sheet.statusLabel()->text().startsWith(QStringLiteral("\u26A0 Could not load image walk.mov: ")))
+        << sheet.statusLabel()->text().toStdString();
     EXPECT_TRUE(sheet.filmPath().isEmpty());
     EXPECT_EQ(sheet.player(), nullptr);
     EXPECT_TRUE(sheet.rerenderButton()->isEnabled());

@@ -44,7 +44,9 @@ std::expected<QByteArray, RenderPipelineError> readStill(const QString& path)
 std::expected<QImage, RenderPipelineError> loadStill(const QString& path, int maxPixelSize)
 {
     auto image = ImageFile::load(path, maxPixelSize);
-    if (!image || image->isNull())
+    if (!image)
+        return std::unexpected(RenderPipelineError::imageLoadFailed(fileNameOf(path), image.error().reason()));
+    if (image->isNull())
         return std::unexpected(RenderPipelineError::imageLoadFailed(fileNameOf(path)));
     return *image;
 }

@@ -6,6 +6,8 @@ QString RenderPipelineError::description() const
 {
     switch (kind) {
     case Kind::imageLoadFailed:
+        if (!underlying.isEmpty())
+            return QStringLiteral("Could not load image %1: %2.").arg(name, underlying);
         return QStringLiteral("Could not load image %1.").arg(name);
     case Kind::clipGenerationFailed:
         return QStringLiteral("AI clip for %1 failed: %2").arg(name, underlying);

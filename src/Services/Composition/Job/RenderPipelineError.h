@@ -8,10 +8,13 @@ struct RenderPipelineError {
     enum class Kind { imageLoadFailed, clipGenerationFailed, noPhotos, cancelled, failed, outOfCredits };
 
     Kind kind = Kind::failed;
-    QString name;        // imageLoadFailed: the file name; clipGenerationFailed: the shot's name; noPhotos: the cut's, when known
+    QString name;        // imageLoadFailed: the file name (its reason, when known, in underlying); clipGenerationFailed: the shot's name; noPhotos: the cut's, when known
     QString underlying;  // clipGenerationFailed, failed and outOfCredits: the reason, as its own description
 
-    static RenderPipelineError imageLoadFailed(const QString& fileName) { return {Kind::imageLoadFailed, fileName, {}}; }
+    static RenderPipelineError imageLoadFailed(const QString& fileName, const QString& reason = {})
+    {
+        return {Kind::imageLoadFailed, fileName, reason};
+    }
     static RenderPipelineError clipGenerationFailed(const QString& photo, const QString& underlying)
     {
         return {Kind::clipGenerationFailed, photo, underlying};

@@ -46,6 +46,8 @@ void StillPicture::decodeLocked() const
                 decoded = std::move(made);
         } else if (auto loaded = ImageFile::load(m_path, m_maxPixelSize)) {
             decoded = std::move(*loaded);
+        } else {
+            m_failure = loaded.error().reason();
         }
         // In a format frames blend straight from memory, converted once rather than per frame.
         if (decoded && !decoded->isNull())
@@ -64,6 +66,12 @@ void StillPicture::release() const
         m_planes.reset();
         m_planesMade = false;
     }
+}
+
+QString StillPicture::failure() const
+{
+    std::lock_guard guard(m_lock);
+    return m_failed ? m_failure : QString();
 }
 
 bool StillPicture::failed() const

@@ -29,6 +29,8 @@ public:
     // A later `image` decodes again.
     void release() const;
     bool failed() const;
+    // Why it could not be decoded, when it could not; empty otherwise.
+    QString failure() const;
     const QString& path() const { return m_path; }
 
 private:
@@ -42,4 +44,5 @@ private:
     mutable std::shared_ptr<const MediaPlanePicture> m_planes;
     mutable bool m_planesMade = false;  // whether m_planes was tried for m_image
     mutable bool m_failed = false;
+    mutable QString m_failure;
 };

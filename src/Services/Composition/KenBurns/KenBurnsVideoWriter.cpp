@@ -172,7 +172,7 @@ std::expected<void, KenBurnsVideoWriter::WriterError> KenBurnsVideoWriter::write
             for (const RenderTimeline::Visible& visible : timeline.visibleSegments(time)) {
                 const auto& still = timeline.segments()[visible.index].still;
                 if (still && still->failed())
-                    return std::unexpected(WriterError::stillUnreadable(QFileInfo(still->path()).fileName()));
+                    return std::unexpected(WriterError::stillUnreadable(QFileInfo(still->path()).fileName(), still->failure()));
             }
             auto converted = MediaVideoFrame::fromImage(image, &planes.pool());
             images.give(std::move(image));

@@ -27,11 +27,15 @@ struct KenBurnsVideoWriter {
         enum class Kind { setupFailed, writeFailed, cancelled, stillUnreadable };
         Kind kind = Kind::writeFailed;
         QString message;  // stillUnreadable: the still's file name
+        QString reason;   // stillUnreadable: why, when known
 
-        static WriterError setupFailed(const QString& message) { return {Kind::setupFailed, message}; }
-        static WriterError writeFailed(const QString& message) { return {Kind::writeFailed, message}; }
-        static WriterError cancelled() { return {Kind::cancelled, {}}; }
-        static WriterError stillUnreadable(const QString& fileName) { return {Kind::stillUnreadable, fileName}; }
+        static WriterError setupFailed(const QString& message) { return {Kind::setupFailed, message, {}}; }
+        static WriterError writeFailed(const QString& message) { return {Kind::writeFailed, message, {}}; }
+        static WriterError cancelled() { return {Kind::cancelled, {}, {}}; }
+        static WriterError stillUnreadable(const QString& fileName, const QString& reason = {})
+        {
+            return {Kind::stillUnreadable, fileName, reason};
+        }
         bool isCancelled() const { return kind == Kind::cancelled; }
         // "Video writer setup failed: …", "Video write failed: …"
         QString description() const;

@@ -71,7 +71,7 @@ std::expected<MediaDrawnPicture, MediaError> SegmentClipSource::made(double time
         // A still that could not be decoded would leave its shot black: the film fails instead.
         const std::shared_ptr<const StillPicture>& still = m_timeline.segments().first().still;
         if (still && still->failed())
-            return std::unexpected(MediaError{MediaError::Code::decodeFailed, still->path(), {}});
+            return std::unexpected(MediaError{MediaError::Code::decodeFailed, still->path(), still->failure()});
     }
     if (!planes)
         return MediaDrawnPicture{std::nullopt, std::move(image)};

@@ -1,26 +1,30 @@
 #include "Services/Composition/KenBurns/StubVideoGenerator.h"
 
 #include "Platform/RegularFile.h"
+#include "Platform/StillReadProcess.h"
 #include "Services/Composition/Job/RenderTimeline.h"
 #include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 #include "Support/AppPaths.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageReader>
 #include <QSize>
 
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Larger than any frame the stub writes.
+constexpr int kStubPictureSide = 4096;
+
+}  // namespace
+
 std::expected<QByteArray, VideoGeneratorError> StubVideoGenerator::generate(const ClipRequest& request,
                                                                             std::stop_token stop) const
 {
-    QBuffer buffer;
-    buffer.setData(request.imageJPEGData);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    // The picture is decoded in the still reader, as every picture from outside the program is.
+    const auto decoded = StillReadProcess::decodeBytes(request.imageJPEGData, kStubPictureSide, StillReadProcess::Formats::photos);
+    const QImage image = decoded ? decoded->image : QImage();
     if (image.isNull())
         return std::unexpected(VideoGeneratorError::badResponse(QStringLiteral("stub could not decode image")));
 

@@ -21,18 +21,22 @@ using Made = std::expected<Still, RenderPipelineError>;
 Made cutOne(const RenderJob::Photo& photo, const RirivStyle& style, double targetAspect, int cropHeight,
             const RegionFinder& finder)
 {
-    const auto failure = [&] {
-        return std::unexpected(RenderPipelineError::imageLoadFailed(QFileInfo(photo.path).fileName()));
+    const auto failure = [&](const QString& reason = {}) {
+        return std::unexpected(RenderPipelineError::imageLoadFailed(QFileInfo(photo.path).fileName(), reason));
     };
     const auto header = ImageFile::readHeader(photo.path);
-    if (!header || header->pixelSize.isEmpty())
+    if (!header)
+        return failure(header.error().reason());
+    if (header->pixelSize.isEmpty())
         return failure();
     const QSize planned = ImageFile::boundedSize(header->orientedSize(), kStillPixels);
 
     QList<QRectF> regions;
     if (style.maxFramesPerPhoto > 0) {
         const auto small = ImageFile::load(photo.path, kRegionPixels);
-        if (!small || small->isNull())
+        if (!small)
+            return failure(small.error().reason());
+        if (small->isNull())
             return failure();
         if (finder)
             regions = finder(RirivGrading::graded(*small, style.grade), int(style.maxFramesPerPhoto));

@@ -19,7 +19,9 @@ constexpr int kStillPixels = 2400;
 std::expected<std::shared_ptr<const StillPicture>, RenderPipelineError> openStill(const QString& path)
 {
     const auto header = ImageFile::readHeader(path);
-    if (!header || header->pixelSize.isEmpty())
+    if (!header)
+        return std::unexpected(RenderPipelineError::imageLoadFailed(QFileInfo(path).fileName(), header.error().reason()));
+    if (header->pixelSize.isEmpty())
         return std::unexpected(RenderPipelineError::imageLoadFailed(QFileInfo(path).fileName()));
     return std::make_shared<const StillPicture>(path, kStillPixels);
 }
@@ -89,7 +91,7 @@ RenderPipelineError renderError(const KenBurnsVideoWriter::WriterError& error)
     if (error.kind == Kind::cancelled)
         return RenderPipelineError::cancelled();
     if (error.kind == Kind::stillUnreadable)
-        return RenderPipelineError::imageLoadFailed(error.message);
+        return RenderPipelineError::imageLoadFailed(error.message, error.reason);
     return RenderPipelineError::failed(error.description());
 }
 

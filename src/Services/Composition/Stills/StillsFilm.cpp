@@ -152,7 +152,7 @@ std::expected<Plan, RenderPipelineError> plan(const RenderJob& job, RenderFormat
             // The intro's scrim and backdrop are worked out from this still before any frame.
             titleImage = (*still)->image();
             if (titleImage.isNull())
-                return std::unexpected(RenderPipelineError::imageLoadFailed(QFileInfo(photo.path).fileName()));
+                return std::unexpected(RenderPipelineError::imageLoadFailed(QFileInfo(photo.path).fileName(), (*still)->failure()));
             (*still)->release();
         }
         RenderSegment segment = StillSegments::shot(photo, *still, i, job.motionEnergy, size, job.clipDuration);

@@ -273,7 +273,15 @@ TEST_F(ClipProvisionTest, plannedClipFailuresNameTheStillAndLeaveNoClip)
         }
         ProvisionMeterLog log;
         const auto made = ClipProvision::provideClip(planned, failing, *cache, log.meter(), c.stop, registry);
-        EXPECT_EQ(made, std::unexpected(c.expected)) << c.name;
+        ASSERT_FALSE(made) << c.name;
+        if (c.unloadable) {
+            // Named, with why it is no picture.
+            EXPECT_EQ(made.error().kind, c.expected.kind);
+            EXPECT_EQ(made.error().name, c.expected.name);
+            EXPECT_FALSE(made.error().underlying.isEmpty());
+        } else {
+            EXPECT_EQ(made.error(), c.expected) << c.name;
+        }
         EXPECT_FALSE(cache->cachedClipPath(planned.cacheKey)) << c.name;
         EXPECT_TRUE(log.taken().isEmpty()) << c.name;
     }

@@ -273,7 +273,8 @@ TEST_F(CompositedShotsTest, aStillThatNamesNoPictureEndsThePass)
     cut.seconds = {0.5};
     auto made = CompositedShots::stillSourcePass(cut, job, RenderFormat::horizontal16x9);
     ASSERT_FALSE(made.has_value());
-    EXPECT_EQ(made.error(), RenderPipelineError::imageLoadFailed(QStringLiteral("absent.jpg")));
+    EXPECT_EQ(made.error().kind, RenderPipelineError::Kind::imageLoadFailed);
+    EXPECT_EQ(made.error().name, QStringLiteral("absent.jpg"));
     EXPECT_TRUE(cut.stillSources.isEmpty());
 }
 

@@ -159,7 +159,9 @@ TEST_F(KenBurnsVideoWriterTest, failuresLeaveTheFilmThatWasThereAndNothingElse)
     const auto unreadable =
         writerOfTestSize().write(RenderTimeline({broken}, 0, TransitionStyle::cut), film);
     ASSERT_FALSE(unreadable);
-    EXPECT_EQ(unreadable.error(), KenBurnsVideoWriter::WriterError::stillUnreadable(QStringLiteral("gone.jpg")));
+    EXPECT_EQ(unreadable.error().kind, KenBurnsVideoWriter::WriterError::Kind::stillUnreadable);
+    EXPECT_EQ(unreadable.error().message, QStringLiteral("gone.jpg"));
+    EXPECT_FALSE(unreadable.error().reason.isEmpty());
 
     // The film of an earlier render is only ever replaced by a whole one.
     EXPECT_EQ(filesLeft(), QStringList{QStringLiteral("film.mp4")});

@@ -194,7 +194,8 @@ TEST_F(RirivFilmTest, stillsThatAreMissingOrAbsentStopTheFilm)
     broken.photos[1].path = m_dir.filePath(QStringLiteral("missing.jpg"));
     const auto film = RirivFilm::render(broken, RenderFormat::ririv9x16, {});
     ASSERT_FALSE(film);
-    EXPECT_EQ(film.error(), RenderPipelineError::imageLoadFailed(QStringLiteral("missing.jpg")));
+    EXPECT_EQ(film.error().kind, RenderPipelineError::Kind::imageLoadFailed);
+    EXPECT_EQ(film.error().name, QStringLiteral("missing.jpg"));
 
     RenderJob clipsOnly = job(1);
     clipsOnly.photos[0].kind = MediaKind::video;

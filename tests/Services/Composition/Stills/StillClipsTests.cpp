@@ -91,7 +91,8 @@ TEST_F(StillClipsTest, aStillClipMovesOrStandsAndAMissingStillIsNamed)
     photo.path = path(QStringLiteral("sub/missing.jpg"));
     const auto missing = StillClips::renderStillClip(photo, 0, 1.0, MotionEnergy::calm, kClipSize, false, clip);
     ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error(), RenderPipelineError::imageLoadFailed(QStringLiteral("missing.jpg")));
+    EXPECT_EQ(missing.error().kind, RenderPipelineError::Kind::imageLoadFailed);
+    EXPECT_EQ(missing.error().name, QStringLiteral("missing.jpg"));
 }
 
 TEST_F(StillClipsTest, aStillMarkedForParallaxThatCannotBeDecodedIsNamedNotLeftBlack)
@@ -115,7 +116,8 @@ TEST_F(StillClipsTest, aStillMarkedForParallaxThatCannotBeDecodedIsNamedNotLeftB
     const QString clip = path(QStringLiteral("porch.mp4"));
     const auto written = StillClips::renderStillClip(photo, 0, 1.0, MotionEnergy::calm, kClipSize, true, clip);
     ASSERT_FALSE(written);
-    EXPECT_EQ(written.error(), RenderPipelineError::imageLoadFailed(QStringLiteral("porch.png")));
+    EXPECT_EQ(written.error().kind, RenderPipelineError::Kind::imageLoadFailed);
+    EXPECT_EQ(written.error().name, QStringLiteral("porch.png"));
     EXPECT_FALSE(QFileInfo::exists(clip));
 }
 

@@ -1,5 +1,6 @@
 #include "Services/Composition/Stills/StillsFilm.h"
 
+#include "Platform/ImageFile.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
 #include "Services/Composition/Audio/BeatSync.h"
 #include "support/AudioFixtures.h"
@@ -210,7 +211,8 @@ TEST_F(StillsFilmTest, aMissingStillStopsTheFilmBeforeAnythingIsWritten)
     broken.photos[1].path = m_dir.filePath(QStringLiteral("missing.jpg"));
     const auto film = StillsFilm::render(broken, RenderFormat::horizontal16x9, {});
     ASSERT_FALSE(film);
-    EXPECT_EQ(film.error(), RenderPipelineError::imageLoadFailed(QStringLiteral("missing.jpg")));
+    EXPECT_EQ(film.error().kind, RenderPipelineError::Kind::imageLoadFailed);
+    EXPECT_EQ(film.error().name, QStringLiteral("missing.jpg"));
     EXPECT_TRUE(QDir(broken.outputFolder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
@@ -262,6 +264,11 @@ TEST_F(StillsFilmTest, aTaggedFilmIsWrittenOnceWithItsTagsAndSound)
                      {QStringLiteral("artist"), QStringLiteral("Pat Lee")},
                      {QStringLiteral("encoding_tool"), QStringLiteral("Quintara")}};
 
+    // The stills read first: what their reader writes to the program counts as this process's.
+    for (const RenderJob::Photo& photo : film.photos) {
+        ASSERT_TRUE(ImageFile::readHeader(photo.path));
+        ASSERT_TRUE(ImageFile::load(photo.path, 2400));
+    }
     const qint64 before = stillsFilmBytesWritten();
     ASSERT_GE(before, 0) << "no write count for this process";
     const auto films = StillsFilm::render(film, RenderFormat::horizontal16x9, {});

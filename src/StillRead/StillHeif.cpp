@@ -1,7 +1,6 @@
-#include "Platform/ImageHeif.h"
+#include "StillRead/StillHeif.h"
 
 #include "Platform/ImageFile.h"
-#include "Platform/OpenedFile.h"
 
 #include <libheif/heif.h>
 
@@ -23,9 +22,10 @@ using ContextPtr = std::unique_ptr<heif_context, ContextFreer>;
 using HandlePtr = std::unique_ptr<heif_image_handle, HandleFreer>;
 using HeifImagePtr = std::unique_ptr<heif_image, ImageFreer>;
 
-// Where libheif reads next in the opened file; it reads on demand until the context goes.
+// Where libheif reads next; it reads on demand until the context goes.
 struct ReadPosition {
-    const OpenedFile* file = nullptr;
+    const StillHeif::ByteReader* read = nullptr;
+    qint64 size = 0;
     int64_t position = 0;
 };
 
@@ -37,7 +37,7 @@ int64_t positionOf(void* userdata)
 int readBytes(void* data, size_t size, void* userdata)
 {
     auto* reader = static_cast<ReadPosition*>(userdata);
-    const qint64 count = reader->file->readAt(reader->position, static_cast<char*>(data), qint64(size));
+    const qint64 count = (*reader->read)(reader->position, static_cast<char*>(data), qint64(size));
     if (count != qint64(size))
         return 1;
     reader->position += count;
@@ -47,7 +47,7 @@ int readBytes(void* data, size_t size, void* userdata)
 int seekTo(int64_t position, void* userdata)
 {
     auto* reader = static_cast<ReadPosition*>(userdata);
-    if (position < 0 || position > reader->file->size())
+    if (position < 0 || position > reader->size)
         return 1;
     reader->position = position;
     return 0;
@@ -55,8 +55,8 @@ int seekTo(int64_t position, void* userdata)
 
 heif_reader_grow_status waitForSize(int64_t target, void* userdata)
 {
-    return target <= static_cast<ReadPosition*>(userdata)->file->size() ? heif_reader_grow_status_size_reached
-                                                                        : heif_reader_grow_status_size_beyond_eof;
+    return target <= static_cast<ReadPosition*>(userdata)->size ? heif_reader_grow_status_size_reached
+                                                                : heif_reader_grow_status_size_beyond_eof;
 }
 
 const heif_reader kReader{1, &positionOf, &readBytes, &seekTo, &waitForSize};
@@ -72,81 +72,75 @@ QString message(const heif_error& error)
     return error.message ? QString::fromUtf8(error.message) : QString();
 }
 
-std::expected<Opened, ImageError> openPrimary(const OpenedFile& file)
+std::expected<Opened, ImageError> openPrimary(const StillHeif::ByteReader& read, qint64 size)
 {
-    const QString& path = file.path();
     Opened opened;
-    opened.reader = std::make_unique<ReadPosition>(ReadPosition{&file, 0});
+    opened.reader = std::make_unique<ReadPosition>(ReadPosition{&read, size, 0});
     opened.context.reset(heif_context_alloc());
     if (!opened.context)
-        return std::unexpected(ImageError{ImageError::Code::decodeFailed, path, QStringLiteral("out of memory")});
+        return std::unexpected(ImageError{ImageError::Code::decodeFailed, {}, QStringLiteral("out of memory")});
     heif_context_set_maximum_image_size_limit(opened.context.get(), ImageFile::kMaxSide);
     heif_error error = heif_context_read_from_reader(opened.context.get(), &kReader, opened.reader.get(), nullptr);
     if (error.code != heif_error_Ok)
-        return std::unexpected(ImageError{ImageError::Code::notAnImage, path, message(error)});
+        return std::unexpected(ImageError{ImageError::Code::notAnImage, {}, message(error)});
     heif_image_handle* handle = nullptr;
     error = heif_context_get_primary_image_handle(opened.context.get(), &handle);
     if (error.code != heif_error_Ok)
-        return std::unexpected(ImageError{ImageError::Code::decodeFailed, path, message(error)});
+        return std::unexpected(ImageError{ImageError::Code::decodeFailed, {}, message(error)});
     opened.handle.reset(handle);
     return opened;
 }
 
 }  // namespace
 
-namespace ImageHeif {
+namespace StillHeif {
 
-bool recognises(const QByteArray& head)
+std::expected<QSize, ImageError> displaySize(const ByteReader& read, qint64 size)
 {
-    if (head.size() < 12)
-        return false;
-    const auto result = heif_check_filetype(reinterpret_cast<const uint8_t*>(head.constData()), int(head.size()));
-    return result == heif_filetype_yes_supported;
-}
-
-std::expected<QSize, ImageError> displaySize(const OpenedFile& file)
-{
-    const QString& path = file.path();
-    auto opened = openPrimary(file);
+    auto opened = openPrimary(read, size);
     if (!opened)
         return std::unexpected(opened.error());
-    const QSize size(heif_image_handle_get_width(opened->handle.get()), heif_image_handle_get_height(opened->handle.get()));
-    if (size.isEmpty())
-        return std::unexpected(ImageError{ImageError::Code::decodeFailed, path, QStringLiteral("no picture size")});
-    return size;
+    const QSize shown(heif_image_handle_get_width(opened->handle.get()), heif_image_handle_get_height(opened->handle.get()));
+    if (shown.isEmpty())
+        return std::unexpected(ImageError{ImageError::Code::decodeFailed, {}, QStringLiteral("no picture size")});
+    return shown;
 }
 
-std::expected<QImage, ImageError> decode(const OpenedFile& file)
+std::expected<QImage, ImageError> decode(const ByteReader& read, qint64 size, int maxPixelSize)
 {
-    const QString& path = file.path();
-    auto opened = openPrimary(file);
+    auto opened = openPrimary(read, size);
     if (!opened)
         return std::unexpected(opened.error());
     heif_image_handle* handle = opened->handle.get();
     const int width = heif_image_handle_get_width(handle);
     const int height = heif_image_handle_get_height(handle);
     if (width <= 0 || height <= 0)
-        return std::unexpected(ImageError{ImageError::Code::decodeFailed, path, QStringLiteral("no picture size")});
+        return std::unexpected(ImageError{ImageError::Code::decodeFailed, {}, QStringLiteral("no picture size")});
     if (width > ImageFile::kMaxSide || height > ImageFile::kMaxSide || qint64(width) * height > ImageFile::kMaxPixels)
-        return std::unexpected(ImageError{ImageError::Code::tooLarge, path, {}});
+        return std::unexpected(ImageError{ImageError::Code::tooLarge, {}, {}});
 
+    const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
     heif_image* raw = nullptr;
     const heif_error error = heif_decode_image(handle, &raw, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr);
     if (error.code != heif_error_Ok)
-        return std::unexpected(ImageError{ImageError::Code::decodeFailed, path, message(error)});
+        return std::unexpected(ImageError{ImageError::Code::decodeFailed, {}, message(error)});
     HeifImagePtr picture(raw);
+    // The decoder's own bytes are scaled where they lie: a 108-megapixel photo is held once.
     int stride = 0;
-    const uint8_t* plane = heif_image_get_plane_readonly(picture.get(), heif_channel_interleaved, &stride);
+    uint8_t* plane = heif_image_get_plane(picture.get(), heif_channel_interleaved, &stride);
     const int planeWidth = heif_image_get_width(picture.get(), heif_channel_interleaved);
     const int planeHeight = heif_image_get_height(picture.get(), heif_channel_interleaved);
     if (!plane || planeWidth <= 0 || planeHeight <= 0 || stride < planeWidth * 4)
-        return std::unexpected(ImageError{ImageError::Code::decodeFailed, path, QStringLiteral("no pixels")});
-    QImage image(planeWidth, planeHeight, QImage::Format_RGBA8888);
-    if (image.isNull())
-        return std::unexpected(ImageError{ImageError::Code::tooLarge, path, QStringLiteral("out of memory")});
-    for (int y = 0; y < planeHeight; ++y)
-        std::memcpy(image.scanLine(y), plane + qsizetype(y) * stride, size_t(planeWidth) * 4);
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return std::unexpected(ImageError{ImageError::Code::decodeFailed, {}, QStringLiteral("no pixels")});
+    QImage whole(plane, planeWidth, planeHeight, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+    if (alpha)
+        whole.convertTo(QImage::Format_RGBA8888_Premultiplied);
+    const QSize target = ImageFile::boundedSize(whole.size(), maxPixelSize);
+    const QImage scaled = target == whole.size() ? whole : whole.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage upright = scaled.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (upright.isNull())
+        return std::unexpected(ImageError{ImageError::Code::tooLarge, {}, QStringLiteral("out of memory")});
+    return upright;
 }
 
-}  // namespace ImageHeif
+}  // namespace StillHeif
