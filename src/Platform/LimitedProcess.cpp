@@ -9,13 +9,14 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <exception>
 #include <limits>
+#include <new>
 #include <optional>
 #include <vector>
 
 #include <cerrno>
 #include <csignal>
-#include <new>
 
 #include <fcntl.h>
 #include <linux/sched.h>
@@ -395,6 +396,18 @@ void ReaderProgram::use(const QString& path)
 void exitWhenOutOfMemory()
 {
     std::set_new_handler([] { ::_exit(kOutOfMemoryExit); });
+    // Qt's containers throw when their memory is refused; that is the address space limit too.
+    std::set_terminate([] {
+        const std::exception_ptr current = std::current_exception();
+        try {
+            if (current)
+                std::rethrow_exception(current);
+        } catch (const std::bad_alloc&) {
+            ::_exit(kOutOfMemoryExit);
+        } catch (...) {
+        }
+        std::abort();
+    });
 }
 
 }  // namespace LimitedProcess

@@ -14,8 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
-#include <new>
 #include <optional>
 
 #include <fcntl.h>
@@ -275,18 +273,6 @@ int readStill(const StillSource& source, const QString& formats, int maxPixelSiz
 int main(int argc, char** argv)
 {
     LimitedProcess::exitWhenOutOfMemory();
-    // Qt's containers throw when their memory is refused; that is the address space limit too.
-    std::set_terminate([] {
-        const std::exception_ptr current = std::current_exception();
-        try {
-            if (current)
-                std::rethrow_exception(current);
-        } catch (const std::bad_alloc&) {
-            ::_exit(LimitedProcess::kOutOfMemoryExit);
-        } catch (...) {
-        }
-        std::abort();
-    });
     // One arena: every thread's reservation of address space would count against the limit.
     ::mallopt(M_ARENA_MAX, 1);
     // What a reader finds wrong with an outside file goes back in the reply, not to the program's

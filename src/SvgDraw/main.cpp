@@ -11,8 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
-#include <new>
 
 #include <unistd.h>
 
@@ -84,18 +82,6 @@ int drawDocument(const SvgDrawRequest& request, const QByteArray& document)
 int main(int argc, char** argv)
 {
     LimitedProcess::exitWhenOutOfMemory();
-    // Qt's containers throw when their memory is refused; that is the address space limit too.
-    std::set_terminate([] {
-        const std::exception_ptr current = std::current_exception();
-        try {
-            if (current)
-                std::rethrow_exception(current);
-        } catch (const std::bad_alloc&) {
-            ::_exit(LimitedProcess::kOutOfMemoryExit);
-        } catch (...) {
-        }
-        std::abort();
-    });
     // Text needs a font database, and so an application; there is no screen to draw on.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);

@@ -97,6 +97,16 @@ bool writePackets(AVCodecContext* encoder, AVFrame* frame, AVFormatContext* out,
     }
 }
 
+// The bytes an encoder wrote to its scratch file, which goes.
+QByteArray takenScratch(const QString& scratch)
+{
+    QFile file(scratch);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+    QFile::remove(scratch);
+    return bytes;
+}
+
 QByteArray bigEndian32(quint32 value)
 {
     QByteArray bytes(4, '\0');
@@ -175,11 +185,7 @@ QByteArray mp3Frames(const QString& scratch)
     if (!writePackets(encoder.get(), nullptr, out.get(), stream) || av_write_trailer(out.get()) < 0)
         return {};
     out.reset();
-    QFile file(scratch);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    file.close();
-    QFile::remove(scratch);
-    return bytes;
+    return takenScratch(scratch);
 }
 
 // One second of tone in `channels` as ADTS AAC frames.
@@ -226,11 +232,7 @@ QByteArray adtsSecond(const QString& scratch, int channels)
     if (!writePackets(encoder.get(), nullptr, out.get(), stream) || av_write_trailer(out.get()) < 0)
         return {};
     out.reset();
-    QFile file(scratch);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    file.close();
-    QFile::remove(scratch);
-    return bytes;
+    return takenScratch(scratch);
 }
 
 // The position of the last box of `type` in the file's bytes, just past its size field.
