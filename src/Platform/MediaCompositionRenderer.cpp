@@ -2,8 +2,10 @@
 
 #include "Platform/FrameBudget.h"
 #include "Platform/ImageRecycler.h"
+#include "Platform/MediaCompositionPlacer.h"
 #include "Platform/MediaCompositionPlanes.h"
 #include "Platform/MediaDrawnSource.h"
+#include "Platform/MediaFFmpeg.h"
 #include "Platform/MediaFrameReader.h"
 #include "Platform/MediaWriter.h"
 #include "Platform/OrderedFrameQueue.h"
@@ -20,6 +22,7 @@ extern "C" {
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
@@ -72,6 +75,8 @@ struct Lane {
     std::unique_ptr<MediaFrameReader> reader;
     std::optional<MediaError> failed;
     std::atomic<int>* decodersOpen = nullptr;  // of the film's clips: this one's counted till it goes
+    QSize frameSize;                           // of a clip: its stored pictures…
+    int bitDepth = 8;                          // …and their samples' bits
 
     // The first frame that uses it, and what its first tickets ask of it.
     qint64 firstFrame = 0;
@@ -98,10 +103,10 @@ struct Lane {
 // threads take a tenth of a second over. The encoder waited for them at every clip's start, nine
 // seconds of a 40-second film of twelve such clips. So each clip is opened this long of the film
 // before its first frame is asked for (the film is made three times as fast as it plays, or more),
-// and a drawn source, which is ready sooner and keeps its pictures meanwhile, a second…
+// and a drawn source, which keeps its picture meanwhile, three seconds…
 constexpr double kClipOpenAheadSeconds = 4.0;
-constexpr double kDrawnOpenAheadSeconds = 1.0;
-// …but only one source at a time beyond the frames already asked for, so that a film of short
+constexpr double kDrawnOpenAheadSeconds = 3.0;
+// …but only one clip at a time beyond the frames already asked for, so that a film of short
 // clips does not hold a decoder open for each clip of the coming seconds, and no clip while two
 // clips' decoders are open (a crossfade's, say): a third held a film of crossfading clips 40 MB
 // higher at its peak…
@@ -114,6 +119,10 @@ constexpr int kMostDecodersOpenAhead = 2;
 // only its first picture ahead.
 constexpr size_t kMostPicturesAhead = 8;
 constexpr qint64 kAheadPicturesBytes = qint64(25) << 20;
+// Drawn sources are prepared two at a time, each on a worker of its own: a phone's HEIC photo takes
+// most of a second to decode, about as long as its shot takes to make, and one decoded after
+// another kept the encoder waiting through every photo of a film.
+constexpr size_t kDrawnSourcesOpenedAhead = 2;
 
 // What a decoded picture holds: the buffers its planes are in (a picture has no more planes
 // than `buf` names).
@@ -155,6 +164,7 @@ struct Layer {
     const MediaCompositionSegment* segment = nullptr;
     QTransform transform;
     double opacity = 1;
+    bool moving = false;  // its transform changes somewhere in the instruction
 };
 
 // The layers a frame draws, bottom first. Invisible layers and tracks in a gap are left out,
@@ -172,7 +182,9 @@ std::vector<Layer> layersAt(const MediaComposition& composition, qint64 tick)
         const double opacity = it->opacityAt(tick);
         if (!segment || opacity <= 0)
             continue;
-        layers.push_back({it->track, segment, it->transformAt(tick), opacity});
+        const bool moving = std::any_of(it->transforms.begin(), it->transforms.end(),
+                                        [](const MediaRamp<QTransform>& ramp) { return ramp.from != ramp.to; });
+        layers.push_back({it->track, segment, it->transformAt(tick), opacity, moving});
     }
     return layers;
 }
@@ -338,11 +350,15 @@ bool showsWholeFrame(const Layer& layer, QSize size)
     return layer.opacity >= 1 && layer.transform.isIdentity() && layer.segment->frameSize == size;
 }
 
-// The frame composed on the decoded planes when its layers allow it: none when they do not.
+// The frame composed on the decoded planes when its layers allow it: none when they do not. A
+// picture the planes cannot show as it is (10-bit, shrunk, turned, cropped from a larger one) is
+// first placed on planes of the frame's own in one scaling pass. One that moves is left to drawing:
+// placing crops on whole pixels, and a pan would step by them.
 std::optional<MediaVideoFrame> onPlanes(const MediaCompositionPlanes& planes, const std::vector<Need>& needs,
                                         const std::vector<Picked>& picked)
 {
     std::vector<MediaPlaneLayer> layers;
+    std::vector<MediaFFmpeg::FramePtr> placed;
     for (size_t k = 0; k < needs.size(); ++k) {
         const AVFrame* decoded = picked[k].planes();
         const Layer& layer = needs[k].layer;
@@ -352,8 +368,20 @@ std::optional<MediaVideoFrame> onPlanes(const MediaCompositionPlanes& planes, co
                                                                    : layer.segment->frameSize;
         const QTransform toFrame = QTransform::fromScale(double(frameSize.width()) / decoded->width,
                                                          double(frameSize.height()) / decoded->height);
-        layers.push_back({decoded, toFrame * layer.transform, layer.opacity});
+        MediaPlaneLayer planeLayer{decoded, toFrame * layer.transform, layer.opacity};
+        if (!planes.suits({planeLayer})) {
+            if (layer.moving || !MediaCompositionPlacer::suits(*decoded, planeLayer.toFrame, planes.pool().size()))
+                return std::nullopt;
+            MediaFFmpeg::FramePtr frame = planes.pool().take();
+            if (!frame || !MediaCompositionPlacer::place(*decoded, planeLayer.toFrame, *frame))
+                return std::nullopt;
+            planeLayer = {frame.get(), QTransform(), layer.opacity};
+            placed.push_back(std::move(frame));
+        }
+        layers.push_back(planeLayer);
     }
+    if (layers.size() == 1 && layers.front().opacity >= 1 && !placed.empty())
+        return MediaVideoFrame::fromDecoded(*placed.front());
     if (!planes.suits(layers))
         return std::nullopt;
     return planes.compose(layers);
@@ -388,6 +416,8 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             lane->path = layer.segment->path;
             lane->drawn = layer.segment->drawn;
             lane->decodersOpen = &decodersOpen;
+            lane->frameSize = layer.segment->frameSize;
+            lane->bitDepth = layer.segment->bitDepth;
         }
         return *lane;
     };
@@ -411,8 +441,17 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
     settings.videoBitRate = videoBitRate;
     settings.tags = tags;
     settings.expectedFrames = frames;
-    if (std::any_of(lanes.begin(), lanes.end(), [](const auto& lane) { return !lane.second->drawn; }))
-        settings.heldBesideEncoder = FrameBudget::kClipDecodersBytes;
+    // At most two clips' decoders are open at once (a clip and the next opened beside it, or a
+    // crossfade's two): what the two largest hold is given from the encoder's share.
+    std::vector<qint64> decoders;
+    for (const auto& [key, lane] : lanes)
+        if (!lane->drawn)
+            decoders.push_back(FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, kDecodeThreads));
+    if (!decoders.empty()) {
+        std::sort(decoders.begin(), decoders.end(), std::greater<>());
+        const qint64 openAtOnce = decoders[0] + (decoders.size() > 1 ? decoders[1] : 0);
+        settings.heldBesideEncoder = FrameBudget::clipDecodersHeld(openAtOnce, kDecodeThreads);
+    }
     if (sound) {
         settings.audioSampleRate = sound->sampleRate;
         settings.audioChannels = sound->channels;
@@ -440,7 +479,8 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             const qint64 openAhead = lane.drawn ? drawnOpenAhead : clipOpenAhead;
             const bool decodersFull = !lane.drawn && decodersOpen >= kMostDecodersOpenAhead;
             if (lane.firstFrame > index &&
-                (lane.firstFrame > index + openAhead || ahead >= kSourcesOpenedAhead || decodersFull))
+                (lane.firstFrame > index + openAhead
+                 || ahead >= (lane.drawn ? kDrawnSourcesOpenedAhead : kSourcesOpenedAhead) || decodersFull))
                 break;
             if (!lane.drawn && decodersOpen++ > 0)
                 lane.aheadRequests.resize(1);  // its first frame's: every clip's lane has one

@@ -476,6 +476,59 @@ TEST_F(MediaCompositionTest, zoomsAndCrossfadesOnThePlanesMatchDrawnOnes)
     }
 }
 
+// Clips shrunk, cropped and turned as phones' footage is shown are placed on the frame's planes in
+// one pass; the same frames drawn in RGB look the same, crossfades included.
+TEST_F(MediaCompositionTest, shrunkAndTurnedClipsOnThePlanesMatchDrawnOnes)
+{
+    const QSize stored(160, 90);
+    const QString first = writeCheckers(path("first.mp4"), stored, 0);
+    const QString second = writeCheckers(path("second.mp4"), stored, 1);
+    ASSERT_FALSE(first.isEmpty() || second.isEmpty());
+    struct Case {
+        const char* name;
+        QSize frame;
+        QTransform transform;
+    };
+    const Case cases[] = {
+        {"shrunk and cropped", {96, 50}, QTransform::fromScale(0.75, 0.75) * QTransform::fromTranslate(-10, -8)},
+        {"turned upright and cropped to fill", {80, 60},
+         QTransform().rotate(90) * QTransform::fromTranslate(90, 0) * QTransform::fromScale(0.9, 0.9)
+             * QTransform::fromTranslate(-1, -40)},
+        {"turned back and shrunk", {44, 80},
+         QTransform().rotate(-90) * QTransform::fromTranslate(0, 160) * QTransform::fromScale(0.5, 0.5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MediaComposition composition;
+        composition.renderSize = c.frame;
+        composition.tracks = {MediaCompositionTrack{{segment(first, {0, 600}, {0, 600}, stored)}},
+                              MediaCompositionTrack{{segment(second, {0, 600}, {300, 600}, stored)}}};
+        MediaLayerInstruction fading = layer(0, c.transform);
+        fading.setOpacityRamp(1, 0, {300, 300});
+        composition.instructions = {{{0, 300}, {layer(0, c.transform)}},
+                                    {{300, 300}, {fading, layer(1, c.transform)}},
+                                    {{600, 300}, {layer(1, c.transform)}}};
+        const QString onPlanes = path("placed.mp4");
+        ASSERT_TRUE(MediaCompositionRenderer().write(composition, onPlanes));
+        MediaCompositionRenderer drawing;
+        drawing.drawOver = [](QImage&, double) {};
+        const QString drawn = path("drawn.mp4");
+        ASSERT_TRUE(drawing.write(composition, drawn));
+        for (const double seconds : {0.2, 0.75, 1.3}) {
+            SCOPED_TRACE(seconds);
+            const QImage a = FilmProbe::frameAt(onPlanes, seconds);
+            const QImage b = FilmProbe::frameAt(drawn, seconds);
+            ASSERT_EQ(a.size(), c.frame);
+            ASSERT_EQ(b.size(), c.frame);
+            // Placing crops the picture on whole samples of its chroma, up to a pixel of the
+            // clip off where drawing samples in between, and shrinks it more sharply: on these
+            // small cells that makes up to some ten levels, where a picture turned or mirrored
+            // the wrong way, or a cell off, makes several times as much.
+            EXPECT_LT(FilmProbe::meanDifference(a, b), 14.0);
+        }
+    }
+}
+
 TEST_F(MediaCompositionTest, notAfterTakesTheLatestFrameAtOrBeforeTheTime)
 {
     MediaFixtures::ClipOptions options;
