@@ -133,7 +133,7 @@ const PhoneMedia& phoneMedia()
 RenderJob phoneJob(const QString& output)
 {
     const PhoneMedia& media = phoneMedia();
-    static const char order[] = "CSCSCS";
+    static const char order[] = "CCCSSS";
     static_assert(sizeof order - 1 == kPhoneClips + kPhonePhotos);
     RenderJob job;
     int clips = 0;

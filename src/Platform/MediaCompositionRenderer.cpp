@@ -7,10 +7,12 @@
 #include "Platform/MediaDrawnSource.h"
 #include "Platform/MediaFFmpeg.h"
 #include "Platform/MediaFrameReader.h"
+#include "Platform/MediaPictureScaler.h"
 #include "Platform/MediaWriter.h"
 #include "Platform/OrderedFrameQueue.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 
 extern "C" {
 #include <libavutil/buffer.h>
@@ -27,6 +29,8 @@ extern "C" {
 #include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
+#include <chrono>
 #include <tuple>
 #include <vector>
 
@@ -56,6 +60,19 @@ int defaultFramesInFlight(QSize size)
 // A source's frames are decoded one after another however many workers draw, and at most two
 // sources play at once: without threads of its own, its decoder would hold every frame up.
 constexpr int kDecodeThreads = 4;
+
+// What a ticket handed over shows: its picture placed on the frame's planes, or, where it could
+// not be placed, as decoded.
+struct HandedPicture {
+    MediaFFmpeg::FramePtr placed;
+    MediaFramePicture decoded;
+};
+
+struct TailShot {
+    MediaFrameRequest request;
+    QTransform transform;
+    bool moving = false;
+};
 
 // One source as one track plays it. Frames ask for its pictures in film order, so its decoder
 // only walks forward; each frame waits for its turn (its ticket), which keeps that order although
@@ -87,6 +104,21 @@ struct Lane {
     std::future<void> opening;
     std::deque<std::expected<MediaFramePicture, MediaError>> ahead;  // under `lock`
     bool aheadDone = false;                                          // under `lock`
+
+    // A large clip the next one crossfades with hands its decoder over: in the turn before the
+    // crossfade it decodes the pictures of its tickets from `tailFrom` on all at once, places them
+    // on planes of the frame's size, and lets its decoder go; the next clip's decoder opens only
+    // then (`waitsFor`), so that two are never open together. A clip the next follows at a cut lets
+    // it open once its last picture is taken.
+    qint64 decoderBytes = 0;  // of a clip: what its decoder holds, as the frame budget counts it
+    qint64 tailFrom = -1;     // -1: it hands nothing over
+    qint64 lastFrame = 0;     // the last frame that uses it
+    qint64 overlapFrame = 0;  // the first frame it shares with `next`
+    std::vector<TailShot> tailShots;
+    std::vector<HandedPicture> tail;  // under the turns
+    Lane* next = nullptr;             // the clip after it on the film, of another track
+    Lane* waitsFor = nullptr;         // the clip whose decoder goes before this one's opens
+    bool letGo = false;               // under `lock`: a clip waiting for it may open
 
     Lane() = default;
     Lane(const Lane&) = delete;
@@ -123,6 +155,8 @@ constexpr qint64 kAheadPicturesBytes = qint64(25) << 20;
 // most of a second to decode, about as long as its shot takes to make, and one decoded after
 // another kept the encoder waiting through every photo of a film.
 constexpr size_t kDrawnSourcesOpenedAhead = 2;
+// The most pictures a clip hands over with its decoder: a crossfade of a second and a half.
+constexpr qint64 kMostPicturesHandedOver = 45;
 
 // What a decoded picture holds: the buffers its planes are in (a picture has no more planes
 // than `buf` names).
@@ -219,6 +253,65 @@ MediaFrameRequest requestFor(const Layer& layer, qint64 tick)
     return request;
 }
 
+// What one layer of a frame shows: a decoded picture, one placed on the frame's planes already
+// (whose layer's transform it then carries), or what its drawn source made.
+struct Picked {
+    MediaFramePicture decoded;
+    MediaFFmpeg::FramePtr placed;
+    MediaDrawnPicture drawn;
+
+    const AVFrame* planes() const
+    {
+        return placed ? placed.get() : drawn.planes ? drawn.planes->picture() : decoded.decoded();
+    }
+};
+
+// Lets the clip waiting for this one's decoder open its own.
+void letGo(Lane& lane)
+{
+    {
+        std::lock_guard guard(lane.lock);
+        lane.letGo = true;
+    }
+    lane.turned.notify_all();
+}
+
+// The transform that shows a decoded picture as its layer does, from its pixels into the frame's.
+QTransform pictureToFrame(const AVFrame& decoded, QSize frameSize, const QTransform& layer)
+{
+    const QSize shown = frameSize.isEmpty() ? QSize(decoded.width, decoded.height) : frameSize;
+    return QTransform::fromScale(double(shown.width()) / decoded.width, double(shown.height()) / decoded.height) * layer;
+}
+
+// Decodes the tickets' pictures from `tailFrom` on, places each on the frame's planes and lets the
+// decoder go. In a turn of the lane, with the reader the lane's alone.
+void handOver(Lane& lane, const MediaCompositionPlanes& planes)
+{
+    for (const TailShot& shot : lane.tailShots) {
+        auto picture = lane.reader->pick(shot.request);
+        if (!picture) {
+            lane.failed = picture.error();
+            break;
+        }
+        HandedPicture handed;
+        const AVFrame* decoded = picture->decoded();
+        if (decoded && decoded->width > 0 && decoded->height > 0) {
+            const QTransform toFrame = pictureToFrame(*decoded, lane.frameSize, shot.transform);
+            if (MediaCompositionPlacer::suits(*decoded, toFrame, planes.pool().size())) {
+                MediaFFmpeg::FramePtr frame = planes.pool().take();
+                if (frame && MediaCompositionPlacer::place(*decoded, toFrame, *frame))
+                    handed.placed = std::move(frame);
+            }
+        }
+        if (!handed.placed)
+            handed.decoded = std::move(*picture);
+        lane.tail.push_back(std::move(handed));
+    }
+    lane.reader.reset();
+    --*lane.decodersOpen;
+    letGo(lane);
+}
+
 // Started before any frame that uses the lane.
 void startOpening(Lane& lane, std::stop_token stop)
 {
@@ -244,6 +337,11 @@ void startOpening(Lane& lane, std::stop_token stop)
             }
             lane.turned.notify_all();
         };
+        if (Lane* before = lane.waitsFor) {
+            std::unique_lock guard(before->lock);
+            while (!before->letGo && !stop.stop_requested())
+                before->turned.wait_for(guard, std::chrono::milliseconds(50));
+        }
         if (stop.stop_requested()) {
             give(std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}}));
         } else if (auto opened = MediaFrameReader::open(lane.path, kDecodeThreads, stop); !opened) {
@@ -269,16 +367,13 @@ void startOpening(Lane& lane, std::stop_token stop)
         lane.turned.notify_all();
     });
     lane.opening = task->get_future();
-    OrderedFrames::start([task] { (*task)(); });
+    // A clip waiting for another's decoder to go waits on a thread of its own, not a worker's.
+    if (lane.waitsFor)
+        std::thread([task] { (*task)(); }).detach();
+    else
+        OrderedFrames::start([task] { (*task)(); });
 }
 
-// What one layer of a frame shows: a decoded picture, or what its drawn source made.
-struct Picked {
-    MediaFramePicture decoded;
-    MediaDrawnPicture drawn;
-
-    const AVFrame* planes() const { return drawn.planes ? drawn.planes->picture() : decoded.decoded(); }
-};
 
 // The picture a drawn source makes for a layer, on planes of the frame's size when the frame may
 // be made on planes; the source lets go of what it keeps after its lane's last frame.
@@ -298,11 +393,31 @@ std::expected<MediaDrawnPicture, MediaError> draw(Lane& lane, const Need& need, 
 }
 
 // The picture a layer shows, picked in its lane's turn and converted after it, so that the next
-// frame's decoding need not wait for this one's scaling.
-std::expected<MediaFramePicture, MediaError> pick(Lane& lane, const Need& need, qint64 tick, std::stop_token stop)
+// frame's decoding need not wait for this one's scaling; a handed-over ticket's was made already.
+std::expected<Picked, MediaError> pick(Lane& lane, const Need& need, qint64 tick, const MediaCompositionPlanes& planes,
+                                       std::stop_token stop)
 {
     Turn turn(lane, need.ticket);
+    // Whatever ends this turn, a clip waiting for this one's decoder is let go once no more of its
+    // pictures are to come from it.
+    const auto failing = [&](const MediaError& error) -> std::expected<Picked, MediaError> {
+        letGo(lane);
+        return std::unexpected(error);
+    };
     const bool last = need.ticket == lane.tickets - 1;
+    if (lane.tailFrom >= 0 && need.ticket >= lane.tailFrom) {
+        if (stop.stop_requested())
+            return failing(MediaError{MediaError::Code::cancelled, lane.path, {}});
+        if (lane.failed)
+            return failing(*lane.failed);
+        const size_t at = size_t(need.ticket - lane.tailFrom);
+        if (at >= lane.tail.size())
+            return failing(MediaError{MediaError::Code::decodeFailed, lane.path, QStringLiteral("no picture")});
+        Picked picked;
+        picked.placed = std::move(lane.tail[at].placed);
+        picked.decoded = std::move(lane.tail[at].decoded);
+        return picked;
+    }
     std::optional<std::expected<MediaFramePicture, MediaError>> picture;
     if (size_t(need.ticket) < lane.aheadRequests.size()) {
         std::unique_lock guard(lane.lock);
@@ -312,27 +427,43 @@ std::expected<MediaFramePicture, MediaError> pick(Lane& lane, const Need& need, 
             lane.ahead.pop_front();
         }
     }
-    if (!picture || last)
+    const bool handsOver = lane.tailFrom > 0 && need.ticket == lane.tailFrom - 1;
+    if (!picture || last || handsOver)
         lane.opening.wait();  // the worker is done with the reader
     if (stop.stop_requested())
-        return std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}});
+        return failing(MediaError{MediaError::Code::cancelled, lane.path, {}});
     if (lane.failed)
-        return std::unexpected(*lane.failed);
+        return failing(*lane.failed);
     if (!picture)
         picture = lane.reader->pick(requestFor(need.layer, tick));
     if (last) {
         lane.reader.reset();
         --*lane.decodersOpen;
+        letGo(lane);
     }
-    if (!*picture)
+    if (!*picture) {
         lane.failed = picture->error();
-    return std::move(*picture);
+        return failing(picture->error());
+    }
+    if (handsOver)
+        handOver(lane, planes);
+    Picked picked;
+    picked.decoded = std::move(**picture);
+    return picked;
 }
 
 // A layer's picture for drawing in RGB: a drawn source that made it on planes draws it again as an
 // image, since its planes were made for a frame that turned out to need drawing.
 std::expected<QImage, MediaError> pictureImage(const Need& need, const Picked& picked, qint64 tick)
 {
+    if (picked.placed) {
+        // Drawn at the frame's size, where its layer's transform has put it already.
+        thread_local MediaPictureScaler scaler;
+        auto image = scaler.scaled(picked.placed.get(), QSize(picked.placed->width, picked.placed->height));
+        if (!image)
+            return std::unexpected(MediaError{MediaError::Code::decodeFailed, need.lane->path, image.error()});
+        return std::move(*image);
+    }
     if (!need.lane->drawn)
         return picked.decoded.toImage();
     if (!picked.drawn.image.isNull() || !picked.drawn.planes)
@@ -364,11 +495,12 @@ std::optional<MediaVideoFrame> onPlanes(const MediaCompositionPlanes& planes, co
         const Layer& layer = needs[k].layer;
         if (!decoded || decoded->width < 1 || decoded->height < 1)
             return std::nullopt;
-        const QSize frameSize = layer.segment->frameSize.isEmpty() ? QSize(decoded->width, decoded->height)
-                                                                   : layer.segment->frameSize;
-        const QTransform toFrame = QTransform::fromScale(double(frameSize.width()) / decoded->width,
-                                                         double(frameSize.height()) / decoded->height);
-        MediaPlaneLayer planeLayer{decoded, toFrame * layer.transform, layer.opacity};
+        if (picked[k].placed) {
+            layers.push_back({decoded, QTransform(), layer.opacity});
+            continue;
+        }
+        MediaPlaneLayer planeLayer{decoded, pictureToFrame(*decoded, layer.segment->frameSize, layer.transform),
+                                   layer.opacity};
         if (!planes.suits({planeLayer})) {
             if (layer.moving || !MediaCompositionPlacer::suits(*decoded, planeLayer.toFrame, planes.pool().size()))
                 return std::nullopt;
@@ -380,8 +512,8 @@ std::optional<MediaVideoFrame> onPlanes(const MediaCompositionPlanes& planes, co
         }
         layers.push_back(planeLayer);
     }
-    if (layers.size() == 1 && layers.front().opacity >= 1 && !placed.empty())
-        return MediaVideoFrame::fromDecoded(*placed.front());
+    if (layers.size() == 1 && layers.front().opacity >= 1 && (!placed.empty() || picked.front().placed))
+        return MediaVideoFrame::fromDecoded(*layers.front().picture);
     if (!planes.suits(layers))
         return std::nullopt;
     return planes.compose(layers);
@@ -418,6 +550,8 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             lane->decodersOpen = &decodersOpen;
             lane->frameSize = layer.segment->frameSize;
             lane->bitDepth = layer.segment->bitDepth;
+            if (!lane->drawn)
+                lane->decoderBytes = FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, kDecodeThreads);
         }
         return *lane;
     };
@@ -430,10 +564,67 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                 lane.firstFrame = i;
                 byFirstFrame.push_back(&lane);
             }
+            lane.lastFrame = i;
             if (!lane.drawn && lane.aheadRequests.size() < kMostPicturesAhead)
                 lane.aheadRequests.push_back(requestFor(layer, tick));
         }
+        // A clip shown beside one that started after it hands its decoder over from this ticket on.
+        const std::vector<Layer> layers = layersAt(composition, tick);
+        for (const Layer& earlier : layers)
+            for (const Layer& later : layers) {
+                Lane& a = laneFor(earlier);
+                Lane& b = laneFor(later);
+                if (&a == &b || a.drawn || b.drawn || b.firstFrame <= a.firstFrame)
+                    continue;
+                if (a.tailFrom < 0) {
+                    a.tailFrom = a.tickets - 1;
+                    a.next = &b;
+                    a.overlapFrame = i;
+                }
+            }
+        for (const Layer& layer : layers)
+            if (Lane& lane = laneFor(layer); lane.tailFrom >= 0)
+                lane.tailShots.push_back({requestFor(layer, tick), layer.transform, layer.moving});
     }
+    // Where two clips' decoders together hold more than the frame budget's share for them, the later
+    // waits for the earlier's to go: handed over before a crossfade, or after its last picture.
+    std::vector<Lane*> clips;
+    for (Lane* lane : byFirstFrame)
+        if (!lane->drawn)
+            clips.push_back(lane);
+    const qint64 usualPair =
+        decodersBytes > 0 ? decodersBytes : 2 * FrameBudget::clipDecoderBytes(QSize(1920, 1080), 8, kDecodeThreads);
+    const qint64 tailPicture = FrameBudget::convertedFrameBytes(size);
+    qint64 openAtOnce = clips.empty() ? 0 : clips.front()->decoderBytes;
+    for (size_t k = 0; k + 1 < clips.size(); ++k) {
+        Lane& a = *clips[k];
+        Lane& b = *clips[k + 1];
+        const bool large = a.decoderBytes + b.decoderBytes > usualPair;
+        // Only into the later clip's first frame, so that the turn before comes before any of it.
+        const bool handsToB = a.next == &b && a.tailFrom > 0 && b.firstFrame == a.overlapFrame && !drawOver
+            && qint64(a.tailShots.size()) <= kMostPicturesHandedOver
+            && std::none_of(a.tailShots.begin(), a.tailShots.end(), [](const TailShot& shot) { return shot.moving; });
+        if (large && handsToB) {
+            b.waitsFor = &a;
+            openAtOnce = std::max(openAtOnce, qint64(a.tailShots.size()) * tailPicture + b.decoderBytes);
+            continue;
+        }
+        a.tailFrom = -1;
+        a.tailShots.clear();
+        // Clips that overlap keep both decoders; one after the other at a cut, the next waits.
+        if (large && b.firstFrame > a.lastFrame)
+            b.waitsFor = &a;
+        openAtOnce = std::max(openAtOnce, b.waitsFor ? b.decoderBytes : a.decoderBytes + b.decoderBytes);
+    }
+    for (Lane* lane : clips) {
+        if (lane != clips.back() || lane->tailFrom < 0)
+            continue;
+        lane->tailFrom = -1;
+        lane->tailShots.clear();
+    }
+    for (Lane* lane : clips)
+        if (lane->tailFrom >= 0 && qint64(lane->aheadRequests.size()) > lane->tailFrom)
+            lane->aheadRequests.resize(size_t(lane->tailFrom));
 
     MediaWriterSettings settings;
     settings.videoSize = size;
@@ -441,17 +632,9 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
     settings.videoBitRate = videoBitRate;
     settings.tags = tags;
     settings.expectedFrames = frames;
-    // At most two clips' decoders are open at once (a clip and the next opened beside it, or a
-    // crossfade's two): what the two largest hold is given from the encoder's share.
-    std::vector<qint64> decoders;
-    for (const auto& [key, lane] : lanes)
-        if (!lane->drawn)
-            decoders.push_back(FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, kDecodeThreads));
-    if (!decoders.empty()) {
-        std::sort(decoders.begin(), decoders.end(), std::greater<>());
-        const qint64 openAtOnce = decoders[0] + (decoders.size() > 1 ? decoders[1] : 0);
+    // What the most decoders open at once hold is given from the encoder's share.
+    if (!clips.empty())
         settings.heldBesideEncoder = FrameBudget::clipDecodersHeld(openAtOnce, kDecodeThreads);
-    }
     if (sound) {
         settings.audioSampleRate = sound->sampleRate;
         settings.audioChannels = sound->channels;
@@ -514,11 +697,11 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                     if (picture)
                         layer.drawn = std::move(*picture);
                 } else {
-                    auto picture = pick(*need.lane, need, tick, stop);
+                    auto picture = pick(*need.lane, need, tick, planes, stop);
                     if (!picture && !failure)
                         failure = picture.error();
                     if (picture)
-                        layer.decoded = std::move(*picture);
+                        layer = std::move(*picture);
                 }
                 picked.push_back(std::move(layer));
             }
@@ -538,11 +721,13 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                     return std::move(*frame);
             }
             std::vector<QImage> pictures;
+            std::vector<bool> placedAlready;
             for (size_t k = 0; k < picked.size(); ++k) {
                 auto image = pictureImage(needs[k], picked[k], tick);
                 if (!image)
                     return std::unexpected(image.error());
                 pictures.push_back(std::move(*image));
+                placedAlready.push_back(bool(picked[k].placed));
             }
             picked.clear();
 
@@ -561,7 +746,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                     const QSize frameSize = layer.segment->frameSize.isEmpty() ? picture.size() : layer.segment->frameSize;
                     const QTransform toFrame = QTransform::fromScale(double(frameSize.width()) / picture.width(),
                                                                      double(frameSize.height()) / picture.height());
-                    painter.setTransform(toFrame * layer.transform);
+                    painter.setTransform(placedAlready[k] ? QTransform() : toFrame * layer.transform);
                     painter.setOpacity(layer.opacity);
                     painter.drawImage(0, 0, picture);
                 }
@@ -582,6 +767,15 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                                         FrameBudget::kFramesAheadBytes, FrameBudget::convertedFrameBytes(size));
     const qint64 whileMade = bytesWhileMade(size, bool(drawOver));
     const auto heldBytes = [whileMade](qint64) { return whileMade; };
+    // Gone before the queue: however the film ends, no clip's opening is left waiting for another's
+    // decoder to go, and none is still opening when the lanes go.
+    const auto noneWaiting = qScopeGuard([&] {
+        for (const auto& [key, lane] : lanes)
+            letGo(*lane);
+        for (const auto& [key, lane] : lanes)
+            if (lane->waitsFor && lane->opening.valid())
+                lane->opening.wait();
+    });
 
     for (qint64 i = 0; i < frames; ++i) {
         std::optional<DrawnFrame> frame = drawn.next(jobFor, heldBytes);

@@ -30,6 +30,9 @@ struct MediaCompositionRenderer {
     DrawOver drawOver;
     qint64 videoBitRate = 0;  // 0: the writer's constant quality
     int framesInFlight = 0;   // 0: by the frame size and the cores
+    // The most two clips' decoders may hold together, as the frame budget counts them, before the
+    // later clip's decoder waits for the earlier's to go; 0: the budget's share, two 1080p clips'.
+    qint64 decodersBytes = 0;
     // Encoded beside the picture, pulled as far as the picture has got; none: no sound track.
     std::optional<MediaRemuxAudio> sound;
     QList<ContainerTag> tags;  // the film's container tags
