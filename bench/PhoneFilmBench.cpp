@@ -166,11 +166,13 @@ RenderJob phoneJob(const QString& output)
     return job;
 }
 
-// What the film's encoder gives way to: its clips' two decoders.
+// What the film's encoder gives way to: one clip's decoder, and the pictures the clip before hands
+// over with its own for their crossfade.
 qint64 phoneHeldBesideEncoder()
 {
     const qint64 decoder = FrameBudget::clipDecoderBytes(QSize(3840, 2160), 10, 4);
-    return FrameBudget::clipDecodersHeld(2 * decoder, 4);
+    const qint64 handedOver = qint64(std::llround(0.6 * kPhoneRate)) * FrameBudget::convertedFrameBytes(kPhoneFrame);
+    return FrameBudget::clipDecodersHeld(decoder + handedOver, 4);
 }
 
 // ffmpeg decoding the spans of the clips the film shows, upright, and scaling them to fill the

@@ -138,6 +138,7 @@ struct Lane {
 // and a drawn source, which keeps its picture meanwhile, three seconds…
 constexpr double kClipOpenAheadSeconds = 4.0;
 constexpr double kDrawnOpenAheadSeconds = 3.0;
+constexpr double kDrawnOpenAheadBesideClipsSeconds = 1.0;
 // …but only one clip at a time beyond the frames already asked for, so that a film of short
 // clips does not hold a decoder open for each clip of the coming seconds, and no clip while two
 // clips' decoders are open (a crossfade's, say): a third held a film of crossfading clips 40 MB
@@ -155,8 +156,6 @@ constexpr qint64 kAheadPicturesBytes = qint64(25) << 20;
 // most of a second to decode, about as long as its shot takes to make, and one decoded after
 // another kept the encoder waiting through every photo of a film.
 constexpr size_t kDrawnSourcesOpenedAhead = 2;
-// The most pictures a clip hands over with its decoder: a crossfade of a second and a half.
-constexpr qint64 kMostPicturesHandedOver = 45;
 
 // What a decoded picture holds: the buffers its planes are in (a picture has no more planes
 // than `buf` names).
@@ -285,6 +284,8 @@ QTransform pictureToFrame(const AVFrame& decoded, QSize frameSize, const QTransf
 
 // Decodes the tickets' pictures from `tailFrom` on, places each on the frame's planes and lets the
 // decoder go. In a turn of the lane, with the reader the lane's alone.
+// Pictures that cannot be placed (colours of another matrix, say) would be held as decoded, larger
+// than the decoder: the clip then keeps its decoder, and the next opens beside it.
 void handOver(Lane& lane, const MediaCompositionPlanes& planes)
 {
     for (const TailShot& shot : lane.tailShots) {
@@ -293,16 +294,24 @@ void handOver(Lane& lane, const MediaCompositionPlanes& planes)
             lane.failed = picture.error();
             break;
         }
-        HandedPicture handed;
         const AVFrame* decoded = picture->decoded();
+        MediaFFmpeg::FramePtr frame;
         if (decoded && decoded->width > 0 && decoded->height > 0) {
             const QTransform toFrame = pictureToFrame(*decoded, lane.frameSize, shot.transform);
             if (MediaCompositionPlacer::suits(*decoded, toFrame, planes.pool().size())) {
-                MediaFFmpeg::FramePtr frame = planes.pool().take();
-                if (frame && MediaCompositionPlacer::place(*decoded, toFrame, *frame))
-                    handed.placed = std::move(frame);
+                frame = planes.pool().take();
+                if (frame && !MediaCompositionPlacer::place(*decoded, toFrame, *frame))
+                    frame.reset();
             }
         }
+        if (!frame && lane.tail.empty()) {
+            // Picked again in the tickets' own turns: the reader is where it was.
+            lane.tailFrom = -1;
+            letGo(lane);
+            return;
+        }
+        HandedPicture handed;
+        handed.placed = std::move(frame);
         if (!handed.placed)
             handed.decoded = std::move(*picture);
         lane.tail.push_back(std::move(handed));
@@ -602,7 +611,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
         const bool large = a.decoderBytes + b.decoderBytes > usualPair;
         // Only into the later clip's first frame, so that the turn before comes before any of it.
         const bool handsToB = a.next == &b && a.tailFrom > 0 && b.firstFrame == a.overlapFrame && !drawOver
-            && qint64(a.tailShots.size()) <= kMostPicturesHandedOver
+            && qint64(a.tailShots.size()) * tailPicture < a.decoderBytes / 2
             && std::none_of(a.tailShots.begin(), a.tailShots.end(), [](const TailShot& shot) { return shot.moving; });
         if (large && handsToB) {
             b.waitsFor = &a;
@@ -653,17 +662,22 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
     };
     const qint64 clipOpenAhead = framesOf(kClipOpenAheadSeconds);
     const qint64 drawnOpenAhead = framesOf(kDrawnOpenAheadSeconds);
+    const qint64 drawnOpenAheadBesideClips = framesOf(kDrawnOpenAheadBesideClipsSeconds);
     const auto openUpTo = [&](qint64 index) {
         for (; opened < byFirstFrame.size(); ++opened) {
             Lane& lane = *byFirstFrame[opened];
             size_t ahead = 0;  // opened, and no frame of theirs asked for yet
             while (ahead < opened && byFirstFrame[opened - ahead - 1]->firstFrame > index)
                 ++ahead;
-            const qint64 openAhead = lane.drawn ? drawnOpenAhead : clipOpenAhead;
+            // While a clip plays, a drawn source is prepared a second ahead, one at a time: decoding
+            // a photo beside a decoder adds to the film's highest moments.
+            const bool clipPlaying = decodersOpen > 0;
+            const qint64 openAhead =
+                !lane.drawn ? clipOpenAhead : clipPlaying ? drawnOpenAheadBesideClips : drawnOpenAhead;
+            const size_t mostAhead = !lane.drawn || clipPlaying ? kSourcesOpenedAhead : kDrawnSourcesOpenedAhead;
             const bool decodersFull = !lane.drawn && decodersOpen >= kMostDecodersOpenAhead;
-            if (lane.firstFrame > index &&
-                (lane.firstFrame > index + openAhead
-                 || ahead >= (lane.drawn ? kDrawnSourcesOpenedAhead : kSourcesOpenedAhead) || decodersFull))
+            if (lane.firstFrame > index
+                && (lane.firstFrame > index + openAhead || ahead >= mostAhead || decodersFull))
                 break;
             if (!lane.drawn && decodersOpen++ > 0)
                 lane.aheadRequests.resize(1);  // its first frame's: every clip's lane has one
