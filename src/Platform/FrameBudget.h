@@ -29,6 +29,8 @@ inline constexpr qint64 kEncoderBytesPerThreadPixel = 10;
 // fourteen, and its film was no slower: it waited on its clips' first frames, not on x264. (The
 // program itself has since shed the web engine: 714 MB from the command line, 742 from the window;
 // and the clips' first pictures are decoded ahead, where no other clip's decoder is open.)
+// Larger clips' decoders take what they hold beyond it from the encoder's share too
+// (clipDecodersHeld).
 inline constexpr qint64 kClipDecodersBytes = qint64(60) << 20;
 // What a clip's decoder holds at its highest: a picture for each of its frame threads and some seven
 // more (those its stream refers to and those on their way out), and its tables. Read off decoders
