@@ -204,8 +204,8 @@ void phoneFilmVersusFloor(benchmark::State& state)
     (void)phoneMedia();
     QTemporaryDir output;
     const RenderJob job = phoneJob(output.path());
-    // Against x264 alone with the film's threads the film also decodes its clips, which that
-    // floor does not: its goal is the floor's.
+    // Against x264 alone with the film's threads the film also decodes its 4K clips, which that
+    // floor does not, so its goal there is loose: the floor with the decoding is the one that tells.
     BenchProcess::FilmVersusX264 comparison("phone film", "^phoneFilmVersusFloor", kPhoneFrame, 2.0, kPhoneFloorGoal,
                                             kPhonePeakGoalMB);
     comparison.setHeldBesideEncoder(phoneHeldBesideEncoder());
