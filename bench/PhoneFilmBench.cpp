@@ -166,11 +166,11 @@ RenderJob phoneJob(const QString& output)
     return job;
 }
 
-// What the film's encoder gives way to: one clip's decoder, and the pictures the clip before hands
-// over with its own for their crossfade.
+// What the film's encoder gives way to: one clip's decoder (of two threads, at this size and depth),
+// and the pictures the clip before hands over with its own for their crossfade.
 qint64 phoneHeldBesideEncoder()
 {
-    const qint64 decoder = FrameBudget::clipDecoderBytes(QSize(3840, 2160), 10, 4);
+    const qint64 decoder = FrameBudget::clipDecoderBytes(QSize(3840, 2160), 10, 2);
     const qint64 handedOver = qint64(std::llround(0.6 * kPhoneRate)) * FrameBudget::convertedFrameBytes(kPhoneFrame);
     return FrameBudget::clipDecodersHeld(decoder + handedOver, 4);
 }

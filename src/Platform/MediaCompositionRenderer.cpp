@@ -60,6 +60,11 @@ int defaultFramesInFlight(QSize size)
 // A source's frames are decoded one after another however many workers draw, and at most two
 // sources play at once: without threads of its own, its decoder would hold every frame up.
 constexpr int kDecodeThreads = 4;
+// …but each frame thread holds a picture and tables of its own, some 60 MB more for two at 4K and
+// 10 bits: a decoder that would hold more than this at four threads gets two. A phone's film of such
+// clips peaked at 746 MB with two where it took 861 MB with four, and took some 9 % longer.
+constexpr int kLargeDecodeThreads = 2;
+constexpr qint64 kLargeDecoderBytes = qint64(200) << 20;
 
 // What a ticket handed over shows: its picture placed on the frame's planes, or, where it could
 // not be placed, as decoded.
@@ -110,6 +115,7 @@ struct Lane {
     // on planes of the frame's size, and lets its decoder go; the next clip's decoder opens only
     // then (`waitsFor`), so that two are never open together. A clip the next follows at a cut lets
     // it open once its last picture is taken.
+    int decodeThreads = kDecodeThreads;
     qint64 decoderBytes = 0;  // of a clip: what its decoder holds, as the frame budget counts it
     qint64 tailFrom = -1;     // -1: it hands nothing over
     qint64 lastFrame = 0;     // the last frame that uses it
@@ -353,7 +359,7 @@ void startOpening(Lane& lane, std::stop_token stop)
         }
         if (stop.stop_requested()) {
             give(std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}}));
-        } else if (auto opened = MediaFrameReader::open(lane.path, kDecodeThreads, stop); !opened) {
+        } else if (auto opened = MediaFrameReader::open(lane.path, lane.decodeThreads, stop); !opened) {
             give(std::unexpected(opened.error()));
         } else {
             lane.reader = std::move(*opened);
@@ -559,8 +565,11 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             lane->decodersOpen = &decodersOpen;
             lane->frameSize = layer.segment->frameSize;
             lane->bitDepth = layer.segment->bitDepth;
-            if (!lane->drawn)
-                lane->decoderBytes = FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, kDecodeThreads);
+            if (!lane->drawn) {
+                if (FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, kDecodeThreads) > kLargeDecoderBytes)
+                    lane->decodeThreads = kLargeDecodeThreads;
+                lane->decoderBytes = FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, lane->decodeThreads);
+            }
         }
         return *lane;
     };
