@@ -3,6 +3,8 @@
 #include <QSize>
 #include <QtGlobal>
 
+#include <algorithm>
+
 // The memory a film may spend on what would otherwise grow with the machine: the H.264
 // encoder's frame threads, each holding frames of its own, and the frames made ahead of the
 // encoder on the workers. Everything else a film holds (its stills, cards, decoders and the
@@ -27,7 +29,28 @@ inline constexpr qint64 kEncoderBytesPerThreadPixel = 10;
 // fourteen, and its film was no slower: it waited on its clips' first frames, not on x264. (The
 // program itself has since shed the web engine: 714 MB from the command line, 742 from the window;
 // and the clips' first pictures are decoded ahead, where no other clip's decoder is open.)
+// Larger clips' decoders take what they hold beyond it from the encoder's share too
+// (clipDecodersHeld).
 inline constexpr qint64 kClipDecodersBytes = qint64(60) << 20;
+// What a clip's decoder holds at its highest: a picture for each of its frame threads and some seven
+// more (those its stream refers to and those on their way out), and its tables. Read off decoders
+// of four threads: 60 MB for a grainy 1080p H.264 clip, 159 MB for 4K H.264, 295 MB for 4K HEVC at
+// 10 bits, whose samples take two bytes each.
+inline constexpr qint64 kDecoderPicturesBesideThreads = 7;
+inline constexpr qint64 kDecoderTablesBytes = qint64(24) << 20;
+inline qint64 clipDecoderBytes(QSize stored, int bitDepth, int threads)
+{
+    const qint64 picture = qint64(stored.width()) * stored.height() * 3 / 2 * (bitDepth > 8 ? 2 : 1);
+    return picture * (std::max(1, threads) + kDecoderPicturesBesideThreads) + kDecoderTablesBytes;
+}
+// What a film holds for its clips' decoders beside the encoder, given what the most of them open at
+// once hold: the share above sized for two 1080p clips at eight bits, and whatever larger ones hold
+// beyond that, taken from the encoder's share too rather than added to the film's peak.
+inline qint64 clipDecodersHeld(qint64 openAtOnce, int threads)
+{
+    const qint64 sized = 2 * clipDecoderBytes(QSize(1920, 1080), 8, threads);
+    return kClipDecodersBytes + std::max<qint64>(0, openAtOnce - sized);
+}
 // Frames larger than 1080p get less, three threads at 4K, where x264 is not what a film waits for:
 // with three it encodes 18 frames a second alone, while a 4K stills film on 15 cores made 9.5.
 // A fourth thread held 79 MB more and did not make that film faster (213 s against 190 s).

@@ -28,6 +28,8 @@ struct MediaCompositionSegment {
     // When set, the pictures are drawn by it instead of decoded from `path`, which then only
     // names the segment.
     std::shared_ptr<const MediaDrawnSource> drawn;
+    // Bits of each stored sample, for what its decoder holds.
+    int bitDepth = 8;
 
     // The source time, in seconds, shown at film tick `tick`.
     double sourceSecondsAt(qint64 tick) const;

@@ -2,13 +2,17 @@
 
 #include "Platform/FrameBudget.h"
 #include "Platform/ImageRecycler.h"
+#include "Platform/MediaCompositionPlacer.h"
 #include "Platform/MediaCompositionPlanes.h"
 #include "Platform/MediaDrawnSource.h"
+#include "Platform/MediaFFmpeg.h"
 #include "Platform/MediaFrameReader.h"
+#include "Platform/MediaPictureScaler.h"
 #include "Platform/MediaWriter.h"
 #include "Platform/OrderedFrameQueue.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 
 extern "C" {
 #include <libavutil/buffer.h>
@@ -20,10 +24,13 @@ extern "C" {
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
+#include <chrono>
 #include <tuple>
 #include <vector>
 
@@ -53,6 +60,24 @@ int defaultFramesInFlight(QSize size)
 // A source's frames are decoded one after another however many workers draw, and at most two
 // sources play at once: without threads of its own, its decoder would hold every frame up.
 constexpr int kDecodeThreads = 4;
+// …but each frame thread holds a picture and tables of its own, some 60 MB more for two at 4K and
+// 10 bits: a decoder that would hold more than this at four threads gets two. A phone's film of such
+// clips peaked at 746 MB with two where it took 861 MB with four, and took some 9 % longer.
+constexpr int kLargeDecodeThreads = 2;
+constexpr qint64 kLargeDecoderBytes = qint64(200) << 20;
+
+// What a ticket handed over shows: its picture placed on the frame's planes, or, where it could
+// not be placed, as decoded.
+struct HandedPicture {
+    MediaFFmpeg::FramePtr placed;
+    MediaFramePicture decoded;
+};
+
+struct TailShot {
+    MediaFrameRequest request;
+    QTransform transform;
+    bool moving = false;
+};
 
 // One source as one track plays it. Frames ask for its pictures in film order, so its decoder
 // only walks forward; each frame waits for its turn (its ticket), which keeps that order although
@@ -72,6 +97,8 @@ struct Lane {
     std::unique_ptr<MediaFrameReader> reader;
     std::optional<MediaError> failed;
     std::atomic<int>* decodersOpen = nullptr;  // of the film's clips: this one's counted till it goes
+    QSize frameSize;                           // of a clip: its stored pictures…
+    int bitDepth = 8;                          // …and their samples' bits
 
     // The first frame that uses it, and what its first tickets ask of it.
     qint64 firstFrame = 0;
@@ -82,6 +109,22 @@ struct Lane {
     std::future<void> opening;
     std::deque<std::expected<MediaFramePicture, MediaError>> ahead;  // under `lock`
     bool aheadDone = false;                                          // under `lock`
+
+    // A large clip the next one crossfades with hands its decoder over: in the turn before the
+    // crossfade it decodes the pictures of its tickets from `tailFrom` on all at once, places them
+    // on planes of the frame's size, and lets its decoder go; the next clip's decoder opens only
+    // then (`waitsFor`), so that two are never open together. A clip the next follows at a cut lets
+    // it open once its last picture is taken.
+    int decodeThreads = kDecodeThreads;
+    qint64 decoderBytes = 0;  // of a clip: what its decoder holds, as the frame budget counts it
+    qint64 tailFrom = -1;     // -1: it hands nothing over
+    qint64 lastFrame = 0;     // the last frame that uses it
+    qint64 overlapFrame = 0;  // the first frame it shares with `next`
+    std::vector<TailShot> tailShots;
+    std::vector<HandedPicture> tail;  // under the turns
+    Lane* next = nullptr;             // the clip after it on the film, of another track
+    Lane* waitsFor = nullptr;         // the clip whose decoder goes before this one's opens
+    bool letGo = false;               // under `lock`: a clip waiting for it may open
 
     Lane() = default;
     Lane(const Lane&) = delete;
@@ -98,10 +141,11 @@ struct Lane {
 // threads take a tenth of a second over. The encoder waited for them at every clip's start, nine
 // seconds of a 40-second film of twelve such clips. So each clip is opened this long of the film
 // before its first frame is asked for (the film is made three times as fast as it plays, or more),
-// and a drawn source, which is ready sooner and keeps its pictures meanwhile, a second…
+// and a drawn source, which keeps its picture meanwhile, three seconds…
 constexpr double kClipOpenAheadSeconds = 4.0;
-constexpr double kDrawnOpenAheadSeconds = 1.0;
-// …but only one source at a time beyond the frames already asked for, so that a film of short
+constexpr double kDrawnOpenAheadSeconds = 3.0;
+constexpr double kDrawnOpenAheadBesideClipsSeconds = 1.0;
+// …but only one clip at a time beyond the frames already asked for, so that a film of short
 // clips does not hold a decoder open for each clip of the coming seconds, and no clip while two
 // clips' decoders are open (a crossfade's, say): a third held a film of crossfading clips 40 MB
 // higher at its peak…
@@ -114,6 +158,10 @@ constexpr int kMostDecodersOpenAhead = 2;
 // only its first picture ahead.
 constexpr size_t kMostPicturesAhead = 8;
 constexpr qint64 kAheadPicturesBytes = qint64(25) << 20;
+// Drawn sources are prepared two at a time, each on a worker of its own: a phone's HEIC photo takes
+// most of a second to decode, about as long as its shot takes to make, and one decoded after
+// another kept the encoder waiting through every photo of a film.
+constexpr size_t kDrawnSourcesOpenedAhead = 2;
 
 // What a decoded picture holds: the buffers its planes are in (a picture has no more planes
 // than `buf` names).
@@ -155,6 +203,7 @@ struct Layer {
     const MediaCompositionSegment* segment = nullptr;
     QTransform transform;
     double opacity = 1;
+    bool moving = false;  // its transform changes somewhere in the instruction
 };
 
 // The layers a frame draws, bottom first. Invisible layers and tracks in a gap are left out,
@@ -172,7 +221,9 @@ std::vector<Layer> layersAt(const MediaComposition& composition, qint64 tick)
         const double opacity = it->opacityAt(tick);
         if (!segment || opacity <= 0)
             continue;
-        layers.push_back({it->track, segment, it->transformAt(tick), opacity});
+        const bool moving = std::any_of(it->transforms.begin(), it->transforms.end(),
+                                        [](const MediaRamp<QTransform>& ramp) { return ramp.from != ramp.to; });
+        layers.push_back({it->track, segment, it->transformAt(tick), opacity, moving});
     }
     return layers;
 }
@@ -207,6 +258,75 @@ MediaFrameRequest requestFor(const Layer& layer, qint64 tick)
     return request;
 }
 
+// What one layer of a frame shows: a decoded picture, one placed on the frame's planes already
+// (whose layer's transform it then carries), or what its drawn source made.
+struct Picked {
+    MediaFramePicture decoded;
+    MediaFFmpeg::FramePtr placed;
+    MediaDrawnPicture drawn;
+
+    const AVFrame* planes() const
+    {
+        return placed ? placed.get() : drawn.planes ? drawn.planes->picture() : decoded.decoded();
+    }
+};
+
+// Lets the clip waiting for this one's decoder open its own.
+void letGo(Lane& lane)
+{
+    {
+        std::lock_guard guard(lane.lock);
+        lane.letGo = true;
+    }
+    lane.turned.notify_all();
+}
+
+// The transform that shows a decoded picture as its layer does, from its pixels into the frame's.
+QTransform pictureToFrame(const AVFrame& decoded, QSize frameSize, const QTransform& layer)
+{
+    const QSize shown = frameSize.isEmpty() ? QSize(decoded.width, decoded.height) : frameSize;
+    return QTransform::fromScale(double(shown.width()) / decoded.width, double(shown.height()) / decoded.height) * layer;
+}
+
+// Decodes the tickets' pictures from `tailFrom` on, places each on the frame's planes and lets the
+// decoder go. In a turn of the lane, with the reader the lane's alone.
+// Pictures that cannot be placed (colours of another matrix, say) would be held as decoded, larger
+// than the decoder: the clip then keeps its decoder, and the next opens beside it.
+void handOver(Lane& lane, const MediaCompositionPlanes& planes)
+{
+    for (const TailShot& shot : lane.tailShots) {
+        auto picture = lane.reader->pick(shot.request);
+        if (!picture) {
+            lane.failed = picture.error();
+            break;
+        }
+        const AVFrame* decoded = picture->decoded();
+        MediaFFmpeg::FramePtr frame;
+        if (decoded && decoded->width > 0 && decoded->height > 0) {
+            const QTransform toFrame = pictureToFrame(*decoded, lane.frameSize, shot.transform);
+            if (MediaCompositionPlacer::suits(*decoded, toFrame, planes.pool().size())) {
+                frame = planes.pool().take();
+                if (frame && !MediaCompositionPlacer::place(*decoded, toFrame, *frame))
+                    frame.reset();
+            }
+        }
+        if (!frame && lane.tail.empty()) {
+            // Picked again in the tickets' own turns: the reader is where it was.
+            lane.tailFrom = -1;
+            letGo(lane);
+            return;
+        }
+        HandedPicture handed;
+        handed.placed = std::move(frame);
+        if (!handed.placed)
+            handed.decoded = std::move(*picture);
+        lane.tail.push_back(std::move(handed));
+    }
+    lane.reader.reset();
+    --*lane.decodersOpen;
+    letGo(lane);
+}
+
 // Started before any frame that uses the lane.
 void startOpening(Lane& lane, std::stop_token stop)
 {
@@ -232,9 +352,14 @@ void startOpening(Lane& lane, std::stop_token stop)
             }
             lane.turned.notify_all();
         };
+        if (Lane* before = lane.waitsFor) {
+            std::unique_lock guard(before->lock);
+            while (!before->letGo && !stop.stop_requested())
+                before->turned.wait_for(guard, std::chrono::milliseconds(50));
+        }
         if (stop.stop_requested()) {
             give(std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}}));
-        } else if (auto opened = MediaFrameReader::open(lane.path, kDecodeThreads, stop); !opened) {
+        } else if (auto opened = MediaFrameReader::open(lane.path, lane.decodeThreads, stop); !opened) {
             give(std::unexpected(opened.error()));
         } else {
             lane.reader = std::move(*opened);
@@ -257,16 +382,13 @@ void startOpening(Lane& lane, std::stop_token stop)
         lane.turned.notify_all();
     });
     lane.opening = task->get_future();
-    OrderedFrames::start([task] { (*task)(); });
+    // A clip waiting for another's decoder to go waits on a thread of its own, not a worker's.
+    if (lane.waitsFor)
+        std::thread([task] { (*task)(); }).detach();
+    else
+        OrderedFrames::start([task] { (*task)(); });
 }
 
-// What one layer of a frame shows: a decoded picture, or what its drawn source made.
-struct Picked {
-    MediaFramePicture decoded;
-    MediaDrawnPicture drawn;
-
-    const AVFrame* planes() const { return drawn.planes ? drawn.planes->picture() : decoded.decoded(); }
-};
 
 // The picture a drawn source makes for a layer, on planes of the frame's size when the frame may
 // be made on planes; the source lets go of what it keeps after its lane's last frame.
@@ -286,11 +408,31 @@ std::expected<MediaDrawnPicture, MediaError> draw(Lane& lane, const Need& need, 
 }
 
 // The picture a layer shows, picked in its lane's turn and converted after it, so that the next
-// frame's decoding need not wait for this one's scaling.
-std::expected<MediaFramePicture, MediaError> pick(Lane& lane, const Need& need, qint64 tick, std::stop_token stop)
+// frame's decoding need not wait for this one's scaling; a handed-over ticket's was made already.
+std::expected<Picked, MediaError> pick(Lane& lane, const Need& need, qint64 tick, const MediaCompositionPlanes& planes,
+                                       std::stop_token stop)
 {
     Turn turn(lane, need.ticket);
+    // Whatever ends this turn, a clip waiting for this one's decoder is let go once no more of its
+    // pictures are to come from it.
+    const auto failing = [&](const MediaError& error) -> std::expected<Picked, MediaError> {
+        letGo(lane);
+        return std::unexpected(error);
+    };
     const bool last = need.ticket == lane.tickets - 1;
+    if (lane.tailFrom >= 0 && need.ticket >= lane.tailFrom) {
+        if (stop.stop_requested())
+            return failing(MediaError{MediaError::Code::cancelled, lane.path, {}});
+        if (lane.failed)
+            return failing(*lane.failed);
+        const size_t at = size_t(need.ticket - lane.tailFrom);
+        if (at >= lane.tail.size())
+            return failing(MediaError{MediaError::Code::decodeFailed, lane.path, QStringLiteral("no picture")});
+        Picked picked;
+        picked.placed = std::move(lane.tail[at].placed);
+        picked.decoded = std::move(lane.tail[at].decoded);
+        return picked;
+    }
     std::optional<std::expected<MediaFramePicture, MediaError>> picture;
     if (size_t(need.ticket) < lane.aheadRequests.size()) {
         std::unique_lock guard(lane.lock);
@@ -300,27 +442,43 @@ std::expected<MediaFramePicture, MediaError> pick(Lane& lane, const Need& need, 
             lane.ahead.pop_front();
         }
     }
-    if (!picture || last)
+    const bool handsOver = lane.tailFrom > 0 && need.ticket == lane.tailFrom - 1;
+    if (!picture || last || handsOver)
         lane.opening.wait();  // the worker is done with the reader
     if (stop.stop_requested())
-        return std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}});
+        return failing(MediaError{MediaError::Code::cancelled, lane.path, {}});
     if (lane.failed)
-        return std::unexpected(*lane.failed);
+        return failing(*lane.failed);
     if (!picture)
         picture = lane.reader->pick(requestFor(need.layer, tick));
     if (last) {
         lane.reader.reset();
         --*lane.decodersOpen;
+        letGo(lane);
     }
-    if (!*picture)
+    if (!*picture) {
         lane.failed = picture->error();
-    return std::move(*picture);
+        return failing(picture->error());
+    }
+    if (handsOver)
+        handOver(lane, planes);
+    Picked picked;
+    picked.decoded = std::move(**picture);
+    return picked;
 }
 
 // A layer's picture for drawing in RGB: a drawn source that made it on planes draws it again as an
 // image, since its planes were made for a frame that turned out to need drawing.
 std::expected<QImage, MediaError> pictureImage(const Need& need, const Picked& picked, qint64 tick)
 {
+    if (picked.placed) {
+        // Drawn at the frame's size, where its layer's transform has put it already.
+        thread_local MediaPictureScaler scaler;
+        auto image = scaler.scaled(picked.placed.get(), QSize(picked.placed->width, picked.placed->height));
+        if (!image)
+            return std::unexpected(MediaError{MediaError::Code::decodeFailed, need.lane->path, image.error()});
+        return std::move(*image);
+    }
     if (!need.lane->drawn)
         return picked.decoded.toImage();
     if (!picked.drawn.image.isNull() || !picked.drawn.planes)
@@ -338,22 +496,39 @@ bool showsWholeFrame(const Layer& layer, QSize size)
     return layer.opacity >= 1 && layer.transform.isIdentity() && layer.segment->frameSize == size;
 }
 
-// The frame composed on the decoded planes when its layers allow it: none when they do not.
+// The frame composed on the decoded planes when its layers allow it: none when they do not. A
+// picture the planes cannot show as it is (10-bit, shrunk, turned, cropped from a larger one) is
+// first placed on planes of the frame's own in one scaling pass. One that moves is left to drawing:
+// placing crops on whole pixels, and a pan would step by them.
 std::optional<MediaVideoFrame> onPlanes(const MediaCompositionPlanes& planes, const std::vector<Need>& needs,
                                         const std::vector<Picked>& picked)
 {
     std::vector<MediaPlaneLayer> layers;
+    std::vector<MediaFFmpeg::FramePtr> placed;
     for (size_t k = 0; k < needs.size(); ++k) {
         const AVFrame* decoded = picked[k].planes();
         const Layer& layer = needs[k].layer;
         if (!decoded || decoded->width < 1 || decoded->height < 1)
             return std::nullopt;
-        const QSize frameSize = layer.segment->frameSize.isEmpty() ? QSize(decoded->width, decoded->height)
-                                                                   : layer.segment->frameSize;
-        const QTransform toFrame = QTransform::fromScale(double(frameSize.width()) / decoded->width,
-                                                         double(frameSize.height()) / decoded->height);
-        layers.push_back({decoded, toFrame * layer.transform, layer.opacity});
+        if (picked[k].placed) {
+            layers.push_back({decoded, QTransform(), layer.opacity});
+            continue;
+        }
+        MediaPlaneLayer planeLayer{decoded, pictureToFrame(*decoded, layer.segment->frameSize, layer.transform),
+                                   layer.opacity};
+        if (!planes.suits({planeLayer})) {
+            if (layer.moving || !MediaCompositionPlacer::suits(*decoded, planeLayer.toFrame, planes.pool().size()))
+                return std::nullopt;
+            MediaFFmpeg::FramePtr frame = planes.pool().take();
+            if (!frame || !MediaCompositionPlacer::place(*decoded, planeLayer.toFrame, *frame))
+                return std::nullopt;
+            planeLayer = {frame.get(), QTransform(), layer.opacity};
+            placed.push_back(std::move(frame));
+        }
+        layers.push_back(planeLayer);
     }
+    if (layers.size() == 1 && layers.front().opacity >= 1 && (!placed.empty() || picked.front().placed))
+        return MediaVideoFrame::fromDecoded(*layers.front().picture);
     if (!planes.suits(layers))
         return std::nullopt;
     return planes.compose(layers);
@@ -388,6 +563,13 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             lane->path = layer.segment->path;
             lane->drawn = layer.segment->drawn;
             lane->decodersOpen = &decodersOpen;
+            lane->frameSize = layer.segment->frameSize;
+            lane->bitDepth = layer.segment->bitDepth;
+            if (!lane->drawn) {
+                if (FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, kDecodeThreads) > kLargeDecoderBytes)
+                    lane->decodeThreads = kLargeDecodeThreads;
+                lane->decoderBytes = FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, lane->decodeThreads);
+            }
         }
         return *lane;
     };
@@ -400,10 +582,67 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                 lane.firstFrame = i;
                 byFirstFrame.push_back(&lane);
             }
+            lane.lastFrame = i;
             if (!lane.drawn && lane.aheadRequests.size() < kMostPicturesAhead)
                 lane.aheadRequests.push_back(requestFor(layer, tick));
         }
+        // A clip shown beside one that started after it hands its decoder over from this ticket on.
+        const std::vector<Layer> layers = layersAt(composition, tick);
+        for (const Layer& earlier : layers)
+            for (const Layer& later : layers) {
+                Lane& a = laneFor(earlier);
+                Lane& b = laneFor(later);
+                if (&a == &b || a.drawn || b.drawn || b.firstFrame <= a.firstFrame)
+                    continue;
+                if (a.tailFrom < 0) {
+                    a.tailFrom = a.tickets - 1;
+                    a.next = &b;
+                    a.overlapFrame = i;
+                }
+            }
+        for (const Layer& layer : layers)
+            if (Lane& lane = laneFor(layer); lane.tailFrom >= 0)
+                lane.tailShots.push_back({requestFor(layer, tick), layer.transform, layer.moving});
     }
+    // Where two clips' decoders together hold more than the frame budget's share for them, the later
+    // waits for the earlier's to go: handed over before a crossfade, or after its last picture.
+    std::vector<Lane*> clips;
+    for (Lane* lane : byFirstFrame)
+        if (!lane->drawn)
+            clips.push_back(lane);
+    const qint64 usualPair =
+        decodersBytes > 0 ? decodersBytes : 2 * FrameBudget::clipDecoderBytes(QSize(1920, 1080), 8, kDecodeThreads);
+    const qint64 tailPicture = FrameBudget::convertedFrameBytes(size);
+    qint64 openAtOnce = clips.empty() ? 0 : clips.front()->decoderBytes;
+    for (size_t k = 0; k + 1 < clips.size(); ++k) {
+        Lane& a = *clips[k];
+        Lane& b = *clips[k + 1];
+        const bool large = a.decoderBytes + b.decoderBytes > usualPair;
+        // Only into the later clip's first frame, so that the turn before comes before any of it.
+        const bool handsToB = a.next == &b && a.tailFrom > 0 && b.firstFrame == a.overlapFrame && !drawOver
+            && qint64(a.tailShots.size()) * tailPicture < a.decoderBytes / 2
+            && std::none_of(a.tailShots.begin(), a.tailShots.end(), [](const TailShot& shot) { return shot.moving; });
+        if (large && handsToB) {
+            b.waitsFor = &a;
+            openAtOnce = std::max(openAtOnce, qint64(a.tailShots.size()) * tailPicture + b.decoderBytes);
+            continue;
+        }
+        a.tailFrom = -1;
+        a.tailShots.clear();
+        // Clips that overlap keep both decoders; one after the other at a cut, the next waits.
+        if (large && b.firstFrame > a.lastFrame)
+            b.waitsFor = &a;
+        openAtOnce = std::max(openAtOnce, b.waitsFor ? b.decoderBytes : a.decoderBytes + b.decoderBytes);
+    }
+    for (Lane* lane : clips) {
+        if (lane != clips.back() || lane->tailFrom < 0)
+            continue;
+        lane->tailFrom = -1;
+        lane->tailShots.clear();
+    }
+    for (Lane* lane : clips)
+        if (lane->tailFrom >= 0 && qint64(lane->aheadRequests.size()) > lane->tailFrom)
+            lane->aheadRequests.resize(size_t(lane->tailFrom));
 
     MediaWriterSettings settings;
     settings.videoSize = size;
@@ -411,8 +650,9 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
     settings.videoBitRate = videoBitRate;
     settings.tags = tags;
     settings.expectedFrames = frames;
-    if (std::any_of(lanes.begin(), lanes.end(), [](const auto& lane) { return !lane.second->drawn; }))
-        settings.heldBesideEncoder = FrameBudget::kClipDecodersBytes;
+    // What the most decoders open at once hold is given from the encoder's share.
+    if (!clips.empty())
+        settings.heldBesideEncoder = FrameBudget::clipDecodersHeld(openAtOnce, kDecodeThreads);
     if (sound) {
         settings.audioSampleRate = sound->sampleRate;
         settings.audioChannels = sound->channels;
@@ -431,16 +671,22 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
     };
     const qint64 clipOpenAhead = framesOf(kClipOpenAheadSeconds);
     const qint64 drawnOpenAhead = framesOf(kDrawnOpenAheadSeconds);
+    const qint64 drawnOpenAheadBesideClips = framesOf(kDrawnOpenAheadBesideClipsSeconds);
     const auto openUpTo = [&](qint64 index) {
         for (; opened < byFirstFrame.size(); ++opened) {
             Lane& lane = *byFirstFrame[opened];
             size_t ahead = 0;  // opened, and no frame of theirs asked for yet
             while (ahead < opened && byFirstFrame[opened - ahead - 1]->firstFrame > index)
                 ++ahead;
-            const qint64 openAhead = lane.drawn ? drawnOpenAhead : clipOpenAhead;
+            // While a clip plays, a drawn source is prepared a second ahead, one at a time: decoding
+            // a photo beside a decoder adds to the film's highest moments.
+            const bool clipPlaying = decodersOpen > 0;
+            const qint64 openAhead =
+                !lane.drawn ? clipOpenAhead : clipPlaying ? drawnOpenAheadBesideClips : drawnOpenAhead;
+            const size_t mostAhead = !lane.drawn || clipPlaying ? kSourcesOpenedAhead : kDrawnSourcesOpenedAhead;
             const bool decodersFull = !lane.drawn && decodersOpen >= kMostDecodersOpenAhead;
-            if (lane.firstFrame > index &&
-                (lane.firstFrame > index + openAhead || ahead >= kSourcesOpenedAhead || decodersFull))
+            if (lane.firstFrame > index
+                && (lane.firstFrame > index + openAhead || ahead >= mostAhead || decodersFull))
                 break;
             if (!lane.drawn && decodersOpen++ > 0)
                 lane.aheadRequests.resize(1);  // its first frame's: every clip's lane has one
@@ -474,11 +720,11 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                     if (picture)
                         layer.drawn = std::move(*picture);
                 } else {
-                    auto picture = pick(*need.lane, need, tick, stop);
+                    auto picture = pick(*need.lane, need, tick, planes, stop);
                     if (!picture && !failure)
                         failure = picture.error();
                     if (picture)
-                        layer.decoded = std::move(*picture);
+                        layer = std::move(*picture);
                 }
                 picked.push_back(std::move(layer));
             }
@@ -498,11 +744,13 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                     return std::move(*frame);
             }
             std::vector<QImage> pictures;
+            std::vector<bool> placedAlready;
             for (size_t k = 0; k < picked.size(); ++k) {
                 auto image = pictureImage(needs[k], picked[k], tick);
                 if (!image)
                     return std::unexpected(image.error());
                 pictures.push_back(std::move(*image));
+                placedAlready.push_back(bool(picked[k].placed));
             }
             picked.clear();
 
@@ -521,7 +769,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                     const QSize frameSize = layer.segment->frameSize.isEmpty() ? picture.size() : layer.segment->frameSize;
                     const QTransform toFrame = QTransform::fromScale(double(frameSize.width()) / picture.width(),
                                                                      double(frameSize.height()) / picture.height());
-                    painter.setTransform(toFrame * layer.transform);
+                    painter.setTransform(placedAlready[k] ? QTransform() : toFrame * layer.transform);
                     painter.setOpacity(layer.opacity);
                     painter.drawImage(0, 0, picture);
                 }
@@ -542,6 +790,15 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                                         FrameBudget::kFramesAheadBytes, FrameBudget::convertedFrameBytes(size));
     const qint64 whileMade = bytesWhileMade(size, bool(drawOver));
     const auto heldBytes = [whileMade](qint64) { return whileMade; };
+    // Gone before the queue: however the film ends, no clip's opening is left waiting for another's
+    // decoder to go, and none is still opening when the lanes go.
+    const auto noneWaiting = qScopeGuard([&] {
+        for (const auto& [key, lane] : lanes)
+            letGo(*lane);
+        for (const auto& [key, lane] : lanes)
+            if (lane->waitsFor && lane->opening.valid())
+                lane->opening.wait();
+    });
 
     for (qint64 i = 0; i < frames; ++i) {
         std::optional<DrawnFrame> frame = drawn.next(jobFor, heldBytes);

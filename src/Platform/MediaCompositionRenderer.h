@@ -18,7 +18,9 @@
 // opens ahead of the source's first frame and seeks only where the film jumps within it; each frame starts black, its layers are drawn from
 // the instruction's last to its first, and then whatever the caller draws over it. Frames are
 // drawn and converted on several workers at once while one encoder takes them in order, and
-// only a few frames are held at any time, however long the film. Sound and tags, when given,
+// only a few frames are held at any time, however long the film. A clip frame that needs no
+// drawing is composed on the encoder's planes, its pictures scaled and turned there in one pass;
+// clips whose decoders are too large to be open together take turns with them. Sound and tags, when given,
 // go into the same file in the same pass.
 struct MediaCompositionRenderer {
     // Draws over a composed frame (premultiplied ARGB32 of the render size, origin top left) at
@@ -30,6 +32,9 @@ struct MediaCompositionRenderer {
     DrawOver drawOver;
     qint64 videoBitRate = 0;  // 0: the writer's constant quality
     int framesInFlight = 0;   // 0: by the frame size and the cores
+    // The most two clips' decoders may hold together, as the frame budget counts them, before the
+    // later clip's decoder waits for the earlier's to go; 0: the budget's share, two 1080p clips'.
+    qint64 decodersBytes = 0;
     // Encoded beside the picture, pulled as far as the picture has got; none: no sound track.
     std::optional<MediaRemuxAudio> sound;
     QList<ContainerTag> tags;  // the film's container tags

@@ -11,6 +11,7 @@
 
 extern "C" {
 #include <libavutil/dict.h>
+#include <libavutil/pixdesc.h>
 }
 
 namespace MediaFacts {
@@ -49,6 +50,8 @@ MediaStreamInfo streamFacts(const AVStream* stream)
         info.displaySize = shownSize(par, info.rotation);
         info.naturalSize = shownSize(par, 0);
         info.displayMatrix = displayMatrix(stream);
+        if (const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(AVPixelFormat(par->format)))
+            info.bitDepth = format->comp[0].depth;
         if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
             info.frameRate = av_q2d(stream->avg_frame_rate);
         info.frameCount = std::max<int64_t>(stream->nb_frames, 0);
@@ -179,6 +182,8 @@ public:
         info.displayMatrix = transform(object, "matrix");
         info.rotation = whole(object, "rotation");
         info.frameRate = number(object, "frameRate");
+        if (object.contains(QLatin1String("bitDepth")))
+            info.bitDepth = whole(object, "bitDepth");
         info.frameCount = integer(object, "frameCount");
         info.bitRate = integer(object, "bitRate");
         info.sampleRate = whole(object, "sampleRate");
@@ -315,6 +320,7 @@ QByteArray write(const Reply& reply)
             {QStringLiteral("matrix"), QJsonArray{m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()}},
             {QStringLiteral("rotation"), s.rotation},
             {QStringLiteral("frameRate"), s.frameRate},
+            {QStringLiteral("bitDepth"), s.bitDepth},
             {QStringLiteral("frameCount"), integerText(s.frameCount)},
             {QStringLiteral("bitRate"), integerText(s.bitRate)},
             {QStringLiteral("sampleRate"), s.sampleRate},

@@ -25,6 +25,7 @@ struct MediaStreamInfo {
     QTransform displayMatrix;  // video: stored picture (y down) → shown picture; identity without one
     int rotation = 0;       // video: clockwise quarter turns for display, in degrees
     double frameRate = 0;   // video: average frames per second, 0 when unknown
+    int bitDepth = 8;       // video: bits of each stored sample
     qint64 frameCount = 0;  // video: as the container states it, 0 when unknown
     qint64 bitRate = 0;     // average bits per second as the file states it, 0 when unknown
     int sampleRate = 0;     // audio

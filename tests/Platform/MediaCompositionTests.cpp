@@ -476,6 +476,113 @@ TEST_F(MediaCompositionTest, zoomsAndCrossfadesOnThePlanesMatchDrawnOnes)
     }
 }
 
+// Clips shrunk, cropped and turned as phones' footage is shown are placed on the frame's planes in
+// one pass; the same frames drawn in RGB look the same, crossfades included.
+TEST_F(MediaCompositionTest, shrunkAndTurnedClipsOnThePlanesMatchDrawnOnes)
+{
+    const QSize stored(160, 90);
+    const QString first = writeCheckers(path("first.mp4"), stored, 0);
+    const QString second = writeCheckers(path("second.mp4"), stored, 1);
+    ASSERT_FALSE(first.isEmpty() || second.isEmpty());
+    struct Case {
+        const char* name;
+        QSize frame;
+        QTransform transform;
+    };
+    const Case cases[] = {
+        {"shrunk and cropped", {96, 50}, QTransform::fromScale(0.75, 0.75) * QTransform::fromTranslate(-10, -8)},
+        {"turned upright and cropped to fill", {80, 60},
+         QTransform().rotate(90) * QTransform::fromTranslate(90, 0) * QTransform::fromScale(0.9, 0.9)
+             * QTransform::fromTranslate(-1, -40)},
+        {"turned back and shrunk", {44, 80},
+         QTransform().rotate(-90) * QTransform::fromTranslate(0, 160) * QTransform::fromScale(0.5, 0.5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MediaComposition composition;
+        composition.renderSize = c.frame;
+        composition.tracks = {MediaCompositionTrack{{segment(first, {0, 600}, {0, 600}, stored)}},
+                              MediaCompositionTrack{{segment(second, {0, 600}, {300, 600}, stored)}}};
+        MediaLayerInstruction fading = layer(0, c.transform);
+        fading.setOpacityRamp(1, 0, {300, 300});
+        composition.instructions = {{{0, 300}, {layer(0, c.transform)}},
+                                    {{300, 300}, {fading, layer(1, c.transform)}},
+                                    {{600, 300}, {layer(1, c.transform)}}};
+        const QString onPlanes = path("placed.mp4");
+        ASSERT_TRUE(MediaCompositionRenderer().write(composition, onPlanes));
+        MediaCompositionRenderer drawing;
+        drawing.drawOver = [](QImage&, double) {};
+        const QString drawn = path("drawn.mp4");
+        ASSERT_TRUE(drawing.write(composition, drawn));
+        for (const double seconds : {0.2, 0.75, 1.3}) {
+            SCOPED_TRACE(seconds);
+            const QImage a = FilmProbe::frameAt(onPlanes, seconds);
+            const QImage b = FilmProbe::frameAt(drawn, seconds);
+            ASSERT_EQ(a.size(), c.frame);
+            ASSERT_EQ(b.size(), c.frame);
+            // Placing crops the picture on whole samples of its chroma, up to a pixel of the
+            // clip off where drawing samples in between, and shrinks it more sharply: on these
+            // small cells that makes up to some ten levels, where a picture turned or mirrored
+            // the wrong way, or a cell off, makes several times as much.
+            EXPECT_LT(FilmProbe::meanDifference(a, b), 14.0);
+        }
+    }
+}
+
+// Clips whose decoders together would hold more than the film may spend on them take turns: one
+// the next crossfades with hands its last pictures over with its decoder before the crossfade,
+// and one the next follows at a cut lets it open after its last picture. The film looks as it
+// does with both decoders open; a clip that will not open after a hand-over fails the film.
+TEST_F(MediaCompositionTest, largeClipsTakeTurnsWithTheirDecodersAndLookTheSame)
+{
+    const QSize size(160, 90);
+    const QString clips[] = {writeCheckers(path("a.mp4"), size, 0), writeCheckers(path("b.mp4"), size, 1),
+                             writeCheckers(path("c.mp4"), size, 2)};
+    ASSERT_FALSE(clips[0].isEmpty() || clips[1].isEmpty() || clips[2].isEmpty());
+    // Three one-second clips on alternating tracks, `overlap` ticks of each crossfading into the next.
+    const auto film = [&](qint64 overlap, const QString& third) {
+        MediaComposition composition;
+        composition.renderSize = size;
+        const qint64 step = 600 - overlap;
+        composition.tracks = {MediaCompositionTrack{{segment(clips[0], {0, 600}, {0, 600}, size),
+                                                     segment(third, {0, 600}, {2 * step, 600}, size)}},
+                              MediaCompositionTrack{{segment(clips[1], {0, 600}, {step, 600}, size)}}};
+        for (int k = 0; k < 3; ++k) {
+            const int track = k % 2;
+            const qint64 alone = k == 0 ? 0 : k * step + overlap;
+            const qint64 end = k == 2 ? 3 * step + overlap : (k + 1) * step;
+            composition.instructions.append({{alone, end - alone}, {layer(track)}});
+            if (k < 2 && overlap > 0) {
+                MediaLayerInstruction fading = layer(track);
+                fading.setOpacityRamp(1, 0, {end, overlap});
+                composition.instructions.append({{end, overlap}, {fading, layer(1 - track)}});
+            }
+        }
+        return composition;
+    };
+    MediaCompositionRenderer inTurn;
+    inTurn.decodersBytes = 1;  // every two clips' decoders are too many
+    for (const qint64 overlap : {qint64(180), qint64(0)}) {
+        SCOPED_TRACE(overlap);
+        const MediaComposition composition = film(overlap, clips[2]);
+        const QString together = path("together.mp4");
+        const QString turns = path("turns.mp4");
+        ASSERT_TRUE(MediaCompositionRenderer().write(composition, together));
+        ASSERT_TRUE(inTurn.write(composition, turns));
+        for (const double seconds : {0.5, 0.8, 0.95, 1.2, 1.5, 1.7}) {
+            SCOPED_TRACE(seconds);
+            EXPECT_LT(FilmProbe::meanDifference(FilmProbe::frameAt(together, seconds), FilmProbe::frameAt(turns, seconds)),
+                      1.5);
+        }
+    }
+    const QString missing = path("missing.mp4");
+    const QString failed = path("failed.mp4");
+    const auto result = inTurn.write(film(180, missing), failed);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().path, missing);
+    EXPECT_FALSE(QFile::exists(failed));
+}
+
 TEST_F(MediaCompositionTest, notAfterTakesTheLatestFrameAtOrBeforeTheTime)
 {
     MediaFixtures::ClipOptions options;

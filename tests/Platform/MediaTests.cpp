@@ -634,6 +634,26 @@ TEST(MediaWriterThreadsTest, theEncoderTakesItsOwnPickUntilItsFramesWouldOutgrow
             << c.size.width() << "x" << c.size.height() << " on " << c.cores << " beside " << c.heldBeside;
 }
 
+// What a film's clips' decoders hold comes from the encoder's share by their size and depth: two
+// grainy 1080p clips' fit the share the budget keeps for them, so such a film's encoder keeps its
+// fourteen threads, where one 4K decoder at 10 bits leaves it a few.
+TEST(MediaWriterThreadsTest, largerClipsDecodersTakeTheirRoomFromTheEncoder)
+{
+    const QSize hd(1920, 1080);
+    const qint64 hdClip = FrameBudget::clipDecoderBytes(hd, 8, 4);
+    const qint64 fourK = FrameBudget::clipDecoderBytes(QSize(3840, 2160), 8, 4);
+    const qint64 fourKDeep = FrameBudget::clipDecoderBytes(QSize(3840, 2160), 10, 4);
+    EXPECT_GT(fourKDeep, fourK);
+    EXPECT_GT(FrameBudget::clipDecoderBytes(hd, 8, 8), hdClip);
+    EXPECT_EQ(FrameBudget::clipDecodersHeld(2 * hdClip, 4), FrameBudget::kClipDecodersBytes);
+    EXPECT_EQ(MediaWriter::encoderThreads(hd, 15, FrameBudget::clipDecodersHeld(2 * hdClip, 4)), 14);
+    const int besideFourK = MediaWriter::encoderThreads(hd, 15, FrameBudget::clipDecodersHeld(fourK, 4));
+    const int besideFourKDeep = MediaWriter::encoderThreads(hd, 15, FrameBudget::clipDecodersHeld(fourKDeep, 4));
+    EXPECT_LT(besideFourK, 14);
+    EXPECT_LT(besideFourKDeep, besideFourK);
+    EXPECT_GE(besideFourKDeep, 2);
+}
+
 TEST(MediaWriterThreadsTest, theLookaheadGetsWhatX264GivesItAtItsOwnPickWhateverMemoryLeavesTheFrameThreads)
 {
     struct Case {

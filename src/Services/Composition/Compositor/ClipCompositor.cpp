@@ -52,6 +52,8 @@ std::expected<LaidClip, CompositorError> layClip(const ClipSource& clip, const C
     if (!placement)
         return std::unexpected(placement.error());
     laid.motion = placement->motion;
+    for (MediaCompositionSegment& segment : laid.track.segments)
+        segment.bitDepth = facts.bitDepth;
     laid.length = laid.motion;
     if (clip.drawn) {
         for (MediaCompositionSegment& segment : laid.track.segments)
@@ -210,6 +212,7 @@ std::expected<QList<ClipFacts>, CompositorError> readFacts(const QList<ClipSourc
         if (video) {
             facts.seconds = ClipFacts::pictureSeconds(*info, *video);
             facts.naturalSize = video->naturalSize;
+            facts.bitDepth = video->bitDepth;
             facts.preferredTransform = video->displayMatrix;
         }
         // A backward rendering without video is no error: the backward passes then play forward.

@@ -25,6 +25,7 @@ struct ClipFacts {
     bool hasVideo = true;
     double seconds = 0;             // the source's length
     QSize naturalSize;              // its stored frame
+    int bitDepth = 8;               // of its stored samples
     QTransform preferredTransform;  // stored picture → upright picture
     std::optional<Reverse> reverse; // a ping-pong clip's backward rendering, when it has video
 
