@@ -99,9 +99,13 @@ int main(int argc, char** argv)
     if (!input) {
         if (input.error().detail == MediaFFmpeg::errorText(AVERROR(ENOMEM)))
             return LimitedProcess::kOutOfMemoryExit;
-        // A stop by the clock is the machine's, not the file's.
-        if (input.error().detail == QLatin1String("reading it took too long"))
-            return refuse(input.error().detail);
+        // A stop by the clock, or a read the disk or a share failed for now, is the machine's, not
+        // the file's: it is not remembered against the file.
+        const QString& detail = input.error().detail;
+        if (detail == QLatin1String("reading it took too long") || detail == MediaFFmpeg::errorText(AVERROR(EIO))
+            || detail == MediaFFmpeg::errorText(AVERROR(EAGAIN)) || detail == MediaFFmpeg::errorText(AVERROR(EINTR))
+            || detail == MediaFFmpeg::errorText(AVERROR(ETIMEDOUT)))
+            return refuse(detail);
         return refuse(input.error().detail, MediaReadProcess::kRefusedForItsBytesExit);
     }
     if (auto refused = MediaFacts::refusal(input->get()))

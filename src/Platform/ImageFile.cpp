@@ -61,12 +61,12 @@ std::expected<QImage, ImageError> drawnSvg(const SvgImage& svg, const QString& p
 
 namespace ImageFile {
 
-std::expected<ImageHeader, ImageError> readHeader(const QString& path)
+std::expected<ImageHeader, ImageError> readHeader(const QString& path, std::stop_token stop)
 {
     auto file = openStill(path);
     if (!file)
         return std::unexpected(file.error());
-    auto facts = StillReadProcess::facts(*file, StillReadProcess::Formats::photos);
+    auto facts = StillReadProcess::facts(*file, StillReadProcess::Formats::photos, stop);
     if (!facts)
         return std::unexpected(facts.error());
     if (facts->vector) {
@@ -81,14 +81,14 @@ std::expected<ImageHeader, ImageError> readHeader(const QString& path)
     return ImageHeader{facts->storedSize, facts->orientation};
 }
 
-std::expected<QImage, ImageError> load(const QString& path, int maxPixelSize)
+std::expected<QImage, ImageError> load(const QString& path, int maxPixelSize, std::stop_token stop)
 {
     if (maxPixelSize < 1)
         return std::unexpected(ImageError{ImageError::Code::invalidRequest, path, QStringLiteral("no size requested")});
     auto file = openStill(path);
     if (!file)
         return std::unexpected(file.error());
-    auto decoded = StillReadProcess::decode(*file, maxPixelSize, StillReadProcess::Formats::photos);
+    auto decoded = StillReadProcess::decode(*file, maxPixelSize, StillReadProcess::Formats::photos, stop);
     if (!decoded)
         return std::unexpected(decoded.error());
     if (decoded->facts.vector) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <expected>
+#include <stop_token>
 
 // What a still's header says, read without decoding pixels.
 struct ImageHeader {
@@ -32,14 +33,15 @@ inline constexpr int kMaxSide = 65535;
 inline constexpr qint64 kMaxPixels = qint64(1) << 28;  // 268 megapixels
 inline constexpr int kMaxRasterSide = 16384;           // vector logos and requested sizes
 
-std::expected<ImageHeader, ImageError> readHeader(const QString& path);
+// A stop ends a reading under way.
+std::expected<ImageHeader, ImageError> readHeader(const QString& path, std::stop_token stop = {});
 
 // Fails with the reason: unreadable, not an image, a format no photo is (a BMP, GIF or PPM
 // under a photo's name), declaring more than is ever decoded, or damaged.
 
 // Decodes at most maxPixelSize pixels on the longer side, never enlarged, aspect kept, with
 // the EXIF orientation applied. JPEGs are decoded directly at a reduced scale.
-std::expected<QImage, ImageError> load(const QString& path, int maxPixelSize);
+std::expected<QImage, ImageError> load(const QString& path, int maxPixelSize, std::stop_token stop = {});
 
 std::expected<QByteArray, ImageError> encodeJpeg(const QImage& image, int quality);
 

@@ -38,17 +38,18 @@ struct LandlockRuleset {
     quint64 scoped = 0;
 };
 
-// Folders that hold nothing of the user's and that Qt reads lazily, at a first drawing of text or
-// of a picture inside a document: fonts, their configuration and cache, image plugins and the
-// libraries they load. Read only.
+// Folders that hold nothing of the user's but fonts and their settings, and that Qt reads lazily,
+// at a first drawing of text or of a picture inside a document: fonts, their configuration and
+// cache, image plugins and the libraries they load. Read only.
 QList<QByteArray> systemReadFolders()
 {
     QList<QByteArray> folders{"/usr", "/etc/fonts", "/etc/ld.so.cache", "/var/cache/fontconfig"};
     const QByteArray home = qgetenv("HOME");
     const QByteArray dataHome = qEnvironmentVariableIsEmpty("XDG_DATA_HOME") ? home + "/.local/share" : qgetenv("XDG_DATA_HOME");
     const QByteArray cacheHome = qEnvironmentVariableIsEmpty("XDG_CACHE_HOME") ? home + "/.cache" : qgetenv("XDG_CACHE_HOME");
+    const QByteArray configHome = qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME") ? home + "/.config" : qgetenv("XDG_CONFIG_HOME");
     if (!home.isEmpty())
-        folders += {home + "/.fonts", dataHome + "/fonts", cacheHome + "/fontconfig"};
+        folders += {home + "/.fonts", dataHome + "/fonts", cacheHome + "/fontconfig", configHome + "/fontconfig"};
     if (const QByteArray file = qgetenv("FONTCONFIG_FILE"); file.startsWith('/'))
         folders.push_back(file);
     for (const QByteArray& path : qgetenv("FONTCONFIG_PATH").split(':'))
@@ -153,6 +154,7 @@ bool filterCalls(bool pathsRestricted)
              SCMP_SYS(execve), SCMP_SYS(execveat), SCMP_SYS(fork), SCMP_SYS(vfork),
              SCMP_SYS(unshare), SCMP_SYS(setns), SCMP_SYS(mount), SCMP_SYS(umount2), SCMP_SYS(pivot_root),
              SCMP_SYS(chroot), SCMP_SYS(ptrace), SCMP_SYS(process_vm_readv), SCMP_SYS(process_vm_writev),
+             SCMP_SYS(pidfd_open), SCMP_SYS(pidfd_getfd),
              SCMP_SYS(io_uring_setup), SCMP_SYS(io_uring_enter), SCMP_SYS(io_uring_register), SCMP_SYS(bpf),
              SCMP_SYS(perf_event_open), SCMP_SYS(keyctl), SCMP_SYS(add_key), SCMP_SYS(request_key),
              SCMP_SYS(kexec_load), SCMP_SYS(kexec_file_load), SCMP_SYS(init_module), SCMP_SYS(finit_module),

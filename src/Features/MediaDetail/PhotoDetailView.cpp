@@ -178,7 +178,10 @@ void PhotoDetailView::load()
         m_playerView->setPlayer(m_player);
         m_playback->setPlayer(m_player);
         m_loading = true;
-        MediaBackend::setSource(*m_player, QUrl::fromLocalFile(item.path), [this](const MediaBackend::Answer& answer) {
+        MediaBackend::setSource(*m_player, QUrl::fromLocalFile(item.path), [this, generation](const MediaBackend::Answer& answer) {
+            // The answer of a clip left since may come before its player goes: it is not this one's.
+            if (generation != m_generation)
+                return;
             m_loading = false;
             if (!answer) {
                 // Refused: the page says why instead of an empty player.

@@ -72,6 +72,8 @@ Tasks& playerLoaders()
 class PlayerSource final : public QObject {
 public:
     explicit PlayerSource(QMediaPlayer& player) : QObject(&player) { setObjectName(name()); }
+    // A player that goes while its file is read stops the reading, which would hold a loader.
+    ~PlayerSource() override { reading.cancel(); }
     static QString name() { return QStringLiteral("quintara-player-source"); }
 
     QMediaPlayer& player() const { return *static_cast<QMediaPlayer*>(parent()); }
@@ -125,9 +127,11 @@ void finishPlayerLoad(PlayerSource& held, const MediaBackend::Answer& answer, co
     const auto wanted = std::exchange(held.wanted, std::nullopt);
     const auto position = std::exchange(held.wantedPosition, std::nullopt);
     QPointer<PlayerSource> alive(&held);
+    const quint64 generation = held.generation;
     if (loaded)
         loaded(answer);
-    if (!alive || !answer)
+    // An owner that set another source as it heard of this one asked for that one instead.
+    if (!alive || !answer || alive->generation != generation)
         return;
     QMediaPlayer& player = alive->player();
     if (position)

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 namespace {
@@ -27,19 +28,13 @@ QString admissionClipRefusal(const std::expected<MediaInfo, MediaError>& facts)
     }
 }
 
-QString admissionStillRefusal(const QString& path)
+QString admissionStillRefusal(const QString& path, std::stop_token stop)
 {
-    const auto header = ImageFile::readHeader(path);
+    const auto header = ImageFile::readHeader(path, stop);
     if (header)
         return header->pixelSize.isEmpty() ? QStringLiteral("it holds no picture") : QString();
-    const ImageError& error = header.error();
-    switch (error.code) {
-    case ImageError::Code::openFailed:
-        return error.detail.isEmpty() ? QStringLiteral("it could not be opened") : error.detail;
-    case ImageError::Code::notAnImage: return QStringLiteral("it is not a picture this program can open");
-    case ImageError::Code::tooLarge: return QStringLiteral("it is too large to open");
-    default: return error.detail.isEmpty() ? QStringLiteral("it could not be decoded") : error.detail;
-    }
+    // The reader's own words, as a film that met the still would give them.
+    return header.error().reason();
 }
 
 }  // namespace
@@ -50,9 +45,14 @@ QList<AdmittedScan> admit(const QList<ImageLoader::ScanResult>& scans, std::stop
 {
     QStringList clips;
     QStringList stills;
+    QSet<QString> listed;
     for (const ImageLoader::ScanResult& scan : scans)
-        for (const QString& path : scan.urls)
+        for (const QString& path : scan.urls) {
+            if (listed.contains(path))
+                continue;
+            listed.insert(path);
             (MediaKinds::forPath(path) == MediaKind::video ? clips : stills).append(path);
+        }
     const int total = int(clips.size() + stills.size());
     int done = 0;
 
@@ -78,7 +78,7 @@ QList<AdmittedScan> admit(const QList<ImageLoader::ScanResult>& scans, std::stop
     for (const QString& still : stills) {
         if (stop.stop_requested())
             break;
-        if (const QString reason = admissionStillRefusal(still); !reason.isEmpty())
+        if (const QString reason = admissionStillRefusal(still, stop); !reason.isEmpty())
             refusals.insert(still, reason);
         told(1);
     }

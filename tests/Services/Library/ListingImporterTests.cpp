@@ -8,7 +8,9 @@
 #include "support/StoreFixtures.h"
 #include "support/TempAppRoot.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -306,6 +308,12 @@ TEST_F(ImportTest, filesThatCannotBeReadAreLeftOutNamedWithTheReasonAndTheRestAd
     QFile whole(good);
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QByteArray head = whole.read(2048);
+    QByteArray bmp;
+    {
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(16, 16, QImage::Format_RGB32).save(&buffer, "BMP");
+    }
     struct Case {
         QString name;
         QByteArray bytes;  // empty: a real file already written
@@ -318,6 +326,7 @@ TEST_F(ImportTest, filesThatCannotBeReadAreLeftOutNamedWithTheReasonAndTheRestAd
         {QStringLiteral("noise.mp4"), importNoise(64 * 1024), false},
         {QStringLiteral("noise.jpg"), importNoise(4096), false},
         {QStringLiteral("notes.mov"), QByteArray("just words, no pictures\n"), false},
+        {QStringLiteral("plan.jpg"), bmp, false},  // a BMP under a photo's name
     };
     still(QStringLiteral("picked/porch.jpg"));
     QStringList picked;
@@ -333,6 +342,9 @@ TEST_F(ImportTest, filesThatCannotBeReadAreLeftOutNamedWithTheReasonAndTheRestAd
     for (const ImportRefusal& refusal : admitted.refused) {
         refusedNames.append(refusal.fileName);
         EXPECT_FALSE(refusal.reason.trimmed().isEmpty()) << refusal.fileName.toStdString();
+        // The import gives the reader's own reason, as a film that met the still would.
+        if (refusal.fileName == QStringLiteral("plan.jpg"))
+            EXPECT_TRUE(refusal.reason.contains(QStringLiteral("BMP"))) << refusal.reason.toStdString();
     }
     for (const Case& c : cases) {
         EXPECT_EQ(refusedNames.contains(c.name), !c.added) << c.name.toStdString();
@@ -340,7 +352,7 @@ TEST_F(ImportTest, filesThatCannotBeReadAreLeftOutNamedWithTheReasonAndTheRestAd
             << c.name.toStdString();
     }
     EXPECT_FALSE(refusedNames.contains(QStringLiteral("empty.mp4"))) << "the scan tells an empty file itself";
-    EXPECT_EQ(admitted.scan.skipped, (Skipped{{QStringLiteral("unreadable"), 5}}));
+    EXPECT_EQ(admitted.scan.skipped, (Skipped{{QStringLiteral("unreadable"), 6}}));
 
     Project target = StoreFixtures::listing(QStringLiteral("Elm"));
     store.setProjects({target});
@@ -352,7 +364,7 @@ TEST_F(ImportTest, filesThatCannotBeReadAreLeftOutNamedWithTheReasonAndTheRestAd
 
     const QStringList lines =
         ImportReport::withRefusals(*ImportReport::describe(2, report.skipped), report.refused).split(u'\n');
-    EXPECT_EQ(lines.first(), QStringLiteral("Added 2 items. Skipped 5: 5 unreadable."));
+    EXPECT_EQ(lines.first(), QStringLiteral("Added 2 items. Skipped 6: 6 unreadable."));
     EXPECT_TRUE(std::ranges::any_of(lines, [](const QString& line) {
         return line.startsWith(QStringLiteral("clip3.mp4 cannot be read: ")) && line.size() > 30 && line.endsWith(u'.');
     })) << lines.join(u'|').toStdString();
