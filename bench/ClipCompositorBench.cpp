@@ -1,5 +1,6 @@
 #include "BenchPictures.h"
 #include "BenchProcess.h"
+#include "BenchShots.h"
 #include "Platform/FrameBudget.h"
 #include "Platform/MediaFrameReader.h"
 #include "Platform/MediaProbe.h"
@@ -331,21 +332,7 @@ RenderJob mixedJob(const QString& output)
     static const char order[] = "CSSCSCSSCS";
     static_assert(sizeof order - 1 == kMixedClips + kMixedStills);
     RenderJob job;
-    int clips = 0;
-    int stills = 0;
-    for (const char kind : std::string_view(order)) {
-        RenderJob::Photo shot;
-        shot.id = QUuid::createUuid();
-        if (kind == 'C') {
-            shot.path = media.clips[clips++];
-            shot.kind = MediaKind::video;
-            shot.clipSeconds = kMixedClipSeconds;
-        } else {
-            shot.path = media.photos[stills++];
-            shot.kind = MediaKind::still;
-        }
-        job.photos.append(shot);
-    }
+    job.photos = benchShotsInOrder(order, media.clips, media.photos, kMixedClipSeconds);
     job.address = QStringLiteral("1428 Harbor View Drive, Springfield");
     job.eyebrow = QStringLiteral("Just listed");
     job.tagline = QStringLiteral("Light-filled home on a quiet street");

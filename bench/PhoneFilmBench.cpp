@@ -1,5 +1,6 @@
 #include "BenchPictures.h"
 #include "BenchProcess.h"
+#include "BenchShots.h"
 #include "Platform/FrameBudget.h"
 #include "Platform/MediaProbe.h"
 #include "Platform/MediaWriter.h"
@@ -136,21 +137,7 @@ RenderJob phoneJob(const QString& output)
     static const char order[] = "CCCSSS";
     static_assert(sizeof order - 1 == kPhoneClips + kPhonePhotos);
     RenderJob job;
-    int clips = 0;
-    int photos = 0;
-    for (const char kind : std::string_view(order)) {
-        RenderJob::Photo shot;
-        shot.id = QUuid::createUuid();
-        if (kind == 'C') {
-            shot.path = media.clips[clips++];
-            shot.kind = MediaKind::video;
-            shot.clipSeconds = kPhoneClipSeconds;
-        } else {
-            shot.path = media.photos[photos++];
-            shot.kind = MediaKind::still;
-        }
-        job.photos.append(shot);
-    }
+    job.photos = benchShotsInOrder(order, media.clips, media.photos, kPhoneClipSeconds);
     job.address = QStringLiteral("22 Orchard Lane, Springfield");
     job.eyebrow = QStringLiteral("Just listed");
     job.price = QStringLiteral("$689,000");
