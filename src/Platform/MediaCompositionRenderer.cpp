@@ -10,6 +10,7 @@
 #include "Platform/MediaPictureScaler.h"
 #include "Platform/MediaWriter.h"
 #include "Platform/OrderedFrameQueue.h"
+#include "Platform/Tasks.h"
 
 #include <QPainter>
 #include <QScopeGuard>
@@ -29,12 +30,20 @@ extern "C" {
 #include <map>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <chrono>
 #include <tuple>
 #include <vector>
 
 namespace {
+
+// The clips that wait for another's decoder to go before they open theirs: they only wait, and
+// each waits on a clip whose opening came before its own, so a few threads serve them in turn.
+// Never torn down, as the frame workers are not.
+Tasks& handoverWaits()
+{
+    static Tasks* pool = new Tasks(4);
+    return *pool;
+}
 
 using DrawnFrame = std::expected<MediaVideoFrame, MediaError>;
 
@@ -382,9 +391,10 @@ void startOpening(Lane& lane, std::stop_token stop)
         lane.turned.notify_all();
     });
     lane.opening = task->get_future();
-    // A clip waiting for another's decoder to go waits on a thread of its own, not a worker's.
+    // A clip waiting for another's decoder to go waits on a pool of its own, not on a frame
+    // worker that the clip before it needs to finish.
     if (lane.waitsFor)
-        std::thread([task] { (*task)(); }).detach();
+        handoverWaits().run([task](std::stop_token) { (*task)(); });
     else
         OrderedFrames::start([task] { (*task)(); });
 }
