@@ -3,6 +3,7 @@
 #include "Platform/MediaFacts.h"
 #include "Platform/MediaLimits.h"
 #include "Platform/MediaReadProcess.h"
+#include "Platform/MediaSampleScan.h"
 #include "Platform/OpenedFile.h"
 
 #include <QByteArray>
@@ -110,7 +111,17 @@ int main(int argc, char** argv)
     }
     if (auto refused = MediaFacts::refusal(input->get()))
         return refuse(*refused, MediaReadProcess::kRefusedForItsBytesExit);
-    const QByteArray reply = MediaFacts::write(MediaFacts::Reply{identity, MediaFacts::of(input->get())});
+    // What the open found, as the program's own open of the file finds it again; reading on
+    // may add streams met only in later fragments.
+    const MediaInfo facts = MediaFacts::of(input->get());
+    const MediaSampleScan::Outcome scanned = MediaSampleScan::scan(input->get());
+    if (scanned.error == AVERROR(ENOMEM))
+        return LimitedProcess::kOutOfMemoryExit;
+    if (scanned.error != 0)
+        return refuse(MediaFFmpeg::errorText(scanned.error));
+    if (scanned.refusal)
+        return refuse(*scanned.refusal, MediaReadProcess::kRefusedForItsBytesExit);
+    const QByteArray reply = MediaFacts::write(MediaFacts::Reply{identity, facts});
     if (reply.size() > MediaReadProcess::kMostReplyBytes)
         return refuse(QStringLiteral("it holds more tags than a clip or sound file does"));
     return say(reply) ? 0 : MediaReadProcess::kRefusedExit;

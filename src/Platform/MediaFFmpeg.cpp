@@ -1,5 +1,6 @@
 #include "Platform/MediaFFmpeg.h"
 
+#include "Platform/MediaPictureHeaders.h"
 #include "Platform/OpenedFile.h"
 
 #include <QDir>
@@ -376,10 +377,17 @@ bool pictureFits(QSize picture, QSize stored)
 PictureSizeWatch::PictureSizeWatch(const AVStream* stream)
     : m_stored(stream->codecpar->width, stream->codecpar->height)
 {
-    const AVCodecID id = stream->codecpar->codec_id;
-    if (id != AV_CODEC_ID_H264 && id != AV_CODEC_ID_HEVC)
-        return;
-    m_parser = av_parser_init(id);
+    switch (stream->codecpar->codec_id) {
+    case AV_CODEC_ID_PRORES: m_header = Header::prores; return;
+    case AV_CODEC_ID_MJPEG: m_header = Header::mjpeg; return;
+    case AV_CODEC_ID_VP9: m_header = Header::vp9; return;
+    case AV_CODEC_ID_MPEG4: m_header = Header::mpeg4; return;
+    case AV_CODEC_ID_H264:
+    case AV_CODEC_ID_HEVC:
+    case AV_CODEC_ID_AV1: break;
+    default: return;
+    }
+    m_parser = av_parser_init(stream->codecpar->codec_id);
     m_context = avcodec_alloc_context3(nullptr);
     if (!m_parser || !m_context || avcodec_parameters_to_context(m_context, stream->codecpar) < 0) {
         av_parser_close(std::exchange(m_parser, nullptr));
@@ -387,6 +395,7 @@ PictureSizeWatch::PictureSizeWatch(const AVStream* stream)
         return;
     }
     m_parser->flags |= PARSER_FLAG_COMPLETE_FRAMES;
+    m_header = Header::parser;
 }
 
 PictureSizeWatch::~PictureSizeWatch()
@@ -397,6 +406,8 @@ PictureSizeWatch::~PictureSizeWatch()
 
 PictureSizeWatch::PictureSizeWatch(PictureSizeWatch&& other) noexcept
     : m_stored(other.m_stored)
+    , m_header(std::exchange(other.m_header, Header::none))
+    , m_unreadable(other.m_unreadable)
     , m_parser(std::exchange(other.m_parser, nullptr))
     , m_context(std::exchange(other.m_context, nullptr))
 {
@@ -408,6 +419,8 @@ PictureSizeWatch& PictureSizeWatch::operator=(PictureSizeWatch&& other) noexcept
         av_parser_close(m_parser);
         avcodec_free_context(&m_context);
         m_stored = other.m_stored;
+        m_header = std::exchange(other.m_header, Header::none);
+        m_unreadable = other.m_unreadable;
         m_parser = std::exchange(other.m_parser, nullptr);
         m_context = std::exchange(other.m_context, nullptr);
     }
@@ -416,19 +429,38 @@ PictureSizeWatch& PictureSizeWatch::operator=(PictureSizeWatch&& other) noexcept
 
 bool PictureSizeWatch::admits(const AVPacket* packet)
 {
-    if (!m_parser || !packet || packet->size <= 0)
+    if (m_header == Header::none || !packet || packet->size <= 0)
         return true;
-    uint8_t* out = nullptr;
-    int outSize = 0;
-    av_parser_parse2(m_parser, m_context, &out, &outSize, packet->data, packet->size, packet->pts, packet->dts,
-                     packet->pos);
-    const QSize declared(std::max(m_parser->coded_width, m_parser->width),
+    std::optional<QSize> declared;
+    switch (m_header) {
+    case Header::parser: {
+        uint8_t* out = nullptr;
+        int outSize = 0;
+        av_parser_parse2(m_parser, m_context, &out, &outSize, packet->data, packet->size, packet->pts, packet->dts,
+                         packet->pos);
+        declared = QSize(std::max(m_parser->coded_width, m_parser->width),
                          std::max(m_parser->coded_height, m_parser->height));
-    return pictureFits(declared, m_stored);
+        break;
+    }
+    case Header::prores: declared = MediaPictureHeaders::proresSize(packet->data, packet->size); break;
+    case Header::mjpeg: declared = MediaPictureHeaders::mjpegSize(packet->data, packet->size); break;
+    case Header::vp9: declared = MediaPictureHeaders::vp9Size(packet->data, packet->size); break;
+    case Header::mpeg4: declared = MediaPictureHeaders::mpeg4Size(packet->data, packet->size); break;
+    case Header::none: break;
+    }
+    if (!declared) {
+        // ProRes and JPEG state the size in every picture: a sample without one is no picture.
+        m_unreadable = m_header == Header::prores || m_header == Header::mjpeg;
+        return !m_unreadable;
+    }
+    m_unreadable = false;
+    return pictureFits(*declared, m_stored);
 }
 
 QString PictureSizeWatch::refusal() const
 {
+    if (m_unreadable)
+        return QStringLiteral("a picture of it does not say its size");
     return QStringLiteral("its pictures grow past the %1 × %2 it was opened at").arg(m_stored.width()).arg(m_stored.height());
 }
 
@@ -448,7 +480,7 @@ bool SampleWatch::admits(const AVPacket* packet)
         m_windowStart = at;
         m_inWindow = 0;
     }
-    if (++m_inWindow > kMostSamplesPerSecond) {
+    if (++m_inWindow > m_mostPerSecond) {
         m_refusal = QStringLiteral("it holds more samples in one second than any clip or sound file plays");
         return false;
     }

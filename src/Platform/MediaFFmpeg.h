@@ -176,9 +176,11 @@ qint64 picturePixels(QSize size);
 // Whether a decoded picture of `picture` stays within a stream stored at `stored`.
 bool pictureFits(QSize picture, QSize stored);
 
-// Watches the parameter sets that H.264 and HEVC carry inside their samples, before the decoder
-// sees them: a clip may switch to another picture size part way, and the decoder sets up every
-// thread for it before any picture is made. Other codecs are held by the decoder's own limit.
+// Watches the picture size each sample declares, before the decoder sees it: a clip may switch
+// to another size part way (H.264 and HEVC in parameter sets inside their samples, the others in
+// their frame headers), and a decoder sets up every thread for it before any picture is made,
+// as a player's decoder, which no limit of ours reaches, decodes it whole. FFmpeg's parsers
+// read H.264, HEVC and AV1; ProRes, MJPEG, VP9 and MPEG-4 are read by MediaPictureHeaders.
 class PictureSizeWatch {
 public:
     PictureSizeWatch() = default;
@@ -189,14 +191,18 @@ public:
     PictureSizeWatch(const PictureSizeWatch&) = delete;
     PictureSizeWatch& operator=(const PictureSizeWatch&) = delete;
 
-    // False once a sample declares pictures larger than the stream was opened at.
+    // False once a sample declares pictures larger than the stream was opened at, or one of a
+    // codec whose every sample states its size states none.
     bool admits(const AVPacket* packet);
     // Why a picture or a sample was refused.
     QString refusal() const;
     QSize stored() const { return m_stored; }
 
 private:
+    enum class Header { none, parser, prores, mjpeg, vp9, mpeg4 };
     QSize m_stored;
+    Header m_header = Header::none;
+    bool m_unreadable = false;
     AVCodecParserContext* m_parser = nullptr;
     AVCodecContext* m_context = nullptr;
 };
@@ -204,14 +210,18 @@ private:
 // Watches the samples of a stream as they are read, for what an index read at the open could
 // not tell (fragments read later, formats without one): none larger than kMostPacketBytes, and
 // no more than kMostSamplesPerSecond of them within one second of the stream's time.
+// Sound may store a sample a packet, as some QuickTime writers do: its watch takes up to
+// kMostSampleRate of them in a second.
 class SampleWatch {
 public:
-    explicit SampleWatch(AVRational timeBase = {1, 1}) : m_timeBase(timeBase) {}
+    explicit SampleWatch(AVRational timeBase = {1, 1}, int mostPerSecond = kMostSamplesPerSecond)
+        : m_timeBase(timeBase), m_mostPerSecond(mostPerSecond) {}
     bool admits(const AVPacket* packet);
     QString refusal() const { return m_refusal; }
 
 private:
     AVRational m_timeBase;
+    int m_mostPerSecond;
     int64_t m_windowStart = AV_NOPTS_VALUE;
     int m_inWindow = 0;
     QString m_refusal;

@@ -121,6 +121,7 @@ TEST_F(MediaAdmissionTest, shapesPastWhatCamerasAndRecordersWriteAreRefusedWithT
 }
 
 // A clip whose first pictures are small and whose later parameter sets switch to a large size
+// is refused by its reader; admitted without that look (as a file this program wrote is), it
 // opens as what its first open saw, and its decoding stops with its reason where the pictures
 // grow, before any decoder is set up for them.
 TEST_F(MediaAdmissionTest, aClipWhosePicturesGrowStopsWhereTheyGrow)
@@ -144,6 +145,12 @@ TEST_F(MediaAdmissionTest, aClipWhosePicturesGrowStopsWhereTheyGrow)
         if (file.isEmpty() && std::string(c.encoder) == "libx265")
             continue;  // this machine's FFmpeg has no HEVC encoder
         ASSERT_FALSE(file.isEmpty());
+        const auto refused = Media::probe(file);
+        ASSERT_FALSE(refused.has_value());
+        EXPECT_EQ(refused.error().detail, QStringLiteral("its pictures grow past the 64 × 48 it was opened at"));
+        auto opened = OpenedFile::open(file);
+        ASSERT_TRUE(opened.has_value());
+        AdmittedMedia::admit(opened->identity());
         const auto probed = Media::probe(file);
         ASSERT_TRUE(probed.has_value()) << probed.error().description().toStdString();
         ASSERT_TRUE(probed->hasVideo());

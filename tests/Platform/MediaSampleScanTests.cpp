@@ -1,0 +1,191 @@
+#include "Platform/AdmittedMedia.h"
+#include "Platform/MediaFFmpeg.h"
+#include "Platform/MediaProbe.h"
+#include "support/MediaFixtures.h"
+#include "support/MediaShapes.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using MediaShapes::EncodedClip;
+using MediaShapes::Stretch;
+
+namespace {
+
+class MediaSampleScanTest : public MediaFixtures::ClipFolderTest {
+protected:
+    void SetUp() override { AdmittedMedia::forgetAll(); }
+    void TearDown() override { AdmittedMedia::forgetAll(); }
+};
+
+// The two samples libx264 makes of `size`: a key picture and one that follows it.
+bool encodeKeyAndFollower(QSize size, AVCodecParameters* parameters, QByteArray& key, QByteArray& follower)
+{
+    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+    MediaFFmpeg::CodecPtr encoder(codec ? avcodec_alloc_context3(codec) : nullptr);
+    if (!encoder)
+        return false;
+    encoder->width = size.width();
+    encoder->height = size.height();
+    encoder->pix_fmt = AV_PIX_FMT_YUV420P;
+    encoder->time_base = AVRational{1, 30};
+    encoder->gop_size = 1000;
+    encoder->max_b_frames = 0;
+    encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "preset", "ultrafast", 0);
+    const int opened = avcodec_open2(encoder.get(), codec, &options);
+    av_dict_free(&options);
+    if (opened < 0 || avcodec_parameters_from_context(parameters, encoder.get()) < 0)
+        return false;
+    MediaFFmpeg::PacketPtr packet = MediaFFmpeg::makePacket();
+    QList<QByteArray> made;
+    for (int i = 0; i <= 2; ++i) {
+        MediaFFmpeg::FramePtr frame;
+        if (i < 2) {
+            frame = MediaFFmpeg::makeFrame();
+            frame->format = AV_PIX_FMT_YUV420P;
+            frame->width = size.width();
+            frame->height = size.height();
+            if (av_frame_get_buffer(frame.get(), 0) < 0)
+                return false;
+            for (int plane = 0; plane < 3; ++plane)
+                std::memset(frame->data[plane], 60 + 40 * i + plane,
+                            size_t(frame->linesize[plane]) * (plane == 0 ? size.height() : size.height() / 2));
+            frame->pts = i;
+        }
+        if (avcodec_send_frame(encoder.get(), frame.get()) < 0)
+            return false;
+        while (avcodec_receive_packet(encoder.get(), packet.get()) == 0) {
+            made.append(QByteArray(reinterpret_cast<const char*>(packet->data), packet->size));
+            av_packet_unref(packet.get());
+        }
+    }
+    if (made.size() < 2)
+        return false;
+    key = made[0];
+    follower = made[1];
+    return true;
+}
+
+// A MOV of `pictures` H.264 samples at 30 a second, a key picture every `keyEvery` of them and
+// the pictures between them all one repeated sample: long runs between key pictures at any size,
+// at the cost of a few bytes a picture.
+QString writeKeyPictureRuns(const QString& path, QSize size, int pictures, int keyEvery)
+{
+    const MediaFFmpeg::QuietLog quiet;
+    AVFormatContext* raw = nullptr;
+    const QByteArray target = QFile::encodeName(path);
+    if (avformat_alloc_output_context2(&raw, nullptr, "mov", target.constData()) < 0)
+        return {};
+    MediaFFmpeg::OutputPtr out(raw);
+    AVStream* stream = avformat_new_stream(out.get(), nullptr);
+    QByteArray key, follower;
+    if (!stream || !encodeKeyAndFollower(size, stream->codecpar, key, follower))
+        return {};
+    stream->time_base = AVRational{1, 30};
+    if (avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(out.get(), nullptr) < 0)
+        return {};
+    MediaFFmpeg::PacketPtr packet = MediaFFmpeg::makePacket();
+    for (int i = 0; i < pictures; ++i) {
+        const QByteArray& bytes = i % keyEvery == 0 ? key : follower;
+        if (av_new_packet(packet.get(), int(bytes.size())) < 0)
+            return {};
+        std::memcpy(packet->data, bytes.constData(), size_t(bytes.size()));
+        packet->flags = i % keyEvery == 0 ? AV_PKT_FLAG_KEY : 0;
+        packet->pts = packet->dts = av_rescale_q(i, AVRational{1, 30}, stream->time_base);
+        packet->duration = av_rescale_q(1, AVRational{1, 30}, stream->time_base);
+        packet->stream_index = 0;
+        if (av_write_frame(out.get(), packet.get()) < 0)
+            return {};
+        av_packet_unref(packet.get());
+    }
+    return av_write_trailer(out.get()) >= 0 ? path : QString();
+}
+
+}  // namespace
+
+// A clip whose first pictures are small and whose later samples declare larger ones is refused
+// at its first open, before any player decodes it, whatever codec carries the pictures: the
+// later size is read from parameter sets (H.264, HEVC), sequence headers (AV1), video object
+// layers (MPEG-4) or frame headers (ProRes, MJPEG, VP9).
+TEST_F(MediaSampleScanTest, aClipWhoseLaterSamplesDeclareLargerPicturesIsRefused)
+{
+    struct Case {
+        const char* name;
+        const char* encoder;
+        const char* pixelFormat;
+        QMap<QByteArray, QByteArray> options;
+        bool optional;  // an encoder this machine's FFmpeg may lack
+    };
+    const QList<Case> cases = {
+        {"h264.mov", "libx264", "yuv420p", {{"preset", "ultrafast"}}, false},
+        {"hevc.mov", "libx265", "yuv420p", {{"preset", "ultrafast"}, {"x265-params", "log-level=error"}}, true},
+        {"prores.mov", "prores_ks", "yuv422p10le", {}, false},
+        {"mjpeg.mov", "mjpeg", "yuvj420p", {}, false},
+        {"mpeg4.mp4", "mpeg4", "yuv420p", {}, false},
+        {"vp9.mp4", "libvpx-vp9", "yuv420p", {{"deadline", "realtime"}, {"cpu-used", "8"}}, true},
+        {"av1.mp4", "libaom-av1", "yuv420p", {{"cpu-used", "8"}, {"usage", "realtime"}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EncodedClip clip;
+        clip.encoder = c.encoder;
+        clip.pixelFormat = c.pixelFormat;
+        clip.options = c.options;
+        clip.muxer = QByteArray(c.name).endsWith(".mp4") ? "mp4" : "mov";
+        clip.stretches = {Stretch{QSize(64, 48), 6}, Stretch{QSize(640, 480), 4}};
+        const QString file = MediaShapes::encodeClip(path(QString::fromLatin1(c.name)), clip);
+        if (file.isEmpty() && c.optional)
+            continue;
+        ASSERT_FALSE(file.isEmpty());
+        const auto probed = Media::probe(file);
+        EXPECT_FALSE(probed.has_value());
+        if (!probed)
+            EXPECT_EQ(probed.error().detail, QStringLiteral("its pictures grow past the 64 × 48 it was opened at"));
+
+        // Of one size throughout, the same codec is taken.
+        clip.stretches = {Stretch{QSize(64, 48), 10}};
+        const QString even = MediaShapes::encodeClip(path(QStringLiteral("even ") + QString::fromLatin1(c.name)), clip);
+        ASSERT_FALSE(even.isEmpty());
+        const auto taken = Media::probe(even);
+        EXPECT_TRUE(taken.has_value()) << taken.error().description().toStdString();
+    }
+}
+
+// A seek decodes every picture since the key picture before it: a clip whose key pictures lie
+// further apart than any camera, phone, recorder or encoder's defaults put them is refused with
+// how far apart they are, and footage at the far end of what is real is taken.
+TEST_F(MediaSampleScanTest, keyPicturesTooFarApartAreRefusedAndRealIntervalsTaken)
+{
+    struct Case {
+        const char* name;
+        QSize size;
+        int pictures;
+        int keyEvery;
+        const char* refusal;  // none: taken
+    };
+    const Case cases[] = {
+        {"one key picture in 400 s of 1080p.mov", QSize(1920, 1080), 12000, 12000,
+         "it has only one key picture every 400 s, more pictures than a seek in it may decode"},
+        {"libx264's default interval at 4K.mov", QSize(3840, 2160), 500, 250, nullptr},
+        {"10 s of 1080p at 60 a second.mov", QSize(1920, 1080), 1200, 600, nullptr},
+        {"a minute of 480p with one key picture.mov", QSize(640, 480), 1800, 1800, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = writeKeyPictureRuns(path(QString::fromLatin1(c.name)), c.size, c.pictures, c.keyEvery);
+        ASSERT_FALSE(file.isEmpty());
+        const auto probed = Media::probe(file);
+        if (!c.refusal) {
+            EXPECT_TRUE(probed.has_value()) << probed.error().description().toStdString();
+        } else {
+            ASSERT_FALSE(probed.has_value());
+            EXPECT_TRUE(probed.error().detail.startsWith(QLatin1String(c.refusal))) << probed.error().detail.toStdString();
+        }
+        QFile::remove(file);
+    }
+}
