@@ -21,11 +21,13 @@ extern "C" {
 #include <sys/resource.h>
 #include <unistd.h>
 
-// The first open of an outside clip or sound file, in a process of its own: the program names
-// the file, this opens, probes and indexes it as the program's own open does, and answers what
-// it holds. What a demuxer makes of a file's declared fragments, indexes and samples is bounded
-// here by the limits the program sets, and by the address space this process leaves itself: the
-// program opens an admitted file again, so what passes here is what the program may pay there.
+// The first open of an outside clip or sound file, in a process of its own: the program names the
+// file, this opens, probes and indexes it as the program's own open does, and answers what it
+// holds, once it has read every sample the program or a player would decode and found none past
+// what the open found (MediaSampleScan). What a demuxer makes of a file's declared fragments,
+// indexes and samples is bounded here by the limits the program sets, and by the address space this
+// process leaves itself: the program opens an admitted file again, so what passes here is what the
+// program may pay there.
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 
 #include <sys/stat.h>
@@ -66,8 +67,7 @@ std::expected<MediaInfo, MediaError> readFirst(const OpenedFile& file, std::stop
     LimitedProcess::Request request;
     request.program = MediaReadProcess::program();
     request.arguments = {QFileInfo(file.path()).absoluteFilePath()};
-    request.limits = {MediaReadProcess::kProcessorSeconds, MediaReadProcess::kStartingAddressSpaceBytes,
-                      MediaReadProcess::kDeadlineMs};
+    request.limits = MediaReadProcess::limitsFor(file.size());
     request.maxReplyBytes = MediaReadProcess::kMostReplyBytes;
     request.stop = std::move(stop);
     readerStarts.fetch_add(1, std::memory_order_relaxed);
@@ -117,6 +117,14 @@ QString program()
 void useProgram(const QString& path)
 {
     readerProgram().use(path);
+}
+
+LimitedProcess::Limits limitsFor(qint64 bytes)
+{
+    constexpr qint64 kGigabyte = qint64(1) << 30;
+    const qint64 gigabytes = (std::clamp<qint64>(bytes, 0, kMostScannedBytes) + kGigabyte - 1) / kGigabyte;
+    return {kProcessorSeconds + int(gigabytes) * kProcessorSecondsPerGigabyte, kStartingAddressSpaceBytes,
+            kDeadlineMs + int(gigabytes) * kDeadlineMsPerGigabyte};
 }
 
 std::expected<void, MediaError> admit(const OpenedFile& file, std::stop_token stop)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/LimitedProcess.h"
 #include "Platform/MediaError.h"
 #include "Platform/MediaProbe.h"
 #include "Platform/OpenedFile.h"
@@ -9,11 +10,12 @@
 #include <expected>
 #include <stop_token>
 
-// The first open of an outside clip or sound file, in the reader program (quintara-media-read):
-// a process of its own, bounded in processor time and address space, with no core dump, no
-// descriptor of ours and a group of its own, killed past a wall deadline. It opens, probes and
-// indexes the file as the program's own open would, and answers what the file holds; only then
-// does the program admit the file (AdmittedMedia) and open it itself for decoding. A demuxer's
+// The first open of an outside clip or sound file, in the reader program (quintara-media-read): a
+// process of its own, bounded in processor time and address space, with no core dump, no descriptor
+// of ours and a group of its own, killed past a wall deadline. It opens, probes and indexes the
+// file as the program's own open would, reads every sample of what the program decodes once
+// (MediaSampleScan: what a player's own decoders would meet), and answers what the file holds; only
+// then does the program admit the file (AdmittedMedia) and open it itself for decoding. A demuxer's
 // work on a file grows with what the file declares (fragments, segment references, samples), and
 // some of it waits on no read that a stop or a time limit could end: a limit on a process reaches
 // it whatever the file's shape. Any thread; runs side by side.
@@ -27,6 +29,15 @@ inline constexpr qint64 kOpenBytes = qint64(256) << 20;
 // only the bound it starts under.
 inline constexpr qint64 kStartingAddressSpaceBytes = qint64(2) << 30;
 inline constexpr int kDeadlineMs = 10'000;
+// The reader reads every sample once (MediaSampleScan), which costs with the file's size: a 4K
+// H.264 clip of 200 Mb/s takes 0.3 s of processor a GB from the page cache, and a disk or share
+// gives a GB in 1 to 8 s. Each GB begun adds this much to the limits above, up to
+// kMostScannedBytes of file; the reader of a larger file stops at the limits of that size.
+inline constexpr int kProcessorSecondsPerGigabyte = 1;
+inline constexpr int kDeadlineMsPerGigabyte = 8'000;
+inline constexpr qint64 kMostScannedBytes = qint64(128) << 30;
+// The limits the reader of a file of `bytes` runs under.
+LimitedProcess::Limits limitsFor(qint64 bytes);
 // Its answer: the streams and container tags of one file.
 inline constexpr qint64 kMostReplyBytes = qint64(4) << 20;
 
