@@ -144,8 +144,9 @@ TEST_F(MediaSampleScanTest, aClipWhoseLaterSamplesDeclareLargerPicturesIsRefused
         ASSERT_FALSE(file.isEmpty());
         const auto probed = Media::probe(file);
         EXPECT_FALSE(probed.has_value());
-        if (!probed)
+        if (!probed) {
             EXPECT_EQ(probed.error().detail, QStringLiteral("its pictures grow past the 64 × 48 it was opened at"));
+        }
 
         // Of one size throughout, the same codec is taken.
         clip.stretches = {Stretch{QSize(64, 48), 10}};
