@@ -9,9 +9,9 @@ namespace {
 
 // A damaged sample is skipped by the demuxer and by a decoder alike; this many in a row and no
 // more are read past.
-constexpr int kMostFailedReadsInARow = 64;
+constexpr int kMostFailedScanReadsInARow = 64;
 
-bool isTheMachines(int averror)
+bool isScanStoppedByTheMachine(int averror)
 {
     return averror == AVERROR(ENOMEM) || averror == AVERROR(EIO) || averror == AVERROR(EAGAIN)
         || averror == AVERROR(EINTR) || averror == AVERROR(ETIMEDOUT);
@@ -54,9 +54,9 @@ Outcome scan(AVFormatContext* input)
         if (read == AVERROR_EOF)
             break;
         if (read < 0) {
-            if (isTheMachines(read))
+            if (isScanStoppedByTheMachine(read))
                 return Outcome{std::nullopt, read};
-            if (++failedInARow > kMostFailedReadsInARow)
+            if (++failedInARow > kMostFailedScanReadsInARow)
                 break;
             continue;
         }
