@@ -74,7 +74,7 @@ Outcome scan(AVFormatContext* input)
     }
     if (video >= 0) {
         const AVCodecParameters* par = input->streams[video]->codecpar;
-        const qint64 pixels = qint64(std::max(par->width, 1)) * std::max(par->height, 1);
+        const qint64 pixels = qint64(std::max(par->width, 1)) * std::max(par->height, 1) + kPictureDecodingOverhead;
         if (runs.longest() > kMostPixelsBetweenKeyPictures / pixels)
             return Outcome{keyPictureRefusal(runs.longest(), input->streams[video]), 0};
     }

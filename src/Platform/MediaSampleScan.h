@@ -14,13 +14,15 @@
 
 namespace MediaSampleScan {
 
-// The decoding a seek may cost: every picture from the key picture before it. The longest run of
-// pictures between key pictures, in pictures of the stored size, is held to that of libx264's
-// default key interval (250) at the largest picture a clip may have, and some room: cameras,
-// phones and drones (a key picture every 0.5 to 4 s, 4K at 60 a second: 2.0 G), screen
-// recordings (10 s of 1080p at 60: 1.2 G; of 4K: 5.0 G) and any encoder's defaults pass, and a
-// clip of one key picture and minutes of pictures at any real size does not.
-inline constexpr qint64 kMostPixelsBetweenKeyPictures = 300 * MediaFFmpeg::kMostPicturePixels;
+// The decoding a seek may cost: every picture from the key picture before it, each costing its
+// pixels and a share of its own (a small picture's decoding costs more than its pixels say). The
+// longest run between key pictures is held to libx264's default interval (250) at 4K DCI: phones
+// and drones (a key picture every 0.5 to 4 s; 4K at 60 a second, 4 s: 2.1 G), any encoder's
+// defaults at any size up to 4K, and 10 s of 1080p at 60 a second (1.4 G) pass; a clip of one key
+// picture and minutes of pictures, at any size, does not: 20 minutes of 320 x 240 behind one key
+// picture cost a film that shows its end some ten seconds of the program's decoding.
+inline constexpr qint64 kPictureDecodingOverhead = 256 * 1024;
+inline constexpr qint64 kMostPixelsBetweenKeyPictures = 250 * (qint64(4096) * 2160 + kPictureDecodingOverhead);
 
 // The longest run of pictures that starts at a key picture and ends before the next, or at the
 // end; pictures before the first key picture count as a run of their own.

@@ -175,6 +175,8 @@ TEST_F(MediaSampleScanTest, keyPicturesTooFarApartAreRefusedAndRealIntervalsTake
         {"libx264's default interval at 4K.mov", QSize(3840, 2160), 500, 250, nullptr},
         {"10 s of 1080p at 60 a second.mov", QSize(1920, 1080), 1200, 600, nullptr},
         {"a minute of 480p with one key picture.mov", QSize(640, 480), 1800, 1800, nullptr},
+        {"twenty minutes of 320x240 with one key picture.mov", QSize(320, 240), 36000, 36000,
+         "it has only one key picture every 1200 s, more pictures than a seek in it may decode"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

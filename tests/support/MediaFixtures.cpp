@@ -390,6 +390,26 @@ QString writeDamagedFragmentedClip(const QString& path, const ClipOptions& optio
     return file.resize(file.size() * 2 / 3) ? path : QString();
 }
 
+namespace {
+
+// The IDR slices of an H.264 sample of four-byte lengths, its other units left out.
+QByteArray keySliceOf(const AVPacket* packet)
+{
+    QByteArray slices;
+    for (int at = 0; at + 4 < packet->size;) {
+        const uint32_t length = uint32_t(packet->data[at]) << 24 | uint32_t(packet->data[at + 1]) << 16
+                              | uint32_t(packet->data[at + 2]) << 8 | uint32_t(packet->data[at + 3]);
+        if (length == 0 || length > uint32_t(packet->size - at - 4))
+            return {};
+        if ((packet->data[at + 4] & 0x1f) == 5)
+            slices.append(reinterpret_cast<const char*>(packet->data + at), int(length) + 4);
+        at += 4 + int(length);
+    }
+    return slices;
+}
+
+}  // namespace
+
 QString writeManyFragmentClip(const QString& path, int fragments, int strayReferences)
 {
     ClipOptions tiny;
@@ -425,6 +445,15 @@ QString writeManyFragmentClip(const QString& path, int fragments, int strayRefer
         for (int64_t sample = 0; ok && sample < 2; ++sample) {
             if (fragment == 0) {
                 ok = av_packet_ref(copy, frames[sample]) >= 0;
+            } else if (sample == 0) {
+                // Each fragment starts at a key picture, as an encoder's do: the first one's slice,
+                // without the encoder's note of its settings, keeps the file small.
+                const QByteArray slice = keySliceOf(frames[0]);
+                ok = !slice.isEmpty() && av_new_packet(copy, int(slice.size())) >= 0;
+                if (ok) {
+                    std::memcpy(copy->data, slice.constData(), size_t(slice.size()));
+                    copy->flags = AV_PKT_FLAG_KEY;
+                }
             } else {
                 ok = av_new_packet(copy, int(sizeof kDelimiter)) >= 0;
                 if (ok)
