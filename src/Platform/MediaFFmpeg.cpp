@@ -13,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 extern "C" {
 #include <libavutil/avstring.h>
@@ -258,7 +259,17 @@ std::expected<InputPtr, MediaError> openOpenedInput(OpenedFile file, ReadWatch w
         return std::unexpected(refused(opened));
     source.release();  // the input owns it from here: InputCloser frees it
     InputPtr input(raw);
-    const int found = avformat_find_stream_info(input.get(), nullptr);
+    // The look at a stream's first samples decodes some of them: their pictures are held to the
+    // size the stream declares, as every later decoder's are.
+    std::vector<AVDictionary*> streamOptions(input->nb_streams, nullptr);
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVCodecParameters* par = input->streams[i]->codecpar;
+        if (par->codec_type == AVMEDIA_TYPE_VIDEO && par->width > 0 && par->height > 0)
+            av_dict_set_int(&streamOptions[i], "max_pixels", picturePixels(QSize(par->width, par->height)), 0);
+    }
+    const int found = avformat_find_stream_info(input.get(), streamOptions.data());
+    for (AVDictionary*& left : streamOptions)
+        av_dict_free(&left);
     if (found < 0 || sourceOf(input.get())->expired || sourceOf(input.get())->stop.stop_requested())
         return std::unexpected(failure(input.get(), MediaError::Code::openFailed, path, found < 0 ? found : AVERROR_EXIT));
     // Later steps are limited only when their reader asks (startStep): a long pass through a
