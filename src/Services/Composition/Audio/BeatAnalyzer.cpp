@@ -17,7 +17,7 @@ constexpr double kLongestSeconds = 180;
 // Three minutes of 192 kHz stereo: what costs a second or so to bring down to the analysis rate.
 // A small file can hold minutes of 384 kHz and eight channels of silence, which would cost ten.
 constexpr double kMostTrackSamplesRead = kLongestSeconds * 192000 * 2;
-constexpr double kFewestSecondsRead = 20;
+constexpr double kFewestSecondsRead = 10;
 constexpr qsizetype kFewestSamples = 8192;  // this many or fewer: no analysis
 constexpr int kFrame = 1024;
 constexpr qsizetype kFewestFrames = 86;     // this many or fewer smoothed frames: no analysis

@@ -22,7 +22,7 @@ struct Analysis {
 
 // Seconds of a track of `trackRate` and `trackChannels` the analysis reads: three minutes, and
 // less of a track that holds more samples a second than hi-res stereo, since resampling it costs
-// by the sample; never less than twenty seconds. Three minutes when the form is unknown.
+// by the sample; never less than ten seconds. Three minutes when the form is unknown.
 double secondsRead(int trackRate, int trackChannels);
 
 // Reads at most the first three minutes of the file's first audio track (secondsRead). None when the file

@@ -102,7 +102,7 @@ TEST(BeatAnalyzerReading, readsLessOfATrackDenserThanHiResStereo)
         double seconds;
     };
     const Case cases[] = {
-        {44100, 2, 180}, {192000, 2, 180}, {384000, 2, 90}, {384000, 8, 22.5}, {384000, 16, 20}, {0, 0, 180},
+        {44100, 2, 180}, {192000, 2, 180}, {384000, 2, 90}, {384000, 8, 22.5}, {384000, 16, 11.25}, {4000000, 16, 10}, {0, 0, 180},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(BeatAnalyzer::secondsRead(c.rate, c.channels), c.seconds) << c.rate << " Hz, " << c.channels;
