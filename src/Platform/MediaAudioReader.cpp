@@ -14,6 +14,13 @@ namespace {
 constexpr int kAudioReaderMaxChannels = 16;
 constexpr int kAudioReaderMinRate = 1000;
 constexpr int kAudioReaderMaxRate = 384000;
+// Samples of the track sent in a row without sound coming back before the sound counts as damaged
+// past reading: minutes of the shortest frames any codec uses, far past a bad patch of a real
+// recording; a small file of millions of damaged frames cost a decoder's try for each otherwise.
+constexpr int kMostSamplesWithoutSound = 5000;
+// The same in bytes, for samples that are holes in a small file, each up to the largest a stream
+// may hold.
+constexpr qint64 kMostBytesWithoutSound = qint64(512) << 20;
 
 }  // namespace
 
@@ -36,6 +43,8 @@ struct MediaAudioReader::State {
     // Output position of the first converted frame, from the first decoded frame's time.
     std::optional<int64_t> firstFrameAt;
     int64_t produced = 0;  // frames converted since firstFrameAt
+    int samplesWithoutSound = 0;    // sent since the decoder last gave a frame
+    qint64 bytesWithoutSound = 0;  // what those samples held
     bool draining = false;
     bool finished = false;
     std::optional<MediaError> failed;
@@ -98,6 +107,8 @@ std::expected<void, MediaError> MediaAudioReader::State::step(std::stop_token st
     AVCodecContext* dec = decoder.get();
     int rc = avcodec_receive_frame(dec, frame.get());
     if (rc == 0) {
+        samplesWithoutSound = 0;
+        bytesWithoutSound = 0;
         // A stream may change its form part way (mono to stereo, another rate): the resampler
         // reads as many planes as it was told of, so it is made anew for the new form.
         if (!sameForm(frame.get())) {
@@ -153,6 +164,13 @@ std::expected<void, MediaError> MediaAudioReader::State::step(std::stop_token st
                                           QStringLiteral("it holds a sample larger than any sound file needs")});
     }
     if (packet->stream_index == index) {
+        bytesWithoutSound += packet->size;
+        if (++samplesWithoutSound > kMostSamplesWithoutSound || bytesWithoutSound > kMostBytesWithoutSound) {
+            av_packet_unref(packet.get());
+            return std::unexpected(MediaError{MediaError::Code::decodeFailed, path,
+                                              QStringLiteral("its sound is damaged: %1 samples in a row hold none")
+                                                  .arg(samplesWithoutSound)});
+        }
         rc = avcodec_send_packet(dec, packet.get());
         if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_INVALIDDATA) {
             av_packet_unref(packet.get());

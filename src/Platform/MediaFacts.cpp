@@ -263,6 +263,11 @@ std::optional<QString> refusal(AVFormatContext* input)
             continue;
         }
         if (par->codec_type == AVMEDIA_TYPE_VIDEO) {
+            // No camera stores its pictures as PNG, and each one costs its whole size inflated and
+            // a pass over every pixel: a minute of 8K PNG holds the program for minutes, and the
+            // open alone decodes one of its pictures in the program's own process.
+            if (par->codec_id == AV_CODEC_ID_PNG)
+                return QStringLiteral("its pictures are stored as png, which this program reads only as a cover");
             if (int(i) == video && !decoderFor(par->codec_id))
                 return QStringLiteral("its pictures are stored as %1, which this program does not decode").arg(codec);
             // Only the first is decoded; a camera's other tracks may leave their size unsaid.

@@ -52,6 +52,8 @@ private:
     bool m_draining = false;                  // the file has given its last packet
     std::optional<double> m_lastSeconds;      // for a frame without a time of its own
     std::optional<MediaTimedFrame> m_pending;  // decoded while seeking, not yet handed out
+    int m_samplesWithoutPicture = 0;           // sent since the decoder last gave a picture
+    qint64 m_bytesWithoutPicture = 0;          // what those samples held
     MediaFFmpeg::PictureSizeWatch m_sizes;     // pictures no larger than the track was opened at
     MediaFFmpeg::SampleWatch m_samples;        // samples no larger or denser than any clip's
 };

@@ -68,6 +68,14 @@ TEST_F(MediaAdmissionTest, shapesPastWhatCamerasAndRecordersWriteAreRefusedWithT
              return encoded("cinepak.mov", clip);
          },
          "its pictures are stored as cinepak, which this program does not decode"},
+        {"png.mov",
+         [&] {
+             EncodedClip clip;
+             clip.encoder = "png";
+             clip.pixelFormat = "rgb24";
+             return encoded("png.mov", clip);
+         },
+         "its pictures are stored as png, which this program reads only as a cover"},
         {"1 Hz.wav", [&] { return MediaShapes::writeWav(path(QStringLiteral("1 Hz.wav")), 1, 1); },
          "its sound runs at 1 Hz"},
         {"10 MHz.wav", [&] { return MediaShapes::writeWav(path(QStringLiteral("10 MHz.wav")), 10'000'000, 1); },

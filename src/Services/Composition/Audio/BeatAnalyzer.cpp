@@ -1,6 +1,7 @@
 #include "Services/Composition/Audio/BeatAnalyzer.h"
 
 #include "Platform/MediaAudio.h"
+#include "Platform/MediaProbe.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,10 @@ namespace BeatAnalyzer {
 namespace {
 
 constexpr double kLongestSeconds = 180;
+// Three minutes of 192 kHz stereo: what costs a second or so to bring down to the analysis rate.
+// A small file can hold minutes of 384 kHz and eight channels of silence, which would cost ten.
+constexpr double kMostTrackSamplesRead = kLongestSeconds * 192000 * 2;
+constexpr double kFewestSecondsRead = 10;
 constexpr qsizetype kFewestSamples = 8192;  // this many or fewer: no analysis
 constexpr int kFrame = 1024;
 constexpr qsizetype kFewestFrames = 86;     // this many or fewer smoothed frames: no analysis
@@ -162,12 +167,23 @@ std::optional<Analysis> analyzeSamples(std::span<const float> mono, bool debug)
     return analysis;
 }
 
+double secondsRead(int trackRate, int trackChannels)
+{
+    const double perSecond = double(std::max(trackRate, 0)) * std::max(trackChannels, 0);
+    if (perSecond <= 0)
+        return kLongestSeconds;
+    return std::clamp(kMostTrackSamplesRead / perSecond, kFewestSecondsRead, kLongestSeconds);
+}
+
 std::optional<Analysis> analyze(const QString& path, bool debug)
 {
     MediaAudioRequest request;
     request.sampleRate = sampleRate;
     request.channels = 1;
     request.lengthSeconds = kLongestSeconds;
+    // What the file holds is known from its admission; a file that cannot be probed fails below.
+    if (const auto facts = Media::probe(path); facts && facts->firstAudio())
+        request.lengthSeconds = secondsRead(facts->firstAudio()->sampleRate, facts->firstAudio()->channels);
     const auto audio = Media::decodeAudio(path, request);
     if (!audio || audio->samples.empty())
         return std::nullopt;

@@ -20,7 +20,12 @@ struct Analysis {
     bool operator==(const Analysis&) const = default;
 };
 
-// Reads at most the first three minutes of the file's first audio track. None when the file
+// Seconds of a track of `trackRate` and `trackChannels` the analysis reads: three minutes, and
+// less of a track that holds more samples a second than hi-res stereo, since resampling it costs
+// by the sample; never less than ten seconds. Three minutes when the form is unknown.
+double secondsRead(int trackRate, int trackChannels);
+
+// Reads at most the first three minutes of the file's first audio track (secondsRead). None when the file
 // cannot be read or is too short to show a rhythm (about 2 s). With `debug` the strongest
 // candidate beat lengths are printed to standard output.
 std::optional<Analysis> analyze(const QString& path, bool debug = false);

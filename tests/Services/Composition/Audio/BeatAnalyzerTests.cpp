@@ -92,6 +92,22 @@ TEST_F(BeatAnalyzerTest, ReadsAtMostThreeMinutes)
     EXPECT_NEAR(analysis->duration, 180, 0.1);
 }
 
+// A small file may hold minutes of 384 kHz sound in many channels, each second of which costs as
+// much to bring to the analysis rate as minutes of a song's: less of such a track is read.
+TEST(BeatAnalyzerReading, readsLessOfATrackDenserThanHiResStereo)
+{
+    struct Case {
+        int rate;
+        int channels;
+        double seconds;
+    };
+    const Case cases[] = {
+        {44100, 2, 180}, {192000, 2, 180}, {384000, 2, 90}, {384000, 8, 22.5}, {384000, 16, 11.25}, {4000000, 16, 10}, {0, 0, 180},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(BeatAnalyzer::secondsRead(c.rate, c.channels), c.seconds) << c.rate << " Hz, " << c.channels;
+}
+
 TEST_F(BeatAnalyzerTest, UnreadableOrSilentFilesGiveNothing)
 {
     QFile text(m_dir.filePath("notes.wav"));
