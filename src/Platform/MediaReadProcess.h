@@ -32,10 +32,11 @@ inline constexpr int kDeadlineMs = 10'000;
 // The reader reads every sample once (MediaSampleScan), which costs with the file's size: a 4K
 // H.264 clip of 200 Mb/s takes 0.3 s of processor a GB from the page cache, and a disk or share
 // gives a GB in 1 to 8 s. Each GB begun adds this much to the limits above, up to
-// kMostScannedBytes of file; the reader of a larger file stops at the limits of that size.
+// kMostScannedBytes of file (an hour of 4K at 70 Mb/s); the reader of a larger file stops at the
+// limits of that size, some four minutes at most.
 inline constexpr int kProcessorSecondsPerGigabyte = 1;
 inline constexpr int kDeadlineMsPerGigabyte = 8'000;
-inline constexpr qint64 kMostScannedBytes = qint64(128) << 30;
+inline constexpr qint64 kMostScannedBytes = qint64(32) << 30;
 // The limits the reader of a file of `bytes` runs under.
 LimitedProcess::Limits limitsFor(qint64 bytes);
 // Its answer: the streams and container tags of one file.
