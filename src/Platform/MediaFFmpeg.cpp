@@ -418,7 +418,6 @@ PictureSizeWatch::~PictureSizeWatch()
 PictureSizeWatch::PictureSizeWatch(PictureSizeWatch&& other) noexcept
     : m_stored(other.m_stored)
     , m_header(std::exchange(other.m_header, Header::none))
-    , m_unreadable(other.m_unreadable)
     , m_parser(std::exchange(other.m_parser, nullptr))
     , m_context(std::exchange(other.m_context, nullptr))
 {
@@ -431,7 +430,6 @@ PictureSizeWatch& PictureSizeWatch::operator=(PictureSizeWatch&& other) noexcept
         avcodec_free_context(&m_context);
         m_stored = other.m_stored;
         m_header = std::exchange(other.m_header, Header::none);
-        m_unreadable = other.m_unreadable;
         m_parser = std::exchange(other.m_parser, nullptr);
         m_context = std::exchange(other.m_context, nullptr);
     }
@@ -459,19 +457,13 @@ bool PictureSizeWatch::admits(const AVPacket* packet)
     case Header::mpeg4: declared = MediaPictureHeaders::mpeg4Size(packet->data, packet->size); break;
     case Header::none: break;
     }
-    if (!declared) {
-        // ProRes and JPEG state the size in every picture: a sample without one is no picture.
-        m_unreadable = m_header == Header::prores || m_header == Header::mjpeg;
-        return !m_unreadable;
-    }
-    m_unreadable = false;
-    return pictureFits(*declared, m_stored);
+    // A sample whose size cannot be read is no picture any decoder makes (ProRes and JPEG state it
+    // in every one): decoders refuse it as damaged, as they do any other damaged sample.
+    return !declared || pictureFits(*declared, m_stored);
 }
 
 QString PictureSizeWatch::refusal() const
 {
-    if (m_unreadable)
-        return QStringLiteral("a picture of it does not say its size");
     return QStringLiteral("its pictures grow past the %1 × %2 it was opened at").arg(m_stored.width()).arg(m_stored.height());
 }
 

@@ -191,8 +191,7 @@ public:
     PictureSizeWatch(const PictureSizeWatch&) = delete;
     PictureSizeWatch& operator=(const PictureSizeWatch&) = delete;
 
-    // False once a sample declares pictures larger than the stream was opened at, or one of a
-    // codec whose every sample states its size states none.
+    // False once a sample declares pictures larger than the stream was opened at.
     bool admits(const AVPacket* packet);
     // Why a picture or a sample was refused.
     QString refusal() const;
@@ -202,7 +201,6 @@ private:
     enum class Header { none, parser, prores, mjpeg, vp9, mpeg4 };
     QSize m_stored;
     Header m_header = Header::none;
-    bool m_unreadable = false;
     AVCodecParserContext* m_parser = nullptr;
     AVCodecContext* m_context = nullptr;
 };

@@ -197,8 +197,11 @@ std::optional<QSize> mjpegSize(const uint8_t* data, int size)
         if (at + 4 > size)
             break;
         const int length = pictureHeaderWord(data + at + 2);
-        if (length < 2)
-            break;
+        // A length no segment has: a decoder looks on for the next marker, and so does this.
+        if (length < 2) {
+            at += 2;
+            continue;
+        }
         if (isJpegStartOfFrame(marker) && at + 9 <= size) {
             const int height = pictureHeaderWord(data + at + 5);
             const int width = pictureHeaderWord(data + at + 7);
