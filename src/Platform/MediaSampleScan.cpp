@@ -7,9 +7,11 @@ namespace MediaSampleScan {
 
 namespace {
 
-// A damaged sample is skipped by the demuxer and by a decoder alike; this many in a row and no
-// more are read past.
-constexpr int kMostFailedScanReadsInARow = 64;
+// A damaged sample is skipped by the demuxer and by a decoder alike, and a recording cut off part
+// way fails every sample past its end. A player reads on past any run of them, so the watches do
+// too: only a demuxer that fails without end is left, after this many in a row (a failed read
+// costs microseconds), and a short run no longer hides the samples after it.
+constexpr int kMostFailedScanReadsInARow = 100'000;
 
 bool isScanStoppedByTheMachine(int averror)
 {
