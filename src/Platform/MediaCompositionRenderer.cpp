@@ -70,18 +70,8 @@ int defaultFramesInFlight(QSize size)
 // sources play at once: without threads of its own, its decoder would hold every frame up.
 constexpr int kDecodeThreads = 4;
 // …but each frame thread holds a picture and tables of its own, some 60 MB more for two at 4K and
-// 10 bits: a decoder that would hold more than this at four threads gets two on a small machine,
-// where the encoder keeps the cores busy anyway, and four from eight cores on. Two threads decode
-// some 22 such pictures a second, and a phone's film of twelve such clips and twenty photos waited
-// on them with half its cores idle: on eight cores it took 145 s with two and 84 s with four, its
-// peak some 20 MB higher as the budget gives the encoder fewer threads for them.
-constexpr int kLargeDecodeThreads = 2;
+// 10 bits: a decoder that would hold more than this at four threads gets the frame budget's count.
 constexpr qint64 kLargeDecoderBytes = qint64(200) << 20;
-
-int largeDecodeThreads(int cores)
-{
-    return std::clamp(cores / 2, kLargeDecodeThreads, kDecodeThreads);
-}
 
 // What a ticket handed over shows: its picture placed on the frame's planes, or, where it could
 // not be placed, as decoded.
@@ -585,7 +575,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             lane->bitDepth = layer.segment->bitDepth;
             if (!lane->drawn) {
                 if (FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, kDecodeThreads) > kLargeDecoderBytes)
-                    lane->decodeThreads = largeDecodeThreads(Tasks::cores());
+                    lane->decodeThreads = FrameBudget::largeClipDecodeThreads(Tasks::cores());
                 lane->decoderBytes = FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, lane->decodeThreads);
             }
         }
