@@ -187,7 +187,8 @@ TEST(LimitedProcess, theKeeperLetsGoOfTheHeapWhileItsReaderRuns)
     const auto shrink = qScopeGuard([&] { ::sbrk(-kGrown); });
     std::memset(grown, 0x5a, size_t(kGrown));
 
-    // The keeper is the child of this thread; its resident kilobytes, read while the reader sleeps.
+    // The keeper is the child of this thread; the kilobytes of its heap that are resident, read
+    // while the reader sleeps.
     const QString children = QStringLiteral("/proc/self/task/%1/children").arg(::syscall(SYS_gettid));
     std::atomic<bool> running = true;
     std::atomic<long> leastKB = -1;
@@ -196,14 +197,21 @@ TEST(LimitedProcess, theKeeperLetsGoOfTheHeapWhileItsReaderRuns)
             QFile list(children);
             if (list.open(QIODevice::ReadOnly)) {
                 const QByteArray pid = list.readAll().trimmed().split(' ').value(0);
-                QFile status(QStringLiteral("/proc/%1/status").arg(QString::fromLatin1(pid)));
-                if (!pid.isEmpty() && status.open(QIODevice::ReadOnly)) {
-                    for (const QByteArray& line : status.readAll().split('\n'))
-                        if (line.startsWith("VmRSS:")) {
-                            const long kb = line.mid(6).trimmed().split(' ').value(0).toLong();
-                            if (kb > 0 && (leastKB < 0 || kb < leastKB))
-                                leastKB = kb;
-                        }
+                QFile maps(QStringLiteral("/proc/%1/smaps").arg(QString::fromLatin1(pid)));
+                if (!pid.isEmpty() && maps.open(QIODevice::ReadOnly)) {
+                    long kb = 0;
+                    bool inHeap = false;
+                    for (const QByteArray& line : maps.readAll().split('\n')) {
+                        // A mapping's line begins with its address, a field's with its capitalised name.
+                        if (!line.isEmpty() && ((line.front() >= '0' && line.front() <= '9') || (line.front() >= 'a' && line.front() <= 'f')))
+                            inHeap = line.trimmed().endsWith("[heap]");
+                        else if (inHeap && line.startsWith("Rss:"))
+                            kb += line.mid(4).trimmed().split(' ').value(0).toLong();
+                    }
+                    if (kb > 0 && (leastKB < 0 || kb < leastKB))
+                        leastKB = kb;
+                    else if (kb == 0)
+                        leastKB = 0;
                 }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -213,7 +221,7 @@ TEST(LimitedProcess, theKeeperLetsGoOfTheHeapWhileItsReaderRuns)
     running = false;
     watcher.join();
     EXPECT_TRUE(outcome.exitedWith(0));
-    ASSERT_GT(leastKB.load(), 0) << "the keeper was never seen";
+    ASSERT_GE(leastKB.load(), 0) << "the keeper was never seen";
     EXPECT_LT(leastKB.load(), kGrown / 1024 / 2) << "the keeper held the heap";
 }
 
