@@ -4,6 +4,7 @@
 #include "Platform/FrameBudget.h"
 #include "Platform/MediaProbe.h"
 #include "Platform/MediaWriter.h"
+#include "Platform/Tasks.h"
 #include "Services/Composition/Composited/CompositedFilm.h"
 #include "Services/Composition/Compositor/CompositionPlan.h"
 #include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
@@ -153,11 +154,12 @@ RenderJob phoneJob(const QString& output)
     return job;
 }
 
-// What the film's encoder gives way to: one clip's decoder (of two threads, at this size and depth),
-// and the pictures the clip before hands over with its own for their crossfade.
+// What the film's encoder gives way to: one clip's decoder (of the threads a decoder of this size
+// and depth gets here), and the pictures the clip before hands over with its own for their crossfade.
 qint64 phoneHeldBesideEncoder()
 {
-    const qint64 decoder = FrameBudget::clipDecoderBytes(QSize(3840, 2160), 10, 2);
+    const qint64 decoder =
+        FrameBudget::clipDecoderBytes(QSize(3840, 2160), 10, FrameBudget::largeClipDecodeThreads(Tasks::cores()));
     const qint64 handedOver = qint64(std::llround(0.6 * kPhoneRate)) * FrameBudget::convertedFrameBytes(kPhoneFrame);
     return FrameBudget::clipDecodersHeld(decoder + handedOver, 4);
 }

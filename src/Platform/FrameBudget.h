@@ -43,6 +43,15 @@ inline qint64 clipDecoderBytes(QSize stored, int bitDepth, int threads)
     const qint64 picture = qint64(stored.width()) * stored.height() * 3 / 2 * (bitDepth > 8 ? 2 : 1);
     return picture * (std::max(1, threads) + kDecoderPicturesBesideThreads) + kDecoderTablesBytes;
 }
+// The frame threads of a clip's decoder that would hold more than 200 MB at four (4K at 10 bits):
+// two on a small machine, where the encoder keeps the cores busy anyway, four from eight cores on.
+// Two decode some 22 such pictures a second, and a phone's film of twelve such clips and twenty
+// photos waited on them with half its cores idle: on eight cores it took 145 s with two and 84 s
+// with four, its peak some 20 MB higher as the encoder gives up threads for them.
+inline int largeClipDecodeThreads(int cores)
+{
+    return std::clamp(cores / 2, 2, 4);
+}
 // What a film holds for its clips' decoders beside the encoder, given what the most of them open at
 // once hold: the share above sized for two 1080p clips at eight bits, and whatever larger ones hold
 // beyond that, taken from the encoder's share too rather than added to the film's peak.

@@ -204,11 +204,13 @@ QUINTARA_KEEPER_CODE bool anonymousWritable(const char* line, size_t length, uin
     ofAFile = inode == 0 || !(line[inode] == '0' && (inode + 1 >= length || line[inode + 1] == ' '));
     if (ofAFile)
         return false;
-    // Named ones ([heap], [stack], the kernel's) are kept: the heap holds the C library's and
-    // the dynamic linker's own books.
+    // Named ones ([stack], the kernel's) are kept, but for the heap: the keeper allocates nothing
+    // once it lets go, and a render's heap of frames and pictures would otherwise be held twice
+    // for as long as a reader runs.
     for (size_t i = inode; i < length; ++i)
         if (line[i] == '[')
-            return false;
+            return i + 6 <= length && line[i + 1] == 'h' && line[i + 2] == 'e' && line[i + 3] == 'a'
+                && line[i + 4] == 'p' && line[i + 5] == ']' && writablePrivate;
     return writablePrivate;
 }
 
@@ -218,7 +220,7 @@ QUINTARA_KEEPER_CODE bool anonymousWritable(const char* line, size_t length, uin
 // arenas, other threads' stacks) but its own stack and thread block; those would read as zeros
 // from then on, so it calls nothing that could look into them: no function not yet bound, only
 // the kernel through syscall(), bound before. What lies right after a library (its data past
-// its file) and the named mappings are kept.
+// its file) and the named mappings but the heap are kept.
 QUINTARA_KEEPER_CODE void letGoOfProgramMemory()
 {
     constexpr uintptr_t kLargeBytes = uintptr_t(1) << 20;

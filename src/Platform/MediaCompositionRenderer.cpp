@@ -70,9 +70,7 @@ int defaultFramesInFlight(QSize size)
 // sources play at once: without threads of its own, its decoder would hold every frame up.
 constexpr int kDecodeThreads = 4;
 // …but each frame thread holds a picture and tables of its own, some 60 MB more for two at 4K and
-// 10 bits: a decoder that would hold more than this at four threads gets two. A phone's film of such
-// clips peaked at 746 MB with two where it took 861 MB with four, and took some 9 % longer.
-constexpr int kLargeDecodeThreads = 2;
+// 10 bits: a decoder that would hold more than this at four threads gets the frame budget's count.
 constexpr qint64 kLargeDecoderBytes = qint64(200) << 20;
 
 // What a ticket handed over shows: its picture placed on the frame's planes, or, where it could
@@ -577,7 +575,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             lane->bitDepth = layer.segment->bitDepth;
             if (!lane->drawn) {
                 if (FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, kDecodeThreads) > kLargeDecoderBytes)
-                    lane->decodeThreads = kLargeDecodeThreads;
+                    lane->decodeThreads = FrameBudget::largeClipDecodeThreads(Tasks::cores());
                 lane->decoderBytes = FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, lane->decodeThreads);
             }
         }

@@ -10,7 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <future>
 #include <thread>
 #include <utility>
@@ -169,6 +174,55 @@ TEST(LimitedProcess, tellsApartHowItEnded)
         EXPECT_EQ(outcome.ending, c.ending) << c.what;
         EXPECT_TRUE(outcome.reply.isEmpty()) << c.what;
     }
+}
+
+// The keeper is a copy of this process: while its reader runs it must not hold our heap, which a
+// render rewrites frame after frame and which would then be held twice. The heap is grown by hand,
+// so that it is the C library's heap whatever allocator the build uses.
+TEST(LimitedProcess, theKeeperLetsGoOfTheHeapWhileItsReaderRuns)
+{
+    constexpr intptr_t kGrown = intptr_t(64) << 20;
+    void* const grown = ::sbrk(kGrown);
+    ASSERT_NE(grown, reinterpret_cast<void*>(-1));
+    const auto shrink = qScopeGuard([&] { ::sbrk(-kGrown); });
+    std::memset(grown, 0x5a, size_t(kGrown));
+
+    // The keeper is the child of this thread; the kilobytes of its heap that are resident, read
+    // while the reader sleeps.
+    const QString children = QStringLiteral("/proc/self/task/%1/children").arg(::syscall(SYS_gettid));
+    std::atomic<bool> running = true;
+    std::atomic<long> leastKB = -1;
+    std::thread watcher([&] {
+        while (running) {
+            QFile list(children);
+            if (list.open(QIODevice::ReadOnly)) {
+                const QByteArray pid = list.readAll().trimmed().split(' ').value(0);
+                QFile maps(QStringLiteral("/proc/%1/smaps").arg(QString::fromLatin1(pid)));
+                if (!pid.isEmpty() && maps.open(QIODevice::ReadOnly)) {
+                    long kb = 0;
+                    bool inHeap = false;
+                    for (const QByteArray& line : maps.readAll().split('\n')) {
+                        // A mapping's line begins with its address, a field's with its capitalised name.
+                        if (!line.isEmpty() && ((line.front() >= '0' && line.front() <= '9') || (line.front() >= 'a' && line.front() <= 'f')))
+                            inHeap = line.trimmed().endsWith("[heap]");
+                        else if (inHeap && line.startsWith("Rss:"))
+                            kb += line.mid(4).trimmed().split(' ').value(0).toLong();
+                    }
+                    if (kb > 0 && (leastKB < 0 || kb < leastKB))
+                        leastKB = kb;
+                    else if (kb == 0)
+                        leastKB = 0;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    const auto outcome = shell(QStringLiteral("sleep 1"));
+    running = false;
+    watcher.join();
+    EXPECT_TRUE(outcome.exitedWith(0));
+    ASSERT_GE(leastKB.load(), 0) << "the keeper was never seen";
+    EXPECT_LT(leastKB.load(), kGrown / 1024 / 2) << "the keeper held the heap";
 }
 
 TEST(LimitedProcess, isCancelledByItsCallerAndReportsAProgramThatCannotStart)
