@@ -43,8 +43,7 @@ struct MediaAudioReader::State {
     // Output position of the first converted frame, from the first decoded frame's time.
     std::optional<int64_t> firstFrameAt;
     int64_t produced = 0;  // frames converted since firstFrameAt
-    int samplesWithoutSound = 0;    // sent since the decoder last gave a frame
-    qint64 bytesWithoutSound = 0;  // what those samples held
+    MediaFFmpeg::BarrenRunWatch barren{kMostSamplesWithoutSound, kMostBytesWithoutSound};
     bool draining = false;
     bool finished = false;
     std::optional<MediaError> failed;
@@ -107,8 +106,7 @@ std::expected<void, MediaError> MediaAudioReader::State::step(std::stop_token st
     AVCodecContext* dec = decoder.get();
     int rc = avcodec_receive_frame(dec, frame.get());
     if (rc == 0) {
-        samplesWithoutSound = 0;
-        bytesWithoutSound = 0;
+        barren.reset();
         // A stream may change its form part way (mono to stereo, another rate): the resampler
         // reads as many planes as it was told of, so it is made anew for the new form.
         if (!sameForm(frame.get())) {
@@ -164,12 +162,9 @@ std::expected<void, MediaError> MediaAudioReader::State::step(std::stop_token st
                                           QStringLiteral("it holds a sample larger than any sound file needs")});
     }
     if (packet->stream_index == index) {
-        bytesWithoutSound += packet->size;
-        if (++samplesWithoutSound > kMostSamplesWithoutSound || bytesWithoutSound > kMostBytesWithoutSound) {
+        if (!barren.admits(packet.get())) {
             av_packet_unref(packet.get());
-            return std::unexpected(MediaError{MediaError::Code::decodeFailed, path,
-                                              QStringLiteral("its sound is damaged: %1 samples in a row hold none")
-                                                  .arg(samplesWithoutSound)});
+            return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, barren.refusal(QStringLiteral("sound"))});
         }
         rc = avcodec_send_packet(dec, packet.get());
         if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_INVALIDDATA) {

@@ -225,6 +225,35 @@ private:
     QString m_refusal;
 };
 
+// Counts the samples sent to a decoder since it last gave something back: a small file of a
+// million damaged samples, or of thousands of large ones that are holes in it, costs a decoder's
+// try for each. Past `mostSamples` of them, or `mostBytes`, the stream counts as damaged past
+// reading; a bad patch shorter than that is skipped as decoders skip it.
+class BarrenRunWatch {
+public:
+    BarrenRunWatch(int mostSamples, qint64 mostBytes) : m_mostSamples(mostSamples), m_mostBytes(mostBytes) {}
+    // False once the run is too long.
+    bool admits(const AVPacket* packet)
+    {
+        m_bytes += packet->size;
+        return ++m_samples <= m_mostSamples && m_bytes <= m_mostBytes;
+    }
+    void reset() { m_samples = 0, m_bytes = 0; }
+    // Why the stream's reading ends: `what` is "pictures" or "sound".
+    QString refusal(const QString& what) const
+    {
+        return QStringLiteral("its %1 %2 damaged: %3 samples in a row hold none")
+            .arg(what, what == QLatin1String("sound") ? QStringLiteral("is") : QStringLiteral("are"))
+            .arg(m_samples);
+    }
+
+private:
+    int m_mostSamples;
+    qint64 m_mostBytes;
+    int m_samples = 0;
+    qint64 m_bytes = 0;
+};
+
 // The first real video stream: attached cover pictures do not count. -1 when there is none.
 int firstVideoStream(const AVFormatContext* input);
 int firstAudioStream(const AVFormatContext* input);

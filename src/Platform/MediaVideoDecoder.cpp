@@ -11,14 +11,6 @@ constexpr double kSameTime = 1e-6;
 // How many frames before the time a second seek starts, and how much further each next one goes.
 constexpr double kFirstMargin = 4;
 constexpr double kMarginGrowth = 4;
-// Samples of the track sent in a row without a picture coming back before its pictures count as
-// damaged past reading: far more than any decoder holds back (its reordering and threads), and
-// a bad patch of minutes at most frame rates; a small file of a million damaged samples cost a
-// decoder's try for each of them otherwise.
-constexpr int kMostSamplesWithoutPicture = 3000;
-// The same in bytes: a few of the largest pictures any decoder holds back, where a file of
-// thousands of 32 MB samples that are holes in it cost a decoder's scan of every one.
-constexpr qint64 kMostBytesWithoutPicture = qint64(512) << 20;
 
 }  // namespace
 
@@ -79,8 +71,7 @@ std::expected<void, MediaError> MediaVideoDecoder::seekTo(double target)
     m_draining = false;
     m_lastSeconds.reset();
     m_pending.reset();
-    m_samplesWithoutPicture = 0;
-    m_bytesWithoutPicture = 0;
+    m_barren.reset();
     return {};
 }
 
@@ -144,12 +135,10 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
                 const QString why = m_samples.refusal().isEmpty() ? m_sizes.refusal() : m_samples.refusal();
                 return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path, why});
             }
-            m_bytesWithoutPicture += m_packet->size;
-            if (++m_samplesWithoutPicture > kMostSamplesWithoutPicture || m_bytesWithoutPicture > kMostBytesWithoutPicture) {
+            if (!m_barren.admits(m_packet.get())) {
                 av_packet_unref(m_packet.get());
                 return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path,
-                                                  QStringLiteral("its pictures are damaged: %1 samples in a row hold none")
-                                                      .arg(m_samplesWithoutPicture)});
+                                                  m_barren.refusal(QStringLiteral("pictures"))});
             }
             rc = avcodec_send_packet(m_decoder.get(), m_packet.get());
             // A damaged packet is skipped rather than ending the clip.
@@ -160,8 +149,7 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
         }
         av_packet_unref(m_packet.get());
     }
-    m_samplesWithoutPicture = 0;
-    m_bytesWithoutPicture = 0;
+    m_barren.reset();
     if (!pictureFits(QSize(frame->width, frame->height), m_sizes.stored()))
         return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path, m_sizes.refusal()});
     MediaTimedFrame timed;

@@ -52,8 +52,10 @@ private:
     bool m_draining = false;                  // the file has given its last packet
     std::optional<double> m_lastSeconds;      // for a frame without a time of its own
     std::optional<MediaTimedFrame> m_pending;  // decoded while seeking, not yet handed out
-    int m_samplesWithoutPicture = 0;           // sent since the decoder last gave a picture
-    qint64 m_bytesWithoutPicture = 0;          // what those samples held
+    // Samples sent since the decoder last gave a picture: far more than any decoder holds back
+    // (its reordering and threads), and a bad patch of minutes at most frame rates; in bytes, a
+    // few of the largest pictures any decoder holds back.
+    MediaFFmpeg::BarrenRunWatch m_barren{3000, qint64(512) << 20};
     MediaFFmpeg::PictureSizeWatch m_sizes;     // pictures no larger than the track was opened at
     MediaFFmpeg::SampleWatch m_samples;        // samples no larger or denser than any clip's
 };

@@ -51,30 +51,19 @@ TEST_F(MediaAdmissionTest, shapesPastWhatCamerasAndRecordersWriteAreRefusedWithT
         std::function<QString()> make;
         const char* reason;
     };
+    // A clip of RGB pictures stored by `encoder`, named after it.
+    const auto rgbClipOf = [&](const char* encoder) {
+        EncodedClip clip;
+        clip.encoder = encoder;
+        clip.pixelFormat = "rgb24";
+        return encoded((QByteArray(encoder) + ".mov").constData(), clip);
+    };
     const QList<Case> cases = {
-        {"qtrle.mov",
-         [&] {
-             EncodedClip clip;
-             clip.encoder = "qtrle";
-             clip.pixelFormat = "rgb24";
-             return encoded("qtrle.mov", clip);
-         },
+        {"qtrle.mov", [&] { return rgbClipOf("qtrle"); },
          "its pictures are stored as qtrle, which this program does not decode"},
-        {"cinepak.mov",
-         [&] {
-             EncodedClip clip;
-             clip.encoder = "cinepak";
-             clip.pixelFormat = "rgb24";
-             return encoded("cinepak.mov", clip);
-         },
+        {"cinepak.mov", [&] { return rgbClipOf("cinepak"); },
          "its pictures are stored as cinepak, which this program does not decode"},
-        {"png.mov",
-         [&] {
-             EncodedClip clip;
-             clip.encoder = "png";
-             clip.pixelFormat = "rgb24";
-             return encoded("png.mov", clip);
-         },
+        {"png.mov", [&] { return rgbClipOf("png"); },
          "its pictures are stored as png, which this program reads only as a cover"},
         {"1 Hz.wav", [&] { return MediaShapes::writeWav(path(QStringLiteral("1 Hz.wav")), 1, 1); },
          "its sound runs at 1 Hz"},
@@ -255,8 +244,9 @@ TEST_F(MediaAdmissionTest, realShapesAreTaken)
             request.seconds = 0.1;
             const auto frame = Media::grabFrame(file, request);
             EXPECT_TRUE(frame.has_value()) << frame.error().description().toStdString();
-            if (QString::fromLatin1(c.name) == QLatin1String("turned.mp4"))
+            if (QString::fromLatin1(c.name) == QLatin1String("turned.mp4")) {
                 EXPECT_EQ(probed->firstVideo()->displaySize, QSize(48, 64));
+            }
         } else {
             ASSERT_TRUE(probed->hasAudio());
             const auto sound = Media::decodeAudio(file, {});

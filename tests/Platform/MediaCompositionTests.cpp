@@ -321,8 +321,9 @@ TEST_F(MediaCompositionTest, aDrawnSourceIsPreparedDrawnOnItsOwnGridAndReleasedO
         EXPECT_EQ(greys->outOfTurn, 0);
         // From the first frame the fade lets it show to the end.
         EXPECT_EQ(over ? greys->asImages.load() : greys->onPlanes.load(), 74);
-        if (over)
+        if (over) {
             EXPECT_EQ(greys->onPlanes, 0);
+        }
     }
 
     const auto failing = std::make_shared<const GreysDrawn>(size, true);

@@ -23,19 +23,26 @@ QByteArray contentsOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// An MJPEG clip of `pictures` small pictures whose samples, from the second through
-// `lastDamaged`, hold nothing past their start marker, sizes and times kept: each such sample
-// costs the decoder a try and gives nothing.
-QString clipWithDamagedPictures(const QString& path, int pictures, int lastDamaged)
+// The bytes of an MJPEG clip of `pictures` pictures of 16 x 16 written at `path`; none if it
+// could not be made.
+QByteArray smallMjpegClip(const QString& path, int pictures)
 {
     MediaShapes::EncodedClip shape;
     shape.encoder = "mjpeg";
     shape.pixelFormat = "yuvj420p";
     shape.frameRate = 25;
     shape.stretches = {MediaShapes::Stretch{QSize(16, 16), pictures}};
-    if (MediaShapes::encodeClip(path, shape).isEmpty())
+    return MediaShapes::encodeClip(path, shape).isEmpty() ? QByteArray() : contentsOf(path);
+}
+
+// An MJPEG clip of `pictures` small pictures whose samples, from the second through
+// `lastDamaged`, hold nothing past their start marker, sizes and times kept: each such sample
+// costs the decoder a try and gives nothing.
+QString clipWithDamagedPictures(const QString& path, int pictures, int lastDamaged)
+{
+    QByteArray bytes = smallMjpegClip(path, pictures);
+    if (bytes.isEmpty())
         return {};
-    QByteArray bytes = contentsOf(path);
     const QByteArray start("\xff\xd8", 2);
     qsizetype at = bytes.indexOf(start, bytes.indexOf("mdat"));
     for (int picture = 0; picture <= lastDamaged && at >= 0; ++picture) {
@@ -52,14 +59,9 @@ QString clipWithDamagedPictures(const QString& path, int pictures, int lastDamag
 // must still scan one by one.
 QString clipOfHoles(const QString& path, int pictures, quint32 holeBytes)
 {
-    MediaShapes::EncodedClip shape;
-    shape.encoder = "mjpeg";
-    shape.pixelFormat = "yuvj420p";
-    shape.frameRate = 25;
-    shape.stretches = {MediaShapes::Stretch{QSize(16, 16), pictures}};
-    if (MediaShapes::encodeClip(path, shape).isEmpty())
+    QByteArray bytes = smallMjpegClip(path, pictures);
+    if (bytes.isEmpty())
         return {};
-    QByteArray bytes = contentsOf(path);
     const auto word = [&](qsizetype at) { return qFromBigEndian<quint32>(bytes.constData() + at); };
     const qsizetype mdat = bytes.indexOf("mdat");  // the box's type; its size stands before it
     if (mdat < 4 || word(mdat - 4) < 8)
