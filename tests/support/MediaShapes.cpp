@@ -9,7 +9,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -130,53 +132,56 @@ QByteArray syncSafe(quint32 value)
     return out;
 }
 
-// One second of tone as plain MP3 frames, no tag.
-QByteArray mp3Frames(const QString& scratch)
+// One second of tone in `channels`, encoded by `codecId` at `rate` into the bare frames of
+// `muxer`, written with `muxerOptions`.
+QByteArray toneSecond(const QString& scratch, const char* muxer, AVCodecID codecId, int rate, int channels,
+                      std::initializer_list<std::pair<const char*, const char*>> muxerOptions = {})
 {
     MediaFFmpeg::configureOnce();
     const MediaFFmpeg::QuietLog quiet;
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MP3);
+    const AVCodec* codec = avcodec_find_encoder(codecId);
     if (!codec)
         return {};
     const QByteArray target = QFile::encodeName(scratch);
     AVFormatContext* raw = nullptr;
-    if (avformat_alloc_output_context2(&raw, nullptr, "mp3", target.constData()) < 0)
+    if (avformat_alloc_output_context2(&raw, nullptr, muxer, target.constData()) < 0)
         return {};
     Output out(raw);
     Encoder encoder(avcodec_alloc_context3(codec));
-    encoder->sample_rate = 44100;
+    encoder->sample_rate = rate;
     encoder->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16P;
-    av_channel_layout_default(&encoder->ch_layout, 1);
-    encoder->bit_rate = 64000;
-    encoder->time_base = AVRational{1, 44100};
+    av_channel_layout_default(&encoder->ch_layout, channels);
+    encoder->bit_rate = 64000 * channels;
+    encoder->time_base = AVRational{1, rate};
     AVStream* stream = avformat_new_stream(out.get(), nullptr);
     if (!stream || avcodec_open2(encoder.get(), codec, nullptr) < 0
         || avcodec_parameters_from_context(stream->codecpar, encoder.get()) < 0)
         return {};
     stream->time_base = encoder->time_base;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "id3v2_version", "0", 0);
-    av_dict_set(&options, "write_xing", "0", 0);
+    for (const auto& [key, value] : muxerOptions)
+        av_dict_set(&options, key, value, 0);
     const bool opened = avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) >= 0
                      && avformat_write_header(out.get(), &options) >= 0;
     av_dict_free(&options);
     if (!opened)
         return {};
     Frame frame(av_frame_alloc());
-    for (int start = 0; start < 44100; start += encoder->frame_size) {
+    for (int start = 0; start < rate; start += encoder->frame_size) {
         frame->nb_samples = encoder->frame_size;
         frame->format = encoder->sample_fmt;
-        frame->sample_rate = 44100;
+        frame->sample_rate = rate;
         av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout);
         if (av_frame_get_buffer(frame.get(), 0) < 0)
             return {};
-        for (int i = 0; i < frame->nb_samples; ++i) {
-            const double v = 0.5 * std::sin(2 * 3.14159265358979 * 440 * (start + i) / 44100.0);
-            if (encoder->sample_fmt == AV_SAMPLE_FMT_FLTP)
-                reinterpret_cast<float*>(frame->data[0])[i] = float(v);
-            else
-                reinterpret_cast<int16_t*>(frame->data[0])[i] = int16_t(v * 32767);
-        }
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < frame->nb_samples; ++i) {
+                const double v = 0.5 * std::sin(2 * 3.14159265358979 * 440 * (start + i) / double(rate));
+                if (encoder->sample_fmt == AV_SAMPLE_FMT_FLTP)
+                    reinterpret_cast<float*>(frame->data[c])[i] = float(v);
+                else
+                    reinterpret_cast<int16_t*>(frame->data[c])[i] = int16_t(v * 32767);
+            }
         frame->pts = start;
         if (!writePackets(encoder.get(), frame.get(), out.get(), stream))
             return {};
@@ -188,51 +193,16 @@ QByteArray mp3Frames(const QString& scratch)
     return takenScratch(scratch);
 }
 
+// One second of tone as plain MP3 frames, no tag.
+QByteArray mp3Frames(const QString& scratch)
+{
+    return toneSecond(scratch, "mp3", AV_CODEC_ID_MP3, 44100, 1, {{"id3v2_version", "0"}, {"write_xing", "0"}});
+}
+
 // One second of tone in `channels` as ADTS AAC frames.
 QByteArray adtsSecond(const QString& scratch, int channels)
 {
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
-    if (!codec)
-        return {};
-    const QByteArray target = QFile::encodeName(scratch);
-    AVFormatContext* raw = nullptr;
-    if (avformat_alloc_output_context2(&raw, nullptr, "adts", target.constData()) < 0)
-        return {};
-    Output out(raw);
-    Encoder encoder(avcodec_alloc_context3(codec));
-    encoder->sample_rate = 48000;
-    encoder->sample_fmt = AV_SAMPLE_FMT_FLTP;
-    av_channel_layout_default(&encoder->ch_layout, channels);
-    encoder->bit_rate = 64000 * channels;
-    encoder->time_base = AVRational{1, 48000};
-    AVStream* stream = avformat_new_stream(out.get(), nullptr);
-    if (!stream || avcodec_open2(encoder.get(), codec, nullptr) < 0
-        || avcodec_parameters_from_context(stream->codecpar, encoder.get()) < 0)
-        return {};
-    stream->time_base = encoder->time_base;
-    if (avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(out.get(), nullptr) < 0)
-        return {};
-    Frame frame(av_frame_alloc());
-    for (int start = 0; start < 48000; start += encoder->frame_size) {
-        frame->nb_samples = encoder->frame_size;
-        frame->format = encoder->sample_fmt;
-        frame->sample_rate = 48000;
-        av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout);
-        if (av_frame_get_buffer(frame.get(), 0) < 0)
-            return {};
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < frame->nb_samples; ++i)
-                reinterpret_cast<float*>(frame->data[c])[i] =
-                    float(0.5 * std::sin(2 * 3.14159265358979 * 440 * (start + i) / 48000.0));
-        frame->pts = start;
-        if (!writePackets(encoder.get(), frame.get(), out.get(), stream))
-            return {};
-        av_frame_unref(frame.get());
-    }
-    if (!writePackets(encoder.get(), nullptr, out.get(), stream) || av_write_trailer(out.get()) < 0)
-        return {};
-    out.reset();
-    return takenScratch(scratch);
+    return toneSecond(scratch, "adts", AV_CODEC_ID_AAC, 48000, channels);
 }
 
 // The position of the last box of `type` in the file's bytes, just past its size field.
