@@ -70,6 +70,13 @@ inline constexpr qint64 kLargestFullShareFramePixels = qint64(1920) * 1080;
 // already, which hold their converted pictures only; or some twenty made on their stills' planes,
 // which keep the encoder fed. More went to a film's peak, not its speed.
 inline constexpr qint64 kFramesAheadBytes = qint64(64) << 20;
+// Half of it in a film that plays a clip whose decoder takes the large decoders' thread count
+// (4K at 10 bits): each frame being made holds that clip's decoded picture, 25 MB, until it is
+// placed, and the decoder makes more of them meanwhile. A portrait 4K HEVC film of twelve clips
+// and twenty photos peaked at 805 MB on fifteen cores and 771 MB on eight with the whole share, at
+// 749 and 745 MB with half, and was no slower (52.5 s against 57.8 s, 62.5 s against 63.6 s): its
+// frames wait on the decoder, not on each other.
+inline constexpr qint64 kFramesAheadBesideLargeDecodersBytes = kFramesAheadBytes / 2;
 
 // What a frame made and waiting for the encoder holds: its picture converted to 4:2:0.
 inline qint64 convertedFrameBytes(QSize size)

@@ -123,6 +123,7 @@ struct Lane {
     // then (`waitsFor`), so that two are never open together. A clip the next follows at a cut lets
     // it open once its last picture is taken.
     int decodeThreads = kDecodeThreads;
+    bool largeDecoder = false;  // of a clip: its decoder takes the large decoders' thread count
     qint64 decoderBytes = 0;  // of a clip: what its decoder holds, as the frame budget counts it
     qint64 tailFrom = -1;     // -1: it hands nothing over
     qint64 lastFrame = 0;     // the last frame that uses it
@@ -148,10 +149,16 @@ struct Lane {
 // threads take a tenth of a second over. The encoder waited for them at every clip's start, nine
 // seconds of a 40-second film of twelve such clips. So each clip is opened this long of the film
 // before its first frame is asked for (the film is made three times as fast as it plays, or more),
-// and a drawn source, which keeps its picture meanwhile, three seconds…
+// and a drawn source, which keeps its picture meanwhile, three seconds. Beside a playing clip a
+// drawn source is prepared one at a time but further ahead: a phone's HEIC photo takes a second of
+// the reader's to decode, and a film of 1080p clips is made five times as fast as it plays on
+// fifteen cores, so a photo prepared one second of the film ahead kept the encoder waiting at
+// nearly every photo (a film of twelve portrait clips and twenty HEIC photos on eight cores took
+// 49–54 s with one second, 35 s with five, against 38 s for x264 alone and decoding the clips;
+// a portrait 4K HEVC film on fifteen cores 66.5 s with one and 53.6 s with eight, at the same peak)…
 constexpr double kClipOpenAheadSeconds = 4.0;
 constexpr double kDrawnOpenAheadSeconds = 3.0;
-constexpr double kDrawnOpenAheadBesideClipsSeconds = 1.0;
+constexpr double kDrawnOpenAheadBesideClipsSeconds = 8.0;
 // …but only one clip at a time beyond the frames already asked for, so that a film of short
 // clips does not hold a decoder open for each clip of the coming seconds, and no clip while two
 // clips' decoders are open (a crossfade's, say): a third held a film of crossfading clips 40 MB
@@ -574,7 +581,9 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             lane->frameSize = layer.segment->frameSize;
             lane->bitDepth = layer.segment->bitDepth;
             if (!lane->drawn) {
-                if (FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, kDecodeThreads) > kLargeDecoderBytes)
+                lane->largeDecoder =
+                    FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, kDecodeThreads) > kLargeDecoderBytes;
+                if (lane->largeDecoder)
                     lane->decodeThreads = FrameBudget::largeClipDecodeThreads(Tasks::cores());
                 lane->decoderBytes = FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, lane->decodeThreads);
             }
@@ -686,8 +695,8 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             size_t ahead = 0;  // opened, and no frame of theirs asked for yet
             while (ahead < opened && byFirstFrame[opened - ahead - 1]->firstFrame > index)
                 ++ahead;
-            // While a clip plays, a drawn source is prepared a second ahead, one at a time: decoding
-            // a photo beside a decoder adds to the film's highest moments.
+            // While a clip plays, drawn sources are prepared one at a time: a photo's picture held
+            // beside a decoder adds to the film's highest moments.
             const bool clipPlaying = decodersOpen > 0;
             const qint64 openAhead =
                 !lane.drawn ? clipOpenAhead : clipPlaying ? drawnOpenAheadBesideClips : drawnOpenAhead;
@@ -794,8 +803,11 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
     // it waits for them before those go, however this call ends.
     // As many frames are being made at once as the frame budget holds, and those made wait for
     // the encoder beside them up to the window.
+    const bool largeDecoders = std::any_of(clips.begin(), clips.end(), [](const Lane* lane) { return lane->largeDecoder; });
     OrderedFrameQueue<DrawnFrame> drawn(frames, framesInFlight > 0 ? framesInFlight : defaultFramesInFlight(size), stop,
-                                        FrameBudget::kFramesAheadBytes, FrameBudget::convertedFrameBytes(size));
+                                        largeDecoders ? FrameBudget::kFramesAheadBesideLargeDecodersBytes
+                                                      : FrameBudget::kFramesAheadBytes,
+                                        FrameBudget::convertedFrameBytes(size));
     const qint64 whileMade = bytesWhileMade(size, bool(drawOver));
     const auto heldBytes = [whileMade](qint64) { return whileMade; };
     // Gone before the queue: however the film ends, no clip's opening is left waiting for another's
