@@ -149,13 +149,13 @@ struct Lane {
 // threads take a tenth of a second over. The encoder waited for them at every clip's start, nine
 // seconds of a 40-second film of twelve such clips. So each clip is opened this long of the film
 // before its first frame is asked for (the film is made three times as fast as it plays, or more),
-// and a drawn source, which keeps its picture meanwhile, three seconds. Beside a playing clip a
-// drawn source is prepared one at a time but further ahead: a phone's HEIC photo takes a second of
-// the reader's to decode, and a film of 1080p clips is made five times as fast as it plays on
-// fifteen cores, so a photo prepared one second of the film ahead kept the encoder waiting at
-// nearly every photo (a film of twelve portrait clips and twenty HEIC photos on eight cores took
-// 49–54 s with one second, 35 s with five, against 38 s for x264 alone and decoding the clips;
-// a portrait 4K HEVC film on fifteen cores 66.5 s with one and 53.6 s with eight, at the same peak)…
+// and a drawn source, which keeps its picture meanwhile, three seconds; beside a playing clip
+// further ahead, since a phone's HEIC photo takes a second of the reader's to decode and a film of
+// 1080p clips is made five times as fast as it plays on fifteen cores: with one second of the film
+// the encoder waited at nearly every photo (a film of twelve portrait clips and twenty HEIC photos
+// on eight cores took 49–54 s with one second, 35 s with five, against 38 s for x264 alone and
+// decoding the clips; a portrait 4K HEVC film on fifteen cores 66.5 s with one and 53.6 s with
+// eight, at the same peak)…
 constexpr double kClipOpenAheadSeconds = 4.0;
 constexpr double kDrawnOpenAheadSeconds = 3.0;
 constexpr double kDrawnOpenAheadBesideClipsSeconds = 8.0;
@@ -172,9 +172,11 @@ constexpr int kMostDecodersOpenAhead = 2;
 // only its first picture ahead.
 constexpr size_t kMostPicturesAhead = 8;
 constexpr qint64 kAheadPicturesBytes = qint64(25) << 20;
-// Drawn sources are prepared two at a time, each on a worker of its own: a phone's HEIC photo takes
-// most of a second to decode, about as long as its shot takes to make, and one decoded after
-// another kept the encoder waiting through every photo of a film.
+// Drawn sources are prepared two at a time, each on a worker of its own, beside clips too but
+// those of 4K at 10 bits: a phone's HEIC photo takes most of a second to decode, about as long as
+// its shot takes to make, and one decoded after another kept the encoder waiting through every
+// photo of a film (the portrait 1080p film above on fifteen cores: 41–43 s one at a time beside its
+// clips, 36–37 s two at a time, at the same peak).
 constexpr size_t kDrawnSourcesOpenedAhead = 2;
 
 // What a decoded picture holds: the buffers its planes are in (a picture has no more planes
@@ -660,6 +662,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
     for (Lane* lane : clips)
         if (lane->tailFrom >= 0 && qint64(lane->aheadRequests.size()) > lane->tailFrom)
             lane->aheadRequests.resize(size_t(lane->tailFrom));
+    const bool largeDecoders = std::any_of(clips.begin(), clips.end(), [](const Lane* lane) { return lane->largeDecoder; });
 
     MediaWriterSettings settings;
     settings.videoSize = size;
@@ -695,12 +698,13 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             size_t ahead = 0;  // opened, and no frame of theirs asked for yet
             while (ahead < opened && byFirstFrame[opened - ahead - 1]->firstFrame > index)
                 ++ahead;
-            // While a clip plays, drawn sources are prepared one at a time: a photo's picture held
-            // beside a decoder adds to the film's highest moments.
+            // Beside a playing 4K 10-bit clip, drawn sources are prepared one at a time: a second
+            // photo's picture held beside its decoder took a portrait 4K HEVC film from 804 to 820 MB.
             const bool clipPlaying = decodersOpen > 0;
             const qint64 openAhead =
                 !lane.drawn ? clipOpenAhead : clipPlaying ? drawnOpenAheadBesideClips : drawnOpenAhead;
-            const size_t mostAhead = !lane.drawn || clipPlaying ? kSourcesOpenedAhead : kDrawnSourcesOpenedAhead;
+            const size_t mostAhead =
+                !lane.drawn || (clipPlaying && largeDecoders) ? kSourcesOpenedAhead : kDrawnSourcesOpenedAhead;
             const bool decodersFull = !lane.drawn && decodersOpen >= kMostDecodersOpenAhead;
             if (lane.firstFrame > index
                 && (lane.firstFrame > index + openAhead || ahead >= mostAhead || decodersFull))
@@ -803,7 +807,6 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
     // it waits for them before those go, however this call ends.
     // As many frames are being made at once as the frame budget holds, and those made wait for
     // the encoder beside them up to the window.
-    const bool largeDecoders = std::any_of(clips.begin(), clips.end(), [](const Lane* lane) { return lane->largeDecoder; });
     OrderedFrameQueue<DrawnFrame> drawn(frames, framesInFlight > 0 ? framesInFlight : defaultFramesInFlight(size), stop,
                                         largeDecoders ? FrameBudget::kFramesAheadBesideLargeDecodersBytes
                                                       : FrameBudget::kFramesAheadBytes,
