@@ -164,7 +164,8 @@ std::expected<void, MediaError> MediaAudioReader::State::step(std::stop_token st
     if (packet->stream_index == index) {
         if (!barren.admits(packet.get())) {
             av_packet_unref(packet.get());
-            return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, barren.refusal(QStringLiteral("sound"))});
+            return std::unexpected(MediaError{MediaError::Code::decodeFailed, path,
+                                              barren.refusal(QStringLiteral("its sound is damaged"))});
         }
         rc = avcodec_send_packet(dec, packet.get());
         if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_INVALIDDATA) {

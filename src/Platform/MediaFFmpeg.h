@@ -239,12 +239,10 @@ public:
         return ++m_samples <= m_mostSamples && m_bytes <= m_mostBytes;
     }
     void reset() { m_samples = 0, m_bytes = 0; }
-    // Why the stream's reading ends: `what` is "pictures" or "sound".
-    QString refusal(const QString& what) const
+    // Why the stream's reading ends, after `damaged` ("its sound is damaged").
+    QString refusal(const QString& damaged) const
     {
-        return QStringLiteral("its %1 %2 damaged: %3 samples in a row hold none")
-            .arg(what, what == QLatin1String("sound") ? QStringLiteral("is") : QStringLiteral("are"))
-            .arg(m_samples);
+        return QStringLiteral("%1: %2 samples in a row hold none").arg(damaged).arg(m_samples);
     }
 
 private:

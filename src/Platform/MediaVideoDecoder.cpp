@@ -138,7 +138,7 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
             if (!m_barren.admits(m_packet.get())) {
                 av_packet_unref(m_packet.get());
                 return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path,
-                                                  m_barren.refusal(QStringLiteral("pictures"))});
+                                                  m_barren.refusal(QStringLiteral("its pictures are damaged"))});
             }
             rc = avcodec_send_packet(m_decoder.get(), m_packet.get());
             // A damaged packet is skipped rather than ending the clip.
