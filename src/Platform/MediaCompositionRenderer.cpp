@@ -10,6 +10,7 @@
 #include "Platform/MediaPictureScaler.h"
 #include "Platform/MediaWriter.h"
 #include "Platform/OrderedFrameQueue.h"
+#include "Platform/ProcessMemory.h"
 #include "Platform/Tasks.h"
 
 #include <QPainter>
@@ -120,8 +121,8 @@ struct Lane {
     // A large clip the next one crossfades with hands its decoder over: in the turn before the
     // crossfade it decodes the pictures of its tickets from `tailFrom` on all at once, places them
     // on planes of the frame's size, and lets its decoder go; the next clip's decoder opens only
-    // then (`waitsFor`), so that two are never open together. A clip the next follows at a cut lets
-    // it open once its last picture is taken.
+    // then (`waitsFor`), so that two are never open together. A clip the next follows at a cut, or
+    // after a stretch of the film without either, lets it open once its last picture is taken.
     int decodeThreads = kDecodeThreads;
     bool largeDecoder = false;  // of a clip: its decoder takes the large decoders' thread count
     qint64 decoderBytes = 0;  // of a clip: what its decoder holds, as the frame budget counts it
@@ -172,6 +173,12 @@ constexpr int kMostDecodersOpenAhead = 2;
 // only its first picture ahead.
 constexpr size_t kMostPicturesAhead = 8;
 constexpr qint64 kAheadPicturesBytes = qint64(25) << 20;
+// A clip that follows another after this much of the film without either (a photo between them,
+// say) opens once the one before has let its decoder go, and then decodes its first pictures
+// ahead as the first clip does: the film's frames in between give it the time, and its decoder
+// never stands beside another's. In a film of grainy 1080p clips with photos between them, the
+// two decoders together were its highest moments, 60 MB above the rest.
+constexpr double kGapForOpeningAloneSeconds = 1.0;
 // Drawn sources are prepared two at a time, each on a worker of its own, beside clips too but
 // those of 4K at 10 bits: a phone's HEIC photo takes most of a second to decode, about as long as
 // its shot takes to make, and one decoded after another kept the encoder waiting through every
@@ -297,6 +304,18 @@ void letGo(Lane& lane)
     lane.turned.notify_all();
 }
 
+// Lets a clip's decoder go, and the clip waiting for it open its own. What the decoder freed goes
+// back to the system first: its tables lie in the arenas between blocks still in use, where the
+// next decoder's threads need not find them, and a portrait 4K HEVC film peaked at 729 to 836 MB
+// with them kept and at 692 to 699 MB with them given back.
+void closeDecoder(Lane& lane)
+{
+    lane.reader.reset();
+    ProcessMemory::giveBackFreed();
+    --*lane.decodersOpen;
+    letGo(lane);
+}
+
 // The transform that shows a decoded picture as its layer does, from its pixels into the frame's.
 QTransform pictureToFrame(const AVFrame& decoded, QSize frameSize, const QTransform& layer)
 {
@@ -338,9 +357,7 @@ void handOver(Lane& lane, const MediaCompositionPlanes& planes)
             handed.decoded = std::move(*picture);
         lane.tail.push_back(std::move(handed));
     }
-    lane.reader.reset();
-    --*lane.decodersOpen;
-    letGo(lane);
+    closeDecoder(lane);
 }
 
 // Started before any frame that uses the lane.
@@ -379,6 +396,8 @@ void startOpening(Lane& lane, std::stop_token stop)
             give(std::unexpected(opened.error()));
         } else {
             lane.reader = std::move(*opened);
+            // Beside another clip's decoder, only the first picture: the later tickets pick theirs.
+            const bool alone = *lane.decodersOpen <= 1;
             qint64 held = 0;
             for (const MediaFrameRequest& request : lane.aheadRequests) {
                 auto picture = lane.reader->pick(request);
@@ -387,7 +406,7 @@ void startOpening(Lane& lane, std::stop_token stop)
                 held += bytes;
                 give(std::move(picture));
                 // The next picture is about as large as this one: stop before it would pass the bytes.
-                if (failed || held + bytes > kAheadPicturesBytes)
+                if (failed || !alone || held + bytes > kAheadPicturesBytes)
                     break;
             }
         }
@@ -468,11 +487,8 @@ std::expected<Picked, MediaError> pick(Lane& lane, const Need& need, qint64 tick
         return failing(*lane.failed);
     if (!picture)
         picture = lane.reader->pick(requestFor(need.layer, tick));
-    if (last) {
-        lane.reader.reset();
-        --*lane.decodersOpen;
-        letGo(lane);
-    }
+    if (last)
+        closeDecoder(lane);
     if (!*picture) {
         lane.failed = picture->error();
         return failing(picture->error());
@@ -633,6 +649,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
         decodersBytes > 0 ? decodersBytes : 2 * FrameBudget::clipDecoderBytes(QSize(1920, 1080), 8, kDecodeThreads);
     const qint64 tailPicture = FrameBudget::convertedFrameBytes(size);
     qint64 openAtOnce = clips.empty() ? 0 : clips.front()->decoderBytes;
+    const qint64 gapForOpeningAlone = std::llround(kGapForOpeningAloneSeconds * composition.frameRate);
     for (size_t k = 0; k + 1 < clips.size(); ++k) {
         Lane& a = *clips[k];
         Lane& b = *clips[k + 1];
@@ -648,8 +665,9 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
         }
         a.tailFrom = -1;
         a.tailShots.clear();
-        // Clips that overlap keep both decoders; one after the other at a cut, the next waits.
-        if (large && b.firstFrame > a.lastFrame)
+        // Clips that overlap keep both decoders; one after the other at a cut, the next waits
+        // when large, and after a gap that leaves it the time whatever its size.
+        if (b.firstFrame > a.lastFrame && (large || b.firstFrame - a.lastFrame > gapForOpeningAlone))
             b.waitsFor = &a;
         openAtOnce = std::max(openAtOnce, b.waitsFor ? b.decoderBytes : a.decoderBytes + b.decoderBytes);
     }
@@ -709,7 +727,8 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             if (lane.firstFrame > index
                 && (lane.firstFrame > index + openAhead || ahead >= mostAhead || decodersFull))
                 break;
-            if (!lane.drawn && decodersOpen++ > 0)
+            // One that waits for the clip before it decides once that one has gone.
+            if (!lane.drawn && decodersOpen++ > 0 && !lane.waitsFor)
                 lane.aheadRequests.resize(1);  // its first frame's: every clip's lane has one
             startOpening(lane, stop);
         }

@@ -51,6 +51,20 @@ MediaLayerInstruction layer(int track, const QTransform& transform = {}, double 
     return l;
 }
 
+// With `clip` overwritten by bytes that are no clip, the film fails on it and leaves nothing.
+void expectFailsOnRuinedClip(const MediaComposition& composition, const QString& clip, const QString& film)
+{
+    QFile broken(clip);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write(QByteArray(4096, 'x'));
+    broken.close();
+    const auto result = MediaCompositionRenderer().write(composition, film);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().code, MediaError::Code::openFailed);
+    EXPECT_EQ(result.error().path, clip);
+    EXPECT_FALSE(QFile::exists(film));
+}
+
 TEST(MediaCompositionModel, rampsHoldBeforeMoveWithinAndHoldAfter)
 {
     MediaLayerInstruction l;
@@ -198,16 +212,38 @@ TEST_F(MediaCompositionTest, shortSourcesInARowShowTheirOwnPicturesAndOneThatWil
     for (int k = 0; k < 5; ++k)
         EXPECT_TRUE(near(meanAt(film, k * 0.1 + 0.05), colours[k])) << k << " shows " << name(meanAt(film, k * 0.1 + 0.05));
 
-    QFile broken(path("c3.mp4"));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    broken.write(QByteArray(4096, 'x'));
-    broken.close();
-    const QString failed = path("failed.mp4");
-    const auto result = MediaCompositionRenderer().write(composition, failed);
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error().code, MediaError::Code::openFailed);
-    EXPECT_EQ(result.error().path, path("c3.mp4"));
-    EXPECT_FALSE(QFile::exists(failed));
+    expectFailsOnRuinedClip(composition, path("c3.mp4"), path("failed.mp4"));
+}
+
+// Clips with more than a second of the film between them open in turn, each once the one before
+// has let its decoder go: each still shows its own pictures, and one that will not open still
+// fails the film, without the film waiting for ever on it.
+TEST_F(MediaCompositionTest, clipsApartOpenInTurnAndShowTheirOwnPictures)
+{
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    const QSize size(160, 90);
+    MediaComposition composition;
+    composition.renderSize = size;
+    MediaCompositionTrack track;
+    for (int k = 0; k < 3; ++k) {
+        const QString clip = ColourClips::write(path(QStringLiteral("apart%1.mp4").arg(k)), colours[k]);
+        // Half a second each, with a second and a half of black after each but the last.
+        track.segments.append(segment(clip, {0, 300}, {k * 1200, 300}, size));
+        composition.instructions.append({{k * 1200, 300}, {layer(0)}});
+        if (k < 2)
+            composition.instructions.append(MediaCompositionInstruction{{k * 1200 + 300, 900}, {}});
+    }
+    composition.tracks = {track};
+    const QString film = path("apart.mp4");
+    ASSERT_TRUE(MediaCompositionRenderer().write(composition, film));
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        for (const double at : {0.02, 0.25, 0.48})
+            EXPECT_TRUE(near(meanAt(film, k * 2.0 + at), colours[k])) << at << " shows " << name(meanAt(film, k * 2.0 + at));
+    }
+    EXPECT_TRUE(near(meanAt(film, 1.2), Qt::black));
+
+    expectFailsOnRuinedClip(composition, path("apart1.mp4"), path("apart-failed.mp4"));
 }
 
 // Clips that overlap in turn on two tracks keep two decoders open at each overlap, and the next
@@ -600,3 +636,4 @@ TEST_F(MediaCompositionTest, notAfterTakesTheLatestFrameAtOrBeforeTheTime)
 }
 
 }  // namespace
+
