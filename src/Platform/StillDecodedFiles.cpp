@@ -1,6 +1,7 @@
 #include "Platform/StillDecodedFiles.h"
 
 #include "Platform/AtomicFile.h"
+#include "Platform/StagedFile.h"
 #include "Platform/StandardFolders.h"
 
 #include <QCryptographicHash>
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include <csignal>
 #include <unistd.h>
@@ -122,18 +122,25 @@ void StillDecodedFiles::keep(const QByteArray& key, const QImage& image)
     const QString name = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex());
     const StillFileHeader header{StillFileHeader::kMagic, image.width(), image.height(), qint32(image.bytesPerLine()),
                                  qint32(image.format()), 0};
-    QByteArray bytes(qsizetype(sizeof header) + image.sizeInBytes(), Qt::Uninitialized);
-    std::memcpy(bytes.data(), &header, sizeof header);
-    std::memcpy(bytes.data() + sizeof header, image.constBits(), size_t(image.sizeInBytes()));
     AtomicFile::Options options;
     options.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (!AtomicFile::write(pathOf(name), bytes, options))
+    auto staged = StagedFile::create(pathOf(name), options);
+    if (!staged)
         return;
+    // The pixels are written from the picture itself: a copy of them beside the header held each
+    // still twice while it was written, and a film writes its photos while its clips play, at its
+    // highest moments (three at once, 17 MB, in a phone's film of 4K clips).
+    const QByteArray headerBytes = QByteArray::fromRawData(reinterpret_cast<const char*>(&header), sizeof header);
+    const QByteArray pixels =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(image.constBits()), qsizetype(image.sizeInBytes()));
+    if (!staged->write(headerBytes) || !staged->write(pixels) || !staged->commit())
+        return;
+    const qint64 bytes = qint64(sizeof header) + image.sizeInBytes();
     const std::lock_guard lock(m_turn);
     forgetLocked(name);
-    m_sizes.insert(name, bytes.size());
+    m_sizes.insert(name, bytes);
     m_order.push_back(name);
-    m_bytes += bytes.size();
+    m_bytes += bytes;
     while (m_bytes > m_mostBytes && m_order.size() > 1) {
         const QString oldest = m_order.front();
         QFile::remove(pathOf(oldest));
