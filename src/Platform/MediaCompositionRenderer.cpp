@@ -396,7 +396,8 @@ void startOpening(Lane& lane, std::stop_token stop)
             give(std::unexpected(opened.error()));
         } else {
             lane.reader = std::move(*opened);
-            // Beside another clip's decoder, only the first picture: the later tickets pick theirs.
+            // Beside another clip's decoder, only the first picture: the later tickets pick theirs
+            // once the worker is done with the reader.
             const bool alone = *lane.decodersOpen <= 1;
             qint64 held = 0;
             for (const MediaFrameRequest& request : lane.aheadRequests) {
@@ -727,9 +728,10 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             if (lane.firstFrame > index
                 && (lane.firstFrame > index + openAhead || ahead >= mostAhead || decodersFull))
                 break;
-            // One that waits for the clip before it decides once that one has gone.
-            if (!lane.drawn && decodersOpen++ > 0 && !lane.waitsFor)
-                lane.aheadRequests.resize(1);  // its first frame's: every clip's lane has one
+            // Counted from here, so that a clip opened beside this one decodes only its first picture
+            // ahead; this one finds out as it opens, once any clip it waits for has gone.
+            if (!lane.drawn)
+                ++decodersOpen;
             startOpening(lane, stop);
         }
     };

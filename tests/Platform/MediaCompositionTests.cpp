@@ -636,4 +636,3 @@ TEST_F(MediaCompositionTest, notAfterTakesTheLatestFrameAtOrBeforeTheTime)
 }
 
 }  // namespace
-
