@@ -13,15 +13,19 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
+#include <alloca.h>
 #include <fcntl.h>
 #include <linux/sched.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -36,7 +40,97 @@ using Keeper::ChildPlan;
 using Keeper::kLookStepMs;
 
 constexpr qsizetype kReadChunk = 64 * 1024;
+// The most the child's path, arguments and environment may take on the runner's stack; more, and
+// the child is given the whole program, as fork gives it.
+constexpr size_t kMostOnStack = 256 * 1024;
 
+std::mutex& childStarts()
+{
+    static std::mutex one;
+    return one;
+}
+
+// While it lives, the program's large blocks are left out of the copies it makes of itself, but
+// for the one holding the child's plan. A copy shares every page of the program and the kernel
+// write-protects them all to copy them on write: a render took a fault on every page of its
+// frames and its encoder's pictures that it wrote after each reader started, 600,000 in a 27 s
+// film (1.7 s of processor time in the kernel), and copying the page tables of all those blocks
+// held up every thread's faults meanwhile. The keeper, all that the copy runs, needs only its
+// own stack and the libraries' data, every function it calls having been bound as the program
+// started (it is linked so). One at a time: a second one would leave out the first's stack.
+class LeanCopy {
+public:
+    explicit LeanCopy(uintptr_t kept)
+        : m_held(childStarts())
+    {
+#if !defined(__SANITIZE_ADDRESS__)
+        // (A sanitizer's own blocks, its shadow among them, are what its checks in the copy read.)
+        Keeper::forEachLargeBlock(
+            &kept, 1,
+            [](uintptr_t start, uintptr_t end, void* context) {
+                if (::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTFORK) == 0)
+                    static_cast<std::vector<Block>*>(context)->push_back({start, end});
+            },
+            &m_marked);
+#else
+        (void)kept;
+#endif
+    }
+    LeanCopy(const LeanCopy&) = delete;
+    LeanCopy& operator=(const LeanCopy&) = delete;
+    ~LeanCopy()
+    {
+        for (const Block& block : m_marked)
+            ::madvise(reinterpret_cast<void*>(block.start), block.end - block.start, MADV_DOFORK);
+    }
+
+private:
+    struct Block {
+        uintptr_t start;
+        uintptr_t end;
+    };
+    std::unique_lock<std::mutex> m_held;
+    std::vector<Block> m_marked;
+};
+
+// The child's path, arguments and environment (`environment` read once: another thread may set
+// a variable meanwhile), laid out in one block: counted first (`into` null), then copied there.
+struct ChildWords {
+    const char* path = nullptr;
+    char** argv = nullptr;
+    char** envp = nullptr;
+};
+
+size_t layOut(char* into, const QList<QByteArray>& arguments,
+              const std::vector<std::string_view>& environment, ChildWords& words)
+{
+    char** const pointers = reinterpret_cast<char**>(into);
+    size_t pointer = 0;
+    size_t at = (size_t(arguments.size()) + environment.size() + 2) * sizeof(char*);  // with each list's end
+    const auto place = [&](const char* text, size_t length) {
+        if (into) {
+            std::memcpy(into + at, text, length);
+            into[at + length] = '\0';
+            pointers[pointer] = into + at;
+        }
+        ++pointer;
+        at += length + 1;
+    };
+    const auto end = [&] {
+        if (into)
+            pointers[pointer] = nullptr;
+        ++pointer;
+    };
+    for (const QByteArray& argument : arguments)
+        place(argument.constData(), size_t(argument.size()));
+    end();
+    for (const std::string_view variable : environment)
+        place(variable.data(), variable.size());
+    end();
+    if (into)
+        words = {pointers[0], pointers, pointers + arguments.size() + 1};
+    return at;
+}
 
 struct Descriptor {
     int fd = -1;
@@ -80,9 +174,13 @@ struct Started {
     bool ownNamespace = false;
 };
 
-// A copy of this process, as fork() makes one, told of by a descriptor.
-Started startChild(ChildPlan plan)
+// A copy of this process, as fork() makes one, told of by a descriptor; `lean`: but for the
+// large blocks the child has no use for, its plan's words all being on this thread's stack.
+Started startChild(ChildPlan plan, bool lean)
 {
+    std::optional<LeanCopy> leanCopy;
+    if (lean)
+        leanCopy.emplace(uintptr_t(plan.path));
     for (int turn = namespaceTurn.load(); turn <= int(kNamespaceChoices.size()); ++turn) {
         const bool inNamespace = turn < int(kNamespaceChoices.size());
         int pidfd = -1;
@@ -123,6 +221,11 @@ Started startChild(ChildPlan plan)
 
 }  // namespace
 
+std::unique_lock<std::mutex> holdChildStarts()
+{
+    return std::unique_lock(childStarts());
+}
+
 Outcome run(const Request& request)
 {
     Outcome outcome;
@@ -130,10 +233,24 @@ Outcome run(const Request& request)
     QList<QByteArray> arguments{path};
     for (const QString& argument : request.arguments)
         arguments.push_back(argument.toLocal8Bit());
+    // The child's words go on this thread's stack, which its copy keeps; beyond what fits, it is
+    // given the whole program and reads them where they are.
+    std::vector<std::string_view> environment;
+    for (char* const* variable = environ; variable && *variable; ++variable)
+        environment.emplace_back(*variable);
+    ChildWords words;
+    const size_t wordBytes = layOut(nullptr, arguments, environment, words);
+    const bool lean = wordBytes <= kMostOnStack;
     std::vector<char*> argv;
-    for (QByteArray& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    if (lean) {
+        // Pointers first, aligned as alloca aligns.
+        layOut(static_cast<char*>(alloca(wordBytes)), arguments, environment, words);
+    } else {
+        for (QByteArray& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        words = {path.constData(), argv.data(), environ};
+    }
 
     // Its standard input is a socket, so a child that stops reading costs an error here and
     // never a SIGPIPE to the whole program.
@@ -162,9 +279,11 @@ Outcome run(const Request& request)
         return outcome;
 
     Keeper::programDescriptor();
-    const Started started = startChild(ChildPlan{&request, path.constData(), argv.data(), inputTheirs.fd,
-                                                 outputTheirs.fd, statusTheirs.fd, endingTheirs.fd, endTheirs.fd, ::getpid(), ::geteuid(),
-                                                 ::getegid(), false, false});
+    const Started started = startChild(
+        ChildPlan{rlim_t(request.limits.processorSeconds), rlim_t(request.limits.addressSpaceBytes), words.path,
+                  words.argv, words.envp, inputTheirs.fd, outputTheirs.fd, statusTheirs.fd, endingTheirs.fd,
+                  endTheirs.fd, ::getpid(), ::geteuid(), ::getegid(), false, false},
+        lean);
     const pid_t child = started.pid;
     if (child < 0)
         return outcome;

@@ -103,6 +103,11 @@ struct Failure {
 // Nothing when the reader exited and its reply is to be judged by its caller.
 std::optional<Failure> failureOf(const Outcome& outcome, const Subject& subject);
 
+// Held, no reader starts. For code that starts a program by forking on its own (QProcess): a
+// reader's start leaves this program's large blocks out of the copies made meanwhile, and a
+// copy that is to run our code until it execs needs them.
+std::unique_lock<std::mutex> holdChildStarts();
+
 // Called in a reader program's main once its input is open and before any library looks at it:
 // from then on it runs with no new privileges, may open no file of the user's (with Landlock,
 // only the system's folders of fonts and libraries, read only; without it, none) and no socket,

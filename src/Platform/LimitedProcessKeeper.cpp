@@ -150,16 +150,15 @@ void keepOwnIds(uid_t user, gid_t group)
     ::sigprocmask(SIG_SETMASK, &all, nullptr);
     ::signal(SIGXCPU, SIG_DFL);
     ::signal(SIGPIPE, SIG_DFL);
-    const rlim_t seconds = rlim_t(plan.request->limits.processorSeconds);
-    const rlimit processor{seconds, seconds + 1};
-    const rlimit space{rlim_t(plan.request->limits.addressSpaceBytes), rlim_t(plan.request->limits.addressSpaceBytes)};
+    const rlimit processor{plan.processorSeconds, plan.processorSeconds + 1};
+    const rlimit space{plan.addressSpaceBytes, plan.addressSpaceBytes};
     const rlimit noCore{0, 0};
     int failure = 0;
     if (::setrlimit(RLIMIT_CPU, &processor) != 0 || ::setrlimit(RLIMIT_AS, &space) != 0
         || ::setrlimit(RLIMIT_CORE, &noCore) != 0)
         failure = errno ? errno : EPERM;
     if (failure == 0) {
-        ::execv(plan.path, plan.argv);
+        ::execve(plan.path, plan.argv, plan.envp);
         failure = errno;
     }
     writeWhole(plan.status, &failure, sizeof failure);
@@ -214,21 +213,21 @@ QUINTARA_KEEPER_CODE bool anonymousWritable(const char* line, size_t length, uin
     return writablePrivate;
 }
 
-// The keeper is a copy of the program made by fork, and every page the program writes while
-// the keeper lives would be copied for it: a render rewriting its frames beside a reader of ten
-// seconds would hold them twice. The keeper lets go of the large blocks it shares (buffers,
-// arenas, other threads' stacks) but its own stack and thread block; those would read as zeros
-// from then on, so it calls nothing that could look into them: no function not yet bound, only
-// the kernel through syscall(), bound before. What lies right after a library (its data past
-// its file) and the named mappings but the heap are kept.
-QUINTARA_KEEPER_CODE void letGoOfProgramMemory()
+}  // namespace
+
+QUINTARA_KEEPER_CODE void forEachLargeBlock(const uintptr_t* kept, size_t keptCount, BlockVisit visit, void* context)
 {
     constexpr uintptr_t kLargeBytes = uintptr_t(1) << 20;
     const uintptr_t stack = uintptr_t(__builtin_frame_address(0));
     const uintptr_t thread = uintptr_t(__builtin_thread_pointer());
-    // Bound now, if they were not yet: syscall() and errno's place are all it calls from here on.
-    ::syscall(SYS_getpid);
-    [[maybe_unused]] const volatile int bound = errno;
+    const auto holds = [&](uintptr_t start, uintptr_t end) {
+        if ((stack >= start && stack < end) || (thread >= start && thread < end))
+            return true;
+        for (size_t k = 0; k < keptCount; ++k)
+            if (kept[k] >= start && kept[k] < end)
+                return true;
+        return false;
+    };
     const int maps = int(::syscall(SYS_openat, AT_FDCWD, "/proc/self/maps", O_RDONLY | O_CLOEXEC));
     if (maps < 0)
         return;
@@ -249,8 +248,8 @@ QUINTARA_KEEPER_CODE void letGoOfProgramMemory()
             uintptr_t start = 0, end = 0;
             bool ofAFile = false;
             if (anonymousWritable(buffer + from, i - from, start, end, ofAFile) && end - start >= kLargeBytes
-                && start != fileEnd && !(stack >= start && stack < end) && !(thread >= start && thread < end))
-                ::syscall(SYS_madvise, start, end - start, MADV_DONTNEED);
+                && start != fileEnd && !holds(start, end))
+                visit(start, end, context);
             if (ofAFile)
                 fileEnd = end;
             from = i + 1;
@@ -264,6 +263,24 @@ QUINTARA_KEEPER_CODE void letGoOfProgramMemory()
         held -= from;
     }
     ::syscall(SYS_close, maps);
+}
+
+namespace {
+
+// The keeper is a copy of the program made by fork, and every page the program writes while
+// the keeper lives would be copied for it: a render rewriting its frames beside a reader of ten
+// seconds would hold them twice. The runner leaves most large blocks out of the copy; the keeper
+// lets go of those it was still given (buffers, arenas, other threads' stacks) but its own stack
+// and thread block; those would read as zeros from then on, so it calls nothing that could look
+// into them: no function not yet bound, only the kernel through syscall(), bound before.
+QUINTARA_KEEPER_CODE void letGoOfProgramMemory()
+{
+    // Bound now, if they were not yet: syscall() and errno's place are all it calls from here on.
+    ::syscall(SYS_getpid);
+    [[maybe_unused]] const volatile int bound = errno;
+    forEachLargeBlock(
+        nullptr, 0, [](uintptr_t start, uintptr_t end, void*) { ::syscall(SYS_madvise, start, end - start, MADV_DONTNEED); },
+        nullptr);
 }
 
 // The runner's child is a keeper, not the reader: it starts the reader, waits for it, ends it

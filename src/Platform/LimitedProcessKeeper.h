@@ -2,7 +2,11 @@
 
 #include "Platform/LimitedProcess.h"
 
+#include <sys/resource.h>
 #include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
 
 // The child side of LimitedProcess::run: what runs in the copy of the program that fork makes,
 // where only calls that are safe in a signal handler may run.
@@ -11,11 +15,14 @@ namespace LimitedProcess::Keeper {
 // Without a descriptor that tells of a child's end, the child is looked at this often.
 inline constexpr int kLookStepMs = 20;
 
-// What a child is to do, made by the runner before the fork.
+// What a child is to do, made by the runner before the fork. What it points to lies on the
+// runner's stack, which the child keeps, unless it was too large for that.
 struct ChildPlan {
-    const Request* request;
+    rlim_t processorSeconds;
+    rlim_t addressSpaceBytes;
     const char* path;
     char* const* argv;
+    char* const* envp;
     int input;
     int output;
     int status;   // the reader's exec failure, else closed at its exec
@@ -33,5 +40,13 @@ struct ChildPlan {
 int programDescriptor();
 
 [[noreturn]] void becomeKeeper(const ChildPlan& plan);
+
+// Calls `visit` for each large block of this process that a copy made by fork has no use for:
+// writable mappings of no file of 1 MiB and more (buffers, allocation arenas, the heap, other
+// threads' stacks), but the calling thread's stack and thread block, what lies right after a
+// library (its data past its file), the named mappings but the heap, and any that holds one of
+// the `kept` addresses. Safe in a copy made by fork: it reads the mappings through syscall() alone.
+using BlockVisit = void (*)(uintptr_t start, uintptr_t end, void* context);
+void forEachLargeBlock(const uintptr_t* kept, size_t keptCount, BlockVisit visit, void* context);
 
 }  // namespace LimitedProcess::Keeper

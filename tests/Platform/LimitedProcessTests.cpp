@@ -225,6 +225,24 @@ TEST(LimitedProcess, theKeeperLetsGoOfTheHeapWhileItsReaderRuns)
     EXPECT_LT(leastKB.load(), kGrown / 1024 / 2) << "the keeper held the heap";
 }
 
+// A reader's start leaves the program's large blocks out of its copy, so that the program then
+// writes them again without a fault on every page; readers started from several threads at
+// once each get their own arguments and the program's environment as it is now. Run in the
+// probe, which is built without the sanitizers, as the application is.
+TEST(LimitedProcess, readersStartedAtOnceLeaveTheProgramsBlocksToIt)
+{
+    QProcess probe;
+    probe.start(TestFixtures::readerProbeProgram(), {QStringLiteral("rewrite")});
+    ASSERT_TRUE(probe.waitForFinished(120'000));
+    const QByteArray said = probe.readAllStandardOutput().trimmed();
+    ASSERT_EQ(probe.exitCode(), 0) << said.toStdString();
+    const QList<QByteArray> figures = said.split(' ');
+    ASSERT_EQ(figures.size(), 2) << said.toStdString();
+    EXPECT_EQ(figures[0], "right=12");
+    // 16,384 pages; a copy of the whole program costs a fault on each.
+    EXPECT_LT(figures[1].mid(7).toLong(), 2048) << said.toStdString();
+}
+
 TEST(LimitedProcess, isCancelledByItsCallerAndReportsAProgramThatCannotStart)
 {
     std::stop_source stop;

@@ -5,8 +5,11 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -24,6 +27,10 @@
 //                          a reader program then
 //   outlive                starts a reader that says its number and sleeps, says that number,
 //                          and ends while its reader still runs
+//   rewrite                holds a large block, starts readers from four threads at once, each
+//                          echoing a variable of its environment and its argument, then writes
+//                          the whole block again; says how many replies were right and how many
+//                          page faults the rewrite took
 
 namespace {
 
@@ -101,6 +108,50 @@ int upgraded()
     return 0;
 }
 
+long minorFaults()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+int rewrite()
+{
+    constexpr size_t kBlock = size_t(64) << 20;
+    void* const block = ::mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        return 4;
+    std::memset(block, 0x5a, kBlock);
+    // Set here, so the environment is the heap's and no longer the one the program was given.
+    ::setenv("QUINTARA_PROBE_WORD", "kept", 1);
+    constexpr int kReaders = 4;
+    std::vector<std::thread> threads;
+    std::vector<int> right(kReaders, 0);
+    for (int t = 0; t < kReaders; ++t) {
+        threads.emplace_back([t, &right] {
+            for (int turn = 0; turn < 3; ++turn) {
+                LimitedProcess::Request request;
+                request.program = QStringLiteral("/bin/sh");
+                const QString word = QStringLiteral("reader-%1-%2").arg(t).arg(turn);
+                request.arguments = {QStringLiteral("-c"), QStringLiteral("printf '%s %s' \"$QUINTARA_PROBE_WORD\" \"$0\""), word};
+                request.limits.deadlineMs = 30'000;
+                const LimitedProcess::Outcome outcome = LimitedProcess::run(request);
+                if (outcome.exitedWith(0) && outcome.reply == QStringLiteral("kept %1").arg(word).toUtf8())
+                    ++right[size_t(t)];
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    int replies = 0;
+    for (const int count : right)
+        replies += count;
+    const long before = minorFaults();
+    std::memset(block, 0xa5, kBlock);
+    std::printf("right=%d faults=%ld\n", replies, minorFaults() - before);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -111,5 +162,7 @@ int main(int argc, char** argv)
         return upgraded();
     if (argc == 2 && std::strcmp(argv[1], "outlive") == 0)
         return outlive();
+    if (argc == 2 && std::strcmp(argv[1], "rewrite") == 0)
+        return rewrite();
     return 64;
 }
