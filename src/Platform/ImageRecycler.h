@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -16,11 +17,19 @@ public:
     // when memory ran out.
     QImage take();
     void give(QImage image);
+    // As take, for an image handed on to code that will not give it back: its buffer comes back
+    // by itself once the image's last copy is gone, even after the recycler itself.
+    QImage lend();
     // Lets the idle images go, for a stretch in which none is drawn.
     void dropIdle();
 
 private:
+    struct Idle {
+        std::mutex lock;
+        std::vector<QImage> images;
+    };
+    struct Loan;
+
     QSize m_size;
-    std::mutex m_lock;
-    std::vector<QImage> m_idle;
+    std::shared_ptr<Idle> m_idle;
 };

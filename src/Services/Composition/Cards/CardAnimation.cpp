@@ -125,10 +125,11 @@ QRectF inkBounds(const TypesetLine& line, double x, double y)
     return QRectF(x - pad, y - line.descent - pad, right + 2 * pad, line.height() + 2 * pad);
 }
 
-// A fresh card image with the background at `time`; null when it cannot be made.
-QImage backgroundFrame(const BrandingTheme& theme, double time, const QSizeF& size)
+// A card image with the background at `time`, lent by `canvases` when given; null when it cannot
+// be made.
+QImage backgroundFrame(const BrandingTheme& theme, double time, const QSizeF& size, ImageRecycler* canvases)
 {
-    QImage image = CardCanvas::make(size);
+    QImage image = canvases ? CardCanvas::make(*canvases) : CardCanvas::make(size);
     if (image.isNull())
         return image;
     QPainter painter(&image);
@@ -264,6 +265,7 @@ FrameSource::FrameSource(const Spec& spec, const QSizeF& size)
         m_kind = Kind::none;
         return;
     }
+    m_canvases = std::make_unique<ImageRecycler>(QSize(int(size.width()), int(size.height())));
     if (!spec.agents.isEmpty() && spec.entrance != CardEntrance::fade) {
         m_kind = Kind::outroChoreography;
         m_layers = outroLayerImages(spec, size);
@@ -288,7 +290,7 @@ QImage FrameSource::frame(double time) const
     case Kind::none:
         return {};
     case Kind::outroChoreography:
-        return composeChoreographedOutro(m_spec, m_layers, time, m_size);
+        return composeChoreographedOutro(m_spec, m_layers, time, m_size, m_canvases.get());
     case Kind::introChoreography:
         return introFrame(time);
     case Kind::still:
@@ -304,7 +306,7 @@ bool FrameSource::allowsConcurrentFrames() const
 
 QImage FrameSource::introFrame(double time) const
 {
-    QImage image = backgroundFrame(m_spec.theme, time, m_size);
+    QImage image = backgroundFrame(m_spec.theme, time, m_size, m_canvases.get());
     if (image.isNull())
         return image;
     QPainter painter(&image);
@@ -324,7 +326,7 @@ QImage FrameSource::introFrame(double time) const
 
 QImage FrameSource::stillFrame(double time) const
 {
-    QImage image = backgroundFrame(m_spec.theme, time, m_size);
+    QImage image = backgroundFrame(m_spec.theme, time, m_size, m_canvases.get());
     if (image.isNull() || m_foreground.isNull())
         return image;
     // Bold cards arrive quickly from further away; elegant ones settle slowly.
@@ -387,9 +389,9 @@ void drawChoreographedPieces(const QList<PlacedPiece>& pieces, CardEntrance entr
 }
 
 QImage composeChoreographedOutro(const Spec& spec, const QList<std::pair<OutroLayer, QImage>>& layers, double time,
-                                 const QSizeF& size)
+                                 const QSizeF& size, ImageRecycler* canvases)
 {
-    QImage image = backgroundFrame(spec.theme, time, size);
+    QImage image = backgroundFrame(spec.theme, time, size, canvases);
     if (image.isNull())
         return image;
     QPainter painter(&image);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/ImageRecycler.h"
 #include "Services/Composition/Cards/AgentColumns.h"
 #include "Services/Composition/Cards/BrandedCards.h"
 #include "Services/Composition/Cards/CardLayout.h"
@@ -9,6 +10,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
 #include <utility>
 
 class QPainter;
@@ -50,6 +52,7 @@ private:
 
     Spec m_spec;
     QSizeF m_size;
+    std::unique_ptr<ImageRecycler> m_canvases;  // the frames' own; none for a size too large to draw
     Kind m_kind = Kind::none;
     QList<std::pair<OutroLayer, QImage>> m_layers;  // outro choreography
     IntroLayout m_intro;                            // intro choreography
@@ -73,8 +76,9 @@ void drawChoreographedPieces(const QList<PlacedPiece>& pieces, CardEntrance entr
                              bool shadow, QPainter& painter);
 
 // An outro card at `time`: its background, then its layer images brought in one after another.
+// `canvases`, when given, lends the frame's image.
 QImage composeChoreographedOutro(const Spec& spec, const QList<std::pair<OutroLayer, QImage>>& layers, double time,
-                                 const QSizeF& size);
+                                 const QSizeF& size, ImageRecycler* canvases = nullptr);
 
 // The peak opacity of the scrim under text laid over this footage frame: stronger on brighter
 // footage; 0.38 without a frame.

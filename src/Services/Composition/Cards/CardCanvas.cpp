@@ -1,5 +1,7 @@
 #include "Services/Composition/Cards/CardCanvas.h"
 
+#include "Platform/ImageRecycler.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -15,18 +17,31 @@ constexpr int kDotsPerMeter = 2835;
 
 }  // namespace
 
-QImage make(const QSizeF& size)
+namespace {
+
+QImage cleared(QImage image)
 {
-    constexpr double largest = std::numeric_limits<int>::max();
-    if (!(size.width() >= 1 && size.height() >= 1 && size.width() <= largest && size.height() <= largest))
-        return {};
-    QImage image(int(size.width()), int(size.height()), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};
     image.fill(Qt::transparent);
     image.setDotsPerMeterX(kDotsPerMeter);
     image.setDotsPerMeterY(kDotsPerMeter);
     return image;
+}
+
+}  // namespace
+
+QImage make(const QSizeF& size)
+{
+    constexpr double largest = std::numeric_limits<int>::max();
+    if (!(size.width() >= 1 && size.height() >= 1 && size.width() <= largest && size.height() <= largest))
+        return {};
+    return cleared(QImage(int(size.width()), int(size.height()), QImage::Format_ARGB32_Premultiplied));
+}
+
+QImage make(ImageRecycler& canvases)
+{
+    return cleared(canvases.lend());
 }
 
 QRectF toDevice(const QRectF& cardRect, double cardHeight)

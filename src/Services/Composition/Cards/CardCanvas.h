@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+class ImageRecycler;
 class QColor;
 class QPainter;
 
@@ -15,6 +16,9 @@ namespace CardCanvas {
 // A transparent premultiplied ARGB image of the size truncated to whole pixels, at 72 dpi so a
 // font's point size is its pixel size; null when the size is empty or cannot be allocated.
 QImage make(const QSizeF& size);
+// The same, of the recycler's size, in a buffer lent by it: a card's frames, drawn one after
+// another, do not each fault in a fresh frame-sized block.
+QImage make(ImageRecycler& canvases);
 
 // A rectangle in card coordinates (its y is its bottom edge) as a painter rectangle.
 QRectF toDevice(const QRectF& cardRect, double cardHeight);
