@@ -50,30 +50,28 @@ std::mutex& childStarts()
     return one;
 }
 
-// While it lives, the program's large blocks are left out of the copies it makes of itself, but
-// for the one holding the child's plan. A copy shares every page of the program and the kernel
-// write-protects them all to copy them on write: a render took a fault on every page of its
-// frames and its encoder's pictures that it wrote after each reader started, 600,000 in a 27 s
-// film (1.7 s of processor time in the kernel), and copying the page tables of all those blocks
-// held up every thread's faults meanwhile. The keeper, all that the copy runs, needs only its
-// own stack and the libraries' data, every function it calls having been bound as the program
-// started (it is linked so). One at a time: a second one would leave out the first's stack.
+// While it lives, the program's large blocks are left out of the copies it makes of itself; the
+// child's plan lies on this thread's stack, which is kept. A copy shares every page of the
+// program and the kernel write-protects them all to copy them on write: a render took a fault on
+// every page of its frames and its encoder's pictures that it wrote after each reader started,
+// 600,000 in a 27 s film (1.7 s of processor time in the kernel), and copying the page tables of
+// all those blocks held up every thread's faults meanwhile. The keeper, all that the copy runs,
+// needs only its own stack and the libraries' data, every function it calls having been bound as
+// the program started (it is linked so). One at a time: a second one would leave out the first's
+// stack.
 class LeanCopy {
 public:
-    explicit LeanCopy(uintptr_t kept)
+    LeanCopy()
         : m_held(childStarts())
     {
 #if !defined(__SANITIZE_ADDRESS__)
         // (A sanitizer's own blocks, its shadow among them, are what its checks in the copy read.)
         Keeper::forEachLargeBlock(
-            &kept, 1,
             [](uintptr_t start, uintptr_t end, void* context) {
                 if (::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTFORK) == 0)
                     static_cast<std::vector<Block>*>(context)->push_back({start, end});
             },
             &m_marked);
-#else
-        (void)kept;
 #endif
     }
     LeanCopy(const LeanCopy&) = delete;
@@ -180,7 +178,7 @@ Started startChild(ChildPlan plan, bool lean)
 {
     std::optional<LeanCopy> leanCopy;
     if (lean)
-        leanCopy.emplace(uintptr_t(plan.path));
+        leanCopy.emplace();
     for (int turn = namespaceTurn.load(); turn <= int(kNamespaceChoices.size()); ++turn) {
         const bool inNamespace = turn < int(kNamespaceChoices.size());
         int pidfd = -1;

@@ -215,19 +215,11 @@ QUINTARA_KEEPER_CODE bool anonymousWritable(const char* line, size_t length, uin
 
 }  // namespace
 
-QUINTARA_KEEPER_CODE void forEachLargeBlock(const uintptr_t* kept, size_t keptCount, BlockVisit visit, void* context)
+QUINTARA_KEEPER_CODE void forEachLargeBlock(BlockVisit visit, void* context)
 {
     constexpr uintptr_t kLargeBytes = uintptr_t(1) << 20;
     const uintptr_t stack = uintptr_t(__builtin_frame_address(0));
     const uintptr_t thread = uintptr_t(__builtin_thread_pointer());
-    const auto holds = [&](uintptr_t start, uintptr_t end) {
-        if ((stack >= start && stack < end) || (thread >= start && thread < end))
-            return true;
-        for (size_t k = 0; k < keptCount; ++k)
-            if (kept[k] >= start && kept[k] < end)
-                return true;
-        return false;
-    };
     const int maps = int(::syscall(SYS_openat, AT_FDCWD, "/proc/self/maps", O_RDONLY | O_CLOEXEC));
     if (maps < 0)
         return;
@@ -248,7 +240,7 @@ QUINTARA_KEEPER_CODE void forEachLargeBlock(const uintptr_t* kept, size_t keptCo
             uintptr_t start = 0, end = 0;
             bool ofAFile = false;
             if (anonymousWritable(buffer + from, i - from, start, end, ofAFile) && end - start >= kLargeBytes
-                && start != fileEnd && !holds(start, end))
+                && start != fileEnd && !(stack >= start && stack < end) && !(thread >= start && thread < end))
                 visit(start, end, context);
             if (ofAFile)
                 fileEnd = end;
@@ -278,9 +270,8 @@ QUINTARA_KEEPER_CODE void letGoOfProgramMemory()
     // Bound now, if they were not yet: syscall() and errno's place are all it calls from here on.
     ::syscall(SYS_getpid);
     [[maybe_unused]] const volatile int bound = errno;
-    forEachLargeBlock(
-        nullptr, 0, [](uintptr_t start, uintptr_t end, void*) { ::syscall(SYS_madvise, start, end - start, MADV_DONTNEED); },
-        nullptr);
+    forEachLargeBlock([](uintptr_t start, uintptr_t end, void*) { ::syscall(SYS_madvise, start, end - start, MADV_DONTNEED); },
+                      nullptr);
 }
 
 // The runner's child is a keeper, not the reader: it starts the reader, waits for it, ends it

@@ -5,7 +5,6 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 
-#include <cstddef>
 #include <cstdint>
 
 // The child side of LimitedProcess::run: what runs in the copy of the program that fork makes,
@@ -44,9 +43,9 @@ int programDescriptor();
 // Calls `visit` for each large block of this process that a copy made by fork has no use for:
 // writable mappings of no file of 1 MiB and more (buffers, allocation arenas, the heap, other
 // threads' stacks), but the calling thread's stack and thread block, what lies right after a
-// library (its data past its file), the named mappings but the heap, and any that holds one of
-// the `kept` addresses. Safe in a copy made by fork: it reads the mappings through syscall() alone.
+// library (its data past its file) and the named mappings but the heap. Safe in a copy made by
+// fork: it reads the mappings through syscall() alone.
 using BlockVisit = void (*)(uintptr_t start, uintptr_t end, void* context);
-void forEachLargeBlock(const uintptr_t* kept, size_t keptCount, BlockVisit visit, void* context);
+void forEachLargeBlock(BlockVisit visit, void* context);
 
 }  // namespace LimitedProcess::Keeper
