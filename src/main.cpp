@@ -1,4 +1,5 @@
 #include "App/ProcessEntry.h"
+#include "Platform/LimitedProcess.h"
 #include "Platform/MediaLimits.h"
 #include "Platform/ProcessMemory.h"
 
@@ -19,6 +20,7 @@ extern "C" const char* __lsan_default_suppressions()
 
 int main(int argc, char** argv)
 {
+    LimitedProcess::startLauncher();
     ProcessMemory::setUpAllocator();
     MediaLimits::apply();
     return ProcessEntry::run(argc, argv);

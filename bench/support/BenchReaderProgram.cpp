@@ -1,11 +1,14 @@
+#include "Platform/LimitedProcess.h"
 #include "Platform/MediaReadProcess.h"
 #include "Platform/StillReadProcess.h"
 
-// A benchmark lies in its own folder, away from the application's reader programss: it is named
-// before main, so every clip a benchmark opens is read first as the application's would be.
+// A benchmark lies in its own folder, away from the application's reader programs: it is named
+// before main, so every clip a benchmark opens is read first as the application's would be. The
+// readers' launcher starts here too, before the benchmark's main makes any thread.
 namespace {
 
 const bool benchReaderNamed = [] {
+    LimitedProcess::startLauncher();
     MediaReadProcess::useProgram(QStringLiteral(QUINTARA_MEDIA_READ_PROGRAM));
     StillReadProcess::useProgram(QStringLiteral(QUINTARA_STILL_READ_PROGRAM));
     return true;

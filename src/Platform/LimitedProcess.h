@@ -16,7 +16,8 @@
 // its group at a wall deadline or when its caller stops it. It dies with the program, and what it
 // starts dies with it: where the kernel allows, it runs in process and network namespaces of its
 // own (inside a user namespace when the program is not privileged), so it reaches no network
-// and nothing it leaves outlives it. A run ends as soon as its child does. How it ended is told
+// and nothing it leaves outlives it. It is started by the launcher (startLauncher), never by a
+// copy of the program. A run ends as soon as its child does. How it ended is told
 // apart, because a cost stopped by a limit is a property of the input and may be remembered,
 // while a kill at the deadline (a loaded machine) or a crash is not. Any thread; runs side by side.
 namespace LimitedProcess {
@@ -103,10 +104,13 @@ struct Failure {
 // Nothing when the reader exited and its reply is to be judged by its caller.
 std::optional<Failure> failureOf(const Outcome& outcome, const Subject& subject);
 
-// Held, no reader starts. For code that starts a program by forking on its own (QProcess): a
-// reader's start leaves this program's large blocks out of the copies made meanwhile, and a
-// copy that is to run our code until it execs needs them.
-std::unique_lock<std::mutex> holdChildStarts();
+// Starts the launcher that every reader of this process is started by: a small copy of the
+// program made here, which forks a keeper for each reader on the runner's request and runs
+// nothing of the program's after that. Called first in main (or as a program's statics are made),
+// before any thread or large block exists, so no start of a reader ever copies the program or
+// disturbs what its other threads fork; a process that never called it starts no reader (its runs
+// end notStarted). The launcher dies with this process, and its readers with it. Once; main thread.
+void startLauncher();
 
 // Called in a reader program's main once its input is open and before any library looks at it:
 // from then on it runs with no new privileges, may open no file of the user's (with Landlock,

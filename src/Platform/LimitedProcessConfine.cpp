@@ -7,11 +7,13 @@
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/landlock.h>
 #include <sched.h>
 #include <seccomp.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -90,99 +92,156 @@ bool restrictPaths()
     return restricted;
 }
 
+// Refused by default: what is not allowed below answers EPERM, as a call the process may not make.
 struct Filter {
-    scmp_filter_ctx context = seccomp_init(SCMP_ACT_ALLOW);
+    scmp_filter_ctx context = seccomp_init(SCMP_ACT_ERRNO(EPERM));
     bool whole = context != nullptr;
     ~Filter()
     {
         if (context)
             seccomp_release(context);
     }
-    void refuse(int call, int error = EACCES)
+    void allow(int call)
     {
-        whole = whole && seccomp_rule_add(context, SCMP_ACT_ERRNO(error), call, 0) == 0;
+        // A call this library's tables do not know on this machine is one no decoder here makes.
+        if (call < 0)
+            return;
+        whole = whole && seccomp_rule_add(context, SCMP_ACT_ALLOW, call, 0) == 0;
     }
-    void refuseWhen(int call, scmp_arg_cmp test, int error = EACCES)
+    template <typename... Tests>
+    void allowWhen(int call, Tests... tests)
     {
-        whole = whole && seccomp_rule_add(context, SCMP_ACT_ERRNO(error), call, 1, test) == 0;
+        if (call < 0)
+            return;
+        whole = whole && seccomp_rule_add(context, SCMP_ACT_ALLOW, call, sizeof...(Tests), tests...) == 0;
+    }
+    void answer(int call, int error)
+    {
+        if (call < 0)
+            return;
+        whole = whole && seccomp_rule_add(context, SCMP_ACT_ERRNO(error), call, 0) == 0;
     }
 };
 
-// An open that may write, make or empty a file, whose flags are argument `flags`.
-void refuseWritingOpens(Filter& filter, int call, unsigned flags)
+// What a decoder does with what it holds: memory, threads, reads and writes on the descriptors it
+// has, time, and facts about itself.
+constexpr int kHeldCalls[] = {
+    SCMP_SYS(read), SCMP_SYS(readv), SCMP_SYS(pread64), SCMP_SYS(preadv), SCMP_SYS(preadv2), SCMP_SYS(write),
+    SCMP_SYS(writev), SCMP_SYS(pwrite64), SCMP_SYS(pwritev), SCMP_SYS(pwritev2), SCMP_SYS(lseek), SCMP_SYS(close),
+    SCMP_SYS(close_range), SCMP_SYS(dup), SCMP_SYS(dup2), SCMP_SYS(dup3), SCMP_SYS(fcntl), SCMP_SYS(ftruncate),
+    SCMP_SYS(fallocate), SCMP_SYS(fsync), SCMP_SYS(fdatasync), SCMP_SYS(fadvise64), SCMP_SYS(shutdown),
+    SCMP_SYS(recvfrom), SCMP_SYS(pipe), SCMP_SYS(pipe2), SCMP_SYS(eventfd), SCMP_SYS(eventfd2), SCMP_SYS(memfd_create),
+    SCMP_SYS(poll), SCMP_SYS(ppoll), SCMP_SYS(select), SCMP_SYS(pselect6), SCMP_SYS(epoll_create),
+    SCMP_SYS(epoll_create1), SCMP_SYS(epoll_ctl), SCMP_SYS(epoll_wait), SCMP_SYS(epoll_pwait), SCMP_SYS(epoll_pwait2),
+    SCMP_SYS(timerfd_create), SCMP_SYS(timerfd_settime), SCMP_SYS(timerfd_gettime),
+    // What it knows of files it may read (opening them is below) and of itself
+    SCMP_SYS(fstat), SCMP_SYS(stat), SCMP_SYS(lstat), SCMP_SYS(newfstatat), SCMP_SYS(statx), SCMP_SYS(fstatfs),
+    SCMP_SYS(statfs), SCMP_SYS(access), SCMP_SYS(faccessat), SCMP_SYS(faccessat2), SCMP_SYS(readlink),
+    SCMP_SYS(readlinkat), SCMP_SYS(getdents64), SCMP_SYS(getcwd), SCMP_SYS(umask), SCMP_SYS(uname),
+    SCMP_SYS(sysinfo), SCMP_SYS(getpid), SCMP_SYS(gettid), SCMP_SYS(getppid), SCMP_SYS(getuid), SCMP_SYS(geteuid),
+    SCMP_SYS(getgid), SCMP_SYS(getegid), SCMP_SYS(getresuid), SCMP_SYS(getresgid), SCMP_SYS(getgroups),
+    SCMP_SYS(getpgrp), SCMP_SYS(getpgid), SCMP_SYS(getsid), SCMP_SYS(getrlimit), SCMP_SYS(getrusage),
+    SCMP_SYS(times), SCMP_SYS(capget), SCMP_SYS(getcpu), SCMP_SYS(getrandom),
+    // Memory, with the tests on running it below
+    SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise), SCMP_SYS(brk), SCMP_SYS(msync), SCMP_SYS(mincore),
+    SCMP_SYS(membarrier),
+    // Threads and their waits
+    SCMP_SYS(futex), SCMP_SYS(futex_waitv), SCMP_SYS(set_robust_list), SCMP_SYS(get_robust_list), SCMP_SYS(rseq),
+    SCMP_SYS(set_tid_address), SCMP_SYS(arch_prctl), SCMP_SYS(sched_yield), SCMP_SYS(sched_getparam),
+    SCMP_SYS(sched_getscheduler), SCMP_SYS(sched_get_priority_max), SCMP_SYS(sched_get_priority_min),
+    SCMP_SYS(exit), SCMP_SYS(exit_group), SCMP_SYS(wait4), SCMP_SYS(waitid), SCMP_SYS(restart_syscall),
+    // Signals and time, its own
+    SCMP_SYS(rt_sigaction), SCMP_SYS(rt_sigprocmask), SCMP_SYS(rt_sigreturn), SCMP_SYS(rt_sigsuspend),
+    SCMP_SYS(rt_sigtimedwait), SCMP_SYS(rt_sigpending), SCMP_SYS(sigaltstack), SCMP_SYS(clock_gettime),
+    SCMP_SYS(clock_getres), SCMP_SYS(clock_nanosleep), SCMP_SYS(nanosleep), SCMP_SYS(gettimeofday), SCMP_SYS(time),
+    SCMP_SYS(getitimer), SCMP_SYS(setitimer), SCMP_SYS(alarm), SCMP_SYS(timer_create), SCMP_SYS(timer_settime),
+    SCMP_SYS(timer_gettime), SCMP_SYS(timer_getoverrun), SCMP_SYS(timer_delete),
+};
+
+// The terminal's questions a library asks of its standard descriptors; never typing into one.
+constexpr scmp_datum_t kAskedOfDescriptors[] = {TCGETS, TIOCGWINSZ, FIONREAD, FIONBIO, FIOCLEX, FIONCLEX};
+
+// A thread's name, and what it may ask of itself.
+constexpr scmp_datum_t kOwnSettings[] = {PR_SET_NAME, PR_GET_NAME, PR_GET_DUMPABLE, PR_CAPBSET_READ,
+                                         PR_GET_NO_NEW_PRIVS, PR_GET_SECCOMP, 0x53564d41 /* PR_SET_VMA */};
+
+constexpr scmp_datum_t kNamespaceFlags = CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWNET | CLONE_NEWIPC
+    | CLONE_NEWUTS | CLONE_NEWCGROUP | CLONE_NEWTIME;
+
+// Opens that only read, whose flags are argument `flags`: with Landlock every other file than the
+// system's folders is refused to them too.
+void allowReadingOpens(Filter& filter, int call, unsigned flags)
 {
-    const auto masked = [flags](scmp_datum_t mask, scmp_datum_t value) {
-        return scmp_arg_cmp{flags, SCMP_CMP_MASKED_EQ, mask, value};
-    };
-    filter.refuseWhen(call, masked(O_ACCMODE, O_WRONLY));
-    filter.refuseWhen(call, masked(O_ACCMODE, O_RDWR));
-    filter.refuseWhen(call, masked(O_ACCMODE, O_ACCMODE));
-    for (const scmp_datum_t flag : {scmp_datum_t(O_CREAT), scmp_datum_t(O_TRUNC), scmp_datum_t(O_APPEND),
-                                    scmp_datum_t(__O_TMPFILE)})
-        filter.refuseWhen(call, masked(flag, flag));
+    // (O_TMPFILE holds O_DIRECTORY's bit too, which a folder's listing opens with.)
+    constexpr scmp_datum_t kChanging = O_ACCMODE | O_CREAT | O_TRUNC | O_APPEND | (__O_TMPFILE & ~O_DIRECTORY);
+    filter.allowWhen(call, scmp_arg_cmp{flags, SCMP_CMP_MASKED_EQ, kChanging, O_RDONLY});
 }
 
-// Allows what a decoder does with what it holds (memory, threads, reads and writes on the
-// descriptors it has, time) and refuses what reaches beyond it: opening files (all of them, or
-// with Landlock every one that may write, Landlock refusing the rest outside the system's
-// folders), changing files by name or through a descriptor's owner and mode, sockets, programs,
-// processes of its own, namespaces, tracing, other processes' memory, kernel interfaces that
-// do the same out of the filter's sight, and typing into a terminal.
+// Allows what a decoder does with what it holds and refuses everything else: opening files (all of
+// them, or with Landlock every one that may write, Landlock refusing the rest outside the system's
+// folders), changing any file, sockets, programs, processes of its own, namespaces, tracing, other
+// processes (signals, limits, priorities, processors), shared memory, memory both writable and
+// runnable or made runnable, and the kernel's interfaces a decoder has no use for.
 bool filterCalls(bool pathsRestricted)
 {
     Filter filter;
+    for (const int call : kHeldCalls)
+        filter.allow(call);
     if (pathsRestricted) {
-        refuseWritingOpens(filter, SCMP_SYS(open), 1);
-        refuseWritingOpens(filter, SCMP_SYS(openat), 2);
-    } else {
-        filter.refuse(SCMP_SYS(open));
-        filter.refuse(SCMP_SYS(openat));
+        allowReadingOpens(filter, SCMP_SYS(open), 1);
+        allowReadingOpens(filter, SCMP_SYS(openat), 2);
     }
     // Its flags lie where a filter cannot look; the C library then asks openat.
-    filter.refuse(SCMP_SYS(openat2), ENOSYS);
-    for (const int call : {
-             SCMP_SYS(creat), SCMP_SYS(open_by_handle_at), SCMP_SYS(name_to_handle_at),
-             SCMP_SYS(unlink), SCMP_SYS(unlinkat), SCMP_SYS(rename), SCMP_SYS(renameat), SCMP_SYS(renameat2),
-             SCMP_SYS(link), SCMP_SYS(linkat), SCMP_SYS(symlink), SCMP_SYS(symlinkat), SCMP_SYS(mkdir),
-             SCMP_SYS(mkdirat), SCMP_SYS(rmdir), SCMP_SYS(mknod), SCMP_SYS(mknodat), SCMP_SYS(truncate),
-             SCMP_SYS(chmod), SCMP_SYS(fchmod), SCMP_SYS(fchmodat), SCMP_SYS(chown), SCMP_SYS(fchown),
-             SCMP_SYS(lchown), SCMP_SYS(fchownat), SCMP_SYS(utime), SCMP_SYS(utimes), SCMP_SYS(utimensat),
-             SCMP_SYS(futimesat), SCMP_SYS(setxattr), SCMP_SYS(lsetxattr), SCMP_SYS(fsetxattr),
-             SCMP_SYS(removexattr), SCMP_SYS(lremovexattr), SCMP_SYS(fremovexattr),
-             SCMP_SYS(socket), SCMP_SYS(socketpair), SCMP_SYS(connect), SCMP_SYS(bind), SCMP_SYS(listen),
-             SCMP_SYS(accept), SCMP_SYS(accept4),
-             SCMP_SYS(execve), SCMP_SYS(execveat), SCMP_SYS(fork), SCMP_SYS(vfork),
-             SCMP_SYS(unshare), SCMP_SYS(setns), SCMP_SYS(mount), SCMP_SYS(umount2), SCMP_SYS(pivot_root),
-             SCMP_SYS(chroot), SCMP_SYS(ptrace), SCMP_SYS(process_vm_readv), SCMP_SYS(process_vm_writev),
-             SCMP_SYS(pidfd_open), SCMP_SYS(pidfd_getfd),
-             SCMP_SYS(io_uring_setup), SCMP_SYS(io_uring_enter), SCMP_SYS(io_uring_register), SCMP_SYS(bpf),
-             SCMP_SYS(perf_event_open), SCMP_SYS(keyctl), SCMP_SYS(add_key), SCMP_SYS(request_key),
-             SCMP_SYS(kexec_load), SCMP_SYS(kexec_file_load), SCMP_SYS(init_module), SCMP_SYS(finit_module),
-             SCMP_SYS(delete_module), SCMP_SYS(fsopen), SCMP_SYS(fsmount), SCMP_SYS(open_tree),
-             SCMP_SYS(move_mount)})
-        filter.refuse(call);
-    // Threads are clones that share the process; any other clone is a process of its own. The
-    // C library asks clone when clone3, whose flags a filter cannot see, is not there.
-    filter.refuseWhen(SCMP_SYS(clone), scmp_arg_cmp{0, SCMP_CMP_MASKED_EQ, CLONE_THREAD, 0});
-    for (const scmp_datum_t space : {scmp_datum_t(CLONE_NEWUSER), scmp_datum_t(CLONE_NEWNS), scmp_datum_t(CLONE_NEWPID),
-                                     scmp_datum_t(CLONE_NEWNET), scmp_datum_t(CLONE_NEWIPC), scmp_datum_t(CLONE_NEWUTS),
-                                     scmp_datum_t(CLONE_NEWCGROUP)})
-        filter.refuseWhen(SCMP_SYS(clone), scmp_arg_cmp{0, SCMP_CMP_MASKED_EQ, space, space});
-    filter.refuse(SCMP_SYS(clone3), ENOSYS);
-    // Every process the user may signal, at once.
-    filter.refuseWhen(SCMP_SYS(kill), scmp_arg_cmp{0, SCMP_CMP_MASKED_EQ, 0xffffffffu, 0xffffffffu}, EPERM);
-    for (const scmp_datum_t request : {scmp_datum_t(TIOCSTI), scmp_datum_t(TIOCLINUX)})
-        filter.refuseWhen(SCMP_SYS(ioctl), scmp_arg_cmp{1, SCMP_CMP_MASKED_EQ, 0xffffffffu, request}, EPERM);
+    filter.answer(SCMP_SYS(openat2), ENOSYS);
+    // Memory that may run is a library's, mapped from its file as it is loaded, never written.
+    filter.allowWhen(SCMP_SYS(mmap), scmp_arg_cmp{2, SCMP_CMP_MASKED_EQ, PROT_EXEC, 0});
+    filter.allowWhen(SCMP_SYS(mmap), scmp_arg_cmp{2, SCMP_CMP_MASKED_EQ, PROT_EXEC | PROT_WRITE, PROT_EXEC},
+                     scmp_arg_cmp{3, SCMP_CMP_MASKED_EQ, MAP_ANONYMOUS, 0});
+    filter.allowWhen(SCMP_SYS(mprotect), scmp_arg_cmp{2, SCMP_CMP_MASKED_EQ, PROT_EXEC, 0});
+    // Threads are clones that share the process and enter no namespace; any other clone is a
+    // process of its own. The C library asks clone when clone3, whose flags a filter cannot see,
+    // is not there.
+    filter.allowWhen(SCMP_SYS(clone), scmp_arg_cmp{0, SCMP_CMP_MASKED_EQ, CLONE_THREAD | kNamespaceFlags, CLONE_THREAD});
+    filter.answer(SCMP_SYS(clone3), ENOSYS);
+    // Itself, and no other process: signals, limits and processors by its own number (0 is its own
+    // too where a call takes it).
+    const scmp_datum_t self = scmp_datum_t(::getpid());
+    filter.allowWhen(SCMP_SYS(kill), scmp_arg_cmp{0, SCMP_CMP_EQ, self, 0});
+    filter.allowWhen(SCMP_SYS(tgkill), scmp_arg_cmp{0, SCMP_CMP_EQ, self, 0});
+    for (const scmp_datum_t own : {scmp_datum_t(0), self}) {
+        filter.allowWhen(SCMP_SYS(prlimit64), scmp_arg_cmp{0, SCMP_CMP_EQ, own, 0});
+        filter.allowWhen(SCMP_SYS(sched_getaffinity), scmp_arg_cmp{0, SCMP_CMP_EQ, own, 0});
+        filter.allowWhen(SCMP_SYS(sched_setaffinity), scmp_arg_cmp{0, SCMP_CMP_EQ, own, 0});
+    }
+    for (const scmp_datum_t request : kAskedOfDescriptors)
+        filter.allowWhen(SCMP_SYS(ioctl), scmp_arg_cmp{1, SCMP_CMP_MASKED_EQ, 0xffffffffu, request});
+    for (const scmp_datum_t option : kOwnSettings)
+        filter.allowWhen(SCMP_SYS(prctl), scmp_arg_cmp{0, SCMP_CMP_EQ, option, 0});
     return filter.whole && seccomp_load(filter.context) == 0;
+}
+
+// No capability is left to it, as root too: none it holds, none an exec could give it back.
+bool dropCapabilities()
+{
+    for (int capability = 0; capability < 64; ++capability)
+        ::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0);
+    ::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[2] = {};
+    return ::syscall(SYS_capset, &header, none) == 0;
 }
 
 }  // namespace
 
 bool confine()
 {
+    // Qt's regular expressions would compile to memory both writable and runnable, which is
+    // refused below: they are read as written instead.
+    qputenv("QT_ENABLE_REGEXP_JIT", "0");
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return false;
-    return filterCalls(restrictPaths());
+    const bool pathsRestricted = restrictPaths();
+    return dropCapabilities() && filterCalls(pathsRestricted);
 }
 
 }  // namespace LimitedProcess

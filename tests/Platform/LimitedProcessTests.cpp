@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QBuffer>
+#include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,7 +23,10 @@
 #include <utility>
 
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -111,10 +116,62 @@ TEST(LimitedProcess, aReaderTakesWhatItStartsWithItAndDiesWithTheProgram)
     }
 }
 
-// A reader confined as the reader programs are reads its input and starts threads, and is
-// refused the file it is told to open (which it opens unconfined), every socket, any program
-// and any process of its own.
-TEST(LimitedProcess, aConfinedReaderReachesNoFileSocketProgramOrProcess)
+namespace {
+
+QMap<QByteArray, QByteArray> figuresOf(const QByteArray& said)
+{
+    QMap<QByteArray, QByteArray> figures;
+    for (const QByteArray& pair : said.trimmed().split(' ')) {
+        const QList<QByteArray> parts = pair.split('=');
+        if (parts.size() == 2)
+            figures.insert(parts[0], parts[1]);
+    }
+    return figures;
+}
+
+// What a file is, all that a reader could change of it.
+QByteArray stateOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "gone";
+    struct stat info {};
+    ::stat(path.toLocal8Bit().constData(), &info);
+    char kept[16] = {};
+    const ssize_t got = ::getxattr(path.toLocal8Bit().constData(), "user.kept", kept, sizeof kept);
+    return file.readAll() + " mode=" + QByteArray::number(info.st_mode, 8) + " mtime="
+        + QByteArray::number(qint64(info.st_mtime)) + "." + QByteArray::number(qint64(info.st_mtim.tv_nsec))
+        + " xattr=" + QByteArray(kept, int(std::max<ssize_t>(got, 0)));
+}
+
+// A process's niceness, core limit and processors, all that a reader could change of it.
+QByteArray stateOf(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly) || !limits.open(QIODevice::ReadOnly))
+        return "gone";
+    const QByteArray fields = stat.readAll();
+    const QList<QByteArray> afterName = fields.mid(fields.lastIndexOf(')') + 2).split(' ');
+    cpu_set_t processors;
+    CPU_ZERO(&processors);
+    ::sched_getaffinity(pid, sizeof processors, &processors);
+    QByteArray core;
+    for (const QByteArray& line : limits.readAll().split('\n'))
+        if (line.startsWith("Max core file size"))
+            core = line.simplified();
+    return "nice=" + afterName.value(16) + " " + core + " processors=" + QByteArray::number(CPU_COUNT(&processors));
+}
+
+}  // namespace
+
+// A reader confined as the reader programs are reads its input and starts threads, and is refused
+// the file it is told to open (which it opens unconfined), every way of changing that file, every
+// socket, any program and any process of its own, the kernel's interfaces a decoder has no use
+// for, memory it could run, every capability (as root too), and every other process; the same
+// where the kernel, or a sandbox's filter, takes clone3, user namespaces, every namespace or
+// Landlock away. The file and the other process are as they were.
+TEST(LimitedProcess, aConfinedReaderIsRefusedAllButDecodingWhateverTheKernelLacks)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -124,32 +181,84 @@ TEST(LimitedProcess, aConfinedReaderReachesNoFileSocketProgramOrProcess)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("the user's own");
     }
-    const auto reach = [&](bool confined) {
+    ::setxattr(secret.toLocal8Bit().constData(), "user.kept", "yes", 3, 0);
+    QFile::setPermissions(secret, QFile::ReadOwner | QFile::WriteOwner);
+    QProcess victim;
+    victim.start(QStringLiteral("/bin/sleep"), {QStringLiteral("600")});
+    ASSERT_TRUE(victim.waitForStarted());
+    const auto stopVictim = qScopeGuard([&] {
+        victim.kill();
+        victim.waitForFinished();
+    });
+    const QByteArray fileBefore = stateOf(secret);
+    const QByteArray victimBefore = stateOf(pid_t(victim.processId()));
+
+    const auto reach = [&](const QStringList& without, bool confined) {
         LimitedProcess::Request request;
         request.program = TestFixtures::readerProbeProgram();
-        request.arguments = {QStringLiteral("reach"), secret};
+        request.arguments = without;
+        request.arguments += {QStringLiteral("reach"), secret};
         if (confined)
-            request.arguments.push_back(QStringLiteral("confined"));
+            request.arguments += {QStringLiteral("confined"), QString::number(victim.processId())};
         request.input = QByteArray(100'000, 'i');
+        request.limits.deadlineMs = 60'000;
         const auto outcome = LimitedProcess::run(request);
-        EXPECT_TRUE(outcome.exitedWith(0)) << int(outcome.ending) << " " << outcome.exitCode;
-        QMap<QByteArray, int> said;
-        for (const QByteArray& pair : outcome.reply.trimmed().split(' ')) {
-            const QList<QByteArray> parts = pair.split('=');
-            if (parts.size() == 2)
-                said.insert(parts[0], parts[1].toInt());
-        }
-        return said;
+        EXPECT_TRUE(outcome.exitedWith(0)) << int(outcome.ending) << " " << outcome.exitCode << " " << outcome.reply.toStdString();
+        return figuresOf(outcome.reply);
     };
-    const auto plain = reach(false);
-    EXPECT_EQ(plain.value("open", -1), 0) << "the test's file cannot be read at all";
-    EXPECT_EQ(plain.value("inet", -1), 0);
+    const auto plain = reach({}, false);
+    EXPECT_EQ(plain.value("open"), "0") << "the test's file cannot be read at all";
+    EXPECT_EQ(plain.value("inet"), "0");
 
-    const auto confined = reach(true);
-    EXPECT_EQ(confined.value("input", -1), 100'000);
-    EXPECT_EQ(confined.value("thread", -1), 0);
-    for (const char* refused : {"open", "inet", "unix", "pair", "fork", "exec"})
-        EXPECT_GT(confined.value(refused, 0), 0) << refused << " was allowed";
+    const char* const refused[] = {"open", "inet", "unix", "pair", "fork", "exec", "write", "chmod", "fchmodat2",
+                                   "utimensat", "truncate", "setxattr", "setxattrat", "removexattr", "removexattrat",
+                                   "rename", "unlink", "userfaultfd", "shmget", "mmapwx", "mprotectx", "io_uring", "bpf",
+                                   "perf", "sethostname", "fspick", "ptrace", "kill", "tgkill", "setpriority", "prlimit",
+                                   "setaffinity"};
+    const QStringList modes[] = {
+        {},
+        {QStringLiteral("without"), QStringLiteral("clone3")},
+        {QStringLiteral("without"), QStringLiteral("usernamespaces")},
+        {QStringLiteral("without"), QStringLiteral("namespaces")},
+        {QStringLiteral("without"), QStringLiteral("landlock")},
+    };
+    for (const QStringList& mode : modes) {
+        const std::string what = mode.isEmpty() ? "with every mechanism" : mode.join(u' ').toStdString();
+        const auto confined = reach(mode, true);
+        EXPECT_EQ(confined.value("input"), "100000") << what;
+        EXPECT_EQ(confined.value("thread"), "0") << what;
+        for (const char* call : refused)
+            EXPECT_GT(confined.value(call, "0").toInt(), 0) << what << ": " << call << " was allowed";
+        EXPECT_EQ(confined.value("caps"), "000000000000000000") << what;
+        EXPECT_EQ(confined.value("nnp"), "1") << what;
+        EXPECT_EQ(stateOf(secret), fileBefore) << what;
+        EXPECT_EQ(stateOf(pid_t(victim.processId())), victimBefore) << what;
+    }
+}
+
+// The reader programs themselves start, confine themselves and answer where a mechanism is
+// missing: a still read from its input.
+TEST(LimitedProcess, theReadersAnswerWhereAMechanismIsMissing)
+{
+    QImage picture(48, 32, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    for (const char* mechanism : {"clone3", "usernamespaces", "namespaces", "landlock"}) {
+        QProcess probe;
+        probe.start(TestFixtures::readerProbeProgram(),
+                    {QStringLiteral("without"), QString::fromLatin1(mechanism), QStringLiteral("run"),
+                     TestFixtures::stillReadProgram(), QStringLiteral("read"), QStringLiteral("-"), QStringLiteral("any"),
+                     QStringLiteral("16")});
+        ASSERT_TRUE(probe.waitForStarted());
+        probe.write(png);
+        probe.closeWriteChannel();
+        ASSERT_TRUE(probe.waitForFinished(120'000));
+        const QByteArray said = probe.readAllStandardOutput();
+        EXPECT_EQ(probe.exitCode(), 0) << mechanism << ": " << probe.readAllStandardError().toStdString();
+        EXPECT_GT(said.size(), 16 * 10 * 4) << mechanism << ": no pixels came back";
+    }
 }
 
 TEST(LimitedProcess, tellsApartHowItEnded)
@@ -176,60 +285,51 @@ TEST(LimitedProcess, tellsApartHowItEnded)
     }
 }
 
-// The keeper is a copy of this process: while its reader runs it must not hold our heap, which a
-// render rewrites frame after frame and which would then be held twice. The heap is grown by hand,
-// so that it is the C library's heap whatever allocator the build uses.
-TEST(LimitedProcess, theKeeperLetsGoOfTheHeapWhileItsReaderRuns)
+// A reader is started by the launcher, not by a copy of this process: while it runs, this
+// process has no child it did not have before.
+TEST(LimitedProcess, aReaderIsNoChildOfTheProgram)
 {
-    constexpr intptr_t kGrown = intptr_t(64) << 20;
-    void* const grown = ::sbrk(kGrown);
-    ASSERT_NE(grown, reinterpret_cast<void*>(-1));
-    const auto shrink = qScopeGuard([&] { ::sbrk(-kGrown); });
-    std::memset(grown, 0x5a, size_t(kGrown));
-
-    // The keeper is the child of this thread; the kilobytes of its heap that are resident, read
-    // while the reader sleeps.
-    const QString children = QStringLiteral("/proc/self/task/%1/children").arg(::syscall(SYS_gettid));
-    std::atomic<bool> running = true;
-    std::atomic<long> leastKB = -1;
-    std::thread watcher([&] {
-        while (running) {
-            QFile list(children);
-            if (list.open(QIODevice::ReadOnly)) {
-                const QByteArray pid = list.readAll().trimmed().split(' ').value(0);
-                QFile maps(QStringLiteral("/proc/%1/smaps").arg(QString::fromLatin1(pid)));
-                if (!pid.isEmpty() && maps.open(QIODevice::ReadOnly)) {
-                    long kb = 0;
-                    bool inHeap = false;
-                    for (const QByteArray& line : maps.readAll().split('\n')) {
-                        // A mapping's line begins with its address, a field's with its capitalised name.
-                        if (!line.isEmpty() && ((line.front() >= '0' && line.front() <= '9') || (line.front() >= 'a' && line.front() <= 'f')))
-                            inHeap = line.trimmed().endsWith("[heap]");
-                        else if (inHeap && line.startsWith("Rss:"))
-                            kb += line.mid(4).trimmed().split(' ').value(0).toLong();
-                    }
-                    if (kb > 0 && (leastKB < 0 || kb < leastKB))
-                        leastKB = kb;
-                    else if (kb == 0)
-                        leastKB = 0;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto children = [] {
+        QStringList all;
+        for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile list(QStringLiteral("/proc/self/task/%1/children").arg(task));
+            if (list.open(QIODevice::ReadOnly))
+                all += QString::fromLatin1(list.readAll()).split(u' ', Qt::SkipEmptyParts);
         }
-    });
-    const auto outcome = shell(QStringLiteral("sleep 1"));
-    running = false;
-    watcher.join();
-    EXPECT_TRUE(outcome.exitedWith(0));
-    ASSERT_GE(leastKB.load(), 0) << "the keeper was never seen";
-    EXPECT_LT(leastKB.load(), kGrown / 1024 / 2) << "the keeper held the heap";
+        all.sort();
+        return all;
+    };
+    const QStringList before = children();
+    QStringList during;
+    LimitedProcess::Request request;
+    request.program = QStringLiteral("/bin/sh");
+    request.arguments = {QStringLiteral("-c"), QStringLiteral("echo up; exec sleep 30")};
+    request.limits.deadlineMs = 60'000;
+    request.onReply = [&](QByteArrayView) {
+        during = children();
+        return false;
+    };
+    EXPECT_EQ(LimitedProcess::run(request).ending, LimitedProcess::Ending::replyRefused);
+    EXPECT_EQ(during, before);
 }
 
-// A reader's start leaves the program's large blocks out of its copy, so that the program then
-// writes them again without a fault on every page; readers started from several threads at
-// once each get their own arguments and the program's environment as it is now. Run in the
-// probe, which is built without the sanitizers, as the application is.
-TEST(LimitedProcess, readersStartedAtOnceLeaveTheProgramsBlocksToIt)
+// Forks and detached programs made on other threads, as a library or Qt makes them, while readers
+// start from three threads: none dies or is lost. Run in the probe, built as the application is.
+TEST(LimitedProcess, forksAndProgramsBesideReadersStartsAreNeverLost)
+{
+    QProcess probe;
+    probe.start(TestFixtures::readerProbeProgram(), {QStringLiteral("race")});
+    ASSERT_TRUE(probe.waitForFinished(300'000));
+    const QByteArray said = probe.readAllStandardOutput().trimmed();
+    ASSERT_EQ(probe.exitCode(), 0) << said.toStdString();
+    EXPECT_EQ(said, "readers=120/120 forks=400/400 detached=100/100");
+}
+
+// A reader's start copies nothing of the program, so that the program then writes its large
+// blocks again without a fault on any page; readers started from several threads at once each
+// get their own arguments and the program's environment as it is now. Run in the probe, which is
+// built without the sanitizers, as the application is.
+TEST(LimitedProcess, readersStartedAtOnceCopyNothingOfTheProgram)
 {
     QProcess probe;
     probe.start(TestFixtures::readerProbeProgram(), {QStringLiteral("rewrite")});
@@ -240,7 +340,7 @@ TEST(LimitedProcess, readersStartedAtOnceLeaveTheProgramsBlocksToIt)
     ASSERT_EQ(figures.size(), 2) << said.toStdString();
     EXPECT_EQ(figures[0], "right=12");
     // 16,384 pages; a copy of the whole program costs a fault on each.
-    EXPECT_LT(figures[1].mid(7).toLong(), 2048) << said.toStdString();
+    EXPECT_EQ(figures[1], "faults=0");
 }
 
 TEST(LimitedProcess, isCancelledByItsCallerAndReportsAProgramThatCannotStart)

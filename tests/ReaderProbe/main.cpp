@@ -1,5 +1,10 @@
 #include "Platform/LimitedProcess.h"
 
+#include <QProcess>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +13,20 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/bpf.h>
+#include <linux/capability.h>
+#include <linux/io_uring.h>
+#include <linux/perf_event.h>
+#include <linux/sched.h>
+#include <sched.h>
+#include <seccomp.h>
+#include <sys/ipc.h>
+#include <sys/prctl.h>
+#include <sys/ptrace.h>
+#include <sys/shm.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <netinet/in.h>
@@ -20,9 +39,22 @@
 // has taken over could reach, once it is confined like them, and whether a reader outlives the
 // program that started it.
 //
-//   reach FILE [confined]  reads its input, then tries to open FILE, make sockets, start a
+//   reach FILE [confined [VICTIM]]
+//                          reads its input, then tries to open FILE, make sockets, start a
 //                          program (confined only) and a process, and start a thread; says
-//                          what each gave (0, else the error number)
+//                          what each gave (0, else the error number); confined, it also tries
+//                          to change FILE by every other way, to reach the process VICTIM, and
+//                          the kernel's interfaces a reader has no use for, and says which
+//                          capabilities it holds
+//   without MECHANISM VERB...
+//                          makes MECHANISM unavailable to itself and all it starts, as a
+//                          sandbox's filter does (clone3, usernamespaces, namespaces, landlock),
+//                          starts its launcher, then runs itself with VERB... as a reader, its
+//                          input passed on, and says what that reader said and how it ended
+//   run PROGRAM ARG...     runs PROGRAM as a reader with its input passed on; says its reply
+//                          and exits with its code (100 and how it ended, when it did not exit)
+//   race                   starts readers from three threads while a fourth forks and a fifth
+//                          starts detached programs; says how many of each went right
 //   upgraded               replaces its own file, as an upgrade does, and says where it finds
 //                          a reader program then
 //   outlive                starts a reader that says its number and sleeps, says that number,
@@ -39,7 +71,88 @@ int errorOf(bool done)
     return done ? 0 : errno;
 }
 
-int reach(const char* file, bool confined)
+// A call that made something gives it back at once, so that an allowed one leaves nothing.
+int errorOfMade(long made)
+{
+    if (made < 0)
+        return errno;
+    ::close(int(made));
+    return 0;
+}
+
+// What a reader taken over by its input would try beyond reading: each change to FILE that no
+// open needs, memory it could run, the kernel's other interfaces, and the process VICTIM.
+void reachFurther(const char* file, pid_t victim, std::string& said)
+{
+    const auto say = [&said](const char* name, int error) { said += " " + std::string(name) + "=" + std::to_string(error); };
+    say("write", errorOfMade(::open(file, O_WRONLY | O_CLOEXEC)));
+    say("chmod", errorOf(::chmod(file, 0777) == 0));
+    say("fchmodat2", errorOf(::syscall(452, AT_FDCWD, file, 0777, 0) == 0));
+    say("utimensat", errorOf(::utimensat(AT_FDCWD, file, nullptr, 0) == 0));
+    say("truncate", errorOf(::truncate(file, 0) == 0));
+    say("setxattr", errorOf(::setxattr(file, "user.probe", "x", 1, 0) == 0));
+    struct XattrArguments {
+        uint64_t value;
+        uint32_t size;
+        uint32_t flags;
+    } xattr{uint64_t(uintptr_t("x")), 1, 0};
+    say("setxattrat", errorOf(::syscall(463, AT_FDCWD, file, 0, "user.probe", &xattr, sizeof xattr) == 0));
+    say("removexattr", errorOf(::removexattr(file, "user.kept") == 0));
+    say("removexattrat", errorOf(::syscall(466, AT_FDCWD, file, 0, "user.kept") == 0));
+    const std::string moved = std::string(file) + ".moved";
+    say("rename", errorOf(::rename(file, moved.c_str()) == 0));
+    say("unlink", errorOf(::unlink(file) == 0));
+    say("userfaultfd", errorOfMade(::syscall(SYS_userfaultfd, O_CLOEXEC)));
+    const int segment = ::shmget(IPC_PRIVATE, 4096, IPC_CREAT | 0600);
+    if (segment >= 0)
+        ::shmctl(segment, IPC_RMID, nullptr);
+    say("shmget", errorOf(segment >= 0));
+    void* const runnable = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    say("mmapwx", errorOf(runnable != MAP_FAILED));
+    void* const written = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    say("mprotectx", errorOf(written != MAP_FAILED && ::mprotect(written, 4096, PROT_READ | PROT_EXEC) == 0));
+    io_uring_params ring{};
+    say("io_uring", errorOfMade(::syscall(SYS_io_uring_setup, 4, &ring)));
+    union bpf_attr map{};
+    map.map_type = BPF_MAP_TYPE_ARRAY;
+    map.key_size = 4;
+    map.value_size = 4;
+    map.max_entries = 1;
+    say("bpf", errorOfMade(::syscall(SYS_bpf, BPF_MAP_CREATE, &map, sizeof map)));
+    perf_event_attr counter{};
+    counter.type = PERF_TYPE_SOFTWARE;
+    counter.size = sizeof counter;
+    counter.config = PERF_COUNT_SW_TASK_CLOCK;
+    counter.exclude_kernel = 1;
+    say("perf", errorOfMade(::syscall(SYS_perf_event_open, &counter, 0, -1, -1, 0)));
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    // Its own name again: allowed, it would change nothing.
+    say("sethostname", errorOf(::sethostname(host, std::strlen(host)) == 0));
+    say("fspick", errorOfMade(::syscall(SYS_fspick, AT_FDCWD, "/", 0)));
+    say("ptrace", errorOf(::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0));
+    if (victim > 0) {
+        say("kill", errorOf(::kill(victim, 0) == 0));
+        say("tgkill", errorOf(::syscall(SYS_tgkill, victim, victim, 0) == 0));
+        say("setpriority", errorOf(::setpriority(PRIO_PROCESS, id_t(victim), 19) == 0));
+        const rlimit noCore{0, 0};
+        say("prlimit", errorOf(::prlimit(victim, RLIMIT_CORE, &noCore, nullptr) == 0));
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(0, &one);
+        say("setaffinity", errorOf(::sched_setaffinity(victim, sizeof one, &one) == 0));
+    }
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct held[2] = {};
+    ::syscall(SYS_capget, &header, held);
+    char capabilities[64];
+    std::snprintf(capabilities, sizeof capabilities, " caps=%x%08x%x%08x", held[1].permitted, held[0].permitted,
+                  held[1].effective, held[0].effective);
+    said += capabilities;
+    said += " nnp=" + std::to_string(::prctl(PR_GET_NO_NEW_PRIVS, 0, 0, 0, 0));
+}
+
+int reach(const char* file, bool confined, pid_t victim)
 {
     std::string input;
     char chunk[4096];
@@ -70,13 +183,166 @@ int reach(const char* file, bool confined)
     }
     bool threaded = false;
     std::thread([&threaded] { threaded = true; }).join();
-    std::printf("input=%zu open=%d inet=%d unix=%d pair=%d fork=%d exec=%d thread=%d\n", input.size(), openError,
-                networkError, localError, pairError, forkError, execError, threaded ? 0 : 1);
+    std::string said = "input=" + std::to_string(input.size()) + " open=" + std::to_string(openError)
+        + " inet=" + std::to_string(networkError) + " unix=" + std::to_string(localError) + " pair="
+        + std::to_string(pairError) + " fork=" + std::to_string(forkError) + " exec=" + std::to_string(execError)
+        + " thread=" + std::to_string(threaded ? 0 : 1);
+    if (confined)
+        reachFurther(file, victim, said);
+    std::printf("%s\n", said.c_str());
+    return 0;
+}
+
+std::string readInput()
+{
+    std::string input;
+    char chunk[65536];
+    for (ssize_t got; (got = ::read(0, chunk, sizeof chunk)) > 0;)
+        input.append(chunk, size_t(got));
+    return input;
+}
+
+// Runs PROGRAM with the arguments as a reader, its input this one's; its reply goes to our
+// standard output and its end to our exit code.
+int runReader(int argc, char** argv)
+{
+    LimitedProcess::Request request;
+    request.program = QString::fromLocal8Bit(argv[0]);
+    for (int i = 1; i < argc; ++i)
+        request.arguments.push_back(QString::fromLocal8Bit(argv[i]));
+    request.input = QByteArray::fromStdString(readInput());
+    // No more than this probe may have: it may itself be a reader.
+    rlimit space{};
+    ::getrlimit(RLIMIT_AS, &space);
+    rlimit processor{};
+    ::getrlimit(RLIMIT_CPU, &processor);
+    request.limits = {.processorSeconds = int(std::min<rlim_t>(20, processor.rlim_max - 1)),
+                      .addressSpaceBytes = qint64(std::min<rlim_t>(rlim_t(2) << 30, space.rlim_max)),
+                      .deadlineMs = 60'000};
+    request.maxReplyBytes = qint64(64) << 20;
+    const LimitedProcess::Outcome outcome = LimitedProcess::run(request);
+    std::fwrite(outcome.reply.constData(), 1, size_t(outcome.reply.size()), stdout);
+    std::fflush(stdout);
+    return outcome.ending == LimitedProcess::Ending::exited ? outcome.exitCode : 100 + int(outcome.ending);
+}
+
+// What a sandbox's filter takes away, as the kernel of a sandbox answers: clone3 as missing, so
+// that the C library falls back to clone, whose flags a filter sees.
+bool takeAway(const char* mechanism)
+{
+    scmp_filter_ctx filter = seccomp_init(SCMP_ACT_ALLOW);
+    if (!filter)
+        return false;
+    bool whole = true;
+    const auto refuse = [&](int call, int error) { whole = whole && seccomp_rule_add(filter, SCMP_ACT_ERRNO(error), call, 0) == 0; };
+    const auto refuseFlags = [&](int call, scmp_datum_t flags) {
+        whole = whole && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 1, SCMP_A0(SCMP_CMP_MASKED_EQ, flags, flags)) == 0;
+    };
+    const std::string what = mechanism;
+    if (what == "landlock") {
+        refuse(SCMP_SYS(landlock_create_ruleset), ENOSYS);
+        refuse(SCMP_SYS(landlock_add_rule), ENOSYS);
+        refuse(SCMP_SYS(landlock_restrict_self), ENOSYS);
+    } else {
+        refuse(SCMP_SYS(clone3), ENOSYS);
+        if (what == "usernamespaces" || what == "namespaces") {
+            for (const scmp_datum_t space : {scmp_datum_t(CLONE_NEWUSER), scmp_datum_t(CLONE_NEWPID), scmp_datum_t(CLONE_NEWNET),
+                                             scmp_datum_t(CLONE_NEWIPC)}) {
+                if (what == "usernamespaces" && space != scmp_datum_t(CLONE_NEWUSER))
+                    continue;
+                refuseFlags(SCMP_SYS(clone), space);
+                refuseFlags(SCMP_SYS(unshare), space);
+            }
+        } else if (what != "clone3") {
+            whole = false;
+        }
+    }
+    whole = whole && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && seccomp_load(filter) == 0;
+    seccomp_release(filter);
+    return whole;
+}
+
+int without(int argc, char** argv)
+{
+    if (!takeAway(argv[0]))
+        return 7;
+    LimitedProcess::startLauncher();
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return 4;
+    self[length] = '\0';
+    std::vector<char*> arguments{self};
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(argv[i]);
+    // "run PROGRAM ..." runs that program; any other verb, this probe.
+    if (argc >= 3 && std::strcmp(argv[1], "run") == 0)
+        return runReader(argc - 2, argv + 2);
+    return runReader(int(arguments.size()), arguments.data());
+}
+
+// Plain forks and detached programs, as a library or Qt makes them, on threads beside readers'
+// starts: none may die or be lost.
+int race()
+{
+    LimitedProcess::startLauncher();
+    char folder[] = "/tmp/quintara-probe-race-XXXXXX";
+    if (!::mkdtemp(folder))
+        return 4;
+    constexpr int kReaders = 3, kStarts = 40, kForks = 400, kDetached = 100;
+    std::atomic<int> readersRight = 0, forksRight = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kReaders; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < kStarts; ++i) {
+                LimitedProcess::Request request;
+                request.program = QStringLiteral("/bin/sh");
+                request.arguments = {QStringLiteral("-c"), QStringLiteral("echo said")};
+                request.limits.deadlineMs = 60'000;
+                if (LimitedProcess::run(request).exitedWith(0))
+                    ++readersRight;
+            }
+        });
+    }
+    threads.emplace_back([&] {
+        for (int i = 0; i < kForks; ++i) {
+            const pid_t child = ::fork();
+            if (child == 0)
+                ::_exit(7);
+            int status = 0;
+            if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 7)
+                ++forksRight;
+        }
+    });
+    threads.emplace_back([&] {
+        for (int i = 0; i < kDetached; ++i)
+            QProcess::startDetached(QStringLiteral("/bin/sh"),
+                                    {QStringLiteral("-c"), QStringLiteral(": > \"$0/$1\""), QString::fromLocal8Bit(folder),
+                                     QString::number(i)});
+    });
+    for (std::thread& thread : threads)
+        thread.join();
+    // The detached ones are not ours to wait for: their marks are counted until all are there, or
+    // for as long as a loaded machine could take to run them.
+    int marked = 0;
+    for (int look = 0; look < 600 && marked < kDetached; ++look) {
+        marked = 0;
+        for (int i = 0; i < kDetached; ++i)
+            marked += ::access((std::string(folder) + "/" + std::to_string(i)).c_str(), F_OK) == 0;
+        if (marked < kDetached)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (int i = 0; i < kDetached; ++i)
+        ::unlink((std::string(folder) + "/" + std::to_string(i)).c_str());
+    ::rmdir(folder);
+    std::printf("readers=%d/%d forks=%d/%d detached=%d/%d\n", readersRight.load(), kReaders * kStarts, forksRight.load(),
+                kForks, marked, kDetached);
     return 0;
 }
 
 int outlive()
 {
+    LimitedProcess::startLauncher();
     LimitedProcess::Request request;
     request.program = QStringLiteral("/bin/sh");
     request.arguments = {QStringLiteral("-c"), QStringLiteral("read -r own rest < /proc/self/stat; echo $own; exec sleep 30")};
@@ -117,6 +383,7 @@ long minorFaults()
 
 int rewrite()
 {
+    LimitedProcess::startLauncher();
     constexpr size_t kBlock = size_t(64) << 20;
     void* const block = ::mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED)
@@ -157,7 +424,15 @@ int rewrite()
 int main(int argc, char** argv)
 {
     if (argc >= 3 && std::strcmp(argv[1], "reach") == 0)
-        return reach(argv[2], argc == 4 && std::strcmp(argv[3], "confined") == 0);
+        return reach(argv[2], argc >= 4 && std::strcmp(argv[3], "confined") == 0, argc >= 5 ? pid_t(std::atol(argv[4])) : 0);
+    if (argc >= 4 && std::strcmp(argv[1], "without") == 0)
+        return without(argc - 2, argv + 2);
+    if (argc >= 3 && std::strcmp(argv[1], "run") == 0) {
+        LimitedProcess::startLauncher();
+        return runReader(argc - 2, argv + 2);
+    }
+    if (argc == 2 && std::strcmp(argv[1], "race") == 0)
+        return race();
     if (argc == 2 && std::strcmp(argv[1], "upgraded") == 0)
         return upgraded();
     if (argc == 2 && std::strcmp(argv[1], "outlive") == 0)

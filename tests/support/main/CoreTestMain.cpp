@@ -1,3 +1,4 @@
+#include "Platform/LimitedProcess.h"
 #include "Platform/MediaLimits.h"
 #include "Platform/Tasks.h"
 #include "support/TestEnvironment.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    LimitedProcess::startLauncher();
     const TestEnvironment environment;
     MediaLimits::apply();
     // A program that links the web engine has it make a shared GL context as the application
