@@ -3,6 +3,7 @@
 #include "Platform/StandardFolders.h"
 #include "Platform/Tasks.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -54,7 +55,9 @@ namespace StillDecodedRuns {
 
 FolderHandle sharedFolder()
 {
-    return FolderHandle::open(StandardFolders::caches()).ownFolder("Quintara").ownFolder("Stills");
+    const QString caches = StandardFolders::caches();
+    QDir().mkpath(caches);
+    return FolderHandle::open(caches).ownFolder("Quintara").ownFolder("Stills");
 }
 
 QByteArray ownName(int serial)
