@@ -3,6 +3,7 @@
 #include "App/Application.h"
 #include "App/CommandLine.h"
 #include "App/LaunchOptions.h"
+#include "Platform/StillDecodedRuns.h"
 #include "Support/RunningInstance.h"
 #include "Version.h"
 
@@ -44,6 +45,7 @@ int run(int argc, char** argv)
         }
         // Qt takes the user's locale for the C library too; printed numbers keep their points.
         std::setlocale(LC_NUMERIC, "C");
+        StillDecodedRuns::sweepAsTheProgramStarts();
         return command->run();
     }
     // A mistyped flag would otherwise open the window as if nothing had been asked; it is told
@@ -54,6 +56,7 @@ int run(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    StillDecodedRuns::sweepAsTheProgramStarts();
     const LaunchOptions launch = LaunchOptions::parse(QCoreApplication::arguments().mid(1));
     // Diagnostics that open the same store refuse to run while this lock is held.
     const auto instanceLock = RunningInstance::claim();

@@ -82,7 +82,7 @@ Tally tally()
     return figures;
 }
 
-void noteTake(std::chrono::steady_clock::duration waited, bool hadToWait, int inFlight, int ready)
+void noteTake(Clock::TimePoint::duration waited, bool hadToWait, int inFlight, int ready)
 {
     FrameQueueCounters& all = frameQueueCounters();
     all.framesTaken.fetch_add(1, std::memory_order_relaxed);
@@ -99,20 +99,25 @@ int defaultWindow(qint64 bytesPerFrame)
     return std::clamp(Tasks::cores() + 2, 2, byMemory);
 }
 
-void start(std::function<void()> job)
+void start(std::function<void()> job, const std::shared_ptr<Clock>& clock)
 {
-    workers().run([job = std::move(job)](std::stop_token) {
+    workers().run([job = std::move(job), clock](std::stop_token) {
         yieldToEncoderOnce();
-        const auto started = std::chrono::steady_clock::now();
+        const auto started = clock->monotonic();
         const qint64 cpuStarted = frameWorkerCpuNanos();
         job();
         FrameQueueCounters& all = frameQueueCounters();
         all.jobs.fetch_add(1, std::memory_order_relaxed);
         all.workerCpuNanos.fetch_add(frameWorkerCpuNanos() - cpuStarted, std::memory_order_relaxed);
         all.workerWallNanos.fetch_add(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count(),
+            std::chrono::duration_cast<std::chrono::nanoseconds>(clock->monotonic() - started).count(),
             std::memory_order_relaxed);
     });
+}
+
+void waitForJobs()
+{
+    workers().waitForAll();
 }
 
 }  // namespace OrderedFrames

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Clock.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -19,8 +21,11 @@ namespace OrderedFrames {
 int defaultWindow(qint64 bytesPerFrame);
 // Runs `job` on a worker of a pool of its own, not the shared one: a film waits for its frames on
 // a worker of the shared pool, and films that filled that pool would then wait for frames no
-// thread is left to make.
-void start(std::function<void()> job);
+// thread is left to make. Its wall time is read on `clock`.
+void start(std::function<void()> job, const std::shared_ptr<Clock>& clock = Clock::system());
+// Waits until every job started has ended and its figures are in the tally: a job's own figures
+// follow its result by a moment, so a profile taken as the last frame is taken may miss them.
+void waitForJobs();
 
 // Where the frames' time went, summed over every queue of the process since it started: what a
 // profile of a film is read from (take the figures before and after it). Kept always: a few clock
@@ -37,7 +42,7 @@ struct Tally {
 };
 Tally tally();
 // The queues' own record of one frame taken.
-void noteTake(std::chrono::steady_clock::duration waited, bool hadToWait, int inFlight, int ready);
+void noteTake(Clock::TimePoint::duration waited, bool hadToWait, int inFlight, int ready);
 
 }  // namespace OrderedFrames
 
@@ -49,16 +54,18 @@ void noteTake(std::chrono::steady_clock::duration waited, bool hadToWait, int in
 // the pictures it was made from, so costly frames still run ahead once made. Each frame's
 // job is asked for on the caller's thread in film order, so the asking may hand out whatever must
 // follow that order. Jobs refer to their caller's state: none outlives the queue, however its
-// owner ends.
+// owner ends. The tally's times are read on `clock`.
 template <typename Result>
 class OrderedFrameQueue {
 public:
-    OrderedFrameQueue(qint64 frames, int window, std::stop_token stop, qint64 byteLimit = 0, qint64 madeBytes = -1)
+    OrderedFrameQueue(qint64 frames, int window, std::stop_token stop, qint64 byteLimit = 0, qint64 madeBytes = -1,
+                      std::shared_ptr<Clock> clock = Clock::system())
         : m_frames(frames)
         , m_window(std::max(1, window))
         , m_byteLimit(byteLimit)
         , m_madeBytes(madeBytes)
         , m_stop(std::move(stop))
+        , m_clock(std::move(clock))
     {
     }
     ~OrderedFrameQueue()
@@ -93,7 +100,7 @@ public:
             m_bytesInFlight += *m_nextBytes;
             m_nextBytes.reset();
             ++m_queued;
-            OrderedFrames::start([task] { (*task)(); });
+            OrderedFrames::start([task] { (*task)(); }, m_clock);
         }
         if (m_stop.stop_requested() || m_inFlight.empty())
             return std::nullopt;
@@ -102,11 +109,10 @@ public:
         for (const auto& pending : m_inFlight)
             ready += pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         const bool hadToWait = front.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
-        const auto waitStarted = std::chrono::steady_clock::now();
+        const auto waitStarted = m_clock->monotonic();
         if (hadToWait)
             front.wait();
-        OrderedFrames::noteTake(hadToWait ? std::chrono::steady_clock::now() - waitStarted
-                                          : std::chrono::steady_clock::duration::zero(),
+        OrderedFrames::noteTake(hadToWait ? m_clock->monotonic() - waitStarted : Clock::TimePoint::duration::zero(),
                                 hadToWait, int(m_inFlight.size()), ready);
         std::optional<Result> result(front.get());
         m_inFlight.pop_front();
@@ -134,6 +140,7 @@ private:
     qint64 m_byteLimit = 0;  // none
     qint64 m_madeBytes = -1;  // as they were asked for
     std::stop_token m_stop;
+    std::shared_ptr<Clock> m_clock;
     qint64 m_queued = 0;
     std::deque<std::future<Result>> m_inFlight;
     std::deque<qint64> m_bytes;  // of each frame in flight

@@ -3,17 +3,16 @@
 #include "Platform/AtomicFile.h"
 #include "Platform/StagedFile.h"
 #include "Platform/StandardFolders.h"
+#include "Platform/StillDecodedRuns.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
+#include <atomic>
 #include <cstdlib>
 
-#include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -28,59 +27,80 @@ struct StillFileHeader {
     static constexpr qint32 kMagic = 0x51534446;
 };
 
-// A run's share of the disk: the stills of a listing of 200 at a film's size (17 MB each), and
-// their thumbnails.
+// What the runs alive at once keep on the machine together: the stills of a listing of 200 at a
+// film's size (17 MB each), and their thumbnails.
 constexpr qint64 kStillFilesMostBytes = qint64(4) << 30;
 
-bool processHasEnded(const QString& name)
+// Made up to this many times: a run that ends as this one starts removes the shared folder once
+// it is empty, and a folder made in it then is made in a folder that is gone.
+constexpr int kSharedFolderTries = 3;
+
+std::atomic<int> g_nextSerial{0};
+
+QString fileNameOf(const QByteArray& key)
 {
-    bool ok = false;
-    const qint64 pid = name.toLongLong(&ok);
-    return ok && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    return QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex());
+}
+
+StillDecodedFiles*& sharedFiles()
+{
+    static StillDecodedFiles* held = nullptr;
+    return held;
+}
+
+// A run leaves nothing of itself in the user's folders: its own folder goes, and the shared
+// ones with it once no other run has a folder there. One that was killed is swept by the next.
+void removeSharedAtExit()
+{
+    if (StillDecodedFiles* files = sharedFiles())
+        files->removeFolder();
+    const FolderHandle caches = FolderHandle::open(StandardFolders::caches());
+    const FolderHandle quintara = caches.folder("Quintara");
+    if (quintara.isOpen() && ::unlinkat(quintara.descriptor(), "Stills", AT_REMOVEDIR) == 0)
+        (void)::unlinkat(caches.descriptor(), "Quintara", AT_REMOVEDIR);
 }
 
 }  // namespace
 
-StillDecodedFiles::StillDecodedFiles(QString folder, qint64 mostBytes)
-    : m_folder(std::move(folder))
+StillDecodedFiles::StillDecodedFiles(FolderHandle shared, qint64 mostBytes)
+    : m_shared(std::move(shared))
+    , m_name(StillDecodedRuns::ownName(g_nextSerial.fetch_add(1)))
     , m_mostBytes(mostBytes)
 {
-    QDir(m_folder).removeRecursively();
-    if (QDir().mkpath(m_folder))
-        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!m_shared.isOpen())
+        return;
+    m_shared.remove(m_name);
+    m_own = m_shared.ownFolder(m_name);
+    m_folder = m_own.path();
 }
 
-namespace {
-
-// The run's folder, removed as the process ends: a run leaves nothing of itself in the user's
-// folders. One that was killed is removed by the next.
-QString& stillRunFolder()
+StillDecodedFiles::~StillDecodedFiles()
 {
-    static auto* held = new QString;
-    return *held;
+    removeFolder();
 }
 
-void removeStillRunFolder()
+void StillDecodedFiles::removeFolder()
 {
-    const QString folder = stillRunFolder();
-    QDir(folder).removeRecursively();
-    const QString root = QFileInfo(folder).absolutePath();
-    if (QDir().rmdir(root))
-        QDir().rmdir(QFileInfo(root).absolutePath());
+    const std::lock_guard lock(m_turn);
+    if (m_own.isOpen())
+        m_shared.remove(m_name);
+    m_sizes.clear();
+    m_order.clear();
+    m_bytes = 0;
 }
-
-}  // namespace
 
 StillDecodedFiles& StillDecodedFiles::shared()
 {
-    static auto* held = [] {
-        const QString root = StandardFolders::caches() + QStringLiteral("/Quintara/Stills");
-        for (const QString& other : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (processHasEnded(other))
-                QDir(root + u'/' + other).removeRecursively();
-        stillRunFolder() = root + u'/' + QString::number(::getpid());
-        auto* files = new StillDecodedFiles(stillRunFolder(), kStillFilesMostBytes);
-        std::atexit(removeStillRunFolder);
+    static StillDecodedFiles* held = [] {
+        StillDecodedFiles* files = nullptr;
+        for (int tries = 0; tries < kSharedFolderTries && !(files && files->keeps()); ++tries) {
+            delete files;
+            FolderHandle folder = StillDecodedRuns::sharedFolder();
+            StillDecodedRuns::sweep(folder);
+            files = new StillDecodedFiles(std::move(folder), kStillFilesMostBytes);
+        }
+        sharedFiles() = files;
+        std::atexit(removeSharedAtExit);
         return files;
     }();
     return *held;
@@ -93,7 +113,7 @@ QString StillDecodedFiles::pathOf(const QString& name) const
 
 std::optional<QImage> StillDecodedFiles::recall(const QByteArray& key)
 {
-    const QString name = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex());
+    const QString name = fileNameOf(key);
     {
         const std::lock_guard lock(m_turn);
         if (!m_sizes.contains(name))
@@ -102,8 +122,14 @@ std::optional<QImage> StillDecodedFiles::recall(const QByteArray& key)
         m_order.push_back(name);
     }
     QFile file(pathOf(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Gone: another run took it back to make room for its own share.
+        const std::lock_guard lock(m_turn);
+        forgetLocked(name);
+        return std::nullopt;
+    }
     StillFileHeader header;
-    if (!file.open(QIODevice::ReadOnly) || file.read(reinterpret_cast<char*>(&header), sizeof header) != qint64(sizeof header)
+    if (file.read(reinterpret_cast<char*>(&header), sizeof header) != qint64(sizeof header)
         || header.magic != StillFileHeader::kMagic || header.format <= QImage::Format_Invalid
         || header.format >= QImage::NImageFormats)
         return std::nullopt;
@@ -117,9 +143,30 @@ std::optional<QImage> StillDecodedFiles::recall(const QByteArray& key)
 
 void StillDecodedFiles::keep(const QByteArray& key, const QImage& image)
 {
-    if (image.isNull() || image.sizeInBytes() > m_mostBytes / 2)
+    if (!keeps() || image.isNull() || image.sizeInBytes() > m_mostBytes / 2)
         return;
-    const QString name = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex());
+    const QString name = fileNameOf(key);
+    const qint64 bytes = qint64(sizeof(StillFileHeader)) + image.sizeInBytes();
+    // The other runs are looked at with every still: one that started or ended since changes this
+    // run's share, and the look is a listing or two beside writing a still's pixels. A run keeps
+    // its fair share, or what the others leave; the others give up what they hold past theirs.
+    const StillDecodedRuns::Others others = StillDecodedRuns::others(m_shared, m_name);
+    const qint64 fairShare = m_mostBytes / (others.runs + 1);
+    const qint64 share = std::max(fairShare, m_mostBytes - others.bytes);
+    qint64 kept = 0;
+    {
+        const std::lock_guard lock(m_turn);
+        while (m_bytes + bytes > share && !m_order.empty()) {
+            const QString oldest = m_order.front();
+            m_own.remove(QFile::encodeName(oldest));
+            forgetLocked(oldest);
+        }
+        if (bytes > share)
+            return;
+        kept = m_bytes;
+    }
+    if (kept + bytes + others.bytes > m_mostBytes)
+        StillDecodedRuns::trimOthers(m_shared, m_name, kept + bytes + others.bytes - m_mostBytes, fairShare);
     const StillFileHeader header{StillFileHeader::kMagic, image.width(), image.height(), qint32(image.bytesPerLine()),
                                  qint32(image.format()), 0};
     AtomicFile::Options options;
@@ -135,17 +182,11 @@ void StillDecodedFiles::keep(const QByteArray& key, const QImage& image)
         QByteArray::fromRawData(reinterpret_cast<const char*>(image.constBits()), qsizetype(image.sizeInBytes()));
     if (!staged->write(headerBytes) || !staged->write(pixels) || !staged->commit())
         return;
-    const qint64 bytes = qint64(sizeof header) + image.sizeInBytes();
     const std::lock_guard lock(m_turn);
     forgetLocked(name);
     m_sizes.insert(name, bytes);
     m_order.push_back(name);
     m_bytes += bytes;
-    while (m_bytes > m_mostBytes && m_order.size() > 1) {
-        const QString oldest = m_order.front();
-        QFile::remove(pathOf(oldest));
-        forgetLocked(oldest);
-    }
 }
 
 void StillDecodedFiles::forgetLocked(const QString& name)
@@ -162,7 +203,7 @@ void StillDecodedFiles::clear()
 {
     const std::lock_guard lock(m_turn);
     for (const QString& name : m_order)
-        QFile::remove(pathOf(name));
+        m_own.remove(QFile::encodeName(name));
     m_sizes.clear();
     m_order.clear();
     m_bytes = 0;

@@ -127,8 +127,8 @@ TEST(OrderedFrameQueueTest, framesMadeCountAtWhatTheirResultsHold)
         };
     };
     for (qint64 taken = 0; taken < 30; ++taken) {
-        // Time for the frames asked for to be made before the next is taken.
-        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        // The frames asked for are made before the next is taken.
+        OrderedFrames::waitForJobs();
         ASSERT_EQ(queue.next(jobFor, bytesOf), taken);
         mostAhead = std::max(mostAhead, int(asked - taken));
     }
@@ -178,37 +178,82 @@ TEST(OrderedFrameQueueTest, framesAreMadeBelowTheTakersPriorityAndTheTakerKeepsI
     EXPECT_EQ(niceness(), taker);
 }
 
+// A clock that moves only when a job moves it, and that tells when the taking thread has first
+// read it: the taker reads it right after its look at the first frame, so a frame held until then
+// is one the taker had to wait for, however busy the machine.
+class TakerWatchClock final : public Clock {
+public:
+    explicit TakerWatchClock(std::thread::id taker)
+        : m_taker(taker)
+    {
+    }
+    QDateTime now() const override { return {}; }
+    TimePoint monotonic() const override
+    {
+        const TimePoint read(std::chrono::nanoseconds(m_elapsedNanos.load()));
+        if (std::this_thread::get_id() == m_taker) {
+            {
+                const std::lock_guard guard(m_lock);
+                m_looked = true;
+            }
+            m_changed.notify_all();
+        }
+        return read;
+    }
+    bool sleepFor(Duration, std::stop_token) override { return true; }
+    bool sleepUntil(TimePoint, std::stop_token) override { return true; }
+
+    void advance(std::chrono::nanoseconds by) { m_elapsedNanos += by.count(); }
+    // With no time limit: the taker reads the clock at every take, even one it had no wait for.
+    void waitForTheTakersLook() const
+    {
+        std::unique_lock guard(m_lock);
+        m_changed.wait(guard, [&] { return m_looked; });
+    }
+
+private:
+    const std::thread::id m_taker;
+    std::atomic<qint64> m_elapsedNanos{0};
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_changed;
+    mutable bool m_looked = false;
+};
+
 // The tally is what a profile of a film reads: the taker's wait for a frame not yet made, and how
 // full the window was at each take.
 TEST(OrderedFrameQueueTest, theTallyCountsTheTakersWaitAndTheFramesInFlight)
 {
+    OrderedFrames::waitForJobs();
     const OrderedFrames::Tally before = OrderedFrames::tally();
+    const auto clock = std::make_shared<TakerWatchClock>(std::this_thread::get_id());
     {
-        OrderedFrameQueue<int> queue(3, 3, std::stop_token());
-        const auto jobFor = [](qint64 index) {
-            return [index] {
-                // Long beside the taker's first look at it: the first frame is not ready then.
-                if (index == 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        OrderedFrameQueue<int> queue(3, 3, std::stop_token(), 0, -1, clock);
+        const auto jobFor = [&](qint64 index) {
+            return [index, &clock] {
+                // The first frame is made only once the taker has looked at it, and takes 40 ms.
+                if (index == 0) {
+                    clock->waitForTheTakersLook();
+                    clock->advance(std::chrono::milliseconds(40));
+                }
                 return int(index);
             };
         };
         for (int i = 0; i < 3; ++i)
             ASSERT_EQ(queue.next(jobFor), i);
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    // A job's own figures follow its result by a moment.
-    while (OrderedFrames::tally().jobs - before.jobs < 3 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
+    OrderedFrames::waitForJobs();
     const OrderedFrames::Tally after = OrderedFrames::tally();
     EXPECT_EQ(after.framesTaken - before.framesTaken, 3);
     EXPECT_GE(after.framesWaitedFor - before.framesWaitedFor, 1);
-    EXPECT_GT(after.takerWaitSeconds - before.takerWaitSeconds, 0.0);
+    // Seconds summed since the process started: the difference of two sums is 40 ms but for a
+    // rounding.
+    constexpr double kFortyMilliseconds = 0.04 - 1e-9;
+    EXPECT_GE(after.takerWaitSeconds - before.takerWaitSeconds, kFortyMilliseconds);
     // Three queued at the first take, then two, then one.
     EXPECT_EQ(after.inFlightAtTake - before.inFlightAtTake, 6);
     EXPECT_LE(after.readyAtTake - before.readyAtTake, 6);
-    EXPECT_GE(after.jobs - before.jobs, 3);
-    EXPECT_GE(after.workerWallSeconds - before.workerWallSeconds, 0.03);
+    EXPECT_EQ(after.jobs - before.jobs, 3);
+    EXPECT_GE(after.workerWallSeconds - before.workerWallSeconds, kFortyMilliseconds);
 }
 
 }  // namespace

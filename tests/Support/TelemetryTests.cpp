@@ -181,12 +181,11 @@ TEST_F(TelemetryTest, theServiceFailingOrHangingNeverReachesTheCaller)
     }
     EXPECT_EQ(server.requests().size(), 2);
 
-    // A service that never answers: the caller returns at once, and the request is dropped
-    // when the pool shuts down.
+    // A service that never answers: the caller returns while the request is still waiting (one
+    // that waited for it would return only once it had ended), and the request is dropped when
+    // the pool shuts down.
     server.setReply(FakeHttpServer::Reply::hanging());
-    const auto started = std::chrono::steady_clock::now();
     TaskHandle handle = Telemetry::sendOn(tasks, QStringLiteral("App.launched"));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
     ASSERT_TRUE(server.waitForRequests(3));
     EXPECT_FALSE(handle.isFinished());
     handle.cancel();

@@ -264,10 +264,9 @@ TEST_F(ClaudeFrameTest, ASlowAnswerEndsAtOnceOnStopOrAtTheTimeOut)
         reply = ClaudeFrame::send(request(), "k", fake.connection(), stop.get_token());
     });
     ASSERT_TRUE(fake.server().waitForRequests(1));
-    const auto stopped = std::chrono::steady_clock::now();
     stop.request_stop();
     worker.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(2));
+    // The answer never comes: a stop not heeded would end at the time-out, as no cancellation.
     ASSERT_TRUE(reply && !*reply);
     EXPECT_TRUE(reply->error().isCancelled());
 

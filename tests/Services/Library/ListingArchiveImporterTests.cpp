@@ -68,6 +68,8 @@ TEST_F(ListingArchiveImporterTest, aFolderWithoutAListingIsNotALibraryAndChanges
 TEST_F(ListingArchiveImporterTest, eachImportIsANewListingFirstInTheStoreWithItsOwnMediaFolder)
 {
     home.store().setProjects({Project::make(QStringLiteral("Older"), QString())});
+    // Dates are kept in whole seconds.
+    const QDateTime beforeImport = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
     const auto first = importIt();
     ASSERT_TRUE(first) << first.error().description().toStdString();
     const auto second = importIt();
@@ -79,7 +81,8 @@ TEST_F(ListingArchiveImporterTest, eachImportIsANewListingFirstInTheStoreWithIts
     EXPECT_EQ(home.store().projects().first(), second->project);
     EXPECT_EQ(first->project.name, QStringLiteral("Main St"));
     EXPECT_EQ(first->project.address, QStringLiteral("12 Main St"));
-    EXPECT_LE(first->project.createdAt.secsTo(QDateTime::currentDateTimeUtc()), 5);
+    EXPECT_GE(first->project.createdAt, beforeImport) << "made as it was imported, not when it was exported";
+    EXPECT_LE(first->project.createdAt, QDateTime::currentDateTimeUtc());
     EXPECT_EQ(first->project.photos[0].id, listing.photos[0].id);
     const QString folder = AppPaths::libraryMedia(first->project.id);
     EXPECT_EQ(first->project.photos[0].path, folder + QStringLiteral("/0/a.jpg"));
