@@ -4,6 +4,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <limits>
 #include <mutex>
 #include <optional>
 
@@ -211,7 +213,7 @@ std::expected<HttpResponse, HttpError> HttpClient::send(const HttpRequest& reque
         if (stop.stop_requested())
             return failure(HttpError::Kind::cancelled);
         if (running > 0)
-            curl_multi_poll(transfer.multi, nullptr, 0, 1000, nullptr);
+            curl_multi_poll(transfer.multi, nullptr, 0, int(std::min<qint64>(m_idleLook.count(), std::numeric_limits<int>::max())), nullptr);
     }
 
     int queued = 0;

@@ -33,5 +33,11 @@ struct HttpResponse {
 // user text can never add a header or a request of its own.
 class HttpClient {
 public:
+    // `idleLook`: how long a wait on a quiet exchange lasts before it looks again, when neither
+    // the network, libcurl's own timers nor a stop wake it first.
+    explicit HttpClient(std::chrono::milliseconds idleLook = std::chrono::seconds(1)) : m_idleLook(idleLook) {}
     std::expected<HttpResponse, HttpError> send(const HttpRequest& request, std::stop_token stop = {}) const;
+
+private:
+    std::chrono::milliseconds m_idleLook;
 };

@@ -131,13 +131,12 @@ TEST(HttpClientTest, aStopEndsTheWaitAtOnceAndIsNotAFailure)
         server.waitForRequests(1);
         stop.request_stop();
     });
-    const auto started = std::chrono::steady_clock::now();
-    const auto response = HttpClient().send(requestTo(server), stop.get_token());
+    // A client that looks again only after an hour: the stop alone can end its wait before the
+    // exchange's own time-out does, which would end it as a time-out, not a cancellation.
+    const auto response = HttpClient(std::chrono::hours(1)).send(requestTo(server), stop.get_token());
     ASSERT_FALSE(response.has_value());
     EXPECT_TRUE(response.error().isCancelled());
     EXPECT_EQ(response.error().description(), QStringLiteral("Cancelled"));
-    // Well under libcurl's one-second progress tick and the minute-long default timeout.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 900ms);
 
     // Stopped before it starts, nothing is sent at all.
     FakeHttpServer quiet;
