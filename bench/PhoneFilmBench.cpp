@@ -35,9 +35,11 @@
 // program started again for each core count's peak.
 namespace {
 
-constexpr int kPhoneClips = 3;
-constexpr double kPhoneClipSeconds = 2;
-constexpr int kPhonePhotos = 3;
+// As many clips and photos as a phone's listing has, so that its photos' part weighs what a
+// listing's does: twenty photos of a phone's size and detail, some 2 MB of HEIC each, no alpha.
+constexpr int kPhoneClips = 12;
+constexpr double kPhoneClipSeconds = 5;
+constexpr int kPhonePhotos = 20;
 constexpr double kPhonePhotoSeconds = 2.5;
 constexpr int kPhoneRate = 30;
 const QSize kPhoneFrame(1920, 1080);
@@ -123,10 +125,15 @@ const PhoneMedia& phoneMedia()
                 return path;
             const QString png = dir.filePath(QStringLiteral("photo-%1.png").arg(i));
             BenchPictures::photo(60 + i, kPhonePhoto).save(png, "PNG", 90);
-            run(QStringLiteral("heif-enc"), {QStringLiteral("-q"), QStringLiteral("80"), QStringLiteral("-o"), path, png});
+            run(QStringLiteral("heif-enc"), {QStringLiteral("-q"), QStringLiteral("45"), QStringLiteral("-o"), path, png});
             QFile::remove(png);
             return path;
         });
+        qint64 photoBytes = 0;
+        for (const QString& photo : files.photos)
+            photoBytes += QFileInfo(photo).size();
+        std::printf("phone film: %d clips of %.0f s, %d photos of %.1f MB on average\n", kPhoneClips, kPhoneClipSeconds,
+                    kPhonePhotos, files.photos.isEmpty() ? 0.0 : photoBytes / 1e6 / double(files.photos.size()));
         return files;
     }();
     return media;
@@ -135,7 +142,7 @@ const PhoneMedia& phoneMedia()
 RenderJob phoneJob(const QString& output)
 {
     const PhoneMedia& media = phoneMedia();
-    static const char order[] = "CCCSSS";
+    static const char order[] = "CCCCCCCCCCCCSSSSSSSSSSSSSSSSSSSS";
     static_assert(sizeof order - 1 == kPhoneClips + kPhonePhotos);
     RenderJob job;
     job.photos = benchShotsInOrder(order, media.clips, media.photos, kPhoneClipSeconds);
@@ -214,7 +221,7 @@ void phoneFilmVersusFloor(benchmark::State& state)
                 return std::nullopt;
             },
             [&] {
-                pictures = X264Floor::decodeFilm(filmPath, frames);
+                pictures = X264Floor::decodeFilm(filmPath, frames, output.path());
                 for (const X264Floor::Picture& picture : pictures)
                     if (auto frame = MediaVideoFrame::fromDecoded(*picture))
                         ready.push_back(std::move(*frame));

@@ -7,6 +7,7 @@
 
 #include "ProcessCpu.h"
 
+#include <QDir>
 #include <QImage>
 #include <QScopeGuard>
 #include <QSize>
@@ -20,7 +21,12 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <optional>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -58,10 +64,90 @@ inline Picture picture(const QImage& image)
     return made;
 }
 
+// The pictures of a long film lie in a file of their own, mapped: a phone's film of two minutes is
+// some 10 GB of 1080p pictures, which the machine's page cache holds or reads back as x264 goes, where
+// the process's own memory could not. The mapping goes with the last picture that lies in it.
+struct SpilledPictures {
+    int file = -1;
+    qint64 written = 0;
+    struct Spilled {
+        qint64 offset = 0;
+        int width = 0;
+        int height = 0;
+        AVColorSpace colorspace = AVCOL_SPC_UNSPECIFIED;
+        AVColorRange range = AVCOL_RANGE_UNSPECIFIED;
+    };
+    std::vector<Spilled> pictures;
+
+    explicit SpilledPictures(const QString& folder)
+    {
+        const QByteArray name = QDir(folder).filePath(QStringLiteral("spilled-pictures")).toLocal8Bit();
+        file = ::open(name.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (file >= 0)
+            ::unlink(name.constData());
+    }
+    ~SpilledPictures()
+    {
+        if (file >= 0)
+            ::close(file);
+    }
+    bool add(const AVFrame& picture)
+    {
+        if (file < 0)
+            return false;
+        pictures.push_back({written, picture.width, picture.height, picture.colorspace, picture.color_range});
+        for (int plane = 0; plane < 3; ++plane) {
+            const int width = plane ? picture.width / 2 : picture.width;
+            const int height = plane ? picture.height / 2 : picture.height;
+            for (int y = 0; y < height; ++y)
+                if (::write(file, picture.data[plane] + qint64(y) * picture.linesize[plane], size_t(width)) != width)
+                    return false;
+            written += qint64(width) * height;
+        }
+        return true;
+    }
+    std::vector<Picture> mapped() const
+    {
+        std::vector<Picture> made;
+        if (file < 0 || written <= 0)
+            return made;
+        void* at = ::mmap(nullptr, size_t(written), PROT_READ, MAP_SHARED, file, 0);
+        if (at == MAP_FAILED)
+            return made;
+        const qint64 length = written;
+        auto* mapping = new std::shared_ptr<void>(at, [length](void* base) { ::munmap(base, size_t(length)); });
+        for (const Spilled& spilled : pictures) {
+            Picture picture(av_frame_alloc(), FrameFree{});
+            auto* base = static_cast<uint8_t*>(at) + spilled.offset;
+            const qint64 bytes = qint64(spilled.width) * spilled.height * 3 / 2;
+            picture->buf[0] = av_buffer_create(
+                base, size_t(bytes), [](void* held, uint8_t*) { delete static_cast<std::shared_ptr<void>*>(held); },
+                new std::shared_ptr<void>(*mapping), AV_BUFFER_FLAG_READONLY);
+            picture->format = AV_PIX_FMT_YUV420P;
+            picture->width = spilled.width;
+            picture->height = spilled.height;
+            picture->colorspace = spilled.colorspace;
+            picture->color_range = spilled.range;
+            picture->data[0] = base;
+            picture->data[1] = base + qint64(spilled.width) * spilled.height;
+            picture->data[2] = picture->data[1] + qint64(spilled.width / 2) * (spilled.height / 2);
+            picture->linesize[0] = spilled.width;
+            picture->linesize[1] = picture->linesize[2] = spilled.width / 2;
+            made.push_back(std::move(picture));
+        }
+        delete mapping;
+        return made;
+    }
+};
+
 // The first `frames` pictures of the film at `path`, decoded as a user's ffmpeg decodes it before
-// encoding it again; fewer when it has fewer.
-inline std::vector<Picture> decodeFilm(const QString& path, qint64 frames)
+// encoding it again; fewer when it has fewer. Given a folder, they are spilled there (SpilledPictures).
+inline std::vector<Picture> decodeFilm(const QString& path, qint64 frames, const QString& spillFolder = {})
 {
+    std::optional<SpilledPictures> spill;
+    if (!spillFolder.isEmpty())
+        spill.emplace(spillFolder);
+    qint64 spilled = 0;
     std::vector<Picture> pictures;
     AVFormatContext* input = nullptr;
     if (avformat_open_input(&input, path.toUtf8().constData(), nullptr, nullptr) < 0)
@@ -87,7 +173,11 @@ inline std::vector<Picture> decodeFilm(const QString& path, qint64 frames)
             Picture decoded(av_frame_alloc(), FrameFree{});
             if (avcodec_receive_frame(decoder, decoded.get()) < 0)
                 return;
-            if (qint64(pictures.size()) < frames && decoded->format == AV_PIX_FMT_YUV420P)
+            if (qint64(pictures.size()) + spilled >= frames || decoded->format != AV_PIX_FMT_YUV420P)
+                continue;
+            if (spill)
+                spilled += spill->add(*decoded) ? 1 : 0;
+            else
                 pictures.push_back(std::move(decoded));
         }
     };
@@ -98,7 +188,7 @@ inline std::vector<Picture> decodeFilm(const QString& path, qint64 frames)
     }
     avcodec_send_packet(decoder, nullptr);
     drain();
-    return pictures;
+    return spill ? spill->mapped() : pictures;
 }
 
 // The frame threads x264 picks itself for pictures of `size` on `cores` cores: one and a half a

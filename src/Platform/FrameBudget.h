@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cmath>
 
 // The memory a film may spend on what would otherwise grow with the machine: the H.264
 // encoder's frame threads, each holding frames of its own, and the frames made ahead of the
@@ -77,6 +78,28 @@ inline constexpr qint64 kFramesAheadBytes = qint64(64) << 20;
 // 749 and 745 MB with half, and was no slower (52.5 s against 57.8 s, 62.5 s against 63.6 s): its
 // frames wait on the decoder, not on each other.
 inline constexpr qint64 kFramesAheadBesideLargeDecodersBytes = kFramesAheadBytes / 2;
+
+// The stills prepared ahead of their shots (decoded in their readers, several at once), counted
+// from the start of their reading to their shot's last frame by what each holds in the program:
+// its picture at the size a film decodes it and that picture on the encoder's planes, 24 MB for
+// a 12 MP photo in a 1080p film (the reader itself holds the photo's whole pixels, 48 MB, while it
+// decodes). A phone's HEIC photo costs its reader a second or more, as long as its shot takes to
+// make on a large machine, so five together keep the shots ahead of the encoder.
+inline constexpr qint64 kStillsAheadBytes = qint64(120) << 20;
+// Beside an open clip's decoder, whose pictures are the film's highest moments: two such photos
+// beside a 1080p clip's, and beside a decoder larger than the usual pair's (4K at 10 bits) only
+// the still whose shot is next (a second photo's picture took a portrait 4K HEVC film from 804 to
+// 820 MB).
+inline constexpr qint64 kStillsAheadBesideClipsBytes = qint64(48) << 20;
+// What a still holds in the program once prepared, of `stored` pixels decoded with its longer side
+// at most `longestSide`: its RGB32 picture and that picture's 4:2:0 planes.
+inline qint64 preparedStillBytes(QSize stored, int longestSide)
+{
+    const int longer = std::max(stored.width(), stored.height());
+    const double scale = longer > longestSide && longer > 0 ? double(longestSide) / longer : 1.0;
+    const qint64 pixels = qint64(std::llround(stored.width() * scale)) * qint64(std::llround(stored.height() * scale));
+    return pixels * 4 + pixels * 3 / 2;
+}
 
 // What a frame made and waiting for the encoder holds: its picture converted to 4:2:0.
 inline qint64 convertedFrameBytes(QSize size)

@@ -46,6 +46,15 @@ Tasks& handoverWaits()
     return *pool;
 }
 
+// The drawn sources being prepared: a still's preparing waits on its reader, a process of its own
+// that decodes on a core, so as many run at once as there are cores, and at least two, so that
+// one still a reader takes long over does not hold up the next shot's.
+Tasks& preparations()
+{
+    static Tasks* pool = new Tasks(std::max(2, Tasks::cores()));
+    return *pool;
+}
+
 using DrawnFrame = std::expected<MediaVideoFrame, MediaError>;
 
 // The most frames composed ahead of the encoder, however many cores there are: the decoders walk
@@ -98,6 +107,8 @@ struct Lane {
     qint64 tickets = 0;  // how many frames use it: the last one lets the decoder go
     std::atomic<qint64> drawnFrames = 0;  // of a drawn source: the last lets what it keeps go
     bool prepared = false;                // of a drawn source, under `lock`
+    qint64 preparedBytes = 0;             // of a drawn source: what preparing it holds till it is let go
+    std::atomic<qint64>* stillsHeld = nullptr;  // of the film's drawn sources: this one's counted till then
 
     std::mutex lock;
     std::condition_variable turned;
@@ -149,17 +160,8 @@ struct Lane {
 // alone, and a grainy clip's first pictures can be a megabyte and more each, which its decoder's
 // threads take a tenth of a second over. The encoder waited for them at every clip's start, nine
 // seconds of a 40-second film of twelve such clips. So each clip is opened this long of the film
-// before its first frame is asked for (the film is made three times as fast as it plays, or more),
-// and a drawn source, which keeps its picture meanwhile, three seconds; beside a playing clip
-// further ahead, since a phone's HEIC photo takes a second of the reader's to decode and a film of
-// 1080p clips is made five times as fast as it plays on fifteen cores: with one second of the film
-// the encoder waited at nearly every photo (a film of twelve portrait clips and twenty HEIC photos
-// on eight cores took 49–54 s with one second, 35 s with five, against 38 s for x264 alone and
-// decoding the clips; a portrait 4K HEVC film on fifteen cores 66.5 s with one and 53.6 s with
-// eight, at the same peak)…
+// before its first frame is asked for (the film is made three times as fast as it plays, or more)…
 constexpr double kClipOpenAheadSeconds = 4.0;
-constexpr double kDrawnOpenAheadSeconds = 3.0;
-constexpr double kDrawnOpenAheadBesideClipsSeconds = 8.0;
 // …but only one clip at a time beyond the frames already asked for, so that a film of short
 // clips does not hold a decoder open for each clip of the coming seconds, and no clip while two
 // clips' decoders are open (a crossfade's, say): a third held a film of crossfading clips 40 MB
@@ -179,12 +181,19 @@ constexpr qint64 kAheadPicturesBytes = qint64(25) << 20;
 // never stands beside another's. In a film of grainy 1080p clips with photos between them, the
 // two decoders together were its highest moments, 60 MB above the rest.
 constexpr double kGapForOpeningAloneSeconds = 1.0;
-// Drawn sources are prepared two at a time, each on a worker of its own, beside clips too but
-// those of 4K at 10 bits: a phone's HEIC photo takes most of a second to decode, about as long as
-// its shot takes to make, and one decoded after another kept the encoder waiting through every
-// photo of a film (the portrait 1080p film above on fifteen cores: 41–43 s one at a time beside its
-// clips, 36–37 s two at a time, at the same peak).
-constexpr size_t kDrawnSourcesOpenedAhead = 2;
+// Drawn sources are prepared by what they hold, not by film time: in the order of their first
+// frames, as many at once as the frame budget's share for stills ahead holds, counted from their
+// start to their last frame. A phone's HEIC photo costs its reader a second or more, as long as
+// its shot takes to make on a large machine; prepared a few seconds of the film ahead and two at a
+// time, one still reader ran at a time through the photos of a phone's film and the encoder waited
+// on it. Time told nothing of what a photo costs (a 48 MP photo takes its reader twice as long as
+// a 12 MP one), and a film made fast needs its photos further ahead in film time than a slow one.
+qint64 stillsAheadBudget(int decodersOpen, bool largeDecoders)
+{
+    if (decodersOpen == 0)
+        return FrameBudget::kStillsAheadBytes;
+    return largeDecoders ? 0 : FrameBudget::kStillsAheadBesideClipsBytes;
+}
 
 // What a decoded picture holds: the buffers its planes are in (a picture has no more planes
 // than `buf` names).
@@ -374,7 +383,7 @@ void startOpening(Lane& lane, std::stop_token stop)
             lane.turned.notify_all();
         });
         lane.opening = task->get_future();
-        OrderedFrames::start([task] { (*task)(); });
+        preparations().run([task](std::stop_token) { (*task)(); });
         return;
     }
     auto task = std::make_shared<std::packaged_task<void()>>([&lane, stop] {
@@ -439,8 +448,11 @@ std::expected<MediaDrawnPicture, MediaError> draw(Lane& lane, const Need& need, 
     std::expected<MediaDrawnPicture, MediaError> picture =
         stop.stop_requested() ? std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}})
                               : lane.drawn->picture(need.layer.segment->sourceSecondsAt(tick), planes);
-    if (++lane.drawnFrames == lane.tickets)
+    if (++lane.drawnFrames == lane.tickets) {
         lane.drawn->release();
+        if (lane.stillsHeld)
+            *lane.stillsHeld -= lane.preparedBytes;
+    }
     return picture;
 }
 
@@ -589,6 +601,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
     // Which decoders the film needs and how many frames use each, so that each goes as soon as
     // its last frame has its picture.
     std::atomic<int> decodersOpen = 0;
+    std::atomic<qint64> stillsHeld = 0;  // by the drawn sources prepared or being prepared, till they are let go
     std::map<std::tuple<int, QString, const MediaDrawnSource*>, std::unique_ptr<Lane>> lanes;
     const auto laneFor = [&](const Layer& layer) -> Lane& {
         auto& lane = lanes[{layer.track, layer.segment->path, layer.segment->drawn.get()}];
@@ -599,7 +612,10 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             lane->decodersOpen = &decodersOpen;
             lane->frameSize = layer.segment->frameSize;
             lane->bitDepth = layer.segment->bitDepth;
-            if (!lane->drawn) {
+            if (lane->drawn) {
+                lane->preparedBytes = std::max<qint64>(0, lane->drawn->preparedBytes());
+                lane->stillsHeld = &stillsHeld;
+            } else {
                 lane->largeDecoder =
                     FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, kDecodeThreads) > kLargeDecoderBytes;
                 if (lane->largeDecoder)
@@ -702,36 +718,34 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
         return std::unexpected(writer.error());
 
     // Every lane is opened by startOpening in the order of its first frame: those of the frames
-    // asked for so far, and ahead of them as far as the open-ahead times, kSourcesOpenedAhead and
-    // kMostDecodersOpenAhead allow.
+    // asked for so far, and ahead of them clips as far as kClipOpenAheadSeconds,
+    // kSourcesOpenedAhead and kMostDecodersOpenAhead allow, drawn sources as far as the stills'
+    // share holds (one at least, however much it holds, so that a large still is prepared ahead
+    // too).
     size_t opened = 0;
-    const auto framesOf = [&](double seconds) {
-        return std::max<qint64>(1, std::llround(seconds * composition.frameRate));
-    };
-    const qint64 clipOpenAhead = framesOf(kClipOpenAheadSeconds);
-    const qint64 drawnOpenAhead = framesOf(kDrawnOpenAheadSeconds);
-    const qint64 drawnOpenAheadBesideClips = framesOf(kDrawnOpenAheadBesideClipsSeconds);
+    const qint64 clipOpenAhead = std::max<qint64>(1, std::llround(kClipOpenAheadSeconds * composition.frameRate));
     const auto openUpTo = [&](qint64 index) {
         for (; opened < byFirstFrame.size(); ++opened) {
             Lane& lane = *byFirstFrame[opened];
-            size_t ahead = 0;  // opened, and no frame of theirs asked for yet
-            while (ahead < opened && byFirstFrame[opened - ahead - 1]->firstFrame > index)
-                ++ahead;
-            // Beside a playing 4K 10-bit clip, drawn sources are prepared one at a time: a second
-            // photo's picture held beside its decoder took a portrait 4K HEVC film from 804 to 820 MB.
-            const bool clipPlaying = decodersOpen > 0;
-            const qint64 openAhead =
-                !lane.drawn ? clipOpenAhead : clipPlaying ? drawnOpenAheadBesideClips : drawnOpenAhead;
-            const size_t mostAhead =
-                !lane.drawn || (clipPlaying && largeDecoders) ? kSourcesOpenedAhead : kDrawnSourcesOpenedAhead;
-            const bool decodersFull = !lane.drawn && decodersOpen >= kMostDecodersOpenAhead;
+            if (lane.drawn) {
+                const qint64 held = stillsHeld;
+                if (lane.firstFrame > index && held > 0
+                    && held + lane.preparedBytes > stillsAheadBudget(decodersOpen, largeDecoders))
+                    break;
+                stillsHeld += lane.preparedBytes;
+                startOpening(lane, stop);
+                continue;
+            }
+            size_t ahead = 0;  // clips opened, and no frame of theirs asked for yet
+            for (size_t k = opened; k > 0 && byFirstFrame[k - 1]->firstFrame > index; --k)
+                ahead += byFirstFrame[k - 1]->drawn ? 0 : 1;
+            const bool decodersFull = decodersOpen >= kMostDecodersOpenAhead;
             if (lane.firstFrame > index
-                && (lane.firstFrame > index + openAhead || ahead >= mostAhead || decodersFull))
+                && (lane.firstFrame > index + clipOpenAhead || ahead >= kSourcesOpenedAhead || decodersFull))
                 break;
             // Counted from here, so that a clip opened beside this one decodes only its first picture
             // ahead; this one finds out as it opens, once any clip it waits for has gone.
-            if (!lane.drawn)
-                ++decodersOpen;
+            ++decodersOpen;
             startOpening(lane, stop);
         }
     };

@@ -38,6 +38,13 @@ public:
     // What its first picture needs, made on a worker ahead of it (a still decoded), so that the
     // frame's worker does not wait for it.
     virtual void prepare() const {}
+    // What preparing it holds until it is released, as the frame budget counts it, known before it
+    // is prepared: by default its picture as an image and on planes.
+    virtual qint64 preparedBytes() const
+    {
+        const QSize size = frameSize();
+        return qint64(size.width()) * size.height() * 4 + qint64(size.width()) * size.height() * 3 / 2;
+    }
     // Lets go of what drawing keeps, once the film has had its last picture; a later picture
     // makes it again.
     virtual void release() const {}

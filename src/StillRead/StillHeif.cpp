@@ -67,6 +67,8 @@ struct Opened {
     HandlePtr handle;
 };
 
+constexpr int kTileThreads = 4;
+
 QString message(const heif_error& error)
 {
     return error.message ? QString::fromUtf8(error.message) : QString();
@@ -80,6 +82,11 @@ std::expected<Opened, ImageError> openPrimary(const StillHeif::ByteReader& read,
     if (!opened.context)
         return std::unexpected(ImageError{ImageError::Code::decodeFailed, {}, QStringLiteral("out of memory")});
     heif_context_set_maximum_image_size_limit(opened.context.get(), ImageFile::kMaxSide);
+    // A phone's photo is a grid of tiles, each a picture of its own that its decoder takes on one
+    // thread: they are decoded several at once, so a photo costs its reader a share of its time on
+    // a machine with the cores. Films prepare several photos at once, each in a reader of its own,
+    // so a few threads each are enough.
+    heif_context_set_max_decoding_threads(opened.context.get(), kTileThreads);
     heif_error error = heif_context_read_from_reader(opened.context.get(), &kReader, opened.reader.get(), nullptr);
     if (error.code != heif_error_Ok)
         return std::unexpected(ImageError{ImageError::Code::notAnImage, {}, message(error)});

@@ -1,3 +1,4 @@
+#include "Platform/FrameBudget.h"
 #include "Platform/MediaComposition.h"
 #include "Platform/MediaCompositionRenderer.h"
 #include "Platform/MediaDrawnSource.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 
@@ -374,6 +377,91 @@ TEST_F(MediaCompositionTest, aDrawnSourceIsPreparedDrawnOnItsOwnGridAndReleasedO
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().code, MediaError::Code::decodeFailed);
     EXPECT_FALSE(QFile::exists(film));
+}
+
+// What the film's stills ahead did, as the sources below saw it: how many were being prepared or
+// held at once, and whether the one told to wait for the next saw it start.
+struct StillsLedger {
+    std::mutex lock;
+    std::condition_variable entered;
+    int prepares = 0;
+    int releases = 0;
+    int mostHeld = 0;
+    bool waitedInVain = false;
+};
+
+// A still of `bytes` as the frame budget counts it, one grey for four seconds; the one told to
+// wait for `waitFor` prepares is prepared only once that many have started, which they do only if
+// the film prepares stills ahead up to its budget, not by film time.
+class LedgerStill final : public MediaDrawnSource {
+public:
+    LedgerStill(StillsLedger& ledger, qint64 bytes, int waitFor = 0)
+        : m_ledger(ledger)
+        , m_bytes(bytes)
+        , m_waitFor(waitFor)
+    {
+    }
+    QSize frameSize() const override { return QSize(32, 32); }
+    double seconds() const override { return 4.0; }
+    std::expected<MediaDrawnPicture, MediaError> picture(double, const MediaCompositionPlanes*) const override
+    {
+        QImage image(frameSize(), QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        return MediaDrawnPicture{std::nullopt, image};
+    }
+    qint64 preparedBytes() const override { return m_bytes; }
+    void prepare() const override
+    {
+        std::unique_lock guard(m_ledger.lock);
+        ++m_ledger.prepares;
+        m_ledger.mostHeld = std::max(m_ledger.mostHeld, m_ledger.prepares - m_ledger.releases);
+        m_ledger.entered.notify_all();
+        // A bound only so that a film that never starts the others fails rather than hangs.
+        if (m_waitFor > 0
+            && !m_ledger.entered.wait_for(guard, std::chrono::seconds(60), [&] { return m_ledger.prepares >= m_waitFor; }))
+            m_ledger.waitedInVain = true;
+    }
+    void release() const override
+    {
+        std::lock_guard guard(m_ledger.lock);
+        ++m_ledger.releases;
+    }
+
+private:
+    StillsLedger& m_ledger;
+    qint64 m_bytes = 0;
+    int m_waitFor = 0;
+};
+
+// Stills are prepared ahead by what they hold, seconds of the film ahead when the budget allows:
+// three fit the stills' share, so the second's preparing sees the third start although its shot
+// is four seconds later; and no more than three are ever held at once, the shot on screen
+// counted.
+TEST_F(MediaCompositionTest, stillsArePreparedAheadAsFarAsTheirBudgetHolds)
+{
+    StillsLedger ledger;
+    const qint64 third = FrameBudget::kStillsAheadBytes / 3;
+    MediaComposition composition;
+    composition.renderSize = QSize(32, 32);
+    MediaCompositionTrack track;
+    std::vector<std::shared_ptr<const LedgerStill>> stills;
+    for (int k = 0; k < 6; ++k) {
+        stills.push_back(std::make_shared<const LedgerStill>(ledger, third, k == 1 ? 3 : 0));
+        MediaCompositionSegment shot = segment(QStringLiteral("still-%1").arg(k), {0, 2400}, {k * 2400, 2400}, QSize(32, 32));
+        shot.drawn = stills.back();
+        track.segments.append(shot);
+    }
+    composition.tracks = {track};
+    composition.instructions = {{{0, 6 * 2400}, {layer(0)}}};
+    const QString film = path("stills.mp4");
+    ASSERT_TRUE(MediaCompositionRenderer().write(composition, film));
+
+    EXPECT_EQ(FilmProbe::read(film).frames, 6 * 120);
+    std::lock_guard guard(ledger.lock);
+    EXPECT_FALSE(ledger.waitedInVain);
+    EXPECT_EQ(ledger.prepares, 6);
+    EXPECT_EQ(ledger.releases, 6);
+    EXPECT_LE(ledger.mostHeld, 3);
 }
 
 TEST_F(MediaCompositionTest, drawsOverEveryFrameReportsProgressAndStopsLeavingNothing)

@@ -1,10 +1,12 @@
 #include "Services/Composition/Job/StillPicture.h"
 
+#include "Platform/FrameBudget.h"
 #include "Platform/ImageFile.h"
 
-StillPicture::StillPicture(QString path, int maxPixelSize)
+StillPicture::StillPicture(QString path, int maxPixelSize, QSize storedSize)
     : m_path(std::move(path))
     , m_maxPixelSize(maxPixelSize)
+    , m_storedSize(storedSize)
 {
 }
 
@@ -78,4 +80,12 @@ bool StillPicture::failed() const
 {
     std::lock_guard guard(m_lock);
     return m_failed;
+}
+
+qint64 StillPicture::preparedBytes() const
+{
+    if (m_make || m_path.isEmpty() || m_maxPixelSize <= 0)
+        return 0;
+    const QSize stored = m_storedSize.isEmpty() ? QSize(m_maxPixelSize, m_maxPixelSize) : m_storedSize;
+    return FrameBudget::preparedStillBytes(stored, m_maxPixelSize);
 }

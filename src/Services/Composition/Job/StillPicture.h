@@ -14,7 +14,8 @@
 // picture; the first decodes it and the others wait for that.
 class StillPicture {
 public:
-    StillPicture(QString path, int maxPixelSize);
+    // `storedSize`, when known from the file's header, tells what its picture will hold.
+    StillPicture(QString path, int maxPixelSize, QSize storedSize = {});
     // Already decoded: released pictures are gone for good.
     explicit StillPicture(QImage image);
     // Made by `make` (null: it cannot be) whenever it is wanted again; `name` names the still
@@ -29,6 +30,10 @@ public:
     // A later `image` decodes again.
     void release() const;
     bool failed() const;
+    // What its picture and planes hold once decoded, as the frame budget counts them, known before
+    // it is decoded: of a file whose size is not known, the largest it may be; 0 for a picture
+    // made otherwise, whose size the maker alone knows.
+    qint64 preparedBytes() const;
     // Why it could not be decoded, when it could not; empty otherwise.
     QString failure() const;
     const QString& path() const { return m_path; }
@@ -38,6 +43,7 @@ private:
 
     QString m_path;
     int m_maxPixelSize = 0;
+    QSize m_storedSize;
     std::function<QImage()> m_make;
     mutable std::mutex m_lock;
     mutable QImage m_image;

@@ -87,6 +87,12 @@ void SegmentClipSource::prepare() const
         (void)still->image();
 }
 
+qint64 SegmentClipSource::preparedBytes() const
+{
+    const std::shared_ptr<const StillPicture>& still = m_timeline.segments().first().still;
+    return still ? still->preparedBytes() : 0;
+}
+
 void SegmentClipSource::release() const
 {
     const RenderSegment& segment = m_timeline.segments().first();

@@ -31,6 +31,8 @@ public:
     std::expected<MediaDrawnPicture, MediaError> picture(double seconds,
                                                          const MediaCompositionPlanes* planes) const override;
     void prepare() const override;
+    // Its still's picture, or nothing for a segment that decodes no still.
+    qint64 preparedBytes() const override;
     void release() const override;
 
     // The frame index shown at `seconds`: the nearest, within the clip.

@@ -23,7 +23,7 @@ std::expected<std::shared_ptr<const StillPicture>, RenderPipelineError> openStil
         return std::unexpected(RenderPipelineError::imageLoadFailed(QFileInfo(path).fileName(), header.error().reason()));
     if (header->pixelSize.isEmpty())
         return std::unexpected(RenderPipelineError::imageLoadFailed(QFileInfo(path).fileName()));
-    return std::make_shared<const StillPicture>(path, kStillPixels);
+    return std::make_shared<const StillPicture>(path, kStillPixels, header->pixelSize);
 }
 
 CameraMove cameraMove(const RenderJob::Photo& photo, int index, MotionEnergy energy)
