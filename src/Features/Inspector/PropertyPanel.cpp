@@ -58,7 +58,8 @@ PropertyPanel::PropertyPanel(ListingEditor& editor, QWidget* parent)
     connect(m_address, &AddressField::picked, this,
             [this](const QString& text) { m_editor.write([&](Project& p) { p.address = text; }); });
     m_name->setAccessibleName(QStringLiteral("Project Name"));
-    info->addRow(QStringLiteral("Project Name"), buildNameField());
+    info->addRow(QStringLiteral("Project Name"), m_name);
+    info->addRow(buildNameRefusal());
     connect(m_name, &QLineEdit::textEdited, this, &PropertyPanel::writeName);
     connect(m_name, &QLineEdit::editingFinished, this, &PropertyPanel::endName);
     m_facts = new ListingFactsEditor(ListingBinding::of(editor), *info);
@@ -98,20 +99,15 @@ PropertyPanel::PropertyPanel(ListingEditor& editor, QWidget* parent)
     fitVibe();
 }
 
-QWidget* PropertyPanel::buildNameField()
+QWidget* PropertyPanel::buildNameRefusal()
 {
-    auto* holder = new QWidget;
-    auto* rows = new QVBoxLayout(holder);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(2);
-    rows->addWidget(m_name);
+    // A row of its own, the form's whole width, right under the name.
     m_nameRefusal->setObjectName(QStringLiteral("nameRefusal"));
     m_nameRefusal->setTextFormat(Qt::PlainText);
     m_nameRefusal->setWordWrap(true);
     TextTone::set(m_nameRefusal, TextTone::of(this, TextTone::secondary));
     m_nameRefusal->hide();
-    rows->addWidget(m_nameRefusal);
-    return holder;
+    return m_nameRefusal;
 }
 
 void PropertyPanel::writeName(const QString& text)

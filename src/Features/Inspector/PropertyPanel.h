@@ -25,7 +25,7 @@ public:
 
     AddressField* addressField() const { return m_address; }
     QLineEdit* nameField() const { return m_name; }
-    // Why a blank name was not kept, under the field; hidden while the name is kept.
+    // Why a blank name was not kept, in the row under the field; hidden while the name is kept.
     QLabel* nameRefusal() const { return m_nameRefusal; }
     ListingFactsEditor* facts() const { return m_facts; }
     QPushButton* lookUpButton() const { return m_lookUp; }
@@ -39,7 +39,7 @@ public slots:
     void refresh();
 
 private:
-    QWidget* buildNameField();
+    QWidget* buildNameRefusal();
     QWidget* buildLabelButton();
     void writeName(const QString& text);
     void endName();
