@@ -164,7 +164,8 @@ void GridTileCanvas::followDisplayOrder(const QList<QWidget*>& placed)
 {
     // A screen reader and the accessibility bus walk the tiles as the canvas's children, in the
     // order they were made: a tile made again (an undone delete) would come last wherever it
-    // stands. Raising each in turn puts the children in the order shown; only when they differ.
+    // stands. Each is put just under the one after it, only when they differ, so the children
+    // follow the order shown and the marquee stays over them.
     const QSet<QObject*> ours(placed.cbegin(), placed.cend());
     qsizetype next = 0;
     bool inOrder = true;
@@ -179,8 +180,8 @@ void GridTileCanvas::followDisplayOrder(const QList<QWidget*>& placed)
     }
     if (inOrder)
         return;
-    for (QWidget* widget : placed)
-        widget->raise();
+    for (qsizetype i = placed.size() - 1; i > 0; --i)
+        placed[i - 1]->stackUnder(placed[i]);
 }
 
 void GridTileCanvas::resizeEvent(QResizeEvent* event)
