@@ -4,6 +4,7 @@
 
 #include "Features/Shared/AccessibleScrollBars.h"
 #include "Features/Shell/AppStyle.h"
+#include "Features/Shell/WindowCloseKey.h"
 #include "App/MainWindow.h"
 #include "App/QuitCheck.h"
 #include "App/SettingsOpener.h"
@@ -51,6 +52,7 @@ void Application::start(LaunchOptions launch)
     ExceptionLog::install();
     AppStyle::apply();
     AccessibleScrollBars::install();
+    WindowCloseKey::install();
     MediaBackend::choose();
     AppPaths::ensureStandardFolders();
     const bool demonstration = launch.demoTrim;

@@ -120,14 +120,18 @@ void classify(const QString& path, ScanResult& into)
         return;
     const QString extension = info.suffix().toLower();
     if (acceptedExtensions().contains(extension)) {
-        if (readable && info.size() == 0)
+        if (readable && info.size() == 0) {
             into.skipped[kUnreadable] += 1;
-        else
+            into.passedOver.append({path, kUnreadable});
+        } else {
             into.urls.append(path);
+        }
         return;
     }
-    if (!extension.isEmpty())
+    if (!extension.isEmpty()) {
         into.skipped[extension] += 1;
+        into.passedOver.append({path, extension});
+    }
 }
 
 ScanResult scanFolder(const QString& folder)

@@ -23,9 +23,18 @@ const QSet<QString>& acceptedExtensions();
 // "annotations". A folder scan never enters them.
 const QSet<QString>& listingStillSideFolders();
 
+// A file the scan left out: its path and the key it is counted under in `skipped`.
+struct PassedOver {
+    QString path;
+    QString key;
+
+    bool operator==(const PassedOver&) const = default;
+};
+
 struct ScanResult {
     QStringList urls;              // accepted media files, in natural order
     QMap<QString, int> skipped;    // lower-case extension, or "unreadable" for empty media files
+    QList<PassedOver> passedOver;  // each file counted in skipped, in the order met
 
     bool operator==(const ScanResult&) const = default;
 };

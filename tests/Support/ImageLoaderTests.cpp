@@ -48,6 +48,11 @@ TEST_F(ImageLoaderTest, folderScanWalksTheTreeInNaturalOrder)
     EXPECT_EQ(result.skipped, (QMap<QString, int>{{QStringLiteral("unreadable"), 1},
                                                   {QStringLiteral("txt"), 1},
                                                   {QStringLiteral("cr3"), 1}}));
+    QStringList passed;
+    for (const ImageLoader::PassedOver& file : result.passedOver)
+        passed.append(file.key + u' ' + file.path.mid(root.size()));
+    passed.sort();
+    EXPECT_EQ(passed, (QStringList{"cr3 IMG_9.CR3", "txt notes.txt", "unreadable a.jpg"})) << "each one counted is named";
 }
 
 TEST_F(ImageLoaderTest, missingFolderScansEmpty)

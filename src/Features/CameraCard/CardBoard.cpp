@@ -1,4 +1,5 @@
 #include "Features/CameraCard/CardBoard.h"
+#include "Features/Shared/ListingName.h"
 
 #include "Support/ListingTagReader.h"
 
@@ -63,7 +64,7 @@ QString CardBoard::defaultName(const Group& group) const
 
 QString CardBoard::name(const Group& group) const
 {
-    const QString typed = typedName(group).trimmed();
+    const QString typed = ListingName::trimmed(typedName(group));
     return typed.isEmpty() ? defaultName(group) : typed;
 }
 

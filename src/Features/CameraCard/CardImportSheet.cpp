@@ -466,8 +466,10 @@ void CardImportSheet::importGroups()
         if (kept.isEmpty())
             continue;
         // The card's left-out files are told once, with the first listing made.
-        const ImportReport report =
+        ImportReport report =
             importer.makeProject(kept, cardRef, m_board.name(group), skippedGiven ? QMap<QString, int>() : m_scan.skipped);
+        if (!skippedGiven)
+            report.refused = ImportReport::passedOver(m_scan.passedOver);
         if (report.projectID) {
             skippedGiven = true;
             if (const Project* listing = ListingEdits::find(m_store.projects(), *report.projectID)) {

@@ -19,6 +19,7 @@ CardScan CardScan::read(const QString& root, const Progress& progress, std::stop
         return scan;
     const ImageLoader::ScanResult& found = walked.first();
     scan.skipped = found.skipped;
+    scan.passedOver = found.passedOver;
     const int total = int(found.urls.size());
     int done = 0;
     if (progress)

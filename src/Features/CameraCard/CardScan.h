@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Support/CardIngest.h"
+#include "Support/ImageLoader.h"
 
 #include <QMap>
 #include <QString>
@@ -15,6 +16,7 @@ struct CardScan {
     QString root;      // the chosen folder, also when its "DCIM" folder was read
     QList<CardIngest::Clip> clips;
     QMap<QString, int> skipped;
+    QList<ImageLoader::PassedOver> passedOver;  // the files counted in skipped
 
     // Files dated so far and files found; called on the reading thread.
     using Progress = std::function<void(int done, int total)>;

@@ -7,10 +7,12 @@
 #include "Features/Inspector/Style/StylePanels.h"
 #include "Features/Shared/ListingEditor.h"
 #include "Features/Shared/AddressField.h"
+#include "Features/Shared/ListingName.h"
 #include "Features/Shared/TextTone.h"
 #include "Models/Listing/Project.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -37,6 +39,7 @@ PropertyPanel::PropertyPanel(ListingEditor& editor, QWidget* parent)
     , m_editor(editor)
     , m_address(new AddressField)
     , m_name(new QLineEdit)
+    , m_nameRefusal(new QLabel)
     , m_lookUp(new QPushButton(QStringLiteral("Look Up Property\u2026")))
     , m_tagline(new QLineEdit)
     , m_vibe(new QPlainTextEdit)
@@ -56,8 +59,9 @@ PropertyPanel::PropertyPanel(ListingEditor& editor, QWidget* parent)
             [this](const QString& text) { m_editor.write([&](Project& p) { p.address = text; }); });
     m_name->setAccessibleName(QStringLiteral("Project Name"));
     info->addRow(QStringLiteral("Project Name"), m_name);
-    connect(m_name, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_editor.write([&](Project& p) { p.name = text; }); });
+    info->addRow(buildNameRefusal());
+    connect(m_name, &QLineEdit::textEdited, this, &PropertyPanel::writeName);
+    connect(m_name, &QLineEdit::editingFinished, this, &PropertyPanel::endName);
     m_facts = new ListingFactsEditor(ListingBinding::of(editor), *info);
     m_lookUp->setIcon(InspectorGlyph::icon(QStringLiteral("globe"), palette().color(QPalette::ButtonText)));
     // Only the shell's sheet reaches the web, and only once this is pressed.
@@ -95,6 +99,46 @@ PropertyPanel::PropertyPanel(ListingEditor& editor, QWidget* parent)
     fitVibe();
 }
 
+QWidget* PropertyPanel::buildNameRefusal()
+{
+    // A row of its own, the form's whole width, right under the name.
+    m_nameRefusal->setObjectName(QStringLiteral("nameRefusal"));
+    m_nameRefusal->setTextFormat(Qt::PlainText);
+    m_nameRefusal->setWordWrap(true);
+    TextTone::set(m_nameRefusal, TextTone::of(this, TextTone::secondary));
+    m_nameRefusal->hide();
+    return m_nameRefusal;
+}
+
+void PropertyPanel::writeName(const QString& text)
+{
+    // A blank name is never written: the listing keeps the one it had while the field is blank.
+    if (ListingName::isBlank(text)) {
+        const Project* project = m_editor.listing();
+        showNameRefusal(ListingName::blankRefusal(project ? project->name : QString()));
+        return;
+    }
+    showNameRefusal(QString());
+    m_editor.write([&](Project& p) { p.name = text; });
+}
+
+void PropertyPanel::endName()
+{
+    const Project* project = m_editor.listing();
+    if (!project || !ListingName::isBlank(m_name->text()))
+        return;
+    // The reason stays in view under the name that is kept.
+    follow(m_name, project->name);
+    showNameRefusal(ListingName::blankRefusal(project->name));
+}
+
+void PropertyPanel::showNameRefusal(const QString& reason)
+{
+    m_nameRefusal->setText(reason);
+    m_nameRefusal->setVisible(!reason.isEmpty());
+    m_name->setAccessibleDescription(reason);
+}
+
 QWidget* PropertyPanel::buildLabelButton()
 {
     m_label = new QPushButton;
@@ -125,7 +169,14 @@ void PropertyPanel::refresh()
         return;
     m_refreshing = true;
     follow(m_address, project->address);
-    follow(m_name, project->name);
+    // A blank name being typed over stays in the field until its edit ends; the reason for it
+    // belongs to the listing whose name was typed.
+    const bool sameListing = project->id == m_shownListing;
+    m_shownListing = project->id;
+    if (!sameListing)
+        showNameRefusal(QString());
+    if (!(sameListing && m_name->hasFocus() && ListingName::isBlank(m_name->text())))
+        follow(m_name, project->name);
     m_facts->refresh();
     m_label->setText(PropertyRules::labelButtonText(project->headlineLabel));
     TextTone::set(m_label, TextTone::of(this, project->headlineLabel.isEmpty() ? TextTone::secondary : 1.0));

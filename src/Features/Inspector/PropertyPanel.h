@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QUuid>
 #include <QWidget>
 
 class AddressField;
@@ -24,6 +25,8 @@ public:
 
     AddressField* addressField() const { return m_address; }
     QLineEdit* nameField() const { return m_name; }
+    // Why a blank name was not kept, in the row under the field; hidden while the name is kept.
+    QLabel* nameRefusal() const { return m_nameRefusal; }
     ListingFactsEditor* facts() const { return m_facts; }
     QPushButton* lookUpButton() const { return m_lookUp; }
     QPushButton* labelButton() const { return m_label; }
@@ -36,13 +39,18 @@ public slots:
     void refresh();
 
 private:
+    QWidget* buildNameRefusal();
     QWidget* buildLabelButton();
+    void writeName(const QString& text);
+    void endName();
+    void showNameRefusal(const QString& reason);
     void writeVibe();
     void fitVibe();
 
     ListingEditor& m_editor;
     AddressField* m_address;
     QLineEdit* m_name;
+    QLabel* m_nameRefusal;
     ListingFactsEditor* m_facts = nullptr;
     QPushButton* m_lookUp;
     QPushButton* m_label = nullptr;
@@ -50,5 +58,6 @@ private:
     QLineEdit* m_tagline;
     QPlainTextEdit* m_vibe;
     FormSection* m_introSection = nullptr;
+    QUuid m_shownListing;
     bool m_refreshing = false;
 };

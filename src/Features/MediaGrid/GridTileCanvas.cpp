@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
+#include <QSet>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -102,6 +103,7 @@ void GridTileCanvas::relayout()
 
     QHash<QUuid, QWidget*> kept;
     QHash<QUuid, int> offsets;
+    QList<QWidget*> placed;
     m_frames.clear();
     int headerCount = 0;
     double y = padding;
@@ -114,6 +116,7 @@ void GridTileCanvas::relayout()
             GridSectionHeader* header = m_headers[headerCount++];
             header->set(section.title, int(section.ids.size()));
             header->setGeometry(QRect(padding, int(y), int(width - 2 * padding), GridSectionHeader::height));
+            placed.append(header);
             y += GridSectionHeader::height + 4;
         }
         for (qsizetype at = 0; at < section.ids.size(); ++at) {
@@ -133,6 +136,7 @@ void GridTileCanvas::relayout()
             tile->setGeometry(frame.toAlignedRect());
             tile->show();
             kept.insert(id, tile);
+            placed.append(tile);
             offsets.insert(id, section.offsets.value(at));
             m_frames.insert(id, frame);
         }
@@ -149,10 +153,35 @@ void GridTileCanvas::relayout()
     m_offsets = offsets;
     while (m_headers.size() > headerCount)
         delete m_headers.takeLast();
+    followDisplayOrder(placed);
     const int height = int(std::ceil(y - spacing + padding));
     setMinimumHeight(std::max(height, 2 * padding));
     m_marquee->setGeometry(rect());
     m_marquee->raise();
+}
+
+void GridTileCanvas::followDisplayOrder(const QList<QWidget*>& placed)
+{
+    // A screen reader and the accessibility bus walk the tiles as the canvas's children, in the
+    // order they were made: a tile made again (an undone delete) would come last wherever it
+    // stands. Each is put just under the one after it, only when they differ, so the children
+    // follow the order shown and the marquee stays over them.
+    const QSet<QObject*> ours(placed.cbegin(), placed.cend());
+    qsizetype next = 0;
+    bool inOrder = true;
+    for (QObject* child : children()) {
+        if (!ours.contains(child))
+            continue;
+        if (next >= placed.size() || placed[next] != child) {
+            inOrder = false;
+            break;
+        }
+        ++next;
+    }
+    if (inOrder)
+        return;
+    for (qsizetype i = placed.size() - 1; i > 0; --i)
+        placed[i - 1]->stackUnder(placed[i]);
 }
 
 void GridTileCanvas::resizeEvent(QResizeEvent* event)

@@ -95,6 +95,7 @@ private:
     };
 
     void relayout();
+    void followDisplayOrder(const QList<QWidget*>& placed);
     bool captionHit(const QUuid& id, const QPointF& point) const;
 
     TileBuilder m_builder;

@@ -64,9 +64,11 @@ void MediaAdder::add(const QStringList& chosen, const QUuid& listingID)
     QPointer<QProgressDialog> guard(dialog);
     const auto relay = [guard](const QString& wording) {
         return ProgressRelay(guard, [guard, wording](int done, int total) {
+            // A modal dialog's setValue lets events run, and one of them may end the add and the
+            // dialog with it: the value goes last.
+            guard->setLabelText(wording.arg(done).arg(total));
             guard->setMaximum(total);
             guard->setValue(done);
-            guard->setLabelText(wording.arg(done).arg(total));
         });
     };
     struct Opened {

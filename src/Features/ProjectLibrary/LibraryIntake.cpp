@@ -47,9 +47,11 @@ QList<ImportRefusal> refusalsOf(const QList<ImportReport>& reports)
 ProgressRelay showsProgress(QPointer<QProgressDialog> dialog, const QString& wording)
 {
     return ProgressRelay(dialog, [dialog, wording](int done, int total) {
+        // A modal dialog's setValue lets events run, and one of them may end the import and the
+        // dialog with it: the value goes last.
+        dialog->setLabelText(wording.arg(done).arg(total));
         dialog->setMaximum(total);
         dialog->setValue(done);
-        dialog->setLabelText(wording.arg(done).arg(total));
     });
 }
 

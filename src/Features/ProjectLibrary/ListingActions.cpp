@@ -1,5 +1,6 @@
 #include "Features/ProjectLibrary/ListingActions.h"
 
+#include "Features/Shared/ListingName.h"
 #include "Features/Shared/PlainAlert.h"
 #include "Platform/FileViewer.h"
 #include "Services/Library/ListingOperations.h"
@@ -79,7 +80,7 @@ void ListingActions::rename(const Project& project)
     }
     connect(dialog, &QInputDialog::textValueChanged, this, [this](const QString& text) { m_renameText = text; });
     connect(dialog, &QDialog::finished, this, [this](int result) {
-        const QString trimmed = m_renameText.trimmed();
+        const QString trimmed = ListingName::trimmed(m_renameText);
         if (result == QDialog::Accepted && m_pendingRename && !trimmed.isEmpty())
             ListingOrganizer(m_store).rename(m_pendingRename->id, trimmed);
         m_pendingRename.reset();

@@ -1,6 +1,7 @@
 #include "Features/ProjectLibrary/NewListingDraft.h"
 
 #include "Features/Shared/AddressField.h"
+#include "Features/Shared/ListingName.h"
 #include "Models/Listing/Project.h"
 #include "Platform/SecurityScope.h"
 
@@ -56,7 +57,7 @@ QString NewListingDraft::namePlaceholder() const
 void NewListingDraft::applyTo(Project& listing) const
 {
     const QString trimmedAddress = address.trimmed();
-    QString trimmedName = name.trimmed();
+    QString trimmedName = ListingName::trimmed(name);
     if (trimmedName.isEmpty() && !trimmedAddress.isEmpty())
         trimmedName = AddressField::streetPart(trimmedAddress);
     if (!trimmedName.isEmpty())

@@ -122,5 +122,11 @@ void FlowLayoutLite::setOrder(const QList<QWidget*>& widgets)
     for (QLayoutItem* item : m_items)
         delete item;
     m_items = ordered;
+    // A screen reader walks the widgets as their parent's children, in the order they were made:
+    // one made again (an undone delete) would come last wherever it stands. Each is put just
+    // under the one after it, so the children follow the order and whatever lies over them stays.
+    for (qsizetype i = widgets.size() - 1; i > 0; --i)
+        if (widgets[i - 1]->parentWidget() == widgets[i]->parentWidget())
+            widgets[i - 1]->stackUnder(widgets[i]);
     invalidate();
 }

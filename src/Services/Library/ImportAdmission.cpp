@@ -95,8 +95,12 @@ QList<AdmittedScan> admit(const QList<ImageLoader::ScanResult>& scans, std::stop
                 continue;
             }
             ++result.scan.skipped[ImageLoader::kUnreadable];
+            result.scan.passedOver.append({path, ImageLoader::kUnreadable});
             result.refused.append({QFileInfo(path).fileName(), *refusal});
         }
+        // What the scan passed over by name is named after what could not be opened.
+        result.scan.passedOver.append(scan.passedOver);
+        result.refused.append(ImportReport::passedOver(scan.passedOver));
         admitted.append(std::move(result));
     }
     return admitted;

@@ -11,7 +11,8 @@
 #include <stop_token>
 
 // A scan whose media were opened before anything is made of them: a clip or still that the
-// program cannot read is taken out, counted as unreadable and named with the reason.
+// program cannot read is taken out, counted as unreadable and named with the reason, and so is
+// every file the scan itself passed over.
 struct AdmittedScan {
     ImageLoader::ScanResult scan;
     QList<ImportRefusal> refused;

@@ -2,6 +2,7 @@
 
 #include "Support/ImageLoader.h"
 
+#include <QFileInfo>
 #include <QList>
 #include <QStringList>
 
@@ -51,9 +52,31 @@ QString ImportReport::withRefusals(const QString& summary, const QList<ImportRef
             reason[0] = reason.at(0).toLower();
         if (!reason.endsWith(u'.'))
             reason += u'.';
-        lines.append(QStringLiteral("%1 cannot be read: %2").arg(refused[i].fileName, reason));
+        const QString line = refused[i].byKind ? QStringLiteral("%1 is left out: %2") : QStringLiteral("%1 cannot be read: %2");
+        lines.append(line.arg(refused[i].fileName, reason));
     }
-    if (const qsizetype more = refused.size() - kNamed; more > 0)
-        lines.append(QStringLiteral("%1 more file%2 cannot be read.").arg(more).arg(more == 1 ? QString() : QStringLiteral("s")));
+    if (const qsizetype more = refused.size() - kNamed; more > 0) {
+        const bool unreadable = std::all_of(refused.cbegin() + kNamed, refused.cend(),
+                                            [](const ImportRefusal& refusal) { return !refusal.byKind; });
+        const QString files = more == 1 ? QStringLiteral("%1 more file").arg(more) : QStringLiteral("%1 more files").arg(more);
+        if (unreadable)
+            lines.append(files + QStringLiteral(" cannot be read."));
+        else
+            lines.append(files + (more == 1 ? QStringLiteral(" is left out.") : QStringLiteral(" are left out.")));
+    }
     return lines.join(u'\n');
+}
+
+QList<ImportRefusal> ImportReport::passedOver(const QList<ImageLoader::PassedOver>& files)
+{
+    QList<ImportRefusal> named;
+    named.reserve(files.size());
+    for (const ImageLoader::PassedOver& file : files) {
+        const QString name = QFileInfo(file.path).fileName();
+        if (file.key == ImageLoader::kUnreadable)
+            named.append({name, QStringLiteral("it is empty"), false});
+        else
+            named.append({name, QStringLiteral("a .%1 file is neither a photo nor a clip").arg(file.key), true});
+    }
+    return named;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/ImageLoader.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -8,10 +10,12 @@
 #include <optional>
 #include <utility>
 
-// A picked or found file that the program cannot read, by its file name, with why.
+// A picked or found file that an import left out, by its file name, with why: one the program
+// cannot read, or one never opened since its kind is neither photo nor clip (`byKind`).
 struct ImportRefusal {
     QString fileName;
     QString reason;
+    bool byKind = false;
 
     bool operator==(const ImportRefusal&) const = default;
 };
@@ -22,14 +26,17 @@ struct ImportReport {
     int photos = 0;
     int videos = 0;
     QMap<QString, int> skipped;  // lower-case extension, or "unreadable", to a count
-    QList<ImportRefusal> refused;  // also counted as unreadable in skipped
+    QList<ImportRefusal> refused;  // every file counted in skipped, named
 
     // "Added 3 items. Skipped 2: 1 .txt, 1 unreadable."; none when items were added and
     // nothing was skipped, as the caller words that confirmation itself.
     static std::optional<QString> describe(int added, const QMap<QString, int>& skipped);
     // The same with the skipped counts in the order they were first met, which breaks ties.
     static std::optional<QString> describe(int added, const QList<std::pair<QString, int>>& skipped);
-    // The summary followed by one line per refused file, "clip3.mp4 cannot be read: …"; past a
-    // handful of names, how many more there are.
+    // The summary followed by one line per refused file, "clip3.mp4 cannot be read: …" or
+    // "voice.m4a is left out: …"; past a handful of names, how many more there are.
     static QString withRefusals(const QString& summary, const QList<ImportRefusal>& refused);
+    // The files a scan passed over by their names (empty media, other kinds of file), named
+    // with why, in the order the scan met them.
+    static QList<ImportRefusal> passedOver(const QList<ImageLoader::PassedOver>& files);
 };

@@ -147,6 +147,7 @@ ImportReport ListingImporter::importFolders(const QStringList& folders, const QL
         total.photos += result.photos;
         total.videos += result.videos;
         addSkipped(total.skipped, result.skipped);
+        total.refused.append(ImportReport::passedOver(scans[i].passedOver));
         if (!target)
             target = result.projectID;
     }
@@ -192,7 +193,9 @@ ImportReport ListingImporter::appendFolder(const QString& folder, const QUuid& p
 ImportReport ListingImporter::appendFolder(const QString& folder, const ImageLoader::ScanResult& scan,
                                            const QUuid& projectID)
 {
-    return appendMedia(scan.urls, scan.skipped, {FileRef::make(folder)}, projectID);
+    ImportReport report = appendMedia(scan.urls, scan.skipped, {FileRef::make(folder)}, projectID);
+    report.refused = ImportReport::passedOver(scan.passedOver);
+    return report;
 }
 
 ImportReport ListingImporter::appendFiles(const QStringList& files, const QUuid& projectID)
@@ -201,7 +204,9 @@ ImportReport ListingImporter::appendFiles(const QStringList& files, const QUuid&
     QList<FileRef> refs;
     for (const QString& path : scan.urls)
         refs.append(FileRef::make(path));
-    return appendMedia(scan.urls, scan.skipped, refs, projectID);
+    ImportReport report = appendMedia(scan.urls, scan.skipped, refs, projectID);
+    report.refused = ImportReport::passedOver(scan.passedOver);
+    return report;
 }
 
 ImportReport ListingImporter::appendMedia(const QStringList& media, const QMap<QString, int>& skipped,
@@ -239,6 +244,7 @@ TaskHandle ListingImporter::importLooseFiles(const QStringList& files, std::func
     if (scan.urls.isEmpty()) {
         ImportReport report;
         report.skipped = scan.skipped;
+        report.refused = ImportReport::passedOver(scan.passedOver);
         done(std::move(report));
         return {};
     }

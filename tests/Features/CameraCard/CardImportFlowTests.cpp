@@ -206,7 +206,10 @@ TEST_F(CardImportFlowTest, skipCountsGoToTheFirstListingMadeAndFailuresListInGro
     ASSERT_TRUE(waitForStage(sheet, CardStage::Kind::trouble));
     ASSERT_EQ(sheet.reports().size(), 2) << "the shoot left on the card makes no listing";
     EXPECT_EQ(sheet.reports()[0].skipped.value("txt"), 1);
+    ASSERT_EQ(sheet.reports()[0].refused.size(), 1) << "the file left on the card is named with its count";
+    EXPECT_TRUE(sheet.reports()[0].refused[0].fileName.endsWith(QStringLiteral(".txt")));
     EXPECT_TRUE(sheet.reports()[1].skipped.isEmpty());
+    EXPECT_TRUE(sheet.reports()[1].refused.isEmpty());
     EXPECT_EQ(sheet.board().stage().failures, (QStringList{"IMG_0002.jpg", "IMG_0003.jpg", "IMG_0004.jpg", "IMG_0005.jpg"}));
     EXPECT_EQ(sheet.stageLine(), "4 copies did NOT verify — keep the card! (IMG_0002.jpg, IMG_0003.jpg, IMG_0004.jpg…)");
 }

@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -153,6 +155,41 @@ TEST_F(PropertyPanelTest, thePriceIsWrittenOnlyAfterAnEditAndThenAsWholeDollars)
     QTest::keyClick(price, Qt::Key_Delete);
     QTest::keyClick(price, Qt::Key_Return);
     EXPECT_EQ(stored().price, QString());
+}
+
+TEST_F(PropertyPanelTest, aBlankProjectNameIsNeverStoredAndTheFieldSaysWhy)
+{
+    PropertyPanel& view = show();
+    const QString kept = stored().name;
+    ASSERT_FALSE(kept.trimmed().isEmpty());
+    QLineEdit* name = view.nameField();
+    const QString blanks[] = {QStringLiteral("   "), QStringLiteral("\u00a0\u00a0\u00a0"),
+                              QStringLiteral("\u2007\u202f\u3000"), QStringLiteral("\u200b\ufeff")};
+    for (const QString& blank : blanks) {
+        name->setFocus();
+        name->selectAll();
+        // Key by key, as a keyboard layout with these spaces types them.
+        for (const QChar typed : blank) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(typed));
+            QCoreApplication::sendEvent(name, &press);
+        }
+        EXPECT_EQ(name->text(), blank);
+        EXPECT_EQ(stored().name, kept) << blank.toStdString();
+        EXPECT_TRUE(view.nameRefusal()->isVisibleTo(&view)) << "the reason shows while the blank is typed";
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_EQ(stored().name, kept);
+        EXPECT_EQ(name->text(), kept) << "the field shows the name that stays";
+        EXPECT_TRUE(view.nameRefusal()->isVisibleTo(&view));
+        EXPECT_EQ(view.nameRefusal()->text(),
+                  QStringLiteral("A listing needs a name: spaces alone are not kept. It stays \u201C%1\u201D.").arg(kept));
+    }
+
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Delete);
+    EXPECT_EQ(stored().name, kept) << "an emptied field keeps the name too";
+    QTest::keyClicks(name, QStringLiteral("  Dock House"));
+    EXPECT_EQ(stored().name, QStringLiteral("  Dock House")) << "a name is stored as typed";
+    EXPECT_FALSE(view.nameRefusal()->isVisibleTo(&view));
 }
 
 TEST_F(PropertyPanelTest, aVibeOfSpacesIsKeptAndAnEmptyOneIsAbsent)

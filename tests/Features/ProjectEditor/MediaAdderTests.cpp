@@ -76,7 +76,7 @@ TEST_F(MediaAdderTest, filesAreAddedBeforeFoldersWhateverThePickedOrder)
     adder.addMedia(listing.id);
     ASSERT_TRUE(StoreFixtures::waitUntil([&] { return !finished.isEmpty(); }));
     EXPECT_EQ(storedPaths(), (QStringList{QStringLiteral("porch.jpg"), QStringLiteral("k1.jpg"), QStringLiteral("k2.jpg")}));
-    EXPECT_EQ(finished[0][0].toString(), QStringLiteral("Added 3 items. Skipped 1: 1 .txt."));
+    EXPECT_EQ(finished[0][0].toString(), QStringLiteral("Added 3 items. Skipped 1: 1 .txt.\n\nnotes.txt is left out: a .txt file is neither a photo nor a clip."));
     ASSERT_EQ(added.size(), 1);
     EXPECT_EQ(added[0][0].toUuid(), listing.id);
     EXPECT_EQ(adder.progress(), nullptr) << "the progress goes with the add";

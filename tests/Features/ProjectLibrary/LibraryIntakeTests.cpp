@@ -38,7 +38,7 @@ TEST_F(LibraryIntakeTest, aLoneTextFileMakesNoListingAndSaysWhatWasSkipped)
 {
     intake->addDropped({url(text(QStringLiteral("drop/notes.txt")))});
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0][0].toString(), QStringLiteral("Added 0 items. Skipped 1: 1 .txt."));
+    EXPECT_EQ(messages[0][0].toString(), QStringLiteral("Added 0 items. Skipped 1: 1 .txt.\n\nnotes.txt is left out: a .txt file is neither a photo nor a clip."));
     EXPECT_TRUE(store->projects().isEmpty());
     EXPECT_TRUE(selected.isEmpty());
     EXPECT_EQ(intake->sheet(), nullptr);
@@ -86,7 +86,7 @@ TEST_F(LibraryIntakeTest, creatingFromDroppedFoldersLetsThemGoBeforeTheSummary)
     ASSERT_NE(intake->sheet(), nullptr);
     QTest::keyClick(intake->sheet()->nameField(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 5000));
-    EXPECT_EQ(messages[0][0].toString(), QStringLiteral("Added 0 items. Skipped 1: 1 .txt."));
+    EXPECT_EQ(messages[0][0].toString(), QStringLiteral("Added 0 items. Skipped 1: 1 .txt.\n\nnotes.txt is left out: a .txt file is neither a photo nor a clip."));
     EXPECT_EQ(accessAtSummary, 0);
     EXPECT_TRUE(selected.isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return intake->sheet() == nullptr; }, 2000)) << "the sheet goes once it has created";
@@ -99,7 +99,7 @@ TEST_F(LibraryIntakeTest, creatingFromDroppedFoldersLetsThemGoBeforeTheSummary)
     QTest::keyClicks(name, QStringLiteral("Elm House"));
     QTest::keyClick(name, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 2; }, 5000));
-    EXPECT_EQ(messages[1][0].toString(), QStringLiteral("Added 1 item. Skipped 1: 1 .txt."));
+    EXPECT_EQ(messages[1][0].toString(), QStringLiteral("Added 1 item. Skipped 1: 1 .txt.\n\nnotes.txt is left out: a .txt file is neither a photo nor a clip."));
     ASSERT_EQ(store->projects().size(), 1);
     EXPECT_EQ(store->projects()[0].name, QStringLiteral("Elm House"));
     ASSERT_EQ(selected.size(), 1);
@@ -179,7 +179,7 @@ TEST_F(LibraryIntakeTest, mediaDroppedOnAListingJoinIt)
     intake->addFolders(cabin.id);
     intake->addFiles(cabin.id);
     ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 2; }, 5000));
-    EXPECT_EQ(messages[1][0].toString(), QStringLiteral("Added 2 items. Skipped 1: 1 unreadable."));
+    EXPECT_EQ(messages[1][0].toString(), QStringLiteral("Added 2 items. Skipped 1: 1 unreadable.\n\nempty.png cannot be read: it is empty."));
     EXPECT_EQ(asked, (QStringList{QStringLiteral("Add folder(s) of photos or clips to “Cabin”."),
                                   QStringLiteral("Add individual photos or clips to “Cabin”.")}));
 }

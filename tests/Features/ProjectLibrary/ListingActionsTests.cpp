@@ -90,6 +90,7 @@ TEST_F(ListingActionsTest, renamingStoresTheTrimmedNameAndNeverTheAddress)
     const Case cases[] = {
         {QStringLiteral("  Lake House \n"), true, QStringLiteral("Lake House")},
         {QStringLiteral("   \n"), true, QStringLiteral("A")},
+        {QStringLiteral("\u00a0\u202f\u200b"), true, QStringLiteral("A")},
         {QStringLiteral("Never"), false, QStringLiteral("A")},
     };
     for (const Case& c : cases) {

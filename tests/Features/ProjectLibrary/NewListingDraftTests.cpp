@@ -68,6 +68,13 @@ TEST(NewListingDraftTest, writesOnlyWhatWasTypedOrChosen)
     named.applyTo(withName);
     EXPECT_EQ(withName.name, QStringLiteral("Harbour View"));
 
+    NewListingDraft blank;
+    blank.name = QStringLiteral("\u00a0\u3000\u200b");
+    blank.address = QStringLiteral("1 Quay St, Bath");
+    Project withBlank = made;
+    blank.applyTo(withBlank);
+    EXPECT_EQ(withBlank.name, QStringLiteral("1 Quay St")) << "a name of no-break and zero-width spaces follows the address";
+
     Project untouched = made;
     NewListingDraft().applyTo(untouched);
     EXPECT_EQ(untouched, made) << "nothing typed leaves the store's name, address and facts";

@@ -1,5 +1,7 @@
 #include "Features/Shared/FlowLayoutLite.h"
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -40,4 +42,26 @@ TEST(FlowLayoutLiteTest, rowsWrapOnlyWhenTheNextChildWouldPassTheWidth)
     EXPECT_EQ(frames[1].topLeft(), QPoint(0, 15));
     EXPECT_EQ(frames[2].topLeft(), QPoint(0, 50));
     EXPECT_EQ(height, 60);
+}
+
+TEST(FlowLayoutLiteTest, theParentsChildrenFollowTheOrderSoAReaderWalksItAndWhatLiesOverThemStays)
+{
+    QWidget host;
+    auto* flow = new FlowLayoutLite(4, &host);
+    QList<QWidget*> tiles;
+    for (int i = 0; i < 3; ++i)
+        tiles.append(new QWidget);
+    flow->setOrder(tiles);
+    auto* overlay = new QWidget(&host);
+    overlay->raise();
+    // A widget made again, as an undone delete makes its tile, goes first.
+    auto* again = new QWidget(&host);
+    flow->setOrder({again, tiles[0], tiles[1], tiles[2]});
+    QList<QObject*> expected{again, tiles[0], tiles[1], tiles[2]};
+    QList<QObject*> children;
+    for (QObject* child : host.children())
+        if (child->isWidgetType())
+            children.append(child);
+    EXPECT_EQ(children.first(4), expected);
+    EXPECT_EQ(children.indexOf(overlay), 4) << "the overlay stays over the tiles";
 }

@@ -48,3 +48,21 @@ TEST(ImportReportTextTest, refusedFilesFollowTheSummaryByNameWithTheirReason)
     for (const Case& c : cases)
         EXPECT_EQ(ImportReport::withRefusals(summary, c.refused).split(u'\n'), c.lines) << c.refused.size();
 }
+
+TEST(ImportReportTextTest, filesTheScanPassedOverAreNamedWithWhyAndCountedInTheTail)
+{
+    const QList<ImageLoader::PassedOver> passed{{QStringLiteral("/shoot/voice.m4a"), QStringLiteral("m4a")},
+                                                {QStringLiteral("/shoot/empty.jpg"), ImageLoader::kUnreadable}};
+    const QList<ImportRefusal> named = ImportReport::passedOver(passed);
+    const QString summary = QStringLiteral("Added 1 item. Skipped 2: 1 .m4a, 1 unreadable.");
+    EXPECT_EQ(ImportReport::withRefusals(summary, named).split(u'\n'),
+              (QStringList{summary, QString(), QStringLiteral("voice.m4a is left out: a .m4a file is neither a photo nor a clip."),
+                           QStringLiteral("empty.jpg cannot be read: it is empty.")}));
+
+    QList<ImportRefusal> many;
+    for (int i = 1; i <= 8; ++i)
+        many.append({QStringLiteral("clip%1.mp4").arg(i), QStringLiteral("it holds no video")});
+    EXPECT_EQ(ImportReport::withRefusals(summary, many + named).split(u'\n').last(), QStringLiteral("2 more files are left out."));
+    EXPECT_EQ(ImportReport::withRefusals(summary, many + named.mid(1)).split(u'\n').last(),
+              QStringLiteral("1 more file cannot be read."));
+}

@@ -336,6 +336,7 @@ TEST_F(ImportTest, filesThatCannotBeReadAreLeftOutNamedWithTheReasonAndTheRestAd
         picked.append(root.filePath(QStringLiteral("picked/") + c.name));
     }
     picked.append(root.writeFile(QStringLiteral("picked/empty.mp4"), ""));
+    picked.append(root.writeFile(QStringLiteral("picked/voice.m4a"), "sound"));
 
     const AdmittedScan admitted = ImportAdmission::admit(ImageLoader::scanFiles(picked));
     QStringList refusedNames;
@@ -351,8 +352,9 @@ TEST_F(ImportTest, filesThatCannotBeReadAreLeftOutNamedWithTheReasonAndTheRestAd
         EXPECT_EQ(admitted.scan.urls.contains(root.filePath(QStringLiteral("picked/") + c.name)), c.added)
             << c.name.toStdString();
     }
-    EXPECT_FALSE(refusedNames.contains(QStringLiteral("empty.mp4"))) << "the scan tells an empty file itself";
-    EXPECT_EQ(admitted.scan.skipped, (Skipped{{QStringLiteral("unreadable"), 6}}));
+    EXPECT_EQ(refusedNames.count(QStringLiteral("empty.mp4")), 1) << "the file the scan found empty is named too";
+    EXPECT_EQ(refusedNames.count(QStringLiteral("voice.m4a")), 1) << "and so is one of another kind";
+    EXPECT_EQ(admitted.scan.skipped, (Skipped{{QStringLiteral("unreadable"), 6}, {QStringLiteral("m4a"), 1}}));
 
     Project target = StoreFixtures::listing(QStringLiteral("Elm"));
     store.setProjects({target});
@@ -364,24 +366,37 @@ TEST_F(ImportTest, filesThatCannotBeReadAreLeftOutNamedWithTheReasonAndTheRestAd
 
     const QStringList lines =
         ImportReport::withRefusals(*ImportReport::describe(2, report.skipped), report.refused).split(u'\n');
-    EXPECT_EQ(lines.first(), QStringLiteral("Added 2 items. Skipped 6: 6 unreadable."));
+    EXPECT_EQ(lines.first(), QStringLiteral("Added 2 items. Skipped 7: 6 unreadable, 1 .m4a."));
+    EXPECT_EQ(lines.size(), 2 + 7) << "every file skipped has its line";
     EXPECT_TRUE(std::ranges::any_of(lines, [](const QString& line) {
         return line.startsWith(QStringLiteral("clip3.mp4 cannot be read: ")) && line.size() > 30 && line.endsWith(u'.');
     })) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("empty.mp4 cannot be read: it is empty.")));
+    EXPECT_EQ(lines.last(), QStringLiteral("voice.m4a is left out: a .m4a file is neither a photo nor a clip."));
 }
 
 TEST_F(ImportTest, aDroppedFileThatCannotBeReadIsNeitherCopiedNorAdded)
 {
-    const QStringList dropped{still(QStringLiteral("Den/1.jpg")), root.writeFile(QStringLiteral("Den/2.mp4"), importNoise(8192))};
+    const QStringList dropped{still(QStringLiteral("Den/1.jpg")), root.writeFile(QStringLiteral("Den/2.mp4"), importNoise(8192)),
+                              root.writeFile(QStringLiteral("Den/notes.txt"), "words")};
     std::optional<Report> report;
     importer.importLooseFiles(dropped, [&](Report r) { report = std::move(r); });
     ASSERT_TRUE(waitUntil([&] { return report.has_value(); }));
 
     ASSERT_TRUE(report->projectID);
     EXPECT_EQ(report->photos + report->videos, 1);
-    EXPECT_EQ(report->skipped, (Skipped{{QStringLiteral("unreadable"), 1}}));
-    ASSERT_EQ(report->refused.size(), 1);
+    EXPECT_EQ(report->skipped, (Skipped{{QStringLiteral("unreadable"), 1}, {QStringLiteral("txt"), 1}}));
+    ASSERT_EQ(report->refused.size(), 2);
     EXPECT_EQ(report->refused[0].fileName, QStringLiteral("2.mp4"));
+    EXPECT_EQ(report->refused[1], (ImportRefusal{QStringLiteral("notes.txt"), QStringLiteral("a .txt file is neither a photo nor a clip"), true}));
+
+    // A drop of nothing but other kinds of file names them all the same.
+    std::optional<Report> none;
+    importer.importLooseFiles({root.writeFile(QStringLiteral("Den/voice.m4a"), "sound")}, [&](Report r) { none = std::move(r); });
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->projectID);
+    ASSERT_EQ(none->refused.size(), 1);
+    EXPECT_EQ(none->refused[0].fileName, QStringLiteral("voice.m4a"));
     EXPECT_EQ(QDir(AppPaths::libraryMedia(*report->projectID)).entryList(QDir::Files), QStringList{QStringLiteral("1.jpg")});
 }
 

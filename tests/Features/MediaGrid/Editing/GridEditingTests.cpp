@@ -14,6 +14,7 @@
 #include "support/LaneFixtures.h"
 #include "support/TempAppRoot.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
@@ -131,6 +132,34 @@ TEST_F(GridEditingTest, keysMoveTheCursorDeleteAndUndoThroughTheWindowsHistory)
     QKeyEvent other(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier);
     QCoreApplication::sendEvent(canvas(), &other);
     EXPECT_FALSE(other.isAccepted());
+}
+
+// What a screen reader walks: the tiles as the canvas's accessible children, in their order
+// (a tile that went stays hidden until the event loop deletes it).
+std::string accessibleOrder(GridTileCanvas& canvas)
+{
+    std::string order;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&canvas);
+    for (int i = 0; list && i < list->childCount(); ++i)
+        if (auto* tile = qobject_cast<MediaTile*>(list->child(i)->object()); tile && tile->isVisible())
+            for (char letter = 'a'; letter <= 'e'; ++letter)
+                if (tile->model().id == LaneFixtures::id(letter))
+                    order += letter;
+    return order;
+}
+
+TEST_F(GridEditingTest, anUndoneDeleteComesBackWhereItWasForTheScreenReaderToo)
+{
+    for (const char first : {'a', 'c'}) {
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, centre(first));
+        key(Qt::Key_Backspace);
+        settle();
+        key(Qt::Key_Z, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(master(), "abcde") << first;
+        EXPECT_EQ(accessibleOrder(*canvas()), "abcde") << first;
+        EXPECT_LT(centre('a').x(), centre('b').x()) << first;
+    }
 }
 
 TEST_F(GridEditingTest, aTileDraggedOverOthersDimsWhileItTravelsAndCtrlZPutsItBack)
