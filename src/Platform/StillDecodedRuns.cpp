@@ -153,14 +153,14 @@ void trimOthers(const FolderHandle& shared, const QByteArray& own, qint64 bytes,
     }
 }
 
-void sweepAsTheProgramStarts()
+TaskHandle sweepAsTheProgramStarts()
 {
     // A pool of its own: on the command line the sweep starts before the application, and a
     // shared worker made then would later draw text with a font cache the application's end
-    // cannot free. Not cut short when a quick run ends first: the sweep is bounded by what dead
-    // runs kept, and a run that stopped it would leave their stills for the next.
+    // cannot free. Its stop is never asked: a run that ends first leaves the rest, each removal
+    // whole, to the next start.
     static Tasks* const sweeper = new Tasks(1);
-    sweeper->run([](std::stop_token) {
+    return sweeper->run([](std::stop_token) {
         const FolderHandle quintara = FolderHandle::open(StandardFolders::caches()).folder("Quintara");
         if (!quintara.isOpen())
             return;

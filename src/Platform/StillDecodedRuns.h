@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/FolderHandle.h"
+#include "Platform/Tasks.h"
 
 #include <QByteArray>
 
@@ -40,10 +41,9 @@ Others others(const FolderHandle& shared, const QByteArray& own);
 // it again.
 void trimOthers(const FolderHandle& shared, const QByteArray& own, qint64 bytes, qint64 fairShare);
 
-// Sweeps the shared folder as the program starts, on a worker of the shared pool, which waits
-// for it as the process ends: a run killed in mid-film leaves its stills until the next start,
-// not until a later run happens to decode one. Makes nothing; narrows the folders that an older
-// run left open to others.
-void sweepAsTheProgramStarts();
+// Sweeps the shared folder as the program starts, on a worker of its own: a run killed in
+// mid-film leaves its stills until the next start, not until a later run happens to decode one.
+// Makes nothing; narrows the folders that an older run left open to others.
+TaskHandle sweepAsTheProgramStarts();
 
 }  // namespace StillDecodedRuns

@@ -201,8 +201,7 @@ TEST(StillDecodedFiles, theSweepAtStartRemovesDeadRunsAndNarrowsTheFolders)
     QTemporaryDir dir;
     StandardFolders::setRootForTesting(dir.path());
     const QString shared = StandardFolders::caches() + QStringLiteral("/Quintara/Stills");
-    StillDecodedRuns::sweepAsTheProgramStarts();
-    Tasks::shared().waitForAll();
+    StillDecodedRuns::sweepAsTheProgramStarts().wait();
     EXPECT_FALSE(QFileInfo::exists(StandardFolders::caches())) << "nothing is made";
 
     const QByteArray live = StillDecodedRuns::ownName(901);
@@ -210,8 +209,7 @@ TEST(StillDecodedFiles, theSweepAtStartRemovesDeadRunsAndNarrowsTheFolders)
     writeFile(shared + u'/' + QString::fromLatin1(live) + QStringLiteral("/still"), "pixels");
     for (const QString& folder : {StandardFolders::caches() + QStringLiteral("/Quintara"), shared})
         ASSERT_TRUE(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
-    StillDecodedRuns::sweepAsTheProgramStarts();
-    Tasks::shared().waitForAll();
+    StillDecodedRuns::sweepAsTheProgramStarts().wait();
     EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QString::fromLatin1(live)});
     EXPECT_EQ(modeOf(StandardFolders::caches() + QStringLiteral("/Quintara")), 0700);
     EXPECT_EQ(modeOf(shared), 0700);
