@@ -101,17 +101,14 @@ StillSniff::Layout jpegLayout(LayoutBytes& bytes)
         // begins the next segment.
         for (;; ++at) {
             const int b = bytes.at(at);
-            if (b < 0) {
+            const int next = b == 0xFF ? bytes.at(at + 1) : 0;
+            if (b < 0 || next < 0) {
                 layout.endsEarly = true;
+                layout.inCodedData = true;
                 return layout;
             }
             if (b != 0xFF)
                 continue;
-            const int next = bytes.at(at + 1);
-            if (next < 0) {
-                layout.endsEarly = true;
-                return layout;
-            }
             if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
                 ++at;
                 continue;

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -213,9 +214,29 @@ QString unreadJpegFrame(int marker)
     }
 }
 
-// Why a JPEG, PNG or HEIF file laid out as it is cannot be decoded whole, or nothing: a JPEG cut
+// What the image readers have said while this reader ran: the JPEG decoder says what it found
+// wrong with a picture ("premature end of data segment") and decodes on.
+std::atomic<int> readerWarnings{0};
+
+// Whether a JPEG that stops within its coded data holds all of it, only its end marker lost (as
+// some writers leave it): decoded small, the decoder has nothing to say of it.
+bool jpegDecodesWhole(QIODevice* device)
+{
+    device->seek(0);
+    const int before = readerWarnings.load();
+    QImageReader reader(device, "jpeg");
+    reader.setAllocationLimit(0);
+    const QSize stored = reader.size();
+    if (stored.isValid() && !stored.isEmpty())
+        reader.setScaledSize(ImageFile::boundedSize(stored, 64));
+    const bool whole = !reader.read().isNull() && readerWarnings.load() == before;
+    device->seek(0);
+    return whole;
+}
+
+// Why a JPEG, PNG or HEIF file laid out as it is cannot be decoded whole, or nothing: a photo cut
 // short decodes with its lost part grey, and is no photo to take.
-std::optional<QString> layoutRefusal(const StillSource& source, const QByteArray& format)
+std::optional<QString> layoutRefusal(const StillSource& source, QIODevice* device, const QByteArray& format)
 {
     const StillSniff::ByteReader read = [&source](qint64 offset, char* data, qint64 count) {
         return source.readAt(offset, data, count);
@@ -223,7 +244,7 @@ std::optional<QString> layoutRefusal(const StillSource& source, const QByteArray
     const StillSniff::Layout layout = StillSniff::layout(format, read, source.size());
     if (const QString frame = unreadJpegFrame(layout.jpegFrame); !frame.isEmpty())
         return QStringLiteral("it is %1, which this program does not decode").arg(frame);
-    if (layout.endsEarly)
+    if (layout.endsEarly && !(layout.inCodedData && jpegDecodesWhole(device)))
         return QStringLiteral("it ends early: the file stops after %1 bytes, part way through its picture").arg(source.size());
     return std::nullopt;
 }
@@ -280,7 +301,7 @@ int readStill(const StillSource& source, const QString& formats, int maxPixelSiz
         return answer(reply, {}, {});
     }
     if (kind != Kind::otherRaster) {
-        if (auto refusal = layoutRefusal(source, still.format))
+        if (auto refusal = layoutRefusal(source, device, still.format))
             return refuse(reply, StillReadReply::damaged, *refusal);
     }
 
@@ -342,7 +363,10 @@ int main(int argc, char** argv)
     ::mallopt(M_ARENA_MAX, 1);
     // What a reader finds wrong with an outside file goes back in the reply, not to the program's
     // log: a damaged file can make a reader say so a million times.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
+        if (type == QtWarningMsg)
+            readerWarnings.fetch_add(1);
+    });
 
     StillReadReply reply;
     const bool known = argc == 5

@@ -271,8 +271,9 @@ TEST_F(StillReadTest, aFileThatIsNoPhotoItTakesIsRefusedWithWhatItIs)
             EXPECT_EQ(error.reason(), c.reason);
         }
     }
-    // The same photos whole are taken.
-    for (const QByteArray& bytes : {jpeg, png}) {
+    // The same photos whole are taken, and a JPEG that lacks only its end marker, as some
+    // writers leave it.
+    for (const QByteArray& bytes : {jpeg, png, jpeg.left(jpeg.size() - 2)}) {
         const QString file = write(QStringLiteral("taken"), bytes);
         const auto header = ImageFile::readHeader(file);
         ASSERT_TRUE(header) << header.error().reason().toStdString();
