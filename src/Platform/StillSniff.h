@@ -32,7 +32,7 @@ struct Judged {
 };
 
 // The first bytes a judgement reads; fewer judge what they can.
-inline constexpr qsizetype kJudgedBytes = 64;
+inline constexpr qsizetype kJudgedBytes = 256;
 
 Judged judge(QByteArrayView head);
 
