@@ -43,7 +43,7 @@ using ByteReader = std::function<qint64(qint64 offset, char* data, qint64 count)
 // JPEG's coded data, byte by byte): one pass over the file, whatever it declares.
 struct Layout {
     bool endsEarly = false;  // the file stops before its last segment, chunk or box ends
-    bool inCodedData = false;  // a JPEG that ends early stops within a scan's coded data, not its headers
+    bool pastFirstScan = false;  // a JPEG that ends early stops after its first scan began, not in its headers
     int jpegFrame = 0;       // the marker of a JPEG's frame (0xC0 baseline, 0xC3 lossless, …); 0 when none
 };
 

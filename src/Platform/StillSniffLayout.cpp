@@ -55,26 +55,35 @@ bool layoutIsJpegFrame(int marker)
     return (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) || marker == 0xF7;
 }
 
+// The segments that may follow a scan's coded data: the picture's end, another scan and the
+// tables before it, a restart interval, a line count, a comment or application data, and the
+// frames of a hierarchical picture.
+bool layoutFollowsScan(int marker)
+{
+    return marker == 0xD9 || marker == 0xDA || (marker >= 0xDB && marker <= 0xDF) || (marker >= 0xE0 && marker <= 0xEF)
+        || marker == 0xFE || (marker >= 0xC0 && marker <= 0xCF);
+}
+
 // Segments by their lengths; after each scan header, its coded data byte by byte to the marker
 // that ends it. The file is whole when its end-of-picture marker comes. What is no JPEG layout
 // (bytes between segments that are no marker) is left to the decoder, which has words for it.
 StillSniff::Layout jpegLayout(LayoutBytes& bytes)
 {
     StillSniff::Layout layout;
+    const auto early = [&layout] {
+        layout.endsEarly = true;
+        return layout;
+    };
     qint64 at = 2;
     for (;;) {
         const int lead = bytes.at(at);
-        if (lead < 0) {
-            layout.endsEarly = true;
-            return layout;
-        }
+        if (lead < 0)
+            return early();
         if (lead != 0xFF)
             return layout;
         const int marker = bytes.at(at + 1);
-        if (marker < 0) {
-            layout.endsEarly = true;
-            return layout;
-        }
+        if (marker < 0)
+            return early();
         if (marker == 0xFF) {
             ++at;  // fill bytes
             continue;
@@ -86,10 +95,8 @@ StillSniff::Layout jpegLayout(LayoutBytes& bytes)
             continue;
         }
         const auto length = bytes.big(at + 2, 2);
-        if (!length || at + 2 + qint64(*length) > bytes.size()) {
-            layout.endsEarly = true;
-            return layout;
-        }
+        if (!length || at + 2 + qint64(*length) > bytes.size())
+            return early();
         if (*length < 2)
             return layout;
         if (layoutIsJpegFrame(marker) && layout.jpegFrame == 0)
@@ -97,24 +104,20 @@ StillSniff::Layout jpegLayout(LayoutBytes& bytes)
         at += 2 + qint64(*length);
         if (marker != 0xDA)
             continue;
-        // Coded data: a 0xFF is followed by a stuffed zero, a restart marker or fill, else it
-        // begins the next segment.
+        layout.pastFirstScan = true;
+        // Coded data: a 0xFF is followed by a stuffed zero, a restart marker or fill, else by
+        // the marker of the segment that follows a scan; any other is damage within the data,
+        // which the decoder passes over.
         for (;; ++at) {
             const int b = bytes.at(at);
             const int next = b == 0xFF ? bytes.at(at + 1) : 0;
-            if (b < 0 || next < 0) {
-                layout.endsEarly = true;
-                layout.inCodedData = true;
-                return layout;
-            }
-            if (b != 0xFF)
+            if (b < 0 || next < 0)
+                return early();
+            if (b != 0xFF || next == 0xFF)
                 continue;
-            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
-                ++at;
-                continue;
-            }
-            if (next != 0xFF)
+            if (layoutFollowsScan(next))
                 break;
+            ++at;
         }
     }
 }

@@ -218,8 +218,8 @@ QString unreadJpegFrame(int marker)
 // wrong with a picture ("premature end of data segment") and decodes on.
 std::atomic<int> readerWarnings{0};
 
-// Whether a JPEG that stops within its coded data holds all of it, only its end marker lost (as
-// some writers leave it): decoded small, the decoder has nothing to say of it.
+// Whether a JPEG that stops after its first scan holds all its pictures' data, only its end
+// marker lost (as some writers leave it): decoded small, the decoder has nothing to say of it.
 bool jpegDecodesWhole(QIODevice* device)
 {
     device->seek(0);
@@ -244,7 +244,7 @@ std::optional<QString> layoutRefusal(const StillSource& source, QIODevice* devic
     const StillSniff::Layout layout = StillSniff::layout(format, read, source.size());
     if (const QString frame = unreadJpegFrame(layout.jpegFrame); !frame.isEmpty())
         return QStringLiteral("it is %1, which this program does not decode").arg(frame);
-    if (layout.endsEarly && !(layout.inCodedData && jpegDecodesWhole(device)))
+    if (layout.endsEarly && !(layout.pastFirstScan && jpegDecodesWhole(device)))
         return QStringLiteral("it ends early: the file stops after %1 bytes, part way through its picture").arg(source.size());
     return std::nullopt;
 }

@@ -72,6 +72,10 @@ TEST(StillSniff, aPhotoCutShortAnywhereEndsEarly)
     withThumbnail.append(char((exif.size() + 2) >> 8));
     withThumbnail.append(char((exif.size() + 2) & 0xff));
     withThumbnail += exif + jpeg.mid(2);
+    // A byte of the coded data damaged into what reads as a marker no segment has.
+    const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+    const qsizetype data = scan + 2 + (uchar(jpeg[scan + 2]) << 8 | uchar(jpeg[scan + 3]));
+    const QByteArray damaged = jpeg.left(data + 4) + QByteArray("\xFF\x05", 2) + jpeg.mid(data + 4);
     const struct {
         const char* name;
         QByteArray bytes;
@@ -82,6 +86,7 @@ TEST(StillSniff, aPhotoCutShortAnywhereEndsEarly)
         {"progressive jpeg", written(size, "jpeg", true), "jpeg", 0},
         {"jpeg with a thumbnail", withThumbnail, "jpeg", 0},
         {"jpeg and bytes after it", jpeg + QByteArray(30, '\0'), "jpeg", 30},
+        {"jpeg damaged in its data", damaged, "jpeg", 0},
         {"png", written(size, "png"), "png", 0},
     };
     for (const auto& c : cases) {
