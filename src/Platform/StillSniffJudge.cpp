@@ -92,17 +92,18 @@ Judged judgeNetpbm(char kind)
     }
 }
 
-// Text, as an SVG document begins: markup after any byte order mark and white space, or bytes
-// of the compressed form.
+// Text, as an SVG document begins: markup after any byte order mark and white space (which may
+// run past the bytes judged), or bytes of the compressed form.
 bool judgeIsMarkup(QByteArrayView b)
 {
     if (b.startsWith("\x1F\x8B") || b.startsWith("\xFF\xFE") || b.startsWith("\xFE\xFF"))
         return true;
     if (b.startsWith("\xEF\xBB\xBF"))
         b = b.sliced(3);
+    const bool held = !b.isEmpty();
     while (!b.isEmpty() && (b[0] == ' ' || b[0] == '\t' || b[0] == '\r' || b[0] == '\n'))
         b = b.sliced(1);
-    return b.startsWith("<");
+    return b.startsWith("<") || (held && b.isEmpty());
 }
 
 // An MPEG transport stream: a sync byte every 188 bytes (192 in a camera's M2TS).

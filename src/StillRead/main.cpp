@@ -227,9 +227,10 @@ bool jpegDecodesWhole(QIODevice* device)
     QImageReader reader(device, "jpeg");
     reader.setAllocationLimit(0);
     const QSize stored = reader.size();
-    if (stored.isValid() && !stored.isEmpty())
+    const bool bounded = stored.isValid() && !stored.isEmpty() && withinBounds(stored);
+    if (bounded)
         reader.setScaledSize(ImageFile::boundedSize(stored, 64));
-    const bool whole = !reader.read().isNull() && readerWarnings.load() == before;
+    const bool whole = bounded && !reader.read().isNull() && readerWarnings.load() == before;
     device->seek(0);
     return whole;
 }

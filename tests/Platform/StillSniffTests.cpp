@@ -138,6 +138,7 @@ TEST(StillSniff, judgesWhatAFileIsByItsFirstBytes)
         {"big-endian tiff", QByteArray("MM\0*\0\0\0\x08", 8), Family::picture, "a TIFF image"},
         {"jpeg xl container", QByteArray("\0\0\0\x0CJXL \r\n\x87\n", 12), Family::picture, "a JPEG XL image"},
         {"svg", QByteArray("\xEF\xBB\xBF\n  <svg/>"), Family::text, ""},
+        {"white space past the bytes judged", QByteArray(StillSniff::kJudgedBytes, ' '), Family::text, ""},
         {"nothing known", QByteArray("MM and more"), Family::unknown, ""},
     };
     for (const auto& c : cases) {
