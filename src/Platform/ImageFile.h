@@ -36,8 +36,9 @@ inline constexpr int kMaxRasterSide = 16384;           // vector logos and reque
 // A stop ends a reading under way.
 std::expected<ImageHeader, ImageError> readHeader(const QString& path, std::stop_token stop = {});
 
-// Fails with the reason: unreadable, not an image, a format no photo is (a BMP, GIF or PPM
-// under a photo's name), declaring more than is ever decoded, or damaged.
+// Fails with the reason: unreadable, not an image, a format no photo is (a WebP, TIFF or BMP, a
+// clip or a sound file under a photo's name, each named for what its bytes say it is), declaring
+// more than is ever decoded, cut short, or damaged.
 
 // Decodes at most maxPixelSize pixels on the longer side, never enlarged, aspect kept, with
 // the EXIF orientation applied. JPEGs are decoded directly at a reduced scale.

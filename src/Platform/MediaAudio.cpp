@@ -24,8 +24,11 @@ std::expected<MediaAudioBuffer, MediaError> decodeAudio(const QString& path, con
         const auto piece = (*reader)->read(kDecodeAudioPieceFrames, stop);
         if (!piece)
             return std::unexpected(piece.error());
-        if (piece->empty())
+        if (piece->empty()) {
+            out.decodedSamples = (*reader)->decodedSamples();
+            out.silencedSamples = (*reader)->silencedSamples();
             return out;
+        }
         out.samples.insert(out.samples.end(), piece->begin(), piece->end());
     }
 }

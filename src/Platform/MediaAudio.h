@@ -14,6 +14,10 @@ struct MediaAudioBuffer {
     int sampleRate = 48000;
     int channels = 2;
     std::vector<float> samples;
+    // Of the file's own samples decoded (every channel, before resampling), the ones that were no
+    // number or infinite, which the samples hold as silence.
+    qint64 decodedSamples = 0;
+    qint64 silencedSamples = 0;
 
     qsizetype frameCount() const { return channels > 0 ? qsizetype(samples.size()) / channels : 0; }
     double durationSeconds() const { return sampleRate > 0 ? double(frameCount()) / sampleRate : 0; }

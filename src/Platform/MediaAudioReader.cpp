@@ -1,6 +1,7 @@
 #include "Platform/MediaAudioReader.h"
 
 #include "Platform/MediaFFmpeg.h"
+#include "Platform/MediaFiniteSamples.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +44,8 @@ struct MediaAudioReader::State {
     // Output position of the first converted frame, from the first decoded frame's time.
     std::optional<int64_t> firstFrameAt;
     int64_t produced = 0;  // frames converted since firstFrameAt
+    qint64 decodedSamples = 0;   // of every channel, as decoded
+    qint64 silencedSamples = 0;  // of those, the ones no number or infinite, made silence
     MediaFFmpeg::BarrenRunWatch barren{kMostSamplesWithoutSound, kMostBytesWithoutSound};
     bool draining = false;
     bool finished = false;
@@ -121,6 +124,8 @@ std::expected<void, MediaError> MediaAudioReader::State::step(std::stop_token st
             swr = std::move(*resampler);
             rememberForm(frame.get());
         }
+        decodedSamples += qint64(frame->nb_samples) * frame->ch_layout.nb_channels;
+        silencedSamples += MediaFiniteSamples::silenceNonFinite(frame.get());
         if (!firstFrameAt) {
             const int64_t pts = frame->best_effort_timestamp;
             const double at = pts != AV_NOPTS_VALUE ? seconds(pts, stream->time_base) - streamStart : 0;
@@ -244,6 +249,16 @@ int MediaAudioReader::sampleRate() const
 int MediaAudioReader::channels() const
 {
     return m->channels;
+}
+
+qint64 MediaAudioReader::decodedSamples() const
+{
+    return m->decodedSamples;
+}
+
+qint64 MediaAudioReader::silencedSamples() const
+{
+    return m->silencedSamples;
 }
 
 std::expected<std::span<const float>, MediaError> MediaAudioReader::read(qsizetype maxFrames, std::stop_token stop)

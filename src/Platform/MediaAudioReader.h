@@ -24,6 +24,10 @@ public:
 
     int sampleRate() const;
     int channels() const;
+    // Samples of every channel decoded so far, before resampling; and of those, the ones that
+    // were no number or infinite, which are read as silence.
+    qint64 decodedSamples() const;
+    qint64 silencedSamples() const;
 
     // The next interleaved frames, at most `maxFrames` (at least one is asked), valid until the
     // next call: fewer only where the request or the file ends, and none after that. Stops with

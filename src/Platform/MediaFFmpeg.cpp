@@ -2,6 +2,7 @@
 
 #include "Platform/MediaPictureHeaders.h"
 #include "Platform/OpenedFile.h"
+#include "Platform/StillSniff.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,6 +125,31 @@ void freeIo(AVIOContext* io)
     avio_context_free(&io);
 }
 
+// What a file no demuxer of the list reads is, by its first bytes, or one of a format it reads
+// that cannot be opened (an MP4 whose index was never written): the demuxers' own words ("Invalid
+// data found when processing input") say nothing of it.
+QString notReadableReason(AVIOContext* io, bool readFormat)
+{
+    unsigned char head[StillSniff::kJudgedBytes];
+    const int got = avio_seek(io, 0, SEEK_SET) < 0 ? 0 : avio_read(io, head, int(sizeof head));
+    const StillSniff::Judged judged =
+        StillSniff::judge(QByteArrayView(reinterpret_cast<const char*>(head), std::max(got, 0)));
+    const bool media = judged.family == StillSniff::Family::clip || judged.family == StillSniff::Family::sound;
+    if (readFormat && media)
+        return QStringLiteral("it is %1 that is damaged or cut short").arg(judged.what);
+    switch (judged.family) {
+    case StillSniff::Family::clip:
+    case StillSniff::Family::sound: return QStringLiteral("it is %1, which this program does not read").arg(judged.what);
+    case StillSniff::Family::photo:
+    case StillSniff::Family::picture:
+    case StillSniff::Family::document:
+        return QStringLiteral("it is %1, not a clip or a sound file").arg(judged.what);
+    case StillSniff::Family::text:
+    case StillSniff::Family::unknown: break;
+    }
+    return QString::fromLatin1(kNotReadableFormat);
+}
+
 }  // namespace
 
 void InputCloser::operator()(AVFormatContext* c) const
@@ -220,24 +246,27 @@ std::expected<InputPtr, MediaError> openOpenedInput(OpenedFile file, ReadWatch w
         av_free(buffer);
         return std::unexpected(MediaError{MediaError::Code::openFailed, path, QStringLiteral("out of memory")});
     }
+    const AVInputFormat* format = nullptr;
     const auto refused = [&](int averror) {
         const bool cancelled = source->stop.stop_requested();
         const bool expired = source->expired;
+        const bool readFormat = format && av_match_list(format->name, kFormatWhitelist, ',') > 0;
+        const QString reason = averror == AVERROR_INVALIDDATA ? notReadableReason(io, readFormat) : errorText(averror);
         freeIo(io);
         if (cancelled)
             return MediaError{MediaError::Code::cancelled, path, {}};
         if (expired)
             return MediaError{MediaError::Code::openFailed, path, QStringLiteral("reading it took too long")};
-        return MediaError{MediaError::Code::openFailed, path, errorText(averror)};
+        return MediaError{MediaError::Code::openFailed, path, reason};
     };
 
-    const AVInputFormat* format = nullptr;
     const int probed = av_probe_input_buffer2(io, &format, url->constData(), nullptr, 0, 0);
     if (probed < 0)
         return std::unexpected(refused(probed));
     if (av_match_list(format->name, kFormatWhitelist, ',') <= 0) {
+        const QString reason = notReadableReason(io, false);
         freeIo(io);
-        return std::unexpected(MediaError{MediaError::Code::openFailed, path, QString::fromLatin1(kNotReadableFormat)});
+        return std::unexpected(MediaError{MediaError::Code::openFailed, path, reason});
     }
 
     AVFormatContext* raw = avformat_alloc_context();

@@ -72,10 +72,13 @@ inline constexpr const char* kProtocolWhitelist = "file";
 // other file is refused before a parser the program never needs reads it.
 inline constexpr const char* kFormatWhitelist = "mov,mp3,wav,aiff,flac,ogg,aac";
 // The decoders of what those files carry: the pictures of cameras and phones (and the still a
-// sound file holds as its cover), and their sound.
+// sound file holds as its cover), and their sound: a camera's Dolby Digital (AC-3, E-AC-3) or DTS
+// surround, a camcorder's MPEG sound, a phone's AMR speech, QuickTime's and recorders' ADPCM.
 inline constexpr const char* kDecoderWhitelist =
     "h264,hevc,prores,mjpeg,mpeg4,av1,libdav1d,vp9,libvpx-vp9,png,"
     "aac,aac_fixed,alac,mp3float,mp3,flac,vorbis,libvorbis,opus,libopus,"
+    "ac3,ac3_fixed,eac3,dca,truehd,mlp,mp1float,mp1,mp2float,mp2,amrnb,amrwb,"
+    "adpcm_ima_qt,adpcm_ima_wav,adpcm_ms,gsm,gsm_ms,"
     "pcm_s16le,pcm_s16be,pcm_s24le,pcm_s24be,pcm_s32le,pcm_s32be,pcm_f32le,pcm_f32be,pcm_f64le,pcm_f64be,"
     "pcm_u8,pcm_s8,pcm_alaw,pcm_mulaw";
 // The detail of a file refused by those lists.

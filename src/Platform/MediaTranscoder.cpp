@@ -1,6 +1,7 @@
 #include "Platform/MediaTranscoder.h"
 
 #include "Platform/MediaFFmpeg.h"
+#include "Platform/MediaFiniteSamples.h"
 #include "Platform/MediaWriter.h"
 
 #include <vector>
@@ -85,8 +86,7 @@ private:
                 return {};
             if (rc < 0)
                 return std::unexpected(failed(rc));
-            auto written =
-                &track == &m_video ? writePicture() : resample(m_frame->extended_data, m_frame->nb_samples);
+            auto written = &track == &m_video ? writePicture() : resampleFinite();
             av_frame_unref(m_frame.get());
             if (!written)
                 return written;
@@ -100,6 +100,12 @@ private:
         const double start = stream->start_time != AV_NOPTS_VALUE ? seconds(stream->start_time, stream->time_base) : 0;
         const double at = pts != AV_NOPTS_VALUE ? seconds(pts, stream->time_base) - start : 0;
         return m_writer.addFrame(*m_frame, at);
+    }
+
+    std::expected<void, MediaError> resampleFinite()
+    {
+        MediaFiniteSamples::silenceNonFinite(m_frame.get());
+        return resample(m_frame->extended_data, m_frame->nb_samples);
     }
 
     // Null data flushes what the resampler still holds.

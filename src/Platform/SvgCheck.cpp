@@ -186,6 +186,14 @@ bool svgIsNamed(QStringView qualifiedName, QStringView local)
             && qualifiedName[qualifiedName.size() - local.size() - 1] == u':');
 }
 
+// What a document of markup is when its first element is no <svg>: a web page, or another.
+QString svgOtherDocument(QStringView firstElement)
+{
+    if (svgIsNamed(firstElement, u"html"))
+        return QStringLiteral("it is a web page, not a picture");
+    return QStringLiteral("it is a document of <%1>, not a picture").arg(firstElement.left(40));
+}
+
 // An href: a part of this document ("#id") or inline data, where a picture ("<image>") may
 // only be inline data, since the renderer reads "#id" there as a file's name.
 std::optional<ImageError> checkReference(QStringView element, QStringView reference, int depth, SvgSpent& spent)
@@ -330,7 +338,7 @@ std::optional<ImageError> checkDocument(const QByteArray& document, int depth, S
             const QStringView name = xml.qualifiedName();
             const bool svg = svgIsNamed(name, u"svg");
             if (elementsHere == 0 && name != u"svg" && !name.endsWith(u":svg"))
-                return ImageError{ImageError::Code::notAnImage, {}, {}};
+                return ImageError{ImageError::Code::notAnImage, {}, svgOtherDocument(name)};
             if (++spent.elements > SvgLimits::kMaxElements)
                 return svgTooMuch(QStringLiteral("more than %1 elements").arg(SvgLimits::kMaxElements));
             ++elementsHere;
@@ -389,8 +397,14 @@ std::optional<ImageError> checkDocument(const QByteArray& document, int depth, S
             break;
         }
     }
-    if (xml.hasError() || elementsHere == 0)
-        return ImageError{ImageError::Code::notAnImage, {}, xml.hasError() ? xml.errorString() : QString()};
+    // The XML reader's words ("Encountered incorrectly encoded content.") name no cause a user
+    // knows: the refusal says what the text is not, and where it stops being it.
+    if (xml.hasError())
+        return ImageError{ImageError::Code::notAnImage, {},
+                          QStringLiteral("it is no picture: its text stops being an SVG document at line %1")
+                              .arg(xml.lineNumber())};
+    if (elementsHere == 0)
+        return ImageError{ImageError::Code::notAnImage, {}, QStringLiteral("it is text that holds no picture")};
     if (style * (elementsHere + classChars) > SvgLimits::kMaxStyleWork)
         return svgTooMuch(QStringLiteral("style rules too many for its elements"));
     const SvgUseFanOut::Drawn drawn = fanOut.drawn(SvgLimits::kMaxDrawnElements);

@@ -69,9 +69,22 @@ struct Opened {
 
 constexpr int kTileThreads = 4;
 
+// libheif's words are a parser's ("Invalid input: Unexpected end of file"): each is told in the
+// program's own.
 QString message(const heif_error& error)
 {
-    return error.message ? QString::fromUtf8(error.message) : QString();
+    switch (error.code) {
+    case heif_error_Input_does_not_exist: return QStringLiteral("its bytes could not be read");
+    case heif_error_Invalid_input:
+        if (error.subcode == heif_suberror_End_of_data)
+            return QStringLiteral("it ends early: the file stops part way through its picture");
+        return QStringLiteral("its HEIF layout is damaged");
+    case heif_error_Unsupported_filetype: return QStringLiteral("it is no HEIC or HEIF photo this program reads");
+    case heif_error_Unsupported_feature: return QStringLiteral("it is stored in a way of HEIF this program does not decode");
+    case heif_error_Memory_allocation_error: return QStringLiteral("decoding it takes more memory than any photo needs");
+    case heif_error_Decoder_plugin_error: return QStringLiteral("its picture is damaged past decoding");
+    default: return QStringLiteral("it could not be decoded");
+    }
 }
 
 std::expected<Opened, ImageError> openPrimary(const StillHeif::ByteReader& read, qint64 size)

@@ -2,6 +2,7 @@
 #include "Platform/LimitedProcess.h"
 #include "Platform/OpenedFile.h"
 #include "Platform/StillReadWire.h"
+#include "Platform/StillSniff.h"
 #include "StillRead/StillHeif.h"
 #include "StillRead/StillTags.h"
 
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -120,24 +122,25 @@ bool withinBounds(QSize size)
         && qint64(size.width()) * size.height() <= ImageFile::kMaxPixels;
 }
 
-// What the first bytes are, by content alone.
-enum class Kind { jpeg, png, heif, otherRaster, vector };
+// What the first bytes are, by content alone, and the refusal of what is no still the caller
+// takes.
+enum class Kind { jpeg, png, heif, otherRaster, vector, refused };
 
-bool isHeifBrand(const QByteArray& head)
+struct StillKind {
+    Kind kind = Kind::refused;
+    QByteArray format;  // the image reader's for another raster format; the judged one otherwise
+    StillReadReply::Reason reason = StillReadReply::notTaken;
+    QString refusal;
+};
+
+StillKind taken(Kind kind, const QByteArray& format)
 {
-    if (head.size() < 12 || head.mid(4, 4) != "ftyp")
-        return false;
-    static const char* const brands[] = {"heic", "heix", "hevc", "hevx", "heim", "heis", "hevm", "hevs", "mif1", "msf1", "avif"};
-    const quint32 boxSize = quint32(uchar(head[0])) << 24 | quint32(uchar(head[1])) << 16 | quint32(uchar(head[2])) << 8 | uchar(head[3]);
-    const qsizetype end = std::min<qsizetype>(head.size(), std::max<quint32>(boxSize, 16));
-    for (qsizetype at = 8; at + 4 <= end; at += 4) {
-        if (at == 12)
-            continue;  // the minor version
-        for (const char* brand : brands)
-            if (head.mid(at, 4) == brand)
-                return std::strcmp(brand, "avif") != 0;
-    }
-    return false;
+    return StillKind{kind, format, StillReadReply::notTaken, {}};
+}
+
+StillKind refusedAs(StillReadReply::Reason reason, const QString& why)
+{
+    return StillKind{Kind::refused, {}, reason, why};
 }
 
 QByteArray formatOf(QIODevice* device)
@@ -149,22 +152,102 @@ QByteArray formatOf(QIODevice* device)
     return format;
 }
 
-Kind kindOf(const QByteArray& head, QIODevice* device, QByteArray& format)
+StillKind kindOf(const QByteArray& head, QIODevice* device, bool anyFormat)
 {
-    if (head.startsWith("\xFF\xD8\xFF"))
-        return Kind::jpeg;
-    if (head.startsWith("\x89PNG\r\n\x1A\n"))
-        return Kind::png;
-    if (isHeifBrand(head))
-        return Kind::heif;
-    format = formatOf(device);
-    if (format.startsWith("svg"))
-        return Kind::vector;
-    if (!format.isEmpty())
-        return Kind::otherRaster;
-    // Qt's SVG reader takes only what it can parse from the start: whatever no reader here
-    // knows may still be a document, which the program's own check decides on.
-    return Kind::vector;
+    using StillSniff::Family;
+    const StillSniff::Judged judged = StillSniff::judge(head);
+    const QString notTaken = anyFormat ? QStringLiteral("not a picture") : QStringLiteral("not a photo");
+    switch (judged.family) {
+    case Family::photo:
+        if (judged.format == "jpeg")
+            return taken(Kind::jpeg, judged.format);
+        if (judged.format == "png")
+            return taken(Kind::png, judged.format);
+        return taken(Kind::heif, judged.format);
+    case Family::text:
+        return taken(Kind::vector, judged.format);
+    case Family::clip:
+    case Family::sound:
+    case Family::document:
+        return refusedAs(StillReadReply::notTaken, QStringLiteral("it is %1, %2").arg(judged.what, notTaken));
+    case Family::picture:
+        break;
+    case Family::unknown: {
+        // A format the image readers know and no judgement here names.
+        const QByteArray format = formatOf(device);
+        if (format.startsWith("svg"))
+            return taken(Kind::vector, format);
+        if (format.isEmpty())
+            return refusedAs(StillReadReply::notAnImage,
+                             QStringLiteral("it is no picture of a format this program reads"));
+        if (anyFormat)
+            return taken(Kind::otherRaster, format);
+        return refusedAs(StillReadReply::notTaken, QStringLiteral("it is a %1 image, not a JPEG, PNG or HEIC photo")
+                                                       .arg(QString::fromLatin1(format.toUpper())));
+    }
+    }
+    if (!anyFormat)
+        return refusedAs(StillReadReply::notTaken,
+                         QStringLiteral("it is %1, not a JPEG, PNG or HEIC photo").arg(judged.what));
+    const QByteArray format = formatOf(device);
+    if (format.isEmpty() || format.startsWith("svg"))
+        return refusedAs(StillReadReply::notTaken,
+                         QStringLiteral("it is %1, which this program does not read").arg(judged.what));
+    return taken(Kind::otherRaster, format);
+}
+
+// What a JPEG's frame is when the decoder cannot decode it: the coding processes beside the
+// baseline, extended and progressive ones.
+QString unreadJpegFrame(int marker)
+{
+    switch (marker) {
+    case 0xC3: return QStringLiteral("a lossless JPEG (SOF3)");
+    case 0xC5:
+    case 0xC6:
+    case 0xC7: return QStringLiteral("a hierarchical JPEG (SOF%1)").arg(marker - 0xC0);
+    case 0xCB: return QStringLiteral("a lossless JPEG of arithmetic coding (SOF11)");
+    case 0xCD:
+    case 0xCE:
+    case 0xCF: return QStringLiteral("a hierarchical JPEG of arithmetic coding (SOF%1)").arg(marker - 0xC0);
+    case 0xF7: return QStringLiteral("a JPEG-LS image (SOF55)");
+    default: return {};
+    }
+}
+
+// What the image readers have said while this reader ran: the JPEG decoder says what it found
+// wrong with a picture ("premature end of data segment") and decodes on.
+std::atomic<int> readerWarnings{0};
+
+// Whether a JPEG that stops after its first scan holds all its pictures' data, only its end
+// marker lost (as some writers leave it): decoded small, the decoder has nothing to say of it.
+bool jpegDecodesWhole(QIODevice* device)
+{
+    device->seek(0);
+    const int before = readerWarnings.load();
+    QImageReader reader(device, "jpeg");
+    reader.setAllocationLimit(0);
+    const QSize stored = reader.size();
+    const bool bounded = stored.isValid() && !stored.isEmpty() && withinBounds(stored);
+    if (bounded)
+        reader.setScaledSize(ImageFile::boundedSize(stored, 64));
+    const bool whole = bounded && !reader.read().isNull() && readerWarnings.load() == before;
+    device->seek(0);
+    return whole;
+}
+
+// Why a JPEG, PNG or HEIF file laid out as it is cannot be decoded whole, or nothing: a photo cut
+// short decodes with its lost part grey, and is no photo to take.
+std::optional<QString> layoutRefusal(const StillSource& source, QIODevice* device, const QByteArray& format)
+{
+    const StillSniff::ByteReader read = [&source](qint64 offset, char* data, qint64 count) {
+        return source.readAt(offset, data, count);
+    };
+    const StillSniff::Layout layout = StillSniff::layout(format, read, source.size());
+    if (const QString frame = unreadJpegFrame(layout.jpegFrame); !frame.isEmpty())
+        return QStringLiteral("it is %1, which this program does not decode").arg(frame);
+    if (layout.endsEarly && !(layout.pastFirstScan && jpegDecodesWhole(device)))
+        return QStringLiteral("it ends early: the file stops after %1 bytes, part way through its picture").arg(source.size());
+    return std::nullopt;
 }
 
 // Qt loads an image format's plugin at its first use, and a confined reader may open no library
@@ -209,16 +292,19 @@ int readStill(const StillSource& source, const QString& formats, int maxPixelSiz
         memory.open(QIODevice::ReadOnly);
         device = &memory;
     }
-    const QByteArray head = source.head(64);
-    QByteArray format;
-    const Kind kind = kindOf(head, device, format);
+    const QByteArray head = source.head(StillSniff::kJudgedBytes);
+    const StillKind still = kindOf(head, device, formats == QLatin1StringView(StillReadVerb::kAny));
+    const Kind kind = still.kind;
+    if (kind == Kind::refused)
+        return refuse(reply, still.reason, still.refusal);
     if (kind == Kind::vector) {
         reply.status = StillReadReply::vector;
         return answer(reply, {}, {});
     }
-    if (kind == Kind::otherRaster && formats != QLatin1StringView(StillReadVerb::kAny))
-        return refuse(reply, StillReadReply::notTaken,
-                      QStringLiteral("it is a %1 image, not a JPEG, PNG or HEIC photo").arg(QString::fromLatin1(format.toUpper())));
+    if (kind != Kind::otherRaster) {
+        if (auto refusal = layoutRefusal(source, device, still.format))
+            return refuse(reply, StillReadReply::damaged, *refusal);
+    }
 
     if (kind == Kind::heif) {
         const StillHeif::ByteReader read = [&source](qint64 offset, char* data, qint64 count) {
@@ -239,13 +325,14 @@ int readStill(const StillSource& source, const QString& formats, int maxPixelSiz
         return answer(reply, *image, tagText);
     }
 
-    QImageReader reader(device, kind == Kind::jpeg ? QByteArray("jpeg") : kind == Kind::png ? QByteArray("png") : format);
+    QImageReader reader(device, still.format);
     reader.setAutoTransform(true);
     // This process's own limits bound what a decode may take.
     reader.setAllocationLimit(0);
     const QSize stored = reader.size();
+    // The image readers' own words name no cause ("Unknown error"): the program's do.
     if (!stored.isValid() || stored.isEmpty())
-        return refuse(reply, StillReadReply::damaged, reader.errorString());
+        return refuse(reply, StillReadReply::damaged, QStringLiteral("its header is damaged: it says no picture size"));
     if (!withinBounds(stored))
         return refuse(reply, StillReadReply::tooLarge,
                       QStringLiteral("it declares %1 × %2 pixels").arg(stored.width()).arg(stored.height()));
@@ -261,7 +348,7 @@ int readStill(const StillSource& source, const QString& formats, int maxPixelSiz
         reader.setScaledSize(target);
     QImage image = reader.read();
     if (image.isNull())
-        return refuse(reply, StillReadReply::damaged, reader.errorString());
+        return refuse(reply, StillReadReply::damaged, QStringLiteral("its picture is damaged past decoding"));
     // A reader that ignores the scaled size is scaled here; the program takes no more.
     if (std::max(image.width(), image.height()) > maxPixelSize)
         image = image.scaled(ImageFile::boundedSize(image.size(), maxPixelSize), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -277,7 +364,10 @@ int main(int argc, char** argv)
     ::mallopt(M_ARENA_MAX, 1);
     // What a reader finds wrong with an outside file goes back in the reply, not to the program's
     // log: a damaged file can make a reader say so a million times.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
+        if (type == QtWarningMsg)
+            readerWarnings.fetch_add(1);
+    });
 
     StillReadReply reply;
     const bool known = argc == 5

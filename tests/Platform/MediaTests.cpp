@@ -182,20 +182,43 @@ TEST_F(MediaTest, probeAllAnswersEachFileInItsPlace)
 
 // A card or a folder may hold any file under a clip's name: only the containers and picture
 // formats of clips and sound files are read, so the rest fails as a file that cannot be read
-// before a parser the program never needs looks at it.
+// before a parser the program never needs looks at it, named for what its first bytes say it is.
 TEST_F(MediaTest, onlyTheFormatsOfClipsAndSoundFilesAreRead)
 {
-    const QString notReadable = QString::fromLatin1(MediaFFmpeg::kNotReadableFormat);
-    for (const char* muxer : {"nut", "flv", "matroska", "mpegts"}) {
-        SCOPED_TRACE(muxer);
-        const QString file = MediaFixtures::writeClipAs(path(QString::fromLatin1(muxer) + QStringLiteral(".mp4")), muxer);
+    const struct {
+        const char* muxer;
+        QString reason;
+    } cases[] = {
+        {"nut", QString::fromLatin1(MediaFFmpeg::kNotReadableFormat)},
+        {"flv", QStringLiteral("it is an FLV clip, which this program does not read")},
+        {"matroska", QStringLiteral("it is an MKV clip, which this program does not read")},
+        {"mpegts", QStringLiteral("it is an MPEG-TS clip, which this program does not read")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.muxer);
+        const QString file = MediaFixtures::writeClipAs(path(QString::fromLatin1(c.muxer) + QStringLiteral(".mp4")), c.muxer);
         ASSERT_FALSE(file.isEmpty());
         const auto info = Media::probe(file);
         ASSERT_FALSE(info.has_value());
         EXPECT_EQ(info.error().code, MediaError::Code::openFailed);
-        EXPECT_EQ(info.error().detail, notReadable);
-        EXPECT_EQ(Media::grabFrame(file, {}).error().detail, notReadable);
+        EXPECT_EQ(info.error().detail, c.reason);
+        EXPECT_EQ(Media::grabFrame(file, {}).error().detail, c.reason);
     }
+    // A photo under a clip's name, and a clip whose index was never written.
+    const QString photo = MediaFixtures::writeJpeg(path(QStringLiteral("photo.mov")), QSize(32, 24));
+    EXPECT_EQ(Media::probe(photo).error().detail, QStringLiteral("it is a JPEG photo, not a clip or a sound file"));
+    const QString whole = MediaFixtures::writeClip(path(QStringLiteral("whole.mp4")));
+    QFile cut(whole);
+    ASSERT_TRUE(cut.open(QIODevice::ReadOnly));
+    const QByteArray bytes = cut.readAll();
+    cut.close();
+    const qsizetype index = bytes.indexOf("moov");
+    ASSERT_GT(index, 4);
+    QFile unfinished(path(QStringLiteral("unfinished.mp4")));
+    ASSERT_TRUE(unfinished.open(QIODevice::WriteOnly));
+    unfinished.write(bytes.left(index - 4));
+    unfinished.close();
+    EXPECT_EQ(Media::probe(unfinished.fileName()).error().detail, QStringLiteral("it is an MP4 clip that is damaged or cut short"));
 
     const QString mov = MediaFixtures::writeClipAs(path(QStringLiteral("clip.mov")), "mov");
     ASSERT_FALSE(mov.isEmpty());

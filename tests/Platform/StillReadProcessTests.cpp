@@ -1,6 +1,7 @@
 #include "Platform/ImageFile.h"
 #include "Platform/OpenedFile.h"
 #include "Platform/StillReadProcess.h"
+#include "support/ClickTrack.h"
 #include "support/MediaFixtures.h"
 #include "support/TestFixtures.h"
 
@@ -180,36 +181,106 @@ private:
 
 }  // namespace
 
-// A picture of another format under a photo's name is refused by its content, with the format
-// named, before any reader decodes what it declares.
-TEST_F(StillReadTest, aPhotoOfAnotherFormatIsRefusedWithTheFormatNamed)
+// A file given as a photo that is none, or that no decoder takes whole, is refused at its first
+// look (the import's) and at its decoding (a film's) with the program's own words for what it
+// is: its format judged by its bytes whatever its name says, before any reader decodes what it
+// declares; a still cut short, which would decode with its lost part grey; text that is no SVG
+// document. No reader's words ("Unknown error", an XML reader's) reach the user.
+TEST_F(StillReadTest, aFileThatIsNoPhotoItTakesIsRefusedWithWhatItIs)
 {
     QByteArray gif("GIF89a");
     putLittle(gif, 16384, 2);
     putLittle(gif, 16384, 2);
     gif += QByteArray("\x00\x00\x00", 3);
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        const char* format;
-    } cases[] = {
-        {"bmp.jpg", emptyRleBmp(16384), "BMP"},
-        {"gif.jpg", gif, "GIF"},
-        {"ppm.heic", QByteArray("P6\n16384 16384\n255\n"), "PPM"},
-        {"xpm.png", QByteArray("/* XPM */\nstatic char *x[] = {\n\"16384 16384 1 1\",\n"), "XPM"},
+    QByteArray webp("RIFF");
+    putLittle(webp, 22, 4);
+    webp += QByteArray("WEBPVP8 ") + QByteArray(18, '\x9d');
+    const QByteArray tiff = QByteArray("II*\0", 4) + QByteArray("\x08\0\0\0", 4) + QByteArray(20, '\0');
+    QByteArray avif;
+    putBig32(avif, 24);
+    avif += QByteArray("ftypavif\0\0\0\0mif1miaf", 20) + QByteArray(40, '\0');
+    const QByteArray jpegXl = QByteArray("\xFF\x0A\xFA\x7F\x01\x90", 6) + QByteArray(40, '\x11');
+
+    const QByteArray jpeg = MediaFixtures::jpegBytes(QSize(320, 240), 6);
+    QByteArray lossless = jpeg;
+    lossless[lossless.indexOf("\xFF\xC0") + 1] = '\xC3';
+    const QByteArray png = [&] {
+        QFile file(MediaFixtures::writePng(path(QStringLiteral("whole.png")), QSize(64, 48)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const QString clip = MediaFixtures::writeClip(path(QStringLiteral("walk.mp4")));
+    ASSERT_TRUE(QFile::rename(clip, path(QStringLiteral("clip.jpg"))));
+    ASSERT_TRUE(QFile::copy(ClickTrack::write(path(QStringLiteral("clicks.wav")), {.seconds = 1}), path(QStringLiteral("sound.heic"))));
+
+    struct Case {
+        QString name;
+        QByteArray bytes;  // none: the file made above
+        ImageError::Code code;
+        QString reason;
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString file = write(QString::fromLatin1(c.name), c.bytes);
+    const auto photoOf = [](const char* what) {
+        return QStringLiteral("it is %1, not a JPEG, PNG or HEIC photo").arg(QLatin1String(what));
+    };
+    QList<Case> cases{
+        {"bmp.jpg", emptyRleBmp(16384), ImageError::Code::notAnImage, photoOf("a BMP image")},
+        {"gif.jpg", gif, ImageError::Code::notAnImage, photoOf("a GIF image")},
+        {"ppm.heic", QByteArray("P6\n16384 16384\n255\n"), ImageError::Code::notAnImage, photoOf("a PPM image")},
+        {"xpm.png", QByteArray("/* XPM */\nstatic char *x[] = {\n\"16384 16384 1 1\",\n"), ImageError::Code::notAnImage,
+         photoOf("an XPM image")},
+        {"webp.jpg", webp, ImageError::Code::notAnImage, photoOf("a WEBP image")},
+        {"tiff.jpg", tiff, ImageError::Code::notAnImage, photoOf("a TIFF image")},
+        {"avif.heic", avif, ImageError::Code::notAnImage, photoOf("an AVIF image")},
+        {"jxl.jpg", jpegXl, ImageError::Code::notAnImage, photoOf("a JPEG XL image")},
+        {"clip.jpg", {}, ImageError::Code::notAnImage, QStringLiteral("it is an MP4 clip, not a photo")},
+        {"sound.heic", {}, ImageError::Code::notAnImage, QStringLiteral("it is a WAV sound file, not a photo")},
+        {"pdf.jpg", QByteArray("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj\n"), ImageError::Code::notAnImage,
+         QStringLiteral("it is a PDF document, not a photo")},
+        {"noise.jpg", QByteArray(64, '\x03'), ImageError::Code::notAnImage,
+         QStringLiteral("it is no picture of a format this program reads")},
+        {"page.jpg", QByteArray("<html><body><p>Our listing</p></body></html>"), ImageError::Code::notAnImage,
+         QStringLiteral("it is a web page, not a picture")},
+        {"broken.jpg", QByteArray("<svg xmlns='http://www.w3.org/2000/svg'>\n<g>\n</svg>"), ImageError::Code::notAnImage,
+         QStringLiteral("it is no picture: its text stops being an SVG document at line 3")},
+        {"lossless.jpg", lossless, ImageError::Code::decodeFailed,
+         QStringLiteral("it is a lossless JPEG (SOF3), which this program does not decode")},
+        {"cut.jpg", jpeg.left(jpeg.size() / 2), ImageError::Code::decodeFailed,
+         QStringLiteral("it ends early: the file stops after %1 bytes, part way through its picture").arg(jpeg.size() / 2)},
+        {"header cut.jpg", jpeg.left(200), ImageError::Code::decodeFailed,
+         QStringLiteral("it ends early: the file stops after 200 bytes, part way through its picture")},
+        {"cut.png", png.left(png.size() - 20), ImageError::Code::decodeFailed,
+         QStringLiteral("it ends early: the file stops after %1 bytes, part way through its picture").arg(png.size() - 20)},
+    };
+    const QString heic = MediaFixtures::writeHeic(path(QStringLiteral("whole.heic")), QSize(64, 64));
+    if (!heic.isEmpty()) {
+        QFile whole(heic);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        cases.append({"cut.heic", bytes.left(bytes.size() - 100), ImageError::Code::decodeFailed,
+                      QStringLiteral("it ends early: the file stops after %1 bytes, part way through its picture")
+                          .arg(bytes.size() - 100)});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString file = c.bytes.isEmpty() ? path(c.name) : write(c.name, c.bytes);
         const auto header = ImageFile::readHeader(file);
         const auto loaded = ImageFile::load(file, 400);
         ASSERT_FALSE(header.has_value());
         ASSERT_FALSE(loaded.has_value());
         for (const ImageError& error : {header.error(), loaded.error()}) {
-            EXPECT_EQ(error.code, ImageError::Code::notAnImage);
-            EXPECT_TRUE(error.reason().contains(QLatin1StringView(c.format))) << error.reason().toStdString();
+            EXPECT_EQ(error.code, c.code);
+            EXPECT_EQ(error.reason(), c.reason);
         }
     }
+    // The same photos whole are taken, and a JPEG that lacks only its end marker, as some
+    // writers leave it.
+    for (const QByteArray& bytes : {jpeg, png, jpeg.left(jpeg.size() - 2)}) {
+        const QString file = write(QStringLiteral("taken"), bytes);
+        const auto header = ImageFile::readHeader(file);
+        ASSERT_TRUE(header) << header.error().reason().toStdString();
+        EXPECT_TRUE(ImageFile::load(file, 100));
+    }
+    if (!heic.isEmpty())
+        EXPECT_TRUE(ImageFile::load(heic, 100));
 }
 
 // What a still declares costs the reader, never the program: each comes back refused, or as

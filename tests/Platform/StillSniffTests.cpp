@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 QByteArray written(QSize size, const char* format, bool progressive = false)
@@ -54,4 +57,94 @@ TEST(StillSniff, readsTheDeclaredSizeOfEachRasterFormat)
     for (int i = 0; i < 1000; ++i)
         commented += QByteArray("\xFF\xFE\x00\x05" "abc", 7);
     EXPECT_EQ(StillSniff::sniff(commented + jpeg.mid(2)).declared, size);
+}
+
+// A photo is whole when its last segment or chunk ends in the file, whatever its coding or what
+// it carries (a thumbnail's own end, bytes after its end); cut anywhere short of that, it ends
+// early, since its decoder would fill the rest grey.
+TEST(StillSniff, aPhotoCutShortAnywhereEndsEarly)
+{
+    const QSize size(37, 21);
+    const QByteArray jpeg = written(size, "jpeg");
+    const QByteArray thumbnail = written(QSize(8, 8), "jpeg");
+    const QByteArray exif = QByteArray("Exif\0\0", 6) + thumbnail;
+    QByteArray withThumbnail = jpeg.left(2) + "\xFF\xE1";
+    withThumbnail.append(char((exif.size() + 2) >> 8));
+    withThumbnail.append(char((exif.size() + 2) & 0xff));
+    withThumbnail += exif + jpeg.mid(2);
+    // A byte of the coded data damaged into what reads as a marker no segment has.
+    const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+    const qsizetype data = scan + 2 + (uchar(jpeg[scan + 2]) << 8 | uchar(jpeg[scan + 3]));
+    const QByteArray damaged = jpeg.left(data + 4) + QByteArray("\xFF\x05", 2) + jpeg.mid(data + 4);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QByteArray format;
+        qsizetype trailing;  // bytes after the picture's end, which the walk does not need
+    } cases[] = {
+        {"baseline jpeg", jpeg, "jpeg", 0},
+        {"progressive jpeg", written(size, "jpeg", true), "jpeg", 0},
+        {"jpeg with a thumbnail", withThumbnail, "jpeg", 0},
+        {"jpeg and bytes after it", jpeg + QByteArray(30, '\0'), "jpeg", 30},
+        {"jpeg damaged in its data", damaged, "jpeg", 0},
+        {"png", written(size, "png"), "png", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto layoutOf = [&](qsizetype length) {
+            const QByteArray bytes = c.bytes.left(length);
+            const StillSniff::ByteReader read = [&bytes](qint64 offset, char* data, qint64 count) {
+                const qint64 n = std::clamp<qint64>(bytes.size() - offset, 0, count);
+                std::memcpy(data, bytes.constData() + offset, size_t(n));
+                return n;
+            };
+            return StillSniff::layout(c.format, read, bytes.size());
+        };
+        const StillSniff::Layout whole = layoutOf(c.bytes.size());
+        EXPECT_FALSE(whole.endsEarly);
+        if (c.format == "jpeg")
+            EXPECT_TRUE(whole.jpegFrame == 0xC0 || whole.jpegFrame == 0xC2) << whole.jpegFrame;
+        EXPECT_FALSE(layoutOf(c.bytes.size() - c.trailing).endsEarly);
+        for (qsizetype cut = 8; cut < c.bytes.size() - c.trailing; ++cut)
+            ASSERT_TRUE(layoutOf(cut).endsEarly) << "cut after " << cut << " of " << c.bytes.size();
+    }
+}
+
+// What a file refused as a photo is, told by its first bytes alone, whatever its name.
+TEST(StillSniff, judgesWhatAFileIsByItsFirstBytes)
+{
+    const auto box = [](const QByteArray& list) {
+        QByteArray b;
+        const int size = int(8 + list.size());
+        b.append(char(0)).append(char(0)).append(char(0)).append(char(size));
+        return b + "ftyp" + list;
+    };
+    using StillSniff::Family;
+    const struct {
+        const char* name;
+        QByteArray head;
+        Family family;
+        const char* what;
+    } cases[] = {
+        {"jpeg", written(QSize(4, 4), "jpeg"), Family::photo, "a JPEG photo"},
+        {"heic", box(QByteArray("heic\0\0\0\0mif1heic", 16)), Family::photo, "a HEIC photo"},
+        {"avif", box(QByteArray("avif\0\0\0\0mif1miaf", 16)), Family::picture, "an AVIF image"},
+        {"iPhone clip", box(QByteArray("qt  \0\0\0\0qt  ", 12)), Family::clip, "a MOV clip"},
+        {"mp4", box(QByteArray("isom\0\0\2\0isomiso2avc1mp41", 24)), Family::clip, "an MP4 clip"},
+        {"m4a", box(QByteArray("M4A \0\0\0\0M4A isom", 16)), Family::sound, "an M4A sound file"},
+        {"mkv", QByteArray("\x1A\x45\xDF\xA3\x9F\x42\x86\x81\x01matroska"), Family::clip, "an MKV clip"},
+        {"avi", QByteArray("RIFF\x10\0\0\0AVI LIST", 16), Family::clip, "an AVI clip"},
+        {"mp3", QByteArray("ID3\x04\0\0\0\0\0\0", 10), Family::sound, "an MP3 sound file"},
+        {"big-endian tiff", QByteArray("MM\0*\0\0\0\x08", 8), Family::picture, "a TIFF image"},
+        {"jpeg xl container", QByteArray("\0\0\0\x0CJXL \r\n\x87\n", 12), Family::picture, "a JPEG XL image"},
+        {"svg", QByteArray("\xEF\xBB\xBF\n  <svg/>"), Family::text, ""},
+        {"white space past the bytes judged", QByteArray(StillSniff::kJudgedBytes, ' '), Family::text, ""},
+        {"nothing known", QByteArray("MM and more"), Family::unknown, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StillSniff::Judged judged = StillSniff::judge(c.head);
+        EXPECT_EQ(judged.family, c.family);
+        EXPECT_EQ(judged.what, QString::fromLatin1(c.what));
+    }
 }

@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -43,26 +44,40 @@ QString write(const QString& path, const Options& options)
         }
     }
 
-    const quint32 dataBytes = quint32(frames * options.channels * 2);
+    const bool floating = options.notFiniteEvery > 0;
+    const int sampleBytes = floating ? 4 : 2;
+    const quint32 dataBytes = quint32(frames * options.channels * sampleBytes);
     QByteArray bytes;
     bytes.append("RIFF");
     appendLittleEndian<quint32>(bytes, 36 + dataBytes);
     bytes.append("WAVEfmt ");
     appendLittleEndian<quint32>(bytes, 16);
-    appendLittleEndian<quint16>(bytes, 1);  // PCM
+    appendLittleEndian<quint16>(bytes, floating ? 3 : 1);  // float or integer PCM
     appendLittleEndian<quint16>(bytes, quint16(options.channels));
     appendLittleEndian<quint32>(bytes, quint32(options.sampleRate));
-    appendLittleEndian<quint32>(bytes, quint32(options.sampleRate * options.channels * 2));
-    appendLittleEndian<quint16>(bytes, quint16(options.channels * 2));
-    appendLittleEndian<quint16>(bytes, 16);
+    appendLittleEndian<quint32>(bytes, quint32(options.sampleRate * options.channels * sampleBytes));
+    appendLittleEndian<quint16>(bytes, quint16(options.channels * sampleBytes));
+    appendLittleEndian<quint16>(bytes, quint16(sampleBytes * 8));
     bytes.append("data");
     appendLittleEndian<quint32>(bytes, dataBytes);
     const qsizetype header = bytes.size();
     bytes.resize(header + qsizetype(dataBytes));
     auto* out = reinterpret_cast<uchar*>(bytes.data() + header);
-    for (qint16 sample : mono)
-        for (int c = 0; c < options.channels; ++c, out += 2)
-            qToLittleEndian(sample, out);
+    if (floating) {
+        const float damaged[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity()};
+        qsizetype written = 0;
+        for (qint16 sample : mono)
+            for (int c = 0; c < options.channels; ++c, out += 4, ++written) {
+                const bool lost = written % options.notFiniteEvery == options.notFiniteEvery - 1;
+                const float value = lost ? damaged[(written / options.notFiniteEvery) % 3] : float(sample) / 32768;
+                qToLittleEndian(value, out);
+            }
+    } else {
+        for (qint16 sample : mono)
+            for (int c = 0; c < options.channels; ++c, out += 2)
+                qToLittleEndian(sample, out);
+    }
 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 extern "C" {
@@ -132,6 +133,54 @@ QByteArray syncSafe(quint32 value)
     return out;
 }
 
+// An encoder of tone at `rate` in `channels` for a stream of `out`, opened, and its stream.
+std::pair<Encoder, AVStream*> toneEncoder(const AVCodec* codec, AVFormatContext* out, int rate, int channels)
+{
+    Encoder encoder(avcodec_alloc_context3(codec));
+    encoder->sample_rate = rate;
+    encoder->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16P;
+    av_channel_layout_default(&encoder->ch_layout, channels);
+    encoder->bit_rate = 64000 * channels;
+    encoder->time_base = AVRational{1, rate};
+    if (out->oformat->flags & AVFMT_GLOBALHEADER)
+        encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVStream* stream = avformat_new_stream(out, nullptr);
+    if (!stream || avcodec_open2(encoder.get(), codec, nullptr) < 0
+        || avcodec_parameters_from_context(stream->codecpar, encoder.get()) < 0)
+        return {};
+    stream->time_base = encoder->time_base;
+    return {std::move(encoder), stream};
+}
+
+// `samples` of a 440 Hz tone at half scale through the encoder into its stream, flushed.
+bool writeTone(AVCodecContext* encoder, AVFormatContext* out, AVStream* stream, int samples)
+{
+    const int rate = encoder->sample_rate;
+    const int channels = encoder->ch_layout.nb_channels;
+    Frame frame(av_frame_alloc());
+    for (int start = 0; start < samples; start += encoder->frame_size) {
+        frame->nb_samples = encoder->frame_size;
+        frame->format = encoder->sample_fmt;
+        frame->sample_rate = rate;
+        av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout);
+        if (av_frame_get_buffer(frame.get(), 0) < 0)
+            return false;
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < frame->nb_samples; ++i) {
+                const double v = 0.5 * std::sin(2 * 3.14159265358979 * 440 * (start + i) / double(rate));
+                if (encoder->sample_fmt == AV_SAMPLE_FMT_FLTP)
+                    reinterpret_cast<float*>(frame->data[c])[i] = float(v);
+                else
+                    reinterpret_cast<int16_t*>(frame->data[c])[i] = int16_t(v * 32767);
+            }
+        frame->pts = start;
+        if (!writePackets(encoder, frame.get(), out, stream))
+            return false;
+        av_frame_unref(frame.get());
+    }
+    return writePackets(encoder, nullptr, out, stream);
+}
+
 // One second of tone in `channels`, encoded by `codecId` at `rate` into the bare frames of
 // `muxer`, written with `muxerOptions`.
 QByteArray toneSecond(const QString& scratch, const char* muxer, AVCodecID codecId, int rate, int channels,
@@ -147,17 +196,9 @@ QByteArray toneSecond(const QString& scratch, const char* muxer, AVCodecID codec
     if (avformat_alloc_output_context2(&raw, nullptr, muxer, target.constData()) < 0)
         return {};
     Output out(raw);
-    Encoder encoder(avcodec_alloc_context3(codec));
-    encoder->sample_rate = rate;
-    encoder->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16P;
-    av_channel_layout_default(&encoder->ch_layout, channels);
-    encoder->bit_rate = 64000 * channels;
-    encoder->time_base = AVRational{1, rate};
-    AVStream* stream = avformat_new_stream(out.get(), nullptr);
-    if (!stream || avcodec_open2(encoder.get(), codec, nullptr) < 0
-        || avcodec_parameters_from_context(stream->codecpar, encoder.get()) < 0)
+    auto [encoder, stream] = toneEncoder(codec, out.get(), rate, channels);
+    if (!encoder)
         return {};
-    stream->time_base = encoder->time_base;
     AVDictionary* options = nullptr;
     for (const auto& [key, value] : muxerOptions)
         av_dict_set(&options, key, value, 0);
@@ -166,28 +207,7 @@ QByteArray toneSecond(const QString& scratch, const char* muxer, AVCodecID codec
     av_dict_free(&options);
     if (!opened)
         return {};
-    Frame frame(av_frame_alloc());
-    for (int start = 0; start < rate; start += encoder->frame_size) {
-        frame->nb_samples = encoder->frame_size;
-        frame->format = encoder->sample_fmt;
-        frame->sample_rate = rate;
-        av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout);
-        if (av_frame_get_buffer(frame.get(), 0) < 0)
-            return {};
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < frame->nb_samples; ++i) {
-                const double v = 0.5 * std::sin(2 * 3.14159265358979 * 440 * (start + i) / double(rate));
-                if (encoder->sample_fmt == AV_SAMPLE_FMT_FLTP)
-                    reinterpret_cast<float*>(frame->data[c])[i] = float(v);
-                else
-                    reinterpret_cast<int16_t*>(frame->data[c])[i] = int16_t(v * 32767);
-            }
-        frame->pts = start;
-        if (!writePackets(encoder.get(), frame.get(), out.get(), stream))
-            return {};
-        av_frame_unref(frame.get());
-    }
-    if (!writePackets(encoder.get(), nullptr, out.get(), stream) || av_write_trailer(out.get()) < 0)
+    if (!writeTone(encoder.get(), out.get(), stream, rate) || av_write_trailer(out.get()) < 0)
         return {};
     out.reset();
     return takenScratch(scratch);
@@ -243,6 +263,8 @@ QString encodeClip(const QString& path, const EncodedClip& clip)
     AVStream* stream = avformat_new_stream(out.get(), nullptr);
     if (!stream)
         return {};
+    Encoder sound;
+    AVStream* soundStream = nullptr;
     int64_t pts = 0;
     for (qsizetype part = 0; part < clip.stretches.size(); ++part) {
         const Stretch& stretch = clip.stretches[part];
@@ -277,6 +299,14 @@ QString encodeClip(const QString& path, const EncodedClip& clip)
             stream->time_base = encoder->time_base;
             if (clip.interlaced)
                 stream->codecpar->field_order = AV_FIELD_TT;
+            if (clip.soundEncoder) {
+                const AVCodec* soundCodec = avcodec_find_encoder_by_name(clip.soundEncoder);
+                if (!soundCodec)
+                    return {};
+                std::tie(sound, soundStream) = toneEncoder(soundCodec, out.get(), 48000, clip.soundChannels);
+                if (!sound)
+                    return {};
+            }
             AVDictionary* muxing = nullptr;
             for (auto option = clip.muxerOptions.cbegin(); option != clip.muxerOptions.cend(); ++option)
                 av_dict_set(&muxing, option.key().constData(), option.value().constData(), 0);
@@ -304,6 +334,8 @@ QString encodeClip(const QString& path, const EncodedClip& clip)
         if (!writePackets(encoder.get(), nullptr, out.get(), stream))
             return {};
     }
+    if (sound && !writeTone(sound.get(), out.get(), soundStream, int(pts * 48000 / clip.frameRate)))
+        return {};
     return av_write_trailer(out.get()) >= 0 ? path : QString();
 }
 

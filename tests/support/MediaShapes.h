@@ -28,6 +28,10 @@ struct EncodedClip {
     // The encoder's own options ("preset", "x265-params", …), and the muxer's ("movflags", …).
     QMap<QByteArray, QByteArray> options;
     QMap<QByteArray, QByteArray> muxerOptions;
+    // With an encoder named ("ac3", "eac3", …), the clip's length of tone at 48 kHz beside its
+    // pictures, in `soundChannels` of the encoder's usual layout.
+    const char* soundEncoder = nullptr;
+    int soundChannels = 2;
 };
 
 // Empty when this machine's FFmpeg lacks the encoder or writing fails.

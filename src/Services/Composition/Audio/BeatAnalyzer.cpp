@@ -1,7 +1,10 @@
 #include "Services/Composition/Audio/BeatAnalyzer.h"
 
+#include "Platform/Log.h"
 #include "Platform/MediaAudio.h"
 #include "Platform/MediaProbe.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -34,8 +37,11 @@ std::vector<double> onsetEnvelope(std::span<const float> samples)
     double previous = 0;
     for (size_t start = 0; start + kFrame <= samples.size(); start += hop) {
         double sum = 0;
+        // A sample that is no number or infinite is no loudness: it counts as silence, or one
+        // would make every level after it no number.
         for (size_t i = start; i < start + kFrame; ++i)
-            sum += double(samples[i]) * samples[i];
+            if (std::isfinite(samples[i]))
+                sum += double(samples[i]) * samples[i];
         const double level = std::sqrt(sum / kFrame);
         envelope.push_back(std::max(level - previous, 0.0));
         previous = level;
@@ -187,6 +193,18 @@ std::optional<Analysis> analyze(const QString& path, bool debug)
     const auto audio = Media::decodeAudio(path, request);
     if (!audio || audio->samples.empty())
         return std::nullopt;
+    // Samples that are no number or infinite come as silence: a few leave the beat as it is,
+    // and a track of little else has no beat to find, only the tempo silence gives.
+    if (audio->silencedSamples > 0) {
+        const QString name = QFileInfo(path).fileName();
+        if (audio->silencedSamples * 2 > audio->decodedSamples) {
+            Log::warning(QStringLiteral("Quintara: the beat of %1 is not analysed: most of its samples are no number or "
+                                        "infinite.").arg(name));
+            return std::nullopt;
+        }
+        Log::warning(QStringLiteral("Quintara: %1 of the samples of %2 are no number or infinite; they are analysed as "
+                                    "silence.").arg(audio->silencedSamples).arg(name));
+    }
     return analyzeSamples(audio->samples, debug);
 }
 

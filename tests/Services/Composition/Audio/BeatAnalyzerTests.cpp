@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -83,6 +85,32 @@ TEST_F(BeatAnalyzerTest, SilenceStillHasAGrid)
     EXPECT_NEAR(analysis->bpm, 184.6, 0.05);
     EXPECT_EQ(analysis->firstBeatOffset, 0);
     EXPECT_NEAR(analysis->duration, 3, 0.01);
+}
+
+// Samples of a float recording that are no number or infinite are analysed as silence: the beat
+// around them is found, where before every level after the first was no number and the track
+// got the tempo of silence. A track of nothing else has no beat to give.
+TEST_F(BeatAnalyzerTest, SamplesThatAreNoNumberAreLeftOutOfTheBeat)
+{
+    for (const int every : {997, 31}) {
+        SCOPED_TRACE(every);
+        const auto analysis =
+            BeatAnalyzer::analyze(track("damaged.wav", {.bpm = 120, .seconds = 12, .channels = 2, .notFiniteEvery = every}));
+        ASSERT_TRUE(analysis);
+        EXPECT_NEAR(analysis->bpm, 120, 1.0);
+        EXPECT_GT(std::abs(analysis->bpm - tempoOfLag(14)), 10);
+    }
+    EXPECT_FALSE(BeatAnalyzer::analyze(track("lost.wav", {.bpm = 120, .seconds = 4, .notFiniteEvery = 1})));
+
+    std::vector<float> mono(11025 * 6, 0.0f);
+    for (size_t at = 0; at < mono.size(); at += 11025 / 2)
+        for (size_t i = 0; i < 100 && at + i < mono.size(); ++i)
+            mono[at + i] = 0.8f;
+    for (size_t i = 7; i < mono.size(); i += 101)
+        mono[i] = std::numeric_limits<float>::quiet_NaN();
+    const auto samples = BeatAnalyzer::analyzeSamples(mono);
+    ASSERT_TRUE(samples);
+    EXPECT_NEAR(samples->bpm, 120, 1.5);
 }
 
 TEST_F(BeatAnalyzerTest, ReadsAtMostThreeMinutes)

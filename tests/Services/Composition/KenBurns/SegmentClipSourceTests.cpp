@@ -76,7 +76,8 @@ TEST_F(SegmentClipSourceTest, aStillThatCannotBeDecodedFailsItsPicture)
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     const qsizetype pixels = file.readAll().indexOf("IDAT");
     ASSERT_GT(pixels, 0);
-    ASSERT_TRUE(file.resize(pixels + 8));
+    ASSERT_TRUE(file.seek(pixels + 8));
+    file.write(QByteArray(16, '\x55'));
     file.close();
 
     RenderJob::Photo photo;

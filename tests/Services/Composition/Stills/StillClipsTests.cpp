@@ -97,7 +97,7 @@ TEST_F(StillClipsTest, aStillClipMovesOrStandsAndAMissingStillIsNamed)
 
 TEST_F(StillClipsTest, aStillMarkedForParallaxThatCannotBeDecodedIsNamedNotLeftBlack)
 {
-    // Its depth is at hand (a cache entry of an earlier, sound copy), but its pixels are cut off
+    // Its depth is at hand (a cache entry of an earlier, sound copy), but its pixels are damaged
     // a little way into them, so only its header can be read.
     SharedDepthEstimatorScope scope(std::make_shared<FakeDepthEstimator>(DepthMap{{0.2f, 0.8f}, 2, 1}));
     const QString still = MediaFixtures::writePng(path(QStringLiteral("porch.png")), QSize(120, 80));
@@ -105,7 +105,8 @@ TEST_F(StillClipsTest, aStillMarkedForParallaxThatCannotBeDecodedIsNamedNotLeftB
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     const qsizetype pixels = file.readAll().indexOf("IDAT");
     ASSERT_GT(pixels, 0);
-    ASSERT_TRUE(file.resize(pixels + 8));
+    ASSERT_TRUE(file.seek(pixels + 8));
+    file.write(QByteArray(16, '\x55'));
     file.close();
     ASSERT_TRUE(StillSegments::openStill(still));
 

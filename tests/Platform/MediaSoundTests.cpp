@@ -1,0 +1,83 @@
+#include "Platform/AdmittedMedia.h"
+#include "Platform/MediaAudio.h"
+#include "Platform/MediaProbe.h"
+#include "Platform/MediaReadProcess.h"
+#include "support/ClickTrack.h"
+#include "support/MediaFixtures.h"
+#include "support/MediaShapes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+class MediaSoundTest : public MediaFixtures::ClipFolderTest {
+protected:
+    void SetUp() override { AdmittedMedia::forgetAll(); }
+    void TearDown() override { AdmittedMedia::forgetAll(); }
+};
+
+double rootMeanSquare(const std::vector<float>& samples)
+{
+    double sum = 0;
+    for (float s : samples)
+        sum += double(s) * s;
+    return samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
+}
+
+}  // namespace
+
+// A camera's or a recorder's Dolby Digital and Dolby Digital Plus surround is sound FFmpeg's own
+// decoders read: the clip is taken, and its sound comes remixed to the form asked, as AAC's does.
+TEST_F(MediaSoundTest, aClipOfSurroundSoundItsDecodersReadIsTaken)
+{
+    for (const char* encoder : {"ac3", "eac3"}) {
+        SCOPED_TRACE(encoder);
+        MediaShapes::EncodedClip shape;
+        shape.stretches = {MediaShapes::Stretch{QSize(64, 48), 10}};
+        shape.soundEncoder = encoder;
+        shape.soundChannels = 6;
+        const QString file = MediaShapes::encodeClip(path(QStringLiteral("%1.mov").arg(QLatin1String(encoder))), shape);
+        ASSERT_FALSE(file.isEmpty());
+
+        const auto probed = Media::probe(file);
+        ASSERT_TRUE(probed) << probed.error().detail.toStdString();
+        ASSERT_TRUE(probed->hasVideo());
+        ASSERT_TRUE(probed->firstAudio());
+        EXPECT_EQ(probed->firstAudio()->codec, QLatin1String(encoder));
+        EXPECT_EQ(probed->firstAudio()->channels, 6);
+        EXPECT_TRUE(MediaReadProcess::openAdmitted(file).has_value());
+
+        const auto sound = Media::decodeAudio(file, MediaAudioRequest{48000, 2, 0, std::nullopt});
+        ASSERT_TRUE(sound) << sound.error().detail.toStdString();
+        EXPECT_EQ(sound->channels, 2);
+        EXPECT_NEAR(sound->durationSeconds(), 1.0, 0.1);
+        EXPECT_GT(rootMeanSquare(sound->samples), 0.05) << "the tone is heard";
+        EXPECT_EQ(sound->silencedSamples, 0);
+    }
+}
+
+// Float samples that are no number or infinite come as silence where they lie, counted, and the
+// rest of the sound as it is: none reaches a resampler, a mix or an encoder.
+TEST_F(MediaSoundTest, samplesThatAreNoNumberComeAsSilence)
+{
+    const QString damaged =
+        ClickTrack::write(path(QStringLiteral("damaged.wav")), {.bpm = 120, .seconds = 3, .notFiniteEvery = 50});
+    const QString whole = ClickTrack::write(path(QStringLiteral("whole.wav")), {.bpm = 120, .seconds = 3});
+    ASSERT_FALSE(damaged.isEmpty());
+    ASSERT_FALSE(whole.isEmpty());
+    for (const MediaAudioRequest& request : {MediaAudioRequest{44100, 1, 0, std::nullopt}, MediaAudioRequest{}}) {
+        SCOPED_TRACE(request.sampleRate);
+        const auto read = Media::decodeAudio(damaged, request);
+        const auto clean = Media::decodeAudio(whole, request);
+        ASSERT_TRUE(read) << read.error().detail.toStdString();
+        ASSERT_TRUE(clean);
+        EXPECT_TRUE(std::all_of(read->samples.begin(), read->samples.end(), [](float s) { return std::isfinite(s); }));
+        EXPECT_EQ(read->decodedSamples, 3 * 44100);
+        EXPECT_EQ(read->silencedSamples, 3 * 44100 / 50);
+        EXPECT_EQ(clean->silencedSamples, 0);
+        EXPECT_NEAR(rootMeanSquare(read->samples), rootMeanSquare(clean->samples), 0.02);
+    }
+}
