@@ -43,6 +43,26 @@ inline qint64 clipDecoderBytes(QSize stored, int bitDepth, int threads)
     const qint64 picture = qint64(stored.width()) * stored.height() * 3 / 2 * (bitDepth > 8 ? 2 : 1);
     return picture * (std::max(1, threads) + kDecoderPicturesBesideThreads) + kDecoderTablesBytes;
 }
+// The same for a decoder whose pictures' bytes are known (MediaPictureForm: their sampling, bits
+// and alpha): 8K at 4:2:2 and 10 bits is 142 MB a picture, three 4K pictures at 10 bits.
+inline qint64 clipDecoderBytes(qint64 pictureBytes, int threads)
+{
+    return std::max<qint64>(0, pictureBytes) * (std::max(1, threads) + kDecoderPicturesBesideThreads)
+        + kDecoderTablesBytes;
+}
+// The most a clip's decoder is given threads to hold: four threads of 4K at 10 bits, the largest
+// decoder films were measured with. Larger pictures get fewer threads, down to one, and a picture
+// larger than a film decodes is refused when its clip is admitted (MediaFFmpeg).
+inline constexpr qint64 kMostThreadedDecoderBytes = qint64(300) << 20;
+// The frame threads of a decoder of `pictureBytes` pictures that are given `threads` when they
+// hold little: fewer where each thread's picture would take the decoder past the bytes above.
+inline int clipDecodeThreads(qint64 pictureBytes, int threads)
+{
+    int fitting = std::max(1, threads);
+    while (fitting > 1 && clipDecoderBytes(pictureBytes, fitting) > kMostThreadedDecoderBytes)
+        --fitting;
+    return fitting;
+}
 // The frame threads of a clip's decoder that would hold more than 200 MB at four (4K at 10 bits):
 // two on a small machine, where the encoder keeps the cores busy anyway, four from eight cores on.
 // Two decode some 22 such pictures a second, and a phone's film of twelve such clips and twenty

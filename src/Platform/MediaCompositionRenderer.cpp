@@ -8,6 +8,7 @@
 #include "Platform/MediaFFmpeg.h"
 #include "Platform/MediaFrameReader.h"
 #include "Platform/MediaPictureScaler.h"
+#include "Platform/MediaReadProcess.h"
 #include "Platform/MediaWriter.h"
 #include "Platform/OrderedFrameQueue.h"
 #include "Platform/ProcessMemory.h"
@@ -125,6 +126,7 @@ struct Lane {
     // after a stretch of the film without either, lets it open once its last picture is taken.
     int decodeThreads = kDecodeThreads;
     bool largeDecoder = false;  // of a clip: its decoder takes the large decoders' thread count
+    QSize pictureBox;  // of a clip decoded in the reader program: the film's size, its pictures fit
     qint64 decoderBytes = 0;  // of a clip: what its decoder holds, as the frame budget counts it
     qint64 tailFrom = -1;     // -1: it hands nothing over
     qint64 lastFrame = 0;     // the last frame that uses it
@@ -392,7 +394,10 @@ void startOpening(Lane& lane, std::stop_token stop)
         }
         if (stop.stop_requested()) {
             give(std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}}));
-        } else if (auto opened = MediaFrameReader::open(lane.path, lane.decodeThreads, stop); !opened) {
+        } else if (auto opened = MediaFrameReader::open(
+                       lane.path, lane.decodeThreads, stop,
+                       MediaDecodingPlace{lane.pictureBox, FrameBudget::kMostThreadedDecoderBytes});
+                   !opened) {
             give(std::unexpected(opened.error()));
         } else {
             lane.reader = std::move(*opened);
@@ -600,11 +605,26 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             lane->frameSize = layer.segment->frameSize;
             lane->bitDepth = layer.segment->bitDepth;
             if (!lane->drawn) {
-                lane->largeDecoder =
-                    FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, kDecodeThreads) > kLargeDecoderBytes;
+                // Counted by its pictures' bytes where they are known: 4:2:2, 4:4:4 and alpha hold
+                // more than their size at 4:2:0 says.
+                const qint64 picture = layer.segment->pictureBytes;
+                const auto decoderAt = [&](int threads) {
+                    return picture > 0 ? FrameBudget::clipDecoderBytes(picture, threads)
+                                       : FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, threads);
+                };
+                lane->largeDecoder = decoderAt(kDecodeThreads) > kLargeDecoderBytes;
                 if (lane->largeDecoder)
                     lane->decodeThreads = FrameBudget::largeClipDecodeThreads(Tasks::cores());
-                lane->decoderBytes = FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, lane->decodeThreads);
+                if (picture > 0)
+                    lane->decodeThreads = FrameBudget::clipDecodeThreads(picture, lane->decodeThreads);
+                lane->decoderBytes = decoderAt(lane->decodeThreads);
+                // Past what even one thread's decoder may hold here (8K), the clip is decoded in
+                // the reader program and costs the film the runs of pictures it hands back.
+                if (lane->decoderBytes > FrameBudget::kMostThreadedDecoderBytes) {
+                    lane->pictureBox = size;
+                    lane->largeDecoder = false;
+                    lane->decoderBytes = 2 * MediaReadProcess::kMostRunBytes;
+                }
             }
         }
         return *lane;
