@@ -51,8 +51,10 @@ inline qint64 clipDecoderBytes(qint64 pictureBytes, int threads)
         + kDecoderTablesBytes;
 }
 // The most a clip's decoder is given threads to hold: four threads of 4K at 10 bits, the largest
-// decoder films were measured with. Larger pictures get fewer threads, down to one, and a picture
-// larger than a film decodes is refused when its clip is admitted (MediaFFmpeg).
+// decoder films were measured with. Larger pictures get fewer threads, down to one; a clip whose
+// decoder holds more even at one (8K) is decoded in the media reader and its pictures handed back
+// at the size the film shows them (MediaReadProcess::pictures), and a picture larger than any
+// film decodes is refused when its clip is admitted (MediaFFmpeg).
 inline constexpr qint64 kMostThreadedDecoderBytes = qint64(300) << 20;
 // The frame threads of a decoder of `pictureBytes` pictures that are given `threads` when they
 // hold little: fewer where each thread's picture would take the decoder past the bytes above.

@@ -126,7 +126,8 @@ struct Lane {
     // after a stretch of the film without either, lets it open once its last picture is taken.
     int decodeThreads = kDecodeThreads;
     bool largeDecoder = false;  // of a clip: its decoder takes the large decoders' thread count
-    QSize pictureBox;  // of a clip decoded in the reader program: the film's size, its pictures fit
+    QSize pictureBox;  // of a clip decoded in the reader program: its pictures fit it
+    double largestScale = 0;  // of a clip: the most its stored pixels are enlarged on the film
     qint64 decoderBytes = 0;  // of a clip: what its decoder holds, as the frame budget counts it
     qint64 tailFrom = -1;     // -1: it hands nothing over
     qint64 lastFrame = 0;     // the last frame that uses it
@@ -621,7 +622,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                 // Past what even one thread's decoder may hold here (8K), the clip is decoded in
                 // the reader program and costs the film the runs of pictures it hands back.
                 if (lane->decoderBytes > FrameBudget::kMostThreadedDecoderBytes) {
-                    lane->pictureBox = size;
+                    lane->pictureBox = QSize(1, 1);  // sized below, once every layer is known
                     lane->largeDecoder = false;
                     lane->decoderBytes = 2 * MediaReadProcess::kMostRunBytes;
                 }
@@ -630,6 +631,9 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
         return *lane;
     };
     std::vector<Lane*> byFirstFrame;
+    const auto shownScale = [](const QTransform& t) {
+        return std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+    };
     for (qint64 i = 0; i < frames; ++i) {
         const qint64 tick = frameTick(i, composition.frameRate);
         for (const Layer& layer : layersAt(composition, tick)) {
@@ -639,6 +643,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                 byFirstFrame.push_back(&lane);
             }
             lane.lastFrame = i;
+            lane.largestScale = std::max(lane.largestScale, shownScale(layer.transform));
             if (!lane.drawn && lane.aheadRequests.size() < kMostPicturesAhead)
                 lane.aheadRequests.push_back(requestFor(layer, tick));
         }
@@ -660,6 +665,15 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             if (Lane& lane = laneFor(layer); lane.tailFrom >= 0)
                 lane.tailShots.push_back({requestFor(layer, tick), layer.transform, layer.moving});
     }
+    // A clip decoded in the reader comes back at the largest size the film shows it, as a square box
+    // (its turn is the reader's to apply): a portrait clip filling a landscape film is shown far
+    // larger than the film's height.
+    for (Lane* lane : byFirstFrame)
+        if (!lane->pictureBox.isEmpty() && !lane->drawn) {
+            const double scale = std::min(1.0, lane->largestScale * 1.05);
+            const int side = std::max(2, int(std::ceil(std::max(lane->frameSize.width(), lane->frameSize.height()) * scale)));
+            lane->pictureBox = QSize(side, side);
+        }
     // Where two clips' decoders together hold more than the frame budget's share for them, the later
     // waits for the earlier's to go: handed over before a crossfade, or after its last picture.
     std::vector<Lane*> clips;

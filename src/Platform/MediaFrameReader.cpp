@@ -118,7 +118,8 @@ std::unique_ptr<MediaFrameReader::State> MediaFrameReader::decodedElsewhere(cons
         return nullptr;
     const bool quarterTurn = video->rotation == 90 || video->rotation == 270;
     auto state = std::make_unique<MediaFrameReader::State>(
-        MediaReaderPictures(path, quarterTurn ? place.box.transposed() : place.box, video->bitDepth, place.picturesARun));
+        MediaReaderPictures(path, quarterTurn ? place.box.transposed() : place.box, video->codedSize, video->bitDepth,
+                            place.picturesARun));
     state->rotation = video->rotation;
     state->display = video->displaySize;
     state->duration = admitted->facts.durationSeconds;

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-MediaReaderPictures::MediaReaderPictures(QString path, QSize box, int bitDepth, int most)
+MediaReaderPictures::MediaReaderPictures(QString path, QSize box, QSize stored, int bitDepth, int most)
     : m_path(std::move(path))
     , m_box(box)
 {
-    const qint64 picture = MediaPictureWire::pictureBytes(MediaPictureWire::fittedSize(box, box), bitDepth);
+    const qint64 picture = MediaPictureWire::pictureBytes(MediaPictureWire::fittedSize(stored, box), bitDepth);
     m_most = int(std::clamp<qint64>(MediaReadProcess::kMostRunBytes / std::max<qint64>(1, picture), 1,
                                     MediaReadProcess::kMostPicturesInARun));
     if (most > 0)

@@ -16,8 +16,9 @@
 class MediaReaderPictures {
 public:
     // `bitDepth` tells how large each picture handed back is, and so how many a run may hold.
-    // `most` pictures a run, or as many as the run's bytes allow when 0.
-    MediaReaderPictures(QString path, QSize box, int bitDepth, int most = 0);
+    // `most` pictures a run, or as many as the run's bytes allow when 0, for pictures stored at
+    // `stored` fitted into `box`.
+    MediaReaderPictures(QString path, QSize box, QSize stored, int bitDepth, int most = 0);
 
     void watchStop(std::stop_token stop) { m_stop = std::move(stop); }
     // As MediaVideoDecoder::seek: the next picture lies at or before `seconds`. The reader is asked
