@@ -50,20 +50,16 @@ inline qint64 clipDecoderBytes(qint64 pictureBytes, int threads)
     return std::max<qint64>(0, pictureBytes) * (std::max(1, threads) + kDecoderPicturesBesideThreads)
         + kDecoderTablesBytes;
 }
-// The most a clip's decoder is given threads to hold: four threads of 4K at 10 bits, the largest
-// decoder films were measured with. Larger pictures get fewer threads, down to one; a clip whose
-// decoder holds more even at one (8K) is decoded in the media reader and its pictures handed back
-// at the size the film shows them (MediaReadProcess::pictures), and a picture larger than any
-// film decodes is refused when its clip is admitted (MediaFFmpeg).
-inline constexpr qint64 kMostThreadedDecoderBytes = qint64(300) << 20;
-// The frame threads of a decoder of `pictureBytes` pictures that are given `threads` when they
-// hold little: fewer where each thread's picture would take the decoder past the bytes above.
-inline int clipDecodeThreads(qint64 pictureBytes, int threads)
+// The most a clip's decoder may hold in this program, counted at one thread: 5.1K at 10 bits
+// (356 MB by this count; a drone's film held +224 MB with the large decoders' threads) decodes
+// here as it did. Past it (8K: 422 MB at 8 bits, 1,157 MB for 8K DCI at 4:2:2 and 10 bits, whose
+// film peaked 1 GB above a 1080p clip's with one thread) a clip is decoded in the media reader and
+// its pictures handed back at the size the film shows them (MediaReadProcess::pictures); a picture
+// larger than any film decodes is refused when its clip is admitted (MediaFFmpeg).
+inline constexpr qint64 kMostDecoderBytesHere = qint64(400) << 20;
+inline bool isDecodedHere(qint64 pictureBytes)
 {
-    int fitting = std::max(1, threads);
-    while (fitting > 1 && clipDecoderBytes(pictureBytes, fitting) > kMostThreadedDecoderBytes)
-        --fitting;
-    return fitting;
+    return clipDecoderBytes(pictureBytes, 1) <= kMostDecoderBytesHere;
 }
 // The frame threads of a clip's decoder that would hold more than 200 MB at four (4K at 10 bits):
 // two on a small machine, where the encoder keeps the cores busy anyway, four from eight cores on.

@@ -397,7 +397,7 @@ void startOpening(Lane& lane, std::stop_token stop)
             give(std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}}));
         } else if (auto opened = MediaFrameReader::open(
                        lane.path, lane.decodeThreads, stop,
-                       MediaDecodingPlace{lane.pictureBox, FrameBudget::kMostThreadedDecoderBytes});
+                       MediaDecodingPlace{lane.pictureBox, 0});
                    !opened) {
             give(std::unexpected(opened.error()));
         } else {
@@ -616,12 +616,10 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                 lane->largeDecoder = decoderAt(kDecodeThreads) > kLargeDecoderBytes;
                 if (lane->largeDecoder)
                     lane->decodeThreads = FrameBudget::largeClipDecodeThreads(Tasks::cores());
-                if (picture > 0)
-                    lane->decodeThreads = FrameBudget::clipDecodeThreads(picture, lane->decodeThreads);
                 lane->decoderBytes = decoderAt(lane->decodeThreads);
                 // Past what even one thread's decoder may hold here (8K), the clip is decoded in
                 // the reader program and costs the film the runs of pictures it hands back.
-                if (lane->decoderBytes > FrameBudget::kMostThreadedDecoderBytes) {
+                if (picture > 0 && !FrameBudget::isDecodedHere(picture)) {
                     lane->pictureBox = QSize(1, 1);  // sized below, once every layer is known
                     lane->largeDecoder = false;
                     lane->decoderBytes = 2 * MediaReadProcess::kMostRunBytes;

@@ -43,8 +43,8 @@ TEST(MediaPictureFormTest, aPictureIsCountedAndNamedByItsSamplingBitsAndAlpha)
     EXPECT_EQ(MediaPictureForm::of(QSize(1920, 1080), AV_PIX_FMT_NONE).bytes(), qint64(1920) * 1080 * 3 / 2);
 }
 
-// A clip's decoder is counted by its pictures and its threads, and large pictures get fewer threads:
-// 4K at 10 bits keeps the large decoders' four, 8K keeps one.
+// A clip's decoder is counted by its pictures and its threads: 5.1K at 10 bits is decoded in the
+// program, 8K, whose decoder would hold more even at one thread, in the media reader.
 TEST(MediaPictureFormTest, theFrameBudgetCountsADecoderByItsPicturesAndThreads)
 {
     const auto bytesOf = [](AVPixelFormat format, QSize size) { return MediaPictureForm::of(size, format).bytes(); };
@@ -58,12 +58,12 @@ TEST(MediaPictureFormTest, theFrameBudgetCountsADecoderByItsPicturesAndThreads)
     EXPECT_EQ(FrameBudget::clipDecoderBytes(eightKDci, 2) - FrameBudget::clipDecoderBytes(eightKDci, 1), eightKDci);
     EXPECT_GT(FrameBudget::clipDecoderBytes(eightKDci, 1), 2 * FrameBudget::clipDecoderBytes(eightK, 1));
 
+    const qint64 fiveKDeep = bytesOf(AV_PIX_FMT_YUV420P10LE, QSize(5120, 2700));
     struct Case {
         qint64 picture;
-        int given;
-        int threads;
+        bool here;
     };
-    const Case cases[] = {{hd, 4, 4}, {fourKDeep, 4, 4}, {fourKDeep, 2, 2}, {eightK, 4, 1}, {eightKDci, 4, 1}, {eightKDci, 0, 1}};
+    const Case cases[] = {{hd, true}, {fourKDeep, true}, {fiveKDeep, true}, {eightK, false}, {eightKDci, false}};
     for (const Case& c : cases)
-        EXPECT_EQ(FrameBudget::clipDecodeThreads(c.picture, c.given), c.threads) << c.picture << " given " << c.given;
+        EXPECT_EQ(FrameBudget::isDecodedHere(c.picture), c.here) << c.picture;
 }
