@@ -3,13 +3,19 @@
 #include "Platform/MediaFacts.h"
 #include "Platform/MediaLimits.h"
 #include "Platform/MediaReadProcess.h"
+#include "Platform/MediaPictureWire.h"
 #include "Platform/MediaSampleScan.h"
+#include "Platform/MediaVideoDecoder.h"
 #include "Platform/OpenedFile.h"
 
 #include <QByteArray>
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <optional>
+#include <vector>
 #include <cstdio>
 #include <cstring>
 
@@ -47,20 +53,32 @@ qint64 mappedNow()
     return 0;
 }
 
-// Leaves this process its libraries and what one open may take beside them.
-bool limitToOneOpen()
+// Leaves this process its libraries and what one open may take beside them (`bytes`).
+bool limitToOneOpen(qint64 bytes)
 {
     // One arena: every thread's reservation of address space would count against the limit.
     ::mallopt(M_ARENA_MAX, 1);
     const qint64 mapped = mappedNow();
     if (mapped <= 0)
         return false;
-    const rlim_t bound = rlim_t(mapped + MediaReadProcess::kOpenBytes);
+    const rlim_t bound = rlim_t(mapped + bytes);
     rlimit space{};
     if (::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY && space.rlim_cur < bound)
         return true;
     const rlimit lowered{bound, bound};
     return ::setrlimit(RLIMIT_AS, &lowered) == 0;
+}
+
+// Holds this process to `seconds` of processor from now on, within what it was started with: past
+// it the kernel ends it as it would at the runner's limit, and the runner says so.
+void holdProcessorTo(int seconds)
+{
+    rlimit processor{};
+    if (::getrlimit(RLIMIT_CPU, &processor) != 0 || processor.rlim_cur == RLIM_INFINITY)
+        return;
+    const rlim_t most = processor.rlim_max == RLIM_INFINITY ? processor.rlim_cur : processor.rlim_max - 1;
+    processor.rlim_cur = std::min<rlim_t>(rlim_t(std::max(1, seconds)), std::max<rlim_t>(most, 1));
+    ::setrlimit(RLIMIT_CPU, &processor);
 }
 
 bool say(const QByteArray& bytes)
@@ -75,25 +93,132 @@ int refuse(const QString& reason, int code = MediaReadProcess::kRefusedExit)
     return code;
 }
 
+// What the program asks of a run of a clip's pictures: `--pictures <from> <after> <most> <width>
+// <height> <file>`.
+struct PictureAsk {
+    double from = 0;
+    MediaReadProcess::PicturesFrom mode = MediaReadProcess::PicturesFrom::atOrBefore;
+    int most = 0;
+    QSize box;
+};
+
+std::optional<PictureAsk> pictureAsk(char** argv)
+{
+    bool ok[5] = {};
+    PictureAsk ask;
+    ask.from = QByteArray(argv[2]).toDouble(&ok[0]);
+    const int mode = QByteArray(argv[3]).toInt(&ok[1]);
+    ask.most = QByteArray(argv[4]).toInt(&ok[2]);
+    ask.box = QSize(QByteArray(argv[5]).toInt(&ok[3]), QByteArray(argv[6]).toInt(&ok[4]));
+    if (std::find(std::begin(ok), std::end(ok), false) != std::end(ok) || !std::isfinite(ask.from) || mode < 0 || mode > 2
+        || ask.most < 1 || ask.most > MediaReadProcess::kMostPicturesInARun || ask.box.width() < 2 || ask.box.height() < 2
+        || ask.box.width() > MediaFFmpeg::kMostPictureSide || ask.box.height() > MediaFFmpeg::kMostPictureSide)
+        return std::nullopt;
+    ask.mode = MediaReadProcess::PicturesFrom(mode);
+    return ask;
+}
+
+// Decodes the pictures asked for and answers them scaled: the first at or before `from` (or just
+// after it, or the key picture there), and those after it, up to `most`. Past half of them, the run
+// stops before a key picture, where the next begins without decoding again what this one did.
+int answerPictures(MediaFFmpeg::InputPtr input, const QString& path, const PictureAsk& ask)
+{
+    auto decoder = MediaVideoDecoder::open(std::move(input), path, MediaReadProcess::kPictureDecodeThreads);
+    if (!decoder)
+        return refuse(decoder.error().detail);
+    using From = MediaReadProcess::PicturesFrom;
+    // Times this close apart name the same picture; a key picture's own time, a little past it, so
+    // that the seek lands on it and not on the one before.
+    constexpr double kSamePicture = 1e-6;
+    constexpr double kPastAKeyPicture = 1e-4;
+    if (ask.from > 0 || ask.mode != From::atOrBefore) {
+        const double target = ask.mode == From::keyPicture ? ask.from + kPastAKeyPicture : ask.from;
+        if (auto sought = decoder->seek(target); !sought)
+            return refuse(sought.error().detail);
+    }
+    std::vector<MediaPictureWire::Picture> pictures;
+    MediaPictureWire::Scaler scaler;
+    const auto give = [&](const MediaTimedFrame& picture) {
+        MediaFFmpeg::FramePtr scaled = scaler.scaled(picture.frame.get(), ask.box);
+        if (!scaled)
+            return false;
+        pictures.push_back(MediaPictureWire::Picture{std::move(scaled), picture.seconds});
+        return true;
+    };
+    // The seek lands at the key picture before the time: the last picture up to it is the first.
+    std::optional<MediaTimedFrame> upToFrom;
+    bool ended = false;
+    double resume = -1;
+    while (int(pictures.size()) < ask.most) {
+        auto next = decoder->next();
+        if (!next)
+            return refuse(next.error().detail);
+        if (!*next) {
+            ended = true;
+            break;
+        }
+        const double seconds = (*next)->seconds;
+        if ((ask.mode == From::after && seconds <= ask.from + kSamePicture)
+            || (ask.mode == From::keyPicture && seconds < ask.from - kSamePicture))
+            continue;
+        if (ask.mode == From::atOrBefore && pictures.empty() && seconds <= ask.from + kSamePicture) {
+            upToFrom = std::move(**next);
+            continue;
+        }
+        if (upToFrom) {
+            if (!give(*upToFrom))
+                return refuse(QStringLiteral("its pictures could not be scaled"));
+            upToFrom.reset();
+            if (int(pictures.size()) >= ask.most)
+                break;
+        }
+        if ((*next)->frame->key_frame && 2 * int(pictures.size()) >= ask.most) {
+            resume = seconds;
+            break;
+        }
+        if (!give(**next))
+            return refuse(QStringLiteral("its pictures could not be scaled"));
+    }
+    if (upToFrom && !give(*upToFrom))
+        return refuse(QStringLiteral("its pictures could not be scaled"));
+    return say(MediaPictureWire::write(pictures, ended, resume)) ? 0 : MediaReadProcess::kRefusedExit;
+}
+
 }  // namespace
+
+// The program's own open of a path admits it through this reader first; here, the reader is the
+// first open, and it opens only the one file it was given, itself.
+std::expected<MediaFFmpeg::InputPtr, MediaError> MediaFFmpeg::openInput(const QString& path, ReadWatch)
+{
+    return std::unexpected(MediaError{MediaError::Code::openFailed, path, QStringLiteral("its reader opens no other file")});
+}
 
 int main(int argc, char** argv)
 {
     LimitedProcess::exitWhenOutOfMemory();
-    if (!limitToOneOpen())
+    const bool pictures = argc == 8 && std::strcmp(argv[1], "--pictures") == 0;
+    if (!limitToOneOpen(pictures ? MediaReadProcess::kPicturesBytes : MediaReadProcess::kOpenBytes))
         return refuse(QStringLiteral("its reader could not limit itself"));
     MediaLimits::apply();
     // Why a file is refused goes back in the reply; a damaged file's every packet would
     // otherwise add a line to the program's log.
     MediaFFmpeg::configureOnce();
     av_log_set_level(AV_LOG_QUIET);
-    if (argc != 2)
+    std::optional<PictureAsk> ask;
+    if (pictures && !(ask = pictureAsk(argv)))
+        return refuse(QStringLiteral("its reader was not told which pictures to read"));
+    if (argc != 2 && !pictures)
         return refuse(QStringLiteral("its reader was not told which file to read"));
 
-    auto file = OpenedFile::open(QFile::decodeName(argv[1]));
+    auto file = OpenedFile::open(QFile::decodeName(argv[pictures ? 7 : 1]));
     if (!file)
         return refuse(file.error().reason);
     const FileIdentity identity = file->identity();
+    // The runner leaves room for the most the scan below may earn; until it earns it, the open and
+    // the reading of the file's bytes have what they had alone.
+    const int openSeconds = MediaReadProcess::openProcessorSeconds(file->size());
+    if (!pictures)
+        holdProcessorTo(openSeconds);
     if (!LimitedProcess::confine())
         return refuse(QStringLiteral("its reader could not confine itself"));
     // Its limits end it; no step of the open is cut short by the clock here.
@@ -113,10 +238,15 @@ int main(int argc, char** argv)
     }
     if (auto refused = MediaFacts::refusal(input->get()))
         return refuse(*refused, MediaReadProcess::kRefusedForItsBytesExit);
+    // A file admitted already, whose pictures the program has this process decode.
+    if (ask)
+        return answerPictures(std::move(*input), QFile::decodeName(argv[7]), *ask);
     // What the open found, as the program's own open of the file finds it again; reading on
     // may add streams met only in later fragments.
     const MediaInfo facts = MediaFacts::of(input->get());
-    const MediaSampleScan::Outcome scanned = MediaSampleScan::scan(input->get());
+    const MediaSampleScan::Outcome scanned = MediaSampleScan::scan(input->get(), [&](qint64 samples) {
+        holdProcessorTo(openSeconds + MediaReadProcess::scanProcessorSeconds(samples));
+    });
     if (scanned.error == AVERROR(ENOMEM))
         return LimitedProcess::kOutOfMemoryExit;
     if (scanned.error != 0)

@@ -44,6 +44,24 @@ inline qint64 clipDecoderBytes(QSize stored, int bitDepth, int threads)
     const qint64 picture = qint64(stored.width()) * stored.height() * 3 / 2 * (bitDepth > 8 ? 2 : 1);
     return picture * (std::max(1, threads) + kDecoderPicturesBesideThreads) + kDecoderTablesBytes;
 }
+// The same for a decoder whose pictures' bytes are known (MediaPictureForm: their sampling, bits
+// and alpha): 8K at 4:2:2 and 10 bits is 142 MB a picture, three 4K pictures at 10 bits.
+inline qint64 clipDecoderBytes(qint64 pictureBytes, int threads)
+{
+    return std::max<qint64>(0, pictureBytes) * (std::max(1, threads) + kDecoderPicturesBesideThreads)
+        + kDecoderTablesBytes;
+}
+// The most a clip's decoder may hold in this program, counted at one thread: 5.1K at 10 bits
+// (356 MB by this count; a drone's film held +224 MB with the large decoders' threads) decodes
+// here as it did. Past it (8K: 422 MB at 8 bits, 1,157 MB for 8K DCI at 4:2:2 and 10 bits, whose
+// film peaked 1 GB above a 1080p clip's with one thread) a clip is decoded in the media reader and
+// its pictures handed back at the size the film shows them (MediaReadProcess::pictures); a picture
+// larger than any film decodes is refused when its clip is admitted (MediaFFmpeg).
+inline constexpr qint64 kMostDecoderBytesHere = qint64(400) << 20;
+inline bool isDecodedHere(qint64 pictureBytes)
+{
+    return clipDecoderBytes(pictureBytes, 1) <= kMostDecoderBytesHere;
+}
 // The frame threads of a clip's decoder that would hold more than 200 MB at four (4K at 10 bits):
 // two on a small machine, where the encoder keeps the cores busy anyway, four from eight cores on.
 // Two decode some 22 such pictures a second, and a phone's film of twelve such clips and twenty

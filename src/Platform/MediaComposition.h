@@ -28,8 +28,10 @@ struct MediaCompositionSegment {
     // When set, the pictures are drawn by it instead of decoded from `path`, which then only
     // names the segment.
     std::shared_ptr<const MediaDrawnSource> drawn;
-    // Bits of each stored sample, for what its decoder holds.
+    // Bits of each stored sample, and a decoded picture's bytes where known (0: counted from the
+    // size and bits at 4:2:0), for what its decoder holds.
     int bitDepth = 8;
+    qint64 pictureBytes = 0;
 
     // The source time, in seconds, shown at film tick `tick`.
     double sourceSecondsAt(qint64 tick) const;

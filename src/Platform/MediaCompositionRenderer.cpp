@@ -8,6 +8,7 @@
 #include "Platform/MediaFFmpeg.h"
 #include "Platform/MediaFrameReader.h"
 #include "Platform/MediaPictureScaler.h"
+#include "Platform/MediaReadProcess.h"
 #include "Platform/MediaWriter.h"
 #include "Platform/OrderedFrameQueue.h"
 #include "Platform/ProcessMemory.h"
@@ -136,6 +137,8 @@ struct Lane {
     // after a stretch of the film without either, lets it open once its last picture is taken.
     int decodeThreads = kDecodeThreads;
     bool largeDecoder = false;  // of a clip: its decoder takes the large decoders' thread count
+    QSize pictureBox;  // of a clip decoded in the reader program: its pictures fit it
+    double largestScale = 0;  // of a clip: the most its stored pixels are enlarged on the film
     qint64 decoderBytes = 0;  // of a clip: what its decoder holds, as the frame budget counts it
     qint64 tailFrom = -1;     // -1: it hands nothing over
     qint64 lastFrame = 0;     // the last frame that uses it
@@ -401,7 +404,10 @@ void startOpening(Lane& lane, std::stop_token stop)
         }
         if (stop.stop_requested()) {
             give(std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}}));
-        } else if (auto opened = MediaFrameReader::open(lane.path, lane.decodeThreads, stop); !opened) {
+        } else if (auto opened = MediaFrameReader::open(
+                       lane.path, lane.decodeThreads, stop,
+                       MediaDecodingPlace{lane.pictureBox, 0});
+                   !opened) {
             give(std::unexpected(opened.error()));
         } else {
             lane.reader = std::move(*opened);
@@ -616,16 +622,32 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                 lane->preparedBytes = std::max<qint64>(0, lane->drawn->preparedBytes());
                 lane->stillsHeld = &stillsHeld;
             } else {
-                lane->largeDecoder =
-                    FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, kDecodeThreads) > kLargeDecoderBytes;
+                // Counted by its pictures' bytes where they are known: 4:2:2, 4:4:4 and alpha hold
+                // more than their size at 4:2:0 says.
+                const qint64 picture = layer.segment->pictureBytes;
+                const auto decoderAt = [&](int threads) {
+                    return picture > 0 ? FrameBudget::clipDecoderBytes(picture, threads)
+                                       : FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, threads);
+                };
+                lane->largeDecoder = decoderAt(kDecodeThreads) > kLargeDecoderBytes;
                 if (lane->largeDecoder)
                     lane->decodeThreads = FrameBudget::largeClipDecodeThreads(Tasks::cores());
-                lane->decoderBytes = FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, lane->decodeThreads);
+                lane->decoderBytes = decoderAt(lane->decodeThreads);
+                // Past what even one thread's decoder may hold here (8K), the clip is decoded in
+                // the reader program and costs the film the runs of pictures it hands back.
+                if (picture > 0 && !FrameBudget::isDecodedHere(picture)) {
+                    lane->pictureBox = QSize(1, 1);  // sized below, once every layer is known
+                    lane->largeDecoder = false;
+                    lane->decoderBytes = 2 * MediaReadProcess::kMostRunBytes;
+                }
             }
         }
         return *lane;
     };
     std::vector<Lane*> byFirstFrame;
+    const auto shownScale = [](const QTransform& t) {
+        return std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+    };
     for (qint64 i = 0; i < frames; ++i) {
         const qint64 tick = frameTick(i, composition.frameRate);
         for (const Layer& layer : layersAt(composition, tick)) {
@@ -635,6 +657,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                 byFirstFrame.push_back(&lane);
             }
             lane.lastFrame = i;
+            lane.largestScale = std::max(lane.largestScale, shownScale(layer.transform));
             if (!lane.drawn && lane.aheadRequests.size() < kMostPicturesAhead)
                 lane.aheadRequests.push_back(requestFor(layer, tick));
         }
@@ -656,6 +679,15 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             if (Lane& lane = laneFor(layer); lane.tailFrom >= 0)
                 lane.tailShots.push_back({requestFor(layer, tick), layer.transform, layer.moving});
     }
+    // A clip decoded in the reader comes back at the largest size the film shows it, as a square box
+    // (its turn is the reader's to apply): a portrait clip filling a landscape film is shown far
+    // larger than the film's height.
+    for (Lane* lane : byFirstFrame)
+        if (!lane->pictureBox.isEmpty() && !lane->drawn) {
+            const double scale = std::min(1.0, lane->largestScale * 1.05);
+            const int side = std::max(2, int(std::ceil(std::max(lane->frameSize.width(), lane->frameSize.height()) * scale)));
+            lane->pictureBox = QSize(side, side);
+        }
     // Where two clips' decoders together hold more than the frame budget's share for them, the later
     // waits for the earlier's to go: handed over before a crossfade, or after its last picture.
     std::vector<Lane*> clips;

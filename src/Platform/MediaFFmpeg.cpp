@@ -21,6 +21,7 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/display.h>
 #include <libavutil/error.h>
+#include <libavutil/pixdesc.h>
 }
 
 namespace MediaFFmpeg {
@@ -414,6 +415,18 @@ bool pictureFits(QSize picture, QSize stored)
     return picture.width() <= stored.width() + 64 && picture.height() <= stored.height() + 64;
 }
 
+MediaPictureForm pictureForm(const AVCodecParameters* par)
+{
+    return MediaPictureForm::of(QSize(par->width, par->height), par->format);
+}
+
+std::optional<QString> pictureFormRefusal(const MediaPictureForm& form)
+{
+    if (form.bytes() <= kMostDecodedPictureBytes)
+        return std::nullopt;
+    return QStringLiteral("its pictures are %1, more than a film decodes").arg(form.text());
+}
+
 PictureSizeWatch::PictureSizeWatch(const AVStream* stream)
     : m_stored(stream->codecpar->width, stream->codecpar->height)
 {
@@ -519,6 +532,29 @@ bool SampleWatch::admits(const AVPacket* packet)
     return true;
 }
 
+namespace {
+
+// The most bytes a picture of a decoder's may take, as its stream declared it, carried in the
+// decoder's opaque pointer: every picture the decoder keeps (its references, its threads' own) is
+// asked for here, so a stream that switches to a larger form part way gets none.
+qint64 mostPictureBytesOf(const AVCodecContext* context)
+{
+    return qint64(reinterpret_cast<intptr_t>(context->opaque));
+}
+
+int boundedPicture(AVCodecContext* context, AVFrame* frame, int flags)
+{
+    const AVPixFmtDescriptor* described = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
+    if (described && !(described->flags & AV_PIX_FMT_FLAG_HWACCEL)) {
+        const qint64 bytes = MediaPictureForm::of(QSize(frame->width, frame->height), frame->format).bytes();
+        if (bytes <= 0 || bytes > mostPictureBytesOf(context))
+            return AVERROR_INVALIDDATA;
+    }
+    return avcodec_default_get_buffer2(context, frame, flags);
+}
+
+}  // namespace
+
 std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QString& path, int threads)
 {
     const AVCodec* codec = decoderFor(stream->codecpar->codec_id);
@@ -532,6 +568,11 @@ std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QS
         return std::unexpected(MediaError{MediaError::Code::decodeFailed, path,
                                           QStringLiteral("its pictures are %1 × %2, no size a clip has")
                                               .arg(stored.width()).arg(stored.height())});
+    const MediaPictureForm form = pictureForm(par);
+    if (par->codec_type == AVMEDIA_TYPE_VIDEO) {
+        if (auto refused = pictureFormRefusal(form))
+            return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, *refused});
+    }
     if (par->codec_type == AVMEDIA_TYPE_AUDIO
         && (par->sample_rate < kFewestSampleRate || par->sample_rate > kMostSampleRate || par->ch_layout.nb_channels < 1
             || par->ch_layout.nb_channels > kMostChannels))
@@ -545,8 +586,16 @@ std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QS
     if (rc >= 0) {
         context->pkt_timebase = stream->time_base;
         context->thread_count = threads;
-        if (par->codec_type == AVMEDIA_TYPE_VIDEO)
+        if (par->codec_type == AVMEDIA_TYPE_VIDEO) {
             context->max_pixels = picturePixels(stored);
+            // Coded pictures round their sides up (to 16 or 64), in the declared form or, where
+            // none was declared, at most the largest a film decodes.
+            MediaPictureForm rounded = form;
+            rounded.stored = QSize(stored.width() + 128, stored.height() + 64);
+            const qint64 most = form.pixelFormat >= 0 ? rounded.bytes() : kMostDecodedPictureBytes;
+            context->opaque = reinterpret_cast<void*>(intptr_t(most));
+            context->get_buffer2 = &boundedPicture;
+        }
         if (par->codec_type == AVMEDIA_TYPE_AUDIO)
             context->max_samples = int64_t(kMostSamplesPerFrame) * par->ch_layout.nb_channels;
         rc = avcodec_open2(context.get(), codec, nullptr);

@@ -5,6 +5,7 @@
 
 #include "Platform/Clock.h"
 #include "Platform/MediaError.h"
+#include "Platform/MediaPictureForm.h"
 #include "Platform/OpenedFile.h"
 
 #include <QByteArray>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <stop_token>
 
 extern "C" {
@@ -159,6 +161,10 @@ inline constexpr size_t kMaxAllocationBytes = size_t(512) << 20;
 // what its first open found.
 inline constexpr int kMostPictureSide = 8192;
 inline constexpr qint64 kMostPicturePixels = qint64(8192) * 4320;
+// The largest decoded picture a film decodes: 8K DCI at 4:2:2 and 10 bits, as mirrorless cameras
+// record it, whose samples take two bytes each. A decoder holds several of them at once, so 8K at
+// 4:4:4, at 12 bits or with alpha, which no camera records, costs a film past its memory.
+inline constexpr qint64 kMostDecodedPictureBytes = qint64(8192) * 4320 * 2 * 2;
 inline constexpr int kFewestSampleRate = 8000;
 inline constexpr int kMostSampleRate = 384000;
 inline constexpr int kMostChannels = 16;
@@ -178,6 +184,10 @@ const AVCodec* decoderFor(AVCodecID id);
 qint64 picturePixels(QSize size);
 // Whether a decoded picture of `picture` stays within a stream stored at `stored`.
 bool pictureFits(QSize picture, QSize stored);
+// The form of the pictures a video stream declares.
+MediaPictureForm pictureForm(const AVCodecParameters* par);
+// Why a stream's pictures are more than a film decodes, or none.
+std::optional<QString> pictureFormRefusal(const MediaPictureForm& form);
 
 // Watches the picture size each sample declares, before the decoder sees it: a clip may switch
 // to another size part way (H.264 and HEVC in parameter sets inside their samples, the others in
@@ -270,7 +280,8 @@ QTransform displayMatrix(const AVStream* stream);
 AVRational frameRate(const AVStream* stream);
 
 // Opened only for a stream within the bounds above; a video decoder makes no picture larger
-// than its stream is stored at, a sound decoder no frame longer than kMostSamplesPerFrame.
+// than its stream is stored at, nor of more bytes than the form it declares (a stream may switch
+// to 4:4:4 or more bits part way), a sound decoder no frame longer than kMostSamplesPerFrame.
 // threads 0 lets the decoder use every core: for a whole film read in one pass. Single frames
 // grabbed here and there keep one thread, since many readers run at once on the worker pool.
 std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QString& path, int threads = 1);

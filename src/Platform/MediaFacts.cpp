@@ -52,6 +52,7 @@ MediaStreamInfo streamFacts(const AVStream* stream)
         info.displayMatrix = displayMatrix(stream);
         if (const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(AVPixelFormat(par->format)))
             info.bitDepth = format->comp[0].depth;
+        info.pictureBytes = pictureForm(par).bytes();
         if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
             info.frameRate = av_q2d(stream->avg_frame_rate);
         info.frameCount = std::max<int64_t>(stream->nb_frames, 0);
@@ -184,6 +185,8 @@ public:
         info.frameRate = number(object, "frameRate");
         if (object.contains(QLatin1String("bitDepth")))
             info.bitDepth = whole(object, "bitDepth");
+        if (object.contains(QLatin1String("pictureBytes")))
+            info.pictureBytes = integer(object, "pictureBytes");
         info.frameCount = integer(object, "frameCount");
         info.bitRate = integer(object, "bitRate");
         info.sampleRate = whole(object, "sampleRate");
@@ -274,6 +277,10 @@ std::optional<QString> refusal(AVFormatContext* input)
             const bool unsaid = int(i) != video && par->width <= 0 && par->height <= 0;
             if (!unsaid && !isSideInBounds(QSize(par->width, par->height)))
                 return QStringLiteral("its pictures are %1 × %2, no size a clip has").arg(par->width).arg(par->height);
+            // What decoding it holds: the bytes of its pictures, not their size alone.
+            if (int(i) == video)
+                if (auto refused = pictureFormRefusal(pictureForm(par)))
+                    return refused;
         }
         if (par->codec_type == AVMEDIA_TYPE_AUDIO) {
             if (int(i) == audio && !decoderFor(par->codec_id))
@@ -326,6 +333,7 @@ QByteArray write(const Reply& reply)
             {QStringLiteral("rotation"), s.rotation},
             {QStringLiteral("frameRate"), s.frameRate},
             {QStringLiteral("bitDepth"), s.bitDepth},
+            {QStringLiteral("pictureBytes"), integerText(s.pictureBytes)},
             {QStringLiteral("frameCount"), integerText(s.frameCount)},
             {QStringLiteral("bitRate"), integerText(s.bitRate)},
             {QStringLiteral("sampleRate"), s.sampleRate},

@@ -1,10 +1,14 @@
 #include "Platform/MediaFrameReader.h"
 
+#include "Platform/FrameBudget.h"
 #include "Platform/MediaPictureScaler.h"
+#include "Platform/MediaReadProcess.h"
+#include "Platform/MediaReaderPictures.h"
 #include "Platform/MediaVideoDecoder.h"
 
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace MediaFFmpeg;
@@ -56,8 +60,14 @@ struct MediaFrameReader::State {
         : decoder(std::move(opened))
     {
     }
+    explicit State(MediaReaderPictures opened)
+        : remote(std::move(opened))
+    {
+    }
 
-    MediaVideoDecoder decoder;
+    // The clip's pictures come from one or the other.
+    std::optional<MediaVideoDecoder> decoder;
+    std::optional<MediaReaderPictures> remote;
     int rotation = 0;
     QSize display;
     double duration = 0;
@@ -68,12 +78,19 @@ struct MediaFrameReader::State {
     bool ended = false;                       // the decoder has given its last frame
     double picked = 0;                        // the time of the frame the last request answered
 
-    const QString& path() const { return decoder.path(); }
-    Shape shape() const { return {decoder.path(), rotation, display}; }
+    const QString& path() const { return decoder ? decoder->path() : remote->path(); }
+    Shape shape() const { return {path(), rotation, display}; }
+
+    std::expected<std::optional<MediaTimedFrame>, MediaError> nextPicture()
+    {
+        return decoder ? decoder->next() : remote->next();
+    }
 
     std::expected<void, MediaError> seekTo(double target)
     {
-        if (auto sought = decoder.seek(target); !sought)
+        if (!decoder)
+            remote->seek(target);
+        else if (auto sought = decoder->seek(target); !sought)
             return sought;
         previous.reset();
         last.reset();
@@ -86,9 +103,39 @@ MediaFrameReader::MediaFrameReader() = default;
 
 MediaFrameReader::~MediaFrameReader() = default;
 
-std::expected<std::unique_ptr<MediaFrameReader>, MediaError> MediaFrameReader::open(const QString& path, int decodeThreads,
-                                                                                    std::stop_token stop)
+std::unique_ptr<MediaFrameReader::State> MediaFrameReader::decodedElsewhere(const QString& path, int threads,
+                                                                           const std::stop_token& stop,
+                                                                           const MediaDecodingPlace& place)
 {
+    if (place.box.width() < 2 || place.box.height() < 2)
+        return nullptr;
+    auto admitted = MediaReadProcess::openAdmitted(path, stop);
+    if (!admitted)
+        return nullptr;  // the open below says why
+    const MediaStreamInfo* video = admitted->facts.firstVideo();
+    if (!video || video->pictureBytes <= 0
+        || FrameBudget::clipDecoderBytes(video->pictureBytes, threads) <= place.mostDecoderBytes)
+        return nullptr;
+    const bool quarterTurn = video->rotation == 90 || video->rotation == 270;
+    auto state = std::make_unique<MediaFrameReader::State>(
+        MediaReaderPictures(path, quarterTurn ? place.box.transposed() : place.box, video->codedSize, video->bitDepth,
+                            place.picturesARun));
+    state->rotation = video->rotation;
+    state->display = video->displaySize;
+    state->duration = admitted->facts.durationSeconds;
+    state->remote->watchStop(stop);
+    return state;
+}
+
+std::expected<std::unique_ptr<MediaFrameReader>, MediaError> MediaFrameReader::open(const QString& path, int decodeThreads,
+                                                                                    std::stop_token stop,
+                                                                                    MediaDecodingPlace place)
+{
+    if (auto remote = decodedElsewhere(path, std::max(1, decodeThreads), stop, place)) {
+        std::unique_ptr<MediaFrameReader> reader(new MediaFrameReader());
+        reader->m = std::move(remote);
+        return reader;
+    }
     auto decoder = MediaVideoDecoder::open(path, std::max(1, decodeThreads), std::move(stop));
     if (!decoder)
         return std::unexpected(decoder.error());
@@ -96,6 +143,7 @@ std::expected<std::unique_ptr<MediaFrameReader>, MediaError> MediaFrameReader::o
     std::unique_ptr<MediaFrameReader> reader(new MediaFrameReader());
     reader->m = std::make_unique<State>(std::move(*decoder));
     State& s = *reader->m;
+    const MediaVideoDecoder& opened = *s.decoder;
     s.rotation = displayRotation(stream);
     int width = stream->codecpar->width;
     const AVRational sar = stream->codecpar->sample_aspect_ratio;
@@ -104,14 +152,17 @@ std::expected<std::unique_ptr<MediaFrameReader>, MediaError> MediaFrameReader::o
     s.display = QSize(width, stream->codecpar->height);
     if (s.rotation == 90 || s.rotation == 270)
         s.display.transpose();
-    if (s.decoder.input()->duration != AV_NOPTS_VALUE)
-        s.duration = double(s.decoder.input()->duration) / AV_TIME_BASE;
+    if (opened.input()->duration != AV_NOPTS_VALUE)
+        s.duration = double(opened.input()->duration) / AV_TIME_BASE;
     return reader;
 }
 
 void MediaFrameReader::watchStop(std::stop_token stop)
 {
-    m->decoder.watchStop(std::move(stop));
+    if (m->decoder)
+        m->decoder->watchStop(std::move(stop));
+    else
+        m->remote->watchStop(std::move(stop));
 }
 
 QSize MediaFrameReader::displaySize() const
@@ -138,14 +189,16 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
     const bool behind = s.previous ? target < s.previous->seconds : (s.last && target < s.last->seconds);
     const bool farAhead = s.last && !s.ended && target > s.last->seconds + kDecodeAheadLimit;
     const bool fresh = !s.last && !s.ended;
-    if (fresh ? target > kDecodeAheadLimit : (behind || farAhead)) {
+    // A clip decoded in the reader program starts each run at its key picture anyway: its first
+    // request seeks, however near the start.
+    if (fresh ? (target > kDecodeAheadLimit || s.remote) : (behind || farAhead)) {
         if (auto sought = s.seekTo(target); !sought)
             return std::unexpected(sought.error());
     }
 
     const double wanted = request.notBefore ? target - kSameFrame : target;
     while (!s.ended && (!s.last || s.last->seconds < wanted)) {
-        auto next = s.decoder.next();
+        auto next = s.nextPicture();
         if (!next)
             return std::unexpected(next.error());
         if (!*next) {
@@ -222,7 +275,9 @@ namespace Media {
 
 std::expected<QImage, MediaError> grabFrame(const QString& path, const MediaFrameRequest& request, std::stop_token stop)
 {
-    auto reader = MediaFrameReader::open(path, 1, std::move(stop));
+    // The box as a square, the picture's orientation not yet known.
+    const int side = request.maxSize.isValid() ? std::max(request.maxSize.width(), request.maxSize.height()) : 0;
+    auto reader = MediaFrameReader::open(path, 1, std::move(stop), MediaDecodingPlace{QSize(side, side), kMostGrabDecoderBytes, 2});
     if (!reader)
         return std::unexpected(reader.error());
     return (*reader)->frame(request);

@@ -52,6 +52,18 @@ private:
     std::unique_ptr<Data> d;
 };
 
+// Where a clip whose decoder would hold much is decoded: a clip whose decoder holds more than
+// `mostDecoderBytes` at the reader's threads (FrameBudget::clipDecoderBytes) is decoded in the
+// reader program, its pictures handed back no larger than `box` (as shown, upright), so that it
+// costs this program those pictures only. An empty box decodes every clip here.
+struct MediaDecodingPlace {
+    QSize box;
+    qint64 mostDecoderBytes = 0;
+    // Pictures each of the reader's runs hands back: 0 for as many as its bytes allow, for a walk
+    // through the clip; a grab needs the two either side of its time.
+    int picturesARun = 0;
+};
+
 // Decodes frames of one clip's first video track. Frames come back upright (the display
 // rotation applied, unless asked for as stored) as premultiplied ARGB32. Requests for later times in order continue
 // decoding where the last one stopped, so walking through a clip does not seek every frame.
@@ -62,7 +74,8 @@ public:
     // while little else decodes. The open, and every read after it until watchStop names another,
     // ends with a cancelled error once `stop` asks.
     static std::expected<std::unique_ptr<MediaFrameReader>, MediaError> open(const QString& path, int decodeThreads = 1,
-                                                                            std::stop_token stop = {});
+                                                                            std::stop_token stop = {},
+                                                                            MediaDecodingPlace place = {});
     ~MediaFrameReader();
     MediaFrameReader(const MediaFrameReader&) = delete;
     MediaFrameReader& operator=(const MediaFrameReader&) = delete;
@@ -86,12 +99,18 @@ private:
     std::expected<const AVFrame*, MediaError> select(const MediaFrameRequest& request);
     struct State;
     std::unique_ptr<State> m;
+    // The state of a clip decoded in the reader program, when `place` asks for it; none otherwise.
+    static std::unique_ptr<State> decodedElsewhere(const QString& path, int threads, const std::stop_token& stop,
+                                                   const MediaDecodingPlace& place);
 };
 
 namespace Media {
 
 // One frame of a clip; opens and closes the file around the grab, which ends with a cancelled
-// error once `stop` asks.
+// error once `stop` asks. A grab into a box of a clip whose decoder would hold more than
+// kMostGrabDecoderBytes is decoded in the reader program: an import grabs several frames of each
+// clip at once (its tile, its tags, its cover), and 4K at 10 bits holds some 220 MB for each.
+inline constexpr qint64 kMostGrabDecoderBytes = qint64(100) << 20;
 std::expected<QImage, MediaError> grabFrame(const QString& path, const MediaFrameRequest& request,
                                             std::stop_token stop = {});
 

@@ -26,6 +26,7 @@ struct MediaStreamInfo {
     int rotation = 0;       // video: clockwise quarter turns for display, in degrees
     double frameRate = 0;   // video: average frames per second, 0 when unknown
     int bitDepth = 8;       // video: bits of each stored sample
+    qint64 pictureBytes = 0;  // video: one decoded picture's bytes, every plane at its samples' size
     qint64 frameCount = 0;  // video: as the container states it, 0 when unknown
     qint64 bitRate = 0;     // average bits per second as the file states it, 0 when unknown
     int sampleRate = 0;     // audio

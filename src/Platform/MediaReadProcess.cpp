@@ -123,8 +123,9 @@ LimitedProcess::Limits limitsFor(qint64 bytes)
 {
     constexpr qint64 kGigabyte = qint64(1) << 30;
     const qint64 gigabytes = (std::clamp<qint64>(bytes, 0, kMostScannedBytes) + kGigabyte - 1) / kGigabyte;
-    return {kProcessorSeconds + int(gigabytes) * kProcessorSecondsPerGigabyte, kStartingAddressSpaceBytes,
-            kDeadlineMs + int(gigabytes) * kDeadlineMsPerGigabyte};
+    return {openProcessorSeconds(bytes) + kMostScanProcessorSeconds, kStartingAddressSpaceBytes,
+            kDeadlineMs + int(gigabytes) * kDeadlineMsPerGigabyte
+                + kMostScanProcessorSeconds * kScanDeadlineMsPerProcessorSecond};
 }
 
 std::expected<void, MediaError> admit(const OpenedFile& file, std::stop_token stop)
@@ -179,6 +180,45 @@ std::expected<AdmittedFile, MediaError> openAdmitted(const QString& path, std::s
     if (!(descriptorIdentityNow(*file) == file->identity()))
         return std::unexpected(readerRefusal(*file, QStringLiteral("it changed while it was read")));
     return AdmittedFile{std::move(*file), std::move(*known)};
+}
+
+std::expected<PictureRun, MediaError> pictures(const QString& path, double from, PicturesFrom mode, int most, QSize box,
+                                               std::stop_token stop)
+{
+    auto file = OpenedFile::open(path);
+    if (!file)
+        return std::unexpected(MediaError{MediaError::Code::openFailed, path, file.error().reason});
+    if (auto admitted = admit(*file, stop); !admitted)
+        return std::unexpected(admitted.error());
+    most = std::clamp(most, 1, kMostPicturesInARun);
+    LimitedProcess::Request request;
+    request.program = program();
+    request.arguments = {QStringLiteral("--pictures"), QString::number(from, 'g', 17), QString::number(int(mode)),
+                         QString::number(most), QString::number(box.width()), QString::number(box.height()),
+                         QFileInfo(file->path()).absoluteFilePath()};
+    request.limits = {openProcessorSeconds(file->size()) + kPicturesProcessorSeconds, kPicturesBytes + (qint64(1) << 30),
+                      kPicturesDeadlineMs};
+    const QSize largest = MediaPictureWire::fittedSize(box, box);
+    request.maxReplyBytes = 64 + qint64(most) * (64 + MediaPictureWire::pictureBytes(largest, 10));
+    request.stop = std::move(stop);
+    readerStarts.fetch_add(1, std::memory_order_relaxed);
+    const LimitedProcess::Outcome outcome = LimitedProcess::run(request);
+    const LimitedProcess::Subject subject{QStringLiteral("decoding"), QStringLiteral("clip"),
+                                          QStringLiteral("its reader program"), request.program};
+    if (const auto failure = LimitedProcess::failureOf(outcome, subject)) {
+        if (failure->cancelled())
+            return std::unexpected(MediaError{MediaError::Code::cancelled, path, {}});
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, failure->reason});
+    }
+    if (outcome.exitCode != 0) {
+        const auto reason = MediaFacts::readRefusal(outcome.reply);
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path,
+                                          reason.value_or(QStringLiteral("its reader program gave no usable answer"))});
+    }
+    auto run = MediaPictureWire::read(outcome.reply, box, most);
+    if (!run)
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("its reader program gave no usable answer")});
+    return std::move(*run);
 }
 
 qint64 readsStarted()

@@ -5,10 +5,13 @@
 #include "Platform/MediaProbe.h"
 #include "Platform/OpenedFile.h"
 
+#include <QSize>
 #include <QString>
 
 #include <expected>
 #include <stop_token>
+
+#include "Platform/MediaPictureWire.h"
 
 // The first open of an outside clip or sound file, in the reader program (quintara-media-read): a
 // process of its own, bounded in processor time and address space, with no core dump, no descriptor
@@ -37,6 +40,30 @@ inline constexpr int kDeadlineMs = 10'000;
 inline constexpr int kProcessorSecondsPerGigabyte = 1;
 inline constexpr int kDeadlineMsPerGigabyte = 8'000;
 inline constexpr qint64 kMostScannedBytes = qint64(32) << 30;
+// What the open and the reading of a file of `bytes` may cost before its samples are counted.
+inline int openProcessorSeconds(qint64 bytes)
+{
+    constexpr qint64 kGigabyte = qint64(1) << 30;
+    const qint64 scanned = bytes < 0 ? 0 : bytes > kMostScannedBytes ? kMostScannedBytes : bytes;
+    return kProcessorSeconds + int((scanned + kGigabyte - 1) / kGigabyte) * kProcessorSecondsPerGigabyte;
+}
+// Beyond that, the reading of every sample earns time as it goes, each sample read so far this
+// much, up to kMostScanProcessorSeconds: FFmpeg's demuxer of a file fragmented at every frame whose
+// index lists every fragment up front looks through the fragments after each one it reads, so 15
+// minutes at 60 frames a second (54,000 fragments) cost 3 to 6 s of processor, most of it on the
+// first samples, while a 2 h recording in one piece costs 0.7 s. A file that spins without giving
+// samples is still stopped at the open's limit, and one that gives samples at this pace gets no more
+// than the cap.
+inline constexpr int kScanMicrosecondsPerSample = 500;
+inline constexpr int kMostScanProcessorSeconds = 20;
+inline int scanProcessorSeconds(qint64 samples)
+{
+    const qint64 earned = samples <= 0 ? 0 : (samples * kScanMicrosecondsPerSample + 999'999) / 1'000'000;
+    return int(earned < kMostScanProcessorSeconds ? earned : kMostScanProcessorSeconds);
+}
+// The reader starts with room for the most the scan may earn, and holds itself to what it has
+// earned (src/MediaRead); on a machine busy enough to give it a third of a core it has the time.
+inline constexpr int kScanDeadlineMsPerProcessorSecond = 3'000;
 // The limits the reader of a file of `bytes` runs under.
 LimitedProcess::Limits limitsFor(qint64 bytes);
 // Its answer: the streams and container tags of one file.
@@ -69,6 +96,25 @@ struct AdmittedFile {
 };
 // Opens the file at `path`, admits it and says what it holds. Fails as facts() does.
 std::expected<AdmittedFile, MediaError> openAdmitted(const QString& path, std::stop_token stop = {});
+
+// The pictures of an admitted clip decoded in the reader program and handed back scaled to fit
+// `box` (MediaPictureWire): for a clip whose decoder would hold more than the program may spend
+// on it (8K pictures keep some 150 to 1,000 MB in their decoder), which then costs the program
+// only these pictures. The run starts at the picture at or before `from` (or the first after it,
+// or the key picture at it, where the run before stopped) and holds up to `most`; each run opens
+// the clip again and decodes from the key picture before it, so a run holds as many pictures as
+// kMostRunBytes allows.
+inline constexpr qint64 kPicturesBytes = qint64(3) << 30;
+inline constexpr int kPictureDecodeThreads = 2;
+inline constexpr int kMostPicturesInARun = 64;
+inline constexpr qint64 kMostRunBytes = qint64(64) << 20;
+// A run decodes up to a whole interval between key pictures at 8K besides its own pictures.
+inline constexpr int kPicturesProcessorSeconds = 40;
+inline constexpr int kPicturesDeadlineMs = 120'000;
+using PictureRun = MediaPictureWire::Run;
+enum class PicturesFrom { atOrBefore, after, keyPicture };
+std::expected<PictureRun, MediaError> pictures(const QString& path, double from, PicturesFrom mode, int most, QSize box,
+                                               std::stop_token stop = {});
 
 // How many times the reader program has been started, for figures of what reading costs.
 qint64 readsStarted();

@@ -28,7 +28,7 @@ QString keyPictureRefusal(qint64 pictures, const AVStream* stream)
 
 }  // namespace
 
-Outcome scan(AVFormatContext* input)
+Outcome scan(AVFormatContext* input, const std::function<void(qint64 samples)>& read)
 {
     const int video = MediaFFmpeg::firstVideoStream(input);
     const int audio = MediaFFmpeg::firstAudioStream(input);
@@ -51,18 +51,21 @@ Outcome scan(AVFormatContext* input)
     if (!packet)
         return Outcome{std::nullopt, AVERROR(ENOMEM)};
     int failedInARow = 0;
+    qint64 samples = 0;
     for (;;) {
-        const int read = av_read_frame(input, packet.get());
-        if (read == AVERROR_EOF)
+        const int got = av_read_frame(input, packet.get());
+        if (got == AVERROR_EOF)
             break;
-        if (read < 0) {
-            if (isScanStoppedByTheMachine(read))
-                return Outcome{std::nullopt, read};
+        if (got < 0) {
+            if (isScanStoppedByTheMachine(got))
+                return Outcome{std::nullopt, got};
             if (++failedInARow > kMostFailedScanReadsInARow)
                 break;
             continue;
         }
         failedInARow = 0;
+        if (read && ++samples % kSamplesBetweenCounts == 0)
+            read(samples);
         if (packet->stream_index == video) {
             if (!videoSamples.admits(packet.get()))
                 return Outcome{videoSamples.refusal(), 0};
@@ -74,6 +77,8 @@ Outcome scan(AVFormatContext* input)
         }
         av_packet_unref(packet.get());
     }
+    if (read)
+        read(samples);
     if (video >= 0) {
         const AVCodecParameters* par = input->streams[video]->codecpar;
         const qint64 pixels = qint64(std::max(par->width, 1)) * std::max(par->height, 1) + kPictureDecodingOverhead;

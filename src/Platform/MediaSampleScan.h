@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace MediaSampleScan {
@@ -49,6 +50,9 @@ struct Outcome {
     std::optional<QString> refusal;
     int error = 0;  // an FFmpeg error that ended the reading, not the file's doing
 };
-Outcome scan(AVFormatContext* input);
+// `read` hears how many samples have been read, every kSamplesBetweenCounts of them and at the
+// end: the reader's processor time grows with them.
+inline constexpr qint64 kSamplesBetweenCounts = 1024;
+Outcome scan(AVFormatContext* input, const std::function<void(qint64 samples)>& read = {});
 
 }  // namespace MediaSampleScan

@@ -20,6 +20,12 @@ std::expected<MediaVideoDecoder, MediaError> MediaVideoDecoder::open(const QStri
     auto input = openInput(path, ReadWatch{std::move(stop), {}});
     if (!input)
         return std::unexpected(input.error());
+    return open(std::move(*input), path, threads);
+}
+
+std::expected<MediaVideoDecoder, MediaError> MediaVideoDecoder::open(InputPtr opened, const QString& path, int threads)
+{
+    auto input = &opened;
     const int index = firstVideoStream(input->get());
     if (index < 0)
         return std::unexpected(MediaError{MediaError::Code::noVideoTrack, path, {}});

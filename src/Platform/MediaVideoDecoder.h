@@ -20,6 +20,9 @@ public:
     // `threads` 0 lets the decoder use every core (see MediaFFmpeg::openDecoder).
     static std::expected<MediaVideoDecoder, MediaError> open(const QString& path, int threads,
                                                             std::stop_token stop = {});
+    // The same over an input opened already: for the reader program, which opens its file itself.
+    static std::expected<MediaVideoDecoder, MediaError> open(MediaFFmpeg::InputPtr input, const QString& path,
+                                                            int threads);
     // The stop token later reads and seeks answer to.
     void watchStop(std::stop_token stop);
 

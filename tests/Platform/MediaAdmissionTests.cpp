@@ -257,6 +257,59 @@ TEST_F(MediaAdmissionTest, realShapesAreTaken)
     }
 }
 
+// A clip is admitted by what decoding its pictures holds, not by their size alone: the 8K clips of
+// phones (4:2:0, 8 bits) and of mirrorless cameras (8K DCI, 4:2:2, 10 bits) are taken with their
+// pictures' bytes, and 8K at 4:4:4, at 12 bits or with alpha, which a decoder holds several of
+// past any film's memory (and 6K ProRes 4444 with alpha), is refused at its first open with what
+// its pictures are.
+TEST_F(MediaAdmissionTest, picturesAreAdmittedByTheBytesTheirDecodingHolds)
+{
+    struct Case {
+        const char* name;
+        const char* encoder;
+        const char* format;
+        QSize size;
+        const char* refusal;  // none: taken
+        qint64 pictureBytes;
+    };
+    const Case cases[] = {
+        {"8K phone.mp4", "libx265", "yuv420p", QSize(7680, 4320), nullptr, qint64(7680) * 4320 * 3 / 2},
+        {"8K DCI camera.mov", "libx265", "yuv422p10le", QSize(8192, 4320), nullptr, qint64(8192) * 4320 * 4},
+        {"8K 4:4:4 12-bit.mov", "libx265", "yuv444p12le", QSize(8192, 4320),
+         "its pictures are 8192 × 4320 in 4:4:4 at 12 bits, more than a film decodes", 0},
+        // FFmpeg's ProRes encoders cannot be given the room an 8K picture of 4444 needs here; 6K
+        // with alpha is past the bound too.
+        {"6K ProRes 4444.mov", "prores_ks", "yuva444p10le", QSize(6144, 3240), "6144 × 3240 in 4:4:4 with alpha at", 0},
+        {"8K H.264 4:4:4 10-bit.mov", "libx264", "yuv444p10le", QSize(8192, 4320),
+         "its pictures are 8192 × 4320 in 4:4:4 at 10 bits, more than a film decodes", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EncodedClip clip;
+        clip.encoder = c.encoder;
+        clip.pixelFormat = c.format;
+        clip.muxer = QByteArray(c.name).endsWith(".mp4") ? "mp4" : "mov";
+        clip.stretches = {Stretch{c.size, 2}};
+        if (QByteArray(c.encoder) == "libx265")
+            clip.options = {{"preset", "ultrafast"}, {"x265-params", "log-level=error"}};
+        else if (QByteArray(c.encoder) == "libx264")
+            clip.options = {{"preset", "ultrafast"}};
+        const QString file = encoded(c.name, clip);
+        ASSERT_FALSE(file.isEmpty());
+        const auto probed = Media::probe(file);
+        if (!c.refusal) {
+            ASSERT_TRUE(probed.has_value()) << probed.error().description().toStdString();
+            ASSERT_TRUE(probed->hasVideo());
+            EXPECT_EQ(probed->firstVideo()->pictureBytes, c.pictureBytes);
+        } else {
+            ASSERT_FALSE(probed.has_value());
+            EXPECT_TRUE(probed.error().detail.contains(QString::fromUtf8(c.refusal))) << probed.error().detail.toStdString();
+            EXPECT_EQ(Media::grabFrame(file, {}).error().detail, probed.error().detail);
+        }
+        QFile::remove(file);
+    }
+}
+
 // A file written in place after the reader's look and before its answer is not admitted as
 // what the reader saw: the program takes the file's identity again from its own descriptor.
 TEST_F(MediaAdmissionTest, aFileChangedAfterTheReadersLookIsRefused)

@@ -1,6 +1,9 @@
 #include "Platform/AdmittedMedia.h"
 #include "Platform/MediaFFmpeg.h"
 #include "Platform/MediaProbe.h"
+#include "Platform/MediaReadProcess.h"
+#include "Platform/MediaSampleScan.h"
+#include "Platform/OpenedFile.h"
 #include "support/MediaFixtures.h"
 #include "support/MediaShapes.h"
 
@@ -191,4 +194,30 @@ TEST_F(MediaSampleScanTest, keyPicturesTooFarApartAreRefusedAndRealIntervalsTake
         }
         QFile::remove(file);
     }
+}
+
+// The reader's processor time grows with the samples its scan reads: the scan tells how many it has
+// read as it goes and at the end, and what they earn reaches past what 15 minutes of 60 frames a
+// second fragmented at every frame cost FFmpeg's demuxer (6 s on a busy machine), within a cap.
+TEST_F(MediaSampleScanTest, theScanEarnsProcessorTimeByTheSamplesItReads)
+{
+    const QString file = writeKeyPictureRuns(path(QStringLiteral("runs.mov")), QSize(64, 48), 3000, 30);
+    ASSERT_FALSE(file.isEmpty());
+    auto opened = OpenedFile::open(file);
+    ASSERT_TRUE(opened.has_value());
+    auto input = MediaFFmpeg::openOpenedInput(std::move(*opened));
+    ASSERT_TRUE(input.has_value()) << input.error().description().toStdString();
+    QList<qint64> heard;
+    const MediaSampleScan::Outcome outcome = MediaSampleScan::scan(input->get(), [&](qint64 samples) { heard.append(samples); });
+    EXPECT_FALSE(outcome.refusal.has_value());
+    EXPECT_EQ(outcome.error, 0);
+    EXPECT_EQ(heard, (QList<qint64>{1024, 2048, 3000}));
+
+    EXPECT_EQ(MediaReadProcess::scanProcessorSeconds(0), 0);
+    EXPECT_GE(MediaReadProcess::scanProcessorSeconds(10'000), 5);
+    EXPECT_GT(MediaReadProcess::scanProcessorSeconds(54'000), 6);
+    EXPECT_EQ(MediaReadProcess::scanProcessorSeconds(qint64(1) << 40), MediaReadProcess::kMostScanProcessorSeconds);
+    const LimitedProcess::Limits limits = MediaReadProcess::limitsFor(8 << 20);
+    EXPECT_EQ(limits.processorSeconds,
+              MediaReadProcess::openProcessorSeconds(8 << 20) + MediaReadProcess::kMostScanProcessorSeconds);
 }

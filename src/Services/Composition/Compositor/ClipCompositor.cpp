@@ -52,8 +52,10 @@ std::expected<LaidClip, CompositorError> layClip(const ClipSource& clip, const C
     if (!placement)
         return std::unexpected(placement.error());
     laid.motion = placement->motion;
-    for (MediaCompositionSegment& segment : laid.track.segments)
+    for (MediaCompositionSegment& segment : laid.track.segments) {
         segment.bitDepth = facts.bitDepth;
+        segment.pictureBytes = facts.pictureBytes;
+    }
     laid.length = laid.motion;
     if (clip.drawn) {
         for (MediaCompositionSegment& segment : laid.track.segments)
@@ -213,6 +215,7 @@ std::expected<QList<ClipFacts>, CompositorError> readFacts(const QList<ClipSourc
             facts.seconds = ClipFacts::pictureSeconds(*info, *video);
             facts.naturalSize = video->naturalSize;
             facts.bitDepth = video->bitDepth;
+            facts.pictureBytes = video->pictureBytes;
             facts.preferredTransform = video->displayMatrix;
         }
         // A backward rendering without video is no error: the backward passes then play forward.

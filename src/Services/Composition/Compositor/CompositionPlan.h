@@ -26,6 +26,7 @@ struct ClipFacts {
     double seconds = 0;             // the source's length
     QSize naturalSize;              // its stored frame
     int bitDepth = 8;               // of its stored samples
+    qint64 pictureBytes = 0;        // of one decoded picture, 0 when not known
     QTransform preferredTransform;  // stored picture → upright picture
     std::optional<Reverse> reverse; // a ping-pong clip's backward rendering, when it has video
 

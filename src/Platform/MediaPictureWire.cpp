@@ -1,0 +1,191 @@
+#include "Platform/MediaPictureWire.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+}
+
+namespace MediaPictureWire {
+
+namespace {
+
+constexpr char kMagic[4] = {'Q', 'P', 'I', 'C'};
+constexpr int kPictureWords = 8;  // width, height, format, space, range, primaries, transfer, chroma site
+
+bool isWireFormat(int format)
+{
+    return format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUV420P10LE;
+}
+
+void putWord(QByteArray& out, qint32 value)
+{
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+class WireReader {
+public:
+    explicit WireReader(QByteArrayView bytes) : m_bytes(bytes) {}
+    bool take(void* into, qsizetype size)
+    {
+        if (size < 0 || m_bytes.size() - m_at < size)
+            return false;
+        std::memcpy(into, m_bytes.data() + m_at, size_t(size));
+        m_at += size;
+        return true;
+    }
+    bool word(qint32& value) { return take(&value, sizeof value); }
+    bool atEnd() const { return m_at == m_bytes.size(); }
+
+private:
+    QByteArrayView m_bytes;
+    qsizetype m_at = 0;
+};
+
+}  // namespace
+
+QSize fittedSize(QSize stored, QSize box)
+{
+    if (stored.width() < 2 || stored.height() < 2 || box.width() < 2 || box.height() < 2)
+        return QSize(2, 2);
+    const double scale = std::min({1.0, double(box.width()) / stored.width(), double(box.height()) / stored.height()});
+    const auto even = [](double side) { return std::max(2, int(side) & ~1); };
+    return QSize(even(stored.width() * scale), even(stored.height() * scale));
+}
+
+qint64 pictureBytes(QSize size, int bitDepth)
+{
+    return qint64(size.width()) * size.height() * 3 / 2 * (bitDepth > 8 ? 2 : 1);
+}
+
+Scaler::~Scaler()
+{
+    sws_freeContext(m_context);
+}
+
+MediaFFmpeg::FramePtr Scaler::scaled(const AVFrame* frame, QSize box)
+{
+    const AVPixFmtDescriptor* described = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
+    if (!described || (described->flags & (AV_PIX_FMT_FLAG_HWACCEL | AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_BITSTREAM)))
+        return nullptr;
+    const QSize size = fittedSize(QSize(frame->width, frame->height), box);
+    MediaFFmpeg::FramePtr out = MediaFFmpeg::makeFrame();
+    if (!out)
+        return nullptr;
+    out->format = described->comp[0].depth > 8 ? AV_PIX_FMT_YUV420P10LE : AV_PIX_FMT_YUV420P;
+    out->width = size.width();
+    out->height = size.height();
+    if (av_frame_get_buffer(out.get(), 0) < 0)
+        return nullptr;
+    m_context = sws_getCachedContext(m_context, frame->width, frame->height, AVPixelFormat(frame->format), out->width,
+                                     out->height, AVPixelFormat(out->format), SWS_AREA, nullptr, nullptr, nullptr);
+    if (!m_context)
+        return nullptr;
+    // Scaled only: the picture keeps its matrix and range, which the program reads from its tags.
+    const bool full = frame->color_range == AVCOL_RANGE_JPEG || frame->format == AV_PIX_FMT_YUVJ420P
+        || frame->format == AV_PIX_FMT_YUVJ422P || frame->format == AV_PIX_FMT_YUVJ444P;
+    const int* coefficients = sws_getCoefficients(frame->colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : frame->colorspace);
+    sws_setColorspaceDetails(m_context, coefficients, full, coefficients, full, 0, 1 << 16, 1 << 16);
+    if (sws_scale(m_context, frame->data, frame->linesize, 0, frame->height, out->data, out->linesize) != out->height)
+        return nullptr;
+    out->color_range = full ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
+    out->colorspace = frame->colorspace;
+    out->color_primaries = frame->color_primaries;
+    out->color_trc = frame->color_trc;
+    out->chroma_location = frame->chroma_location;
+    return out;
+}
+
+QByteArray write(const std::vector<Picture>& pictures, bool ended, double resume)
+{
+    QByteArray out;
+    out.append(kMagic, sizeof kMagic);
+    putWord(out, qint32(pictures.size()));
+    putWord(out, ended ? 1 : 0);
+    out.append(reinterpret_cast<const char*>(&resume), sizeof resume);
+    for (const Picture& picture : pictures) {
+        const AVFrame* f = picture.frame.get();
+        for (const int word : {f->width, f->height, f->format, int(f->colorspace), int(f->color_range),
+                               int(f->color_primaries), int(f->color_trc), int(f->chroma_location)})
+            putWord(out, word);
+        out.append(reinterpret_cast<const char*>(&picture.seconds), sizeof picture.seconds);
+        const int sample = f->format == AV_PIX_FMT_YUV420P10LE ? 2 : 1;
+        for (int plane = 0; plane < 3; ++plane) {
+            const int width = (plane == 0 ? f->width : f->width / 2) * sample;
+            const int rows = plane == 0 ? f->height : f->height / 2;
+            for (int y = 0; y < rows; ++y)
+                out.append(reinterpret_cast<const char*>(f->data[plane] + qsizetype(y) * f->linesize[plane]), width);
+        }
+    }
+    return out;
+}
+
+std::optional<Run> read(QByteArrayView bytes, QSize box, int most)
+{
+    WireReader reader(bytes);
+    char magic[4] = {};
+    qint32 count = 0;
+    qint32 ended = 0;
+    if (!reader.take(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 || !reader.word(count)
+        || !reader.word(ended) || count < 0 || count > most || (ended != 0 && ended != 1))
+        return std::nullopt;
+    Run run;
+    run.ended = ended == 1;
+    if (!reader.take(&run.resume, sizeof run.resume) || !std::isfinite(run.resume))
+        return std::nullopt;
+    const QSize largest = fittedSize(box, box);
+    for (qint32 i = 0; i < count; ++i) {
+        qint32 words[kPictureWords] = {};
+        for (qint32& word : words)
+            if (!reader.word(word))
+                return std::nullopt;
+        double seconds = 0;
+        if (!reader.take(&seconds, sizeof seconds) || !std::isfinite(seconds))
+            return std::nullopt;
+        const auto [width, height, format, space, range, primaries, transfer, site] = words;
+        if (!isWireFormat(format) || width < 2 || height < 2 || width % 2 || height % 2 || width > largest.width() + 1
+            || height > largest.height() + 1 || space < 0 || space >= AVCOL_SPC_NB || range < 0 || range >= AVCOL_RANGE_NB
+            || primaries < 0 || primaries >= AVCOL_PRI_NB || transfer < 0 || transfer >= AVCOL_TRC_NB || site < 0
+            || site >= AVCHROMA_LOC_NB)
+            return std::nullopt;
+        MediaFFmpeg::FramePtr frame = MediaFFmpeg::makeFrame();
+        if (!frame)
+            return std::nullopt;
+        frame->format = format;
+        frame->width = width;
+        frame->height = height;
+        frame->colorspace = AVColorSpace(space);
+        frame->color_range = AVColorRange(range);
+        frame->color_primaries = AVColorPrimaries(primaries);
+        frame->color_trc = AVColorTransferCharacteristic(transfer);
+        frame->chroma_location = AVChromaLocation(site);
+        if (av_frame_get_buffer(frame.get(), 0) < 0)
+            return std::nullopt;
+        const int sample = format == AV_PIX_FMT_YUV420P10LE ? 2 : 1;
+        for (int plane = 0; plane < 3; ++plane) {
+            const int rowBytes = (plane == 0 ? width : width / 2) * sample;
+            const int rows = plane == 0 ? height : height / 2;
+            for (int y = 0; y < rows; ++y) {
+                uint8_t* line = frame->data[plane] + qsizetype(y) * frame->linesize[plane];
+                if (!reader.take(line, rowBytes))
+                    return std::nullopt;
+                // Samples of ten bits, whatever another process wrote: the conversions index tables by them.
+                if (sample == 2) {
+                    auto* values = reinterpret_cast<uint16_t*>(line);
+                    for (int x = 0; x < rowBytes / 2; ++x)
+                        values[x] &= 0x3ff;
+                }
+            }
+        }
+        frame->best_effort_timestamp = AV_NOPTS_VALUE;
+        run.pictures.push_back(Picture{std::move(frame), seconds});
+    }
+    if (!reader.atEnd())
+        return std::nullopt;
+    return run;
+}
+
+}  // namespace MediaPictureWire

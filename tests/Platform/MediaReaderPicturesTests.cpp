@@ -1,0 +1,112 @@
+#include "Platform/AdmittedMedia.h"
+#include "Platform/MediaFrameReader.h"
+#include "Platform/MediaPictureWire.h"
+#include "Platform/MediaReadProcess.h"
+#include "support/MediaFixtures.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+class MediaReaderPicturesTest : public MediaFixtures::ClipFolderTest {
+protected:
+    void SetUp() override { AdmittedMedia::forgetAll(); }
+    void TearDown() override { AdmittedMedia::forgetAll(); }
+};
+
+// The mean difference of two images of one size over their channels, in levels.
+double meanDifference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+}  // namespace
+
+// A clip whose decoder would hold more than its place allows is decoded in the reader program and
+// comes back scaled to the place's box, a run of pictures at a time: a walk through it, a seek back
+// and a grab give the same pictures at the same times as the clip decoded here, turned upright.
+TEST_F(MediaReaderPicturesTest, aClipDecodedInTheReaderGivesThePicturesDecodedHere)
+{
+    MediaFixtures::ClipOptions options;
+    options.size = QSize(320, 240);
+    options.frameRate = 10;
+    options.seconds = 3.0;
+    options.rotation = 90;
+    const QString file = clip(QStringLiteral("walk.mp4"), options);
+    auto here = MediaFrameReader::open(file);
+    ASSERT_TRUE(here.has_value()) << here.error().description().toStdString();
+    const qint64 readsBefore = MediaReadProcess::readsStarted();
+    auto there = MediaFrameReader::open(file, 1, {}, MediaDecodingPlace{QSize(100, 100), 0, 4});
+    ASSERT_TRUE(there.has_value()) << there.error().description().toStdString();
+    EXPECT_EQ((*there)->displaySize(), QSize(240, 320));
+
+    // Forward through runs of four, then back to the start, then past the end.
+    for (const double seconds : {0.0, 0.3, 0.6, 0.9, 1.2, 2.5, 0.1, 2.95}) {
+        SCOPED_TRACE(seconds);
+        MediaFrameRequest request;
+        request.seconds = seconds;
+        request.maxSize = QSize(60, 80);
+        const auto expected = (*here)->frame(request);
+        const auto got = (*there)->frame(request);
+        ASSERT_TRUE(expected.has_value() && got.has_value());
+        EXPECT_EQ(got->size(), expected->size());
+        EXPECT_DOUBLE_EQ((*there)->pickedSeconds(), (*here)->pickedSeconds());
+        // The red stripe sits where it is shown, and the greys are the frame's own.
+        if (got->size() == expected->size())
+            EXPECT_LT(meanDifference(*got, *expected), 6);
+    }
+    EXPECT_GT(MediaReadProcess::readsStarted(), readsBefore + 2);
+
+    MediaFrameRequest grab;
+    grab.seconds = 2.0;
+    grab.maxSize = QSize(48, 64);
+    const auto grabbed = Media::grabFrame(file, grab);
+    ASSERT_TRUE(grabbed.has_value());
+    EXPECT_EQ(grabbed->size(), QSize(48, 64));
+}
+
+// What another process hands back is taken only whole, of the form asked and no larger than asked,
+// its samples within their bits.
+TEST_F(MediaReaderPicturesTest, aRunOfPicturesIsReadOnlyAsAsked)
+{
+    MediaFFmpeg::FramePtr frame = MediaFFmpeg::makeFrame();
+    frame->format = AV_PIX_FMT_YUV420P10LE;
+    frame->width = 8;
+    frame->height = 4;
+    ASSERT_GE(av_frame_get_buffer(frame.get(), 0), 0);
+    for (int plane = 0; plane < 3; ++plane)
+        for (int y = 0; y < (plane ? 2 : 4); ++y)
+            for (int x = 0; x < (plane ? 4 : 8); ++x)
+                reinterpret_cast<uint16_t*>(frame->data[plane] + y * frame->linesize[plane])[x] = 0xffff;
+    std::vector<MediaPictureWire::Picture> pictures;
+    pictures.push_back(MediaPictureWire::Picture{std::move(frame), 1.5});
+    const QByteArray bytes = MediaPictureWire::write(pictures, true, -1);
+
+    const auto run = MediaPictureWire::read(bytes, QSize(8, 8), 1);
+    ASSERT_TRUE(run.has_value());
+    ASSERT_EQ(run->pictures.size(), 1u);
+    EXPECT_TRUE(run->ended);
+    EXPECT_DOUBLE_EQ(run->pictures[0].seconds, 1.5);
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(run->pictures[0].frame->data[0])[0], 0x3ff);
+
+    EXPECT_FALSE(MediaPictureWire::read(bytes.left(bytes.size() - 1), QSize(8, 8), 1));
+    EXPECT_FALSE(MediaPictureWire::read(bytes + QByteArray(1, 0), QSize(8, 8), 1));
+    EXPECT_FALSE(MediaPictureWire::read(bytes, QSize(4, 4), 1)) << "larger than asked";
+    EXPECT_FALSE(MediaPictureWire::read(bytes, QSize(8, 8), 0)) << "more than asked";
+    QByteArray otherFormat = bytes;
+    const qint32 rgb = AV_PIX_FMT_RGB24;
+    std::memcpy(otherFormat.data() + 4 + 4 + 4 + 8 + 8, &rgb, sizeof rgb);
+    EXPECT_FALSE(MediaPictureWire::read(otherFormat, QSize(8, 8), 1));
+}
