@@ -3,8 +3,8 @@
 #include "BenchShots.h"
 #include "Platform/FrameBudget.h"
 #include "Platform/MediaProbe.h"
+#include "Platform/MediaReaderPictures.h"
 #include "Platform/MediaWriter.h"
-#include "Platform/Tasks.h"
 #include "Services/Composition/Composited/CompositedFilm.h"
 #include "Services/Composition/Compositor/CompositionPlan.h"
 #include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
@@ -161,12 +161,13 @@ RenderJob phoneJob(const QString& output)
     return job;
 }
 
-// What the film's encoder gives way to: one clip's decoder (of the threads a decoder of this size
-// and depth gets here), and the pictures the clip before hands over with its own for their crossfade.
+// What the film's encoder gives way to: the pictures one clip's reader program hands back (each as
+// large as the film shows the clip, filling its width upright), and the pictures the clip before
+// hands over with its own for their crossfade.
 qint64 phoneHeldBesideEncoder()
 {
-    const qint64 decoder =
-        FrameBudget::clipDecoderBytes(QSize(3840, 2160), 10, FrameBudget::largeClipDecodeThreads(Tasks::cores()));
+    const int shown = int(std::ceil(3840.0 * kPhoneFrame.width() / 2160 * 1.05));
+    const qint64 decoder = MediaReaderPictures::heldBytes(QSize(3840, 2160), QSize(shown, shown), 10);
     const qint64 handedOver = qint64(std::llround(0.6 * kPhoneRate)) * FrameBudget::convertedFrameBytes(kPhoneFrame);
     return FrameBudget::clipDecodersHeld(decoder + handedOver, 4);
 }

@@ -53,11 +53,17 @@ qint64 mappedNow()
     return 0;
 }
 
+constexpr int kHeapPictureBytes = 64 << 20;
+
 // Leaves this process its libraries and what one open may take beside them (`bytes`).
 bool limitToOneOpen(qint64 bytes)
 {
-    // One arena: every thread's reservation of address space would count against the limit.
+    // One arena: every thread's reservation of address space would count against the limit. Large
+    // pictures come from the heap and stay there for the next: mapped afresh for each, a reader
+    // of 4K pictures spent more time on their pages' faults than on scaling them.
     ::mallopt(M_ARENA_MAX, 1);
+    ::mallopt(M_MMAP_THRESHOLD, kHeapPictureBytes);
+    ::mallopt(M_TRIM_THRESHOLD, 4 * kHeapPictureBytes);
     const qint64 mapped = mappedNow();
     if (mapped <= 0)
         return false;
@@ -87,43 +93,53 @@ bool say(const QByteArray& bytes)
         && std::fflush(stdout) == 0;
 }
 
+// Set once the program has asked for pictures, which it reads as records (MediaPictureWire).
+bool saysPictures = false;
+
 int refuse(const QString& reason, int code = MediaReadProcess::kRefusedExit)
 {
-    say(MediaFacts::writeRefusal(reason));
+    const QByteArray refusal = MediaFacts::writeRefusal(reason);
+    say(saysPictures ? MediaPictureWire::writeRefusalRecord(refusal) : refusal);
     return code;
 }
 
 // What the program asks of a run of a clip's pictures: `--pictures <from> <after> <most> <width>
-// <height> <file>`.
+// <height> <threads> <file>`.
 struct PictureAsk {
     double from = 0;
     MediaReadProcess::PicturesFrom mode = MediaReadProcess::PicturesFrom::atOrBefore;
     int most = 0;
     QSize box;
+    int threads = 1;
 };
+constexpr int kPictureArguments = 9;
+constexpr int kMostPictureThreads = 64;
 
 std::optional<PictureAsk> pictureAsk(char** argv)
 {
-    bool ok[5] = {};
+    bool ok[6] = {};
     PictureAsk ask;
     ask.from = QByteArray(argv[2]).toDouble(&ok[0]);
     const int mode = QByteArray(argv[3]).toInt(&ok[1]);
     ask.most = QByteArray(argv[4]).toInt(&ok[2]);
     ask.box = QSize(QByteArray(argv[5]).toInt(&ok[3]), QByteArray(argv[6]).toInt(&ok[4]));
+    ask.threads = QByteArray(argv[7]).toInt(&ok[5]);
     if (std::find(std::begin(ok), std::end(ok), false) != std::end(ok) || !std::isfinite(ask.from) || mode < 0 || mode > 2
         || ask.most < 1 || ask.most > MediaReadProcess::kMostPicturesInARun || ask.box.width() < 2 || ask.box.height() < 2
-        || ask.box.width() > MediaFFmpeg::kMostPictureSide || ask.box.height() > MediaFFmpeg::kMostPictureSide)
+        || ask.box.width() > MediaFFmpeg::kMostPictureSide || ask.box.height() > MediaFFmpeg::kMostPictureSide
+        || ask.threads < 1 || ask.threads > kMostPictureThreads)
         return std::nullopt;
     ask.mode = MediaReadProcess::PicturesFrom(mode);
     return ask;
 }
 
-// Decodes the pictures asked for and answers them scaled: the first at or before `from` (or just
-// after it, or the key picture there), and those after it, up to `most`. Past half of them, the run
-// stops before a key picture, where the next begins without decoding again what this one did.
-int answerPictures(MediaFFmpeg::InputPtr input, const QString& path, const PictureAsk& ask)
+// Decodes the pictures asked for and says each, scaled, as soon as it is decoded: the first at or
+// before `from` (or just after it, or the key picture there), and those after it, up to `most`.
+// Past half of them, the run stops before a key picture, where the next begins without decoding
+// again what this one did. Each picture decoded earns the run its processor time.
+int answerPictures(MediaFFmpeg::InputPtr input, const QString& path, const PictureAsk& ask, int openSeconds)
 {
-    auto decoder = MediaVideoDecoder::open(std::move(input), path, MediaReadProcess::kPictureDecodeThreads);
+    auto decoder = MediaVideoDecoder::open(std::move(input), path, ask.threads);
     if (!decoder)
         return refuse(decoder.error().detail);
     using From = MediaReadProcess::PicturesFrom;
@@ -136,20 +152,23 @@ int answerPictures(MediaFFmpeg::InputPtr input, const QString& path, const Pictu
         if (auto sought = decoder->seek(target); !sought)
             return refuse(sought.error().detail);
     }
-    std::vector<MediaPictureWire::Picture> pictures;
-    MediaPictureWire::Scaler scaler;
+    MediaPictureWire::Scaler scaler(ask.threads);
+    int given = 0;
     const auto give = [&](const MediaTimedFrame& picture) {
         MediaFFmpeg::FramePtr scaled = scaler.scaled(picture.frame.get(), ask.box);
         if (!scaled)
             return false;
-        pictures.push_back(MediaPictureWire::Picture{std::move(scaled), picture.seconds});
-        return true;
+        std::vector<MediaPictureWire::Picture> one;
+        one.push_back(MediaPictureWire::Picture{std::move(scaled), picture.seconds});
+        ++given;
+        return MediaPictureWire::sendRecord(stdout, one, false, -1);
     };
     // The seek lands at the key picture before the time: the last picture up to it is the first.
     std::optional<MediaTimedFrame> upToFrom;
     bool ended = false;
     double resume = -1;
-    while (int(pictures.size()) < ask.most) {
+    qint64 decoded = 0;
+    while (given < ask.most) {
         auto next = decoder->next();
         if (!next)
             return refuse(next.error().detail);
@@ -157,11 +176,13 @@ int answerPictures(MediaFFmpeg::InputPtr input, const QString& path, const Pictu
             ended = true;
             break;
         }
+        holdProcessorTo(openSeconds + MediaReadProcess::kPicturesProcessorSeconds
+                        + int(std::min<qint64>(++decoded, ask.most)) * MediaReadProcess::kPictureProcessorSeconds);
         const double seconds = (*next)->seconds;
         if ((ask.mode == From::after && seconds <= ask.from + kSamePicture)
             || (ask.mode == From::keyPicture && seconds < ask.from - kSamePicture))
             continue;
-        if (ask.mode == From::atOrBefore && pictures.empty() && seconds <= ask.from + kSamePicture) {
+        if (ask.mode == From::atOrBefore && given == 0 && seconds <= ask.from + kSamePicture) {
             upToFrom = std::move(**next);
             continue;
         }
@@ -169,10 +190,10 @@ int answerPictures(MediaFFmpeg::InputPtr input, const QString& path, const Pictu
             if (!give(*upToFrom))
                 return refuse(QStringLiteral("its pictures could not be scaled"));
             upToFrom.reset();
-            if (int(pictures.size()) >= ask.most)
+            if (given >= ask.most)
                 break;
         }
-        if ((*next)->frame->key_frame && 2 * int(pictures.size()) >= ask.most) {
+        if ((*next)->frame->key_frame && 2 * given >= ask.most) {
             resume = seconds;
             break;
         }
@@ -181,7 +202,7 @@ int answerPictures(MediaFFmpeg::InputPtr input, const QString& path, const Pictu
     }
     if (upToFrom && !give(*upToFrom))
         return refuse(QStringLiteral("its pictures could not be scaled"));
-    return say(MediaPictureWire::write(pictures, ended, resume)) ? 0 : MediaReadProcess::kRefusedExit;
+    return say(MediaPictureWire::writeRecord({}, ended, resume)) ? 0 : MediaReadProcess::kRefusedExit;
 }
 
 }  // namespace
@@ -196,7 +217,8 @@ std::expected<MediaFFmpeg::InputPtr, MediaError> MediaFFmpeg::openInput(const QS
 int main(int argc, char** argv)
 {
     LimitedProcess::exitWhenOutOfMemory();
-    const bool pictures = argc == 8 && std::strcmp(argv[1], "--pictures") == 0;
+    const bool pictures = argc == kPictureArguments && std::strcmp(argv[1], "--pictures") == 0;
+    saysPictures = pictures;
     if (!limitToOneOpen(pictures ? MediaReadProcess::kPicturesBytes : MediaReadProcess::kOpenBytes))
         return refuse(QStringLiteral("its reader could not limit itself"));
     MediaLimits::apply();
@@ -210,15 +232,14 @@ int main(int argc, char** argv)
     if (argc != 2 && !pictures)
         return refuse(QStringLiteral("its reader was not told which file to read"));
 
-    auto file = OpenedFile::open(QFile::decodeName(argv[pictures ? 7 : 1]));
+    auto file = OpenedFile::open(QFile::decodeName(argv[pictures ? kPictureArguments - 1 : 1]));
     if (!file)
         return refuse(file.error().reason);
     const FileIdentity identity = file->identity();
     // The runner leaves room for the most the scan below may earn; until it earns it, the open and
     // the reading of the file's bytes have what they had alone.
     const int openSeconds = MediaReadProcess::openProcessorSeconds(file->size());
-    if (!pictures)
-        holdProcessorTo(openSeconds);
+    holdProcessorTo(pictures ? openSeconds + MediaReadProcess::kPicturesProcessorSeconds : openSeconds);
     if (!LimitedProcess::confine())
         return refuse(QStringLiteral("its reader could not confine itself"));
     // Its limits end it; no step of the open is cut short by the clock here.
@@ -240,7 +261,7 @@ int main(int argc, char** argv)
         return refuse(*refused, MediaReadProcess::kRefusedForItsBytesExit);
     // A file admitted already, whose pictures the program has this process decode.
     if (ask)
-        return answerPictures(std::move(*input), QFile::decodeName(argv[7]), *ask);
+        return answerPictures(std::move(*input), QFile::decodeName(argv[kPictureArguments - 1]), *ask, openSeconds);
     // What the open found, as the program's own open of the file finds it again; reading on
     // may add streams met only in later fragments.
     const MediaInfo facts = MediaFacts::of(input->get());

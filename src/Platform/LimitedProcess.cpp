@@ -213,7 +213,7 @@ Outcome run(const Request& request)
         ::shutdown(inputOurs.fd, SHUT_WR);
     QByteArray chunk(kReadChunk, Qt::Uninitialized);
     std::optional<Ending> ours;
-    const QDeadlineTimer deadline(request.limits.deadlineMs);
+    QDeadlineTimer deadline(request.limits.deadlineMs);
     const std::stop_callback tellStop(request.stop, [&stopped] {
         const quint64 one = 1;
         [[maybe_unused]] const ssize_t told = ::write(stopped.fd, &one, sizeof one);
@@ -235,6 +235,8 @@ Outcome run(const Request& request)
             if (request.onReply) {
                 if (!request.onReply(said))
                     return false;
+                if (request.deadlineFromLastReply)
+                    deadline.setRemainingTime(request.limits.deadlineMs);
             } else {
                 if (outcome.reply.size() + got > request.maxReplyBytes)
                     return false;

@@ -41,6 +41,11 @@ struct Request {
     // is kept whole in the outcome, up to maxReplyBytes.
     std::function<bool(QByteArrayView)> onReply;
     qint64 maxReplyBytes = qint64(1) << 20;
+    // For a reader that says its answer a part at a time for as long as its caller takes them
+    // (a clip's pictures): the wall deadline is then how long it may go silent, counted again
+    // each time onReply has taken what it said, so a caller that holds onReply back while it has
+    // enough is never counted against the reader.
+    bool deadlineFromLastReply = false;
     std::stop_token stop;
 };
 

@@ -9,6 +9,7 @@
 #include "Platform/MediaFrameReader.h"
 #include "Platform/MediaPictureScaler.h"
 #include "Platform/MediaReadProcess.h"
+#include "Platform/MediaReaderPictures.h"
 #include "Platform/MediaWriter.h"
 #include "Platform/OrderedFrameQueue.h"
 #include "Platform/ProcessMemory.h"
@@ -83,6 +84,13 @@ constexpr int kDecodeThreads = 4;
 // …but each frame thread holds a picture and tables of its own, some 60 MB more for two at 4K and
 // 10 bits: a decoder that would hold more than this at four threads gets the frame budget's count.
 constexpr qint64 kLargeDecoderBytes = qint64(200) << 20;
+// A clip decoded in the reader program keeps half the machine's cores decoding there (up to the
+// eight past which its decoder gains little), so that at most two clips at once leave the encoder
+// its own.
+int readerDecodeThreads(int cores)
+{
+    return std::clamp(cores / 2, 2, 8);
+}
 
 // What a ticket handed over shows: its picture placed on the frame's planes, or, where it could
 // not be placed, as decoded.
@@ -633,12 +641,15 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                 if (lane->largeDecoder)
                     lane->decodeThreads = FrameBudget::largeClipDecodeThreads(Tasks::cores());
                 lane->decoderBytes = decoderAt(lane->decodeThreads);
-                // Past what even one thread's decoder may hold here (8K), the clip is decoded in
-                // the reader program and costs the film the runs of pictures it hands back.
-                if (picture > 0 && !FrameBudget::isDecodedHere(picture)) {
+                // A large decoder (4K at 10 bits), and past what even one thread's decoder may hold
+                // here (8K), is the reader program's: the clip costs the film only the pictures it
+                // hands back, and the encoder keeps its threads. With fewer threads of its own here
+                // (two to four), a phone's film of 4K clips at 10 bits gave x264 three threads and
+                // took 1.5 times what x264 alone and decoding the clips took.
+                if (picture > 0 && (lane->largeDecoder || !FrameBudget::isDecodedHere(picture))) {
                     lane->pictureBox = QSize(1, 1);  // sized below, once every layer is known
                     lane->largeDecoder = false;
-                    lane->decoderBytes = 2 * MediaReadProcess::kMostRunBytes;
+                    lane->decodeThreads = readerDecodeThreads(Tasks::cores());
                 }
             }
         }
@@ -687,6 +698,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             const double scale = std::min(1.0, lane->largestScale * 1.05);
             const int side = std::max(2, int(std::ceil(std::max(lane->frameSize.width(), lane->frameSize.height()) * scale)));
             lane->pictureBox = QSize(side, side);
+            lane->decoderBytes = MediaReaderPictures::heldBytes(lane->frameSize, lane->pictureBox, lane->bitDepth);
         }
     // Where two clips' decoders together hold more than the frame budget's share for them, the later
     // waits for the earlier's to go: handed over before a crossfade, or after its last picture.

@@ -21,6 +21,9 @@ constexpr double kDecodeAheadLimit = 2.0;
 constexpr double kSameFrame = 1e-7;
 // The largest frame handed back without a box.
 constexpr int kMaxFrameSide = 16384;
+// A clip decoded in the reader program gets two threads there at least: its decoder's memory is
+// the reader's, not this program's.
+constexpr int kLeastReaderThreads = 2;
 
 // What turning a decoded frame into a picture needs to know of its clip.
 struct Shape {
@@ -119,7 +122,8 @@ std::unique_ptr<MediaFrameReader::State> MediaFrameReader::decodedElsewhere(cons
     const bool quarterTurn = video->rotation == 90 || video->rotation == 270;
     auto state = std::make_unique<MediaFrameReader::State>(
         MediaReaderPictures(path, quarterTurn ? place.box.transposed() : place.box, video->codedSize, video->bitDepth,
-                            place.picturesARun));
+                            place.picturesARun,
+                            MediaReadProcess::pictureDecodeThreads(video->pictureBytes, std::max(kLeastReaderThreads, threads))));
     state->rotation = video->rotation;
     state->display = video->displaySize;
     state->duration = admitted->facts.durationSeconds;

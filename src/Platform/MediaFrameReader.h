@@ -59,7 +59,7 @@ private:
 struct MediaDecodingPlace {
     QSize box;
     qint64 mostDecoderBytes = 0;
-    // Pictures each of the reader's runs hands back: 0 for as many as its bytes allow, for a walk
+    // Pictures each of the reader's runs hands back: 0 for a run to the clip's end, for a walk
     // through the clip; a grab needs the two either side of its time.
     int picturesARun = 0;
 };

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 extern "C" {
+#include <libavutil/buffer.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 }
 
@@ -15,6 +19,7 @@ namespace {
 
 constexpr char kMagic[4] = {'Q', 'P', 'I', 'C'};
 constexpr int kPictureWords = 8;  // width, height, format, space, range, primaries, transfer, chroma site
+constexpr qint64 kMostRefusalBytes = 64 << 10;
 
 bool isWireFormat(int format)
 {
@@ -80,16 +85,36 @@ MediaFFmpeg::FramePtr Scaler::scaled(const AVFrame* frame, QSize box)
     out->height = size.height();
     if (av_frame_get_buffer(out.get(), 0) < 0)
         return nullptr;
-    m_context = sws_getCachedContext(m_context, frame->width, frame->height, AVPixelFormat(frame->format), out->width,
-                                     out->height, AVPixelFormat(out->format), SWS_AREA, nullptr, nullptr, nullptr);
-    if (!m_context)
-        return nullptr;
+    const int from[3] = {frame->width, frame->height, frame->format};
+    const int to[3] = {out->width, out->height, out->format};
+    if (!m_context || !std::equal(from, from + 3, m_from) || !std::equal(to, to + 3, m_to)) {
+        sws_freeContext(m_context);
+        m_context = sws_alloc_context();
+        if (!m_context)
+            return nullptr;
+        const std::pair<const char*, int64_t> options[] = {
+            {"srcw", frame->width}, {"srch", frame->height}, {"src_format", frame->format},
+            {"dstw", out->width},   {"dsth", out->height},   {"dst_format", out->format},
+            {"sws_flags", SWS_AREA}, {"threads", m_threads},
+        };
+        for (const auto& [name, value] : options)
+            if (av_opt_set_int(m_context, name, value, 0) < 0) {
+                sws_freeContext(std::exchange(m_context, nullptr));
+                return nullptr;
+            }
+        if (sws_init_context(m_context, nullptr, nullptr) < 0) {
+            sws_freeContext(std::exchange(m_context, nullptr));
+            return nullptr;
+        }
+        std::copy(from, from + 3, m_from);
+        std::copy(to, to + 3, m_to);
+    }
     // Scaled only: the picture keeps its matrix and range, which the program reads from its tags.
     const bool full = frame->color_range == AVCOL_RANGE_JPEG || frame->format == AV_PIX_FMT_YUVJ420P
         || frame->format == AV_PIX_FMT_YUVJ422P || frame->format == AV_PIX_FMT_YUVJ444P;
     const int* coefficients = sws_getCoefficients(frame->colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : frame->colorspace);
     sws_setColorspaceDetails(m_context, coefficients, full, coefficients, full, 0, 1 << 16, 1 << 16);
-    if (sws_scale(m_context, frame->data, frame->linesize, 0, frame->height, out->data, out->linesize) != out->height)
+    if (sws_scale_frame(m_context, out.get(), frame) < 0)
         return nullptr;
     out->color_range = full ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
     out->colorspace = frame->colorspace;
@@ -99,31 +124,58 @@ MediaFFmpeg::FramePtr Scaler::scaled(const AVFrame* frame, QSize box)
     return out;
 }
 
-QByteArray write(const std::vector<Picture>& pictures, bool ended, double resume)
+namespace {
+
+// Says a run to `put`, a part at a time, straight from the pictures' planes.
+template <typename Put>
+void say(const std::vector<Picture>& pictures, bool ended, double resume, Put&& put)
 {
-    QByteArray out;
-    out.append(kMagic, sizeof kMagic);
-    putWord(out, qint32(pictures.size()));
-    putWord(out, ended ? 1 : 0);
-    out.append(reinterpret_cast<const char*>(&resume), sizeof resume);
+    const auto word = [&](qint32 value) { put(reinterpret_cast<const char*>(&value), sizeof value); };
+    put(kMagic, sizeof kMagic);
+    word(qint32(pictures.size()));
+    word(ended ? 1 : 0);
+    put(reinterpret_cast<const char*>(&resume), sizeof resume);
     for (const Picture& picture : pictures) {
         const AVFrame* f = picture.frame.get();
-        for (const int word : {f->width, f->height, f->format, int(f->colorspace), int(f->color_range),
-                               int(f->color_primaries), int(f->color_trc), int(f->chroma_location)})
-            putWord(out, word);
-        out.append(reinterpret_cast<const char*>(&picture.seconds), sizeof picture.seconds);
+        for (const int value : {f->width, f->height, f->format, int(f->colorspace), int(f->color_range),
+                                int(f->color_primaries), int(f->color_trc), int(f->chroma_location)})
+            word(value);
+        put(reinterpret_cast<const char*>(&picture.seconds), sizeof picture.seconds);
         const int sample = f->format == AV_PIX_FMT_YUV420P10LE ? 2 : 1;
         for (int plane = 0; plane < 3; ++plane) {
             const int width = (plane == 0 ? f->width : f->width / 2) * sample;
             const int rows = plane == 0 ? f->height : f->height / 2;
+            if (f->linesize[plane] == width) {
+                put(reinterpret_cast<const char*>(f->data[plane]), qsizetype(width) * rows);
+                continue;
+            }
             for (int y = 0; y < rows; ++y)
-                out.append(reinterpret_cast<const char*>(f->data[plane] + qsizetype(y) * f->linesize[plane]), width);
+                put(reinterpret_cast<const char*>(f->data[plane] + qsizetype(y) * f->linesize[plane]), width);
         }
     }
+}
+
+}  // namespace
+
+QByteArray write(const std::vector<Picture>& pictures, bool ended, double resume)
+{
+    QByteArray out;
+    say(pictures, ended, resume, [&](const char* bytes, qsizetype size) { out.append(bytes, size); });
     return out;
 }
 
-std::optional<Run> read(QByteArrayView bytes, QSize box, int most)
+bool sendRecord(std::FILE* out, const std::vector<Picture>& pictures, bool ended, double resume)
+{
+    qint64 length = 0;
+    say(pictures, ended, resume, [&](const char*, qsizetype size) { length += size; });
+    bool sent = std::fwrite(&length, sizeof length, 1, out) == 1;
+    say(pictures, ended, resume, [&](const char* bytes, qsizetype size) {
+        sent = sent && std::fwrite(bytes, 1, size_t(size), out) == size_t(size);
+    });
+    return sent && std::fflush(out) == 0;
+}
+
+std::optional<Run> read(QByteArrayView bytes, QSize box, int most, PicturePool* pool)
 {
     WireReader reader(bytes);
     char magic[4] = {};
@@ -162,7 +214,7 @@ std::optional<Run> read(QByteArrayView bytes, QSize box, int most)
         frame->color_primaries = AVColorPrimaries(primaries);
         frame->color_trc = AVColorTransferCharacteristic(transfer);
         frame->chroma_location = AVChromaLocation(site);
-        if (av_frame_get_buffer(frame.get(), 0) < 0)
+        if (pool ? !pool->give(frame.get()) : av_frame_get_buffer(frame.get(), 0) < 0)
             return std::nullopt;
         const int sample = format == AV_PIX_FMT_YUV420P10LE ? 2 : 1;
         for (int plane = 0; plane < 3; ++plane) {
@@ -186,6 +238,82 @@ std::optional<Run> read(QByteArrayView bytes, QSize box, int most)
     if (!reader.atEnd())
         return std::nullopt;
     return run;
+}
+
+QByteArray writeRecord(const std::vector<Picture>& pictures, bool ended, double resume)
+{
+    const QByteArray run = write(pictures, ended, resume);
+    const qint64 length = run.size();
+    return QByteArray(reinterpret_cast<const char*>(&length), sizeof length) + run;
+}
+
+PicturePool::~PicturePool()
+{
+    av_buffer_pool_uninit(&m_pool);  // freed once the last picture lets its planes go
+}
+
+bool PicturePool::give(AVFrame* frame)
+{
+    constexpr int kAlign = 64;
+    const AVPixelFormat format = AVPixelFormat(frame->format);
+    const int bytes = av_image_get_buffer_size(format, frame->width, frame->height, kAlign);
+    if (bytes <= 0)
+        return false;
+    if (!m_pool || m_bytes != bytes) {
+        av_buffer_pool_uninit(&m_pool);
+        m_pool = av_buffer_pool_init(size_t(bytes) + kAlign, nullptr);
+        m_bytes = bytes;
+        if (!m_pool)
+            return false;
+    }
+    frame->buf[0] = av_buffer_pool_get(m_pool);
+    if (!frame->buf[0])
+        return false;
+    // The pool's buffers are only as aligned as malloc's; the planes start at the next boundary.
+    uint8_t* start = frame->buf[0]->data;
+    start += (kAlign - reinterpret_cast<uintptr_t>(start) % kAlign) % kAlign;
+    return av_image_fill_arrays(frame->data, frame->linesize, start, format, frame->width, frame->height, kAlign) >= 0;
+}
+
+QByteArray writeRefusalRecord(const QByteArray& refusal)
+{
+    QByteArray out;
+    const qint64 length = -qint64(refusal.size());
+    out.append(reinterpret_cast<const char*>(&length), sizeof length);
+    out.append(refusal);
+    return out;
+}
+
+RecordReader::RecordReader(QSize box)
+    : m_box(box)
+    , m_mostRecordBytes(64 + sizeof(qint32) * kPictureWords + sizeof(double) + pictureBytes(fittedSize(box, box), 10))
+{
+}
+
+bool RecordReader::take(QByteArrayView said, const std::function<bool(Run&&)>& onRun)
+{
+    m_pending.append(said);
+    qsizetype at = 0;
+    while (m_pending.size() - at >= qsizetype(sizeof(qint64))) {
+        qint64 length = 0;
+        std::memcpy(&length, m_pending.constData() + at, sizeof length);
+        const qint64 bytes = length < 0 ? -length : length;
+        if (m_refusal || bytes > m_mostRecordBytes || (length < 0 && bytes > kMostRefusalBytes))
+            return false;
+        if (m_pending.size() - at - qsizetype(sizeof length) < bytes)
+            break;
+        const QByteArrayView record(m_pending.constData() + at + sizeof length, qsizetype(bytes));
+        if (length < 0) {
+            m_refusal = record.toByteArray();
+        } else {
+            auto run = read(record, m_box, 1, &m_pictures);
+            if (!run || !onRun(std::move(*run)))
+                return false;
+        }
+        at += qsizetype(sizeof length) + qsizetype(bytes);
+    }
+    m_pending.remove(0, at);
+    return true;
 }
 
 }  // namespace MediaPictureWire

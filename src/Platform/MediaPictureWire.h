@@ -10,8 +10,12 @@
 #include <QByteArrayView>
 #include <QSize>
 
+#include <cstdio>
+#include <functional>
 #include <optional>
 #include <vector>
+
+struct AVBufferPool;
 
 namespace MediaPictureWire {
 
@@ -35,19 +39,71 @@ QSize fittedSize(QSize stored, QSize box);
 qint64 pictureBytes(QSize size, int bitDepth);
 
 // `frame` scaled to fit `box` as the wire carries it, its colour tags kept; none when it cannot be.
-// The reader's scaler is kept between calls.
+// The reader's scaler is kept between calls, and scales each picture in slices on `threads`: on
+// one, scaling 4K pictures at 10 bits to the size a film shows them held a reader to 13 a second
+// while its decoder's threads waited.
 class Scaler {
 public:
+    explicit Scaler(int threads = 1) : m_threads(threads) {}
     ~Scaler();
+    Scaler(const Scaler&) = delete;
+    Scaler& operator=(const Scaler&) = delete;
     MediaFFmpeg::FramePtr scaled(const AVFrame* frame, QSize box);
 
 private:
+    int m_threads = 1;
     SwsContext* m_context = nullptr;
+    int m_from[3] = {};  // the width, height and format it was made for…
+    int m_to[3] = {};    // …and to
 };
 
 QByteArray write(const std::vector<Picture>& pictures, bool ended, double resume);
 // None unless `bytes` is a whole run of pictures no larger than `box` (fitted as above) and no more
 // than `most` of them.
-std::optional<Run> read(QByteArrayView bytes, QSize box, int most);
+// Its pictures' planes come from `pool` when one is given.
+class PicturePool;
+std::optional<Run> read(QByteArrayView bytes, QSize box, int most, PicturePool* pool = nullptr);
+
+// The reader says a run of pictures as it decodes them, each picture a run of one behind its
+// length and a run of none at the end that says where it stopped, so that the program takes each
+// picture as soon as it is decoded and the reader decodes the next meanwhile. A refusal, at any
+// point, is the last record: its words behind their length, negated.
+QByteArray writeRecord(const std::vector<Picture>& pictures, bool ended, double resume);
+// The same, said to `out` straight from the pictures' planes.
+bool sendRecord(std::FILE* out, const std::vector<Picture>& pictures, bool ended, double resume);
+QByteArray writeRefusalRecord(const QByteArray& refusal);
+// The planes of pictures of one size, kept for the next once a picture is let go: a run of large
+// pictures mapped afresh for each spent its time on their pages' faults.
+class PicturePool {
+public:
+    PicturePool() = default;
+    ~PicturePool();
+    PicturePool(const PicturePool&) = delete;
+    PicturePool& operator=(const PicturePool&) = delete;
+    // Gives `frame`, whose format, width and height are set, its planes.
+    bool give(AVFrame* frame);
+
+private:
+    AVBufferPool* m_pool = nullptr;
+    int m_bytes = 0;
+};
+
+class RecordReader {
+public:
+    explicit RecordReader(QSize box);
+    // Takes what the reader said next and hands on each run it completes; false as soon as what it
+    // says is no such record (longer than one picture of `box`, not a run that reads, or anything
+    // after a refusal).
+    bool take(QByteArrayView said, const std::function<bool(Run&&)>& onRun);
+    // The refusal the reader said, once it has said it whole.
+    const std::optional<QByteArray>& refusal() const { return m_refusal; }
+
+private:
+    QSize m_box;
+    qint64 m_mostRecordBytes = 0;
+    QByteArray m_pending;
+    std::optional<QByteArray> m_refusal;
+    PicturePool m_pictures;
+};
 
 }  // namespace MediaPictureWire

@@ -1,6 +1,7 @@
 #include "Platform/MediaReadProcess.h"
 
 #include "Platform/AdmittedMedia.h"
+#include "Platform/FrameBudget.h"
 #include "Platform/LimitedProcess.h"
 #include "Platform/MediaFFmpeg.h"
 #include "Platform/MediaFacts.h"
@@ -182,8 +183,17 @@ std::expected<AdmittedFile, MediaError> openAdmitted(const QString& path, std::s
     return AdmittedFile{std::move(*file), std::move(*known)};
 }
 
-std::expected<PictureRun, MediaError> pictures(const QString& path, double from, PicturesFrom mode, int most, QSize box,
-                                               std::stop_token stop)
+int pictureDecodeThreads(qint64 pictureBytes, int wanted)
+{
+    int threads = std::max(1, wanted);
+    while (threads > 1 && FrameBudget::clipDecoderBytes(pictureBytes, threads) > kPicturesBytes / 2)
+        --threads;
+    return threads;
+}
+
+std::expected<PicturesEnd, MediaError> pictures(const QString& path, double from, PicturesFrom mode, int most,
+                                                QSize box, int threads, const OnPicture& onPicture,
+                                                std::stop_token stop)
 {
     auto file = OpenedFile::open(path);
     if (!file)
@@ -195,30 +205,43 @@ std::expected<PictureRun, MediaError> pictures(const QString& path, double from,
     request.program = program();
     request.arguments = {QStringLiteral("--pictures"), QString::number(from, 'g', 17), QString::number(int(mode)),
                          QString::number(most), QString::number(box.width()), QString::number(box.height()),
-                         QFileInfo(file->path()).absoluteFilePath()};
-    request.limits = {openProcessorSeconds(file->size()) + kPicturesProcessorSeconds, kPicturesBytes + (qint64(1) << 30),
-                      kPicturesDeadlineMs};
-    const QSize largest = MediaPictureWire::fittedSize(box, box);
-    request.maxReplyBytes = 64 + qint64(most) * (64 + MediaPictureWire::pictureBytes(largest, 10));
+                         QString::number(std::max(1, threads)), QFileInfo(file->path()).absoluteFilePath()};
+    request.limits = {openProcessorSeconds(file->size()) + kPicturesProcessorSeconds + most * kPictureProcessorSeconds,
+                      kPicturesBytes + (qint64(1) << 30), kPicturesDeadlineMs};
+    request.deadlineFromLastReply = true;
+    // Each picture is handed on as it comes; what ends the run comes last.
+    MediaPictureWire::RecordReader records(box);
+    std::optional<PicturesEnd> end;
+    int given = 0;
+    request.onReply = [&](QByteArrayView said) {
+        return records.take(said, [&](MediaPictureWire::Run&& run) {
+            if (end)
+                return false;  // nothing comes after the end
+            if (run.pictures.empty()) {
+                end = PicturesEnd{run.ended, run.resume};
+                return true;
+            }
+            return ++given <= most && onPicture(std::move(run.pictures.front()));
+        });
+    };
     request.stop = std::move(stop);
     readerStarts.fetch_add(1, std::memory_order_relaxed);
     const LimitedProcess::Outcome outcome = LimitedProcess::run(request);
     const LimitedProcess::Subject subject{QStringLiteral("decoding"), QStringLiteral("clip"),
                                           QStringLiteral("its reader program"), request.program};
+    if (request.stop.stop_requested())
+        return std::unexpected(MediaError{MediaError::Code::cancelled, path, {}});
     if (const auto failure = LimitedProcess::failureOf(outcome, subject)) {
         if (failure->cancelled())
             return std::unexpected(MediaError{MediaError::Code::cancelled, path, {}});
         return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, failure->reason});
     }
-    if (outcome.exitCode != 0) {
-        const auto reason = MediaFacts::readRefusal(outcome.reply);
+    if (outcome.exitCode != 0 || !end) {
+        const auto reason = records.refusal() ? MediaFacts::readRefusal(*records.refusal()) : std::nullopt;
         return std::unexpected(MediaError{MediaError::Code::decodeFailed, path,
                                           reason.value_or(QStringLiteral("its reader program gave no usable answer"))});
     }
-    auto run = MediaPictureWire::read(outcome.reply, box, most);
-    if (!run)
-        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("its reader program gave no usable answer")});
-    return std::move(*run);
+    return *end;
 }
 
 qint64 readsStarted()

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <expected>
+#include <functional>
 #include <stop_token>
 
 #include "Platform/MediaPictureWire.h"
@@ -99,22 +100,39 @@ std::expected<AdmittedFile, MediaError> openAdmitted(const QString& path, std::s
 
 // The pictures of an admitted clip decoded in the reader program and handed back scaled to fit
 // `box` (MediaPictureWire): for a clip whose decoder would hold more than the program may spend
-// on it (8K pictures keep some 150 to 1,000 MB in their decoder), which then costs the program
-// only these pictures. The run starts at the picture at or before `from` (or the first after it,
-// or the key picture at it, where the run before stopped) and holds up to `most`; each run opens
-// the clip again and decodes from the key picture before it, so a run holds as many pictures as
-// kMostRunBytes allows.
+// on it (8K pictures keep some 150 to 1,000 MB in their decoder, 4K at 10 bits 300 MB at four
+// threads), which then costs the program only these pictures. The run starts at the picture at or
+// before `from` (or the first after it, or the key picture at it, where the run before stopped)
+// and holds up to `most`; each is handed to `onPicture` as soon as the reader has decoded it, on
+// the calling thread, and the reader decodes on while it is taken. onPicture may wait (for room
+// to hold the picture): the reader then waits too, and the run's deadline counts only the
+// reader's silence while it is listened to. False from it ends the run, cancelled.
 inline constexpr qint64 kPicturesBytes = qint64(3) << 30;
-inline constexpr int kPictureDecodeThreads = 2;
-inline constexpr int kMostPicturesInARun = 64;
-inline constexpr qint64 kMostRunBytes = qint64(64) << 20;
-// A run decodes up to a whole interval between key pictures at 8K besides its own pictures.
+inline constexpr int kMostPicturesInARun = 1 << 20;
+// What a clip's pictures handed back may hold in the program at once, beside the one being read.
+inline constexpr qint64 kMostRunBytes = qint64(32) << 20;
+// A run earns processor time as it decodes, beyond what its open and its first pictures may take
+// (an interval between key pictures at 8K): a second a picture, far more than any decoder
+// spends, so that only a decoder that spins is stopped.
 inline constexpr int kPicturesProcessorSeconds = 40;
+inline constexpr int kPictureProcessorSeconds = 1;
+// How long the reader may decode without a picture to say: a whole interval between key pictures
+// at 8K on a busy machine.
 inline constexpr int kPicturesDeadlineMs = 120'000;
-using PictureRun = MediaPictureWire::Run;
+// The reader's decoder threads for pictures of `pictureBytes`: as many as `wanted`, and at most so
+// many that its decoder holds half the reader's bytes (two or three at 8K, four and more at 4K).
+int pictureDecodeThreads(qint64 pictureBytes, int wanted);
+struct PicturesEnd {
+    bool ended = false;  // the clip has no pictures after those handed on
+    // Where the run stopped before a key picture, its time: the next run starts there and decodes
+    // nothing twice. Negative when it stopped elsewhere.
+    double resume = -1;
+};
 enum class PicturesFrom { atOrBefore, after, keyPicture };
-std::expected<PictureRun, MediaError> pictures(const QString& path, double from, PicturesFrom mode, int most, QSize box,
-                                               std::stop_token stop = {});
+using OnPicture = std::function<bool(MediaPictureWire::Picture&&)>;
+std::expected<PicturesEnd, MediaError> pictures(const QString& path, double from, PicturesFrom mode, int most,
+                                                QSize box, int threads, const OnPicture& onPicture,
+                                                std::stop_token stop = {});
 
 // How many times the reader program has been started, for figures of what reading costs.
 qint64 readsStarted();

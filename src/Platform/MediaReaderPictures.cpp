@@ -3,21 +3,65 @@
 #include "Platform/MediaReadProcess.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
-MediaReaderPictures::MediaReaderPictures(QString path, QSize box, QSize stored, int bitDepth, int most)
-    : m_path(std::move(path))
-    , m_box(box)
+struct MediaReaderPictures::Run {
+    std::mutex lock;
+    std::condition_variable_any changed;
+    std::deque<MediaTimedFrame> waiting;  // under `lock`, as the rest
+    qint64 waitingBytes = 0;
+    int given = 0;
+    bool done = false;
+    std::optional<MediaError> failed;
+    MediaReadProcess::PicturesEnd end;
+    std::jthread reading;  // last: stopped and joined before the rest goes
+};
+
+namespace {
+
+qint64 frameBytes(const AVFrame* frame)
+{
+    qint64 bytes = 0;
+    for (int plane = 0; plane < 3 && frame; ++plane)
+        bytes += qint64(frame->linesize[plane]) * (plane == 0 ? frame->height : (frame->height + 1) / 2);
+    return bytes;
+}
+
+// What the pictures taken from the reader and not yet handed out may hold: two at least, so that
+// the reader decodes one while the other is taken.
+qint64 waitingBytes(QSize stored, QSize box, int bitDepth)
 {
     const qint64 picture = MediaPictureWire::pictureBytes(MediaPictureWire::fittedSize(stored, box), bitDepth);
-    m_most = int(std::clamp<qint64>(MediaReadProcess::kMostRunBytes / std::max<qint64>(1, picture), 1,
-                                    MediaReadProcess::kMostPicturesInARun));
-    if (most > 0)
-        m_most = std::min(m_most, most);
+    return std::max(MediaReadProcess::kMostRunBytes, 2 * picture);
 }
+
+}  // namespace
+
+MediaReaderPictures::MediaReaderPictures(QString path, QSize box, QSize stored, int bitDepth, int most, int threads)
+    : m_path(std::move(path))
+    , m_box(box)
+    , m_most(most > 0 ? std::min(most, MediaReadProcess::kMostPicturesInARun) : MediaReadProcess::kMostPicturesInARun)
+    , m_threads(std::max(1, threads))
+{
+    m_mostHeldBytes = waitingBytes(stored, box, bitDepth);
+}
+
+qint64 MediaReaderPictures::heldBytes(QSize stored, QSize box, int bitDepth)
+{
+    return waitingBytes(stored, box, bitDepth)
+        + 2 * MediaPictureWire::pictureBytes(MediaPictureWire::fittedSize(stored, box), bitDepth);
+}
+
+MediaReaderPictures::~MediaReaderPictures() = default;
+MediaReaderPictures::MediaReaderPictures(MediaReaderPictures&&) noexcept = default;
+MediaReaderPictures& MediaReaderPictures::operator=(MediaReaderPictures&&) noexcept = default;
 
 void MediaReaderPictures::seek(double seconds)
 {
-    m_waiting.clear();
+    m_run.reset();
     m_from = std::max(0.0, seconds);
     m_mode = MediaReadProcess::PicturesFrom::atOrBefore;
     m_ended = false;
@@ -25,25 +69,66 @@ void MediaReaderPictures::seek(double seconds)
 
 std::expected<std::optional<MediaTimedFrame>, MediaError> MediaReaderPictures::next()
 {
-    if (m_waiting.empty() && !m_ended) {
-        auto run = MediaReadProcess::pictures(m_path, m_from, m_mode, m_most, m_box, m_stop);
-        if (!run)
-            return std::unexpected(run.error());
-        for (MediaPictureWire::Picture& picture : run->pictures)
-            m_waiting.push_back(MediaTimedFrame{std::move(picture.frame), picture.seconds});
-        // A run of none that is not the end would be asked again without end.
-        m_ended = run->ended || run->pictures.empty();
-        if (run->resume >= 0) {
-            m_from = run->resume;
-            m_mode = MediaReadProcess::PicturesFrom::keyPicture;
-        } else if (!m_waiting.empty()) {
-            m_from = m_waiting.back().seconds;
+    for (;;) {
+        if (!m_run) {
+            if (m_ended)
+                return std::optional<MediaTimedFrame>();
+            m_run = std::make_unique<Run>();
+            Run* run = m_run.get();
+            m_run->reading = std::jthread([run, path = m_path, from = m_from, mode = m_mode, most = m_most, box = m_box,
+                                           threads = m_threads, mostHeld = m_mostHeldBytes](std::stop_token stop) {
+                const auto onPicture = [&](MediaPictureWire::Picture&& picture) {
+                    const qint64 bytes = frameBytes(picture.frame.get());
+                    std::unique_lock hold(run->lock);
+                    run->changed.wait(hold, stop, [&] { return run->waiting.empty() || run->waitingBytes + bytes <= mostHeld; });
+                    if (stop.stop_requested())
+                        return false;
+                    run->waiting.push_back(MediaTimedFrame{std::move(picture.frame), picture.seconds});
+                    run->waitingBytes += bytes;
+                    ++run->given;
+                    run->changed.notify_all();
+                    return true;
+                };
+                auto ended = MediaReadProcess::pictures(path, from, mode, most, box, threads, onPicture, stop);
+                const std::lock_guard hold(run->lock);
+                if (ended)
+                    run->end = *ended;
+                else
+                    run->failed = ended.error();
+                run->done = true;
+                run->changed.notify_all();
+            });
+        }
+        Run& run = *m_run;
+        std::unique_lock hold(run.lock);
+        run.changed.wait(hold, m_stop, [&] { return !run.waiting.empty() || run.done; });
+        if (run.waiting.empty() && !run.done) {
+            hold.unlock();
+            m_run.reset();
+            return std::unexpected(MediaError{MediaError::Code::cancelled, m_path, {}});
+        }
+        if (!run.waiting.empty()) {
+            MediaTimedFrame picture = std::move(run.waiting.front());
+            run.waiting.pop_front();
+            run.waitingBytes -= frameBytes(picture.frame.get());
+            run.changed.notify_all();
+            // Where a later run picks up, if this one is stopped before its end.
+            m_from = picture.seconds;
             m_mode = MediaReadProcess::PicturesFrom::after;
+            return std::optional<MediaTimedFrame>(std::move(picture));
+        }
+        const std::optional<MediaError> failed = run.failed;
+        const MediaReadProcess::PicturesEnd end = run.end;
+        const int given = run.given;
+        hold.unlock();
+        m_run.reset();
+        if (failed)
+            return std::unexpected(*failed);
+        // A run of none that is not the end would be asked again without end.
+        m_ended = end.ended || given == 0;
+        if (end.resume >= 0) {
+            m_from = end.resume;
+            m_mode = MediaReadProcess::PicturesFrom::keyPicture;
         }
     }
-    if (m_waiting.empty())
-        return std::optional<MediaTimedFrame>();
-    MediaTimedFrame picture = std::move(m_waiting.front());
-    m_waiting.pop_front();
-    return std::optional<MediaTimedFrame>(std::move(picture));
 }

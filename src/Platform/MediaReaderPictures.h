@@ -1,7 +1,8 @@
 #pragma once
 
-// Internal to the media layer: a clip's pictures decoded in the reader program, a run at a time,
-// and handed out as a decoder hands them out (MediaVideoDecoder), scaled to fit a box.
+// Internal to the media layer: a clip's pictures decoded in the reader program and handed out as
+// a decoder hands them out (MediaVideoDecoder), scaled to fit a box. The reader decodes on a
+// thread of its own ahead of what is taken, up to MediaReadProcess::kMostRunBytes of pictures.
 
 #include "Platform/MediaReadProcess.h"
 #include "Platform/MediaVideoDecoder.h"
@@ -9,16 +10,23 @@
 #include <QSize>
 #include <QString>
 
-#include <deque>
+#include <memory>
 #include <optional>
 #include <stop_token>
 
 class MediaReaderPictures {
 public:
-    // `bitDepth` tells how large each picture handed back is, and so how many a run may hold.
-    // `most` pictures a run, or as many as the run's bytes allow when 0, for pictures stored at
-    // `stored` fitted into `box`.
-    MediaReaderPictures(QString path, QSize box, QSize stored, int bitDepth, int most = 0);
+    // `bitDepth` tells how large each picture handed back is. `most` pictures a run, or a run to
+    // the clip's end when 0, for pictures stored at `stored` fitted into `box`; the reader decodes
+    // them on `threads`.
+    MediaReaderPictures(QString path, QSize box, QSize stored, int bitDepth, int most = 0, int threads = 1);
+    ~MediaReaderPictures();
+    MediaReaderPictures(MediaReaderPictures&&) noexcept;
+    MediaReaderPictures& operator=(MediaReaderPictures&&) noexcept;
+
+    // The most such pictures hold in this program at once: those waiting, the one being read and
+    // the one taken.
+    static qint64 heldBytes(QSize stored, QSize box, int bitDepth);
 
     void watchStop(std::stop_token stop) { m_stop = std::move(stop); }
     // As MediaVideoDecoder::seek: the next picture lies at or before `seconds`. The reader is asked
@@ -29,11 +37,14 @@ public:
     const QString& path() const { return m_path; }
 
 private:
+    struct Run;  // the run being read, on a thread of its own
     QString m_path;
     QSize m_box;
     int m_most = 1;
+    int m_threads = 1;
+    qint64 m_mostHeldBytes = 0;
     std::stop_token m_stop;
-    std::deque<MediaTimedFrame> m_waiting;
+    std::unique_ptr<Run> m_run;
     double m_from = 0;  // where the next run starts…
     MediaReadProcess::PicturesFrom m_mode = MediaReadProcess::PicturesFrom::atOrBefore;  // …and how
     bool m_ended = false;

@@ -285,6 +285,36 @@ TEST(LimitedProcess, tellsApartHowItEnded)
     }
 }
 
+// A reader that says its answer as it goes is timed by its silence while it is listened to: a
+// caller that holds the first part longer than the deadline does not have the reader killed for
+// it, while the same wait on a reader timed as a whole does.
+TEST(LimitedProcess, aReaderThatAnswersAsItGoesIsTimedByItsSilence)
+{
+    for (const bool fromLastReply : {true, false}) {
+        LimitedProcess::Request request;
+        request.program = QStringLiteral("/bin/sh");
+        // Still asleep at the deadline counted from its start; it says the rest well before the
+        // deadline counted from when its first words were taken.
+        request.arguments = {QStringLiteral("-c"), QStringLiteral("echo first; sleep 3.5; echo second")};
+        request.limits.deadlineMs = 3'000;
+        request.deadlineFromLastReply = fromLastReply;
+        QByteArray said;
+        request.onReply = [&](QByteArrayView part) {
+            if (said.isEmpty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2'000));
+            said.append(part);
+            return true;
+        };
+        const auto outcome = LimitedProcess::run(request);
+        if (fromLastReply) {
+            EXPECT_TRUE(outcome.exitedWith(0));
+            EXPECT_EQ(said, QByteArray("first\nsecond\n"));
+        } else {
+            EXPECT_EQ(outcome.ending, LimitedProcess::Ending::deadline);
+        }
+    }
+}
+
 // A reader is started by the launcher, not by a copy of this process: while it runs, this
 // process has no child it did not have before.
 TEST(LimitedProcess, aReaderIsNoChildOfTheProgram)

@@ -69,6 +69,22 @@ TEST_F(MediaReaderPicturesTest, aClipDecodedInTheReaderGivesThePicturesDecodedHe
     }
     EXPECT_GT(MediaReadProcess::readsStarted(), readsBefore + 2);
 
+    // Asked for a run to the clip's end, the reader is started once for a walk through it all: it
+    // decodes on while the pictures are taken.
+    auto walked = MediaFrameReader::open(file, 1, {}, MediaDecodingPlace{QSize(100, 100), 0, 0});
+    ASSERT_TRUE(walked.has_value());
+    const qint64 readsBeforeWalk = MediaReadProcess::readsStarted();
+    int pictures = 0;
+    for (MediaFrameRequest step; pictures < 1000; ++pictures) {
+        step.maxSize = QSize(60, 80);
+        step.notBefore = true;
+        if (!(*walked)->frame(step))
+            break;
+        step.seconds = (*walked)->pickedSeconds() + 0.001;
+    }
+    EXPECT_EQ(pictures, 30);
+    EXPECT_EQ(MediaReadProcess::readsStarted(), readsBeforeWalk + 1);
+
     MediaFrameRequest grab;
     grab.seconds = 2.0;
     grab.maxSize = QSize(48, 64);
@@ -109,4 +125,52 @@ TEST_F(MediaReaderPicturesTest, aRunOfPicturesIsReadOnlyAsAsked)
     const qint32 rgb = AV_PIX_FMT_RGB24;
     std::memcpy(otherFormat.data() + 4 + 4 + 4 + 8 + 8, &rgb, sizeof rgb);
     EXPECT_FALSE(MediaPictureWire::read(otherFormat, QSize(8, 8), 1));
+}
+
+// The reader's pictures are read as records, however its words are split on their way: a picture
+// of one, the end with where it stopped, or a refusal, after which nothing is taken.
+TEST_F(MediaReaderPicturesTest, theReadersRecordsAreTakenWholeAndNothingAfterARefusal)
+{
+    MediaFFmpeg::FramePtr frame = MediaFFmpeg::makeFrame();
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = 8;
+    frame->height = 4;
+    ASSERT_GE(av_frame_get_buffer(frame.get(), 0), 0);
+    std::vector<MediaPictureWire::Picture> one;
+    one.push_back(MediaPictureWire::Picture{std::move(frame), 0.5});
+    const QByteArray picture = MediaPictureWire::writeRecord(one, false, -1);
+    const QByteArray end = MediaPictureWire::writeRecord({}, false, 2.0);
+    const QByteArray refusal = MediaPictureWire::writeRefusalRecord("{\"refused\":\"bad\"}");
+
+    struct Case {
+        const char* what;
+        QByteArray said;
+        QSize box;
+        bool taken;
+        int runs;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a picture and the end", picture + end, QSize(8, 8), true, 2, false},
+        {"a refusal after a picture", picture + refusal, QSize(8, 8), true, 1, true},
+        {"anything after a refusal", refusal + end, QSize(8, 8), false, 0, true},
+        {"a picture larger than the box", picture, QSize(4, 4), false, 0, false},
+        {"a length that is no record", QByteArray(8, '\x7f'), QSize(8, 8), false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int part : {1, 7, 1 << 20}) {
+            MediaPictureWire::RecordReader records(c.box);
+            int runs = 0;
+            bool taken = true;
+            for (qsizetype at = 0; at < c.said.size() && taken; at += part)
+                taken = records.take(QByteArrayView(c.said.constData() + at, std::min<qsizetype>(part, c.said.size() - at)), [&](MediaPictureWire::Run&& run) {
+                    ++runs;
+                    return run.pictures.size() <= 1;
+                });
+            EXPECT_EQ(taken, c.taken) << part;
+            EXPECT_EQ(runs, c.runs) << part;
+            EXPECT_EQ(records.refusal().has_value(), c.refused) << part;
+        }
+    }
 }
