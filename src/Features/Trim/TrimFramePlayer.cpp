@@ -1,6 +1,7 @@
 #include "Features/Trim/TrimFramePlayer.h"
 
 #include "Features/Trim/TrimServices.h"
+#include "Platform/FrameBudget.h"
 #include "Platform/MediaFrameReader.h"
 #include "Platform/MediaProbe.h"
 #include "Services/Composition/TrimPreview/ReverseBakeCache.h"
@@ -14,6 +15,8 @@
 
 namespace {
 
+// Every frame is asked for inside this box, so a clip decoded in the media reader (one whose
+// decoder would hold more than the program's bound, as 8K does) is handed back at this size.
 constexpr int stageFramePixels = 960;
 
 // Two files at most are read at once: the source and its reversed copy, which ping-pong
@@ -36,7 +39,9 @@ struct TrimFramePlayer::Decoder {
         const std::lock_guard hold(lock);
         const auto found = std::ranges::find(readers, file, &decltype(readers)::value_type::first);
         if (found == readers.end()) {
-            auto opened = MediaFrameReader::open(file, 1, stop);
+            auto opened = MediaFrameReader::open(
+                file, 1, stop,
+                MediaDecodingPlace{QSize(stageFramePixels, stageFramePixels), FrameBudget::kMostDecoderBytesHere});
             if (!opened)
                 return std::nullopt;
             readers.insert(readers.begin(), {file, std::move(*opened)});

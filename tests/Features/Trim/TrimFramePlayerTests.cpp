@@ -1,5 +1,7 @@
 #include "Features/Trim/TrimFramePlayer.h"
 #include "Features/Trim/TrimLiveLook.h"
+#include "Platform/MediaProbe.h"
+#include "Platform/MediaReadProcess.h"
 #include "TrimFakes.h"
 #include "Services/Composition/TrimPreview/ReverseBakeCache.h"
 #include "support/IndexedClips.h"
@@ -151,6 +153,31 @@ TEST(TrimFramePlayerTest, aDamagedFragmentedClipShowsItsFramesUpToTheCut)
     // The last frame before the cut.
     EXPECT_GT(player.shownSourceTime().value_or(-1), 0.3);
     EXPECT_LT(player.shownSourceTime().value_or(2), 1.9);
+}
+
+// A clip whose decoder would hold more than the program may spend (8K) is decoded in the media
+// reader and shown at the stage's size; a small clip is still decoded here, starting no reading
+// once admitted.
+TEST(TrimFramePlayerTest, anEightKClipIsDecodedInTheMediaReaderAndASmallOneHere)
+{
+    PlayerBench bench;
+    MediaFixtures::ClipOptions twoFrames;
+    twoFrames.size = QSize(7680, 4320);
+    twoFrames.seconds = 0.2;
+    twoFrames.audioSampleRate = 0;
+    const QString eightK = MediaFixtures::writeClip(bench.root.filePath(QStringLiteral("eight-k.mp4")), twoFrames);
+    ASSERT_FALSE(eightK.isEmpty());
+    ASSERT_TRUE(Media::probe(bench.path).has_value());
+    ASSERT_TRUE(Media::probe(eightK).has_value());  // so that only decoding is counted
+    const qint64 admitted = MediaReadProcess::readsStarted();
+
+    EXPECT_NEAR(bench.seekAndShow(1.0), 1.0, bench.frame);
+    EXPECT_EQ(MediaReadProcess::readsStarted(), admitted) << "the small clip";
+
+    bench.player.showSource(eightK);
+    EXPECT_NEAR(bench.seekAndShow(0.1), 0.1, 0.01);
+    EXPECT_EQ(bench.player.frame().size(), QSize(960, 540));
+    EXPECT_GT(MediaReadProcess::readsStarted(), admitted) << "the 8K clip";
 }
 
 TEST(TrimFramePlayerTest, playbackRunsAtItsRateShowsFallingFramesBackwardsAndStopsAtTheEnd)

@@ -1,5 +1,6 @@
 #include "Services/Composition/MediaTools/ClipAnalyzer.h"
 
+#include "Platform/FrameBudget.h"
 #include "Platform/MediaFrameReader.h"
 #include "Platform/MediaProbe.h"
 
@@ -290,7 +291,11 @@ double bestInPoint(const QString& path, double length, double sampleFPS, std::st
     if (times.size() < 2)
         return 0;
 
-    auto reader = MediaFrameReader::open(path, 1, stop);
+    // A clip whose decoder would hold more than the program's bound (8K) is walked in the media
+    // reader, which hands back only the small samples.
+    auto reader = MediaFrameReader::open(
+        path, 1, stop,
+        MediaDecodingPlace{QSize(kSampleSide, kSampleSide), FrameBudget::kMostDecoderBytesHere});
     QList<Sample> samples;
     samples.reserve(times.size());
     for (const double t : std::as_const(times)) {

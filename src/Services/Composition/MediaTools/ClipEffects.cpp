@@ -1,6 +1,7 @@
 #include "Services/Composition/MediaTools/ClipEffects.h"
 
 #include "Models/Listing/SpeedMath.h"
+#include "Platform/FrameBudget.h"
 #include "Platform/MediaFrameReader.h"
 #include "Services/Composition/MediaTools/CpuImageOps.h"
 #include "Services/Composition/MediaTools/ImageOps.h"
@@ -33,6 +34,9 @@ constexpr double kSectionBlurShoulder = 3;
 
 constexpr int kMotionFrameSide = 480;
 constexpr double kMotionGap = 0.08;
+// A run of the media reader's, for a clip decoded there, that holds both frames and those between
+// them at up to 60 frames a second: each run decodes again from the key picture before it.
+constexpr int kMotionPictures = 8;
 constexpr double kLeastTranslation = 4;
 
 // A step's picture, unless the backend could not make it.
@@ -238,7 +242,9 @@ Motion dominantMotion(const QString& source, double at)
     MediaFrameRequest request;
     request.maxSize = QSize(kMotionFrameSide, kMotionFrameSide);
     request.seconds = t0;
-    auto reader = MediaFrameReader::open(source);
+    auto reader = MediaFrameReader::open(
+        source, 1, {},
+        MediaDecodingPlace{request.maxSize, FrameBudget::kMostDecoderBytesHere, kMotionPictures});
     if (!reader)
         return Motion::zoom();
     const auto first = (*reader)->frame(request);

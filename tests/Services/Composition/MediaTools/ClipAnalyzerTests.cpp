@@ -1,4 +1,7 @@
 #include "Services/Composition/MediaTools/ClipAnalyzer.h"
+#include "Platform/MediaProbe.h"
+#include "Platform/MediaReadProcess.h"
+#include "Services/Composition/MediaTools/ClipEffects.h"
 #include "support/MediaFixtures.h"
 #include "support/PatternClips.h"
 
@@ -174,4 +177,32 @@ TEST_F(ClipAnalyzerTest, TheBestStartSkipsDarknessAndPrefersASteadyPan)
     });
     ASSERT_FALSE(steadyThenShaky.isEmpty());
     EXPECT_LE(ClipAnalyzer::bestInPoint(steadyThenShaky, 2, 4), 2.0);
+}
+
+// The looks at a clip whose decoder would hold more than the program may spend (8K) decode it in
+// the media reader, each run of pictures a reading of its own; a small clip is decoded here and
+// starts no reading once admitted.
+TEST_F(ClipAnalyzerTest, AnEightKClipIsLookedAtInTheMediaReaderAndASmallOneHere)
+{
+    struct Case {
+        const char* name;
+        QSize size;
+        bool inReader;
+    };
+    const Case cases[] = {{"eight-k.mp4", QSize(7680, 4320), true}, {"small.mp4", QSize(320, 180), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MediaFixtures::ClipOptions twoFrames;
+        twoFrames.size = c.size;
+        twoFrames.seconds = 0.2;
+        twoFrames.audioSampleRate = 0;
+        const QString made = clip(QString::fromLatin1(c.name), twoFrames);
+        ASSERT_TRUE(Media::probe(made).has_value());  // so that only decoding is counted
+        const qint64 admitted = MediaReadProcess::readsStarted();
+        ClipAnalyzer::bestInPoint(made, 0.05, 10);
+        const qint64 sampled = MediaReadProcess::readsStarted();
+        EXPECT_EQ(sampled > admitted, c.inReader) << "best in-point";
+        ClipEffects::dominantMotion(made, 0);
+        EXPECT_EQ(MediaReadProcess::readsStarted() > sampled, c.inReader) << "dominant motion";
+    }
 }
