@@ -62,7 +62,8 @@ inline bool isDecodedHere(qint64 pictureBytes)
 {
     return clipDecoderBytes(pictureBytes, 1) <= kMostDecoderBytesHere;
 }
-// The frame threads of a clip's decoder that would hold more than 200 MB at four (4K at 10 bits):
+// The frame threads of a clip's decoder that would hold more than 200 MB at four (4K at 10 bits),
+// where the film decodes it here (its pictures' bytes unknown; else the reader program decodes it):
 // two on a small machine, where the encoder keeps the cores busy anyway, four from eight cores on.
 // Two decode some 22 such pictures a second, and a phone's film of twelve such clips and twenty
 // photos waited on them with half its cores idle: on eight cores it took 145 s with two and 84 s

@@ -82,7 +82,8 @@ int defaultFramesInFlight(QSize size)
 // sources play at once: without threads of its own, its decoder would hold every frame up.
 constexpr int kDecodeThreads = 4;
 // …but each frame thread holds a picture and tables of its own, some 60 MB more for two at 4K and
-// 10 bits: a decoder that would hold more than this at four threads gets the frame budget's count.
+// 10 bits: a decoder that would hold more than this at four threads is the reader program's, or,
+// where its pictures' bytes are not known, gets the frame budget's count here.
 constexpr qint64 kLargeDecoderBytes = qint64(200) << 20;
 // A clip decoded in the reader program keeps half the machine's cores decoding there (up to the
 // eight past which its decoder gains little), so that at most two clips at once leave the encoder
@@ -741,7 +742,15 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
     for (Lane* lane : clips)
         if (lane->tailFrom >= 0 && qint64(lane->aheadRequests.size()) > lane->tailFrom)
             lane->aheadRequests.resize(size_t(lane->tailFrom));
-    const bool largeDecoders = std::any_of(clips.begin(), clips.end(), [](const Lane* lane) { return lane->largeDecoder; });
+    // A clip the reader program hands back larger than the film's frame (a portrait 4K clip filling a
+    // landscape film) holds its frames' pictures as a large decoder's do, each until it is placed.
+    const qint64 framePicture = FrameBudget::convertedFrameBytes(size);
+    const bool largeDecoders = std::any_of(clips.begin(), clips.end(), [&](const Lane* lane) {
+        return lane->largeDecoder
+            || (!lane->pictureBox.isEmpty()
+                && FrameBudget::convertedFrameBytes(MediaPictureWire::fittedSize(lane->frameSize, lane->pictureBox))
+                    > 2 * framePicture);
+    });
 
     MediaWriterSettings settings;
     settings.videoSize = size;

@@ -80,7 +80,12 @@ MediaFFmpeg::FramePtr Scaler::scaled(const AVFrame* frame, QSize box)
     MediaFFmpeg::FramePtr out = MediaFFmpeg::makeFrame();
     if (!out)
         return nullptr;
-    out->format = described->comp[0].depth > 8 ? AV_PIX_FMT_YUV420P10LE : AV_PIX_FMT_YUV420P;
+    // Ten bits only where the film's conversion needs them, for light past SDR's or colours past
+    // BT.709's: the film is made at eight, and a 4K phone clip's pictures at ten are twice the bytes
+    // to hand over and to hold.
+    const bool wide = frame->color_trc == AVCOL_TRC_SMPTE2084 || frame->color_trc == AVCOL_TRC_ARIB_STD_B67
+        || frame->color_primaries == AVCOL_PRI_BT2020;
+    out->format = described->comp[0].depth > 8 && wide ? AV_PIX_FMT_YUV420P10LE : AV_PIX_FMT_YUV420P;
     out->width = size.width();
     out->height = size.height();
     if (av_frame_get_buffer(out.get(), 0) < 0)

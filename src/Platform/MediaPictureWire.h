@@ -21,7 +21,8 @@ namespace MediaPictureWire {
 
 // A run of a clip's pictures in presentation order, with their times from the start of the clip.
 struct Picture {
-    MediaFFmpeg::FramePtr frame;  // planar 4:2:0, at 8 bits or, for deeper clips, 10
+    // Planar 4:2:0, at 8 bits or, for deeper clips of HDR light or BT.2020 colours, 10.
+    MediaFFmpeg::FramePtr frame;
     double seconds = 0;
 };
 struct Run {

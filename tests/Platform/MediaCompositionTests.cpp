@@ -4,10 +4,12 @@
 #include "Platform/MediaDrawnSource.h"
 #include "Platform/MediaFrameReader.h"
 #include "Platform/MediaProbe.h"
+#include "Platform/MediaReadProcess.h"
 #include "Platform/MediaWriter.h"
 #include "support/ColourClips.h"
 #include "support/FilmProbe.h"
 #include "support/MediaFixtures.h"
+#include "support/MediaShapes.h"
 
 #include <QFile>
 #include <QPainter>
@@ -706,6 +708,45 @@ TEST_F(MediaCompositionTest, largeClipsTakeTurnsWithTheirDecodersAndLookTheSame)
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().path, missing);
     EXPECT_FALSE(QFile::exists(failed));
+}
+
+// A clip whose decoder would hold more than the film gives a clip's (4K at 10 bits) is decoded in
+// the reader program, its pictures handed back at the size the film shows them, and the film shows
+// the clip's own pictures.
+TEST_F(MediaCompositionTest, aLargeClipIsDecodedInTheReaderAndShowsItsOwnPictures)
+{
+    MediaShapes::EncodedClip encoded;
+    encoded.encoder = "libx265";
+    encoded.pixelFormat = "yuv420p10le";
+    encoded.muxer = "mp4";
+    encoded.stretches = {MediaShapes::Stretch{QSize(3840, 2160), 10}};
+    encoded.options = {{"preset", "ultrafast"}, {"x265-params", "log-level=error"}};
+    const QString clip = MediaShapes::encodeClip(path(QStringLiteral("large.mp4")), encoded);
+    ASSERT_FALSE(clip.isEmpty());
+    const auto probed = Media::probe(clip);
+    ASSERT_TRUE(probed.has_value() && probed->hasVideo());
+
+    const QSize size(192, 108);
+    MediaComposition composition;
+    composition.renderSize = size;
+    MediaCompositionSegment large = segment(clip, {0, 600}, {0, 600}, QSize(3840, 2160));
+    large.bitDepth = 10;
+    large.pictureBytes = probed->firstVideo()->pictureBytes;
+    composition.tracks = {MediaCompositionTrack{{large}}};
+    composition.instructions.append({{0, 600}, {layer(0, QTransform::fromScale(1.0 / 20, 1.0 / 20))}});
+    const QString film = path(QStringLiteral("film.mp4"));
+    const qint64 readsBefore = MediaReadProcess::readsStarted();
+    ASSERT_TRUE(MediaCompositionRenderer().write(composition, film));
+    EXPECT_GT(MediaReadProcess::readsStarted(), readsBefore);
+    for (const double seconds : {0.05, 0.55, 0.95}) {
+        SCOPED_TRACE(seconds);
+        MediaFrameRequest request;
+        request.seconds = seconds;
+        request.maxSize = size;
+        const auto own = Media::grabFrame(clip, request);
+        ASSERT_TRUE(own.has_value());
+        EXPECT_LT(FilmProbe::meanDifference(FilmProbe::frameAt(film, seconds), *own), 6);
+    }
 }
 
 TEST_F(MediaCompositionTest, notAfterTakesTheLatestFrameAtOrBeforeTheTime)
