@@ -32,6 +32,17 @@ double meanDifference(const QImage& a, const QImage& b)
     return sum / (3.0 * a.width() * a.height());
 }
 
+// A picture of 8 × 4 of `format`, its samples left as allocated.
+MediaFFmpeg::FramePtr smallPicture(AVPixelFormat format)
+{
+    MediaFFmpeg::FramePtr frame = MediaFFmpeg::makeFrame();
+    frame->format = format;
+    frame->width = 8;
+    frame->height = 4;
+    EXPECT_GE(av_frame_get_buffer(frame.get(), 0), 0);
+    return frame;
+}
+
 }  // namespace
 
 // A clip whose decoder would hold more than its place allows is decoded in the reader program and
@@ -97,11 +108,7 @@ TEST_F(MediaReaderPicturesTest, aClipDecodedInTheReaderGivesThePicturesDecodedHe
 // its samples within their bits.
 TEST_F(MediaReaderPicturesTest, aRunOfPicturesIsReadOnlyAsAsked)
 {
-    MediaFFmpeg::FramePtr frame = MediaFFmpeg::makeFrame();
-    frame->format = AV_PIX_FMT_YUV420P10LE;
-    frame->width = 8;
-    frame->height = 4;
-    ASSERT_GE(av_frame_get_buffer(frame.get(), 0), 0);
+    MediaFFmpeg::FramePtr frame = smallPicture(AV_PIX_FMT_YUV420P10LE);
     for (int plane = 0; plane < 3; ++plane)
         for (int y = 0; y < (plane ? 2 : 4); ++y)
             for (int x = 0; x < (plane ? 4 : 8); ++x)
@@ -131,13 +138,8 @@ TEST_F(MediaReaderPicturesTest, aRunOfPicturesIsReadOnlyAsAsked)
 // of one, the end with where it stopped, or a refusal, after which nothing is taken.
 TEST_F(MediaReaderPicturesTest, theReadersRecordsAreTakenWholeAndNothingAfterARefusal)
 {
-    MediaFFmpeg::FramePtr frame = MediaFFmpeg::makeFrame();
-    frame->format = AV_PIX_FMT_YUV420P;
-    frame->width = 8;
-    frame->height = 4;
-    ASSERT_GE(av_frame_get_buffer(frame.get(), 0), 0);
     std::vector<MediaPictureWire::Picture> one;
-    one.push_back(MediaPictureWire::Picture{std::move(frame), 0.5});
+    one.push_back(MediaPictureWire::Picture{smallPicture(AV_PIX_FMT_YUV420P), 0.5});
     const QByteArray picture = MediaPictureWire::writeRecord(one, false, -1);
     const QByteArray end = MediaPictureWire::writeRecord({}, false, 2.0);
     const QByteArray refusal = MediaPictureWire::writeRefusalRecord("{\"refused\":\"bad\"}");
