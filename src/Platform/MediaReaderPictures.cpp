@@ -22,6 +22,9 @@ struct MediaReaderPictures::Run {
 
 namespace {
 
+// However small the pictures, so that a reader saying tiny ones cannot pile up their frames.
+constexpr size_t kMostWaitingPictures = 64;
+
 qint64 frameBytes(const AVFrame* frame)
 {
     qint64 bytes = 0;
@@ -80,7 +83,10 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaReaderPictures::n
                 const auto onPicture = [&](MediaPictureWire::Picture&& picture) {
                     const qint64 bytes = frameBytes(picture.frame.get());
                     std::unique_lock hold(run->lock);
-                    run->changed.wait(hold, stop, [&] { return run->waiting.empty() || run->waitingBytes + bytes <= mostHeld; });
+                    run->changed.wait(hold, stop, [&] {
+                        return run->waiting.empty()
+                            || (run->waitingBytes + bytes <= mostHeld && run->waiting.size() < kMostWaitingPictures);
+                    });
                     if (stop.stop_requested())
                         return false;
                     run->waiting.push_back(MediaTimedFrame{std::move(picture.frame), picture.seconds});
