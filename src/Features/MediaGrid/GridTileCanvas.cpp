@@ -268,6 +268,11 @@ void GridTileCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 
 void GridTileCanvas::contextMenuEvent(QContextMenuEvent* event)
 {
+    // The menu key asks for the menu of the tile the keyboard cursor is on, wherever the pointer is.
+    if (event->reason() == QContextMenuEvent::Keyboard && m_current && m_frames.contains(*m_current)) {
+        emit tileMenuRequested(*m_current, mapToGlobal(m_frames.value(*m_current).center().toPoint()));
+        return;
+    }
     const std::optional<QUuid> tile = tileAt(event->pos());
     if (!tile)
         return QWidget::contextMenuEvent(event);
@@ -285,6 +290,7 @@ bool GridTileCanvas::captionHit(const QUuid& id, const QPointF& point) const
 
 void GridTileCanvas::setCurrentTile(const std::optional<QUuid>& id)
 {
+    m_current = id;
     AccessibleRole::setCurrent(this, id ? m_tiles.value(*id) : nullptr);
 }
 

@@ -107,6 +107,7 @@ private:
     QHash<QUuid, int> m_offsets;
     QList<GridSectionHeader*> m_headers;
     QHash<QUuid, QRectF> m_frames;
+    std::optional<QUuid> m_current;  // the keyboard cursor's tile
     MarqueeLayer* m_marquee;
     std::optional<Press> m_press;
     bool m_marqueeActive = false;

@@ -155,6 +155,15 @@ TEST_F(MediaGridViewTest, ARightClickAsksForTheSingleOrTheBulkMenu)
     rightClick('b');
     ASSERT_EQ(bulk.size(), 1);
     EXPECT_EQ(letters(bulk.at(0).at(0).value<QList<QUuid>>()), "abc");
+
+    // The menu key asks for the menu of the keyboard cursor's tile, not of whatever lies under
+    // the point the event names (the canvas's corner).
+    click('a');
+    grid->moveCursor(2, false);
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0), canvas()->mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::sendEvent(canvas(), &key);
+    ASSERT_EQ(single.size(), 2);
+    EXPECT_EQ(single.at(1).at(0).toUuid(), id('c'));
 }
 
 TEST_F(MediaGridViewTest, KeysGoToTheHandlerFirstAndJSwitchesTheInfoLines)
