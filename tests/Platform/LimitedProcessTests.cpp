@@ -295,13 +295,13 @@ TEST(LimitedProcess, aReaderThatAnswersAsItGoesIsTimedByItsSilence)
         request.program = QStringLiteral("/bin/sh");
         // Still asleep at the deadline counted from its start; it says the rest well before the
         // deadline counted from when its first words were taken.
-        request.arguments = {QStringLiteral("-c"), QStringLiteral("echo first; sleep 3.5; echo second")};
-        request.limits.deadlineMs = 3'000;
+        request.arguments = {QStringLiteral("-c"), QStringLiteral("echo first; sleep 5; echo second")};
+        request.limits.deadlineMs = 4'000;
         request.deadlineFromLastReply = fromLastReply;
         QByteArray said;
         request.onReply = [&](QByteArrayView part) {
             if (said.isEmpty())
-                std::this_thread::sleep_for(std::chrono::milliseconds(2'000));
+                std::this_thread::sleep_for(std::chrono::milliseconds(3'000));
             said.append(part);
             return true;
         };
