@@ -121,10 +121,10 @@ TEST_F(MediaReadProcessTest, hostileClipsAreRefusedAtTheReadersLimits)
         const char* reason;
     };
     const QList<Case> cases = {
-        {"a million empty boxes before two million bare fragments",
-         movie.header + movie.firstFragment + box("free", {}).repeated(1'000'000) + bare.repeated(2'000'000), "work"},
-        // Enough that walking them costs past the open's three seconds however fast the machine:
-        // two million took a quiet machine's reader under them once.
+        // Enough fragments that walking them costs past the open's three seconds however fast the
+        // machine: two million took a quiet machine's reader under them, with and without the boxes.
+        {"a million empty boxes before six million bare fragments",
+         movie.header + movie.firstFragment + box("free", {}).repeated(1'000'000) + bare.repeated(6'000'000), "work"},
         {"six million bare fragments", movie.header + movie.firstFragment + bare.repeated(6'000'000), "work"},
         {"one run of twenty million samples", movie.header + runOfDefaults(20'000'000) + box("mdat", QByteArray(16, '\0')),
          "memory"},
