@@ -50,6 +50,11 @@ std::optional<QImage> FilmMediaLoader::picture(const ProjectPhoto& item, std::st
     return *still;
 }
 
+bool FilmMediaLoader::fileGone(const QString& path)
+{
+    return LocalMediaPath::looksLocal(path) && !QFileInfo::exists(path);
+}
+
 double FilmMediaLoader::trackSeconds(const QString& path, std::stop_token stop)
 {
     return LocalMediaPath::looksLocal(path) ? ClipAnalyzer::duration(path, std::move(stop)) : 0;
@@ -68,7 +73,23 @@ void FilmMediaLoader::loadThumbs(const QList<ProjectPhoto>& cut, bool again)
         made.insert(it.key(), it->first);
     QPointer<FilmMediaLoader> self(this);
     m_thumbTask = Tasks::shared().run([self, generation, cut, made](std::stop_token stop) {
+        // Every shot is looked at before any picture is made, so a missing file is told at once.
+        QHash<QUuid, QString> missing;
+        for (const ProjectPhoto& item : cut)
+            if (fileGone(item.path))
+                missing.insert(item.id, item.path);
+        Tasks::postTo(nullptr, [self, generation, missing] {
+            if (!self || generation != self->m_thumbGeneration || self->m_missing == missing)
+                return;
+            self->m_missing = missing;
+            // A picture made before the file went is not shown for it any longer.
+            for (auto it = missing.cbegin(); it != missing.cend(); ++it)
+                self->m_thumbs.remove(it.key());
+            emit self->thumbsChanged();
+        });
         for (const ProjectPhoto& item : cut) {
+            if (missing.contains(item.id))
+                continue;
             if (stop.stop_requested())
                 break;
             const ThumbKey key{item.id, item.path, item.clip.trimStart, fileTime(item.path)};
@@ -148,4 +169,10 @@ std::optional<QImage> FilmMediaLoader::thumb(const ProjectPhoto& item) const
     if (found == m_thumbs.constEnd() || found->first.path != item.path || found->first.trimStart != item.clip.trimStart)
         return std::nullopt;
     return found->second;
+}
+
+bool FilmMediaLoader::isMissing(const ProjectPhoto& item) const
+{
+    const auto found = m_missing.constFind(item.id);
+    return found != m_missing.constEnd() && *found == item.path;
 }

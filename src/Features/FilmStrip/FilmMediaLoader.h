@@ -15,8 +15,8 @@
 #include <optional>
 #include <stop_token>
 
-// The film strip's two background passes: a small upright picture of every shot, and the length
-// of every narration track of the lane. Files are read on a worker one at a time; results come
+// The film strip's two background passes: a small upright picture of every shot (after a look at
+// which shots' files are missing), and the length of every narration track of the lane. Files are read on a worker one at a time; results come
 // back to the main thread, and only the pass for the current key publishes. A new key stops the
 // pass that is running and starts another; `stop` ends both when the strip leaves the screen.
 class FilmMediaLoader : public QObject {
@@ -38,7 +38,8 @@ public:
     ~FilmMediaLoader() override;
 
     // Starts a thumbnail pass over these shots unless the last pass had the same key (ids, paths
-    // and trims in order); `again` starts one anyway, as when the strip comes back on screen.
+    // and trims in order); `again` starts one anyway, as when the strip comes back on screen or
+    // the window comes forward again. The pass first looks which files are missing.
     void loadThumbs(const QList<ProjectPhoto>& cut, bool again = false);
     // Starts measuring these narration files unless the last pass had the same list.
     void loadDurations(const QStringList& paths, bool again = false);
@@ -46,11 +47,15 @@ public:
 
     // The picture made for the item's id, while its path and trim still match.
     std::optional<QImage> thumb(const ProjectPhoto& item) const;
+    // Whether the last pass found nothing at the item's path (the same path as now).
+    bool isMissing(const ProjectPhoto& item) const;
     const QHash<QString, double>& voDurations() const { return m_durations; }
     bool isLoading() const;
 
     // Worker steps, open for tests. Only a local regular file is read: no protocol, no resource.
     static std::optional<QImage> picture(const ProjectPhoto& item, std::stop_token stop = {});
+    // A local path with nothing there: renamed, moved or deleted since it was added.
+    static bool fileGone(const QString& path);
     static double trackSeconds(const QString& path, std::stop_token stop = {});
 
 signals:
@@ -62,6 +67,7 @@ signals:
 
 private:
     QHash<QUuid, std::pair<ThumbKey, QImage>> m_thumbs;
+    QHash<QUuid, QString> m_missing;  // the path found missing, by item
     QHash<QString, double> m_durations;
     std::optional<QString> m_thumbKey;
     std::optional<QString> m_durationKey;

@@ -20,6 +20,7 @@
 #include "Support/StyleMemory.h"
 
 #include <QDrag>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -139,6 +140,13 @@ FilmStripView::FilmStripView(Binding binding, RenderFormat format, ProjectStore*
     }
     connect(m_media, &FilmMediaLoader::thumbsChanged, this, &FilmStripView::refresh);
     connect(m_media, &FilmMediaLoader::durationsChanged, this, &FilmStripView::refresh);
+    // A shot's file renamed or deleted in another program shows as missing when the window comes back.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive || !isVisible())
+            return;
+        if (const Project* project = listing())
+            m_media->loadThumbs(project->media(m_format), true);
+    });
     connect(&CommandBus::shared(), &CommandBus::posted, this, [this](const QString& name) { onCommand(name); });
     refresh();
 }
@@ -531,8 +539,9 @@ void FilmStripView::syncTiles(const Project& project, const QList<ProjectPhoto>&
         placeVoices(MarkerAnchor::Kind::before, shot.id);
         auto* tile = static_cast<ShotTile*>(place(shot.id, true));
         const auto covered = pass.coverage.constFind(shot.id);
-        tile->present(i, shot.kind, m_media->thumb(shot),
-                      covered == pass.coverage.constEnd() ? std::nullopt : std::optional<bool>(*covered));
+        tile->present(i, shot, m_media->thumb(shot),
+                      covered == pass.coverage.constEnd() ? std::nullopt : std::optional<bool>(*covered),
+                      m_media->isMissing(shot));
         if (pass.intro == MarkerAnchor::after(shot.id))
             placeIntro();
         placeVoices(MarkerAnchor::Kind::after, shot.id);

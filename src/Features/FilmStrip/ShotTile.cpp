@@ -1,6 +1,8 @@
 #include "Features/FilmStrip/ShotTile.h"
 
 #include "Features/Shared/FilmGlyph.h"
+#include "Features/Shared/MediaItemName.h"
+#include "Features/Shared/MissingFileMark.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -37,18 +39,21 @@ QSize ShotTile::sizeHint() const
     return QSize(wellSize.width(), wellSize.height() + 2 + barSize.height());
 }
 
-void ShotTile::present(int index, MediaKind kind, const std::optional<QImage>& thumb, std::optional<bool> covered)
+void ShotTile::present(int index, const ProjectPhoto& shot, const std::optional<QImage>& thumb,
+                       std::optional<bool> covered, bool fileMissing)
 {
     const bool thumbChanged = thumb.has_value() != m_thumb.has_value() ||
                               (thumb && thumb->cacheKey() != m_thumb->cacheKey());
-    if (index == m_index && kind == m_kind && covered == m_covered && !thumbChanged)
+    if (index == m_index && shot.kind == m_kind && shot.path == m_path && fileMissing == m_fileMissing &&
+        covered == m_covered && !thumbChanged && !accessibleName().isEmpty())
         return;
     m_index = index;
-    m_kind = kind;
+    m_kind = shot.kind;
+    m_path = shot.path;
+    m_fileMissing = fileMissing;
     m_thumb = thumb;
     m_covered = covered;
-    setAccessibleName(QStringLiteral("Shot %1, %2").arg(index + 1).arg(kind == MediaKind::video ? QStringLiteral("clip")
-                                                                                                   : QStringLiteral("still")));
+    setAccessibleName(QStringLiteral("Shot %1, ").arg(index + 1) + MediaItemName::following(m_kind, m_path, m_fileMissing));
     update();
 }
 
@@ -70,7 +75,12 @@ void ShotTile::paintEvent(QPaintEvent*)
     const QRectF well(QPointF(0, 0), QSizeF(wellSize));
     const QPainterPath wellShape = rounded(well, 6);
     p.fillPath(wellShape, QColor(0, 0, 0, 89));
-    if (m_thumb && !m_thumb->isNull()) {
+    if (m_fileMissing) {
+        p.save();
+        p.setClipPath(wellShape);
+        MissingFileMark::paint(p, well);
+        p.restore();
+    } else if (m_thumb && !m_thumb->isNull()) {
         // Fill the well and crop what is left over, centred.
         const QSizeF source = m_thumb->size();
         const double scale = std::max(well.width() / source.width(), well.height() / source.height());

@@ -28,6 +28,7 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -257,6 +258,12 @@ MediaGridView::MediaGridView(MediaGridBinding binding, GridInputs inputs, QWidge
                 d->selectionEdited();
             });
     connect(d->canvas, &GridTileCanvas::tileDoubleClicked, this, &MediaGridView::detailRequested);
+    // A file renamed or deleted in another program shows as missing when the window comes back;
+    // any other refresh looks again too, but nothing looks while painting.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && isVisible())
+            d->scheduleRefresh();
+    });
     connect(d->canvas, &GridTileCanvas::tileMenuRequested, this, [this](const QUuid& id, const QPoint& at) {
         const QList<QUuid> selected = selectedInOrder();
         if (selected.size() > 1 && selected.contains(id))

@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLabel* plainLabel(const QString& text, QWidget* parent = nullptr)
@@ -314,15 +316,19 @@ void NewListingSheet::create(bool applyInfo)
     if (!m_draft.canCreate() || m_importing)
         return;
     setImporting(true);
-    showProgress(0, 0);
+    m_importPass = ImportPass::looking;
+    m_progressBar->reset();
+    showProgress(ImportPass::looking, 0, 0);
     const QStringList folders = m_draft.folders();
     const int run = ++m_importRun;
+    const auto relay = [this](ImportPass pass) {
+        return ProgressRelay(this, [this, pass](int done, int total) { showProgress(pass, done, total); });
+    };
     m_import = Tasks::shared().run(
-        [folders, relay = ProgressRelay(this, [this](int done, int total) { showProgress(done, total); })](
-            std::stop_token stop) {
-            const QList<ImageLoader::ScanResult> scans = ImageLoader::scanFolders(folders, stop, relay);
+        [folders, looked = relay(ImportPass::looking), opened = relay(ImportPass::opening)](std::stop_token stop) {
+            const QList<ImageLoader::ScanResult> scans = ImageLoader::scanFolders(folders, stop, looked);
             // Every file is opened too: what cannot be read is left out and named.
-            return stop.stop_requested() ? QList<AdmittedScan>() : ImportAdmission::admit(scans, stop, relay);
+            return stop.stop_requested() ? QList<AdmittedScan>() : ImportAdmission::admit(scans, stop, opened);
         },
         this,
         [this, run, folders, applyInfo](QList<AdmittedScan> scans) {
@@ -343,14 +349,23 @@ void NewListingSheet::imported(const QStringList& folders, const QList<AdmittedS
     emit created({report});
 }
 
-void NewListingSheet::showProgress(int done, int total)
+void NewListingSheet::showProgress(ImportPass pass, int done, int total)
 {
-    if (!m_importing)
+    // The files are looked at, then opened: each pass says so in its own words, the bar runs
+    // once over both, and a late count of the first never comes after the second has begun.
+    if (!m_importing || pass < m_importPass)
         return;
-    m_progressLabel->setText(total > 0 ? QStringLiteral("Importing %1 of %2 files…").arg(done).arg(total)
-                                       : QStringLiteral("Looking through the folders…"));
-    m_progressBar->setRange(0, std::max(total, 1));
-    m_progressBar->setValue(total > 0 ? done : 0);
+    m_importPass = pass;
+    const bool opening = pass == ImportPass::opening;
+    if (total > 0)
+        m_progressLabel->setText((opening ? QStringLiteral("Importing %1 of %2 files…")
+                                          : QStringLiteral("Looking at %1 of %2 files…")).arg(done).arg(total));
+    else if (!opening)
+        m_progressLabel->setText(QStringLiteral("Looking through the folders…"));
+    const int half = kProgressSteps / 2;
+    const int within = total > 0 ? int(qint64(half) * std::clamp(done, 0, total) / total) : 0;
+    m_progressBar->setRange(0, kProgressSteps);
+    m_progressBar->setValue(std::max(m_progressBar->value(), (opening ? half : 0) + within));
     emit progressed(done, total);
 }
 

@@ -23,8 +23,8 @@ class QPushButton;
 class QVBoxLayout;
 
 // The sheet that makes one listing of one or more shoot folders, with the address, facts and
-// agent typed here. The folders are scanned on a worker while the sheet shows files done of
-// total; Cancel (or Escape) during the scan stops it and makes nothing, and the sheet stays.
+// agent typed here. The folders are scanned on a worker, then their files opened, while the
+// sheet shows each pass's files done of total and one bar over both; Cancel (or Escape) during the scan stops it and makes nothing, and the sheet stays.
 // Return creates, Escape otherwise closes without making anything.
 class NewListingSheet : public QDialog {
     Q_OBJECT
@@ -53,11 +53,13 @@ public:
     QPushButton* skipButton() const { return m_skipButton; }
     QPushButton* folderButton() const { return m_folderButton; }
     QLabel* progressLabel() const { return m_progressLabel; }
+    QProgressBar* progressBar() const { return m_progressBar; }
 
 signals:
     // Once, as the sheet closes after a create: the one import's report.
     void created(const QList<ImportReport>& reports);
-    // Files of the folders looked at so far, of all of them, while the import scans.
+    // Files done of all of them in the pass running: looked at, then opened. Emitted after the
+    // label and the bar show it.
     void progressed(int done, int total);
 
 public slots:
@@ -76,7 +78,9 @@ private:
     QWidget* buildButtons();
     void showFolders();
     void showAgents();
-    void showProgress(int done, int total);
+    enum class ImportPass { looking, opening };
+    static constexpr int kProgressSteps = 1000;
+    void showProgress(ImportPass pass, int done, int total);
     void setImporting(bool importing);
     void stopImport();
     void imported(const QStringList& folders, const QList<AdmittedScan>& scans, bool applyInfo);
@@ -88,6 +92,7 @@ private:
     TaskHandle m_import;
     int m_importRun = 0;  // tells a stopped scan's late result from the current one's
     bool m_importing = false;
+    ImportPass m_importPass = ImportPass::looking;
 
     QVBoxLayout* m_folderRows = nullptr;
     QLabel* m_hint = nullptr;

@@ -1,6 +1,7 @@
 #include "Features/Render/RenderStatusBar.h"
 
 #include "Features/Render/RenderSheetRules.h"
+#include "Features/Render/RenderStatusBarReason.h"
 #include "Features/Shared/ActivitySpinner.h"
 #include "Features/Shared/SidebarSection.h"
 #include "Features/Shared/TextTone.h"
@@ -249,8 +250,12 @@ QWidget* RenderStatusBar::buildFailed()
     title->setFont(medium);
     title->setStyleSheet(QStringLiteral("color: #FF453A;"));
     column->addWidget(title);
-    m_failure = caption(page, TextTone::secondary, true);
-    m_failure->setMaximumHeight(m_failure->fontMetrics().lineSpacing() * 3 + 2);
+    // The whole reason, however long: the end of a long path is where "No space left on device" is.
+    m_failure = new RenderStatusBarReason(page);
+    QFont reasonFont = m_failure->font();
+    reasonFont.setPointSizeF(reasonFont.pointSizeF() * 0.85);
+    m_failure->setFont(reasonFont);
+    TextTone::set(m_failure, TextTone::of(m_failure, TextTone::secondary));
     column->addWidget(m_failure);
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 2, 0, 0);
@@ -289,7 +294,7 @@ void RenderStatusBar::refresh()
         m_dismissalKey.clear();
     }
     if (kind == Kind::failed)
-        m_failure->setText(m_coordinator->status().error);
+        m_failure->setReason(m_coordinator->status().error);
 }
 
 void RenderStatusBar::refreshRendering()
@@ -411,7 +416,7 @@ QString RenderStatusBar::receiptText() const
 
 QString RenderStatusBar::failureText() const
 {
-    return m_failure->text();
+    return m_failure->reason();
 }
 
 QStringList RenderStatusBar::outputLines() const

@@ -19,6 +19,7 @@ class QToolButton;
 class QPushButton;
 class QVBoxLayout;
 class RenderCoordinator;
+class RenderStatusBarReason;
 class SpendLedger;
 class VideoGenerator;
 
@@ -103,7 +104,7 @@ private:
     QWidget* m_feedback;
 
     QWidget* m_failed;
-    QLabel* m_failure;
+    RenderStatusBarReason* m_failure;
     QPushButton* m_retry;
     QPushButton* m_dismissFailed;
 };

@@ -9,6 +9,15 @@
 namespace WindowCloseKey {
 namespace {
 
+// The desktop's own Close binding is Ctrl+W alone under X11, yet people coming from other desktops
+// press Ctrl+F4 for the same thing: both close.
+bool isCloseKey(const QKeyEvent& key)
+{
+    if (key.matches(QKeySequence::Close))
+        return true;
+    return key.key() == Qt::Key_F4 && (key.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
 class CloseKeyFilter : public QObject {
 public:
     using QObject::QObject;
@@ -19,7 +28,7 @@ protected:
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->matches(QKeySequence::Close))
+        if (!isCloseKey(*key))
             return false;
         QWidget* window = static_cast<QWidget*>(watched)->window();
         if (!window || !closes(*window))

@@ -23,6 +23,7 @@ RenderFailure failureOf(const RenderPipelineError& error)
 {
     switch (error.kind) {
     case RenderPipelineError::Kind::imageLoadFailed:
+    case RenderPipelineError::Kind::filesMissing:
         return RenderFailure::imageLoadFailed();
     case RenderPipelineError::Kind::clipGenerationFailed:
         return RenderFailure::clipGenerationFailed(error.underlying);

@@ -13,6 +13,7 @@
 #include "Support/AppPaths.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -80,6 +81,7 @@ RenderPipeline::Renderers RenderPipeline::Renderers::builtIn()
     renderers.rush = [](const RenderJob& job, RenderFormat format, const Progress& progress, std::stop_token stop) {
         return RushFilm::render(job, format, progress, stop);
     };
+    renderers.missingFiles = &RenderPipeline::missingFiles;
     renderers.studioClip = [](const StudioClip& clip, const QString& path, std::stop_token stop) {
         return StillClips::writeStudioClip(clip, path, stop);
     };
@@ -111,6 +113,14 @@ RenderPipeline::Result RenderPipeline::render(const RenderJob& job, RenderFormat
 
     // Held until the last film file is written, whichever way the render ends.
     const auto access = AccessSession::make(job.accessScopes);
+    if (const QStringList missing =
+            m_renderers.missingFiles ? m_renderers.missingFiles(job, format, generator != nullptr) : QStringList();
+        !missing.isEmpty()) {
+        QStringList names;
+        for (const QString& path : missing)
+            names.append(QFileInfo(path).fileName());
+        return std::unexpected(RenderPipelineError::filesMissing(names));
+    }
 
     if (job.fileSizeCapMB && *job.fileSizeCapMB > 0) {
         // The renderer keeps to the limit in its one pass wherever the film's length and bit rate
@@ -157,6 +167,23 @@ RenderPipeline::Result RenderPipeline::renderRouted(const RenderJob& job, Render
     for (const QString& clip : studioClips)
         QFile::remove(clip);
     return films;
+}
+
+QStringList RenderPipeline::missingFiles(const RenderJob& job, RenderFormat format, bool hasGenerator)
+{
+    // The film styles that play one kind only never open the other's files.
+    const Route chosen = route(job, format, hasGenerator);
+    QStringList missing;
+    for (const RenderJob::Photo& photo : job.photos) {
+        if ((chosen == Route::ririv && photo.kind != MediaKind::still) ||
+            (chosen == Route::rush && photo.kind != MediaKind::video))
+            continue;
+        // An empty path is no file the user can look for; the renderer says what it lacks.
+        if (photo.path.isEmpty() || missing.contains(photo.path) || QFileInfo::exists(photo.path))
+            continue;
+        missing.append(photo.path);
+    }
+    return missing;
 }
 
 RenderPipeline::StudioClip RenderPipeline::studioClip(const RenderJob::StudioRecipe& recipe, MotionEnergy energy,

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <expected>
 #include <functional>
@@ -46,6 +47,8 @@ public:
         std::function<std::expected<void, RenderPipelineError>(const StudioClip&, const QString& path, std::stop_token)>
             studioClip;
         std::function<void(const QString& path, double capMB, std::stop_token)> capFileSize;
+        // The shots' files that are not there (missingFiles below); left empty, none is looked for.
+        std::function<QStringList(const RenderJob&, RenderFormat, bool hasGenerator)> missingFiles;
 
         static Renderers builtIn();
     };
@@ -59,6 +62,9 @@ public:
 
     // Which renderer a job goes to, for a job with shots and no size cap.
     static Route route(const RenderJob& job, RenderFormat format, bool hasGenerator);
+    // The files of the shots that route reads which are not there, each once, in film order:
+    // a render is refused naming all of them before anything is drawn.
+    static QStringList missingFiles(const RenderJob& job, RenderFormat format, bool hasGenerator);
 
     // How a shot's studio recipe is drawn again in a film of this format and scale.
     static StudioClip studioClip(const RenderJob::StudioRecipe& recipe, MotionEnergy energy, RenderFormat format,

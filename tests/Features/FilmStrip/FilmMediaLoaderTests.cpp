@@ -152,11 +152,13 @@ TEST_F(FilmMediaLoaderTest, aPassMakesMissingPicturesOnlyAndANewFileOrTrimShowsA
     EXPECT_FALSE(loader.thumb(gone));
     ASSERT_TRUE(loader.thumb(clip));
     EXPECT_NEAR(frameSeconds(*loader.thumb(clip)), 5, 0.31);
-    EXPECT_EQ(changed.count(), 2);
+    EXPECT_TRUE(loader.isMissing(gone));
+    EXPECT_FALSE(loader.isMissing(still));
+    EXPECT_EQ(changed.count(), 3) << "the missing file is told, then each picture";
 
     loader.loadThumbs({clip, still, gone}, true);
     ASSERT_TRUE(ended.wait(20000));
-    EXPECT_EQ(changed.count(), 2) << "a moved shot decodes nothing again";
+    EXPECT_EQ(changed.count(), 3) << "a moved shot decodes nothing again";
 
     clip.clip.trimStart = 2;
     EXPECT_FALSE(loader.thumb(clip)) << "a new trim does not show the old picture";
@@ -166,6 +168,7 @@ TEST_F(FilmMediaLoaderTest, aPassMakesMissingPicturesOnlyAndANewFileOrTrimShowsA
     ASSERT_TRUE(loader.thumb(clip));
     EXPECT_NEAR(frameSeconds(*loader.thumb(clip)), 2, 0.31);
     EXPECT_TRUE(loader.thumb(gone)) << "a file that came back is pictured by the next pass";
+    EXPECT_FALSE(loader.isMissing(gone));
 }
 
 TEST_F(FilmMediaLoaderTest, onlyTheNarrationPassForTheCurrentPathsPublishes)

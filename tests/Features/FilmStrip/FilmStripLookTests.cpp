@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSignalSpy>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -42,8 +43,12 @@ TEST_F(FilmStripLookTest, aFilmWithChipsAndAllThreeBarsLooksAsItsReferencePictur
     tone.seconds = 12;
     const QString close = AudioFixtures::writeAac(dir.filePath(QStringLiteral("close.m4a")), tone);
     ASSERT_FALSE(main.isEmpty() || close.isEmpty());
-    for (const QChar letter : QStringLiteral("ABcD"))
-        add(letter);
+    // Files that are there but picture nothing: each shot shows its placeholder.
+    for (const QChar letter : QStringLiteral("ABcD")) {
+        QFile file(dir.filePath(QStringLiteral("shot-") + letter));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        add(letter, true, file.fileName());
+    }
     change([&](Project& project) {
         project.horizontalStyle.clipDuration = 4;
         project.horizontalStyle.introAfterShot = 1;

@@ -17,6 +17,8 @@
 #include <QMimeData>
 #include <QDragEnterEvent>
 #include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -190,6 +192,47 @@ TEST_F(FilmStripViewTest, aShownStripPicturesItsShotsOffTheMainThread)
     EXPECT_FALSE(qobject_cast<ShotTile*>(s.tile(id(u'b')))->hasThumb());
     s.hide();
     EXPECT_FALSE(s.media().isLoading()) << "the passes stop with the strip";
+}
+
+TEST_F(FilmStripViewTest, eachShotIsNamedAsTheLibraryNamesItsItemAndAMissingFileSaysSoToSightAndToAReader)
+{
+    QTemporaryDir dir;
+    auto made = [&](const QString& name) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return file.fileName();
+    };
+    add(u'a', true, MediaFixtures::writeJpeg(dir.filePath(QStringLiteral("IMG_0001.jpg")), QSize(40, 30)));
+    add(u'b', true, made(QStringLiteral("IMG_0002.jpg")));
+    add(u'C', true, made(QStringLiteral("IMG_021.MOV")));
+    add(u'D', true, made(QStringLiteral("IMG_022.MOV")));
+    FilmStripView& s = strip();
+    QSignalSpy ended(&s.media(), &FilmMediaLoader::thumbPassEnded);
+    s.show();
+    ASSERT_TRUE(ended.wait(20000));
+    auto names = [&] {
+        QStringList heard;
+        for (QChar letter : {u'a', u'b', u'C', u'D'})
+            heard.append(qobject_cast<ShotTile*>(s.tile(id(letter)))->accessibleName());
+        return heard;
+    };
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Shot 1, photo IMG_0001.jpg"), QStringLiteral("Shot 2, photo IMG_0002.jpg"),
+                                    QStringLiteral("Shot 3, video IMG_021.MOV"), QStringLiteral("Shot 4, video IMG_022.MOV")}));
+    const QImage present = s.tile(id(u'b'))->grab().toImage();
+
+    // Renamed and deleted in another program; the window coming forward looks again.
+    ASSERT_TRUE(QFile::rename(dir.filePath(QStringLiteral("IMG_0002.jpg")), dir.filePath(QStringLiteral("kept.jpg"))));
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("IMG_022.MOV"))));
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    ASSERT_TRUE(ended.wait(20000));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Shot 1, photo IMG_0001.jpg"),
+                                    QStringLiteral("Shot 2, photo IMG_0002.jpg, file missing"),
+                                    QStringLiteral("Shot 3, video IMG_021.MOV"),
+                                    QStringLiteral("Shot 4, video IMG_022.MOV, file missing")}));
+    auto* gone = qobject_cast<ShotTile*>(s.tile(id(u'b')));
+    EXPECT_TRUE(gone->fileMissing());
+    EXPECT_NE(gone->grab().toImage(), present) << "the mark is drawn";
+    EXPECT_TRUE(qobject_cast<ShotTile*>(s.tile(id(u'a')))->hasThumb()) << "a shot still there keeps its picture";
 }
 
 TEST_F(FilmStripViewTest, shotsAndTheMainVoiceChipOfferTheirMenusAndNeitherChangeIsAnUndoStep)

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -146,6 +147,46 @@ TEST_F(NewListingSheetTest, returnMakesOneListingOfAllFoldersWithWhatWasTyped)
     // The five files are looked at, then the three media among them opened.
     EXPECT_EQ(progressed.last()[0].toInt(), 3) << "files done of total ends at the total";
     EXPECT_EQ(progressed.last()[1].toInt(), 3);
+}
+
+TEST_F(NewListingSheetTest, theImportNamesEachPassInItsOwnWordsAndItsCountNeverGoesBack)
+{
+    // More files looked at than opened, as when a shoot holds notes beside its photos.
+    auto open = sheet({shoot(QStringLiteral("Interiors"), 4), shoot(QStringLiteral("Drone"), 2)});
+    QSignalSpy created(open.get(), &NewListingSheet::created);
+    struct Shown {
+        QString label;
+        int done;
+        int bar;
+    };
+    QList<Shown> shown;
+    QObject::connect(open.get(), &NewListingSheet::progressed, open.get(), [&](int done, int) {
+        shown.append({open->progressLabel()->text(), done, open->progressBar()->value()});
+    });
+    open->addressField()->pick(QStringLiteral("3 Elm Row"), QStringLiteral("Dover"));
+    QTest::mouseClick(open->skipButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !created.isEmpty(); }, 5000));
+
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last().label, QStringLiteral("Importing 6 of 6 files…"));
+    EXPECT_EQ(shown.last().bar, open->progressBar()->maximum());
+    bool opening = false;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const Shown& now = shown[i];
+        const bool looks = now.label.startsWith(u"Looking");
+        EXPECT_TRUE(looks || now.label.startsWith(u"Importing ")) << now.label.toStdString();
+        EXPECT_FALSE(opening && looks) << "the first pass's words come back after the second began: "
+                                       << now.label.toStdString();
+        opening = opening || !looks;
+        if (i == 0)
+            continue;
+        const Shown& before = shown[i - 1];
+        EXPECT_GE(now.bar, before.bar) << now.label.toStdString();
+        if (before.label.left(9) == now.label.left(9)) {
+            EXPECT_GE(now.done, before.done) << before.label.toStdString() << " then " << now.label.toStdString();
+        }
+    }
+    EXPECT_TRUE(opening) << "the opening pass is shown";
 }
 
 TEST_F(NewListingSheetTest, skipMakesTheListingFromTheFoldersAlone)

@@ -1,6 +1,7 @@
 #include "Features/Render/RenderStatusBar.h"
 
 #include "Features/Render/RenderSheetRules.h"
+#include "Features/Render/RenderStatusBarReason.h"
 
 #include "Features/Shell/AppStyle.h"
 #include "Features/Shared/ActivitySpinner.h"
@@ -23,6 +24,8 @@
 #include <QLayout>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -267,6 +270,63 @@ TEST_F(RenderStatusBarTest, aFailureStaysUntilRetriedWithTheKeyAsItIsNowOrDismis
     ASSERT_TRUE(settles());
     bar->dismissButton()->click();
     EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(RenderStatusBarTest, aFailureShowsItsWholeReasonUnderALongPathAndCopiesIt)
+{
+    const QString folder = QStringLiteral("/home/agent/Videos/Quintara/") + QString(60, u'x') + QStringLiteral("/exports");
+    const QString reason =
+        QStringLiteral("Could not write %1/Reel.mp4: No space left on device. Free some room, then Retry.").arg(folder);
+    films.script(QStringLiteral("a"), {.error = RenderPipelineError::failed(reason)});
+    coordinator->start(request({preset(QStringLiteral("a"))}));
+    ASSERT_TRUE(settles());
+    QCoreApplication::processEvents();
+
+    auto* shown = bar->findChild<RenderStatusBarReason*>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(bar->failureText(), reason);
+    EXPECT_EQ(shown->accessibleName(), reason);
+    EXPECT_EQ(shown->toolTip(), reason);
+    EXPECT_LE(shown->width(), 280) << "the path does not widen the sidebar";
+    EXPECT_GE(shown->height(), shown->heightForWidth(shown->width())) << "no line is cut off";
+    // Every word but the long path is there as it stands, and the path keeps both its ends.
+    const QString laid = shown->text();
+    EXPECT_TRUE(laid.contains(QStringLiteral("No space left on device. Free some room, then Retry."))) << laid.toStdString();
+    EXPECT_TRUE(laid.contains(u'…')) << laid.toStdString();
+    for (const QString& word : laid.split(u' '))
+        EXPECT_LE(shown->fontMetrics().horizontalAdvance(word), shown->contentsRect().width()) << word.toStdString();
+
+    QGuiApplication::clipboard()->clear();
+    shown->setFocus();
+    QTest::keyClick(shown, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), reason) << "Copy takes the whole reason, not what is laid";
+}
+
+TEST(RenderStatusBarReasonFit, onlyAWordTooWideForALineIsShortenedInItsMiddle)
+{
+    const QFont font;
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(QStringLiteral("No space left on"));
+    const QString longPath = QStringLiteral("/very/long/folder/that/goes/on/and/on/Reel.mp4");
+    struct Case {
+        QString reason;
+        QString kept;  // found as it stands in what is laid
+    };
+    const QList<Case> cases{
+        {QStringLiteral("Disk full."), QStringLiteral("Disk full.")},
+        {QStringLiteral("No space left on device"), QStringLiteral("No space left on device")},
+        {QStringLiteral("Writing %1: No space left on device").arg(longPath), QStringLiteral(": No space left on device")},
+        {QStringLiteral("First line\nsecond  line"), QStringLiteral("First line\nsecond  line")},
+    };
+    for (const Case& each : cases) {
+        const QString laid = RenderStatusBarReason::fitted(each.reason, metrics, width);
+        EXPECT_TRUE(laid.contains(each.kept)) << laid.toStdString();
+        for (const QString& word : laid.split(QRegularExpression(QStringLiteral("\\s+"))))
+            EXPECT_LE(metrics.horizontalAdvance(word), width) << word.toStdString();
+    }
+    const QString laid = RenderStatusBarReason::fitted(longPath, metrics, width);
+    EXPECT_TRUE(laid.startsWith(u'/') && laid.endsWith(QStringLiteral(".mp4")) && laid.contains(u'…')) << laid.toStdString();
+    EXPECT_EQ(RenderStatusBarReason::fitted(longPath, metrics, 0), longPath) << "not laid out yet: nothing is cut";
 }
 
 }  // namespace RenderStatusBarTesting

@@ -54,6 +54,7 @@ struct Recorder {
     QList<std::pair<QString, double>> caps;
     QList<RenderPipeline::StudioClip> studioClips;
     bool studioSucceeds = true;
+    bool looksForFiles = false;  // as the built-in renderers do
 
     RenderPipeline pipeline()
     {
@@ -89,6 +90,8 @@ struct Recorder {
             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
             return {};
         };
+        if (looksForFiles)
+            r.missingFiles = &RenderPipeline::missingFiles;
         return RenderPipeline(r);
     }
 };
@@ -162,6 +165,73 @@ TEST(RenderPipelineTest, jobWithoutShotsFailsBeforeAnythingRuns)
               QStringLiteral("The Reel cut has no shots to render."));
     EXPECT_TRUE(recorder.calls.isEmpty());
     EXPECT_TRUE(recorder.caps.isEmpty());
+}
+
+TEST(RenderPipelineTest, aRenderWithShotsWhoseFilesAreGoneIsRefusedNamingEveryOneOfThemBeforeAnythingRuns)
+{
+    TempAppRoot root;
+    const QString here = MediaFixtures::writeJpeg(root.filePath(QStringLiteral("IMG_0001.jpg")), QSize(32, 24));
+    const QString clip = root.filePath(QStringLiteral("IMG_021.MOV"));
+    {
+        QFile made(clip);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    const QString renamed = root.filePath(QStringLiteral("IMG_0002.jpg"));
+    const QString deleted = root.filePath(QStringLiteral("IMG_0003.jpg"));
+    const QString goneClip = root.filePath(QStringLiteral("IMG_022.MOV"));
+    const auto still = MediaKind::still;
+    const auto video = MediaKind::video;
+    struct Case {
+        const char* name;
+        QList<std::pair<MediaKind, QString>> shots;
+        PacingRecipe pacing;
+        RenderFormat format;
+        QStringList missing;  // empty: the film is made
+    };
+    const QList<Case> cases = {
+        {"two stills gone among others", {{still, here}, {still, renamed}, {video, clip}, {still, deleted}},
+         PacingRecipe::standard, RenderFormat::horizontal16x9, {QStringLiteral("IMG_0002.jpg"), QStringLiteral("IMG_0003.jpg")}},
+        {"a still and a clip gone", {{video, goneClip}, {still, here}, {still, deleted}},
+         PacingRecipe::standard, RenderFormat::vertical9x16, {QStringLiteral("IMG_022.MOV"), QStringLiteral("IMG_0003.jpg")}},
+        {"a shot shown twice is named once", {{still, deleted}, {still, here}, {still, deleted}},
+         PacingRecipe::standard, RenderFormat::horizontal16x9, {QStringLiteral("IMG_0003.jpg")}},
+        {"a stills-only film never opens the clip that is gone", {{still, here}, {video, goneClip}},
+         PacingRecipe::ririv, RenderFormat::ririv9x16, {}},
+        {"every file there", {{still, here}, {video, clip}}, PacingRecipe::standard, RenderFormat::horizontal16x9, {}},
+    };
+    for (const Case& c : cases) {
+        Recorder recorder;
+        recorder.looksForFiles = true;
+        RenderJob job;
+        for (const auto& [kind, path] : c.shots)
+            job.photos.append(shot(kind, path));
+        job.pacingRecipe = c.pacing;
+        const auto films = recorder.pipeline().render(job, c.format, nullptr, {});
+        if (c.missing.isEmpty()) {
+            EXPECT_TRUE(films.has_value()) << c.name;
+            EXPECT_EQ(recorder.calls.size(), 1) << c.name;
+            continue;
+        }
+        ASSERT_FALSE(films.has_value()) << c.name;
+        EXPECT_EQ(films.error(), RenderPipelineError::filesMissing(c.missing)) << c.name;
+        EXPECT_TRUE(recorder.calls.isEmpty()) << c.name << ": nothing is drawn";
+        for (const QString& name : c.missing)
+            EXPECT_TRUE(films.error().description().contains(name)) << c.name;
+    }
+
+    // The built-in renderers refuse at once, before any frame.
+    RenderJob job;
+    job.photos = {shot(still, here), shot(still, renamed), shot(still, deleted)};
+    job.outputFolder = root.filePath(QStringLiteral("out"));
+    const auto films = RenderPipeline().render(job, RenderFormat::horizontal16x9, nullptr, {});
+    ASSERT_FALSE(films.has_value());
+    EXPECT_EQ(films.error().description(),
+              QStringLiteral("2 files are missing: IMG_0002.jpg, IMG_0003.jpg. They were renamed, moved or deleted since "
+                             "they were added. Put them back or remove them from the film, then render again."));
+    EXPECT_FALSE(QDir(job.outputFolder).exists()) << "nothing is written";
+    EXPECT_EQ(RenderPipelineError::filesMissing({QStringLiteral("IMG_0002.jpg")}).description(),
+              QStringLiteral("IMG_0002.jpg is missing: it was renamed, moved or deleted since it was added. Put it back "
+                             "or remove it from the film, then render again."));
 }
 
 TEST(RenderPipelineTest, sizeCapGoesToTheRendererThenCapsEveryFilmInOrder)

@@ -42,7 +42,9 @@ TileModel shelfTileModel(const ProjectPhoto& still)
     model.trimLength = still.clip.trimLength;
     model.motionStyle = still.motionStyle;
     model.colorLabel = still.colorLabel;
-    model.fileTime = PosterKey::of(still.path, still.kind, still.clip.trimStart).fileTime;
+    const PosterKey key = PosterKey::of(still.path, still.kind, still.clip.trimStart);
+    model.fileTime = key.fileTime;
+    model.fileMissing = key.fileGone();
     return model;
 }
 

@@ -122,7 +122,7 @@ MediaTile* MediaTile::at(QWidget* ancestor, const QPoint& pos)
 
 void MediaTile::hoverAt(double x)
 {
-    if (m_model.kind != MediaKind::video)
+    if (m_model.kind != MediaKind::video || m_model.fileMissing)
         return;
     if (!m_didRequestScrub) {
         m_didRequestScrub = true;
@@ -152,6 +152,13 @@ void MediaTile::startPosterLoad()
     m_loadPending = false;
     if (!m_posters)
         return;
+    if (m_model.fileMissing) {
+        // Nothing to read: the mark is drawn instead, and no reader is started for it.
+        m_poster = {};
+        m_didAttempt = true;
+        placeChildren();
+        return;
+    }
     const PosterCache::Look look = m_posters->request(m_model.id, m_model.posterKey());
     m_poster = look.image;
     m_didAttempt = look.attempted;

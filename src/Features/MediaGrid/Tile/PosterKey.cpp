@@ -14,6 +14,11 @@ PosterKey PosterKey::of(const QString& path, MediaKind kind, double trimStart)
     return key;
 }
 
+bool PosterKey::fileGone() const
+{
+    return !fileTime.isValid() && LocalMediaPath::looksLocal(path);
+}
+
 size_t qHash(const PosterKey& key, size_t seed)
 {
     return qHashMulti(seed, key.path, int(key.kind), key.trimStart, key.fileTime.toMSecsSinceEpoch());

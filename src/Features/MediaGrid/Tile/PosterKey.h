@@ -18,6 +18,8 @@ struct PosterKey {
     // The key of an item's file as it is now. Only a path the tile may read is looked at; any
     // other keeps an invalid time.
     static PosterKey of(const QString& path, MediaKind kind, double trimStart);
+    // The path names a local file and nothing was there when the key was made.
+    bool fileGone() const;
 
     bool operator==(const PosterKey&) const = default;
 };

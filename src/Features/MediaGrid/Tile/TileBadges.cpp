@@ -1,6 +1,7 @@
 #include "Features/MediaGrid/Tile/TileBadges.h"
 
-#include <QFileInfo>
+#include "Features/Shared/MediaItemName.h"
+
 #include <QStringList>
 
 #include <cmath>
@@ -50,8 +51,7 @@ QString roomStripName(const QList<TileRoomDot>& dots)
 
 QString accessibleName(const TileModel& tile)
 {
-    QStringList parts{(tile.kind == MediaKind::video ? QStringLiteral("Video ") : QStringLiteral("Photo ")) +
-                      QFileInfo(tile.path).fileName()};
+    QStringList parts{MediaItemName::of(tile.kind, tile.path, tile.fileMissing)};
     if (tile.position)
         parts << QStringLiteral("number %1").arg(*tile.position);
     if (tile.kind == MediaKind::video)

@@ -23,7 +23,7 @@ QString labelName(ColorLabel label);
 // The room strip as a screen reader hears it: "Rooms using this item: C, P", the letters of
 // the filled dots ("none" when every dot is hollow).
 QString roomStripName(const QList<TileRoomDot>& dots);
-// What a screen reader says of the tile.
+// What a screen reader says of the tile: the item's name as every view names it, then its badges.
 QString accessibleName(const TileModel& tile);
 
 }  // namespace TileBadges

@@ -117,6 +117,7 @@ TileModel compose(const Project& project, const ProjectPhoto& photo, int index, 
     tile.motionStyle = photo.motionStyle;
     tile.colorLabel = photo.colorLabel;
     tile.fileTime = key.fileTime;
+    tile.fileMissing = key.fileGone();
 
     tile.included = isIncluded(project, photo.id, mode);
     if (numbered && tile.included)

@@ -71,6 +71,7 @@ struct TileModel {
     MotionStyle motionStyle = MotionStyle::auto_;
     std::optional<ColorLabel> colorLabel;
     QDateTime fileTime;  // of `path` when the model was made; part of the poster key
+    bool fileMissing = false;  // nothing at `path` when the model was made
 
     // Badges the grid decides.
     std::optional<int> position;          // the number at the top left

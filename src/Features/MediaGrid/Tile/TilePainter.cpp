@@ -3,6 +3,7 @@
 #include "Features/Shell/AppStyle.h"
 #include "Features/MediaGrid/Tile/TileBadges.h"
 #include "Features/MediaGrid/Tile/TileColours.h"
+#include "Features/Shared/MissingFileMark.h"
 #include "Features/Shared/TileGlyphs.h"
 #include "Platform/Fonts.h"
 
@@ -130,7 +131,10 @@ void paintImageBox(QPainter& p, const QRectF& box, const TileModel& model, const
     shape.addRoundedRect(box, kRadius, kRadius);
     p.save();
     p.setClipPath(shape);
-    if (!state.scrubFrame.isNull()) {
+    if (model.fileMissing) {
+        p.fillRect(box, quaternaryFill());
+        MissingFileMark::paint(p, box);
+    } else if (!state.scrubFrame.isNull()) {
         drawImageFilling(p, box, state.scrubFrame);
     } else if (!state.poster.isNull()) {
         drawImageFilling(p, box, state.poster);

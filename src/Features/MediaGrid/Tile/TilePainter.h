@@ -20,8 +20,9 @@ struct TileImageState {
 };
 
 // Draws one tile at the top left of the painter's space: the 3:2 image box (poster, hovered
-// frame, empty while loading, or failure symbol), its badges, the overlays and the file-name lines, all at the
-// model's opacity. The membership control is drawn apart, never dimmed. Every text is plain text.
+// frame, empty while loading, failure symbol, or the missing-file mark whatever was loaded before),
+// its badges, the overlays and the file-name lines, all at the model's opacity. The membership
+// control is drawn apart, never dimmed. Every text is plain text.
 namespace TilePainter {
 
 int heightForWidth(int width, bool showsInfo);

@@ -20,6 +20,15 @@ QString RenderPipelineError::description() const
     case Kind::failed:
     case Kind::outOfCredits:
         return underlying;
+    case Kind::filesMissing:
+        if (files.size() == 1)
+            return QStringLiteral("%1 is missing: it was renamed, moved or deleted since it was added. Put it back or "
+                                  "remove it from the film, then render again.")
+                .arg(files.first());
+        return QStringLiteral("%1 files are missing: %2. They were renamed, moved or deleted since they were added. Put "
+                              "them back or remove them from the film, then render again.")
+            .arg(files.size())
+            .arg(files.join(QStringLiteral(", ")));
     }
     return underlying;
 }

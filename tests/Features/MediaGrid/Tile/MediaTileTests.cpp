@@ -104,6 +104,39 @@ TEST_F(MediaTileTest, unreadableMediaShowsTheFailureSymbolUnread)
     EXPECT_TRUE(m_reader->reads().isEmpty());
 }
 
+TEST_F(MediaTileTest, aMissingFileShowsItsMarkUnreadAndGoesOnceTheFileIsBack)
+{
+    Host host;
+    host.setAutoFillBackground(false);
+    auto* layout = new QHBoxLayout(&host);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(12);
+    QList<MediaTile*> tiles;
+    for (const auto& [name, kind] : {std::pair{"IMG_0002.jpg", MediaKind::still}, std::pair{"IMG_021.MOV", MediaKind::video}}) {
+        TileModel gone = model(m_dir.filePath(QString::fromLatin1(name)), kind);
+        gone.fileMissing = true;
+        auto* tile = new MediaTile(m_cache);
+        tile->setModel(gone);
+        tile->setTileWidth(150);
+        layout->addWidget(tile);
+        tiles.append(tile);
+    }
+    showAndLoad(host, tiles);
+    EXPECT_TRUE(m_reader->reads().isEmpty()) << "nothing is read for a file that is not there";
+    EXPECT_EQ(tiles[0]->accessibleName(), QStringLiteral("Photo IMG_0002.jpg, file missing"));
+    host.adjustSize();
+    EXPECT_TRUE(matchesScreenshot(widgetShot(host, QColor(30, 30, 30)),
+                                  QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/MediaTilesMissing.png")))));
+
+    // The file comes back under its name: the next model has its time, and the poster loads.
+    TileModel back = model(file(QStringLiteral("IMG_0002.jpg")), MediaKind::still);
+    back.id = tiles[0]->model().id;
+    tiles[0]->setModel(back);
+    showAndLoad(host, {tiles[0]});
+    EXPECT_FALSE(tiles[0]->poster().isNull());
+    EXPECT_EQ(tiles[0]->accessibleName(), QStringLiteral("Photo IMG_0002.jpg"));
+}
+
 TEST_F(MediaTileTest, aChangedTrimShowsTheSpinnerAndLoadsTheNewFrame)
 {
     const QString clip = file("clip.mov");

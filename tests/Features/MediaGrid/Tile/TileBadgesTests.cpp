@@ -60,6 +60,28 @@ TEST(TileBadges, coverHeroLabelAndAccessibleTexts)
     EXPECT_FALSE(TileBadges::accessibleName(tile).contains(QStringLiteral("Rooms")));
 }
 
+TEST(TileBadges, aTileIsNamedByItsItemAndSaysWhenItsFileIsMissing)
+{
+    const struct {
+        MediaKind kind;
+        const char* path;
+        bool missing;
+        const char* name;
+    } rows[] = {
+        {MediaKind::still, "/shoot/IMG_0002.jpg", false, "Photo IMG_0002.jpg"},
+        {MediaKind::still, "/shoot/IMG_0002.jpg", true, "Photo IMG_0002.jpg, file missing"},
+        {MediaKind::video, "/shoot/IMG_021.MOV", false, "Video IMG_021.MOV, clip"},
+        {MediaKind::video, "/shoot/IMG_021.MOV", true, "Video IMG_021.MOV, file missing, clip"},
+    };
+    for (const auto& row : rows) {
+        TileModel tile;
+        tile.kind = row.kind;
+        tile.path = QString::fromLatin1(row.path);
+        tile.fileMissing = row.missing;
+        EXPECT_EQ(TileBadges::accessibleName(tile), QString::fromLatin1(row.name));
+    }
+}
+
 TEST(TileScrub, pointerPicksAFrameAcrossTheBox)
 {
     // Twelve frames, a box 300 wide.

@@ -1,6 +1,9 @@
 #include "Features/MediaGrid/Tile/TileComposer.h"
 #include "support/LaneFixtures.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using LaneFixtures::id;
@@ -204,6 +207,31 @@ TEST(TileComposer, infoDetailAndSelectionComeFromTheGridState)
     tile = compose(project, 'a', 0, inventoryMode, {{}, std::nullopt, true}, extras);
     EXPECT_FALSE(tile.selected);
     EXPECT_EQ(tile.infoDetail, QStringLiteral("3.3s trim"));
+}
+
+TEST(TileComposer, aTileSaysItsFileIsMissingOnceItIsRenamedOrDeletedAndNotForWhatIsNoLocalFile)
+{
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("kept.jpg"));
+    const QString renamed = dir.filePath(QStringLiteral("renamed.jpg"));
+    const QString deleted = dir.filePath(QStringLiteral("deleted.MOV"));
+    for (const QString& path : {kept, renamed, deleted}) {
+        QFile made(path);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    Project project = Project::make(QStringLiteral("Dock"), QStringLiteral("1 Dock Rd"));
+    for (const QString& path : {kept, renamed, deleted, QStringLiteral("http://example.invalid/a.jpg")})
+        project.photos.append(ProjectPhoto::make(path, path.endsWith(u"MOV") ? MediaKind::video : MediaKind::still));
+    auto missing = [&] {
+        QList<bool> marks;
+        for (int i = 0; i < project.photos.size(); ++i)
+            marks.append(TileComposer::compose(project, project.photos[i], i, inventoryMode, {}, nullptr, {}).fileMissing);
+        return marks;
+    };
+    EXPECT_EQ(missing(), (QList<bool>{false, false, false, false}));
+    ASSERT_TRUE(QFile::rename(renamed, dir.filePath(QStringLiteral("elsewhere.jpg"))));
+    ASSERT_TRUE(QFile::remove(deleted));
+    EXPECT_EQ(missing(), (QList<bool>{false, true, true, false}));
 }
 
 TEST(TileComposer, theMembershipControlFlipsTheLaneOrEverywhereOrAddsToTheRoom)
