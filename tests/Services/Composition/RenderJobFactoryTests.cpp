@@ -329,6 +329,36 @@ TEST_F(RenderJobFactoryTest, pingMusicNeedsADeliverableThatWantsIt)
     EXPECT_EQ(job.introAfterShot, 0);
 }
 
+// Whoever asks for a Ping film without naming a deliverable gets the listing's own Ping
+// deliverable, else the built-in one: never the whole lane, clips and all, under a bare tag.
+TEST_F(RenderJobFactoryTest, aPingWithoutADeliverableIsTheListingsPingDeliverable)
+{
+    Output own = Output::defaultPing();
+    own.name = QStringLiteral("Text Blast");
+    own.firstN = 2;
+    own.maxFileMB = 5.0;
+    struct Case {
+        const char* name;
+        QList<Output> outputs;
+        std::string shots;
+        QString deliverableName;
+        double sizeCap;
+    };
+    const QList<Case> cases = {
+        {"no Ping deliverable", Output::standard(), "abdf", QStringLiteral("Ping"), 12.0},
+        {"the listing's own", Output::standard() + QList<Output>{own}, "ab", QStringLiteral("Text Blast"), 5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        project.outputs = c.outputs;
+        const RenderJob job = make(RenderFormat::ping9x16);
+        EXPECT_EQ(shotLetters(job), c.shots);
+        EXPECT_EQ(job.deliverableName, c.deliverableName);
+        EXPECT_EQ(job.fileSizeCapMB, c.sizeCap);
+        EXPECT_FALSE(job.musicPath);
+    }
+}
+
 TEST_F(RenderJobFactoryTest, pingTexts)
 {
     struct Case {
