@@ -9,8 +9,6 @@ namespace {
 
 std::optional<Output> deliverable(const Project& listing, const QString& id)
 {
-    if (id == u"ping")
-        return RenderJobFactory::pingDeliverable(listing);
     const auto found = std::ranges::find_if(listing.outputs, [&id](const Output& output) { return output.id == id; });
     if (found == listing.outputs.end())
         return std::nullopt;

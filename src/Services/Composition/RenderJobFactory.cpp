@@ -312,19 +312,8 @@ void applyPackageKnobs(RenderJob& job, const std::optional<Output>& output)
     }
 }
 
-Output pingDeliverable(const Project& project)
+RenderJob make(const Project& project, const ProjectStore& store, const Request& request)
 {
-    const auto found = std::ranges::find(project.outputs, QStringLiteral("ping"), &Output::id);
-    return found != project.outputs.end() ? *found : Output::defaultPing();
-}
-
-RenderJob make(const Project& project, const ProjectStore& store, const Request& asked)
-{
-    // A Ping film is always made as a Ping deliverable says (its first stills, silent, under its
-    // cap, under its name); there is no bare Ping of the whole lane.
-    Request request = asked;
-    if (request.format == RenderFormat::ping9x16 && !request.output)
-        request.output = pingDeliverable(project);
     const RenderFormat format = request.format;
     const RenderVariant variant = request.variant;
     const bool branded = variant == RenderVariant::branded;

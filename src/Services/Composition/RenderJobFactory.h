@@ -29,11 +29,7 @@ struct Request {
     bool factoryPool = false;
 };
 
-// A Ping request without a deliverable takes pingDeliverable(project).
 RenderJob make(const Project& project, const ProjectStore& store, const Request& request);
-
-// The listing's first deliverable of id "ping", else the built-in Ping deliverable.
-Output pingDeliverable(const Project& project);
 
 // The first deliverable of the format, else the first of its lane (9:16 and 4:5 share one).
 std::optional<Output> deliverableFor(const Project& project, RenderFormat format);

@@ -322,41 +322,14 @@ TEST_F(RenderJobFactoryTest, pingMusicNeedsADeliverableThatWantsIt)
     EXPECT_FALSE(make(ping).musicPath);
     ping.includeMusic = true;
     EXPECT_EQ(make(ping).musicPath, QStringLiteral("/music/p.m4a"));
+    // The listing's own Ping wanting music does not reach a request that names no deliverable.
+    project.outputs.append(ping);
+    EXPECT_FALSE(make(RenderFormat::ping9x16, RenderVariant::branded, true).musicPath);
     const RenderJob job = make(ping);
     EXPECT_FALSE(job.voiceoverPath);
     EXPECT_FALSE(job.voStartShot);
     EXPECT_TRUE(job.voSections.isEmpty());
     EXPECT_EQ(job.introAfterShot, 0);
-}
-
-// Whoever asks for a Ping film without naming a deliverable gets the listing's own Ping
-// deliverable, else the built-in one: never the whole lane, clips and all, under a bare tag.
-TEST_F(RenderJobFactoryTest, aPingWithoutADeliverableIsTheListingsPingDeliverable)
-{
-    Output own = Output::defaultPing();
-    own.name = QStringLiteral("Text Blast");
-    own.firstN = 2;
-    own.maxFileMB = 5.0;
-    struct Case {
-        const char* name;
-        QList<Output> outputs;
-        std::string shots;
-        QString deliverableName;
-        double sizeCap;
-    };
-    const QList<Case> cases = {
-        {"no Ping deliverable", Output::standard(), "abdf", QStringLiteral("Ping"), 12.0},
-        {"the listing's own", Output::standard() + QList<Output>{own}, "ab", QStringLiteral("Text Blast"), 5.0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        project.outputs = c.outputs;
-        const RenderJob job = make(RenderFormat::ping9x16);
-        EXPECT_EQ(shotLetters(job), c.shots);
-        EXPECT_EQ(job.deliverableName, c.deliverableName);
-        EXPECT_EQ(job.fileSizeCapMB, c.sizeCap);
-        EXPECT_FALSE(job.musicPath);
-    }
 }
 
 TEST_F(RenderJobFactoryTest, pingTexts)

@@ -243,6 +243,9 @@ TEST_F(ImportTest, thePingOfANewListingWithClipsIsItsFirstSixStillsUnderItsOwnNa
     ASSERT_EQ(choices.ticked.size(), 1);
     choices.scaleOverride = 0.125;
     const RenderJob job = choices.makeJob(made, store, choices.ticked.first());
+    ASSERT_EQ(job.photos.size(), 6);
+    EXPECT_TRUE(std::ranges::all_of(job.photos, [](const RenderJob::Photo& shot) { return shot.kind == MediaKind::still; }));
+    EXPECT_EQ(job.fileSizeCapMB, 12.0);
     const auto films = RenderPipeline().render(job, RenderFormat::ping9x16, nullptr, {});
     ASSERT_TRUE(films) << films.error().description().toStdString();
     ASSERT_EQ(films->size(), 1);
@@ -253,6 +256,7 @@ TEST_F(ImportTest, thePingOfANewListingWithClipsIsItsFirstSixStillsUnderItsOwnNa
     const FilmProbe::Facts facts = FilmProbe::read(film);
     ASSERT_TRUE(facts.opened);
     EXPECT_NEAR(facts.duration, 6.0, 0.1);
+    EXPECT_EQ(facts.frames, qRound64(6 * facts.frameRate));
     EXPECT_FALSE(facts.hasAudio);
     EXPECT_LT(QFileInfo(film).size(), 12 * 1024 * 1024);
     // Every second is a still: the grey clips between them are not in the film.
