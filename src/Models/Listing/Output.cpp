@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 Output row(const char* id, const char* name, const char* detail, RenderFormat format, RenderVariant variant,
@@ -70,6 +72,18 @@ std::optional<Output> Output::standardRow(const QString& id)
     if (id == QStringLiteral("ping"))
         return defaultPing();
     return std::nullopt;
+}
+
+void Output::topUp(QList<Output>& outputs)
+{
+    const bool hasRiriv = std::ranges::any_of(outputs, [](const Output& o) { return o.format == RenderFormat::ririv9x16; });
+    if (!hasRiriv)
+        outputs.append(*standardRow(QStringLiteral("ririv")));
+    for (const char* id : {"loop", "teaser", "feature1", "feature2", "ping"}) {
+        const QString wanted = QString::fromLatin1(id);
+        if (std::ranges::none_of(outputs, [&wanted](const Output& o) { return o.id == wanted; }))
+            outputs.append(*standardRow(wanted));
+    }
 }
 
 std::expected<Output, JsonError> Output::fromJson(const QJsonValue& value)

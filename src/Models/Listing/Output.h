@@ -37,6 +37,10 @@ struct Output {
     static Output defaultPing();
     // The rows that reading a listing tops up by id: "ririv", "loop", "teaser", "feature1", "feature2".
     static std::optional<Output> standardRow(const QString& id);
+    // Appends the built-in rows a listing lacks: a Ririv film when it has none, then "loop",
+    // "teaser", "feature1", "feature2" and "ping", each when no deliverable has that id. A listing
+    // read from any form, and one just made, carry what this leaves.
+    static void topUp(QList<Output>& outputs);
 
     bool operator==(const Output&) const = default;
     static std::expected<Output, JsonError> fromJson(const QJsonValue& value);

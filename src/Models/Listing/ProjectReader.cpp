@@ -10,15 +10,7 @@ const QString kOlderListForm[] = {QStringLiteral("horizontalExcluded"), QStringL
 // Deliverables appended when missing, and names of older versions that are renamed.
 void repairOutputs(QList<Output>& outputs)
 {
-    const bool hasRiriv = std::any_of(outputs.begin(), outputs.end(), [](const Output& o) { return o.format == RenderFormat::ririv9x16; });
-    if (!hasRiriv)
-        outputs.append(*Output::standardRow(QStringLiteral("ririv")));
-    for (const char* id : {"loop", "teaser", "feature1", "feature2", "ping"}) {
-        const QString wanted = QString::fromLatin1(id);
-        const bool present = std::any_of(outputs.begin(), outputs.end(), [&](const Output& o) { return o.id == wanted; });
-        if (!present)
-            outputs.append(*Output::standardRow(wanted));
-    }
+    Output::topUp(outputs);
     static const struct {
         const char* id;
         const char* oldName;

@@ -98,6 +98,8 @@ ImportReport ListingImporter::makeProject(const QStringList& media, const FileRe
         return report;
 
     Project listing = Project::make(name, name);
+    // The deliverables it will have once read back from the store or an archive, from the start.
+    Output::topUp(listing.outputs);
     EngineMemory::seed(listing, m_store.defaults());
     if (const std::optional<QUuid>& presetID = m_store.defaultPresetID()) {
         const QList<Preset>& presets = m_store.presets();

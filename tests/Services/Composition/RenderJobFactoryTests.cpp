@@ -322,6 +322,9 @@ TEST_F(RenderJobFactoryTest, pingMusicNeedsADeliverableThatWantsIt)
     EXPECT_FALSE(make(ping).musicPath);
     ping.includeMusic = true;
     EXPECT_EQ(make(ping).musicPath, QStringLiteral("/music/p.m4a"));
+    // The listing's own Ping wanting music does not reach a request that names no deliverable.
+    project.outputs.append(ping);
+    EXPECT_FALSE(make(RenderFormat::ping9x16, RenderVariant::branded, true).musicPath);
     const RenderJob job = make(ping);
     EXPECT_FALSE(job.voiceoverPath);
     EXPECT_FALSE(job.voStartShot);

@@ -1,9 +1,14 @@
 #include "Services/Library/ListingImporter.h"
+#include "Services/Composition/RenderChoices.h"
+#include "Services/Composition/RenderPipeline.h"
 #include "Services/Library/LibraryCopy.h"
+#include "Services/Library/ListingArchiveExporter.h"
+#include "Services/Library/ListingArchiveImporter.h"
 #include "Services/Library/ListingLibrary.h"
 #include "Store/ProjectStore.h"
 #include "Platform/TextForms.h"
 #include "Support/AppPaths.h"
+#include "support/FilmProbe.h"
 #include "support/MediaFixtures.h"
 #include "support/StoreFixtures.h"
 #include "support/TempAppRoot.h"
@@ -183,6 +188,82 @@ TEST_F(ImportTest, aNewListingStartsFromTheRememberedEnginesAndTheDefaultPreset)
 
     EXPECT_FALSE(importer.makeProject({}, FileRef::make(folder(QStringLiteral("m"))), QStringLiteral("C"), {}).projectID);
     EXPECT_EQ(store.projects().size(), 2);
+}
+
+// What New Listing gives a listing is what the store and an archive give it back: the same
+// deliverables, the Ping among them, whichever way the listing was last opened.
+TEST_F(ImportTest, aNewListingHasTheDeliverablesItComesBackWithFromTheStoreAndFromAnArchive)
+{
+    const QString shoot = folder(QStringLiteral("shoot/12 Maple Court"));
+    still(QStringLiteral("shoot/12 Maple Court/a.jpg"));
+    clip(QStringLiteral("shoot/12 Maple Court/b.mp4"));
+    const Report report = importer.importFolders({shoot});
+    settle();
+    const Project made = listing(report.projectID);
+
+    const auto ping = std::ranges::find(made.outputs, QStringLiteral("ping"), &Output::id);
+    ASSERT_NE(ping, made.outputs.end());
+    EXPECT_EQ(*ping, Output::defaultPing());
+    const auto reread = Project::fromJson(toJson(made));
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->outputs, made.outputs);
+
+    const QString bundle = root.filePath(QStringLiteral("travel/12 Maple Court.quintara"));
+    QDir().mkpath(root.filePath(QStringLiteral("travel")));
+    const auto exported = ListingArchiveExporter::run(ListingArchiveExporter::snapshot(made, store, {}), bundle);
+    ASSERT_TRUE(exported) << exported.error().description().toStdString();
+    ProjectStore elsewhere{ProjectStore::SelfTestEmpty{}, root.defaults(), AppPaths::applicationFolder()};
+    const auto reopened = ListingArchiveImporter::importBundle(bundle, elsewhere);
+    ASSERT_TRUE(reopened) << reopened.error().description().toStdString();
+    EXPECT_EQ(reopened->project.outputs, made.outputs);
+}
+
+// The Ping of a listing New Listing has just made, with clips among its first items, rendered as
+// the render sheet renders it: the first six stills of the Ririv cut, a second each, silent,
+// under the texting cap, in one file named as the deliverable is.
+TEST_F(ImportTest, thePingOfANewListingWithClipsIsItsFirstSixStillsUnderItsOwnName)
+{
+    const QString shoot = folder(QStringLiteral("shoot/12 Maple Court"));
+    const QColor blue(20, 40, 210);
+    for (int i = 0; i < 10; ++i) {
+        const QString name = QStringLiteral("shoot/12 Maple Court/%1").arg(i, 2, 10, QLatin1Char('0'));
+        if (i == 0 || i == 3)
+            clip(name + QStringLiteral(".mp4"));
+        else
+            MediaFixtures::writeJpeg(root.filePath(name + QStringLiteral(".jpg")), {64, 40}, 0, blue, blue);
+    }
+    const Report report = importer.importFolders({shoot});
+    ASSERT_EQ(report.videos, 2);
+    settle();
+    const Project& made = listing(report.projectID);
+
+    RenderChoices choices;
+    choices.lane = RenderFormatLane::ping;
+    choices.ticked = SharePreset::offered(made, RenderFormatLane::ping);
+    ASSERT_EQ(choices.ticked.size(), 1);
+    choices.scaleOverride = 0.125;
+    const RenderJob job = choices.makeJob(made, store, choices.ticked.first());
+    ASSERT_EQ(job.photos.size(), 6);
+    EXPECT_TRUE(std::ranges::all_of(job.photos, [](const RenderJob::Photo& shot) { return shot.kind == MediaKind::still; }));
+    EXPECT_EQ(job.fileSizeCapMB, 12.0);
+    const auto films = RenderPipeline().render(job, RenderFormat::ping9x16, nullptr, {});
+    ASSERT_TRUE(films) << films.error().description().toStdString();
+    ASSERT_EQ(films->size(), 1);
+
+    const QString film = films->first();
+    EXPECT_EQ(QFileInfo(film).fileName().toStdString(), "Ping – 12 Maple Court.mp4");
+    EXPECT_EQ(QDir(QFileInfo(film).path()).entryList(QDir::Files).join(u'|').toStdString(), "Ping – 12 Maple Court.mp4");
+    const FilmProbe::Facts facts = FilmProbe::read(film);
+    ASSERT_TRUE(facts.opened);
+    EXPECT_NEAR(facts.duration, 6.0, 0.1);
+    EXPECT_EQ(facts.frames, qRound64(6 * facts.frameRate));
+    EXPECT_FALSE(facts.hasAudio);
+    EXPECT_LT(QFileInfo(film).size(), 12 * 1024 * 1024);
+    // Every second is a still: the grey clips between them are not in the film.
+    for (int second = 0; second < 6; ++second) {
+        const QColor mean = FilmProbe::meanColor(FilmProbe::frameAt(film, second + 0.5));
+        EXPECT_GT(mean.blue(), mean.red() + 30) << second;
+    }
 }
 
 TEST_F(ImportTest, appendingAddsEveryFileAgainAsNewItemsWithAReferenceForEachSource)

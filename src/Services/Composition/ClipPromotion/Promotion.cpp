@@ -24,6 +24,7 @@ namespace {
 Project derivedListing(const Project& source, QList<ProjectPhoto> photos)
 {
     Project made = Project::make(derivedName(source.name), source.address);
+    Output::topUp(made.outputs);
     made.beds = source.beds;
     made.baths = source.baths;
     made.halfBaths = source.halfBaths;

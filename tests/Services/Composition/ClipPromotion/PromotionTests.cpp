@@ -8,6 +8,7 @@
 #include "support/StoreFixtures.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 
@@ -106,6 +107,11 @@ TEST_F(PromotionTest, clipsTakeTheirStillsPlacesVideosComeAlongAndTheNewListingO
     EXPECT_EQ(made.ririvCut, ids);
     EXPECT_EQ(made.beds, QStringLiteral("3"));
     EXPECT_TRUE(made.tagline.isEmpty());
+    // It has from the start the deliverables it will come back with, the Ping among them.
+    ASSERT_TRUE(std::ranges::any_of(made.outputs, [](const Output& o) { return o.id == u"ping"; }));
+    const auto reread = Project::fromJson(toJson(made));
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->outputs, made.outputs);
 }
 
 TEST_F(PromotionTest, nothingToMergeMakesNoListingAndLeavesNoEmptyFolder)
