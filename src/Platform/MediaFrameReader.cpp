@@ -1,6 +1,7 @@
 #include "Platform/MediaFrameReader.h"
 
 #include "Platform/FrameBudget.h"
+#include "Platform/Log.h"
 #include "Platform/MediaPictureScaler.h"
 #include "Platform/MediaReadProcess.h"
 #include "Platform/MediaReaderPictures.h"
@@ -104,7 +105,13 @@ struct MediaFrameReader::State {
 
 MediaFrameReader::MediaFrameReader() = default;
 
-MediaFrameReader::~MediaFrameReader() = default;
+MediaFrameReader::~MediaFrameReader()
+{
+    // Damage a clip's pictures concealed is told, so a film that shows held pictures says why.
+    if (m && m->decoder && m->decoder->damage().any())
+        Log::warning(QStringLiteral("Quintara: clip “%1” is damaged %2; the pictures either side of the damage are shown over it")
+                         .arg(m->path(), m->decoder->damage().span()));
+}
 
 std::unique_ptr<MediaFrameReader::State> MediaFrameReader::decodedElsewhere(const QString& path, int threads,
                                                                            const std::stop_token& stop,
@@ -212,8 +219,13 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
         s.previous = std::move(s.last);
         s.last = std::move(**next);
     }
-    if (!s.last)
+    if (!s.last) {
+        if (s.decoder && s.decoder->damage().any())
+            return std::unexpected(MediaError{MediaError::Code::decodeFailed, s.path(),
+                                              QStringLiteral("its pictures are damaged from %1 s on")
+                                                  .arg(QString::number(s.decoder->damage().fromSeconds, 'f', 1))});
         return std::unexpected(MediaError{MediaError::Code::noFrame, s.path(), QStringLiteral("the clip has no frames")});
+    }
 
     const MediaTimedFrame* best = &*s.last;
     if (request.notBefore) {

@@ -31,8 +31,9 @@ struct Judged {
     QString what;       // in a refusal's words: "a WEBP image", "an MP4 clip", "a PDF document"
 };
 
-// The first bytes a judgement reads; fewer judge what they can.
-inline constexpr qsizetype kJudgedBytes = 256;
+// The first bytes a judgement reads; fewer judge what they can. An ISO file's 'ftyp' box is read
+// whole within them: a valid HEIC may list a thousand brands before its own.
+inline constexpr qsizetype kJudgedBytes = 4096;
 
 Judged judge(QByteArrayView head);
 
@@ -45,6 +46,7 @@ struct Layout {
     bool endsEarly = false;  // the file stops before its last segment, chunk or box ends
     bool pastFirstScan = false;  // a JPEG that ends early stops after its first scan began, not in its headers
     int jpegFrame = 0;       // the marker of a JPEG's frame (0xC0 baseline, 0xC3 lossless, …); 0 when none
+    int jpegPrecision = 0;   // the bits of each sample that frame declares (8, 12 or 16); 0 when none
 };
 
 // `format` as judged: "jpeg", "png", "heif" or "avif"; any other is laid out as whole.

@@ -1,5 +1,6 @@
 #include "Platform/AdmittedMedia.h"
 #include "Platform/MediaFFmpeg.h"
+#include "Platform/MediaFrameReader.h"
 #include "Platform/MediaProbe.h"
 #include "Platform/MediaReadProcess.h"
 #include "Platform/MediaSampleScan.h"
@@ -111,11 +112,13 @@ QString writeKeyPictureRuns(const QString& path, QSize size, int pictures, int k
 
 }  // namespace
 
-// A clip whose first pictures are small and whose later samples declare larger ones is refused
-// at its first open, before any player decodes it, whatever codec carries the pictures: the
-// later size is read from parameter sets (H.264, HEVC), sequence headers (AV1), video object
-// layers (MPEG-4) or frame headers (ProRes, MJPEG, VP9).
-TEST_F(MediaSampleScanTest, aClipWhoseLaterSamplesDeclareLargerPicturesIsRefused)
+// A clip whose first pictures are small and whose later samples declare larger ones (as two
+// clips joined by stream copy are) is admitted by its largest picture, whatever codec carries the
+// pictures: the later size is read from parameter sets (H.264, HEVC), sequence headers (AV1),
+// video object layers (MPEG-4) or frame headers (ProRes, MJPEG, VP9). Its pictures decode whole,
+// in this program and in the reader program; one that grows past any clip's size is refused
+// saying its largest.
+TEST_F(MediaSampleScanTest, aClipWhoseLaterSamplesDeclareLargerPicturesIsAdmittedByTheLargest)
 {
     struct Case {
         const char* name;
@@ -140,24 +143,40 @@ TEST_F(MediaSampleScanTest, aClipWhoseLaterSamplesDeclareLargerPicturesIsRefused
         clip.pixelFormat = c.pixelFormat;
         clip.options = c.options;
         clip.muxer = QByteArray(c.name).endsWith(".mp4") ? "mp4" : "mov";
-        clip.stretches = {Stretch{QSize(64, 48), 6}, Stretch{QSize(640, 480), 4}};
+        clip.stretches = {Stretch{QSize(160, 90), 6}, Stretch{QSize(320, 180), 4}};
         const QString file = MediaShapes::encodeClip(path(QString::fromLatin1(c.name)), clip);
         if (file.isEmpty() && c.optional)
             continue;
         ASSERT_FALSE(file.isEmpty());
         const auto probed = Media::probe(file);
-        EXPECT_FALSE(probed.has_value());
-        if (!probed) {
-            EXPECT_EQ(probed.error().detail, QStringLiteral("its pictures grow past the 64 × 48 it was opened at"));
-        }
+        ASSERT_TRUE(probed.has_value()) << probed.error().description().toStdString();
+        ASSERT_TRUE(probed->hasVideo());
+        EXPECT_EQ(probed->firstVideo()->codedSize, QSize(320, 180));
+        EXPECT_GE(probed->firstVideo()->pictureBytes, 320 * 180);
 
-        // Of one size throughout, the same codec is taken.
-        clip.stretches = {Stretch{QSize(64, 48), 10}};
-        const QString even = MediaShapes::encodeClip(path(QStringLiteral("even ") + QString::fromLatin1(c.name)), clip);
-        ASSERT_FALSE(even.isEmpty());
-        const auto taken = Media::probe(even);
-        EXPECT_TRUE(taken.has_value()) << taken.error().description().toStdString();
+        MediaFrameRequest late;
+        late.seconds = 0.8;
+        late.maxSize = QSize(320, 320);
+        // In this program, and in the reader program with its first run where the clip grows.
+        for (const MediaDecodingPlace& place : {MediaDecodingPlace{}, MediaDecodingPlace{QSize(320, 320), 0, 2}}) {
+            auto reader = MediaFrameReader::open(file, 2, {}, place);
+            ASSERT_TRUE(reader.has_value()) << reader.error().description().toStdString();
+            const auto frame = (*reader)->frame(late);
+            ASSERT_TRUE(frame.has_value()) << frame.error().description().toStdString();
+            EXPECT_NEAR((*reader)->pickedSeconds(), 0.8, 0.01);
+        }
     }
+
+    // Past the largest side any clip has, it is refused by what it grows to.
+    EncodedClip wide;
+    wide.encoder = "mjpeg";
+    wide.pixelFormat = "yuvj420p";
+    wide.stretches = {Stretch{QSize(16, 16), 3}, Stretch{QSize(8400, 16), 3}};
+    const QString file = MediaShapes::encodeClip(path(QStringLiteral("wide.mov")), wide);
+    ASSERT_FALSE(file.isEmpty());
+    const auto refused = Media::probe(file);
+    ASSERT_FALSE(refused.has_value()) << refused->firstVideo()->codedSize.width();
+    EXPECT_EQ(refused.error().detail, QStringLiteral("its pictures grow part way to 8400 × 16, no size a clip has"));
 }
 
 // A seek decodes every picture since the key picture before it: a clip whose key pictures lie
