@@ -35,6 +35,13 @@ struct LayoutGuard {
 
 constexpr int kBufferBytes = 64 * 1024;
 
+// How many pictures of its stream's size a decoder's own working picture may hold: CineForm
+// decodes its wavelet bands into one of up to four times the width of the picture it gives back.
+int workingPictures(AVCodecID id)
+{
+    return id == AV_CODEC_ID_CFHD ? 4 : 1;
+}
+
 thread_local int tQuietLogs = 0;
 std::atomic<bool> gQuietHardwareDevices{false};
 
@@ -295,7 +302,8 @@ std::expected<InputPtr, MediaError> openOpenedInput(OpenedFile file, ReadWatch w
     for (unsigned i = 0; i < input->nb_streams; ++i) {
         const AVCodecParameters* par = input->streams[i]->codecpar;
         if (par->codec_type == AVMEDIA_TYPE_VIDEO && par->width > 0 && par->height > 0)
-            av_dict_set_int(&streamOptions[i], "max_pixels", picturePixels(QSize(par->width, par->height)), 0);
+            av_dict_set_int(&streamOptions[i], "max_pixels",
+                            workingPictures(par->codec_id) * picturePixels(QSize(par->width, par->height)), 0);
     }
     const int found = avformat_find_stream_info(input.get(), streamOptions.data());
     for (AVDictionary*& left : streamOptions)
@@ -737,7 +745,8 @@ std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QS
         if (par->codec_type == AVMEDIA_TYPE_VIDEO) {
             // A decoder that changes its size part way sets up its scratch pictures at the new
             // size with the old one's margins.
-            context->max_pixels = picturePixels(stored != declared ? stored + QSize(0, 64) : stored);
+            const int working = workingPictures(par->codec_id);
+            context->max_pixels = working * picturePixels(stored != declared ? stored + QSize(0, 64) : stored);
             // Coded pictures round their sides up (to 16 or 64), in the declared form or, where
             // none was declared, at most the largest a film decodes.
             MediaPictureForm rounded = form;
@@ -746,7 +755,7 @@ std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QS
             if (largestBytes > 0)
                 most = std::max(most, largestBytes + (rounded.bytes() - MediaPictureForm::of(stored, form.pixelFormat).bytes()));
             auto bound = std::make_unique<PictureBound>();
-            bound->mostBytes = most;
+            bound->mostBytes = working * most;
             bound->declared = form;
             context->opaque = bound.release();
             context->get_buffer2 = &boundedPicture;

@@ -69,7 +69,7 @@ Outcome scan(AVFormatContext* input, const std::function<void(qint64 samples)>& 
 
     MediaFFmpeg::PacketPtr packet = MediaFFmpeg::makePacket();
     if (!packet)
-        return Outcome{std::nullopt, AVERROR(ENOMEM)};
+        return Outcome{std::nullopt, AVERROR(ENOMEM), {}, 0};
     int failedInARow = 0;
     qint64 samples = 0;
     for (;;) {
@@ -78,7 +78,7 @@ Outcome scan(AVFormatContext* input, const std::function<void(qint64 samples)>& 
             break;
         if (got < 0) {
             if (isScanStoppedByTheMachine(got))
-                return Outcome{std::nullopt, got};
+                return Outcome{std::nullopt, got, {}, 0};
             if (++failedInARow > kMostFailedScanReadsInARow)
                 break;
             continue;
@@ -88,18 +88,18 @@ Outcome scan(AVFormatContext* input, const std::function<void(qint64 samples)>& 
             read(samples);
         if (packet->stream_index == video) {
             if (!videoSamples.admits(packet.get()))
-                return Outcome{videoSamples.refusal(), 0};
+                return Outcome{videoSamples.refusal(), 0, {}, 0};
             if (!sizes.admits(packet.get())) {
                 if (const std::optional<QSize> past = sizes.refusedSize())
-                    return Outcome{grownRefusal(*past, 0).value_or(sizes.refusal()), 0};
-                return Outcome{sizes.refusal(), 0};
+                    return Outcome{grownRefusal(*past, 0).value_or(sizes.refusal()), 0, {}, 0};
+                return Outcome{sizes.refusal(), 0, {}, 0};
             }
             const int64_t at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
             runs.add(packet->flags & AV_PKT_FLAG_KEY,
                      at != AV_NOPTS_VALUE ? std::optional<double>(MediaFFmpeg::seconds(at, input->streams[video]->time_base))
                                           : std::nullopt);
         } else if (packet->stream_index == audio && !audioSamples.admits(packet.get())) {
-            return Outcome{audioSamples.refusal(), 0};
+            return Outcome{audioSamples.refusal(), 0, {}, 0};
         }
         av_packet_unref(packet.get());
     }
@@ -110,14 +110,14 @@ Outcome scan(AVFormatContext* input, const std::function<void(qint64 samples)>& 
         const AVCodecParameters* par = input->streams[video]->codecpar;
         const QSize largest = sizes.largest().expandedTo(QSize(par->width, par->height));
         if (auto grown = grownRefusal(largest, sizes.largestBytes()))
-            return Outcome{grown, 0};
+            return Outcome{grown, 0, {}, 0};
         if (largest != QSize(par->width, par->height) || sizes.largestBytes() > MediaFFmpeg::pictureForm(par).bytes()) {
             outcome.largest = largest;
             outcome.largestBytes = sizes.largestBytes();
         }
         const qint64 pixels = qint64(std::max(largest.width(), 1)) * std::max(largest.height(), 1) + kPictureDecodingOverhead;
         if (runs.longest() > kMostPixelsBetweenKeyPictures / pixels)
-            return Outcome{keyPictureRefusal(runs), 0};
+            return Outcome{keyPictureRefusal(runs), 0, {}, 0};
     }
     return outcome;
 }

@@ -208,6 +208,11 @@ TEST_F(MediaAdmissionTest, realShapesAreTaken)
          true},
         {"prores.mov", [&] { return encodedAs("prores.mov", "prores_ks", "yuv422p10le", QSize(64, 48), 3, {}); }, true},
         {"mjpeg.mov", [&] { return encodedAs("mjpeg.mov", "mjpeg", "yuvj420p", QSize(64, 48), 3, {}); }, true},
+        // What editors export: DNxHR HQX (4:2:2 at 10 bits), CineForm, uncompressed 4:2:2 10-bit.
+        {"dnxhr hqx.mov",
+         [&] { return encodedAs("dnxhr hqx.mov", "dnxhd", "yuv422p10le", QSize(256, 144), 2, {{"profile", "dnxhr_hqx"}}); }, true},
+        {"cineform.mov", [&] { return encodedAs("cineform.mov", "cfhd", "yuv422p10le", QSize(256, 144), 2, {}); }, true},
+        {"v210.mov", [&] { return encodedAs("v210.mov", "v210", "yuv422p10le", QSize(128, 72), 2, {}); }, true},
         {"turned.mp4",
          [&] {
              MediaFixtures::ClipOptions options;
@@ -232,6 +237,9 @@ TEST_F(MediaAdmissionTest, realShapesAreTaken)
         {"cover.mp3",
          [&] { return MediaShapes::writeMp3WithCover(path(QStringLiteral("cover.mp3")), MediaFixtures::jpegBytes(QSize(600, 600))); },
          false},
+        // The bare Dolby streams a disc or an editor's surround export leaves.
+        {"bare.ac3", [&] { return MediaShapes::writeBareSound(path(QStringLiteral("bare.ac3")), "ac3", "ac3"); }, false},
+        {"bare.eac3", [&] { return MediaShapes::writeBareSound(path(QStringLiteral("bare.eac3")), "eac3", "eac3"); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

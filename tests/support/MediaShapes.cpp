@@ -407,4 +407,14 @@ bool setFirstSampleSize(const QString& path, quint32 size)
     return rewrite(path, bytes);
 }
 
+QString writeBareSound(const QString& path, const char* muxer, const char* encoder)
+{
+    makeParentOf(path);
+    const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
+    if (!codec)
+        return {};
+    const QByteArray bytes = toneSecond(path + QStringLiteral(".scratch"), muxer, codec->id, 48000, 2);
+    return !bytes.isEmpty() && rewrite(path, bytes) ? path : QString();
+}
+
 }  // namespace MediaShapes
