@@ -272,6 +272,7 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
         for (const MediaDecodingPlace& place : {MediaDecodingPlace{}, MediaDecodingPlace{QSize(160, 160), 0, 2}}) {
             SCOPED_TRACE(place.box.isEmpty() ? "in this program" : "in the reader program");
             Log::Capture log;
+            const quint64 mark = MediaDamageNotes::mark();
             {
                 auto reader = MediaFrameReader::open(file, 1, {}, place);
                 ASSERT_TRUE(reader.has_value()) << reader.error().description().toStdString();
@@ -282,20 +283,30 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
                 if (!c.late) {
                     ASSERT_FALSE(frame.has_value());
                     EXPECT_EQ(frame.error().detail, QString::fromLatin1(c.refusal));
-                    continue;
-                }
-                ASSERT_TRUE(frame.has_value()) << frame.error().description().toStdString();
-                EXPECT_NEAR((*reader)->pickedSeconds(), *c.late, 0.01);
-                if (c.inDamage) {
-                    MediaFrameRequest held = late;
-                    held.seconds = 1.0;
-                    held.notAfter = true;
-                    ASSERT_TRUE((*reader)->frame(held).has_value());
-                    EXPECT_NEAR((*reader)->pickedSeconds(), *c.inDamage, 0.01);
+                } else {
+                    ASSERT_TRUE(frame.has_value()) << frame.error().description().toStdString();
+                    EXPECT_NEAR((*reader)->pickedSeconds(), *c.late, 0.01);
+                    if (c.inDamage) {
+                        MediaFrameRequest held = late;
+                        held.seconds = 1.0;
+                        held.notAfter = true;
+                        ASSERT_TRUE((*reader)->frame(held).has_value());
+                        EXPECT_NEAR((*reader)->pickedSeconds(), *c.inDamage, 0.01);
+                    }
                 }
             }
-            if (place.box.isEmpty() && std::string(c.name) != "cut short after sample 20")
+            // The log and the render that read it name the clip, and what its damage cost.
+            const QStringList notes = MediaDamageNotes::since(mark);
+            const QString named = QStringLiteral("“%1.mov” ").arg(QString::fromLatin1(c.name));
+            if (!c.late) {
+                ASSERT_EQ(notes.size(), 1);
+                EXPECT_EQ(notes[0], named + QStringLiteral("has no good picture to show: ") + QString::fromLatin1(c.refusal));
+                EXPECT_TRUE(log.contains(QStringLiteral("has no good picture to show"))) << log.lines().join('\n').toStdString();
+            } else if (place.box.isEmpty() && std::string(c.name) != "cut short after sample 20") {
+                ASSERT_EQ(notes.size(), 1);
+                EXPECT_TRUE(notes[0].startsWith(named + QStringLiteral("is damaged from 0.5 s to "))) << notes[0].toStdString();
                 EXPECT_TRUE(log.contains(QStringLiteral("is damaged from 0.5 s"))) << log.lines().join('\n').toStdString();
+            }
         }
     }
 }
