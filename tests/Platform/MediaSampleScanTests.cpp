@@ -78,7 +78,7 @@ bool encodeKeyAndFollower(QSize size, AVCodecParameters* parameters, QByteArray&
 // A MOV of `pictures` H.264 samples at 30 a second, a key picture every `keyEvery` of them and
 // the pictures between them all one repeated sample: long runs between key pictures at any size,
 // at the cost of a few bytes a picture.
-QString writeKeyPictureRuns(const QString& path, QSize size, int pictures, int keyEvery)
+QString writeKeyPictureRuns(const QString& path, QSize size, int pictures, int keyEvery, int perSecond = 30)
 {
     const MediaFFmpeg::QuietLog quiet;
     AVFormatContext* raw = nullptr;
@@ -90,7 +90,7 @@ QString writeKeyPictureRuns(const QString& path, QSize size, int pictures, int k
     QByteArray key, follower;
     if (!stream || !encodeKeyAndFollower(size, stream->codecpar, key, follower))
         return {};
-    stream->time_base = AVRational{1, 30};
+    stream->time_base = AVRational{1, perSecond};
     if (avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(out.get(), nullptr) < 0)
         return {};
     MediaFFmpeg::PacketPtr packet = MediaFFmpeg::makePacket();
@@ -100,8 +100,8 @@ QString writeKeyPictureRuns(const QString& path, QSize size, int pictures, int k
             return {};
         std::memcpy(packet->data, bytes.constData(), size_t(bytes.size()));
         packet->flags = i % keyEvery == 0 ? AV_PKT_FLAG_KEY : 0;
-        packet->pts = packet->dts = av_rescale_q(i, AVRational{1, 30}, stream->time_base);
-        packet->duration = av_rescale_q(1, AVRational{1, 30}, stream->time_base);
+        packet->pts = packet->dts = av_rescale_q(i, AVRational{1, perSecond}, stream->time_base);
+        packet->duration = av_rescale_q(1, AVRational{1, perSecond}, stream->time_base);
         packet->stream_index = 0;
         if (av_write_frame(out.get(), packet.get()) < 0)
             return {};
@@ -126,9 +126,14 @@ TEST_F(MediaSampleScanTest, aClipWhoseLaterSamplesDeclareLargerPicturesIsAdmitte
         const char* pixelFormat;
         QMap<QByteArray, QByteArray> options;
         bool optional;  // an encoder this machine's FFmpeg may lack
+        // The later samples' sampling and depth, at the first ones' size: none, they grow.
+        const char* laterFormat = nullptr;
     };
     const QList<Case> cases = {
         {"h264.mov", "libx264", "yuv420p", {{"preset", "ultrafast"}}, false},
+        {"h264 from 4:2:0 to 4:2:2 at 10 bits.mov", "libx264", "yuv420p", {{"preset", "ultrafast"}}, false, "yuv422p10le"},
+        {"hevc from 4:2:0 to 4:2:2 at 10 bits.mov", "libx265", "yuv420p",
+         {{"preset", "ultrafast"}, {"x265-params", "log-level=error"}}, true, "yuv422p10le"},
         {"hevc.mov", "libx265", "yuv420p", {{"preset", "ultrafast"}, {"x265-params", "log-level=error"}}, true},
         {"prores.mov", "prores_ks", "yuv422p10le", {}, false},
         {"mjpeg.mov", "mjpeg", "yuvj420p", {}, false},
@@ -143,7 +148,8 @@ TEST_F(MediaSampleScanTest, aClipWhoseLaterSamplesDeclareLargerPicturesIsAdmitte
         clip.pixelFormat = c.pixelFormat;
         clip.options = c.options;
         clip.muxer = QByteArray(c.name).endsWith(".mp4") ? "mp4" : "mov";
-        clip.stretches = {Stretch{QSize(160, 90), 6}, Stretch{QSize(320, 180), 4}};
+        const QSize later = c.laterFormat ? QSize(160, 90) : QSize(320, 180);
+        clip.stretches = {Stretch{QSize(160, 90), 6}, Stretch{later, 4, c.laterFormat}};
         const QString file = MediaShapes::encodeClip(path(QString::fromLatin1(c.name)), clip);
         if (file.isEmpty() && c.optional)
             continue;
@@ -151,8 +157,9 @@ TEST_F(MediaSampleScanTest, aClipWhoseLaterSamplesDeclareLargerPicturesIsAdmitte
         const auto probed = Media::probe(file);
         ASSERT_TRUE(probed.has_value()) << probed.error().description().toStdString();
         ASSERT_TRUE(probed->hasVideo());
-        EXPECT_EQ(probed->firstVideo()->codedSize, QSize(320, 180));
-        EXPECT_GE(probed->firstVideo()->pictureBytes, 320 * 180);
+        EXPECT_EQ(probed->firstVideo()->codedSize, later);
+        // 4:2:2 at 10 bits: two planes' worth of samples, two bytes each.
+        EXPECT_GE(probed->firstVideo()->pictureBytes, c.laterFormat ? 160 * 90 * 4 : 320 * 180);
 
         MediaFrameRequest late;
         late.seconds = 0.8;
@@ -177,6 +184,20 @@ TEST_F(MediaSampleScanTest, aClipWhoseLaterSamplesDeclareLargerPicturesIsAdmitte
     const auto refused = Media::probe(file);
     ASSERT_FALSE(refused.has_value()) << refused->firstVideo()->codedSize.width();
     EXPECT_EQ(refused.error().detail, QStringLiteral("its pictures grow part way to 8400 × 16, no size a clip has"));
+
+    // Past what a film decodes, a change of sampling and depth at one size is named as such.
+    EncodedClip deeper;
+    deeper.encoder = "libx265";
+    deeper.options = {{"preset", "ultrafast"}, {"x265-params", "log-level=error"}};
+    deeper.stretches = {Stretch{QSize(8192, 4320), 2}, Stretch{QSize(8192, 4320), 2, "yuv444p12le"}};
+    const QString deep = MediaShapes::encodeClip(path(QStringLiteral("8K from 4:2:0 to 4:4:4 at 12 bits.mov")), deeper);
+    if (!deep.isEmpty()) {
+        const auto probedDeep = Media::probe(deep);
+        ASSERT_FALSE(probedDeep.has_value());
+        EXPECT_EQ(probedDeep.error().detail,
+                  QStringLiteral("its pictures change part way from 4:2:0 at 8 bits to 4:4:4 at 12 bits at 8192 × 4320, "
+                                 "more than a film decodes"));
+    }
 }
 
 // A seek decodes every picture since the key picture before it: a clip whose key pictures lie
@@ -190,6 +211,7 @@ TEST_F(MediaSampleScanTest, keyPicturesTooFarApartAreRefusedAndRealIntervalsTake
         int pictures;
         int keyEvery;
         const char* refusal;  // none: taken
+        int perSecond = 30;   // the rate the samples' own times go at
     };
     const Case cases[] = {
         {"one key picture in 400 s of 1080p.mov", QSize(1920, 1080), 12000, 12000,
@@ -199,10 +221,15 @@ TEST_F(MediaSampleScanTest, keyPicturesTooFarApartAreRefusedAndRealIntervalsTake
         {"a minute of 480p with one key picture.mov", QSize(640, 480), 1800, 1800, nullptr},
         {"twenty minutes of 320x240 with one key picture.mov", QSize(320, 240), 36000, 36000,
          "it has only one key picture every 1200 s, more pictures than a seek in it may decode"},
+        // The samples' times say how far apart the key pictures are, not the count of pictures.
+        {"12000 pictures of 1080p in 40 s with one key picture.mov", QSize(1920, 1080), 12000, 12000,
+         "it has only one key picture every 40 s, more pictures than a seek in it may decode", 300},
+        {"1000 pictures of 1080p in 0.9 s with one key picture.mov", QSize(1920, 1080), 1000, 1000,
+         "it has 1000 pictures from one key picture to the next, more than a seek in it may decode", 1100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString file = writeKeyPictureRuns(path(QString::fromLatin1(c.name)), c.size, c.pictures, c.keyEvery);
+        const QString file = writeKeyPictureRuns(path(QString::fromLatin1(c.name)), c.size, c.pictures, c.keyEvery, c.perSecond);
         ASSERT_FALSE(file.isEmpty());
         const auto probed = Media::probe(file);
         if (!c.refusal) {

@@ -268,10 +268,13 @@ QString encodeClip(const QString& path, const EncodedClip& clip)
     int64_t pts = 0;
     for (qsizetype part = 0; part < clip.stretches.size(); ++part) {
         const Stretch& stretch = clip.stretches[part];
+        const AVPixelFormat stretchFormat = stretch.pixelFormat ? av_get_pix_fmt(stretch.pixelFormat) : format;
+        if (stretchFormat == AV_PIX_FMT_NONE)
+            return {};
         Encoder encoder(avcodec_alloc_context3(codec));
         encoder->width = stretch.size.width();
         encoder->height = stretch.size.height();
-        encoder->pix_fmt = format;
+        encoder->pix_fmt = stretchFormat;
         encoder->time_base = AVRational{1, clip.frameRate};
         encoder->framerate = AVRational{clip.frameRate, 1};
         encoder->gop_size = 5;
@@ -318,7 +321,7 @@ QString encodeClip(const QString& path, const EncodedClip& clip)
         }
         for (int i = 0; i < stretch.frames; ++i, ++pts) {
             Frame frame(av_frame_alloc());
-            frame->format = format;
+            frame->format = stretchFormat;
             frame->width = encoder->width;
             frame->height = encoder->height;
             if (clip.interlaced) {

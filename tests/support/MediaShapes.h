@@ -14,6 +14,9 @@ namespace MediaShapes {
 struct Stretch {
     QSize size{64, 48};
     int frames = 10;
+    // The stretch's own pixel format, where it changes from the clip's: sampling or depth
+    // switched part way at one size.
+    const char* pixelFormat = nullptr;
 };
 
 struct EncodedClip {
