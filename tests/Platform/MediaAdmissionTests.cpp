@@ -240,6 +240,8 @@ TEST_F(MediaAdmissionTest, realShapesAreTaken)
         // The bare Dolby streams a disc or an editor's surround export leaves.
         {"bare.ac3", [&] { return MediaShapes::writeBareSound(path(QStringLiteral("bare.ac3")), "ac3", "ac3"); }, false},
         {"bare.eac3", [&] { return MediaShapes::writeBareSound(path(QStringLiteral("bare.eac3")), "eac3", "eac3"); }, false},
+        {"bare.dts", [&] { return MediaShapes::writeBareSound(path(QStringLiteral("bare.dts")), "dts", "dca"); }, false},
+        {"bare.thd", [&] { return MediaShapes::writeBareSound(path(QStringLiteral("bare.thd")), "truehd", "truehd"); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -54,7 +54,7 @@ QString writeMp3WithCover(const QString& path, const QByteArray& cover, qint64 p
 QString writeAacOfChangingChannels(const QString& path);
 
 // A second of stereo tone at 48 kHz as a bare stream of `encoder`'s frames, as `muxer` writes it
-// ("ac3", "eac3"); empty when this machine's FFmpeg lacks either.
+// ("ac3", "eac3", "dts", "truehd"); empty when this machine's FFmpeg lacks either.
 QString writeBareSound(const QString& path, const char* muxer, const char* encoder);
 
 // Rewrites the file's sample table in place: every sample's duration made zero, or the first
