@@ -32,10 +32,15 @@ struct Judged {
 };
 
 // The first bytes a judgement reads; fewer judge what they can. An ISO file's 'ftyp' box is read
-// whole within them: a valid HEIC may list a thousand brands before its own.
+// whole within them, where it fits: a valid HEIC may list a thousand brands before its own.
 inline constexpr qsizetype kJudgedBytes = 4096;
+// The most bytes an 'ftyp' box that does not fit may take, read whole for its brands.
+inline constexpr qsizetype kMostBrandBoxBytes = 64 * 1024;
 
 Judged judge(QByteArrayView head);
+// The bytes to judge a file whose first kJudgedBytes are `head` by: more when they begin an
+// 'ftyp' box longer than they are (up to kMostBrandBoxBytes), else as many as they are.
+qsizetype judgedBytesFor(QByteArrayView head);
 
 // Reads `count` bytes at `offset` into `data`, answering how many it read (fewer at the end).
 using ByteReader = std::function<qint64(qint64 offset, char* data, qint64 count)>;

@@ -126,6 +126,15 @@ bool judgeIsMpegSound(QByteArrayView b)
 
 namespace StillSniff {
 
+qsizetype judgedBytesFor(QByteArrayView head)
+{
+    if (!judgeHas(head, 4, "ftyp"))
+        return head.size();
+    const quint32 boxSize =
+        quint32(uchar(head[0])) << 24 | quint32(uchar(head[1])) << 16 | quint32(uchar(head[2])) << 8 | uchar(head[3]);
+    return std::max(head.size(), std::min<qsizetype>(boxSize, kMostBrandBoxBytes));
+}
+
 Judged judge(QByteArrayView b)
 {
     if (b.startsWith("\xFF\xD8\xFF"))

@@ -295,7 +295,9 @@ int readStill(const StillSource& source, const QString& formats, int maxPixelSiz
         memory.open(QIODevice::ReadOnly);
         device = &memory;
     }
-    const QByteArray head = source.head(StillSniff::kJudgedBytes);
+    QByteArray head = source.head(StillSniff::kJudgedBytes);
+    if (const qsizetype whole = StillSniff::judgedBytesFor(head); whole > head.size())
+        head = source.head(whole);
     const StillKind still = kindOf(head, device, formats == QLatin1StringView(StillReadVerb::kAny));
     const Kind kind = still.kind;
     if (kind == Kind::refused)

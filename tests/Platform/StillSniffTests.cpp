@@ -135,6 +135,9 @@ TEST(StillSniff, judgesWhatAFileIsByItsFirstBytes)
         {"jpeg", written(QSize(4, 4), "jpeg"), Family::photo, "a JPEG photo"},
         {"heic", box(QByteArray("heic\0\0\0\0mif1heic", 16)), Family::photo, "a HEIC photo"},
         {"heic of 70 brands before its own", longBox(manyBrands), Family::photo, "a HEIC photo"},
+        {"heic of 1,100 brands before its own, past the bytes first judged",
+         longBox(QByteArray("iso8\0\0\0\0", 8) + QByteArray("iso8").repeated(1100) + "mif1heic"), Family::photo,
+         "a HEIC photo"},
         {"avif", box(QByteArray("avif\0\0\0\0mif1miaf", 16)), Family::picture, "an AVIF image"},
         {"iPhone clip", box(QByteArray("qt  \0\0\0\0qt  ", 12)), Family::clip, "a MOV clip"},
         {"mp4", box(QByteArray("isom\0\0\2\0isomiso2avc1mp41", 24)), Family::clip, "an MP4 clip"},
@@ -154,7 +157,9 @@ TEST(StillSniff, judgesWhatAFileIsByItsFirstBytes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const StillSniff::Judged judged = StillSniff::judge(c.head);
+        // As the still reader judges a file: its first bytes, and an 'ftyp' box longer than those whole.
+        const QByteArray head = c.head.left(StillSniff::kJudgedBytes);
+        const StillSniff::Judged judged = StillSniff::judge(c.head.left(StillSniff::judgedBytesFor(head)));
         EXPECT_EQ(judged.family, c.family);
         EXPECT_EQ(judged.what, QString::fromLatin1(c.what));
     }
