@@ -161,7 +161,7 @@ MediaFrameReader::~MediaFrameReader()
         Log::warning(QStringLiteral("Quintara: clip “%1” is damaged %2; the pictures either side of the damage are shown over it")
                          .arg(m->path(), m->decoder->damage().span()));
         MediaDamageNotes::note(QStringLiteral("“%1” is damaged %2: the pictures either side of the damage are shown over it")
-                       .arg(name, m->decoder->damage().span()));
+                                   .arg(name, m->decoder->damage().span()));
     }
 }
 
@@ -263,7 +263,7 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
     while (!s.ended && (!s.last || s.last->seconds < wanted)) {
         auto next = s.nextPicture();
         if (!next) {
-            // The reader program says so of a clip with no good picture in the span asked for.
+            // Damage past what a clip may hold, here or in the reader program, leaves no picture to show.
             if (next.error().detail.startsWith(QLatin1String("its pictures are damaged")))
                 s.lostToDamage = next.error().detail;
             return std::unexpected(next.error());
