@@ -139,7 +139,11 @@ std::optional<PictureAsk> pictureAsk(char** argv)
 // again what this one did. Each picture decoded earns the run its processor time.
 int answerPictures(MediaFFmpeg::InputPtr input, const QString& path, const PictureAsk& ask, int openSeconds)
 {
-    auto decoder = MediaVideoDecoder::open(std::move(input), path, ask.threads);
+    // The file was admitted by its largest picture, which its scan found: a clip that grows part
+    // way is decoded whole, held here to what any clip may grow to and this process's limits.
+    auto decoder = MediaVideoDecoder::open(std::move(input), path, ask.threads,
+                                           QSize(MediaFFmpeg::kMostPictureSide, MediaFFmpeg::kMostPictureSide),
+                                           MediaFFmpeg::kMostDecodedPictureBytes);
     if (!decoder)
         return refuse(decoder.error().detail);
     using From = MediaReadProcess::PicturesFrom;
@@ -202,6 +206,10 @@ int answerPictures(MediaFFmpeg::InputPtr input, const QString& path, const Pictu
     }
     if (upToFrom && !give(*upToFrom))
         return refuse(QStringLiteral("its pictures could not be scaled"));
+    // Damage to the end of the clip leaves no picture from the time asked on, nor any before it.
+    if (given == 0 && ended && decoder->damage().any())
+        return refuse(QStringLiteral("its pictures are damaged from %1 s on")
+                          .arg(QString::number(decoder->damage().fromSeconds, 'f', 1)));
     return say(MediaPictureWire::writeRecord({}, ended, resume)) ? 0 : MediaReadProcess::kRefusedExit;
 }
 
@@ -264,7 +272,7 @@ int main(int argc, char** argv)
         return answerPictures(std::move(*input), QFile::decodeName(argv[kPictureArguments - 1]), *ask, openSeconds);
     // What the open found, as the program's own open of the file finds it again; reading on
     // may add streams met only in later fragments.
-    const MediaInfo facts = MediaFacts::of(input->get());
+    MediaInfo facts = MediaFacts::of(input->get());
     const MediaSampleScan::Outcome scanned = MediaSampleScan::scan(input->get(), [&](qint64 samples) {
         holdProcessorTo(openSeconds + MediaReadProcess::scanProcessorSeconds(samples));
     });
@@ -274,6 +282,15 @@ int main(int argc, char** argv)
         return refuse(MediaFFmpeg::errorText(scanned.error));
     if (scanned.refusal)
         return refuse(*scanned.refusal, MediaReadProcess::kRefusedForItsBytesExit);
+    // A clip that grows part way is admitted, and its decoding bounded, by its largest picture.
+    if (scanned.largest.isValid()) {
+        for (MediaStreamInfo& stream : facts.streams)
+            if (stream.kind == MediaStreamInfo::Kind::video) {
+                stream.codedSize = stream.codedSize.expandedTo(scanned.largest);
+                stream.pictureBytes = std::max(stream.pictureBytes, scanned.largestBytes);
+                break;
+            }
+    }
     const QByteArray reply = MediaFacts::write(MediaFacts::Reply{identity, facts});
     if (reply.size() > MediaReadProcess::kMostReplyBytes)
         return refuse(QStringLiteral("it holds more tags than a clip or sound file does"));

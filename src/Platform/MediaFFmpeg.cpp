@@ -35,6 +35,13 @@ struct LayoutGuard {
 
 constexpr int kBufferBytes = 64 * 1024;
 
+// How many pictures of its stream's size a decoder's own working picture may hold: CineForm
+// decodes its wavelet bands into one of up to four times the width of the picture it gives back.
+int workingPictures(AVCodecID id)
+{
+    return id == AV_CODEC_ID_CFHD ? 4 : 1;
+}
+
 thread_local int tQuietLogs = 0;
 std::atomic<bool> gQuietHardwareDevices{false};
 
@@ -295,7 +302,8 @@ std::expected<InputPtr, MediaError> openOpenedInput(OpenedFile file, ReadWatch w
     for (unsigned i = 0; i < input->nb_streams; ++i) {
         const AVCodecParameters* par = input->streams[i]->codecpar;
         if (par->codec_type == AVMEDIA_TYPE_VIDEO && par->width > 0 && par->height > 0)
-            av_dict_set_int(&streamOptions[i], "max_pixels", picturePixels(QSize(par->width, par->height)), 0);
+            av_dict_set_int(&streamOptions[i], "max_pixels",
+                            workingPictures(par->codec_id) * picturePixels(QSize(par->width, par->height)), 0);
     }
     const int found = avformat_find_stream_info(input.get(), streamOptions.data());
     for (AVDictionary*& left : streamOptions)
@@ -427,9 +435,20 @@ std::optional<QString> pictureFormRefusal(const MediaPictureForm& form)
     return QStringLiteral("its pictures are %1, more than a film decodes").arg(form.text());
 }
 
-PictureSizeWatch::PictureSizeWatch(const AVStream* stream)
-    : m_stored(stream->codecpar->width, stream->codecpar->height)
+PictureSizeWatch::PictureSizeWatch(const AVStream* stream, QSize most, qint64 mostBytes)
+    : m_opened(stream->codecpar->width, stream->codecpar->height)
 {
+    m_most = most.isValid() ? most.expandedTo(m_opened) : m_opened;
+    m_openedForm = pictureForm(stream->codecpar);
+    // Coded pictures round their sides up, as pictureFits allows.
+    MediaPictureForm atMost = m_openedForm;
+    atMost.stored = QSize(m_most.width() + 128, m_most.height() + 64);
+    m_mostBytes = mostBytes > 0 ? mostBytes : atMost.bytes();
+    // A stream that does not declare its form is held to the most a film decodes, as its decoder is.
+    if (m_openedForm.pixelFormat < 0)
+        m_mostBytes = std::max(m_mostBytes, kMostDecodedPictureBytes);
+    m_largest = m_opened;
+    m_largestBytes = m_openedForm.bytes();
     switch (stream->codecpar->codec_id) {
     case AV_CODEC_ID_PRORES: m_header = Header::prores; return;
     case AV_CODEC_ID_MJPEG: m_header = Header::mjpeg; return;
@@ -458,11 +477,8 @@ PictureSizeWatch::~PictureSizeWatch()
 }
 
 PictureSizeWatch::PictureSizeWatch(PictureSizeWatch&& other) noexcept
-    : m_stored(other.m_stored)
-    , m_header(std::exchange(other.m_header, Header::none))
-    , m_parser(std::exchange(other.m_parser, nullptr))
-    , m_context(std::exchange(other.m_context, nullptr))
 {
+    *this = std::move(other);
 }
 
 PictureSizeWatch& PictureSizeWatch::operator=(PictureSizeWatch&& other) noexcept
@@ -470,7 +486,14 @@ PictureSizeWatch& PictureSizeWatch::operator=(PictureSizeWatch&& other) noexcept
     if (this != &other) {
         av_parser_close(m_parser);
         avcodec_free_context(&m_context);
-        m_stored = other.m_stored;
+        m_opened = other.m_opened;
+        m_most = other.m_most;
+        m_mostBytes = other.m_mostBytes;
+        m_openedForm = other.m_openedForm;
+        m_largest = other.m_largest;
+        m_largestBytes = other.m_largestBytes;
+        m_refusedForm = std::move(other.m_refusedForm);
+        m_refusedSize = other.m_refusedSize;
         m_header = std::exchange(other.m_header, Header::none);
         m_parser = std::exchange(other.m_parser, nullptr);
         m_context = std::exchange(other.m_context, nullptr);
@@ -483,6 +506,7 @@ bool PictureSizeWatch::admits(const AVPacket* packet)
     if (m_header == Header::none || !packet || packet->size <= 0)
         return true;
     std::optional<QSize> declared;
+    int format = -1;
     switch (m_header) {
     case Header::parser: {
         uint8_t* out = nullptr;
@@ -491,6 +515,7 @@ bool PictureSizeWatch::admits(const AVPacket* packet)
                          packet->pos);
         declared = QSize(std::max(m_parser->coded_width, m_parser->width),
                          std::max(m_parser->coded_height, m_parser->height));
+        format = m_parser->format;
         break;
     }
     case Header::prores: declared = MediaPictureHeaders::proresSize(packet->data, packet->size); break;
@@ -501,12 +526,47 @@ bool PictureSizeWatch::admits(const AVPacket* packet)
     }
     // A sample whose size cannot be read is no picture any decoder makes (ProRes and JPEG state it
     // in every one): decoders refuse it as damaged, as they do any other damaged sample.
-    return !declared || pictureFits(*declared, m_stored);
+    if (!declared || declared->isEmpty())
+        return true;
+    if (!pictureFits(*declared, m_most)) {
+        m_refusedSize = *declared;
+        return false;
+    }
+    // The parser's pixel format is the form the decoder will make: at the size declared, its
+    // bytes are what every picture the decoder keeps takes.
+    MediaPictureForm form = format >= 0 ? MediaPictureForm::of(*declared, format) : m_openedForm;
+    form.stored = *declared;
+    const qint64 bytes = form.bytes();
+    if (bytes > m_mostBytes) {
+        m_refusedForm = form;
+        return false;
+    }
+    // What is admitted is the picture as shown: coded sides round up to whole blocks.
+    const QSize shown = m_header == Header::parser && m_parser->width > 0 && m_parser->height > 0
+        ? QSize(m_parser->width, m_parser->height)
+        : *declared;
+    m_largest = m_largest.expandedTo(shown);
+    m_largestBytes = std::max(m_largestBytes, bytes);
+    return true;
 }
 
 QString PictureSizeWatch::refusal() const
 {
-    return QStringLiteral("its pictures grow past the %1 × %2 it was opened at").arg(m_stored.width()).arg(m_stored.height());
+    if (m_refusedForm) {
+        const auto sampling = [](const MediaPictureForm& form) {
+            const QString text = form.text();
+            return text.mid(text.indexOf(QLatin1String(" in ")) + 4);
+        };
+        return QStringLiteral("its pictures change part way from %1 to %2 at %3 × %4, more than %5")
+            .arg(sampling(m_openedForm), sampling(*m_refusedForm))
+            .arg(m_refusedForm->stored.width())
+            .arg(m_refusedForm->stored.height())
+            .arg(m_mostBytes == kMostDecodedPictureBytes ? QStringLiteral("a film decodes")
+                                                         : QStringLiteral("it was admitted for"));
+    }
+    if (m_most != m_opened)
+        return QStringLiteral("its pictures grow past the %1 × %2 its first open found").arg(m_most.width()).arg(m_most.height());
+    return QStringLiteral("its pictures grow past the %1 × %2 it was opened at").arg(m_most.width()).arg(m_most.height());
 }
 
 bool SampleWatch::admits(const AVPacket* packet)
@@ -534,40 +594,133 @@ bool SampleWatch::admits(const AVPacket* packet)
 
 namespace {
 
-// The most bytes a picture of a decoder's may take, as its stream declared it, carried in the
-// decoder's opaque pointer: every picture the decoder keeps (its references, its threads' own) is
-// asked for here, so a stream that switches to a larger form part way gets none.
-qint64 mostPictureBytesOf(const AVCodecContext* context)
-{
-    return qint64(reinterpret_cast<intptr_t>(context->opaque));
-}
+// The most bytes a picture of a decoder's may take, as its stream declared it (or its first open
+// found it), carried in the decoder's opaque pointer: every picture the decoder keeps (its
+// references, its threads' own) is asked for here, so a stream that switches to a larger form
+// part way gets none. Decoders' threads ask at once, so what was refused is kept in atomics.
+struct PictureBound {
+    qint64 mostBytes = 0;
+    MediaPictureForm declared;
+    std::atomic<int> refusedFormat{-1};
+    std::atomic<int> refusedWidth{0};
+    std::atomic<int> refusedHeight{0};
+};
 
 int boundedPicture(AVCodecContext* context, AVFrame* frame, int flags)
 {
     const AVPixFmtDescriptor* described = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
     if (described && !(described->flags & AV_PIX_FMT_FLAG_HWACCEL)) {
+        auto* bound = static_cast<PictureBound*>(context->opaque);
         const qint64 bytes = MediaPictureForm::of(QSize(frame->width, frame->height), frame->format).bytes();
-        if (bytes <= 0 || bytes > mostPictureBytesOf(context))
+        if (bytes <= 0 || bytes > bound->mostBytes) {
+            bound->refusedWidth.store(frame->width, std::memory_order_relaxed);
+            bound->refusedHeight.store(frame->height, std::memory_order_relaxed);
+            bound->refusedFormat.store(frame->format, std::memory_order_release);
             return AVERROR_INVALIDDATA;
+        }
     }
     return avcodec_default_get_buffer2(context, frame, flags);
 }
 
+struct MakersName {
+    AVCodecID id;
+    const char* name;
+};
+
+// Codecs as their makers and the editors that write them name them, where FFmpeg's short name
+// is its own ("dnxhd", "cfhd", "dca").
+constexpr MakersName kMakersNames[] = {
+    {AV_CODEC_ID_H264, "H.264"}, {AV_CODEC_ID_HEVC, "HEVC"}, {AV_CODEC_ID_PRORES, "ProRes"},
+    {AV_CODEC_ID_MJPEG, "Motion JPEG"}, {AV_CODEC_ID_MPEG4, "MPEG-4 Part 2"}, {AV_CODEC_ID_AV1, "AV1"},
+    {AV_CODEC_ID_VP9, "VP9"}, {AV_CODEC_ID_VP8, "VP8"}, {AV_CODEC_ID_CFHD, "CineForm"},
+    {AV_CODEC_ID_MPEG2VIDEO, "MPEG-2"}, {AV_CODEC_ID_DVVIDEO, "DV"}, {AV_CODEC_ID_V210, "uncompressed 4:2:2 at 10 bits"},
+    {AV_CODEC_ID_HAP, "HAP"}, {AV_CODEC_ID_QTRLE, "QuickTime Animation"}, {AV_CODEC_ID_JPEG2000, "JPEG 2000"},
+    {AV_CODEC_ID_FFV1, "FFV1"}, {AV_CODEC_ID_HUFFYUV, "HuffYUV"}, {AV_CODEC_ID_RAWVIDEO, "uncompressed video"},
+    {AV_CODEC_ID_VC1, "VC-1"}, {AV_CODEC_ID_WMV3, "Windows Media Video 9"}, {AV_CODEC_ID_THEORA, "Theora"},
+    {AV_CODEC_ID_H263, "H.263"}, {AV_CODEC_ID_CINEPAK, "Cinepak"}, {AV_CODEC_ID_SVQ3, "Sorenson Video 3"},
+    {AV_CODEC_ID_R210, "uncompressed 10-bit RGB"}, {AV_CODEC_ID_PNG, "PNG"}, {AV_CODEC_ID_VVC, "H.266 (VVC)"},
+    {AV_CODEC_ID_AAC, "AAC"}, {AV_CODEC_ID_ALAC, "Apple Lossless"}, {AV_CODEC_ID_MP3, "MP3"}, {AV_CODEC_ID_FLAC, "FLAC"},
+    {AV_CODEC_ID_OPUS, "Opus"}, {AV_CODEC_ID_VORBIS, "Vorbis"}, {AV_CODEC_ID_AC3, "AC-3"}, {AV_CODEC_ID_EAC3, "E-AC-3"},
+    {AV_CODEC_ID_DTS, "DTS"}, {AV_CODEC_ID_TRUEHD, "Dolby TrueHD"}, {AV_CODEC_ID_MLP, "MLP"},
+    {AV_CODEC_ID_WMAV2, "Windows Media Audio"}, {AV_CODEC_ID_APE, "Monkey's Audio"}, {AV_CODEC_ID_WAVPACK, "WavPack"},
+    {AV_CODEC_ID_AAC_LATM, "AAC in LATM"}, {AV_CODEC_ID_ATRAC3, "ATRAC3"}, {AV_CODEC_ID_QDM2, "QDesign Music 2"},
+};
+
 }  // namespace
 
-std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QString& path, int threads)
+void CodecCloser::operator()(AVCodecContext* c) const
+{
+    PictureBound* bound = c && c->get_buffer2 == &boundedPicture ? static_cast<PictureBound*>(c->opaque) : nullptr;
+    avcodec_free_context(&c);
+    delete bound;
+}
+
+QString makersName(const AVCodecParameters* par)
+{
+    // DNxHR is DNxHD's larger profiles, under one codec id.
+    if (par->codec_id == AV_CODEC_ID_DNXHD)
+        return par->profile >= FF_PROFILE_DNXHR_LB && par->profile <= FF_PROFILE_DNXHR_444 ? QStringLiteral("DNxHR")
+                                                                                            : QStringLiteral("DNxHD");
+    for (const MakersName& known : kMakersNames)
+        if (known.id == par->codec_id)
+            return QString::fromLatin1(known.name);
+    const AVCodecDescriptor* described = avcodec_descriptor_get(par->codec_id);
+    if (described && described->long_name)
+        return QString::fromLatin1(described->long_name);
+    return QString::fromLatin1(avcodec_get_name(par->codec_id));
+}
+
+QString notDecodedRefusal(const AVCodecParameters* par)
+{
+    const bool pictures = par->codec_type == AVMEDIA_TYPE_VIDEO;
+    // FFmpeg here may have no decoder for it at all; where it has one, this program leaves it out
+    // because no camera, phone or editor's export stores a film's clips or sound that way.
+    const QString why = avcodec_find_decoder(par->codec_id)
+        ? (pictures ? QStringLiteral("no camera, phone or editor's export stores clips so")
+                    : QStringLiteral("no camera, phone or editor's export stores sound so"))
+        : QStringLiteral("the FFmpeg it is built with has no decoder for it");
+    return QStringLiteral("its %1 stored as %2, which this program does not decode: %3")
+        .arg(pictures ? QStringLiteral("pictures are") : QStringLiteral("sound is"), makersName(par), why);
+}
+
+std::optional<QString> pictureBoundRefusal(const AVCodecContext* decoder)
+{
+    if (!decoder || decoder->get_buffer2 != &boundedPicture)
+        return std::nullopt;
+    const auto* bound = static_cast<const PictureBound*>(decoder->opaque);
+    const int format = bound->refusedFormat.load(std::memory_order_acquire);
+    if (format < 0)
+        return std::nullopt;
+    const MediaPictureForm refused = MediaPictureForm::of(
+        QSize(bound->refusedWidth.load(std::memory_order_relaxed), bound->refusedHeight.load(std::memory_order_relaxed)),
+        format);
+    if (refused.stored != bound->declared.stored && refused.stored.width() * refused.stored.height()
+                                                       > bound->declared.stored.width() * bound->declared.stored.height())
+        return QStringLiteral("its pictures grow part way to %1, more than it was admitted for").arg(refused.text());
+    const auto sampling = [](const MediaPictureForm& form) {
+        const QString text = form.text();
+        return text.mid(text.indexOf(QLatin1String(" in ")) + 4);
+    };
+    return QStringLiteral("its pictures change part way from %1 to %2, more than it was admitted for")
+        .arg(sampling(bound->declared), sampling(refused));
+}
+
+std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QString& path, int threads,
+                                                QSize largest, qint64 largestBytes)
 {
     const AVCodec* codec = decoderFor(stream->codecpar->codec_id);
     if (!codec)
-        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QString::fromLatin1(kNotReadableFormat)});
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, notDecodedRefusal(stream->codecpar)});
     const AVCodecParameters* par = stream->codecpar;
-    const QSize stored(par->width, par->height);
+    const QSize declared(par->width, par->height);
     if (par->codec_type == AVMEDIA_TYPE_VIDEO
-        && (stored.width() <= 0 || stored.height() <= 0 || stored.width() > kMostPictureSide
-            || stored.height() > kMostPictureSide || qint64(stored.width()) * stored.height() > kMostPicturePixels))
+        && (declared.width() <= 0 || declared.height() <= 0 || declared.width() > kMostPictureSide
+            || declared.height() > kMostPictureSide || qint64(declared.width()) * declared.height() > kMostPicturePixels))
         return std::unexpected(MediaError{MediaError::Code::decodeFailed, path,
                                           QStringLiteral("its pictures are %1 × %2, no size a clip has")
-                                              .arg(stored.width()).arg(stored.height())});
+                                              .arg(declared.width()).arg(declared.height())});
+    // A clip that grows part way is decoded at the largest its first open found.
+    const QSize stored = largest.isValid() ? largest.expandedTo(declared) : declared;
     const MediaPictureForm form = pictureForm(par);
     if (par->codec_type == AVMEDIA_TYPE_VIDEO) {
         if (auto refused = pictureFormRefusal(form))
@@ -586,14 +739,25 @@ std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QS
     if (rc >= 0) {
         context->pkt_timebase = stream->time_base;
         context->thread_count = threads;
+        // MPEG-4's decoder changes its picture size on one thread of frames only.
+        if (stored != declared && par->codec_id == AV_CODEC_ID_MPEG4)
+            context->thread_type = FF_THREAD_SLICE;
         if (par->codec_type == AVMEDIA_TYPE_VIDEO) {
-            context->max_pixels = picturePixels(stored);
+            // A decoder that changes its size part way sets up its scratch pictures at the new
+            // size with the old one's margins.
+            const int working = workingPictures(par->codec_id);
+            context->max_pixels = working * picturePixels(stored != declared ? stored + QSize(0, 64) : stored);
             // Coded pictures round their sides up (to 16 or 64), in the declared form or, where
             // none was declared, at most the largest a film decodes.
             MediaPictureForm rounded = form;
             rounded.stored = QSize(stored.width() + 128, stored.height() + 64);
-            const qint64 most = form.pixelFormat >= 0 ? rounded.bytes() : kMostDecodedPictureBytes;
-            context->opaque = reinterpret_cast<void*>(intptr_t(most));
+            qint64 most = form.pixelFormat >= 0 ? rounded.bytes() : kMostDecodedPictureBytes;
+            if (largestBytes > 0)
+                most = std::max(most, largestBytes + (rounded.bytes() - MediaPictureForm::of(stored, form.pixelFormat).bytes()));
+            auto bound = std::make_unique<PictureBound>();
+            bound->mostBytes = working * most;
+            bound->declared = form;
+            context->opaque = bound.release();
             context->get_buffer2 = &boundedPicture;
         }
         if (par->codec_type == AVMEDIA_TYPE_AUDIO)

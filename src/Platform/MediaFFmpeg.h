@@ -33,8 +33,9 @@ namespace MediaFFmpeg {
 struct InputCloser {
     void operator()(AVFormatContext* c) const;
 };
+// Frees a decoder and the bound on its pictures (openDecoder).
 struct CodecCloser {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+    void operator()(AVCodecContext* c) const;
 };
 struct FrameFreer {
     void operator()(AVFrame* f) const { av_frame_free(&f); }
@@ -70,14 +71,17 @@ using OutputPtr = std::unique_ptr<AVFormatContext, OutputFreer>;
 inline constexpr const char* kProtocolWhitelist = "file";
 
 // The demuxers outside media may be read with: clips (MOV, MP4, M4V) and the sound files of the
-// music library, voices and imported tracks (M4A, MP3, WAV, AIFF, FLAC, Ogg, ADTS AAC). Any
-// other file is refused before a parser the program never needs reads it.
-inline constexpr const char* kFormatWhitelist = "mov,mp3,wav,aiff,flac,ogg,aac";
+// music library, voices and imported tracks (M4A, MP3, WAV, AIFF, FLAC, Ogg, ADTS AAC, and the
+// bare Dolby and DTS streams a disc or an editor's surround export leaves). Any other file is
+// refused before a parser the program never needs reads it.
+inline constexpr const char* kFormatWhitelist = "mov,mp3,wav,aiff,flac,ogg,aac,ac3,eac3,dts,truehd";
 // The decoders of what those files carry: the pictures of cameras and phones (and the still a
-// sound file holds as its cover), and their sound: a camera's Dolby Digital (AC-3, E-AC-3) or DTS
-// surround, a camcorder's MPEG sound, a phone's AMR speech, QuickTime's and recorders' ADPCM.
+// sound file holds as its cover), the intra codecs editors export (DNxHD and DNxHR, CineForm,
+// uncompressed 4:2:2 at 10 bits) and the MPEG-2 and DV of broadcast cameras and camcorders, and
+// their sound: a camera's Dolby Digital (AC-3, E-AC-3) or DTS surround, a camcorder's MPEG sound,
+// a phone's AMR speech, QuickTime's and recorders' ADPCM.
 inline constexpr const char* kDecoderWhitelist =
-    "h264,hevc,prores,mjpeg,mpeg4,av1,libdav1d,vp9,libvpx-vp9,png,"
+    "h264,hevc,prores,mjpeg,mpeg4,av1,libdav1d,vp9,libvpx-vp9,png,dnxhd,cfhd,v210,mpeg2video,dvvideo,"
     "aac,aac_fixed,alac,mp3float,mp3,flac,vorbis,libvorbis,opus,libopus,"
     "ac3,ac3_fixed,eac3,dca,truehd,mlp,mp1float,mp1,mp2float,mp2,amrnb,amrwb,"
     "adpcm_ima_qt,adpcm_ima_wav,adpcm_ms,gsm,gsm_ms,"
@@ -85,6 +89,11 @@ inline constexpr const char* kDecoderWhitelist =
     "pcm_u8,pcm_s8,pcm_alaw,pcm_mulaw";
 // The detail of a file refused by those lists.
 inline constexpr const char* kNotReadableFormat = "it is not a clip or a sound file this program reads";
+// A codec as its makers name it ("DNxHR", "CineForm", "AC-3"), else FFmpeg's long name for it.
+QString makersName(const AVCodecParameters* par);
+// Why a stream of a codec this program does not decode is refused, in its makers' name:
+// "its pictures are stored as HAP, which this program does not decode: …".
+QString notDecodedRefusal(const AVCodecParameters* par);
 
 void configureOnce();
 
@@ -189,30 +198,48 @@ MediaPictureForm pictureForm(const AVCodecParameters* par);
 // Why a stream's pictures are more than a film decodes, or none.
 std::optional<QString> pictureFormRefusal(const MediaPictureForm& form);
 
-// Watches the picture size each sample declares, before the decoder sees it: a clip may switch
-// to another size part way (H.264 and HEVC in parameter sets inside their samples, the others in
-// their frame headers), and a decoder sets up every thread for it before any picture is made,
-// as a player's decoder, which no limit of ours reaches, decodes it whole. FFmpeg's parsers
-// read H.264, HEVC and AV1; ProRes, MJPEG, VP9 and MPEG-4 are read by MediaPictureHeaders.
+// Watches the picture size and form each sample declares, before the decoder sees it: a clip
+// may switch to another size part way (H.264 and HEVC in parameter sets inside their samples, the
+// others in their frame headers), or to another sampling or depth at the same size, and a decoder
+// sets up every thread for it before any picture is made, as a player's decoder, which no limit
+// of ours reaches, decodes it whole. A clip joined from clips of two sizes grows so: its first
+// open reads every sample and admits it by the largest (largest(), largestBytes()), and its
+// decoders are held to that. FFmpeg's parsers read H.264, HEVC and AV1 (and their pixel format);
+// ProRes, MJPEG, VP9 and MPEG-4 are read by MediaPictureHeaders.
 class PictureSizeWatch {
 public:
     PictureSizeWatch() = default;
-    explicit PictureSizeWatch(const AVStream* stream);
+    // Pictures up to `most` (the stream's own size when invalid) of up to `mostBytes` each (the
+    // stream's declared form at `most`, rounded up as coded pictures are, when 0).
+    explicit PictureSizeWatch(const AVStream* stream, QSize most = {}, qint64 mostBytes = 0);
     ~PictureSizeWatch();
     PictureSizeWatch(PictureSizeWatch&& other) noexcept;
     PictureSizeWatch& operator=(PictureSizeWatch&& other) noexcept;
     PictureSizeWatch(const PictureSizeWatch&) = delete;
     PictureSizeWatch& operator=(const PictureSizeWatch&) = delete;
 
-    // False once a sample declares pictures larger than the stream was opened at.
+    // False once a sample declares pictures larger than the watch takes, or of more bytes.
     bool admits(const AVPacket* packet);
     // Why a picture or a sample was refused.
     QString refusal() const;
-    QSize stored() const { return m_stored; }
+    QSize stored() const { return m_most; }
+    // The largest size and the most bytes a picture any sample declared so far takes, the
+    // stream's own declared ones included.
+    QSize largest() const { return m_largest; }
+    qint64 largestBytes() const { return m_largestBytes; }
+    // The size a refused sample declared, when it was refused for its size.
+    std::optional<QSize> refusedSize() const { return m_refusedSize; }
 
 private:
     enum class Header { none, parser, prores, mjpeg, vp9, mpeg4 };
-    QSize m_stored;
+    QSize m_opened;
+    QSize m_most;
+    qint64 m_mostBytes = 0;
+    MediaPictureForm m_openedForm;
+    QSize m_largest;
+    qint64 m_largestBytes = 0;
+    std::optional<MediaPictureForm> m_refusedForm;  // a change of form past the bytes taken
+    std::optional<QSize> m_refusedSize;
     Header m_header = Header::none;
     AVCodecParserContext* m_parser = nullptr;
     AVCodecContext* m_context = nullptr;
@@ -284,7 +311,13 @@ AVRational frameRate(const AVStream* stream);
 // to 4:4:4 or more bits part way), a sound decoder no frame longer than kMostSamplesPerFrame.
 // threads 0 lets the decoder use every core: for a whole film read in one pass. Single frames
 // grabbed here and there keep one thread, since many readers run at once on the worker pool.
-std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QString& path, int threads = 1);
+// A video decoder may be given the largest picture its stream's first open found, and the bytes
+// of it (a clip that grows part way): it is held to those instead of the stream's declared ones.
+std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QString& path, int threads = 1,
+                                                QSize largest = {}, qint64 largestBytes = 0);
+// Why a decoder refused to make a picture its bound does not take, once it has: "its pictures
+// change part way to 4:2:2 at 10 bits, …"; none when it has refused none.
+std::optional<QString> pictureBoundRefusal(const AVCodecContext* decoder);
 
 // Converts what `decoder` gives to interleaved float samples at `sampleRate` with `channels`.
 std::expected<SwrPtr, MediaError> openResampler(const AVCodecContext* decoder, int sampleRate, int channels,

@@ -254,7 +254,6 @@ std::optional<QString> refusal(AVFormatContext* input)
     for (unsigned i = 0; i < input->nb_streams; ++i) {
         AVStream* stream = input->streams[i];
         const AVCodecParameters* par = stream->codecpar;
-        const QString codec = QString::fromLatin1(avcodec_get_name(par->codec_id));
         if (par->extradata_size > kMostCoverBytes)
             return QStringLiteral("a stream's set-up is %1 MB, more than any stream needs").arg(megabytes(par->extradata_size));
         if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) {
@@ -272,7 +271,7 @@ std::optional<QString> refusal(AVFormatContext* input)
             if (par->codec_id == AV_CODEC_ID_PNG)
                 return QStringLiteral("its pictures are stored as png, which this program reads only as a cover");
             if (int(i) == video && !decoderFor(par->codec_id))
-                return QStringLiteral("its pictures are stored as %1, which this program does not decode").arg(codec);
+                return notDecodedRefusal(par);
             // Only the first is decoded; a camera's other tracks may leave their size unsaid.
             const bool unsaid = int(i) != video && par->width <= 0 && par->height <= 0;
             if (!unsaid && !isSideInBounds(QSize(par->width, par->height)))
@@ -284,7 +283,7 @@ std::optional<QString> refusal(AVFormatContext* input)
         }
         if (par->codec_type == AVMEDIA_TYPE_AUDIO) {
             if (int(i) == audio && !decoderFor(par->codec_id))
-                return QStringLiteral("its sound is stored as %1, which this program does not decode").arg(codec);
+                return notDecodedRefusal(par);
             const bool unsaid = int(i) != audio && par->sample_rate <= 0 && par->ch_layout.nb_channels <= 0;
             if (!unsaid && (par->sample_rate < kFewestSampleRate || par->sample_rate > kMostSampleRate))
                 return QStringLiteral("its sound runs at %1 Hz, where sound files run at %2 to %3 Hz")

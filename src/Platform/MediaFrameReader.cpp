@@ -1,15 +1,19 @@
 #include "Platform/MediaFrameReader.h"
 
 #include "Platform/FrameBudget.h"
+#include "Platform/Log.h"
 #include "Platform/MediaPictureScaler.h"
 #include "Platform/MediaReadProcess.h"
 #include "Platform/MediaReaderPictures.h"
 #include "Platform/MediaVideoDecoder.h"
 
+#include <QFileInfo>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <mutex>
 
 using namespace MediaFFmpeg;
 
@@ -80,6 +84,7 @@ struct MediaFrameReader::State {
     std::optional<MediaTimedFrame> last;      // the most recently decoded frame
     bool ended = false;                       // the decoder has given its last frame
     double picked = 0;                        // the time of the frame the last request answered
+    std::optional<QString> lostToDamage;      // why no picture of the clip could be shown, when damage is why
 
     const QString& path() const { return decoder ? decoder->path() : remote->path(); }
     Shape shape() const { return {path(), rotation, display}; }
@@ -102,9 +107,63 @@ struct MediaFrameReader::State {
     }
 };
 
+namespace {
+
+struct DamageNote {
+    quint64 number = 0;
+    QString text;
+};
+
+// The latest notes only: a render reads few clips, and an earlier render's notes are past.
+constexpr size_t kMostDamageNotes = 64;
+std::mutex gDamageLock;
+quint64 gDamageNoted = 0;          // under gDamageLock, as the notes
+std::deque<DamageNote> gDamageNotes;
+
+}  // namespace
+
+void MediaDamageNotes::note(const QString& text)
+{
+    const std::lock_guard hold(gDamageLock);
+    gDamageNotes.push_back(DamageNote{++gDamageNoted, text});
+    if (gDamageNotes.size() > kMostDamageNotes)
+        gDamageNotes.pop_front();
+}
+
+quint64 MediaDamageNotes::mark()
+{
+    const std::lock_guard hold(gDamageLock);
+    return gDamageNoted;
+}
+
+QStringList MediaDamageNotes::since(quint64 mark)
+{
+    const std::lock_guard hold(gDamageLock);
+    QStringList texts;
+    for (const DamageNote& note : gDamageNotes)
+        if (note.number > mark && !texts.contains(note.text))
+            texts.append(note.text);
+    return texts;
+}
+
 MediaFrameReader::MediaFrameReader() = default;
 
-MediaFrameReader::~MediaFrameReader() = default;
+MediaFrameReader::~MediaFrameReader()
+{
+    // Damage a clip's pictures concealed is told, so a film that shows held pictures says why.
+    if (!m)
+        return;
+    const QString name = QFileInfo(m->path()).fileName();
+    if (m->lostToDamage) {
+        Log::warning(QStringLiteral("Quintara: clip “%1” has no good picture to show: %2").arg(m->path(), *m->lostToDamage));
+        MediaDamageNotes::note(QStringLiteral("“%1” has no good picture to show: %2").arg(name, *m->lostToDamage));
+    } else if (m->decoder && m->decoder->damage().any()) {
+        Log::warning(QStringLiteral("Quintara: clip “%1” is damaged %2; the pictures either side of the damage are shown over it")
+                         .arg(m->path(), m->decoder->damage().span()));
+        MediaDamageNotes::note(QStringLiteral("“%1” is damaged %2: the pictures either side of the damage are shown over it")
+                                   .arg(name, m->decoder->damage().span()));
+    }
+}
 
 std::unique_ptr<MediaFrameReader::State> MediaFrameReader::decodedElsewhere(const QString& path, int threads,
                                                                            const std::stop_token& stop,
@@ -203,8 +262,12 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
     const double wanted = request.notBefore ? target - kSameFrame : target;
     while (!s.ended && (!s.last || s.last->seconds < wanted)) {
         auto next = s.nextPicture();
-        if (!next)
+        if (!next) {
+            // Damage past what a clip may hold, here or in the reader program, leaves no picture to show.
+            if (next.error().detail.startsWith(QLatin1String("its pictures are damaged")))
+                s.lostToDamage = next.error().detail;
             return std::unexpected(next.error());
+        }
         if (!*next) {
             s.ended = true;
             break;
@@ -212,8 +275,14 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
         s.previous = std::move(s.last);
         s.last = std::move(**next);
     }
-    if (!s.last)
+    if (!s.last) {
+        if (s.decoder && s.decoder->damage().any()) {
+            s.lostToDamage = QStringLiteral("its pictures are damaged from %1 s on")
+                                 .arg(QString::number(s.decoder->damage().fromSeconds, 'f', 1));
+            return std::unexpected(MediaError{MediaError::Code::decodeFailed, s.path(), *s.lostToDamage});
+        }
         return std::unexpected(MediaError{MediaError::Code::noFrame, s.path(), QStringLiteral("the clip has no frames")});
+    }
 
     const MediaTimedFrame* best = &*s.last;
     if (request.notBefore) {

@@ -19,11 +19,28 @@ bool isScanStoppedByTheMachine(int averror)
         || averror == AVERROR(EINTR) || averror == AVERROR(ETIMEDOUT);
 }
 
-QString keyPictureRefusal(qint64 pictures, const AVStream* stream)
+QString keyPictureRefusal(const KeyPictureRuns& runs)
 {
-    const double seconds = double(pictures) / av_q2d(MediaFFmpeg::frameRate(stream));
+    const qint64 pictures = runs.longest();
+    const std::optional<double> spans = runs.longestSeconds();
+    // Pictures whose times span less than a second say the count alone.
+    if (!spans || *spans < 1.0)
+        return QStringLiteral("it has %1 pictures from one key picture to the next, more than a seek in it may decode")
+            .arg(pictures);
+    const double seconds = *spans;
     return QStringLiteral("it has only one key picture every %1 s, more pictures than a seek in it may decode")
         .arg(QString::number(seconds, 'f', seconds < 10 ? 1 : 0));
+}
+
+// Why pictures a clip grows to part way are more than a film decodes, or none.
+std::optional<QString> grownRefusal(QSize largest, qint64 bytes)
+{
+    if (largest.width() > MediaFFmpeg::kMostPictureSide || largest.height() > MediaFFmpeg::kMostPictureSide
+        || qint64(largest.width()) * largest.height() > MediaFFmpeg::kMostPicturePixels)
+        return QStringLiteral("its pictures grow part way to %1 × %2, no size a clip has").arg(largest.width()).arg(largest.height());
+    if (bytes > MediaFFmpeg::kMostDecodedPictureBytes)
+        return QStringLiteral("its pictures grow part way to %1 × %2, more than a film decodes").arg(largest.width()).arg(largest.height());
+    return std::nullopt;
 }
 
 }  // namespace
@@ -40,7 +57,10 @@ Outcome scan(AVFormatContext* input, const std::function<void(qint64 samples)>& 
     MediaFFmpeg::SampleWatch videoSamples;
     MediaFFmpeg::SampleWatch audioSamples;
     if (video >= 0) {
-        sizes = MediaFFmpeg::PictureSizeWatch(input->streams[video]);
+        // Pictures may grow part way to any size a clip has: the largest is what is admitted.
+        sizes = MediaFFmpeg::PictureSizeWatch(input->streams[video],
+                                              QSize(MediaFFmpeg::kMostPictureSide + 128, MediaFFmpeg::kMostPictureSide + 128),
+                                              MediaFFmpeg::kMostDecodedPictureBytes);
         videoSamples = MediaFFmpeg::SampleWatch(input->streams[video]->time_base);
     }
     if (audio >= 0)
@@ -49,7 +69,7 @@ Outcome scan(AVFormatContext* input, const std::function<void(qint64 samples)>& 
 
     MediaFFmpeg::PacketPtr packet = MediaFFmpeg::makePacket();
     if (!packet)
-        return Outcome{std::nullopt, AVERROR(ENOMEM)};
+        return Outcome{std::nullopt, AVERROR(ENOMEM), {}, 0};
     int failedInARow = 0;
     qint64 samples = 0;
     for (;;) {
@@ -58,7 +78,7 @@ Outcome scan(AVFormatContext* input, const std::function<void(qint64 samples)>& 
             break;
         if (got < 0) {
             if (isScanStoppedByTheMachine(got))
-                return Outcome{std::nullopt, got};
+                return Outcome{std::nullopt, got, {}, 0};
             if (++failedInARow > kMostFailedScanReadsInARow)
                 break;
             continue;
@@ -68,24 +88,38 @@ Outcome scan(AVFormatContext* input, const std::function<void(qint64 samples)>& 
             read(samples);
         if (packet->stream_index == video) {
             if (!videoSamples.admits(packet.get()))
-                return Outcome{videoSamples.refusal(), 0};
-            if (!sizes.admits(packet.get()))
-                return Outcome{sizes.refusal(), 0};
-            runs.add(packet->flags & AV_PKT_FLAG_KEY);
+                return Outcome{videoSamples.refusal(), 0, {}, 0};
+            if (!sizes.admits(packet.get())) {
+                if (const std::optional<QSize> past = sizes.refusedSize())
+                    return Outcome{grownRefusal(*past, 0).value_or(sizes.refusal()), 0, {}, 0};
+                return Outcome{sizes.refusal(), 0, {}, 0};
+            }
+            const int64_t at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+            runs.add(packet->flags & AV_PKT_FLAG_KEY,
+                     at != AV_NOPTS_VALUE ? std::optional<double>(MediaFFmpeg::seconds(at, input->streams[video]->time_base))
+                                          : std::nullopt);
         } else if (packet->stream_index == audio && !audioSamples.admits(packet.get())) {
-            return Outcome{audioSamples.refusal(), 0};
+            return Outcome{audioSamples.refusal(), 0, {}, 0};
         }
         av_packet_unref(packet.get());
     }
     if (read)
         read(samples);
+    Outcome outcome;
     if (video >= 0) {
         const AVCodecParameters* par = input->streams[video]->codecpar;
-        const qint64 pixels = qint64(std::max(par->width, 1)) * std::max(par->height, 1) + kPictureDecodingOverhead;
+        const QSize largest = sizes.largest().expandedTo(QSize(par->width, par->height));
+        if (auto grown = grownRefusal(largest, sizes.largestBytes()))
+            return Outcome{grown, 0, {}, 0};
+        if (largest != QSize(par->width, par->height) || sizes.largestBytes() > MediaFFmpeg::pictureForm(par).bytes()) {
+            outcome.largest = largest;
+            outcome.largestBytes = sizes.largestBytes();
+        }
+        const qint64 pixels = qint64(std::max(largest.width(), 1)) * std::max(largest.height(), 1) + kPictureDecodingOverhead;
         if (runs.longest() > kMostPixelsBetweenKeyPictures / pixels)
-            return Outcome{keyPictureRefusal(runs.longest(), input->streams[video]), 0};
+            return Outcome{keyPictureRefusal(runs), 0, {}, 0};
     }
-    return {};
+    return outcome;
 }
 
 }  // namespace MediaSampleScan

@@ -26,29 +26,49 @@ inline constexpr qint64 kPictureDecodingOverhead = 256 * 1024;
 inline constexpr qint64 kMostPixelsBetweenKeyPictures = 250 * (qint64(4096) * 2160 + kPictureDecodingOverhead);
 
 // The longest run of pictures that starts at a key picture and ends before the next, or at the
-// end; pictures before the first key picture count as a run of their own.
+// end; pictures before the first key picture count as a run of their own. The time the longest
+// run spans is read from its samples' own times (none when they have none), not from the
+// stream's nominal rate: a clip's pictures may be crowded into a tenth of a second, or spread
+// over the minutes its sound plays.
 class KeyPictureRuns {
 public:
-    void add(bool key)
+    void add(bool key, std::optional<double> seconds = std::nullopt)
     {
-        if (key)
+        if (key || m_current == 0) {
             m_current = 0;
-        m_longest = std::max(m_longest, ++m_current);
+            m_first = seconds;
+            m_last = seconds;
+        } else if (seconds) {
+            m_first = m_first ? std::min(*m_first, *seconds) : *seconds;
+            m_last = m_last ? std::max(*m_last, *seconds) : *seconds;
+        }
+        if (++m_current > m_longest) {
+            m_longest = m_current;
+            m_longestSeconds = m_first && m_last ? std::optional<double>(*m_last - *m_first) : std::nullopt;
+        }
     }
     qint64 longest() const { return m_longest; }
+    std::optional<double> longestSeconds() const { return m_longestSeconds; }
 
 private:
     qint64 m_current = 0;
     qint64 m_longest = 0;
+    std::optional<double> m_first;
+    std::optional<double> m_last;
+    std::optional<double> m_longestSeconds;
 };
 
 // Why the input's samples may not be admitted, or none: reads every sample of the first video
 // and the first sound stream (the others are discarded unread where the demuxer can), demuxed
 // only. Read errors past the open end the reading, as they end a decoder's; a machine's failure
 // (out of memory, a failed read) is answered as the open's are.
+// A clip that grows part way (joined from clips of two sizes) is admitted by its largest picture:
+// `largest` and `largestBytes` say it, where its samples declare one larger than its header.
 struct Outcome {
     std::optional<QString> refusal;
     int error = 0;  // an FFmpeg error that ended the reading, not the file's doing
+    QSize largest;
+    qint64 largestBytes = 0;
 };
 // `read` hears how many samples have been read, every kSamplesBetweenCounts of them and at the
 // end: the reader's processor time grows with them.

@@ -14,23 +14,22 @@ constexpr double kMarginGrowth = 4;
 
 }  // namespace
 
-std::expected<MediaVideoDecoder, MediaError> MediaVideoDecoder::open(const QString& path, int threads,
-                                                                     std::stop_token stop)
+QString MediaDamage::span() const
 {
-    auto input = openInput(path, ReadWatch{std::move(stop), {}});
-    if (!input)
-        return std::unexpected(input.error());
-    return open(std::move(*input), path, threads);
+    return QStringLiteral("from %1 s to %2 s (%3 pictures)")
+        .arg(QString::number(fromSeconds, 'f', 1), QString::number(toSeconds, 'f', 1))
+        .arg(pictures);
 }
 
-std::expected<MediaVideoDecoder, MediaError> MediaVideoDecoder::open(InputPtr opened, const QString& path, int threads)
+std::expected<MediaVideoDecoder, MediaError> MediaVideoDecoder::open(InputPtr opened, const QString& path, int threads,
+                                                                     QSize largest, qint64 largestBytes)
 {
     auto input = &opened;
     const int index = firstVideoStream(input->get());
     if (index < 0)
         return std::unexpected(MediaError{MediaError::Code::noVideoTrack, path, {}});
     AVStream* stream = (*input)->streams[index];
-    auto decoder = openDecoder(stream, path, threads);
+    auto decoder = openDecoder(stream, path, threads, largest, largestBytes);
     if (!decoder)
         return std::unexpected(decoder.error());
     // Packets of other streams are never read into memory.
@@ -45,7 +44,7 @@ std::expected<MediaVideoDecoder, MediaError> MediaVideoDecoder::open(InputPtr op
     if (stream->start_time != AV_NOPTS_VALUE)
         result.m_startSeconds = seconds(stream->start_time, stream->time_base);
     result.m_rate = MediaFFmpeg::frameRate(stream);
-    result.m_sizes = PictureSizeWatch(stream);
+    result.m_sizes = PictureSizeWatch(stream, largest, largestBytes > 0 ? largestBytes + (qint64(1) << 20) : 0);
     result.m_samples = SampleWatch(stream->time_base);
     result.m_packet = makePacket();
     result.m_input = std::move(*input);
@@ -91,7 +90,9 @@ std::expected<void, MediaError> MediaVideoDecoder::seek(double target)
         auto first = decode();
         if (!first)
             return std::unexpected(first.error());
-        const bool late = *first && from > 0 && (*first)->seconds > target + kSameTime;
+        // Nothing from there to the end (a clip damaged to its end, or a time past its last
+        // picture): the last good picture before the time is the one to hold.
+        const bool late = from > 0 && (!*first || (*first)->seconds > target + kSameTime);
         if (!late) {
             m_pending = std::move(*first);
             return {};
@@ -109,9 +110,38 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::nex
     return decode();
 }
 
+namespace {
+
+// What a decoder says of a sample or picture it cannot make: damage, gone past as players go past
+// it, not a failure of the machine (memory) or of the reading (a stop).
+bool isDamage(int averror)
+{
+    return averror != AVERROR(ENOMEM) && averror != AVERROR_EXIT && averror != AVERROR(EAGAIN) && averror != AVERROR_EOF;
+}
+
+}  // namespace
+
+std::expected<void, MediaError> MediaVideoDecoder::damaged(std::optional<double> at)
+{
+    const double seconds = at.value_or(m_sentSeconds.value_or(m_lastSeconds.value_or(0)));
+    if (!m_damage.any() || seconds < m_damage.fromSeconds)
+        m_damage.fromSeconds = seconds;
+    m_damage.toSeconds = std::max(m_damage.toSeconds, seconds);
+    if (++m_damage.pictures <= kMostDamagedPictures)
+        return {};
+    return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path,
+                                      QStringLiteral("its pictures are damaged past reading: %1 of them, %2 s to %3 s")
+                                          .arg(m_damage.pictures)
+                                          .arg(QString::number(m_damage.fromSeconds, 'f', 1),
+                                               QString::number(m_damage.toSeconds, 'f', 1))});
+}
+
 std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::decode()
 {
     const auto failed = [&](int rc) {
+        // A picture of a form its bound does not take says so, not "out of memory".
+        if (auto refused = pictureBoundRefusal(m_decoder.get()))
+            return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path, *refused});
         return std::unexpected(failure(m_input.get(), MediaError::Code::decodeFailed, m_path, rc));
     };
     FramePtr frame = makeFrame();
@@ -121,8 +151,13 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
             break;
         if (rc == AVERROR_EOF)
             return std::optional<MediaTimedFrame>();
-        if (rc != AVERROR(EAGAIN))
-            return failed(rc);
+        if (rc != AVERROR(EAGAIN)) {
+            if (!isDamage(rc) || pictureBoundRefusal(m_decoder.get()))
+                return failed(rc);
+            if (auto counted = damaged(std::nullopt); !counted)
+                return std::unexpected(counted.error());
+            continue;
+        }
         if (m_draining)
             return std::optional<MediaTimedFrame>();
         if (!startStep(m_input.get()))
@@ -146,11 +181,18 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
                 return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path,
                                                   m_barren.refusal(QStringLiteral("its pictures are damaged"))});
             }
+            const int64_t at = m_packet->pts != AV_NOPTS_VALUE ? m_packet->pts : m_packet->dts;
+            if (at != AV_NOPTS_VALUE)
+                m_sentSeconds = seconds(at, m_stream->time_base) - m_startSeconds;
             rc = avcodec_send_packet(m_decoder.get(), m_packet.get());
-            // A damaged packet is skipped rather than ending the clip.
-            if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_INVALIDDATA) {
+            // A damaged sample is skipped rather than ending the clip.
+            if (rc < 0 && rc != AVERROR(EAGAIN)) {
                 av_packet_unref(m_packet.get());
-                return failed(rc);
+                if (!isDamage(rc) || pictureBoundRefusal(m_decoder.get()))
+                    return failed(rc);
+                if (auto counted = damaged(m_sentSeconds); !counted)
+                    return std::unexpected(counted.error());
+                continue;
             }
         }
         av_packet_unref(m_packet.get());
@@ -165,6 +207,10 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
     else
         timed.seconds = m_lastSeconds ? *m_lastSeconds + av_q2d(av_inv_q(m_rate)) : 0;
     m_lastSeconds = timed.seconds;
+    // A picture made with its damage concealed is shown, and counted.
+    if (frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT))
+        if (auto counted = damaged(timed.seconds); !counted)
+            return std::unexpected(counted.error());
     timed.frame = std::move(frame);
     return std::optional<MediaTimedFrame>(std::move(timed));
 }

@@ -13,16 +13,39 @@ struct MediaTimedFrame {
     double seconds = 0;
 };
 
-// Decodes the first video track of a file frame after frame in presentation order, skipping
-// damaged packets. One decoder belongs to one thread at a time.
+// Where a clip's pictures are damaged: the samples and pictures its decoder refused, or made with
+// the damage concealed, and the times of the first and the last of them.
+struct MediaDamage {
+    int pictures = 0;
+    double fromSeconds = 0;
+    double toSeconds = 0;
+
+    bool any() const { return pictures > 0; }
+    // "from 1.5 s to 2.9 s (45 pictures)".
+    QString span() const;
+};
+
+// Decodes the first video track of a file frame after frame in presentation order, going on past
+// damaged samples and pictures as players do: the pictures either side of the damage are given,
+// so a reader asking for a time within it gets the last good one before it. One decoder belongs
+// to one thread at a time.
 class MediaVideoDecoder {
 public:
-    // `threads` 0 lets the decoder use every core (see MediaFFmpeg::openDecoder).
+    // The damaged samples and pictures a clip may hold before its reading ends: a camera's bad
+    // patch, or a clip with a third of its bytes lost, is a few hundred; a file of nothing but
+    // damage costs a decoder's try for each. A run of damage with no picture between ends the
+    // reading sooner (its barren run, below).
+    static constexpr int kMostDamagedPictures = 5000;
+
+    // `threads` 0 lets the decoder use every core (see MediaFFmpeg::openDecoder). The file is
+    // admitted first, and its decoder held to the largest picture its first open found.
     static std::expected<MediaVideoDecoder, MediaError> open(const QString& path, int threads,
                                                             std::stop_token stop = {});
     // The same over an input opened already: for the reader program, which opens its file itself.
+    // `largest` and `largestBytes` are the largest picture its samples may declare (MediaFFmpeg::
+    // openDecoder); none holds it to its declared size.
     static std::expected<MediaVideoDecoder, MediaError> open(MediaFFmpeg::InputPtr input, const QString& path,
-                                                            int threads);
+                                                            int threads, QSize largest = {}, qint64 largestBytes = 0);
     // The stop token later reads and seeks answer to.
     void watchStop(std::stop_token stop);
 
@@ -39,9 +62,14 @@ public:
     const AVStream* stream() const { return m_stream; }
     // The track's frame rate (MediaFFmpeg::frameRate).
     AVRational frameRate() const { return m_rate; }
+    // The damage met so far.
+    const MediaDamage& damage() const { return m_damage; }
 
 private:
     std::expected<void, MediaError> seekTo(double seconds);
+    // Counts a damaged sample or picture at `seconds` (none: the time of the last one); an error
+    // once there are more than the clip may hold.
+    std::expected<void, MediaError> damaged(std::optional<double> seconds);
     std::expected<std::optional<MediaTimedFrame>, MediaError> decode();
 
     QString m_path;
@@ -55,6 +83,8 @@ private:
     bool m_draining = false;                  // the file has given its last packet
     std::optional<double> m_lastSeconds;      // for a frame without a time of its own
     std::optional<MediaTimedFrame> m_pending;  // decoded while seeking, not yet handed out
+    std::optional<double> m_sentSeconds;      // the time of the last sample sent
+    MediaDamage m_damage;
     // Samples sent since the decoder last gave a picture: far more than any decoder holds back
     // (its reordering and threads), and a bad patch of minutes at most frame rates; in bytes, a
     // few of the largest pictures any decoder holds back.

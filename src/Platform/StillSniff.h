@@ -31,10 +31,16 @@ struct Judged {
     QString what;       // in a refusal's words: "a WEBP image", "an MP4 clip", "a PDF document"
 };
 
-// The first bytes a judgement reads; fewer judge what they can.
-inline constexpr qsizetype kJudgedBytes = 256;
+// The first bytes a judgement reads; fewer judge what they can. An ISO file's 'ftyp' box is read
+// whole within them, where it fits: a valid HEIC may list a thousand brands before its own.
+inline constexpr qsizetype kJudgedBytes = 4096;
+// The most bytes an 'ftyp' box that does not fit may take, read whole for its brands.
+inline constexpr qsizetype kMostBrandBoxBytes = 64 * 1024;
 
 Judged judge(QByteArrayView head);
+// The bytes to judge a file whose first kJudgedBytes are `head` by: more when they begin an
+// 'ftyp' box longer than they are (up to kMostBrandBoxBytes), else as many as they are.
+qsizetype judgedBytesFor(QByteArrayView head);
 
 // Reads `count` bytes at `offset` into `data`, answering how many it read (fewer at the end).
 using ByteReader = std::function<qint64(qint64 offset, char* data, qint64 count)>;
@@ -45,6 +51,7 @@ struct Layout {
     bool endsEarly = false;  // the file stops before its last segment, chunk or box ends
     bool pastFirstScan = false;  // a JPEG that ends early stops after its first scan began, not in its headers
     int jpegFrame = 0;       // the marker of a JPEG's frame (0xC0 baseline, 0xC3 lossless, …); 0 when none
+    int jpegPrecision = 0;   // the bits of each sample that frame declares (8, 12 or 16); 0 when none
 };
 
 // `format` as judged: "jpeg", "png", "heif" or "avif"; any other is laid out as whole.

@@ -126,6 +126,15 @@ bool judgeIsMpegSound(QByteArrayView b)
 
 namespace StillSniff {
 
+qsizetype judgedBytesFor(QByteArrayView head)
+{
+    if (!judgeHas(head, 4, "ftyp"))
+        return head.size();
+    const quint32 boxSize =
+        quint32(uchar(head[0])) << 24 | quint32(uchar(head[1])) << 16 | quint32(uchar(head[2])) << 8 | uchar(head[3]);
+    return std::max(head.size(), std::min<qsizetype>(boxSize, kMostBrandBoxBytes));
+}
+
 Judged judge(QByteArrayView b)
 {
     if (b.startsWith("\xFF\xD8\xFF"))
@@ -134,6 +143,14 @@ Judged judge(QByteArrayView b)
         return judgedAs(Family::photo, "png", "a PNG photo");
     if (judgeHas(b, 4, "ftyp"))
         return judgeIsoMedia(b);
+    // The bare sound streams of Dolby and DTS, by their sync words.
+    if (b.startsWith("\x0B\x77") && b.size() >= 6)
+        return (uchar(b[5]) >> 3) > 10 ? judgedAs(Family::sound, "eac3", "an E-AC-3 sound file")
+                                       : judgedAs(Family::sound, "ac3", "an AC-3 sound file");
+    if (b.startsWith("\x7F\xFE\x80\x01") || b.startsWith("\xFE\x7F\x01\x80") || b.startsWith("\x1F\xFF\xE8\x00"))
+        return judgedAs(Family::sound, "dts", "a DTS sound file");
+    if (judgeHas(b, 4, "\xF8\x72\x6F\xBA"))
+        return judgedAs(Family::sound, "truehd", "a Dolby TrueHD sound file");
     for (const char* box : {"moov", "mdat", "wide", "free", "skip", "pnot"})
         if (judgeHas(b, 4, box))
             return judgedAs(Family::clip, "mov", "a MOV clip");

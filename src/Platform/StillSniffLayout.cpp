@@ -99,8 +99,10 @@ StillSniff::Layout jpegLayout(LayoutBytes& bytes)
             return early();
         if (*length < 2)
             return layout;
-        if (layoutIsJpegFrame(marker) && layout.jpegFrame == 0)
+        if (layoutIsJpegFrame(marker) && layout.jpegFrame == 0) {
             layout.jpegFrame = marker;
+            layout.jpegPrecision = std::max(bytes.at(at + 4), 0);
+        }
         at += 2 + qint64(*length);
         if (marker != 0xDA)
             continue;

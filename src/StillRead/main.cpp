@@ -245,6 +245,9 @@ std::optional<QString> layoutRefusal(const StillSource& source, QIODevice* devic
     const StillSniff::Layout layout = StillSniff::layout(format, read, source.size());
     if (const QString frame = unreadJpegFrame(layout.jpegFrame); !frame.isEmpty())
         return QStringLiteral("it is %1, which this program does not decode").arg(frame);
+    // Qt's JPEG reader (libjpeg at 8 bits) reads no header of more bits a sample, and says no size.
+    if (layout.jpegPrecision > 8)
+        return QStringLiteral("it is a %1-bit JPEG, which this program does not decode").arg(layout.jpegPrecision);
     if (layout.endsEarly && !(layout.pastFirstScan && jpegDecodesWhole(device)))
         return QStringLiteral("it ends early: the file stops after %1 bytes, part way through its picture").arg(source.size());
     return std::nullopt;
@@ -292,7 +295,9 @@ int readStill(const StillSource& source, const QString& formats, int maxPixelSiz
         memory.open(QIODevice::ReadOnly);
         device = &memory;
     }
-    const QByteArray head = source.head(StillSniff::kJudgedBytes);
+    QByteArray head = source.head(StillSniff::kJudgedBytes);
+    if (const qsizetype whole = StillSniff::judgedBytesFor(head); whole > head.size())
+        head = source.head(whole);
     const StillKind still = kindOf(head, device, formats == QLatin1StringView(StillReadVerb::kAny));
     const Kind kind = still.kind;
     if (kind == Kind::refused)

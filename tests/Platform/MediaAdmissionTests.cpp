@@ -60,9 +60,9 @@ TEST_F(MediaAdmissionTest, shapesPastWhatCamerasAndRecordersWriteAreRefusedWithT
     };
     const QList<Case> cases = {
         {"qtrle.mov", [&] { return rgbClipOf("qtrle"); },
-         "its pictures are stored as qtrle, which this program does not decode"},
+         "its pictures are stored as QuickTime Animation, which this program does not decode"},
         {"cinepak.mov", [&] { return rgbClipOf("cinepak"); },
-         "its pictures are stored as cinepak, which this program does not decode"},
+         "its pictures are stored as Cinepak, which this program does not decode"},
         {"png.mov", [&] { return rgbClipOf("png"); },
          "its pictures are stored as png, which this program reads only as a cover"},
         {"1 Hz.wav", [&] { return MediaShapes::writeWav(path(QStringLiteral("1 Hz.wav")), 1, 1); },
@@ -118,9 +118,9 @@ TEST_F(MediaAdmissionTest, shapesPastWhatCamerasAndRecordersWriteAreRefusedWithT
 }
 
 // A clip whose first pictures are small and whose later parameter sets switch to a large size
-// is refused by its reader; admitted without that look (as a file this program wrote is), it
-// opens as what its first open saw, and its decoding stops with its reason where the pictures
-// grow, before any decoder is set up for them.
+// is admitted by its reader at the larger; admitted without that look (as a file this program
+// wrote is), it opens as what its first open saw, and its decoding stops with its reason where the
+// pictures grow, before any decoder is set up for them.
 TEST_F(MediaAdmissionTest, aClipWhosePicturesGrowStopsWhereTheyGrow)
 {
     struct Case {
@@ -142,9 +142,10 @@ TEST_F(MediaAdmissionTest, aClipWhosePicturesGrowStopsWhereTheyGrow)
         if (file.isEmpty() && std::string(c.encoder) == "libx265")
             continue;  // this machine's FFmpeg has no HEVC encoder
         ASSERT_FALSE(file.isEmpty());
-        const auto refused = Media::probe(file);
-        ASSERT_FALSE(refused.has_value());
-        EXPECT_EQ(refused.error().detail, QStringLiteral("its pictures grow past the 64 × 48 it was opened at"));
+        const auto taken = Media::probe(file);
+        ASSERT_TRUE(taken.has_value()) << taken.error().description().toStdString();
+        EXPECT_EQ(taken->firstVideo()->codedSize, QSize(640, 480));
+        AdmittedMedia::forgetAll();
         auto opened = OpenedFile::open(file);
         ASSERT_TRUE(opened.has_value());
         AdmittedMedia::admit(opened->identity());
@@ -207,6 +208,11 @@ TEST_F(MediaAdmissionTest, realShapesAreTaken)
          true},
         {"prores.mov", [&] { return encodedAs("prores.mov", "prores_ks", "yuv422p10le", QSize(64, 48), 3, {}); }, true},
         {"mjpeg.mov", [&] { return encodedAs("mjpeg.mov", "mjpeg", "yuvj420p", QSize(64, 48), 3, {}); }, true},
+        // What editors export: DNxHR HQX (4:2:2 at 10 bits), CineForm, uncompressed 4:2:2 10-bit.
+        {"dnxhr hqx.mov",
+         [&] { return encodedAs("dnxhr hqx.mov", "dnxhd", "yuv422p10le", QSize(256, 144), 2, {{"profile", "dnxhr_hqx"}}); }, true},
+        {"cineform.mov", [&] { return encodedAs("cineform.mov", "cfhd", "yuv422p10le", QSize(256, 144), 2, {}); }, true},
+        {"v210.mov", [&] { return encodedAs("v210.mov", "v210", "yuv422p10le", QSize(128, 72), 2, {}); }, true},
         {"turned.mp4",
          [&] {
              MediaFixtures::ClipOptions options;
@@ -231,6 +237,11 @@ TEST_F(MediaAdmissionTest, realShapesAreTaken)
         {"cover.mp3",
          [&] { return MediaShapes::writeMp3WithCover(path(QStringLiteral("cover.mp3")), MediaFixtures::jpegBytes(QSize(600, 600))); },
          false},
+        // The bare Dolby streams a disc or an editor's surround export leaves.
+        {"bare.ac3", [&] { return MediaShapes::writeBareSound(path(QStringLiteral("bare.ac3")), "ac3", "ac3"); }, false},
+        {"bare.eac3", [&] { return MediaShapes::writeBareSound(path(QStringLiteral("bare.eac3")), "eac3", "eac3"); }, false},
+        {"bare.dts", [&] { return MediaShapes::writeBareSound(path(QStringLiteral("bare.dts")), "dts", "dca"); }, false},
+        {"bare.thd", [&] { return MediaShapes::writeBareSound(path(QStringLiteral("bare.thd")), "truehd", "truehd"); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,8 @@
 #include "Platform/AdmittedMedia.h"
+#include "Platform/Log.h"
 #include "Platform/MediaAudio.h"
+#include "Platform/MediaFrameReader.h"
+#include "Platform/MediaVideoDecoder.h"
 #include "Platform/MediaWindowReader.h"
 #include "support/MediaFixtures.h"
 #include "support/MediaShapes.h"
@@ -8,6 +11,12 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 namespace {
 
@@ -105,6 +114,38 @@ QString clipOfHoles(const QString& path, int pictures, quint32 holeBytes)
     return file.write(tail) == tail.size() ? path : QString();
 }
 
+// Where each sample of a clip's first stream lies in its file, in order: its offset and size.
+QList<QPair<qint64, int>> samplesOf(const QString& path)
+{
+    QList<QPair<qint64, int>> samples;
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return samples;
+    AVPacket* packet = av_packet_alloc();
+    while (packet && av_read_frame(input, packet) >= 0) {
+        if (packet->stream_index == 0 && packet->pos >= 0)
+            samples.append({packet->pos, packet->size});
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&input);
+    return samples;
+}
+
+// The same MJPEG clip with every `every`th sample from the second on holding nothing past its
+// start marker: damage spread through the clip, a whole picture between each two.
+QString clipWithSpreadDamage(const QString& path, int pictures, int every)
+{
+    QByteArray bytes = smallMjpegClip(path, pictures);
+    // The demuxer may hold back the last sample's place.
+    const QList<QPair<qint64, int>> samples = samplesOf(path);
+    if (bytes.isEmpty() || samples.size() < pictures - 1)
+        return {};
+    for (int i = 1; i < samples.size(); i += every)
+        bytes.replace(samples[i].first + 2, samples[i].second - 2, QByteArray(samples[i].second - 2, '\0'));
+    return rewriteFile(path, bytes) ? path : QString();
+}
+
 class MediaHostileShapesTest : public MediaFixtures::ClipFolderTest {
 protected:
     void SetUp() override { AdmittedMedia::forgetAll(); }
@@ -170,4 +211,126 @@ TEST_F(MediaHostileShapesTest, aShortDamagedStretchIsSkipped)
     ASSERT_GE(frames->size(), 90u);
     EXPECT_LE(frames->size(), 100u) << "the damaged pictures gave none";
     EXPECT_GT(frames->back().seconds(), 15.5);
+}
+
+// A clip damaged part way costs at most its damage: its decoding goes on past every sample and
+// picture the decoder refuses, the pictures either side of the damage are shown over it, and the
+// log names the clip and where it is damaged; only a clip with no good picture at all is refused,
+// saying from where. The same in this program and in the reader program. Each clip is two seconds
+// of 160 x 90 H.264 at 30 a second, a key picture every 15, damaged as cameras, copies and
+// transfers damage them.
+TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
+{
+    using Samples = QList<QPair<qint64, int>>;
+    struct Case {
+        const char* name;
+        std::function<void(QByteArray&, const Samples&)> damage;
+        // The frame asked for at 1.8 s, and the one at 1.0 s that is no later than it: their
+        // times, or none when the clip is refused.
+        std::optional<double> late;
+        std::optional<double> inDamage;
+        const char* refusal;
+    };
+    const auto zero = [](QByteArray& bytes, const QPair<qint64, int>& sample, int kept) {
+        bytes.replace(sample.first + kept, sample.second - kept, QByteArray(sample.second - kept, '\0'));
+    };
+    const auto garbage = [](QByteArray& bytes, const QPair<qint64, int>& sample, int kept) {
+        bytes.replace(sample.first + kept, sample.second - kept, QByteArray(sample.second - kept, '\x55'));
+    };
+    const double lastBefore = 14.0 / 30;
+    const QList<Case> cases = {
+        {"samples 15 to 44 zeroed",
+         [&](QByteArray& b, const Samples& s) { for (int i = 15; i <= 44; ++i) zero(b, s[i], 0); }, 1.8, lastBefore, nullptr},
+        {"samples 15 to 39 garbage after their headers",
+         [&](QByteArray& b, const Samples& s) { for (int i = 15; i <= 39; ++i) garbage(b, s[i], 5); }, 1.8, std::nullopt,
+         nullptr},
+        {"samples 15 to the end zeroed",
+         [&](QByteArray& b, const Samples& s) { for (int i = 15; i < s.size(); ++i) zero(b, s[i], 0); }, lastBefore,
+         lastBefore, nullptr},
+        {"cut short after sample 20",
+         [&](QByteArray& b, const Samples& s) { b.truncate(s[20].first + s[20].second); }, 20.0 / 30, std::nullopt, nullptr},
+        {"every sample zeroed",
+         [&](QByteArray& b, const Samples& s) { for (const auto& sample : s) zero(b, sample, 0); }, std::nullopt,
+         std::nullopt, "its pictures are damaged from 0.0 s on"},
+    };
+    MediaShapes::EncodedClip shape;
+    shape.frameRate = 30;
+    shape.stretches = {MediaShapes::Stretch{QSize(160, 90), 60}};
+    shape.options = {{"preset", "ultrafast"}, {"g", "15"}};
+    // The index before the samples, as phones write it, so a clip cut short keeps it.
+    shape.muxerOptions = {{"movflags", "faststart"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = MediaShapes::encodeClip(path(QString::fromLatin1(c.name) + QStringLiteral(".mov")), shape);
+        ASSERT_FALSE(file.isEmpty());
+        const Samples samples = samplesOf(file);
+        ASSERT_EQ(samples.size(), 60);
+        QByteArray bytes = contentsOf(file);
+        c.damage(bytes, samples);
+        ASSERT_TRUE(rewriteFile(file, bytes));
+        AdmittedMedia::forgetAll();
+        for (const MediaDecodingPlace& place : {MediaDecodingPlace{}, MediaDecodingPlace{QSize(160, 160), 0, 2}}) {
+            SCOPED_TRACE(place.box.isEmpty() ? "in this program" : "in the reader program");
+            Log::Capture log;
+            const quint64 mark = MediaDamageNotes::mark();
+            {
+                auto reader = MediaFrameReader::open(file, 1, {}, place);
+                ASSERT_TRUE(reader.has_value()) << reader.error().description().toStdString();
+                MediaFrameRequest late;
+                late.seconds = 1.8;
+                late.maxSize = QSize(160, 160);
+                const auto frame = (*reader)->frame(late);
+                if (!c.late) {
+                    ASSERT_FALSE(frame.has_value());
+                    EXPECT_EQ(frame.error().detail, QString::fromLatin1(c.refusal));
+                } else {
+                    ASSERT_TRUE(frame.has_value()) << frame.error().description().toStdString();
+                    EXPECT_NEAR((*reader)->pickedSeconds(), *c.late, 0.01);
+                    if (c.inDamage) {
+                        MediaFrameRequest held = late;
+                        held.seconds = 1.0;
+                        held.notAfter = true;
+                        ASSERT_TRUE((*reader)->frame(held).has_value());
+                        EXPECT_NEAR((*reader)->pickedSeconds(), *c.inDamage, 0.01);
+                    }
+                }
+            }
+            // The log and the render that read it name the clip, and what its damage cost.
+            const QStringList notes = MediaDamageNotes::since(mark);
+            const QString named = QStringLiteral("“%1.mov” ").arg(QString::fromLatin1(c.name));
+            if (!c.late) {
+                ASSERT_EQ(notes.size(), 1);
+                EXPECT_EQ(notes[0], named + QStringLiteral("has no good picture to show: ") + QString::fromLatin1(c.refusal));
+                EXPECT_TRUE(log.contains(QStringLiteral("has no good picture to show"))) << log.lines().join('\n').toStdString();
+            } else if (place.box.isEmpty() && std::string(c.name) != "cut short after sample 20") {
+                ASSERT_EQ(notes.size(), 1);
+                EXPECT_TRUE(notes[0].startsWith(named + QStringLiteral("is damaged from 0.5 s to "))) << notes[0].toStdString();
+                EXPECT_TRUE(log.contains(QStringLiteral("is damaged from 0.5 s"))) << log.lines().join('\n').toStdString();
+            }
+        }
+    }
+}
+
+// Damage spread through a clip, a whole picture between each two damaged ones, is gone past up
+// to the most damaged pictures a clip may hold; past it, the reading ends saying how many.
+TEST_F(MediaHostileShapesTest, damageSpreadPastTheMostAClipHoldsEndsItsReading)
+{
+    const int most = MediaVideoDecoder::kMostDamagedPictures;
+    const QString within = clipWithSpreadDamage(path(QStringLiteral("within.mov")), 2 * (most / 4), 2);
+    ASSERT_FALSE(within.isEmpty());
+    auto reader = MediaWindowReader::open(within);
+    ASSERT_TRUE(reader.has_value());
+    const auto frames = (*reader)->read(0, 1000);
+    ASSERT_TRUE(frames.has_value()) << frames.error().description().toStdString();
+    EXPECT_GE(frames->size(), size_t(most / 4 - 1));
+    EXPECT_LE(frames->size(), size_t(most / 4 + 1));
+
+    const QString past = clipWithSpreadDamage(path(QStringLiteral("past.mov")), 2 * most + 4, 2);
+    ASSERT_FALSE(past.isEmpty());
+    auto pastReader = MediaWindowReader::open(past);
+    ASSERT_TRUE(pastReader.has_value());
+    const auto ended = (*pastReader)->read(0, 1000);
+    ASSERT_FALSE(ended.has_value());
+    EXPECT_TRUE(ended.error().detail.startsWith(QStringLiteral("its pictures are damaged past reading: %1 of them").arg(most + 1)))
+        << ended.error().detail.toStdString();
 }

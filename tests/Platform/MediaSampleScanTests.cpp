@@ -1,5 +1,6 @@
 #include "Platform/AdmittedMedia.h"
 #include "Platform/MediaFFmpeg.h"
+#include "Platform/MediaFrameReader.h"
 #include "Platform/MediaProbe.h"
 #include "Platform/MediaReadProcess.h"
 #include "Platform/MediaSampleScan.h"
@@ -77,7 +78,7 @@ bool encodeKeyAndFollower(QSize size, AVCodecParameters* parameters, QByteArray&
 // A MOV of `pictures` H.264 samples at 30 a second, a key picture every `keyEvery` of them and
 // the pictures between them all one repeated sample: long runs between key pictures at any size,
 // at the cost of a few bytes a picture.
-QString writeKeyPictureRuns(const QString& path, QSize size, int pictures, int keyEvery)
+QString writeKeyPictureRuns(const QString& path, QSize size, int pictures, int keyEvery, int perSecond = 30)
 {
     const MediaFFmpeg::QuietLog quiet;
     AVFormatContext* raw = nullptr;
@@ -89,7 +90,7 @@ QString writeKeyPictureRuns(const QString& path, QSize size, int pictures, int k
     QByteArray key, follower;
     if (!stream || !encodeKeyAndFollower(size, stream->codecpar, key, follower))
         return {};
-    stream->time_base = AVRational{1, 30};
+    stream->time_base = AVRational{1, perSecond};
     if (avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(out.get(), nullptr) < 0)
         return {};
     MediaFFmpeg::PacketPtr packet = MediaFFmpeg::makePacket();
@@ -99,8 +100,8 @@ QString writeKeyPictureRuns(const QString& path, QSize size, int pictures, int k
             return {};
         std::memcpy(packet->data, bytes.constData(), size_t(bytes.size()));
         packet->flags = i % keyEvery == 0 ? AV_PKT_FLAG_KEY : 0;
-        packet->pts = packet->dts = av_rescale_q(i, AVRational{1, 30}, stream->time_base);
-        packet->duration = av_rescale_q(1, AVRational{1, 30}, stream->time_base);
+        packet->pts = packet->dts = av_rescale_q(i, AVRational{1, perSecond}, stream->time_base);
+        packet->duration = av_rescale_q(1, AVRational{1, perSecond}, stream->time_base);
         packet->stream_index = 0;
         if (av_write_frame(out.get(), packet.get()) < 0)
             return {};
@@ -111,11 +112,13 @@ QString writeKeyPictureRuns(const QString& path, QSize size, int pictures, int k
 
 }  // namespace
 
-// A clip whose first pictures are small and whose later samples declare larger ones is refused
-// at its first open, before any player decodes it, whatever codec carries the pictures: the
-// later size is read from parameter sets (H.264, HEVC), sequence headers (AV1), video object
-// layers (MPEG-4) or frame headers (ProRes, MJPEG, VP9).
-TEST_F(MediaSampleScanTest, aClipWhoseLaterSamplesDeclareLargerPicturesIsRefused)
+// A clip whose first pictures are small and whose later samples declare larger ones (as two
+// clips joined by stream copy are) is admitted by its largest picture, whatever codec carries the
+// pictures: the later size is read from parameter sets (H.264, HEVC), sequence headers (AV1),
+// video object layers (MPEG-4) or frame headers (ProRes, MJPEG, VP9). Its pictures decode whole,
+// in this program and in the reader program; one that grows past any clip's size is refused
+// saying its largest.
+TEST_F(MediaSampleScanTest, aClipWhoseLaterSamplesDeclareLargerPicturesIsAdmittedByTheLargest)
 {
     struct Case {
         const char* name;
@@ -123,9 +126,14 @@ TEST_F(MediaSampleScanTest, aClipWhoseLaterSamplesDeclareLargerPicturesIsRefused
         const char* pixelFormat;
         QMap<QByteArray, QByteArray> options;
         bool optional;  // an encoder this machine's FFmpeg may lack
+        // The later samples' sampling and depth, at the first ones' size: none, they grow.
+        const char* laterFormat = nullptr;
     };
     const QList<Case> cases = {
         {"h264.mov", "libx264", "yuv420p", {{"preset", "ultrafast"}}, false},
+        {"h264 from 4:2:0 to 4:2:2 at 10 bits.mov", "libx264", "yuv420p", {{"preset", "ultrafast"}}, false, "yuv422p10le"},
+        {"hevc from 4:2:0 to 4:2:2 at 10 bits.mov", "libx265", "yuv420p",
+         {{"preset", "ultrafast"}, {"x265-params", "log-level=error"}}, true, "yuv422p10le"},
         {"hevc.mov", "libx265", "yuv420p", {{"preset", "ultrafast"}, {"x265-params", "log-level=error"}}, true},
         {"prores.mov", "prores_ks", "yuv422p10le", {}, false},
         {"mjpeg.mov", "mjpeg", "yuvj420p", {}, false},
@@ -140,23 +148,55 @@ TEST_F(MediaSampleScanTest, aClipWhoseLaterSamplesDeclareLargerPicturesIsRefused
         clip.pixelFormat = c.pixelFormat;
         clip.options = c.options;
         clip.muxer = QByteArray(c.name).endsWith(".mp4") ? "mp4" : "mov";
-        clip.stretches = {Stretch{QSize(64, 48), 6}, Stretch{QSize(640, 480), 4}};
+        const QSize later = c.laterFormat ? QSize(160, 90) : QSize(320, 180);
+        clip.stretches = {Stretch{QSize(160, 90), 6}, Stretch{later, 4, c.laterFormat}};
         const QString file = MediaShapes::encodeClip(path(QString::fromLatin1(c.name)), clip);
         if (file.isEmpty() && c.optional)
             continue;
         ASSERT_FALSE(file.isEmpty());
         const auto probed = Media::probe(file);
-        EXPECT_FALSE(probed.has_value());
-        if (!probed) {
-            EXPECT_EQ(probed.error().detail, QStringLiteral("its pictures grow past the 64 × 48 it was opened at"));
-        }
+        ASSERT_TRUE(probed.has_value()) << probed.error().description().toStdString();
+        ASSERT_TRUE(probed->hasVideo());
+        EXPECT_EQ(probed->firstVideo()->codedSize, later);
+        // 4:2:2 at 10 bits: two planes' worth of samples, two bytes each.
+        EXPECT_GE(probed->firstVideo()->pictureBytes, c.laterFormat ? 160 * 90 * 4 : 320 * 180);
 
-        // Of one size throughout, the same codec is taken.
-        clip.stretches = {Stretch{QSize(64, 48), 10}};
-        const QString even = MediaShapes::encodeClip(path(QStringLiteral("even ") + QString::fromLatin1(c.name)), clip);
-        ASSERT_FALSE(even.isEmpty());
-        const auto taken = Media::probe(even);
-        EXPECT_TRUE(taken.has_value()) << taken.error().description().toStdString();
+        MediaFrameRequest late;
+        late.seconds = 0.8;
+        late.maxSize = QSize(320, 320);
+        // In this program, and in the reader program with its first run where the clip grows.
+        for (const MediaDecodingPlace& place : {MediaDecodingPlace{}, MediaDecodingPlace{QSize(320, 320), 0, 2}}) {
+            auto reader = MediaFrameReader::open(file, 2, {}, place);
+            ASSERT_TRUE(reader.has_value()) << reader.error().description().toStdString();
+            const auto frame = (*reader)->frame(late);
+            ASSERT_TRUE(frame.has_value()) << frame.error().description().toStdString();
+            EXPECT_NEAR((*reader)->pickedSeconds(), 0.8, 0.01);
+        }
+    }
+
+    // Past the largest side any clip has, it is refused by what it grows to.
+    EncodedClip wide;
+    wide.encoder = "mjpeg";
+    wide.pixelFormat = "yuvj420p";
+    wide.stretches = {Stretch{QSize(16, 16), 3}, Stretch{QSize(8400, 16), 3}};
+    const QString file = MediaShapes::encodeClip(path(QStringLiteral("wide.mov")), wide);
+    ASSERT_FALSE(file.isEmpty());
+    const auto refused = Media::probe(file);
+    ASSERT_FALSE(refused.has_value()) << refused->firstVideo()->codedSize.width();
+    EXPECT_EQ(refused.error().detail, QStringLiteral("its pictures grow part way to 8400 × 16, no size a clip has"));
+
+    // Past what a film decodes, a change of sampling and depth at one size is named as such.
+    EncodedClip deeper;
+    deeper.encoder = "libx265";
+    deeper.options = {{"preset", "ultrafast"}, {"x265-params", "log-level=error"}};
+    deeper.stretches = {Stretch{QSize(8192, 4320), 2}, Stretch{QSize(8192, 4320), 2, "yuv444p12le"}};
+    const QString deep = MediaShapes::encodeClip(path(QStringLiteral("8K from 4:2:0 to 4:4:4 at 12 bits.mov")), deeper);
+    if (!deep.isEmpty()) {
+        const auto probedDeep = Media::probe(deep);
+        ASSERT_FALSE(probedDeep.has_value());
+        EXPECT_EQ(probedDeep.error().detail,
+                  QStringLiteral("its pictures change part way from 4:2:0 at 8 bits to 4:4:4 at 12 bits at 8192 × 4320, "
+                                 "more than a film decodes"));
     }
 }
 
@@ -171,6 +211,7 @@ TEST_F(MediaSampleScanTest, keyPicturesTooFarApartAreRefusedAndRealIntervalsTake
         int pictures;
         int keyEvery;
         const char* refusal;  // none: taken
+        int perSecond = 30;   // the rate the samples' own times go at
     };
     const Case cases[] = {
         {"one key picture in 400 s of 1080p.mov", QSize(1920, 1080), 12000, 12000,
@@ -180,10 +221,15 @@ TEST_F(MediaSampleScanTest, keyPicturesTooFarApartAreRefusedAndRealIntervalsTake
         {"a minute of 480p with one key picture.mov", QSize(640, 480), 1800, 1800, nullptr},
         {"twenty minutes of 320x240 with one key picture.mov", QSize(320, 240), 36000, 36000,
          "it has only one key picture every 1200 s, more pictures than a seek in it may decode"},
+        // The samples' times say how far apart the key pictures are, not the count of pictures.
+        {"12000 pictures of 1080p in 40 s with one key picture.mov", QSize(1920, 1080), 12000, 12000,
+         "it has only one key picture every 40 s, more pictures than a seek in it may decode", 300},
+        {"1000 pictures of 1080p in 0.9 s with one key picture.mov", QSize(1920, 1080), 1000, 1000,
+         "it has 1000 pictures from one key picture to the next, more than a seek in it may decode", 1100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString file = writeKeyPictureRuns(path(QString::fromLatin1(c.name)), c.size, c.pictures, c.keyEvery);
+        const QString file = writeKeyPictureRuns(path(QString::fromLatin1(c.name)), c.size, c.pictures, c.keyEvery, c.perSecond);
         ASSERT_FALSE(file.isEmpty());
         const auto probed = Media::probe(file);
         if (!c.refusal) {

@@ -231,7 +231,8 @@ TEST_F(MediaTest, onlyTheFormatsOfClipsAndSoundFilesAreRead)
     ASSERT_FALSE(raw.isEmpty());
     const auto probed = Media::probe(raw);
     ASSERT_FALSE(probed.has_value());
-    EXPECT_EQ(probed.error().detail, QStringLiteral("its pictures are stored as rawvideo, which this program does not decode"));
+    EXPECT_EQ(probed.error().detail, QStringLiteral("its pictures are stored as uncompressed video, which this program does not decode: "
+                                                       "no camera, phone or editor's export stores clips so"));
     const auto refused = Media::grabFrame(raw, {});
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().detail, probed.error().detail);

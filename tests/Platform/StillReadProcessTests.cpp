@@ -204,6 +204,11 @@ TEST_F(StillReadTest, aFileThatIsNoPhotoItTakesIsRefusedWithWhatItIs)
     const QByteArray jpeg = MediaFixtures::jpegBytes(QSize(320, 240), 6);
     QByteArray lossless = jpeg;
     lossless[lossless.indexOf("\xFF\xC0") + 1] = '\xC3';
+    // A 12-bit JPEG's header: an extended frame (SOF1) whose samples are 12 bits.
+    QByteArray twelveBit = jpeg;
+    const qsizetype frame = twelveBit.indexOf("\xFF\xC0");
+    twelveBit[frame + 1] = '\xC1';
+    twelveBit[frame + 4] = 12;
     const QByteArray png = [&] {
         QFile file(MediaFixtures::writePng(path(QStringLiteral("whole.png")), QSize(64, 48)));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -243,6 +248,8 @@ TEST_F(StillReadTest, aFileThatIsNoPhotoItTakesIsRefusedWithWhatItIs)
          QStringLiteral("it is no picture: its text stops being an SVG document at line 3")},
         {"lossless.jpg", lossless, ImageError::Code::decodeFailed,
          QStringLiteral("it is a lossless JPEG (SOF3), which this program does not decode")},
+        {"12-bit.jpg", twelveBit, ImageError::Code::decodeFailed,
+         QStringLiteral("it is a 12-bit JPEG, which this program does not decode")},
         {"cut.jpg", jpeg.left(jpeg.size() / 2), ImageError::Code::decodeFailed,
          QStringLiteral("it ends early: the file stops after %1 bytes, part way through its picture").arg(jpeg.size() / 2)},
         {"header cut.jpg", jpeg.left(200), ImageError::Code::decodeFailed,

@@ -119,6 +119,12 @@ TEST(StillSniff, judgesWhatAFileIsByItsFirstBytes)
         b.append(char(0)).append(char(0)).append(char(0)).append(char(size));
         return b + "ftyp" + list;
     };
+    // A valid HEIC may list many brands before its own, past the first few hundred bytes.
+    const auto longBox = [](const QByteArray& list) {
+        const int size = int(8 + list.size());
+        return QByteArray(1, char(0)) + char(0) + char(size >> 8) + char(size & 0xFF) + "ftyp" + list;
+    };
+    const QByteArray manyBrands = QByteArray("iso8\0\0\0\0", 8) + QByteArray("iso8").repeated(70) + "mif1heic";
     using StillSniff::Family;
     const struct {
         const char* name;
@@ -128,6 +134,10 @@ TEST(StillSniff, judgesWhatAFileIsByItsFirstBytes)
     } cases[] = {
         {"jpeg", written(QSize(4, 4), "jpeg"), Family::photo, "a JPEG photo"},
         {"heic", box(QByteArray("heic\0\0\0\0mif1heic", 16)), Family::photo, "a HEIC photo"},
+        {"heic of 70 brands before its own", longBox(manyBrands), Family::photo, "a HEIC photo"},
+        {"heic of 1,100 brands before its own, past the bytes first judged",
+         longBox(QByteArray("iso8\0\0\0\0", 8) + QByteArray("iso8").repeated(1100) + "mif1heic"), Family::photo,
+         "a HEIC photo"},
         {"avif", box(QByteArray("avif\0\0\0\0mif1miaf", 16)), Family::picture, "an AVIF image"},
         {"iPhone clip", box(QByteArray("qt  \0\0\0\0qt  ", 12)), Family::clip, "a MOV clip"},
         {"mp4", box(QByteArray("isom\0\0\2\0isomiso2avc1mp41", 24)), Family::clip, "an MP4 clip"},
@@ -135,6 +145,10 @@ TEST(StillSniff, judgesWhatAFileIsByItsFirstBytes)
         {"mkv", QByteArray("\x1A\x45\xDF\xA3\x9F\x42\x86\x81\x01matroska"), Family::clip, "an MKV clip"},
         {"avi", QByteArray("RIFF\x10\0\0\0AVI LIST", 16), Family::clip, "an AVI clip"},
         {"mp3", QByteArray("ID3\x04\0\0\0\0\0\0", 10), Family::sound, "an MP3 sound file"},
+        {"bare ac-3", QByteArray("\x0B\x77\x4C\x1F\x34\x40\xE1", 7), Family::sound, "an AC-3 sound file"},
+        {"bare e-ac-3", QByteArray("\x0B\x77\x02\xFF\x3F\x86\xFF", 7), Family::sound, "an E-AC-3 sound file"},
+        {"bare dts", QByteArray("\x7F\xFE\x80\x01\xFC\x3C", 6), Family::sound, "a DTS sound file"},
+        {"bare truehd", QByteArray("\x00\x00\x00\x00\xF8\x72\x6F\xBA\x00", 9), Family::sound, "a Dolby TrueHD sound file"},
         {"big-endian tiff", QByteArray("MM\0*\0\0\0\x08", 8), Family::picture, "a TIFF image"},
         {"jpeg xl container", QByteArray("\0\0\0\x0CJXL \r\n\x87\n", 12), Family::picture, "a JPEG XL image"},
         {"svg", QByteArray("\xEF\xBB\xBF\n  <svg/>"), Family::text, ""},
@@ -143,7 +157,9 @@ TEST(StillSniff, judgesWhatAFileIsByItsFirstBytes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const StillSniff::Judged judged = StillSniff::judge(c.head);
+        // As the still reader judges a file: its first bytes, and an 'ftyp' box longer than those whole.
+        const QByteArray head = c.head.left(StillSniff::kJudgedBytes);
+        const StillSniff::Judged judged = StillSniff::judge(c.head.left(StillSniff::judgedBytesFor(head)));
         EXPECT_EQ(judged.family, c.family);
         EXPECT_EQ(judged.what, QString::fromLatin1(c.what));
     }

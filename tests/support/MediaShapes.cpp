@@ -140,8 +140,11 @@ std::pair<Encoder, AVStream*> toneEncoder(const AVCodec* codec, AVFormatContext*
     encoder->sample_rate = rate;
     encoder->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16P;
     av_channel_layout_default(&encoder->ch_layout, channels);
-    encoder->bit_rate = 64000 * channels;
+    // DTS runs at 768 kb/s on discs, and its encoder takes no rate as low as the others'.
+    encoder->bit_rate = codec->id == AV_CODEC_ID_DTS ? 768000 : 64000 * channels;
     encoder->time_base = AVRational{1, rate};
+    // FFmpeg's DTS and TrueHD encoders are marked experimental; what they write is the real form.
+    encoder->strict_std_compliance = FF_COMPLIANCE_EXPERIMENTAL;
     if (out->oformat->flags & AVFMT_GLOBALHEADER)
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVStream* stream = avformat_new_stream(out, nullptr);
@@ -165,13 +168,20 @@ bool writeTone(AVCodecContext* encoder, AVFormatContext* out, AVStream* stream, 
         av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout);
         if (av_frame_get_buffer(frame.get(), 0) < 0)
             return false;
+        // Planar formats keep a plane a channel; DTS's encoder takes its samples interleaved.
+        const bool planar = av_sample_fmt_is_planar(encoder->sample_fmt);
+        const AVSampleFormat packed = av_get_packed_sample_fmt(encoder->sample_fmt);
         for (int c = 0; c < channels; ++c)
             for (int i = 0; i < frame->nb_samples; ++i) {
                 const double v = 0.5 * std::sin(2 * 3.14159265358979 * 440 * (start + i) / double(rate));
-                if (encoder->sample_fmt == AV_SAMPLE_FMT_FLTP)
-                    reinterpret_cast<float*>(frame->data[c])[i] = float(v);
+                uint8_t* plane = frame->data[planar ? c : 0];
+                const int at = planar ? i : i * channels + c;
+                if (packed == AV_SAMPLE_FMT_FLT)
+                    reinterpret_cast<float*>(plane)[at] = float(v);
+                else if (packed == AV_SAMPLE_FMT_S32)
+                    reinterpret_cast<int32_t*>(plane)[at] = int32_t(v * 2147483647.0);
                 else
-                    reinterpret_cast<int16_t*>(frame->data[c])[i] = int16_t(v * 32767);
+                    reinterpret_cast<int16_t*>(plane)[at] = int16_t(v * 32767);
             }
         frame->pts = start;
         if (!writePackets(encoder, frame.get(), out, stream))
@@ -268,10 +278,13 @@ QString encodeClip(const QString& path, const EncodedClip& clip)
     int64_t pts = 0;
     for (qsizetype part = 0; part < clip.stretches.size(); ++part) {
         const Stretch& stretch = clip.stretches[part];
+        const AVPixelFormat stretchFormat = stretch.pixelFormat ? av_get_pix_fmt(stretch.pixelFormat) : format;
+        if (stretchFormat == AV_PIX_FMT_NONE)
+            return {};
         Encoder encoder(avcodec_alloc_context3(codec));
         encoder->width = stretch.size.width();
         encoder->height = stretch.size.height();
-        encoder->pix_fmt = format;
+        encoder->pix_fmt = stretchFormat;
         encoder->time_base = AVRational{1, clip.frameRate};
         encoder->framerate = AVRational{clip.frameRate, 1};
         encoder->gop_size = 5;
@@ -318,7 +331,7 @@ QString encodeClip(const QString& path, const EncodedClip& clip)
         }
         for (int i = 0; i < stretch.frames; ++i, ++pts) {
             Frame frame(av_frame_alloc());
-            frame->format = format;
+            frame->format = stretchFormat;
             frame->width = encoder->width;
             frame->height = encoder->height;
             if (clip.interlaced) {
@@ -405,6 +418,16 @@ bool setFirstSampleSize(const QString& path, quint32 size)
     const bool constant = qFromBigEndian<quint32>(bytes.constData() + at + 8) != 0;
     qToBigEndian<quint32>(size, bytes.data() + at + (constant ? 8 : 16));
     return rewrite(path, bytes);
+}
+
+QString writeBareSound(const QString& path, const char* muxer, const char* encoder)
+{
+    makeParentOf(path);
+    const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
+    if (!codec)
+        return {};
+    const QByteArray bytes = toneSecond(path + QStringLiteral(".scratch"), muxer, codec->id, 48000, 2);
+    return !bytes.isEmpty() && rewrite(path, bytes) ? path : QString();
 }
 
 }  // namespace MediaShapes

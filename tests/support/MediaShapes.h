@@ -14,6 +14,9 @@ namespace MediaShapes {
 struct Stretch {
     QSize size{64, 48};
     int frames = 10;
+    // The stretch's own pixel format, where it changes from the clip's: sampling or depth
+    // switched part way at one size.
+    const char* pixelFormat = nullptr;
 };
 
 struct EncodedClip {
@@ -49,6 +52,10 @@ QString writeMp3WithCover(const QString& path, const QByteArray& cover, qint64 p
 // ADTS AAC whose first second is stereo and whose next is mono, as a broadcast recording
 // switches: the decoder's frames change their channels part way.
 QString writeAacOfChangingChannels(const QString& path);
+
+// A second of stereo tone at 48 kHz as a bare stream of `encoder`'s frames, as `muxer` writes it
+// ("ac3", "eac3", "dts", "truehd"); empty when this machine's FFmpeg lacks either.
+QString writeBareSound(const QString& path, const char* muxer, const char* encoder);
 
 // Rewrites the file's sample table in place: every sample's duration made zero, or the first
 // sample's size made `bytes`. False when the file has no such table.

@@ -172,6 +172,9 @@ QWidget* RenderStatusBar::buildFinished()
     m_rendered->setFont(medium);
     m_rendered->setStyleSheet(QStringLiteral("color: #30D158;"));
     column->addWidget(m_rendered);
+    m_damaged = caption(page, TextTone::secondary, true);
+    m_damaged->setObjectName(QStringLiteral("damagedClips"));
+    column->addWidget(m_damaged);
     m_receipt = caption(page, TextTone::secondary, true);
     column->addWidget(m_receipt);
 
@@ -341,6 +344,12 @@ void RenderStatusBar::refreshFinished()
     const QStringList results = coordinator.status().results;
     m_rendered->setText(QStringLiteral("✓ ") + RenderSheetRules::renderedText(static_cast<int>(results.size())));
     m_rendered->setAccessibleName(RenderSheetRules::renderedText(static_cast<int>(results.size())));
+    // A film made over a damaged clip says which, so held pictures in a shot are not a surprise.
+    const QStringList damaged = coordinator.status().damagedClips;
+    const QString damagedText = damaged.join(QLatin1Char('\n'));
+    m_damaged->setText(damagedText);
+    m_damaged->setAccessibleName(damagedText);
+    m_damaged->setVisible(!damaged.isEmpty());
     const std::optional<QUuid>& id = coordinator.projectID();
     const double total = id && m_ledger ? m_ledger->total(*id) : 0;
     const bool estimated = id && m_ledger && m_ledger->hasEstimate(*id);
@@ -407,6 +416,11 @@ QString RenderStatusBar::headline() const
     if (m_failed->isVisibleTo(this))
         return QStringLiteral("Render failed");
     return QString();
+}
+
+QString RenderStatusBar::damagedText() const
+{
+    return m_damaged->text();
 }
 
 QString RenderStatusBar::receiptText() const

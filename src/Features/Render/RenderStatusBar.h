@@ -52,6 +52,8 @@ public:
     // The texts shown, for tests and the accessibility bus.
     QString headline() const;
     QString receiptText() const;
+    // The damaged clips the finished render read, one a line; empty when none was.
+    QString damagedText() const;
     QString failureText() const;
     QStringList outputLines() const;
     bool isExpanded() const { return m_expanded; }
@@ -99,6 +101,7 @@ private:
 
     QWidget* m_finished;
     QLabel* m_rendered;
+    QLabel* m_damaged;
     QLabel* m_receipt;
     QToolButton* m_open;
     QWidget* m_feedback;

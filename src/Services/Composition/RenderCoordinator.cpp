@@ -1,6 +1,7 @@
 #include "Services/Composition/RenderCoordinator.h"
 
 #include "Platform/Defaults.h"
+#include "Platform/MediaFrameReader.h"
 #include "Platform/Tasks.h"
 #include "Support/RenderLog.h"
 #include "Support/SpendLedger.h"
@@ -102,6 +103,7 @@ struct RenderCoordinator::Run {
     std::optional<RenderPipelineError> failure;
     bool cancelled = false;
     TaskHandle covers;
+    quint64 damageMark = 0;  // the damaged clips noted before it started are another's
 };
 
 RenderCoordinator::Services RenderCoordinator::Services::builtIn()
@@ -198,6 +200,7 @@ void RenderCoordinator::run()
     auto run = std::make_shared<Run>();
     run->id = ++m_runCount;
     run->request = *m_request;
+    run->damageMark = MediaDamageNotes::mark();
     m_run = run;
 
     if (const std::optional<QString> fault = malformed(run->request)) {
@@ -322,8 +325,9 @@ void RenderCoordinator::finishFilms()
 void RenderCoordinator::complete(const QList<QString>& results)
 {
     const auto presetCount = static_cast<double>(m_run->request.presets.size());
+    const quint64 damageMark = m_run->damageMark;
     m_run.reset();
-    m_status = Status::finished(results);
+    m_status = Status::finished(results, MediaDamageNotes::since(damageMark));
     m_services.telemetry(QStringLiteral("Render.completed"), {}, presetCount);
     if (m_services.countsSuccess) {
         Defaults& defaults = Defaults::standard();

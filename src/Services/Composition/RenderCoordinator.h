@@ -40,11 +40,16 @@ public:
         Kind kind = Kind::idle;
         QList<QString> results;  // finished: the films by file name, then the covers
         QString error;           // failed: the text shown to the user
+        // finished: the clips its films read that were damaged, each with where (MediaDamageNotes)
+        QList<QString> damagedClips;
 
         static Status idle() { return {}; }
-        static Status rendering() { return {Kind::rendering, {}, {}}; }
-        static Status finished(QList<QString> results) { return {Kind::finished, std::move(results), {}}; }
-        static Status failed(QString error) { return {Kind::failed, {}, std::move(error)}; }
+        static Status rendering() { return {Kind::rendering, {}, {}, {}}; }
+        static Status finished(QList<QString> results, QList<QString> damagedClips = {})
+        {
+            return {Kind::finished, std::move(results), {}, std::move(damagedClips)};
+        }
+        static Status failed(QString error) { return {Kind::failed, {}, std::move(error), {}}; }
 
         bool operator==(const Status&) const = default;
     };

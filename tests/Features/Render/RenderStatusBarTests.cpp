@@ -6,6 +6,7 @@
 #include "Features/Shell/AppStyle.h"
 #include "Features/Shared/ActivitySpinner.h"
 #include "Platform/Defaults.h"
+#include "Platform/MediaFrameReader.h"
 #include "Services/Composition/RenderCoordinator.h"
 #include "Support/SpendLedger.h"
 #include "support/FakeClock.h"
@@ -209,6 +210,34 @@ TEST_F(RenderStatusBarTest, aFinishedRenderShowsItsFilesAndReceiptAndGoesAfterTw
     clock->advance(1s);
     ASSERT_TRUE(StoreFixtures::waitUntil([&] { return !bar->isVisible(); }));
     EXPECT_EQ(coordinator->status(), RenderCoordinator::Status::idle());
+}
+
+// The clips a render's films read damaged are named under its result, each once; what readers
+// met before it started is another's.
+TEST_F(RenderStatusBarTest, aFinishedRenderNamesTheDamagedClipsItsFilmsRead)
+{
+    MediaDamageNotes::note(QStringLiteral("“before.mov” is damaged from 0.1 s to 0.2 s (3 pictures)"));
+    films.script(QStringLiteral("a"), {.held = true});
+    coordinator->start(request({preset(QStringLiteral("a"))}));
+    const QString hall = QStringLiteral("“hall <b>.mov” is damaged from 0.5 s to 1.5 s (30 pictures): the pictures either "
+                                        "side of the damage are shown over it");
+    const QString garden = QStringLiteral("“garden.mov” has no good picture to show: its pictures are damaged from 0.0 s on");
+    MediaDamageNotes::note(hall);
+    MediaDamageNotes::note(garden);
+    MediaDamageNotes::note(hall);
+    films.release(QStringLiteral("a"));
+    ASSERT_TRUE(settles());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(coordinator->status(), RenderCoordinator::Status::finished({QStringLiteral("/out/a.mp4")}, {hall, garden}));
+    EXPECT_EQ(bar->headline(), QStringLiteral("Rendered — 1 file"));
+    EXPECT_EQ(bar->damagedText(), hall + QLatin1Char('\n') + garden);
+
+    coordinator->dismissResult();
+    coordinator->start(request({preset(QStringLiteral("a"))}));
+    ASSERT_TRUE(settles());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(coordinator->status().damagedClips.isEmpty());
+    EXPECT_TRUE(bar->damagedText().isEmpty());
 }
 
 TEST_F(RenderStatusBarTest, aNewRenderKeepsItsResultFromAnEarlierDismissal)

@@ -91,7 +91,8 @@ TEST(MediaBackendTest, aPlayerGetsTheAdmittedFileOrHearsWhyNot)
     MediaBackend::setSource(player, QUrl::fromLocalFile(refused), heard);
     ASSERT_TRUE(waitForAnswer());
     ASSERT_FALSE(answers.first().has_value());
-    EXPECT_EQ(answers.first().error(), QStringLiteral("its pictures are stored as qtrle, which this program does not decode"));
+    EXPECT_EQ(answers.first().error(), QStringLiteral("its pictures are stored as QuickTime Animation, which this program does not decode: "
+                                                           "no camera, phone or editor's export stores clips so"));
     EXPECT_EQ(player.sourceDevice(), nullptr);
     EXPECT_TRUE(player.source().isEmpty());
 
