@@ -4,6 +4,7 @@
 #include <QList>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 #include <fcntl.h>
@@ -16,9 +17,15 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysinfo.h>
+#include <ucontext.h>
 #include <unistd.h>
 
-// Linked into the reader programs only, the one place libseccomp is linked.
+// Linked into the reader programs only, the one place libseccomp is linked. The calls a trapped
+// signal answers are read from the registers of this machine's processors.
+#if !defined(__x86_64__)
+#error "the reader's answers to trapped calls read x86-64 registers"
+#endif
 
 namespace LimitedProcess {
 
@@ -115,6 +122,12 @@ struct Filter {
             return;
         whole = whole && seccomp_rule_add(context, SCMP_ACT_ALLOW, call, sizeof...(Tests), tests...) == 0;
     }
+    void trap(int call)
+    {
+        if (call < 0)
+            return;
+        whole = whole && seccomp_rule_add(context, SCMP_ACT_TRAP, call, 0) == 0;
+    }
     void answer(int call, int error)
     {
         if (call < 0)
@@ -128,20 +141,18 @@ struct Filter {
 constexpr int kHeldCalls[] = {
     SCMP_SYS(read), SCMP_SYS(readv), SCMP_SYS(pread64), SCMP_SYS(preadv), SCMP_SYS(preadv2), SCMP_SYS(write),
     SCMP_SYS(writev), SCMP_SYS(pwrite64), SCMP_SYS(pwritev), SCMP_SYS(pwritev2), SCMP_SYS(lseek), SCMP_SYS(close),
-    SCMP_SYS(close_range), SCMP_SYS(dup), SCMP_SYS(dup2), SCMP_SYS(dup3), SCMP_SYS(fcntl), SCMP_SYS(ftruncate),
+    SCMP_SYS(close_range), SCMP_SYS(dup), SCMP_SYS(dup2), SCMP_SYS(dup3), SCMP_SYS(ftruncate),
     SCMP_SYS(fallocate), SCMP_SYS(fsync), SCMP_SYS(fdatasync), SCMP_SYS(fadvise64), SCMP_SYS(shutdown),
-    SCMP_SYS(recvfrom), SCMP_SYS(pipe), SCMP_SYS(pipe2), SCMP_SYS(eventfd), SCMP_SYS(eventfd2), SCMP_SYS(memfd_create),
+    SCMP_SYS(recvfrom), SCMP_SYS(pipe), SCMP_SYS(pipe2), SCMP_SYS(eventfd), SCMP_SYS(eventfd2),
     SCMP_SYS(poll), SCMP_SYS(ppoll), SCMP_SYS(select), SCMP_SYS(pselect6), SCMP_SYS(epoll_create),
     SCMP_SYS(epoll_create1), SCMP_SYS(epoll_ctl), SCMP_SYS(epoll_wait), SCMP_SYS(epoll_pwait), SCMP_SYS(epoll_pwait2),
     SCMP_SYS(timerfd_create), SCMP_SYS(timerfd_settime), SCMP_SYS(timerfd_gettime),
-    // What it knows of files it may read (opening them is below) and of itself
-    SCMP_SYS(fstat), SCMP_SYS(stat), SCMP_SYS(lstat), SCMP_SYS(newfstatat), SCMP_SYS(statx), SCMP_SYS(fstatfs),
-    SCMP_SYS(statfs), SCMP_SYS(access), SCMP_SYS(faccessat), SCMP_SYS(faccessat2), SCMP_SYS(readlink),
-    SCMP_SYS(readlinkat), SCMP_SYS(getdents64), SCMP_SYS(getcwd), SCMP_SYS(umask), SCMP_SYS(uname),
-    SCMP_SYS(sysinfo), SCMP_SYS(getpid), SCMP_SYS(gettid), SCMP_SYS(getppid), SCMP_SYS(getuid), SCMP_SYS(geteuid),
-    SCMP_SYS(getgid), SCMP_SYS(getegid), SCMP_SYS(getresuid), SCMP_SYS(getresgid), SCMP_SYS(getgroups),
-    SCMP_SYS(getpgrp), SCMP_SYS(getpgid), SCMP_SYS(getsid), SCMP_SYS(getrlimit), SCMP_SYS(getrusage),
-    SCMP_SYS(times), SCMP_SYS(capget), SCMP_SYS(getcpu), SCMP_SYS(getrandom),
+    // What it knows of the files it holds (opening them is below; of a path, nothing) and of itself
+    SCMP_SYS(fstat), SCMP_SYS(fstatfs), SCMP_SYS(getdents64), SCMP_SYS(umask), SCMP_SYS(getpid), SCMP_SYS(gettid),
+    SCMP_SYS(getppid), SCMP_SYS(getuid), SCMP_SYS(geteuid), SCMP_SYS(getgid), SCMP_SYS(getegid), SCMP_SYS(getresuid),
+    SCMP_SYS(getresgid), SCMP_SYS(getgroups), SCMP_SYS(getpgrp), SCMP_SYS(getpgid), SCMP_SYS(getsid),
+    SCMP_SYS(getrlimit), SCMP_SYS(getrusage), SCMP_SYS(times), SCMP_SYS(capget), SCMP_SYS(getcpu),
+    SCMP_SYS(getrandom),
     // Memory, with the tests on running it below
     SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise), SCMP_SYS(brk), SCMP_SYS(msync), SCMP_SYS(mincore),
     SCMP_SYS(membarrier),
@@ -150,13 +161,18 @@ constexpr int kHeldCalls[] = {
     SCMP_SYS(set_tid_address), SCMP_SYS(arch_prctl), SCMP_SYS(sched_yield), SCMP_SYS(sched_getparam),
     SCMP_SYS(sched_getscheduler), SCMP_SYS(sched_get_priority_max), SCMP_SYS(sched_get_priority_min),
     SCMP_SYS(exit), SCMP_SYS(exit_group), SCMP_SYS(wait4), SCMP_SYS(waitid), SCMP_SYS(restart_syscall),
-    // Signals and time, its own
+    // Signals and time, its own: timers that signal are the interval timers, whose signal only
+    // ever goes to the process itself
     SCMP_SYS(rt_sigaction), SCMP_SYS(rt_sigprocmask), SCMP_SYS(rt_sigreturn), SCMP_SYS(rt_sigsuspend),
     SCMP_SYS(rt_sigtimedwait), SCMP_SYS(rt_sigpending), SCMP_SYS(sigaltstack), SCMP_SYS(clock_gettime),
     SCMP_SYS(clock_getres), SCMP_SYS(clock_nanosleep), SCMP_SYS(nanosleep), SCMP_SYS(gettimeofday), SCMP_SYS(time),
-    SCMP_SYS(getitimer), SCMP_SYS(setitimer), SCMP_SYS(alarm), SCMP_SYS(timer_create), SCMP_SYS(timer_settime),
-    SCMP_SYS(timer_gettime), SCMP_SYS(timer_getoverrun), SCMP_SYS(timer_delete),
+    SCMP_SYS(getitimer), SCMP_SYS(setitimer), SCMP_SYS(alarm),
 };
+
+// What it may do with a descriptor it holds: its flags but the one that signals its owner, copies
+// of it and a pipe's size. Never an owner to signal, a signal to send, a lease, a watch or a lock.
+constexpr scmp_datum_t kDescriptorCommands[] = {F_GETFD, F_SETFD, F_GETFL, F_DUPFD, F_DUPFD_CLOEXEC,
+                                                F_GETPIPE_SZ, F_SETPIPE_SZ, F_GET_SEALS};
 
 // The terminal's questions a library asks of its standard descriptors; never typing into one.
 constexpr scmp_datum_t kAskedOfDescriptors[] = {TCGETS, TIOCGWINSZ, FIONREAD, FIONBIO, FIOCLEX, FIONCLEX};
@@ -168,20 +184,55 @@ constexpr scmp_datum_t kOwnSettings[] = {PR_SET_NAME, PR_GET_NAME, PR_GET_DUMPAB
 constexpr scmp_datum_t kNamespaceFlags = CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWNET | CLONE_NEWIPC
     | CLONE_NEWUTS | CLONE_NEWCGROUP | CLONE_NEWTIME;
 
-// Opens that only read, whose flags are argument `flags`: with Landlock every other file than the
-// system's folders is refused to them too.
+// Opens that only read a file's bytes, whose flags are argument `flags`: with Landlock every other
+// file than the system's folders is refused to them too.
 void allowReadingOpens(Filter& filter, int call, unsigned flags)
 {
     // (O_TMPFILE holds O_DIRECTORY's bit too, which a folder's listing opens with.)
-    constexpr scmp_datum_t kChanging = O_ACCMODE | O_CREAT | O_TRUNC | O_APPEND | (__O_TMPFILE & ~O_DIRECTORY);
-    filter.allowWhen(call, scmp_arg_cmp{flags, SCMP_CMP_MASKED_EQ, kChanging, O_RDONLY});
+    // O_PATH, which Landlock lets through to any path, tells whether a file is there and, with
+    // fstat, all about it.
+    constexpr scmp_datum_t kRefused = O_ACCMODE | O_CREAT | O_TRUNC | O_APPEND | (__O_TMPFILE & ~O_DIRECTORY) | O_PATH;
+    filter.allowWhen(call, scmp_arg_cmp{flags, SCMP_CMP_MASKED_EQ, kRefused, O_RDONLY});
+}
+
+// The calls the filter hands here, answered as the kernel would have for what the reader holds:
+// the metadata of a held descriptor (an empty path), and a machine with no memory to tell of.
+// Any other path is refused. Whatever the reader makes of this handler, it may make only the
+// calls the filter allows.
+void answerTrapped(int, siginfo_t* trapped, void* context)
+{
+    const int kept = errno;
+    greg_t* const registers = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
+    long answer = -EPERM;
+    if (trapped->si_syscall == SYS_newfstatat) {
+        const auto* const path = reinterpret_cast<const char*>(registers[REG_RSI]);
+        if (path && path[0] == '\0' && (registers[REG_R10] & AT_EMPTY_PATH) != 0)
+            answer = ::syscall(SYS_fstat, registers[REG_RDI], registers[REG_RDX]) == 0 ? 0 : -errno;
+    } else if (trapped->si_syscall == SYS_sysinfo) {
+        auto* const facts = reinterpret_cast<struct sysinfo*>(registers[REG_RDI]);
+        *facts = {};
+        facts->mem_unit = 1;
+        answer = 0;
+    }
+    registers[REG_RAX] = answer;
+    errno = kept;
+}
+
+bool answerTrappedCalls()
+{
+    struct sigaction answering {};
+    answering.sa_sigaction = answerTrapped;
+    answering.sa_flags = SA_SIGINFO;
+    sigemptyset(&answering.sa_mask);
+    return ::sigaction(SIGSYS, &answering, nullptr) == 0;
 }
 
 // Allows what a decoder does with what it holds and refuses everything else: opening files (all of
 // them, or with Landlock every one that may write, Landlock refusing the rest outside the system's
 // folders), changing any file, sockets, programs, processes of its own, namespaces, tracing, other
-// processes (signals, limits, priorities, processors), shared memory, memory both writable and
-// runnable or made runnable, and the kernel's interfaces a decoder has no use for.
+// processes (signals, limits, priorities, processors, and owners of its descriptors to signal),
+// shared memory, any memory made runnable, a path's metadata, and the kernel's interfaces a
+// decoder has no use for.
 bool filterCalls(bool pathsRestricted)
 {
     Filter filter;
@@ -193,11 +244,22 @@ bool filterCalls(bool pathsRestricted)
     }
     // Its flags lie where a filter cannot look; the C library then asks openat.
     filter.answer(SCMP_SYS(openat2), ENOSYS);
-    // Memory that may run is a library's, mapped from its file as it is loaded, never written.
+    // Memory runs only what was loaded before this: no mapping of a file, of memory or of a library
+    // loaded now may run, so nothing the reader writes or is given ever does.
     filter.allowWhen(SCMP_SYS(mmap), scmp_arg_cmp{2, SCMP_CMP_MASKED_EQ, PROT_EXEC, 0});
-    filter.allowWhen(SCMP_SYS(mmap), scmp_arg_cmp{2, SCMP_CMP_MASKED_EQ, PROT_EXEC | PROT_WRITE, PROT_EXEC},
-                     scmp_arg_cmp{3, SCMP_CMP_MASKED_EQ, MAP_ANONYMOUS, 0});
     filter.allowWhen(SCMP_SYS(mprotect), scmp_arg_cmp{2, SCMP_CMP_MASKED_EQ, PROT_EXEC, 0});
+    for (const scmp_datum_t command : kDescriptorCommands)
+        filter.allowWhen(SCMP_SYS(fcntl), scmp_arg_cmp{1, SCMP_CMP_MASKED_EQ, 0xffffffffu, command});
+    filter.allowWhen(SCMP_SYS(fcntl), scmp_arg_cmp{1, SCMP_CMP_MASKED_EQ, 0xffffffffu, F_SETFL},
+                     scmp_arg_cmp{2, SCMP_CMP_MASKED_EQ, O_ASYNC, 0});
+    // A path's metadata is refused (what a file is and whether it is there), and that of a held
+    // descriptor answered: the C library asks the latter as newfstatat with an empty path, which
+    // a filter cannot read, so the call is answered here (answerTrapped); Qt asks statx first and
+    // takes fstat where the kernel has no statx.
+    filter.trap(SCMP_SYS(newfstatat));
+    filter.answer(SCMP_SYS(statx), ENOSYS);
+    // The C library's sort asks the machine's memory, and sorts in place when told none.
+    filter.trap(SCMP_SYS(sysinfo));
     // Threads are clones that share the process and enter no namespace; any other clone is a
     // process of its own. The C library asks clone when clone3, whose flags a filter cannot see,
     // is not there.
@@ -241,7 +303,7 @@ bool confine()
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return false;
     const bool pathsRestricted = restrictPaths();
-    return dropCapabilities() && filterCalls(pathsRestricted);
+    return dropCapabilities() && answerTrappedCalls() && filterCalls(pathsRestricted);
 }
 
 }  // namespace LimitedProcess

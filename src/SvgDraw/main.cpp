@@ -1,9 +1,12 @@
 #include "Platform/LimitedProcess.h"
 #include "Platform/SvgDrawWire.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -43,6 +46,21 @@ int answer(const void* numbers, qint64 numbersSize, const void* pixels = nullptr
     if (!writeAll(out, numbers, numbersSize) || (pixelsSize > 0 && !writeAll(out, pixels, pixelsSize)) || !out.flush())
         return refuseDrawing("the answer could not be written");
     return 0;
+}
+
+// What a document may ask of Qt that it loads at a first use, loaded before the process is
+// confined, which then maps no library and reads no folder's listing or file's metadata: the
+// image formats' plugins (for the pictures inside a document) and the font database, whose
+// configuration and folders the font library reads as it starts. The font files themselves are
+// opened as text is drawn, from the system's folders.
+void loadWhatDrawingLoadsLater()
+{
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        QBuffer none;
+        none.open(QIODevice::ReadOnly);
+        QImageReader(&none, format).canRead();
+    }
+    QFontDatabase::families();
 }
 
 int readDocument(const QByteArray& document)
@@ -100,6 +118,7 @@ int main(int argc, char** argv)
     const QByteArray document = input.sliced(sizeof request);
     // What a document asks of the renderer is asked once this process can reach nothing of the
     // user's beyond it.
+    loadWhatDrawingLoadsLater();
     if (!LimitedProcess::confine())
         return refuseDrawing("its drawing program could not confine itself");
     switch (request.mode) {
