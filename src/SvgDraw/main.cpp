@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
@@ -51,8 +52,10 @@ int answer(const void* numbers, qint64 numbersSize, const void* pixels = nullptr
 // What a document may ask of Qt that it loads at a first use, loaded before the process is
 // confined, which then maps no library and reads no folder's listing or file's metadata: the
 // image formats' plugins (for the pictures inside a document) and the font database, whose
-// configuration and folders the font library reads as it starts. The font files themselves are
-// opened as text is drawn, from the system's folders.
+// configuration and folders the font library reads as it starts. Other font files are opened as
+// text is drawn, from the system's folders; where the kernel has no Landlock to keep opens to
+// them, none can be opened then, so the faces of the generic families, which text names most and
+// falls back to, are opened now and kept for the run.
 void loadWhatDrawingLoadsLater()
 {
     for (const QByteArray& format : QImageReader::supportedImageFormats()) {
@@ -61,6 +64,14 @@ void loadWhatDrawingLoadsLater()
         QImageReader(&none, format).canRead();
     }
     QFontDatabase::families();
+    QImage scratch(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    for (const char* family : {"sans-serif", "serif", "monospace"}) {
+        painter.setFont(QFont(QString::fromLatin1(family)));
+        painter.drawText(0, 8, QStringLiteral("Ag"));
+    }
+    painter.setFont(QFont());
+    painter.drawText(0, 8, QStringLiteral("Ag"));
 }
 
 int readDocument(const QByteArray& document)
