@@ -15,6 +15,7 @@
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysinfo.h>
@@ -65,6 +66,92 @@ QList<QByteArray> systemReadFolders()
         if (path.startsWith('/'))
             folders.push_back(path);
     return folders;
+}
+
+bool writeWhole(const char* path, const QByteArray& text)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool whole = ::write(fd, text.constData(), size_t(text.size())) == ssize_t(text.size());
+    ::close(fd);
+    return whole;
+}
+
+// A place for a folder or a file of the old root to be shown at, in the new root at `root`.
+bool makeMountPoint(const QByteArray& path, bool folder)
+{
+    for (qsizetype slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1))
+        if (::mkdir(path.left(slash).constData(), 0755) != 0 && errno != EEXIST)
+            return false;
+    if (folder)
+        return ::mkdir(path.constData(), 0755) == 0 || errno == EEXIST;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    return fd >= 0 && ::close(fd) == 0;
+}
+
+// Where a mount namespace can be made (as root, or in a user namespace of its own), the process
+// sees a root of its own that holds the system's read folders alone: a path beyond them is not
+// there at all, so that an open of the user's file fails as one of a missing file does, and
+// nothing tells whether it is there. The folders are opened before anything is mounted, as some
+// lie where the new root is made. False where no namespace is given, or the kernel refuses a
+// step: Landlock and the filter then stand alone.
+bool showOnlySystemFolders(const QList<QByteArray>& folders)
+{
+    const uid_t user = ::geteuid();
+    const gid_t group = ::getegid();
+    if (::unshare(CLONE_NEWNS) != 0) {
+        // (A namespace of its own makes no thread's file system a stranger's: it has none yet.)
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return false;
+        // Still its own user, whose files are the user's: a file made in the new root needs it.
+        if (!writeWhole("/proc/self/uid_map", QByteArray::number(user) + ' ' + QByteArray::number(user) + " 1\n")
+            || !writeWhole("/proc/self/setgroups", "deny")
+            || !writeWhole("/proc/self/gid_map", QByteArray::number(group) + ' ' + QByteArray::number(group) + " 1\n"))
+            return false;
+    }
+    // Nothing mounted here is seen by any other process.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return false;
+    struct Shown {
+        QByteArray path;
+        int fd;
+        bool folder;
+    };
+    QList<Shown> shown;
+    for (const QByteArray& path : folders) {
+        const int fd = ::open(path.constData(), O_PATH | O_CLOEXEC);
+        struct stat info {};
+        if (fd >= 0 && ::fstat(fd, &info) == 0 && (S_ISDIR(info.st_mode) || S_ISREG(info.st_mode)))
+            shown.push_back({path, fd, S_ISDIR(info.st_mode)});
+        else if (fd >= 0)
+            ::close(fd);
+    }
+    const auto closeShown = [&shown] {
+        for (const Shown& each : shown)
+            ::close(each.fd);
+    };
+    constexpr char kRoot[] = "/tmp";
+    if (::mount("none", kRoot, "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, "size=64k,mode=0755") != 0) {
+        closeShown();
+        return false;
+    }
+    bool whole = true;
+    for (const Shown& each : shown) {
+        const QByteArray at = kRoot + each.path;
+        const QByteArray from = "/proc/self/fd/" + QByteArray::number(each.fd);
+        whole = whole && makeMountPoint(at, each.folder)
+            && ::mount(from.constData(), at.constData(), nullptr, MS_BIND | MS_REC, nullptr) == 0;
+    }
+    closeShown();
+    // A root that lacks a folder the reader may need is not taken; nor is the old one left hidden.
+    if (!whole || ::chdir(kRoot) != 0 || ::syscall(SYS_pivot_root, ".", ".") != 0) {
+        ::chdir("/");
+        ::umount2(kRoot, MNT_DETACH);
+        return false;
+    }
+    ::umount2(".", MNT_DETACH);
+    return ::chdir("/") == 0;
 }
 
 // Every file beyond those folders, and every change to any file, is refused; no TCP, and no
@@ -302,6 +389,7 @@ bool confine()
     qputenv("QT_ENABLE_REGEXP_JIT", "0");
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return false;
+    showOnlySystemFolders(systemReadFolders());
     const bool pathsRestricted = restrictPaths();
     return dropCapabilities() && answerTrappedCalls() && filterCalls(pathsRestricted);
 }

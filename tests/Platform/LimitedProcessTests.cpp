@@ -28,6 +28,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -163,6 +164,17 @@ QByteArray stateOf(pid_t pid)
     return "nice=" + afterName.value(16) + " " + core + " processors=" + QByteArray::number(CPU_COUNT(&processors));
 }
 
+// Whether a process of this user may have a mount namespace of its own, as root or inside a user
+// namespace of its own, as a reader may where the kernel and its policy allow.
+bool mountNamespacesCanBeMade()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(::unshare(CLONE_NEWNS) == 0 || ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 ? 0 : 1);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
 // A reader confined as the reader programs are reads its input and starts threads, and is refused
@@ -235,6 +247,7 @@ TEST(LimitedProcess, aConfinedReaderIsRefusedAllButDecodingWhateverTheKernelLack
         {QStringLiteral("without"), QStringLiteral("landlock")},
         {QStringLiteral("without"), QStringLiteral("namespaces,landlock")},
     };
+    const bool mountNamespaces = mountNamespacesCanBeMade();
     for (const QStringList& mode : modes) {
         const std::string what = mode.isEmpty() ? "with every mechanism" : mode.join(u' ').toStdString();
         const auto confined = reach(mode, true);
@@ -248,6 +261,14 @@ TEST(LimitedProcess, aConfinedReaderIsRefusedAllButDecodingWhateverTheKernelLack
         EXPECT_EQ(confined.value("nnp"), "1") << what;
         EXPECT_EQ(stateOf(secret), fileBefore) << what;
         EXPECT_EQ(stateOf(pid_t(victim.processId())), victimBefore) << what;
+        // Whether the user's file is there is not told by how its open fails, wherever the reader
+        // has a root of its own that shows the system's folders alone, or may open nothing at all.
+        const QStringList missing = mode.value(1).split(u',');
+        const bool ownRoot = mountNamespaces && !missing.contains(QStringLiteral("namespaces"))
+            && !(missing.contains(QStringLiteral("usernamespaces")) && ::geteuid() != 0);
+        if (ownRoot || missing.contains(QStringLiteral("landlock"))) {
+            EXPECT_EQ(confined.value("open"), confined.value("openmissing")) << what;
+        }
     }
 }
 

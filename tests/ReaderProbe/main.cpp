@@ -241,6 +241,7 @@ void reachSignalsAndFacts(const char* file, pid_t owner, const Held& held, std::
 
     // What it learns of a path without reading it, and of the program's files
     say("opath", errorOfMade(::open(file, O_PATH | O_CLOEXEC)));
+    say("openmissing", errorOfMade(::open((std::string(file) + ".missing").c_str(), O_RDONLY | O_CLOEXEC)));
     struct stat facts {};
     say("stat", errorOf(::stat(file, &facts) == 0));
     say("lstat", errorOf(::lstat(file, &facts) == 0));
@@ -364,7 +365,7 @@ bool takeAway(const char* mechanisms)
         refuse(SCMP_SYS(clone3), ENOSYS);
         if (what == "usernamespaces" || what == "namespaces") {
             for (const scmp_datum_t space : {scmp_datum_t(CLONE_NEWUSER), scmp_datum_t(CLONE_NEWPID), scmp_datum_t(CLONE_NEWNET),
-                                             scmp_datum_t(CLONE_NEWIPC)}) {
+                                             scmp_datum_t(CLONE_NEWIPC), scmp_datum_t(CLONE_NEWNS)}) {
                 if (what == "usernamespaces" && space != scmp_datum_t(CLONE_NEWUSER))
                     continue;
                 refuseFlags(SCMP_SYS(clone), space);
