@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -78,7 +79,18 @@ bool writeWhole(const char* path, const QByteArray& text)
     return whole;
 }
 
-// A place for a folder or a file of the old root to be shown at, in the new root at `root`.
+// A path that names the same place beneath another root: absolute, with no step back or aside.
+bool isPlainPath(const QByteArray& path)
+{
+    if (!path.startsWith('/'))
+        return false;
+    for (const QByteArray& step : path.split('/'))
+        if (step == "." || step == "..")
+            return false;
+    return true;
+}
+
+// A place for a folder or a file of the old root to be shown at, in the new root.
 bool makeMountPoint(const QByteArray& path, bool folder)
 {
     for (qsizetype slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1))
@@ -101,7 +113,7 @@ bool showOnlySystemFolders(const QList<QByteArray>& folders)
     const uid_t user = ::geteuid();
     const gid_t group = ::getegid();
     if (::unshare(CLONE_NEWNS) != 0) {
-        // (A namespace of its own makes no thread's file system a stranger's: it has none yet.)
+        // (Both are refused to a process that runs threads: a reader confines itself before any.)
         if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
             return false;
         // Still its own user, whose files are the user's: a file made in the new root needs it.
@@ -120,6 +132,12 @@ bool showOnlySystemFolders(const QList<QByteArray>& folders)
     };
     QList<Shown> shown;
     for (const QByteArray& path : folders) {
+        // One beneath a folder already shown is there with it.
+        const bool beneathShown = std::any_of(shown.cbegin(), shown.cend(), [&path](const Shown& each) {
+            return each.folder && path.startsWith(each.path + '/');
+        });
+        if (!isPlainPath(path) || beneathShown)
+            continue;
         const int fd = ::open(path.constData(), O_PATH | O_CLOEXEC);
         struct stat info {};
         if (fd >= 0 && ::fstat(fd, &info) == 0 && (S_ISDIR(info.st_mode) || S_ISREG(info.st_mode)))
