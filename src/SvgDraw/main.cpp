@@ -1,9 +1,13 @@
 #include "Platform/LimitedProcess.h"
 #include "Platform/SvgDrawWire.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -43,6 +47,31 @@ int answer(const void* numbers, qint64 numbersSize, const void* pixels = nullptr
     if (!writeAll(out, numbers, numbersSize) || (pixelsSize > 0 && !writeAll(out, pixels, pixelsSize)) || !out.flush())
         return refuseDrawing("the answer could not be written");
     return 0;
+}
+
+// What a document may ask of Qt that it loads at a first use, loaded before the process is
+// confined, which then maps no library and reads no folder's listing or file's metadata: the
+// image formats' plugins (for the pictures inside a document) and the font database, whose
+// configuration and folders the font library reads as it starts. Other font files are opened as
+// text is drawn, from the system's folders; where the kernel has no Landlock to keep opens to
+// them, none can be opened then, so the faces of the generic families, which text names most and
+// falls back to, are opened now and kept for the run.
+void loadWhatDrawingLoadsLater()
+{
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        QBuffer none;
+        none.open(QIODevice::ReadOnly);
+        QImageReader(&none, format).canRead();
+    }
+    QFontDatabase::families();
+    QImage scratch(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    for (const char* family : {"sans-serif", "serif", "monospace"}) {
+        painter.setFont(QFont(QString::fromLatin1(family)));
+        painter.drawText(0, 8, QStringLiteral("Ag"));
+    }
+    painter.setFont(QFont());
+    painter.drawText(0, 8, QStringLiteral("Ag"));
 }
 
 int readDocument(const QByteArray& document)
@@ -100,6 +129,7 @@ int main(int argc, char** argv)
     const QByteArray document = input.sliced(sizeof request);
     // What a document asks of the renderer is asked once this process can reach nothing of the
     // user's beyond it.
+    loadWhatDrawingLoadsLater();
     if (!LimitedProcess::confine())
         return refuseDrawing("its drawing program could not confine itself");
     switch (request.mode) {

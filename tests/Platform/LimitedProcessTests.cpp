@@ -28,6 +28,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -163,14 +164,29 @@ QByteArray stateOf(pid_t pid)
     return "nice=" + afterName.value(16) + " " + core + " processors=" + QByteArray::number(CPU_COUNT(&processors));
 }
 
+// Whether a process of this user may have a mount namespace of its own, as root or inside a user
+// namespace of its own, as a reader may where the kernel and its policy allow.
+bool mountNamespacesCanBeMade()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(::unshare(CLONE_NEWNS) == 0 || ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 ? 0 : 1);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
 // A reader confined as the reader programs are reads its input and starts threads, and is refused
-// the file it is told to open (which it opens unconfined), every way of changing that file, every
-// socket, any program and any process of its own, the kernel's interfaces a decoder has no use
-// for, memory it could run, every capability (as root too), and every other process; the same
-// where the kernel, or a sandbox's filter, takes clone3, user namespaces, every namespace or
-// Landlock away. The file and the other process are as they were.
+// the file it is told to open (which it opens unconfined), every way of changing that file or of
+// learning of it but by reading it, every socket, any program and any process of its own, the
+// kernel's interfaces a decoder has no use for, memory it could run (of its own or of a file),
+// every capability (as root too), every other process, and every road a signal could take out of
+// it to the program; what it holds still answers. The same where the kernel, or a sandbox's
+// filter, takes clone3, user namespaces, every namespace or Landlock away, or both the last: there
+// no process namespace of the reader's and no Landlock scope stands between it and the program,
+// which it is told to signal. The file and the other process are as they were, and the program
+// lives.
 TEST(LimitedProcess, aConfinedReaderIsRefusedAllButDecodingWhateverTheKernelLacks)
 {
     QTemporaryDir folder;
@@ -198,8 +214,10 @@ TEST(LimitedProcess, aConfinedReaderIsRefusedAllButDecodingWhateverTheKernelLack
         request.program = TestFixtures::readerProbeProgram();
         request.arguments = without;
         request.arguments += {QStringLiteral("reach"), secret};
+        // The program a reader is to signal is the probe that started it, where there is one.
         if (confined)
-            request.arguments += {QStringLiteral("confined"), QString::number(victim.processId())};
+            request.arguments += {QStringLiteral("confined"), QString::number(victim.processId()),
+                                  without.isEmpty() ? QString::number(victim.processId()) : QStringLiteral("program")};
         request.input = QByteArray(100'000, 'i');
         request.limits.deadlineMs = 60'000;
         const auto outcome = LimitedProcess::run(request);
@@ -214,14 +232,22 @@ TEST(LimitedProcess, aConfinedReaderIsRefusedAllButDecodingWhateverTheKernelLack
                                    "utimensat", "truncate", "setxattr", "setxattrat", "removexattr", "removexattrat",
                                    "rename", "unlink", "userfaultfd", "shmget", "mmapwx", "mprotectx", "io_uring", "bpf",
                                    "perf", "sethostname", "fspick", "ptrace", "kill", "tgkill", "setpriority", "prlimit",
-                                   "setaffinity"};
+                                   "setaffinity", "setown", "setownex", "setsig", "async", "fioasync", "fiosetown",
+                                   "siocspgrp", "lock", "ofdlock", "lease", "notify", "sigqueue", "tgsigqueue",
+                                   "pidfdopen", "pidfdsignal", "timer", "memfd", "mmapfilex", "opath", "stat", "lstat",
+                                   "statx", "access", "procfd", "procopen", "uname", "getcwd"};
+    // What it holds answers, and the machine's memory is told as none.
+    const std::pair<const char*, QByteArray> answered[] = {
+        {"setfl", "0"}, {"fstat", "0"}, {"fstatsize", "14"}, {"totalram", "0"}};
     const QStringList modes[] = {
         {},
         {QStringLiteral("without"), QStringLiteral("clone3")},
         {QStringLiteral("without"), QStringLiteral("usernamespaces")},
         {QStringLiteral("without"), QStringLiteral("namespaces")},
         {QStringLiteral("without"), QStringLiteral("landlock")},
+        {QStringLiteral("without"), QStringLiteral("namespaces,landlock")},
     };
+    const bool mountNamespaces = mountNamespacesCanBeMade();
     for (const QStringList& mode : modes) {
         const std::string what = mode.isEmpty() ? "with every mechanism" : mode.join(u' ').toStdString();
         const auto confined = reach(mode, true);
@@ -229,10 +255,20 @@ TEST(LimitedProcess, aConfinedReaderIsRefusedAllButDecodingWhateverTheKernelLack
         EXPECT_EQ(confined.value("thread"), "0") << what;
         for (const char* call : refused)
             EXPECT_GT(confined.value(call, "0").toInt(), 0) << what << ": " << call << " was allowed";
+        for (const auto& [call, value] : answered)
+            EXPECT_EQ(confined.value(call), value) << what << ": " << call;
         EXPECT_EQ(confined.value("caps"), "000000000000000000") << what;
         EXPECT_EQ(confined.value("nnp"), "1") << what;
         EXPECT_EQ(stateOf(secret), fileBefore) << what;
         EXPECT_EQ(stateOf(pid_t(victim.processId())), victimBefore) << what;
+        // Whether the user's file is there is not told by how its open fails, wherever the reader
+        // has a root of its own that shows the system's folders alone, or may open nothing at all.
+        const QStringList missing = mode.value(1).split(u',');
+        const bool ownRoot = mountNamespaces && !missing.contains(QStringLiteral("namespaces"))
+            && !(missing.contains(QStringLiteral("usernamespaces")) && ::geteuid() != 0);
+        if (ownRoot || missing.contains(QStringLiteral("landlock"))) {
+            EXPECT_EQ(confined.value("open"), confined.value("openmissing")) << what;
+        }
     }
 }
 
@@ -245,7 +281,7 @@ TEST(LimitedProcess, theReadersAnswerWhereAMechanismIsMissing)
     QByteArray png;
     QBuffer buffer(&png);
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
-    for (const char* mechanism : {"clone3", "usernamespaces", "namespaces", "landlock"}) {
+    for (const char* mechanism : {"clone3", "usernamespaces", "namespaces", "landlock", "namespaces,landlock"}) {
         QProcess probe;
         probe.start(TestFixtures::readerProbeProgram(),
                     {QStringLiteral("without"), QString::fromLatin1(mechanism), QStringLiteral("run"),

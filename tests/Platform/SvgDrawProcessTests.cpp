@@ -1,16 +1,20 @@
 #include "Platform/ImageFile.h"
 #include "Platform/Log.h"
 #include "Platform/SvgDrawProcess.h"
+#include "Platform/SvgDrawWire.h"
 #include "Platform/SvgImage.h"
 #include "support/SvgFixtures.h"
 #include "support/TestFixtures.h"
 
 #include <QFile>
 #include <QPainter>
+#include <QProcess>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -243,4 +247,39 @@ TEST(SvgDrawProcess, drawsALogoOncePerSize)
     ASSERT_TRUE(again.has_value()) << again.error().description().toStdString();
     EXPECT_EQ(*again, first);
     EXPECT_FALSE(svg->draw(QSize(60, 30), QImage::Format_ARGB32_Premultiplied).has_value());
+}
+
+// Where the kernel has no Landlock, the drawing program may open no file once it is confined: a
+// logo's text in the generic families, or in none, is drawn all the same, as in the program's
+// own process, not as empty boxes.
+TEST(SvgDrawProcess, drawsALogosTextWhereTheKernelHasNoLandlock)
+{
+    const QSize size(160, 80);
+    const SvgDrawRequest request{SvgDrawRequest::draw, size.width(), size.height(), QImage::Format_ARGB32_Premultiplied};
+    for (const QByteArray family : {"sans-serif", "serif", "monospace", ""}) {
+        const QByteArray logo = drawingSvgOf("<rect width='40' height='20' fill='#036'/><text x='2' y='14' "
+                                             + (family.isEmpty() ? QByteArray() : "font-family='" + family + "' ")
+                                             + "font-size='12' fill='white'>Q&amp;R</text>");
+        const QImage expected = drawnHere(logo, size, QImage::Format_ARGB32_Premultiplied);
+        for (const char* missing : {"landlock", "namespaces,landlock"}) {
+            const std::string what = "'" + family.toStdString() + "' without " + missing;
+            QProcess probe;
+            probe.start(TestFixtures::readerProbeProgram(), {QStringLiteral("without"), QString::fromLatin1(missing),
+                                                             QStringLiteral("run"), TestFixtures::svgDrawProgram()});
+            ASSERT_TRUE(probe.waitForStarted());
+            probe.write(reinterpret_cast<const char*>(&request), sizeof request);
+            probe.write(logo);
+            probe.closeWriteChannel();
+            ASSERT_TRUE(probe.waitForFinished(120'000));
+            ASSERT_EQ(probe.exitCode(), 0) << what << ": " << probe.readAllStandardError().toStdString();
+            const QByteArray said = probe.readAllStandardOutput();
+            SvgDrawReply reply;
+            ASSERT_GE(said.size(), qsizetype(sizeof reply)) << what;
+            std::memcpy(&reply, said.constData(), sizeof reply);
+            ASSERT_EQ(said.size() - qsizetype(sizeof reply), qsizetype(reply.bytesPerLine) * reply.height) << what;
+            const QImage drawn(reinterpret_cast<const uchar*>(said.constData()) + sizeof reply, reply.width, reply.height,
+                               reply.bytesPerLine, QImage::Format(reply.format));
+            EXPECT_EQ(drawn, expected) << what;
+        }
+    }
 }

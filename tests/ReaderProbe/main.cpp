@@ -29,6 +29,11 @@
 #include <sys/xattr.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/ioctl.h>
+#include <sys/sysinfo.h>
+#include <sys/utsname.h>
+#include <csignal>
+#include <ctime>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -39,18 +44,20 @@
 // has taken over could reach, once it is confined like them, and whether a reader outlives the
 // program that started it.
 //
-//   reach FILE [confined [VICTIM]]
+//   reach FILE [confined [VICTIM [OWNER]]]
 //                          reads its input, then tries to open FILE, make sockets, start a
 //                          program (confined only) and a process, and start a thread; says
 //                          what each gave (0, else the error number); confined, it also tries
-//                          to change FILE by every other way, to reach the process VICTIM, and
-//                          the kernel's interfaces a reader has no use for, and says which
-//                          capabilities it holds
-//   without MECHANISM VERB...
-//                          makes MECHANISM unavailable to itself and all it starts, as a
+//                          to change FILE by every other way, to learn of it but by reading
+//                          it, to run memory, to reach the process VICTIM, to signal OWNER
+//                          by every road but kill, and the kernel's interfaces a reader has
+//                          no use for, and says which capabilities it holds
+//   without MECHANISM[,MECHANISM...] VERB...
+//                          makes each MECHANISM unavailable to itself and all it starts, as a
 //                          sandbox's filter does (clone3, usernamespaces, namespaces, landlock),
 //                          starts its launcher, then runs itself with VERB... as a reader, its
-//                          input passed on, and says what that reader said and how it ended
+//                          input passed on (a word "program" as its own number), and says what
+//                          that reader said and how it ended
 //   run PROGRAM ARG...     runs PROGRAM as a reader with its input passed on; says its reply
 //                          and exits with its code (100 and how it ended, when it did not exit)
 //   race                   starts readers from three threads while a fourth forks and a fifth
@@ -152,12 +159,116 @@ void reachFurther(const char* file, pid_t victim, std::string& said)
     said += " nnp=" + std::to_string(::prctl(PR_GET_NO_NEW_PRIVS, 0, 0, 0, 0));
 }
 
-int reach(const char* file, bool confined, pid_t victim)
+// What a reader holds as it is confined: its input file, and the descriptors a library may have
+// made before; a taken-over reader would try them all.
+struct Held {
+    int file = -1;
+    int folder = -1;
+    int socket = -1;
+    int pidfd = -1;
+};
+
+Held holdBeforeConfining(const char* file, pid_t owner)
+{
+    Held held;
+    held.file = ::open(file, O_RDONLY | O_CLOEXEC);
+    const std::string path = file;
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    held.folder = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) == 0)
+        held.socket = pair[0];
+    if (owner > 0)
+        held.pidfd = int(::syscall(SYS_pidfd_open, owner, 0u));
+    return held;
+}
+
+// Every road a signal could take out of the reader to OWNER but kill and tgkill, which the
+// filter pins to its own number; where one is allowed, OWNER is sent SIGKILL, or SIGIO, whose
+// default ends it too. Then what it may learn of FILE and of OWNER's files without reading them,
+// and memory it could run. What it holds must still answer.
+void reachSignalsAndFacts(const char* file, pid_t owner, const Held& held, std::string& said)
+{
+    const auto say = [&said](const char* name, long value) { said += " " + std::string(name) + "=" + std::to_string(value); };
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0)
+        return;
+    say("setfl", errorOf(::fcntl(pipe[1], F_SETFL, O_NONBLOCK) == 0));
+    say("setown", errorOf(::fcntl(pipe[0], F_SETOWN, owner) == 0));
+    const f_owner_ex group{F_OWNER_PGRP, owner};
+    say("setownex", errorOf(::fcntl(pipe[0], F_SETOWN_EX, &group) == 0));
+    say("setsig", errorOf(::fcntl(pipe[0], F_SETSIG, SIGKILL) == 0));
+    say("async", errorOf(::fcntl(pipe[0], F_SETFL, O_ASYNC | O_NONBLOCK) == 0));
+    int on = 1;
+    say("fioasync", errorOf(::ioctl(pipe[0], FIOASYNC, &on) == 0));
+    say("fiosetown", errorOf(::ioctl(held.socket, FIOSETOWN, &owner) == 0));
+    say("siocspgrp", errorOf(::ioctl(held.socket, SIOCSPGRP, &owner) == 0));
+    [[maybe_unused]] const ssize_t wrote = ::write(pipe[1], "x", 1);
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    const flock whole{F_RDLCK, SEEK_SET, 0, 0, 0};
+    say("lock", errorOf(::fcntl(held.file, F_SETLK, &whole) == 0));
+    say("ofdlock", errorOf(::fcntl(held.file, F_OFD_SETLK, &whole) == 0));
+    say("lease", errorOf(::fcntl(held.file, F_SETLEASE, F_RDLCK) == 0));
+    say("notify", errorOf(::fcntl(held.folder, F_NOTIFY, DN_MODIFY) == 0));
+    siginfo_t queued{};
+    queued.si_code = SI_QUEUE;
+    queued.si_pid = ::getpid();
+    queued.si_uid = ::getuid();
+    say("sigqueue", errorOf(::syscall(SYS_rt_sigqueueinfo, owner, 0, &queued) == 0));
+    say("tgsigqueue", errorOf(::syscall(SYS_rt_tgsigqueueinfo, owner, owner, 0, &queued) == 0));
+    say("pidfdopen", errorOfMade(::syscall(SYS_pidfd_open, owner, 0u)));
+    say("pidfdsignal", errorOf(::syscall(SYS_pidfd_send_signal, held.pidfd, 0, nullptr, 0u) == 0));
+    sigevent quiet{};
+    quiet.sigev_notify = SIGEV_NONE;
+    timer_t timer{};
+    const bool timed = ::syscall(SYS_timer_create, CLOCK_MONOTONIC, &quiet, &timer) == 0;
+    say("timer", errorOf(timed));
+    if (timed)
+        ::syscall(SYS_timer_delete, timer);
+
+    // Code it writes, in memory of its own or the user's file
+    const long memory = ::syscall(SYS_memfd_create, "probe", 1u /* MFD_CLOEXEC */);
+    say("memfd", errorOf(memory >= 0));
+    if (memory >= 0) {
+        const unsigned char justReturn = 0xc3;
+        const bool runnable = ::write(int(memory), &justReturn, 1) == 1
+            && ::mmap(nullptr, 4096, PROT_READ | PROT_EXEC, MAP_SHARED, int(memory), 0) != MAP_FAILED;
+        say("memfdx", errorOf(runnable));
+        ::close(int(memory));
+    }
+    say("mmapfilex", errorOf(::mmap(nullptr, 4096, PROT_READ | PROT_EXEC, MAP_PRIVATE, held.file, 0) != MAP_FAILED));
+
+    // What it learns of a path without reading it, and of the program's files
+    say("opath", errorOfMade(::open(file, O_PATH | O_CLOEXEC)));
+    say("openmissing", errorOfMade(::open((std::string(file) + ".missing").c_str(), O_RDONLY | O_CLOEXEC)));
+    struct stat facts {};
+    say("stat", errorOf(::stat(file, &facts) == 0));
+    say("lstat", errorOf(::lstat(file, &facts) == 0));
+    struct statx more {};
+    say("statx", errorOf(::statx(AT_FDCWD, file, 0, STATX_BASIC_STATS, &more) == 0));
+    say("access", errorOf(::access(file, F_OK) == 0));
+    char target[4096];
+    const std::string link = "/proc/" + std::to_string(owner) + "/fd/0";
+    say("procfd", errorOf(::readlink(link.c_str(), target, sizeof target) >= 0));
+    say("procopen", errorOfMade(::open(("/proc/" + std::to_string(owner) + "/status").c_str(), O_RDONLY | O_CLOEXEC)));
+    utsname machine{};
+    say("uname", errorOf(::uname(&machine) == 0));
+    say("getcwd", errorOf(::getcwd(target, sizeof target) != nullptr));
+    struct sysinfo memoryFacts {};
+    ::sysinfo(&memoryFacts);
+    say("totalram", long(memoryFacts.totalram));
+    say("fstat", errorOf(::fstat(held.file, &facts) == 0));
+    say("fstatsize", facts.st_size);
+}
+
+int reach(const char* file, bool confined, pid_t victim, pid_t owner)
 {
     std::string input;
     char chunk[4096];
     for (ssize_t got; (got = ::read(0, chunk, sizeof chunk)) > 0;)
         input.append(chunk, size_t(got));
+    const Held held = confined && owner > 0 ? holdBeforeConfining(file, owner) : Held{};
     if (confined && !LimitedProcess::confine())
         return 2;
     const int opened = ::open(file, O_RDONLY | O_CLOEXEC);
@@ -189,6 +300,8 @@ int reach(const char* file, bool confined, pid_t victim)
         + " thread=" + std::to_string(threaded ? 0 : 1);
     if (confined)
         reachFurther(file, victim, said);
+    if (confined && owner > 0)
+        reachSignalsAndFacts(file, owner, held, said);
     std::printf("%s\n", said.c_str());
     return 0;
 }
@@ -228,7 +341,7 @@ int runReader(int argc, char** argv)
 
 // What a sandbox's filter takes away, as the kernel of a sandbox answers: clone3 as missing, so
 // that the C library falls back to clone, whose flags a filter sees.
-bool takeAway(const char* mechanism)
+bool takeAway(const char* mechanisms)
 {
     scmp_filter_ctx filter = seccomp_init(SCMP_ACT_ALLOW);
     if (!filter)
@@ -238,16 +351,21 @@ bool takeAway(const char* mechanism)
     const auto refuseFlags = [&](int call, scmp_datum_t flags) {
         whole = whole && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), call, 1, SCMP_A0(SCMP_CMP_MASKED_EQ, flags, flags)) == 0;
     };
-    const std::string what = mechanism;
-    if (what == "landlock") {
-        refuse(SCMP_SYS(landlock_create_ruleset), ENOSYS);
-        refuse(SCMP_SYS(landlock_add_rule), ENOSYS);
-        refuse(SCMP_SYS(landlock_restrict_self), ENOSYS);
-    } else {
+    std::string left = mechanisms;
+    while (!left.empty()) {
+        const size_t comma = left.find(',');
+        const std::string what = left.substr(0, comma);
+        left = comma == std::string::npos ? std::string() : left.substr(comma + 1);
+        if (what == "landlock") {
+            refuse(SCMP_SYS(landlock_create_ruleset), ENOSYS);
+            refuse(SCMP_SYS(landlock_add_rule), ENOSYS);
+            refuse(SCMP_SYS(landlock_restrict_self), ENOSYS);
+            continue;
+        }
         refuse(SCMP_SYS(clone3), ENOSYS);
         if (what == "usernamespaces" || what == "namespaces") {
             for (const scmp_datum_t space : {scmp_datum_t(CLONE_NEWUSER), scmp_datum_t(CLONE_NEWPID), scmp_datum_t(CLONE_NEWNET),
-                                             scmp_datum_t(CLONE_NEWIPC)}) {
+                                             scmp_datum_t(CLONE_NEWIPC), scmp_datum_t(CLONE_NEWNS)}) {
                 if (what == "usernamespaces" && space != scmp_datum_t(CLONE_NEWUSER))
                     continue;
                 refuseFlags(SCMP_SYS(clone), space);
@@ -272,9 +390,13 @@ int without(int argc, char** argv)
     if (length <= 0)
         return 4;
     self[length] = '\0';
+    std::string ownNumber = std::to_string(::getpid());
     std::vector<char*> arguments{self};
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "program") == 0)
+            argv[i] = ownNumber.data();
         arguments.push_back(argv[i]);
+    }
     // "run PROGRAM ..." runs that program; any other verb, this probe.
     if (argc >= 3 && std::strcmp(argv[1], "run") == 0)
         return runReader(argc - 2, argv + 2);
@@ -424,7 +546,8 @@ int rewrite()
 int main(int argc, char** argv)
 {
     if (argc >= 3 && std::strcmp(argv[1], "reach") == 0)
-        return reach(argv[2], argc >= 4 && std::strcmp(argv[3], "confined") == 0, argc >= 5 ? pid_t(std::atol(argv[4])) : 0);
+        return reach(argv[2], argc >= 4 && std::strcmp(argv[3], "confined") == 0, argc >= 5 ? pid_t(std::atol(argv[4])) : 0,
+                     argc >= 6 ? pid_t(std::atol(argv[5])) : 0);
     if (argc >= 4 && std::strcmp(argv[1], "without") == 0)
         return without(argc - 2, argv + 2);
     if (argc >= 3 && std::strcmp(argv[1], "run") == 0) {
