@@ -135,7 +135,9 @@ QHash<QUuid, QString> run(const QList<Item>& items, const QList<FileRef>& folder
         }
         if (!itemFolderWasThere)
             removeItemFolderIfEmpty(itemFolder);
-        if (failures && !stop.stop_requested())
+        // A source that is gone is a missing item, not a copy that failed: every later run would
+        // tell it again.
+        if (failures && !stop.stop_requested() && QFileInfo::exists(item.path))
             failures->append({item.id, QFileInfo(item.path).fileName(), why});
     }
     if (stop.stop_requested())

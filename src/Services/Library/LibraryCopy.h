@@ -61,7 +61,7 @@ struct Failure {
 // Copies each item into "<dir>/<item id>/<file name>" in order, holding access to the folders
 // meanwhile; answers where each copied item's copy lies. A stop ends the run before its next
 // item and removes dir with everything in it. An item whose copy could not be made leaves no
-// folder of its own behind and goes into `failures` when given.
+// folder of its own behind and goes into `failures` when given, unless its source is gone.
 QHash<QUuid, QString> run(const QList<Item>& items, const QList<FileRef>& folderRefs, const QString& dir,
                           std::stop_token stop = {}, QList<Failure>* failures = nullptr);
 
