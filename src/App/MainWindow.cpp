@@ -214,6 +214,11 @@ RenderStatusBar* MainWindow::renderStatusBar() const
     return m_renderStatus;
 }
 
+SaveFailureBanner* MainWindow::saveFailureBanner() const
+{
+    return m_saveFailure;
+}
+
 RenderCoordinator* MainWindow::renderCoordinator() const
 {
     return m_coordinator;

@@ -50,7 +50,7 @@ public:
     // The open "Trim Clip" windows, one per clip and format.
     TrimWindows* trimWindows() const { return m_trimWindows; }
     // The strip that says the latest edits could not be saved, shown only while that holds.
-    SaveFailureBanner* saveFailureBanner() const { return m_saveFailure; }
+    SaveFailureBanner* saveFailureBanner() const;
     // The editor of the open listing; null while none is open.
     ProjectEditorView* editor() const;
     // The listing's name as the window shows it: a "[*]" in it stays text.
@@ -116,5 +116,5 @@ private:
     QPointer<QMessageBox> m_spendNotice;
     QPointer<ConnectionStatusPanel> m_connectionPanel;
     QPointer<CostPanel> m_costPanel;
-    SaveFailureBanner* m_saveFailure = nullptr;
+    QPointer<SaveFailureBanner> m_saveFailure;  // gone when the trim demonstration takes the window
 };
