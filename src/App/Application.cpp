@@ -116,7 +116,8 @@ void Application::start(LaunchOptions launch)
 bool Application::mayQuit()
 {
     if (!m_quitAgreed)
-        m_quitAgreed = QuitCheck::mayTerminate(ClipRenderQueues::shared(), m_mainWindow.get());
+        m_quitAgreed = QuitCheck::mayTerminate(ClipRenderQueues::shared(), m_mainWindow.get())
+            && (!m_store || QuitCheck::mayLeaveUnsaved(*m_store, m_mainWindow.get()));
     return m_quitAgreed;
 }
 

@@ -32,7 +32,8 @@ public:
     RenderCoordinator* coordinator() const { return m_coordinator.get(); }
     SettingsOpener* settings() const { return m_settings; }
 
-    // The quit check: asks while AI clips render, and answers whether the application may end.
+    // The quit check: asks while AI clips render and when edits could not be saved, and answers
+    // whether the application may end.
     // Once the user has agreed, later asks of the same quit pass.
     bool mayQuit();
 

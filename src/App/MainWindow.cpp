@@ -24,12 +24,15 @@
 #include "Features/ProjectLibrary/ProjectLibraryView.h"
 #include "Features/Render/RenderStatusBar.h"
 #include "Features/Shared/PlainAlert.h"
+#include "Features/Shared/SaveFailureBanner.h"
 #include "Features/Shell/CommandBus.h"
 #include "Features/Shell/EditorHost.h"
 #include "Features/Shell/UndoManager.h"
 #include "Features/Trim/TrimWindows.h"
 #include "Platform/Defaults.h"
 #include "Services/Composition/RenderCoordinator.h"
+#include "Services/Library/LibraryCopier.h"
+#include "Services/Library/ListingLibrary.h"
 #include "Store/ProjectStore.h"
 #include "Support/SpendLedger.h"
 
@@ -38,6 +41,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSplitter>
+#include <QVBoxLayout>
 
 MainWindow::MainWindow(ProjectStore& store, LaunchOptions launch, QWidget* parent)
     : QMainWindow(parent)
@@ -60,7 +64,14 @@ MainWindow::MainWindow(ProjectStore& store, LaunchOptions launch, QWidget* paren
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
     split->setSizes({MainSidebar::idealWidth, width() - MainSidebar::idealWidth});
-    setCentralWidget(split);
+    auto* central = new QWidget;
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_saveFailure = new SaveFailureBanner(m_store);
+    column->addWidget(m_saveFailure);
+    column->addWidget(split, 1);
+    setCentralWidget(central);
 
     m_menuActions = AppCommands::install(*menuBar());
     m_undo->installEditMenu(*menuBar(), *this);
@@ -203,6 +214,11 @@ RenderStatusBar* MainWindow::renderStatusBar() const
     return m_renderStatus;
 }
 
+SaveFailureBanner* MainWindow::saveFailureBanner() const
+{
+    return m_saveFailure;
+}
+
 RenderCoordinator* MainWindow::renderCoordinator() const
 {
     return m_coordinator;
@@ -221,6 +237,9 @@ ProjectLibraryView* MainWindow::showListingLibrary(ListingLibrary& library)
     slot->layout()->addWidget(m_listingLibrary);
     m_listingLibrary->setSelectedListing(m_selectedListingId);
     connect(m_listingLibrary, &ProjectLibraryView::selectionChanged, this, &MainWindow::selectListing);
+    connect(&library.copier(), &LibraryCopier::copyFailed, this, [this](const QUuid&, const QString& text) {
+        presentNotice(QStringLiteral("Media not copied"), text, [] {});
+    });
     return m_listingLibrary;
 }
 

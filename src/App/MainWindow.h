@@ -21,6 +21,7 @@ class ProjectStore;
 class QMessageBox;
 class RenderCoordinator;
 class RenderStatusBar;
+class SaveFailureBanner;
 class SpendLedger;
 class TrimWindows;
 class UndoManager;
@@ -48,6 +49,8 @@ public:
     UndoManager* undoManager() const { return m_undo; }
     // The open "Trim Clip" windows, one per clip and format.
     TrimWindows* trimWindows() const { return m_trimWindows; }
+    // The strip that says the latest edits could not be saved, shown only while that holds.
+    SaveFailureBanner* saveFailureBanner() const;
     // The editor of the open listing; null while none is open.
     ProjectEditorView* editor() const;
     // The listing's name as the window shows it: a "[*]" in it stays text.
@@ -113,4 +116,5 @@ private:
     QPointer<QMessageBox> m_spendNotice;
     QPointer<ConnectionStatusPanel> m_connectionPanel;
     QPointer<CostPanel> m_costPanel;
+    QPointer<SaveFailureBanner> m_saveFailure;  // gone when the trim demonstration takes the window
 };

@@ -6,10 +6,63 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QDir>
+#include <QList>
+
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <mutex>
+
 namespace AtomicFile {
+
+namespace {
+
+struct RefusedFolder {
+    quint64 id;
+    QString folder;  // cleaned, with no trailing separator
+    int code;
+};
+
+std::mutex& refusalsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+QList<RefusedFolder>& refusals()
+{
+    static QList<RefusedFolder> list;
+    return list;
+}
+
+}  // namespace
+
+WriteRefusal::WriteRefusal(const QString& folder, int code)
+{
+    static quint64 next = 0;
+    const std::lock_guard lock(refusalsLock());
+    m_id = ++next;
+    refusals().append({m_id, QDir::cleanPath(QFileInfo(folder).absoluteFilePath()), code});
+}
+
+WriteRefusal::~WriteRefusal()
+{
+    const std::lock_guard lock(refusalsLock());
+    refusals().removeIf([this](const RefusedFolder& refused) { return refused.id == m_id; });
+}
+
+std::optional<int> refusalFor(const QString& destination)
+{
+    const std::lock_guard lock(refusalsLock());
+    if (refusals().isEmpty())
+        return std::nullopt;
+    const QString path = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
+    for (const RefusedFolder& refused : std::as_const(refusals()))
+        if (path.startsWith(refused.folder + u'/'))
+            return refused.code;
+    return std::nullopt;
+}
 
 QString backupPath(const QString& path)
 {
@@ -47,6 +100,8 @@ std::expected<void, FileError> commit(const QString& temporary, const QString& d
         ::unlink(native.constData());
         return std::unexpected(FileError::fromErrno(QStringLiteral("write"), destination, code));
     };
+    if (const std::optional<int> refused = refusalFor(destination))
+        return failed(*refused);
     // Flushed through a descriptor of its own: the data of a file is flushed whichever
     // descriptor asks, and the writer may have closed its own already.
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);

@@ -44,4 +44,22 @@ std::expected<void, FileError> copy(const QString& source, const QString& destin
 // is removed.
 std::expected<void, FileError> commit(const QString& temporary, const QString& destination);
 
+// While it lives, every write, copy and commit whose destination lies under `folder` fails with
+// the system error `code` before it touches the disk, as a full or read-only disk would fail it.
+// This is how what the program does when its folders refuse writes is tried, without a disk of
+// its own to fill.
+class WriteRefusal {
+public:
+    WriteRefusal(const QString& folder, int code);
+    ~WriteRefusal();
+    WriteRefusal(const WriteRefusal&) = delete;
+    WriteRefusal& operator=(const WriteRefusal&) = delete;
+
+private:
+    quint64 m_id;
+};
+
+// The error a refusal gives a write to `destination`, if one applies.
+std::optional<int> refusalFor(const QString& destination);
+
 }  // namespace AtomicFile

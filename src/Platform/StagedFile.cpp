@@ -50,6 +50,8 @@ std::expected<StagedFile, FileError> StagedFile::create(const QString& destinati
 {
     // A link is written through, not replaced by a file: a settings file linked from elsewhere
     // stays linked, and a link to a place that is gone fails as that place would.
+    if (const std::optional<int> refused = AtomicFile::refusalFor(destination))
+        return std::unexpected(FileError::fromErrno(kWrite, destination, *refused));
     QFileInfo target(destination);
     if (target.isSymLink()) {
         const QString canonical = target.canonicalFilePath();

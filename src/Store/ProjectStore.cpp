@@ -304,11 +304,18 @@ void ProjectStore::scheduleSave()
 {
     if (m_isLoading || m_readOnly)
         return;
+    if (!std::exchange(m_unsaved, true))
+        emit saveStateChanged();
+    scheduleSaveIn(saveDelay);
+}
+
+void ProjectStore::scheduleSaveIn(Clock::Duration delay)
+{
     cancelPendingSave();
     const quint64 generation = m_saveGeneration;
     // The deadline is taken now, on this thread, so the wait does not depend on when a worker
     // picks the task up.
-    const Clock::TimePoint deadline = m_clock->monotonic() + saveDelay;
+    const Clock::TimePoint deadline = m_clock->monotonic() + delay;
     m_saveTask = Tasks::shared().run(
         [clock = m_clock, deadline](std::stop_token stop) {
             // Until the deadline, not for a span worked out first: time that passes between the
@@ -535,11 +542,11 @@ QByteArray ProjectStore::encoded(StoreFileKind kind) const
     return StoreFile::encodeWithKept(array, fileState(kind).kept);
 }
 
-void ProjectStore::saveNow()
+bool ProjectStore::saveNow()
 {
     cancelPendingSave();
     if (m_readOnly)
-        return;
+        return true;
     AppPaths::ensureStoreFolder(m_folder);
 
     // While the branding split is not on disk, its brokerages and agents are written before the
@@ -553,6 +560,11 @@ void ProjectStore::saveNow()
         if (!order.contains(kind))
             order.append(kind);
 
+    std::optional<SaveFailure> failure;
+    const auto failed = [&](const FileError& error) {
+        if (!failure)
+            failure = SaveFailure{QDir::toNativeSeparators(m_folder), error.reason, error.path};
+    };
     for (const StoreFileKind kind : std::as_const(order)) {
         FileState& file = state(kind);
         const bool listings = kind == StoreFileKind::projects;
@@ -566,10 +578,12 @@ void ProjectStore::saveNow()
         if (file.trustworthy)
             StoreFile::rotateBackup(path, StoreFile::backupPath(path));
         if (auto written = StoreFile::write(path, encoded(kind)); !written) {
+            failed(written.error());
             if (stopsSave) {
                 // The listings matter most: nothing else is written until they can be.
                 Log::warning(QStringLiteral("Quintara: failed to save store: ") + written.error().description());
-                return;
+                settleSave(failure);
+                return false;
             }
             Log::warning(QStringLiteral("Quintara: failed to save %1: %2").arg(enumStored(kind), written.error().description()));
             continue;
@@ -577,6 +591,22 @@ void ProjectStore::saveNow()
         file.trustworthy = true;
     }
     m_brandingSplitUnsaved = false;
+    settleSave(failure);
+    return !failure;
+}
+
+void ProjectStore::settleSave(std::optional<SaveFailure> failure)
+{
+    const bool unsaved = failure.has_value();
+    const bool differs = failure != m_saveFailure || unsaved != m_unsaved;
+    m_saveFailure = std::move(failure);
+    m_unsaved = unsaved;
+    // The edits stay in memory and are written again by themselves once the folder takes them;
+    // the self-test store never saves by itself.
+    if (unsaved && !m_isLoading)
+        scheduleSaveIn(retryDelay);
+    if (differs)
+        emit saveStateChanged();
 }
 
 // ---- Launch steps after loading ----

@@ -67,6 +67,16 @@ public:
     };
 
     static constexpr Clock::Duration saveDelay{500};
+    // How long after a failed save the store tries again by itself.
+    static constexpr Clock::Duration retryDelay{5000};
+
+    // A save that could not be written: the store folder and the system's reason.
+    struct SaveFailure {
+        QString folder;
+        QString reason;
+        QString path;  // the file that refused
+        bool operator==(const SaveFailure&) const = default;
+    };
 
     // The launch store: loads every file and runs the launch steps.
     explicit ProjectStore(QObject* parent = nullptr);
@@ -116,8 +126,15 @@ public:
     const std::optional<QString>& dataRecoveryNotice() const { return m_dataRecoveryNotice; }
     void setDataRecoveryNotice(std::optional<QString> notice);
 
-    // Writes every file the load allowed, now; a pending save is dropped.
-    void saveNow();
+    // Writes every file the load allowed, now; a pending save is dropped. Answers whether
+    // everything was written. A failure keeps the edits in memory, is told by saveFailure() and
+    // is tried again by itself after retryDelay, at the next change and at every later save.
+    bool saveNow();
+
+    // The latest save's failure, until a save succeeds.
+    const std::optional<SaveFailure>& saveFailure() const { return m_saveFailure; }
+    // Whether some change is not on disk yet: waiting for its save, or its save failed.
+    bool hasUnsavedEdits() const { return m_unsaved; }
 
     QString folder() const { return m_folder; }
     QString filePath(StoreFileKind kind) const;
@@ -195,6 +212,8 @@ signals:
     void defaultPresetIDChanged();
     void copyingProjectIDsChanged();
     void dataRecoveryNoticeChanged();
+    // saveFailure() or hasUnsavedEdits() changed.
+    void saveStateChanged();
     // A listing left the list, whichever way: deleted, merged into another, or dropped from a
     // list assigned whole. Emitted once per listing, after the new list is in place.
     void projectRemoved(const QUuid& id);
@@ -209,7 +228,9 @@ private:
     void assignPersisted(T& field, T value, void (ProjectStore::*changed)());
 
     void scheduleSave();
+    void scheduleSaveIn(Clock::Duration delay);
     void cancelPendingSave();
+    void settleSave(std::optional<SaveFailure> failure);
 
     void load();
     bool loadProjects();  // whether every listing read
@@ -263,4 +284,6 @@ private:
     bool m_brandingSplitUnsaved = false;  // profiles the branding split made are not on disk yet
     std::array<FileState, std::size(EnumTraits<StoreFileKind>::entries)> m_files;
     std::optional<QString> m_dataRecoveryNotice;
+    std::optional<SaveFailure> m_saveFailure;
+    bool m_unsaved = false;
 };

@@ -7,10 +7,17 @@
 #include "App/MainDetail.h"
 #include "App/MainSidebar.h"
 #include "App/MainWindow.h"
+#include "App/QuitCheck.h"
+#include "Features/Shared/SaveFailureBanner.h"
+#include "Platform/AtomicFile.h"
+#include "Services/Library/ListingImporter.h"
+#include "Services/Library/ListingLibrary.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Store/ProjectStore.h"
 #include "support/HolidayScope.h"
 #include "support/ScreenshotMatch.h"
+#include "support/MediaFixtures.h"
+#include "support/StoreFixtures.h"
 #include "support/TempAppRoot.h"
 #include "support/TestFixtures.h"
 
@@ -29,6 +36,10 @@
 #include "Features/Shell/UndoManager.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 TEST(ApplicationTest, startsAMainWindowTitledQuintaraAndMakesTheStandardFolders)
 {
@@ -77,6 +88,62 @@ TEST(ApplicationTest, quittingWritesWhatIsStillWaitingToBeSaved)
     QFile file(listings);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("1 Quit Ln"));
+}
+
+TEST(ApplicationTest, editsTheDataFolderRefusesAreSaidAcrossTheWindowAndQuittingThenAsksFirst)
+{
+    TempAppRoot root;
+    Application application;
+    application.start();
+    ProjectStore& store = *application.store();
+    const QString reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    std::optional<AtomicFile::WriteRefusal> full{std::in_place, store.folder(), ENOSPC};
+
+    const Project listing = Project::make(QStringLiteral("Elm"), QStringLiteral("1 Elm St"));
+    store.setProjects({listing});
+    const SaveFailureBanner* banner = application.mainWindow()->saveFailureBanner();
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return banner->isVisible(); }));
+    EXPECT_TRUE(banner->text().contains(QDir::toNativeSeparators(store.folder())) && banner->text().contains(reason))
+        << banner->text().toStdString();
+
+    // An add whose copies cannot be made names them with the reason.
+    const auto alertTitled = [](const QString& title) -> QMessageBox* {
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(shown); box && box->isVisible() && box->windowTitle() == title)
+                return box;
+        return nullptr;
+    };
+    application.library()->importer().appendFiles(
+        QStringList{MediaFixtures::writeJpeg(root.filePath(QStringLiteral("Shoot/deck.jpg")), {32, 24})}, listing.id);
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return alertTitled(QStringLiteral("Media not copied")) != nullptr; }));
+    EXPECT_TRUE(alertTitled(QStringLiteral("Media not copied"))->text().contains(QStringLiteral("deck.jpg: ") + reason));
+    alertTitled(QStringLiteral("Media not copied"))->done(QMessageBox::Ok);
+
+    // Quitting asks; Cancel stays. Once the folder has room the next quit saves without asking.
+    int asked = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QMessageBox* box = nullptr;
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<QMessageBox*>(shown); found && found->isVisible() && found->text() == QuitCheck::unsavedText)
+                box = found;
+        if (!box)
+            return;
+        ++asked;
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == QuitCheck::cancelButton)
+                button->click();
+        QTimer::singleShot(0, qApp, [&] {
+            EXPECT_TRUE(application.mainWindow()->isVisible()) << "Cancel keeps the program";
+            full.reset();
+            QCoreApplication::quit();
+        });
+    });
+    poll.start(5);
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(StoreFixtures::readFile(store.filePath(StoreFileKind::projects)).contains("1 Elm St"));
 }
 
 namespace {

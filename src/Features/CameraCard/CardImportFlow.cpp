@@ -3,6 +3,7 @@
 #include "Features/CameraCard/CardImportSheet.h"
 #include "Features/CameraCard/CardScan.h"
 #include "Features/Shared/ProgressRelay.h"
+#include "Features/Shared/WorkProgress.h"
 #include "Platform/SecurityScope.h"
 #include "Store/ProjectStore.h"
 #include "Support/CardIngest.h"
@@ -86,18 +87,17 @@ void CardImportFlow::setScanProgress(int done, int total)
 {
     if (!m_scanProgress || m_scanDone)
         return;
-    m_scanProgress->setMaximum(total);
-    m_scanProgress->setValue(done);
-    m_scanProgress->setLabelText(QStringLiteral("Reading the card… ") + QString::number(done) + QStringLiteral(" of ") +
-                                 QString::number(total) + QStringLiteral(" files"));
+    WorkProgress::show(m_scanProgress,
+                       QStringLiteral("Reading the card… ") + QString::number(done) + QStringLiteral(" of ") +
+                           QString::number(total) + QStringLiteral(" files"),
+                       done, total);
 }
 
 void CardImportFlow::scanned(CardScan scan, bool cancelled, bool holdsAccess)
 {
     m_scanDone = true;
     cancelled = cancelled || m_scanCancelled;
-    if (m_scanProgress)
-        m_scanProgress->deleteLater();
+    WorkProgress::end(m_scanProgress);
     if (cancelled || scan.clips.isEmpty()) {
         if (holdsAccess)
             SecurityScope::stopAccess(scan.root);

@@ -36,7 +36,7 @@ MediaAdder::MediaAdder(ListingImporter& importer, QWidget* window, QObject* pare
 MediaAdder::~MediaAdder()
 {
     m_task.cancel();
-    delete m_progress.data();
+    WorkProgress::end(m_progress);
 }
 
 void MediaAdder::addMedia(const QUuid& listingID)
@@ -64,11 +64,7 @@ void MediaAdder::add(const QStringList& chosen, const QUuid& listingID)
     QPointer<QProgressDialog> guard(dialog);
     const auto relay = [guard](const QString& wording) {
         return ProgressRelay(guard, [guard, wording](int done, int total) {
-            // A modal dialog's setValue lets events run, and one of them may end the add and the
-            // dialog with it: the value goes last.
-            guard->setLabelText(wording.arg(done).arg(total));
-            guard->setMaximum(total);
-            guard->setValue(done);
+            WorkProgress::show(guard, wording.arg(done).arg(total), done, total);
         });
     };
     struct Opened {
@@ -95,7 +91,8 @@ void MediaAdder::add(const QStringList& chosen, const QUuid& listingID)
         this,
         [this, guard, files, folders, listingID](const Opened& opened) {
             const bool cancelled = !guard || guard->wasCanceled() || m_task.isCancelled();
-            delete guard.data();
+            WorkProgress::end(guard);
+            m_progress = nullptr;
             // A cancelled add makes nothing: not even the loose files picked with the folders.
             if (cancelled || !opened.complete)
                 return;

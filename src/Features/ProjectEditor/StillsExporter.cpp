@@ -96,7 +96,7 @@ StillsExporter::StillsExporter(QWidget* window, QObject* parent)
 StillsExporter::~StillsExporter()
 {
     m_task.cancel();
-    delete m_progress.data();
+    WorkProgress::end(m_progress);
 }
 
 void StillsExporter::exportStills(const Project& listing)
@@ -121,16 +121,15 @@ void StillsExporter::exportTo(const QList<ProjectPhoto>& photos, const QString& 
     m_progress = dialog;
     QPointer<QProgressDialog> guard(dialog);
     ProgressRelay relay(dialog, [guard](int done, int total) {
-        guard->setMaximum(total);
-        guard->setValue(done);
-        guard->setLabelText(QStringLiteral("Exporting %1 of %2 photos…").arg(done).arg(total));
+        WorkProgress::show(guard, QStringLiteral("Exporting %1 of %2 photos…").arg(done).arg(total), done, total);
     });
     const auto work = [copies, listingName, folder, relay](std::stop_token stop) {
         return StillsExporter::copy(copies, listingName, folder, stop, relay);
     };
     m_task = Tasks::shared().run(work, this, [this, guard, folder](const Outcome& outcome) {
         const bool cancelled = outcome.cancelled || !guard || guard->wasCanceled();
-        delete guard.data();
+        WorkProgress::end(guard);
+        m_progress = nullptr;
         // Copies already made stay, each whole; a stop is no result to tell, unless the
         // disclosure the copies need could not be written.
         if (cancelled && !outcome.noteFailed)

@@ -47,11 +47,7 @@ QList<ImportRefusal> refusalsOf(const QList<ImportReport>& reports)
 ProgressRelay showsProgress(QPointer<QProgressDialog> dialog, const QString& wording)
 {
     return ProgressRelay(dialog, [dialog, wording](int done, int total) {
-        // A modal dialog's setValue lets events run, and one of them may end the import and the
-        // dialog with it: the value goes last.
-        dialog->setLabelText(wording.arg(done).arg(total));
-        dialog->setMaximum(total);
-        dialog->setValue(done);
+        WorkProgress::show(dialog, wording.arg(done).arg(total), done, total);
     });
 }
 
@@ -76,7 +72,7 @@ LibraryIntake::~LibraryIntake()
         m_sheet->done(QDialog::Rejected);
     delete m_sheet;
     for (const QPointer<QProgressDialog>& dialog : std::as_const(m_progresses))
-        delete dialog.data();
+        WorkProgress::end(dialog);
 }
 
 void LibraryIntake::addDropped(const QList<QUrl>& urls)
@@ -181,6 +177,11 @@ QProgressDialog* LibraryIntake::startProgress(const QString& title, int total)
     return dialog;
 }
 
+QProgressDialog* LibraryIntake::progress() const
+{
+    return WorkProgress::hasEnded(m_progress) ? nullptr : m_progress.data();
+}
+
 void LibraryIntake::importLoose(const QStringList& files)
 {
     QPointer<QProgressDialog> dialog = startProgress(QStringLiteral("Adding files…"), int(files.size()));
@@ -189,7 +190,7 @@ void LibraryIntake::importLoose(const QStringList& files)
         files,
         [self, dialog](ImportReport report) {
             const bool cancelled = dialog && dialog->wasCanceled();
-            delete dialog;
+            WorkProgress::end(dialog);
             // A cancelled copy made nothing and is no failure: nothing to tell.
             if (self && !cancelled)
                 self->finish({report});
@@ -229,7 +230,7 @@ void LibraryIntake::append(const QStringList& folders, const QStringList& files,
         this,
         [this, dialog, folders, files, listingID](const Opened& opened) {
             const bool cancelled = !dialog || dialog->wasCanceled();
-            delete dialog;
+            WorkProgress::end(dialog);
             if (cancelled || !opened.complete)
                 return;
             QList<ImportReport> reports;

@@ -46,8 +46,8 @@ public:
 
     // The new-listing sheet while it is open.
     NewListingSheet* sheet() const { return m_sheet; }
-    // The progress of an import that is not the sheet's, while one runs.
-    QProgressDialog* progress() const { return m_progress; }
+    // The progress of an import that is not the sheet's, while one runs; none once it has ended.
+    QProgressDialog* progress() const;
 
 signals:
     // One sentence for the "Import" alert.

@@ -16,6 +16,11 @@
 
 namespace {
 
+struct CopyRunOutcome {
+    QHash<QUuid, QString> mapping;
+    QList<LibraryCopy::Failure> failures;
+};
+
 void removeFromDisk(const QString& path)
 {
     if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
@@ -55,11 +60,13 @@ void LibraryCopier::copyIntoLibrary(const QUuid& projectID)
     // The hand-back is queued on this thread, so it cannot arrive before the handle is stored.
     m_copyTasks.insert(projectID, Tasks::shared().run(
                                       [items, folderRefs, dir](std::stop_token stop) {
-                                          return LibraryCopy::run(items, folderRefs, dir, stop);
+                                          CopyRunOutcome outcome;
+                                          outcome.mapping = LibraryCopy::run(items, folderRefs, dir, stop, &outcome.failures);
+                                          return outcome;
                                       },
                                       this,
-                                      [this, projectID, dir](QHash<QUuid, QString> mapping) {
-                                          applyLibraryMedia(projectID, mapping, dir);
+                                      [this, projectID, dir](const CopyRunOutcome& outcome) {
+                                          applyLibraryMedia(projectID, outcome.mapping, dir, outcome.failures);
                                       }));
 }
 
@@ -68,7 +75,8 @@ void LibraryCopier::reclaimAfterCopy(const QUuid& projectID, const QString& fold
     m_reclaimAfterCopy[projectID].insert(folder);
 }
 
-void LibraryCopier::applyLibraryMedia(const QUuid& projectID, const QHash<QUuid, QString>& mapping, const QString& dir)
+void LibraryCopier::applyLibraryMedia(const QUuid& projectID, const QHash<QUuid, QString>& mapping, const QString& dir,
+                                      const QList<LibraryCopy::Failure>& failures)
 {
     m_copyTasks.remove(projectID);
 
@@ -96,6 +104,15 @@ void LibraryCopier::applyLibraryMedia(const QUuid& projectID, const QHash<QUuid,
     }
     // Only now: whoever waits for the copy to end reads the items' new paths.
     markCopying(projectID, false);
+
+    // Only items still in the listing: one removed meanwhile is nobody's concern.
+    QList<LibraryCopy::Failure> current;
+    if (const Project* listing = ListingEdits::find(m_store.projects(), projectID))
+        for (const LibraryCopy::Failure& failure : failures)
+            if (std::ranges::any_of(listing->photos, [&](const ProjectPhoto& photo) { return photo.id == failure.id; }))
+                current.append(failure);
+    if (!current.isEmpty())
+        emit copyFailed(projectID, failureText(current));
 
     if (m_pendingRecopy.remove(projectID))
         copyIntoLibrary(projectID);
@@ -144,6 +161,31 @@ void LibraryCopier::markCopying(const QUuid& projectID, bool copying)
     else
         ids.remove(projectID);
     m_store.setCopyingProjectIDs(std::move(ids));
+}
+
+QString LibraryCopier::failureText(const QList<LibraryCopy::Failure>& failures)
+{
+    // One line per reason, in the order first met, each naming its files.
+    QList<std::pair<QString, QStringList>> byReason;
+    for (const LibraryCopy::Failure& failure : failures) {
+        auto found = std::ranges::find(byReason, failure.reason, &std::pair<QString, QStringList>::first);
+        if (found == byReason.end())
+            byReason.append({failure.reason, {failure.fileName}});
+        else
+            found->second.append(failure.fileName);
+    }
+    QStringList lines;
+    for (const auto& [reason, names] : byReason)
+        lines.append(names.join(QStringLiteral(", ")) + QStringLiteral(": ") + reason + u'.');
+    const qsizetype count = failures.size();
+    return QStringLiteral("%1 item%2 could not be copied into the library and %3 not added to it:\n\n%4\n\nThe listing "
+                          "still uses %5 where %6.")
+        .arg(count)
+        .arg(count == 1 ? QString() : QStringLiteral("s"))
+        .arg(count == 1 ? QStringLiteral("was") : QStringLiteral("were"))
+        .arg(lines.join(u'\n'))
+        .arg(count == 1 ? QStringLiteral("that file") : QStringLiteral("those files"))
+        .arg(count == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
 }
 
 // ---- Resumption at launch ----

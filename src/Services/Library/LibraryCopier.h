@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/Listing/Project.h"
+#include "Services/Library/LibraryCopy.h"
 #include "Platform/Tasks.h"
 
 #include <QHash>
@@ -44,12 +45,22 @@ public:
 
     // Still and video-frame heroes that name a path of the map name its new path instead;
     // external pictures, the headline, the switch and the pattern never change.
+    // What the user is told of copies a run could not make: each file and the reason.
+    static QString failureText(const QList<LibraryCopy::Failure>& failures);
+
+signals:
+    // A run ended with items it could not copy; they keep using the files where they are.
+    // The text is plain.
+    void copyFailed(const QUuid& projectID, const QString& text);
+
+public:
     static std::optional<ThumbnailConfig> retargetHeroes(const std::optional<ThumbnailConfig>& config,
                                                          const QHash<QString, QString>& pathMap);
 
 private:
     // The end of every copy run, on the main thread, cancelled or not.
-    void applyLibraryMedia(const QUuid& projectID, const QHash<QUuid, QString>& mapping, const QString& dir);
+    void applyLibraryMedia(const QUuid& projectID, const QHash<QUuid, QString>& mapping, const QString& dir,
+                           const QList<LibraryCopy::Failure>& failures);
     // Removes the folders waiting for the listing's copy that none of its items lies in any more.
     void reclaimUnused(const QUuid& projectID, const Project& listing);
     // A listing left the store.

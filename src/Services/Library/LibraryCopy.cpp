@@ -65,14 +65,20 @@ bool isCopyableSource(const QString& path)
     return true;
 }
 
-bool copyFile(const QString& source, const QString& destination, std::stop_token stop)
+bool copyFile(const QString& source, const QString& destination, std::stop_token stop, QString* why)
 {
-    if (!isCopyableSource(source))
+    if (!isCopyableSource(source)) {
+        if (why)
+            *why = QStringLiteral("it is not a photo or clip file that can be read");
         return false;
-    return AtomicFile::copy(source, destination, {}, stop).has_value();
+    }
+    const auto copied = AtomicFile::copy(source, destination, {}, stop);
+    if (!copied && why)
+        *why = copied.error().reason;
+    return copied.has_value();
 }
 
-bool place(const QString& source, const QString& destination, std::stop_token stop)
+bool place(const QString& source, const QString& destination, std::stop_token stop, QString* why)
 {
     const std::optional<qint64> existing = regularFileSize(destination);
     if (QDir::cleanPath(source) == QDir::cleanPath(destination))
@@ -83,22 +89,56 @@ bool place(const QString& source, const QString& destination, std::stop_token st
         if (isCopyableSource(source) && regularFileSize(source) == existing)
             return true;
     }
-    return copyFile(source, destination, stop);
+    return copyFile(source, destination, stop, why);
 }
 
+namespace {
+
+// Makes a folder and its parents; the system's reason when that fails.
+std::optional<QString> makeItemFolder(const QString& path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(path).toStdString(), error);
+    if (error)
+        return QString::fromStdString(error.message());
+    return std::nullopt;
+}
+
+// Removes a folder the copy made, only while nothing lies in it.
+void removeItemFolderIfEmpty(const QString& path)
+{
+    QDir().rmdir(path);
+}
+
+}  // namespace
+
 QHash<QUuid, QString> run(const QList<Item>& items, const QList<FileRef>& folderRefs, const QString& dir,
-                          std::stop_token stop)
+                          std::stop_token stop, QList<Failure>* failures)
 {
     const auto access = AccessSession::make(folderRefs);
+    // Kept even when no copy could be made: it marks the listing's copy as begun, to be taken up
+    // again at the next launch.
     QDir().mkpath(dir);
     QHash<QUuid, QString> mapping;
     for (const Item& item : items) {
         if (stop.stop_requested())
             break;
         const QString target = destination(dir, item.id, item.path);
-        QDir().mkpath(QFileInfo(target).path());
-        if (place(item.path, target, stop))
+        const QString itemFolder = QFileInfo(target).path();
+        const bool itemFolderWasThere = QFileInfo(itemFolder).isDir();
+        QString why;
+        if (const std::optional<QString> refused = makeItemFolder(itemFolder))
+            why = *refused;
+        else if (place(item.path, target, stop, &why)) {
             mapping.insert(item.id, target);
+            continue;
+        }
+        if (!itemFolderWasThere)
+            removeItemFolderIfEmpty(itemFolder);
+        // A source that is gone is a missing item, not a copy that failed: every later run would
+        // tell it again.
+        if (failures && !stop.stop_requested() && QFileInfo::exists(item.path))
+            failures->append({item.id, QFileInfo(item.path).fileName(), why});
     }
     if (stop.stop_requested())
         QDir(dir).removeRecursively();

@@ -5,9 +5,13 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -114,6 +118,30 @@ TEST_F(MediaAdderTest, aCancelledPanelOrACancelledAddChangesNothing)
     EXPECT_TRUE(stored(listing.id).photos.isEmpty()) << "not even the loose file picked with the folder";
     EXPECT_TRUE(finished.isEmpty());
     EXPECT_TRUE(added.isEmpty());
+}
+
+TEST_F(MediaAdderTest, manyAddsInOneSittingEachEndTheirShownProgressWithoutReadingItAfterwards)
+{
+    // The progress is shown from its first count, so every later count runs events inside the
+    // dialog's setValue, and the add's end may be one of them.
+    constexpr int adds = 50;
+    QList<QPointer<QProgressDialog>> dialogs;
+    for (int round = 0; round < adds; ++round) {
+        const QString folder = QStringLiteral("Shoot%1").arg(round);
+        photo(folder + QStringLiteral("/room.jpg"));
+        const QString loose = photo(folder + QStringLiteral("-loose.jpg"));
+        adder.add({QFileInfo(loose).path() + u'/' + folder, loose}, listing.id);
+        ASSERT_NE(adder.progress(), nullptr) << "round " << round;
+        dialogs.append(adder.progress());
+        adder.progress()->setMinimumDuration(0);
+        ASSERT_TRUE(StoreFixtures::waitUntil([&] { return finished.size() == round + 1; })) << "round " << round;
+        EXPECT_EQ(adder.progress(), nullptr) << "round " << round;
+        EXPECT_EQ(finished.last()[0].toString(), QStringLiteral("Added 2 items.")) << "round " << round;
+    }
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] {
+        return std::ranges::all_of(dialogs, [](const QPointer<QProgressDialog>& dialog) { return dialog.isNull(); });
+    })) << "every ended dialog is freed";
+    EXPECT_EQ(stored(listing.id).photos.size(), adds * 2);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "Services/Library/LibraryCopy.h"
+#include "Platform/AtomicFile.h"
 #include "Platform/TextForms.h"
 #include "Support/AppPaths.h"
 #include "support/FakeClock.h"
@@ -11,6 +12,9 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -124,6 +128,29 @@ TEST_F(LibraryCopyFilesTest, aStoppedRunRemovesTheListingsLibraryFolder)
     EXPECT_TRUE(mapping.isEmpty());
     EXPECT_FALSE(QFile::exists(dir));
     EXPECT_TRUE(QFile::exists(source));
+}
+
+TEST_F(LibraryCopyFilesTest, aRunTellsEachCopyItCouldNotMakeWithItsReasonAndLeavesNoFolderForIt)
+{
+    const QString dir = root.filePath(QStringLiteral("lib/listing"));
+    const LibraryCopy::Item copied{QUuid::createUuid(), write(QStringLiteral("src/a.jpg"), pattern(100))};
+    const LibraryCopy::Item full{QUuid::createUuid(), write(QStringLiteral("src/b.jpg"), pattern(100))};
+    const LibraryCopy::Item notMedia{QUuid::createUuid(), write(QStringLiteral("src/notes.txt"), "notes")};
+    const LibraryCopy::Item gone{QUuid::createUuid(), root.filePath(QStringLiteral("src/gone.jpg"))};
+    const auto folderOf = [&](const LibraryCopy::Item& item) { return dir + u'/' + TextForms::uuidText(item.id); };
+    const AtomicFile::WriteRefusal refusal(folderOf(full), ENOSPC);
+
+    QList<LibraryCopy::Failure> failures;
+    const auto mapping = LibraryCopy::run({copied, full, notMedia, gone}, {}, dir, {}, &failures);
+
+    EXPECT_EQ(mapping.keys(), QList<QUuid>{copied.id});
+    EXPECT_EQ(failures, (QList<LibraryCopy::Failure>{
+                            {full.id, QStringLiteral("b.jpg"), QString::fromLocal8Bit(std::strerror(ENOSPC))},
+                            {notMedia.id, QStringLiteral("notes.txt"), QStringLiteral("it is not a photo or clip file that can be read")},
+                        }))
+        << "a source that is gone is a missing item, not a failed copy";
+    EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{TextForms::uuidText(copied.id)});
 }
 
 TEST_F(LibraryCopyFilesTest, verificationNamesEverySourceWhoseCopyDiffersInSizeOrAnyByte)

@@ -216,18 +216,16 @@ void ArchiveActions::reopen(const QString& bundle)
     progress->setMinimumDuration(0);
     progress->setAutoClose(false);
     progress->setAutoReset(false);
-    progress->setAttribute(Qt::WA_DeleteOnClose);
     m_progress = progress;
 
     ListingArchiveTasks::ImportCallbacks callbacks;
     callbacks.progress = [this](double share) {
         if (m_progress)
-            m_progress->setValue(int(std::lround(std::clamp(share, 0.0, 1.0) * 100)));
+            WorkProgress::show(m_progress, m_progress->labelText(), int(std::lround(std::clamp(share, 0.0, 1.0) * 100)), 100);
     };
     callbacks.done = [this](std::expected<ListingArchiveImporter::Result, ListingArchiveError> outcome) {
         m_reopen = TaskHandle();
-        if (m_progress)
-            m_progress->close();
+        WorkProgress::end(m_progress);
         if (!outcome) {
             if (!outcome.error().isCancelled())
                 emit message(QStringLiteral("Couldn't open that library: ") + outcome.error().description());

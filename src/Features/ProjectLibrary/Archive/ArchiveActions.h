@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/ProjectLibrary/Archive/ArchiveBrowserSheet.h"
+#include "Features/Shared/WorkProgress.h"
 #include "Models/Listing/Project.h"
 #include "Platform/Tasks.h"
 
@@ -58,7 +59,7 @@ public:
     // The listings whose bundle is being written now.
     const QSet<QUuid>& writing() const { return m_writing; }
     bool isReopening() const { return m_reopen.isValid(); }
-    QProgressDialog* reopenProgress() const { return m_progress; }
+    QProgressDialog* reopenProgress() const { return WorkProgress::hasEnded(m_progress) ? nullptr : m_progress.data(); }
 
 signals:
     void selectListing(const std::optional<QUuid>& id);
