@@ -345,10 +345,45 @@ QTransform pictureToFrame(const AVFrame& decoded, QSize frameSize, const QTransf
     return QTransform::fromScale(double(shown.width()) / decoded.width, double(shown.height()) / decoded.height) * layer;
 }
 
+// A picture the planes cannot take as it is (colours past BT.709's, as a phone's HLG clip comes
+// back from its reader), drawn on the frame's planes as a frame of it alone is drawn: where it
+// covers the whole frame, what the crossfade shows of it is the same. Null where it does not.
+MediaFFmpeg::FramePtr drawnOnPlanes(const MediaFramePicture& picture, QSize frameSize, const QTransform& layer,
+                                    const MediaCompositionPlanes& planes)
+{
+    const QSize size = planes.pool().size();
+    auto image = picture.toImage();
+    if (!image || image->isNull() || size.isEmpty())
+        return nullptr;
+    const QSize shown = frameSize.isEmpty() ? image->size() : frameSize;
+    const QTransform toFrame =
+        QTransform::fromScale(double(shown.width()) / image->width(), double(shown.height()) / image->height()) * layer;
+    const QRectF covered = toFrame.mapRect(QRectF(QPointF(0, 0), QSizeF(image->size())));
+    if (covered.left() > 0.5 || covered.top() > 0.5 || covered.right() < size.width() - 0.5
+        || covered.bottom() < size.height() - 0.5)
+        return nullptr;
+    QImage canvas(size, QImage::Format_RGB32);
+    if (canvas.isNull())
+        return nullptr;
+    canvas.fill(Qt::black);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setTransform(toFrame);
+        painter.drawImage(0, 0, *image);
+    }
+    auto converted = MediaVideoFrame::fromImage(canvas, &planes.pool());
+    if (!converted || !converted->picture())
+        return nullptr;
+    return MediaFFmpeg::FramePtr(av_frame_clone(converted->picture()));
+}
+
 // Decodes the tickets' pictures from `tailFrom` on, places each on the frame's planes and lets the
 // decoder go. In a turn of the lane, with the reader the lane's alone.
 // Pictures that cannot be placed (colours of another matrix, say) would be held as decoded, larger
-// than the decoder: the clip then keeps its decoder, and the next opens beside it.
+// than the decoder: the clip then keeps its decoder, and the next opens beside it. A clip decoded
+// in the reader program draws them on the planes instead, since the next clip's reader would
+// otherwise decode beside its own, past what the readers may hold together.
 void handOver(Lane& lane, const MediaCompositionPlanes& planes)
 {
     for (const TailShot& shot : lane.tailShots) {
@@ -365,6 +400,8 @@ void handOver(Lane& lane, const MediaCompositionPlanes& planes)
                 frame = planes.pool().take();
                 if (frame && !MediaCompositionPlacer::place(*decoded, toFrame, *frame))
                     frame.reset();
+            } else if (!lane.pictureBox.isEmpty()) {
+                frame = drawnOnPlanes(*picture, lane.frameSize, shot.transform, planes);
             }
         }
         if (!frame && lane.tail.empty()) {

@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -792,7 +793,7 @@ TEST(MediaReaderTurns, readersTakeTurnsOrGiveUpThreadsWhereTheirShareAsks)
 
 // A film of large clips decoded in reader programs, crossfading one into the next, runs one reader
 // at a time: each hands its last pictures over before the next one's reader starts, drawn over or
-// not, and its crossfades drawn over show what they show composed on the planes.
+// not, in BT.709 or HLG, and its crossfades drawn over show what they show composed on the planes.
 TEST_F(MediaCompositionTest, largeClipsInReadersRunOneReaderAtATime)
 {
     MediaShapes::EncodedClip encoded;
@@ -806,8 +807,13 @@ TEST_F(MediaCompositionTest, largeClipsInReadersRunOneReaderAtATime)
                        {"x265-params", "log-level=error:colorprim=bt709:transfer=bt709:colormatrix=bt709"}};
     const QString first = MediaShapes::encodeClip(path(QStringLiteral("a.mp4")), encoded);
     ASSERT_FALSE(first.isEmpty());
-    const QString clips[] = {first, path(QStringLiteral("b.mp4")), path(QStringLiteral("c.mp4"))};
-    ASSERT_TRUE(QFile::copy(first, clips[1]) && QFile::copy(first, clips[2]));
+    // The middle one as a phone records, in HLG: its pictures come back in colours the planes do
+    // not take as they are, and are drawn on them to be handed over.
+    encoded.options["x265-params"] = "log-level=error:colorprim=bt2020:transfer=arib-std-b67:colormatrix=bt2020nc";
+    const QString hlg = MediaShapes::encodeClip(path(QStringLiteral("b.mp4")), encoded);
+    ASSERT_FALSE(hlg.isEmpty());
+    const QString clips[] = {first, hlg, path(QStringLiteral("c.mp4"))};
+    ASSERT_TRUE(QFile::copy(first, clips[2]));
     const auto probed = Media::probe(first);
     ASSERT_TRUE(probed.has_value() && probed->hasVideo());
 
@@ -862,13 +868,13 @@ TEST_F(MediaCompositionTest, largeClipsInReadersRunOneReaderAtATime)
         EXPECT_LT(FilmProbe::meanDifference(over, plain), 6);
     }
     // Each clip's own pictures where it plays alone: the film's time and the clip's.
-    const std::pair<double, double> shown[] = {{0.2, 0.2}, {1.2, 0.5}, {2.0, 0.6}};
-    for (const auto& [seconds, own] : shown) {
+    const std::tuple<double, double, QString> shown[] = {{0.2, 0.2, clips[0]}, {1.2, 0.5, clips[1]}, {2.0, 0.6, clips[2]}};
+    for (const auto& [seconds, own, clip] : shown) {
         SCOPED_TRACE(seconds);
         MediaFrameRequest request;
         request.seconds = own;
         request.maxSize = size;
-        const auto picture = Media::grabFrame(first, request);
+        const auto picture = Media::grabFrame(clip, request);
         ASSERT_TRUE(picture.has_value());
         EXPECT_LT(FilmProbe::meanDifference(FilmProbe::frameAt(film, seconds), *picture), 6);
     }
