@@ -5,6 +5,7 @@
 // the film's own encoder threads through the film's writer, and as a user's ffmpeg runs it.
 
 #include "ProcessCpu.h"
+#include "ReaderMemory.h"
 #include "X264Floor.h"
 
 #include "Platform/MediaWriter.h"
@@ -167,6 +168,13 @@ public:
 
     // A film that plays clips, whose encoder gives way to their decoders.
     void setHeldBesideEncoder(qint64 bytes) { m_heldBesideEncoder = bytes; }
+    // A film whose clips are decoded in reader programs: what it holds with them is held against
+    // what ffmpeg alone holds decoding its largest clip on the same cores, `readersGoalMB` above it.
+    void setLargestClip(QString path, double readersGoalMB)
+    {
+        m_largestClip = std::move(path);
+        m_readersGoalMB = readersGoalMB;
+    }
 
     // `film` makes the film and gives an error text when it fails; `readBack` makes the frames
     // x264 is given, apart from x264's own processor time; `alone` has x264 alone encode as many
@@ -188,17 +196,24 @@ public:
         const OrderedFrames::Tally queuesBefore = OrderedFrames::tally();
         const double cpuBefore = cpuSeconds();
         const auto started = std::chrono::steady_clock::now();
+        ReaderMemory::Watch withReaders;
         const std::optional<std::string> failed = film();
+        withReaders.stop();
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         const double tookCpu = cpuSeconds() - cpuBefore;
         const OrderedFrames::Tally queues = OrderedFrames::tally();
         m_peakMB = std::max(m_peakMB, highWaterKB() / 1024.0);
+        m_withReadersMB = std::max(m_withReadersMB, withReaders.withChildrenMB());
+        m_readersMB = std::max(m_readersMB, withReaders.childrenMB());
         if (failed) {
             state.SkipWithError(failed->c_str());
             return false;
         }
         if (peakOnly()) {
             std::printf("simulated film peak %.0f MB\n", m_peakMB);
+            if (!m_largestClip.isEmpty())
+                std::printf("simulated film with its readers %.0f MB, its readers %.0f MB, ffmpeg alone %.0f MB\n",
+                            m_withReadersMB, m_readersMB, ffmpegAloneMB());
             std::fflush(stdout);
             state.SkipWithError("peak only");
             return false;
@@ -218,10 +233,10 @@ public:
         state.SetIterationTime(took);
         // Processor time per frame tells where a machine with fewer cores will end up.
         std::printf("film %.2f s, x264 alone %.2f s for %lld frames, ratio %.3f; processor per frame %.1f ms "
-                    "against %.1f ms; film peak %.0f MB\n",
+                    "against %.1f ms; film peak %.0f MB, %.0f MB with its readers\n",
                     took, x264, static_cast<long long>(frames), x264 > 0 ? took / x264 : 0.0,
                     frames ? 1000 * tookCpu / double(frames) : 0.0, frames ? 1000 * x264Cpu / double(frames) : 0.0,
-                    m_peakMB);
+                    m_peakMB, m_withReadersMB);
         const int sameThreads = MediaWriter::encoderThreads(m_frameSize, Tasks::cores(), m_heldBesideEncoder);
         std::printf("  floors: x264 with the film's %d threads %.2f s (%.1f cores busy), x264's own pick of %d "
                     "threads %.2f s (%.1f cores busy); film %.1f cores busy, ratio to the own-pick floor %.3f\n",
@@ -292,13 +307,31 @@ private:
                     (after.workerCpuSeconds - before.workerCpuSeconds) / took, Tasks::cores());
     }
 
+    // The most ffmpeg alone holds decoding the film's largest clip at its own thread count, on the
+    // cores this process may use.
+    double ffmpegAloneMB() const
+    {
+        ReaderMemory::Watch alone;
+        QProcess ffmpeg;
+        ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
+                                                m_largestClip, QStringLiteral("-f"), QStringLiteral("null"),
+                                                QStringLiteral("-")});
+        ffmpeg.waitForFinished(-1);
+        alone.stop();
+        return alone.childrenMB();
+    }
+
     // Each core count's film peak, from this program started again with the pools and the encoder
-    // told that many cores and running only this benchmark, once. The machine's own cores do not
-    // limit it: a peak is what the film holds, not how fast it goes.
+    // told that many cores and running only this benchmark, once, on as many of this process's
+    // cores as it has up to that count: the readers and ffmpeg pick their threads by the cores
+    // they may use. A peak is what the film holds, not how fast it goes.
     void reportSimulatedPeaks(benchmark::State& state) const
     {
         std::string line = m_name + " film peak by cores told:";
+        std::string readersLine = m_name + " film with its readers by cores told:";
         bool met = true;
+        bool readersMet = true;
         for (int count : simulatedCores()) {
             QProcess child;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -306,12 +339,31 @@ private:
             environment.insert(QStringLiteral("QUINTARA_BENCH_PEAK_ONLY"), QStringLiteral("1"));
             child.setProcessEnvironment(environment);
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.setChildProcessModifier([count] { pinToFirstCores(count); });
             child.start(QStringLiteral("/proc/self/exe"),
                         {QStringLiteral("--benchmark_filter=") + QString::fromStdString(m_filter)});
             child.waitForFinished(-1);
-            const auto found = QRegularExpression(QStringLiteral("simulated film peak (\\d+) MB"))
-                                   .match(QString::fromUtf8(child.readAllStandardOutput()));
+            const QString said = QString::fromUtf8(child.readAllStandardOutput());
+            const auto found = QRegularExpression(QStringLiteral("simulated film peak (\\d+) MB")).match(said);
             const double peak = found.hasMatch() ? found.captured(1).toDouble() : -1;
+            if (!m_largestClip.isEmpty()) {
+                const auto readers = QRegularExpression(QStringLiteral(
+                                                            "with its readers (\\d+) MB, its readers (\\d+) MB, ffmpeg alone (\\d+) MB"))
+                                         .match(said);
+                char figure[160];
+                if (readers.hasMatch()) {
+                    const double with = readers.captured(1).toDouble();
+                    const double alone = readers.captured(3).toDouble();
+                    readersMet = readersMet && with <= alone + m_readersGoalMB;
+                    state.counters["with_readers_MB_" + std::to_string(count) + "_cores"] = with;
+                    std::snprintf(figure, sizeof figure, " %d: %.0f MB (readers %.0f, ffmpeg alone %.0f)", count, with,
+                                  readers.captured(2).toDouble(), alone);
+                } else {
+                    readersMet = false;
+                    std::snprintf(figure, sizeof figure, " %d: failed", count);
+                }
+                readersLine.append(figure);
+            }
             met = met && peak >= 0 && peak < m_peakGoalMB;
             state.counters["peak_MB_" + std::to_string(count) + "_cores"] = peak;
             char figure[64];
@@ -322,7 +374,27 @@ private:
             line.append(figure);
         }
         std::printf("%s (goal under %.0f MB: %s)\n", line.c_str(), m_peakGoalMB, met ? "met" : "missed");
+        if (!m_largestClip.isEmpty())
+            std::printf("%s (goal at most %.0f MB above ffmpeg alone: %s)\n", readersLine.c_str(), m_readersGoalMB,
+                        readersMet ? "met" : "missed");
         std::fflush(stdout);
+    }
+
+    // In a child about to start: the first `count` of the cores it was given, or all of them.
+    static void pinToFirstCores(int count)
+    {
+        cpu_set_t given;
+        CPU_ZERO(&given);
+        if (sched_getaffinity(0, sizeof(given), &given) != 0 || CPU_COUNT(&given) <= count)
+            return;
+        cpu_set_t first;
+        CPU_ZERO(&first);
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
+            if (CPU_ISSET(cpu, &given)) {
+                CPU_SET(cpu, &first);
+                ++taken;
+            }
+        sched_setaffinity(0, sizeof(first), &first);
     }
 
     std::string m_name;
@@ -338,6 +410,10 @@ private:
     qint64 m_heldBesideEncoder = 0;
     std::vector<double> m_floorCores;
     double m_peakMB = 0;
+    QString m_largestClip;
+    double m_readersGoalMB = 0;
+    double m_withReadersMB = 0;
+    double m_readersMB = 0;
 };
 
 }  // namespace BenchProcess

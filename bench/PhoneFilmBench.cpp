@@ -46,6 +46,9 @@ const QSize kPhoneFrame(1920, 1080);
 const QSize kPhonePhoto(4032, 3024);
 constexpr double kPhoneFloorGoal = 1.2;
 constexpr double kPhonePeakGoalMB = 768;
+// With the readers that decode its clips, the most the film may hold beyond ffmpeg alone decoding
+// one of them on the same cores.
+constexpr double kPhoneWithReadersGoalMB = 768;
 
 // Processor seconds of the children waited for, the ffmpeg runs of the floor.
 double childCpuSeconds()
@@ -206,6 +209,7 @@ void phoneFilmVersusFloor(benchmark::State& state)
     BenchProcess::FilmVersusX264 comparison("phone film", "^phoneFilmVersusFloor", kPhoneFrame, 2.0, kPhoneFloorGoal,
                                             kPhonePeakGoalMB);
     comparison.setHeldBesideEncoder(phoneHeldBesideEncoder());
+    comparison.setLargestClip(phoneMedia().clips.front(), kPhoneWithReadersGoalMB);
     qint64 frames = 0;
     QString filmPath;
     for (auto _ : state) {

@@ -72,6 +72,80 @@ inline int largeClipDecodeThreads(int cores)
 {
     return std::clamp(cores / 2, 2, 4);
 }
+// The readers that decode a film's large clips (MediaReadProcess::pictures) hold their decoders
+// in processes of their own, beside the program and outside the shares above, so they are held to
+// a share of their own: together at most what one decoder of the film's largest clip holds at the
+// machine's own thread count, as ffmpeg alone decoding it does, so that the film with its readers
+// holds no more beyond that than the program's own bound. A reader holds some two pictures a
+// thread (the one being decoded and the one its scaler's slices work from), the seven its stream
+// refers to, and tables; ffmpeg's decoder some seven pictures for five threads. Read off a portrait
+// 4K HEVC clip at 10 bits: a reader held 235 MB at one thread, 289 at two, 411 at four and 639 at
+// seven; ffmpeg alone 357 MB at three threads, 579 at nine and 817 at sixteen. Two such readers
+// at once, each on half the cores, took a phone's film to 1.9 GB on fifteen cores.
+inline constexpr qint64 kReaderPicturesPerThread = 2;
+inline qint64 readerBytes(qint64 pictureBytes, int threads)
+{
+    return std::max<qint64>(0, pictureBytes) * (kReaderPicturesPerThread * std::max(1, threads) + kDecoderPicturesBesideThreads)
+        + kDecoderTablesBytes;
+}
+// ffmpeg's own pick of frame threads: one a core and one more, up to sixteen.
+inline int machineDecodeThreads(int cores)
+{
+    return cores > 1 ? std::min(cores + 1, 16) : 1;
+}
+inline qint64 readersShare(qint64 largestPictureBytes, int cores)
+{
+    return std::max<qint64>(0, largestPictureBytes) * (machineDecodeThreads(cores) * 7 / 5 + kDecoderPicturesBesideThreads)
+        + kDecoderTablesBytes;
+}
+// The reader program's decoder is given two threads at least (MediaFrameReader).
+inline constexpr int kLeastReaderThreads = 2;
+// The most threads, up to `wanted`, whose reader of pictures of `pictureBytes` holds at most
+// `share`; the least where none does.
+inline int readerThreadsWithin(qint64 pictureBytes, int wanted, qint64 share)
+{
+    int threads = std::max(kLeastReaderThreads, wanted);
+    while (threads > kLeastReaderThreads && readerBytes(pictureBytes, threads) > share)
+        --threads;
+    return threads;
+}
+// How two clips the film plays one after the other in reader programs share the readers' share:
+// side by side where both fit it at their threads; else the later one's reader starts only once the
+// earlier's has gone, where the film lets them take turns (a cut, or the earlier's last pictures
+// handed over before a crossfade); else, where the film shows both at once, side by side on fewer
+// threads.
+struct ReaderTurns {
+    int earlierThreads = kLeastReaderThreads;
+    int laterThreads = kLeastReaderThreads;
+    bool laterWaits = false;
+};
+inline ReaderTurns readerTurns(qint64 earlierPictureBytes, qint64 laterPictureBytes, int wantedThreads, int cores,
+                               bool mayTakeTurns)
+{
+    const qint64 share = readersShare(std::max(earlierPictureBytes, laterPictureBytes), cores);
+    ReaderTurns turns{readerThreadsWithin(earlierPictureBytes, wantedThreads, share),
+                      readerThreadsWithin(laterPictureBytes, wantedThreads, share), false};
+    const auto together = [&](int earlier, int later) {
+        return readerBytes(earlierPictureBytes, earlier) + readerBytes(laterPictureBytes, later) <= share;
+    };
+    if (together(turns.earlierThreads, turns.laterThreads))
+        return turns;
+    if (mayTakeTurns) {
+        turns.laterWaits = true;
+        return turns;
+    }
+    while ((turns.earlierThreads > kLeastReaderThreads || turns.laterThreads > kLeastReaderThreads)
+           && !together(turns.earlierThreads, turns.laterThreads)) {
+        // The larger reader gives up a thread first.
+        if (turns.laterThreads > kLeastReaderThreads
+            && (turns.earlierThreads <= kLeastReaderThreads
+                || readerBytes(laterPictureBytes, turns.laterThreads) >= readerBytes(earlierPictureBytes, turns.earlierThreads)))
+            --turns.laterThreads;
+        else
+            --turns.earlierThreads;
+    }
+    return turns;
+}
 // What a film holds for its clips' decoders beside the encoder, given what the most of them open at
 // once hold: the share above sized for two 1080p clips at eight bits, and whatever larger ones hold
 // beyond that, taken from the encoder's share too rather than added to the film's peak.

@@ -86,8 +86,8 @@ constexpr int kDecodeThreads = 4;
 // where its pictures' bytes are not known, gets the frame budget's count here.
 constexpr qint64 kLargeDecoderBytes = qint64(200) << 20;
 // A clip decoded in the reader program keeps half the machine's cores decoding there (up to the
-// eight past which its decoder gains little), so that at most two clips at once leave the encoder
-// its own.
+// eight past which its decoder gains little), so that the encoder keeps its own, as far as the
+// readers' share of the frame budget holds (FrameBudget::readerTurns).
 int readerDecodeThreads(int cores)
 {
     return std::clamp(cores / 2, 2, 8);
@@ -146,7 +146,8 @@ struct Lane {
     // after a stretch of the film without either, lets it open once its last picture is taken.
     int decodeThreads = kDecodeThreads;
     bool largeDecoder = false;  // of a clip: its decoder takes the large decoders' thread count
-    QSize pictureBox;  // of a clip decoded in the reader program: its pictures fit it
+    QSize pictureBox;  // of a clip decoded in the reader program: its pictures fit it…
+    qint64 readerPicture = 0;  // …and its decoder's pictures hold this each there
     double largestScale = 0;  // of a clip: the most its stored pixels are enlarged on the film
     qint64 decoderBytes = 0;  // of a clip: what its decoder holds, as the frame budget counts it
     qint64 tailFrom = -1;     // -1: it hands nothing over
@@ -344,10 +345,45 @@ QTransform pictureToFrame(const AVFrame& decoded, QSize frameSize, const QTransf
     return QTransform::fromScale(double(shown.width()) / decoded.width, double(shown.height()) / decoded.height) * layer;
 }
 
+// A picture the planes cannot take as it is (colours past BT.709's, as a phone's HLG clip comes
+// back from its reader), drawn on the frame's planes as a frame of it alone is drawn: where it
+// covers the whole frame, what the crossfade shows of it is the same. Null where it does not.
+MediaFFmpeg::FramePtr drawnOnPlanes(const MediaFramePicture& picture, QSize frameSize, const QTransform& layer,
+                                    const MediaCompositionPlanes& planes)
+{
+    const QSize size = planes.pool().size();
+    auto image = picture.toImage();
+    if (!image || image->isNull() || size.isEmpty())
+        return nullptr;
+    const QSize shown = frameSize.isEmpty() ? image->size() : frameSize;
+    const QTransform toFrame =
+        QTransform::fromScale(double(shown.width()) / image->width(), double(shown.height()) / image->height()) * layer;
+    const QRectF covered = toFrame.mapRect(QRectF(QPointF(0, 0), QSizeF(image->size())));
+    if (covered.left() > 0.5 || covered.top() > 0.5 || covered.right() < size.width() - 0.5
+        || covered.bottom() < size.height() - 0.5)
+        return nullptr;
+    QImage canvas(size, QImage::Format_RGB32);
+    if (canvas.isNull())
+        return nullptr;
+    canvas.fill(Qt::black);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setTransform(toFrame);
+        painter.drawImage(0, 0, *image);
+    }
+    auto converted = MediaVideoFrame::fromImage(canvas, &planes.pool());
+    if (!converted || !converted->picture())
+        return nullptr;
+    return MediaFFmpeg::FramePtr(av_frame_clone(converted->picture()));
+}
+
 // Decodes the tickets' pictures from `tailFrom` on, places each on the frame's planes and lets the
 // decoder go. In a turn of the lane, with the reader the lane's alone.
 // Pictures that cannot be placed (colours of another matrix, say) would be held as decoded, larger
-// than the decoder: the clip then keeps its decoder, and the next opens beside it.
+// than the decoder: the clip then keeps its decoder, and the next opens beside it. A clip decoded
+// in the reader program draws them on the planes instead, since the next clip's reader would
+// otherwise decode beside its own, past what the readers may hold together.
 void handOver(Lane& lane, const MediaCompositionPlanes& planes)
 {
     for (const TailShot& shot : lane.tailShots) {
@@ -364,6 +400,8 @@ void handOver(Lane& lane, const MediaCompositionPlanes& planes)
                 frame = planes.pool().take();
                 if (frame && !MediaCompositionPlacer::place(*decoded, toFrame, *frame))
                     frame.reset();
+            } else if (!lane.pictureBox.isEmpty()) {
+                frame = drawnOnPlanes(*picture, lane.frameSize, shot.transform, planes);
             }
         }
         if (!frame && lane.tail.empty()) {
@@ -651,6 +689,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                     lane->pictureBox = QSize(1, 1);  // sized below, once every layer is known
                     lane->largeDecoder = false;
                     lane->decodeThreads = readerDecodeThreads(Tasks::cores());
+                    lane->readerPicture = picture;
                 }
             }
         }
@@ -712,13 +751,30 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
     const qint64 tailPicture = FrameBudget::convertedFrameBytes(size);
     qint64 openAtOnce = clips.empty() ? 0 : clips.front()->decoderBytes;
     const qint64 gapForOpeningAlone = std::llround(kGapForOpeningAloneSeconds * composition.frameRate);
+    // Two clips decoded in reader programs one after the other share the readers' share of the
+    // frame budget: where both readers do not fit it, they take turns as large decoders do, or,
+    // where the film shows both at once and cannot hand over, decode on fewer threads.
+    std::vector<int> readerThreads(clips.size(), 0);
+    for (size_t k = 0; k < clips.size(); ++k)
+        readerThreads[k] = clips[k]->decodeThreads;
     for (size_t k = 0; k + 1 < clips.size(); ++k) {
         Lane& a = *clips[k];
         Lane& b = *clips[k + 1];
-        const bool large = a.decoderBytes + b.decoderBytes > usualPair;
+        const bool readers = a.readerPicture > 0 && b.readerPicture > 0;
+        const auto turnsOf = [&](bool mayTakeTurns) {
+            return FrameBudget::readerTurns(a.readerPicture, b.readerPicture, a.decodeThreads, Tasks::cores(),
+                                            mayTakeTurns);
+        };
+        const bool readersApart = readers && turnsOf(true).laterWaits;
+        const bool large = a.decoderBytes + b.decoderBytes > usualPair || readersApart;
+        // What handing over saves: the earlier clip's decoder, here or in its reader.
+        const qint64 aHolds = a.decoderBytes
+            + (a.readerPicture > 0 ? FrameBudget::readerBytes(a.readerPicture, a.decodeThreads) : 0);
         // Only into the later clip's first frame, so that the turn before comes before any of it.
-        const bool handsToB = a.next == &b && a.tailFrom > 0 && b.firstFrame == a.overlapFrame && !drawOver
-            && qint64(a.tailShots.size()) * tailPicture < a.decoderBytes / 2
+        // Drawn over, a frame of the crossfade draws the handed pictures again; a reader's clip hands
+        // them over all the same, since the other way both readers decode on fewer threads.
+        const bool handsToB = a.next == &b && a.tailFrom > 0 && b.firstFrame == a.overlapFrame
+            && (!drawOver || readersApart) && qint64(a.tailShots.size()) * tailPicture < aHolds / 2
             && std::none_of(a.tailShots.begin(), a.tailShots.end(), [](const TailShot& shot) { return shot.moving; });
         if (large && handsToB) {
             b.waitsFor = &a;
@@ -731,8 +787,18 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
         // when large, and after a gap that leaves it the time whatever its size.
         if (b.firstFrame > a.lastFrame && (large || b.firstFrame - a.lastFrame > gapForOpeningAlone))
             b.waitsFor = &a;
+        if (readers && !b.waitsFor) {
+            const FrameBudget::ReaderTurns together = turnsOf(false);
+            readerThreads[k] = std::min(readerThreads[k], together.earlierThreads);
+            readerThreads[k + 1] = std::min(readerThreads[k + 1], together.laterThreads);
+        }
         openAtOnce = std::max(openAtOnce, b.waitsFor ? b.decoderBytes : a.decoderBytes + b.decoderBytes);
     }
+    for (size_t k = 0; k < clips.size(); ++k)
+        if (clips[k]->readerPicture > 0)
+            clips[k]->decodeThreads = FrameBudget::readerThreadsWithin(
+                clips[k]->readerPicture, readerThreads[k],
+                FrameBudget::readersShare(clips[k]->readerPicture, Tasks::cores()));
     for (Lane* lane : clips) {
         if (lane != clips.back() || lane->tailFrom < 0)
             continue;

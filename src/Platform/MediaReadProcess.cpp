@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -26,6 +28,26 @@ LimitedProcess::ReaderProgram& readerProgram()
 }
 
 std::atomic<qint64> readerStarts{0};
+
+// Runs of pictures going now, and the most at once since they were last told.
+std::mutex pictureRunsLock;
+int pictureRunsNow = 0;
+int mostPictureRuns = 0;
+
+struct PictureRunCounted {
+    PictureRunCounted()
+    {
+        const std::lock_guard hold(pictureRunsLock);
+        mostPictureRuns = std::max(mostPictureRuns, ++pictureRunsNow);
+    }
+    ~PictureRunCounted()
+    {
+        const std::lock_guard hold(pictureRunsLock);
+        --pictureRunsNow;
+    }
+    PictureRunCounted(const PictureRunCounted&) = delete;
+    PictureRunCounted& operator=(const PictureRunCounted&) = delete;
+};
 
 // Files the reader was stopped on by a limit, or refused for what they hold: the same bytes cost
 // the same on any machine, so they are refused again without a second reading. Bounded, least
@@ -226,7 +248,10 @@ std::expected<PicturesEnd, MediaError> pictures(const QString& path, double from
     };
     request.stop = std::move(stop);
     readerStarts.fetch_add(1, std::memory_order_relaxed);
-    const LimitedProcess::Outcome outcome = LimitedProcess::run(request);
+    const LimitedProcess::Outcome outcome = [&] {
+        const PictureRunCounted counted;
+        return LimitedProcess::run(request);
+    }();
     const LimitedProcess::Subject subject{QStringLiteral("decoding"), QStringLiteral("clip"),
                                           QStringLiteral("its reader program"), request.program};
     if (request.stop.stop_requested())
@@ -247,6 +272,12 @@ std::expected<PicturesEnd, MediaError> pictures(const QString& path, double from
 qint64 readsStarted()
 {
     return readerStarts.load(std::memory_order_relaxed);
+}
+
+int takeMostPictureRunsAtOnce()
+{
+    const std::lock_guard hold(pictureRunsLock);
+    return std::exchange(mostPictureRuns, pictureRunsNow);
 }
 
 }  // namespace MediaReadProcess

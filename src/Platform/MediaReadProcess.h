@@ -136,5 +136,8 @@ std::expected<PicturesEnd, MediaError> pictures(const QString& path, double from
 
 // How many times the reader program has been started, for figures of what reading costs.
 qint64 readsStarted();
+// The most runs of pictures (pictures()) at once since this was last asked, for figures of what
+// the readers hold together: from then on, counted from those running now.
+int takeMostPictureRunsAtOnce();
 
 }  // namespace MediaReadProcess

@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -746,6 +747,136 @@ TEST_F(MediaCompositionTest, aLargeClipIsDecodedInTheReaderAndShowsItsOwnPicture
         const auto own = Media::grabFrame(clip, request);
         ASSERT_TRUE(own.has_value());
         EXPECT_LT(FilmProbe::meanDifference(FilmProbe::frameAt(film, seconds), *own), 6);
+    }
+}
+
+// Two clips decoded one after the other in reader programs: side by side where both readers fit
+// what one decoder of the larger at the machine's own thread count holds, else in turns where the
+// film lets them, else side by side on fewer threads; and never more threads than one reader's
+// share holds.
+TEST(MediaReaderTurns, readersTakeTurnsOrGiveUpThreadsWhereTheirShareAsks)
+{
+    const qint64 fourKDeep = qint64(3840) * 2160 * 3;  // 4:2:0 at 10 bits
+    const qint64 eightKDeep = qint64(7680) * 4320 * 3;
+    const qint64 hd = qint64(1920) * 1080 * 3 / 2;
+    struct Case {
+        const char* name;
+        qint64 earlier, later;
+        int wanted, cores;
+        bool mayTakeTurns;
+        FrameBudget::ReaderTurns expected;
+    };
+    const Case cases[] = {
+        {"4K at 10 bits, 15 cores, at a cut", fourKDeep, fourKDeep, 7, 15, true, {7, 7, true}},
+        {"4K at 10 bits, 8 cores, at a cut", fourKDeep, fourKDeep, 4, 8, true, {4, 4, true}},
+        {"4K at 10 bits, 2 cores, at a cut", fourKDeep, fourKDeep, 2, 2, true, {2, 2, true}},
+        {"4K at 10 bits, 15 cores, shown together", fourKDeep, fourKDeep, 7, 15, false, {3, 3, false}},
+        {"4K at 10 bits, 8 cores, shown together", fourKDeep, fourKDeep, 4, 8, false, {2, 2, false}},
+        {"8K at 10 bits, 15 cores, shown together", eightKDeep, eightKDeep, 7, 15, false, {4, 3, false}},
+        {"8K at 10 bits, 64 cores, at a cut", eightKDeep, eightKDeep, 32, 64, true, {11, 11, true}},
+        {"1080p, 15 cores, shown together", hd, hd, 7, 15, false, {2, 2, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FrameBudget::ReaderTurns turns =
+            FrameBudget::readerTurns(c.earlier, c.later, c.wanted, c.cores, c.mayTakeTurns);
+        EXPECT_EQ(turns.earlierThreads, c.expected.earlierThreads);
+        EXPECT_EQ(turns.laterThreads, c.expected.laterThreads);
+        EXPECT_EQ(turns.laterWaits, c.expected.laterWaits);
+        const qint64 share = FrameBudget::readersShare(std::max(c.earlier, c.later), c.cores);
+        const qint64 together = FrameBudget::readerBytes(c.earlier, turns.earlierThreads)
+            + FrameBudget::readerBytes(c.later, turns.laterThreads);
+        EXPECT_TRUE(turns.laterWaits || together <= share || turns.laterThreads == FrameBudget::kLeastReaderThreads);
+        EXPECT_LE(FrameBudget::readerBytes(c.earlier, turns.earlierThreads), share);
+    }
+}
+
+// A film of large clips decoded in reader programs, crossfading one into the next, runs one reader
+// at a time: each hands its last pictures over before the next one's reader starts, drawn over or
+// not, in BT.709 or HLG, and its crossfades drawn over show what they show composed on the planes.
+TEST_F(MediaCompositionTest, largeClipsInReadersRunOneReaderAtATime)
+{
+    MediaShapes::EncodedClip encoded;
+    encoded.encoder = "libx265";
+    encoded.pixelFormat = "yuv420p10le";
+    encoded.muxer = "mp4";
+    encoded.stretches = {MediaShapes::Stretch{QSize(3840, 2160), 10}};
+    // Tagged BT.709: the small pictures the reader hands back for this small film are placed on
+    // the planes by their tags, where untagged ones would be taken for SD.
+    encoded.options = {{"preset", "ultrafast"},
+                       {"x265-params", "log-level=error:colorprim=bt709:transfer=bt709:colormatrix=bt709"}};
+    const QString first = MediaShapes::encodeClip(path(QStringLiteral("a.mp4")), encoded);
+    ASSERT_FALSE(first.isEmpty());
+    // The middle one as a phone records, in HLG: its pictures come back in colours the planes do
+    // not take as they are, and are drawn on them to be handed over.
+    encoded.options["x265-params"] = "log-level=error:colorprim=bt2020:transfer=arib-std-b67:colormatrix=bt2020nc";
+    const QString hlg = MediaShapes::encodeClip(path(QStringLiteral("b.mp4")), encoded);
+    ASSERT_FALSE(hlg.isEmpty());
+    const QString clips[] = {first, hlg, path(QStringLiteral("c.mp4"))};
+    ASSERT_TRUE(QFile::copy(first, clips[2]));
+    const auto probed = Media::probe(first);
+    ASSERT_TRUE(probed.has_value() && probed->hasVideo());
+
+    // Three one-second clips on alternating tracks, each crossfading into the next for 0.3 s.
+    const QSize size(192, 108);
+    const qint64 overlap = 180;
+    const qint64 step = 600 - overlap;
+    const auto large = [&](const QString& clip, qint64 at) {
+        MediaCompositionSegment s = segment(clip, {0, 600}, {at, 600}, QSize(3840, 2160));
+        s.bitDepth = 10;
+        s.pictureBytes = probed->firstVideo()->pictureBytes;
+        return s;
+    };
+    const QTransform shrunk = QTransform::fromScale(1.0 / 20, 1.0 / 20);
+    MediaComposition composition;
+    composition.renderSize = size;
+    composition.tracks = {MediaCompositionTrack{{large(clips[0], 0), large(clips[2], 2 * step)}},
+                          MediaCompositionTrack{{large(clips[1], step)}}};
+    for (int k = 0; k < 3; ++k) {
+        const int track = k % 2;
+        const qint64 alone = k == 0 ? 0 : k * step + overlap;
+        const qint64 end = k == 2 ? 3 * step + overlap : (k + 1) * step;
+        composition.instructions.append({{alone, end - alone}, {layer(track, shrunk)}});
+        if (k < 2) {
+            MediaLayerInstruction fading = layer(track, shrunk);
+            fading.setOpacityRamp(1, 0, {end, overlap});
+            composition.instructions.append({{end, overlap}, {fading, layer(1 - track, shrunk)}});
+        }
+    }
+    const QString film = path(QStringLiteral("film.mp4"));
+    (void)MediaReadProcess::takeMostPictureRunsAtOnce();
+    const qint64 readsBefore = MediaReadProcess::readsStarted();
+    ASSERT_TRUE(MediaCompositionRenderer().write(composition, film));
+    EXPECT_EQ(MediaReadProcess::takeMostPictureRunsAtOnce(), 1);
+    EXPECT_GE(MediaReadProcess::readsStarted() - readsBefore, 3);
+    // Drawn over: a mark in a corner.
+    const QRect mark(0, 0, 16, 16);
+    MediaCompositionRenderer drawnOver;
+    drawnOver.drawOver = [&](QImage& frame, double) { QPainter(&frame).fillRect(mark, Qt::white); };
+    const QString overFilm = path(QStringLiteral("over.mp4"));
+    ASSERT_TRUE(drawnOver.write(composition, overFilm));
+    EXPECT_EQ(MediaReadProcess::takeMostPictureRunsAtOnce(), 1);
+    for (const double seconds : {0.2, 0.85, 1.2, 1.55, 2.0}) {
+        SCOPED_TRACE(seconds);
+        QImage over = FilmProbe::frameAt(overFilm, seconds);
+        ASSERT_FALSE(over.isNull());
+        EXPECT_TRUE(near(FilmProbe::meanColor(over, mark), Qt::white));
+        QPainter(&over).fillRect(mark, Qt::black);
+        QImage plain = FilmProbe::frameAt(film, seconds);
+        QPainter(&plain).fillRect(mark, Qt::black);
+        // The painter's way and the planes' differ by a few levels; a picture misplaced, by tens.
+        EXPECT_LT(FilmProbe::meanDifference(over, plain), 6);
+    }
+    // Each clip's own pictures where it plays alone: the film's time and the clip's.
+    const std::tuple<double, double, QString> shown[] = {{0.2, 0.2, clips[0]}, {1.2, 0.5, clips[1]}, {2.0, 0.6, clips[2]}};
+    for (const auto& [seconds, own, clip] : shown) {
+        SCOPED_TRACE(seconds);
+        MediaFrameRequest request;
+        request.seconds = own;
+        request.maxSize = size;
+        const auto picture = Media::grabFrame(clip, request);
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_LT(FilmProbe::meanDifference(FilmProbe::frameAt(film, seconds), *picture), 6);
     }
 }
 
