@@ -264,6 +264,11 @@ std::expected<StillReadProcess::DecodedStill, ImageError> readInReader(const Sti
         return refusal(QStringLiteral("its reading was cancelled"));
     case Ending::notStarted:
         return refusal(QStringLiteral("its reader program %1 could not be started").arg(request.program));
+    case Ending::readersLost:
+        return refusal(QStringLiteral("the program's reader programs were stopped or ended from outside while reading it"));
+    case Ending::noLauncher:
+        return refusal(QStringLiteral("its reader program %1 could not be started: this process has no launcher of reader programs")
+                           .arg(request.program));
     }
     if (outcome.exitCode != 0 || !reader.complete())
         return refusal(QStringLiteral("its reader gave no usable answer"));

@@ -27,4 +27,10 @@ QString stillReadProgram()
     return QStringLiteral(QUINTARA_STILL_READ_PROGRAM);
 }
 
+QStringList readerPrograms()
+{
+    return {svgDrawProgram(), mediaReadProgram(), stillReadProgram(), readerProbeProgram(), QStringLiteral("/bin/sh"),
+            QStringLiteral("/bin/sleep")};
+}
+
 }  // namespace TestFixtures
