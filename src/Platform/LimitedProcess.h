@@ -121,7 +121,8 @@ std::optional<Failure> failureOf(const Outcome& outcome, const Subject& subject)
 // disturbs what its other threads fork; a process that never called it starts no reader (its runs
 // end noLauncher). The launcher dies with this process, and its readers with it. Once; main thread.
 // Besides the program's three readers beside it, it starts only the programs `alsoReaders` names
-// (the tests' own), by the paths given here, and refuses an order for any other. A launcher that
+// (the tests' own), by the paths given here, and refuses an order for any other; one that ends in
+// '/' names a folder (the tests' scratch) any program below which it starts by its path. A launcher that
 // ends (killed from outside) is made again at the next start of a reader, from the program's file
 // as it started, started so that it runs only the launcher. The same call, first in main, is what
 // makes that file the launcher alone.

@@ -160,7 +160,10 @@ void tellFailure(int fd, int failure)
         failure = errno ? errno : EPERM;
     if (failure == 0) {
         // The file the launcher opened as it started, whatever stands at its path now.
-        ::syscall(SYS_execveat, plan.program, "", plan.argv, plan.envp, AT_EMPTY_PATH);
+        if (plan.program >= 0)
+            ::syscall(SYS_execveat, plan.program, "", plan.argv, plan.envp, AT_EMPTY_PATH);
+        else
+            ::execve(plan.path, plan.argv, plan.envp);
         failure = errno;
     }
     tellFailure(plan.status, failure);
@@ -231,7 +234,8 @@ void writeStatus(int fd, StatusKind kind, int32_t value)
     ::close(0);
     ::close(1);
     ::close(2);
-    ::close(plan.program);
+    if (plan.program >= 0)
+        ::close(plan.program);
     if (reader < 0) {
         tellFailure(plan.status, errno);
         ::_exit(127);

@@ -70,7 +70,7 @@ struct ChildPlan {
     rlim_t processorSeconds;
     rlim_t addressSpaceBytes;
     const char* path;
-    int program;  // the reader's file, opened as the launcher started
+    int program;  // the reader's file, opened as the launcher started; -1: by its path
     char* const* argv;
     char* const* envp;
     int input;
@@ -90,10 +90,12 @@ struct ChildPlan {
 [[noreturn]] void becomeKeeper(const ChildPlan& plan);
 
 // One of the programs the launcher may start: its path as orders name it, and its file, opened
-// as the launcher started.
+// as the launcher started. A path that ends in '/' is a folder (the tests' scratch): any program
+// below it, named by a plain path, is started by that path.
 struct Reader {
     const char* path;
     int file;
+    bool folder;
 };
 
 // The launcher's life: takes orders on `orders` until the program's end of it closes, and starts

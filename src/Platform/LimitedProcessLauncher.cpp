@@ -191,16 +191,38 @@ bool takeOrder(int orders, Order& order, std::array<int, passedCount>& passed, b
     return true;
 }
 
-// The program the order names, among those the launcher may start; its file, else -1.
+// A path below `folder` with no step that is empty, "." or "..".
+bool isPlainBelow(const char* path, const char* folder)
+{
+    const size_t length = std::strlen(folder);
+    if (std::strncmp(path, folder, length) != 0 || path[length] == '\0')
+        return false;
+    for (const char* step = path + length;;) {
+        const char* const end = std::strchr(step, '/');
+        const size_t size = end ? size_t(end - step) : std::strlen(step);
+        if (size == 0 || (size == 1 && step[0] == '.') || (size == 2 && step[0] == '.' && step[1] == '.'))
+            return false;
+        if (!end)
+            return true;
+        step = end + 1;
+    }
+}
+
+// The program the order names, among those the launcher may start: its file, kByPath for one
+// below a folder it may start programs from, else -1.
+constexpr int kByPath = -2;
 int programOf(const char* words, uint64_t size, const Reader* readers, size_t count)
 {
     const char* const base = words + sizeof(WordCounts);
     const size_t left = size_t(size) - sizeof(WordCounts);
     if (!std::memchr(base, '\0', left))
         return -1;
-    for (size_t i = 0; i < count; ++i)
-        if (readers[i].file >= 0 && std::strcmp(base, readers[i].path) == 0)
+    for (size_t i = 0; i < count; ++i) {
+        if (readers[i].folder && isPlainBelow(base, readers[i].path))
+            return kByPath;
+        if (!readers[i].folder && readers[i].file >= 0 && std::strcmp(base, readers[i].path) == 0)
             return readers[i].file;
+    }
     return -1;
 }
 
@@ -254,7 +276,9 @@ char* takeWords(int fd, uint64_t size)
     int kept[kMostReaders + 1];
     kept[0] = orders;
     for (size_t i = 0; i < count; ++i) {
-        readers[i] = {paths[i], int(::syscall(SYS_openat, AT_FDCWD, paths[i], O_PATH | O_CLOEXEC))};
+        const size_t length = std::strlen(paths[i]);
+        const bool folder = length > 1 && paths[i][length - 1] == '/';
+        readers[i] = {paths[i], folder ? -1 : int(::syscall(SYS_openat, AT_FDCWD, paths[i], O_PATH | O_CLOEXEC)), folder};
         kept[i + 1] = readers[i].file;
     }
     closeAllBut(kept, count + 1);
@@ -284,7 +308,7 @@ char* takeWords(int fd, uint64_t size)
         }
         char* const said = takeWords(passed[words], order.wordsBytes);
         const int program = said ? programOf(said, order.wordsBytes, readers, count) : -1;
-        if (program < 0) {
+        if (program == -1) {
             writeStatus(passed[status], startFailed, said ? EACCES : E2BIG);
             if (said)
                 ::munmap(said, size_t(order.wordsBytes));
@@ -294,7 +318,7 @@ char* takeWords(int fd, uint64_t size)
         const Started started = forkKeeper();
         if (started.pid == 0) {
             ::close(orders);
-            keep(order, said, passed, started, launcherEnded, launcher, program);
+            keep(order, said, passed, started, launcherEnded, launcher, program == kByPath ? -1 : program);
         }
         ::munmap(said, size_t(order.wordsBytes));
         if (started.pid < 0)

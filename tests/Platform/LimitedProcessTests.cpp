@@ -583,16 +583,18 @@ TEST(LimitedProcess, aKilledLauncherIsMadeAgainAndBlamesNoInput)
 }
 
 // The launcher starts only the programs it was given as it started, by those very paths: any
-// other, another path to one of them, a link or a copy of one is refused.
+// other, another path to one of them, a link or a copy of one is refused (here, outside the
+// temporary folder the tests' scripts are started from, and out of it by "..").
 TEST(LimitedProcess, theLauncherStartsOnlyTheProgramsItWasGiven)
 {
-    QTemporaryDir folder;
+    QTemporaryDir folder(QFileInfo(TestFixtures::readerProbeProgram()).absolutePath() + QStringLiteral("/launcher-XXXXXX"));
     ASSERT_TRUE(folder.isValid());
     const QString copy = folder.filePath(QStringLiteral("quintara-media-read"));
     ASSERT_TRUE(QFile::copy(TestFixtures::readerProbeProgram(), copy));
     const QString link = folder.filePath(QStringLiteral("sh"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/bin/sh"), link));
-    for (const QString& program : {QStringLiteral("/bin/true"), QStringLiteral("/bin/../bin/sh"), copy, link}) {
+    const QString outOfTemporary = QDir::tempPath() + QStringLiteral("/../../../../../../../../bin/sh");
+    for (const QString& program : {QStringLiteral("/bin/true"), QStringLiteral("/bin/../bin/sh"), copy, link, outOfTemporary}) {
         LimitedProcess::Request request;
         request.program = program;
         request.arguments = {QStringLiteral("-c"), QStringLiteral("echo ran")};
