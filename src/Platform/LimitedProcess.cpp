@@ -273,7 +273,8 @@ Outcome runOnce(const Request& request, const QByteArray& words, bool& handed, b
     });
 
     const Keeper::Order order{Keeper::kOrderMagic, 0, uint64_t(std::max(0, request.limits.processorSeconds)),
-                              uint64_t(std::max<qint64>(0, request.limits.addressSpaceBytes)), uint64_t(words.size())};
+                              uint64_t(std::max<qint64>(0, request.limits.addressSpaceBytes)),
+                              uint64_t(std::max<qint64>(0, request.limits.fileBytes)), uint64_t(words.size())};
     const std::array<int, Keeper::passedCount> passed{wordsTheirs.fd, inputTheirs.fd, outputTheirs.fd, statusTheirs.fd,
                                                       endingTheirs.fd, endTheirs.fd, errorsTheirs.fd};
     // A launcher that has ended is made again, once.

@@ -28,6 +28,8 @@ struct Limits {
     int processorSeconds = 2;
     qint64 addressSpaceBytes = qint64(512) << 20;
     int deadlineMs = 10'000;
+    // What a file it writes may hold: none, but for a reader its caller hands a file to write.
+    qint64 fileBytes = 0;
 };
 
 // A reader program exits with this when an allocation is refused, so running out of its address

@@ -152,8 +152,9 @@ void tellFailure(int fd, int failure)
     const rlimit processor{plan.processorSeconds, plan.processorSeconds + 1};
     const rlimit space{plan.addressSpaceBytes, plan.addressSpaceBytes};
     const rlimit noCore{0, 0};
-    // A reader answers on its pipes only: it writes no file, whatever it is handed.
-    const rlimit noFile{0, 0};
+    // A reader answers on its pipes: it writes no file, whatever it is handed, beyond the one
+    // its caller gives it to write and what that may hold.
+    const rlimit noFile{plan.fileBytes, plan.fileBytes};
     int failure = 0;
     if (::setrlimit(RLIMIT_CPU, &processor) != 0 || ::setrlimit(RLIMIT_AS, &space) != 0
         || ::setrlimit(RLIMIT_CORE, &noCore) != 0 || ::setrlimit(RLIMIT_FSIZE, &noFile) != 0)

@@ -23,6 +23,7 @@ struct Order {
     uint32_t reserved;
     uint64_t processorSeconds;
     uint64_t addressSpaceBytes;
+    uint64_t fileBytes;
     uint64_t wordsBytes;  // what the words' descriptor holds: see Words
 };
 inline constexpr uint32_t kOrderMagic = 0x51524b31;
@@ -69,6 +70,7 @@ struct Ending {
 struct ChildPlan {
     rlim_t processorSeconds;
     rlim_t addressSpaceBytes;
+    rlim_t fileBytes;
     const char* path;
     int program;  // the reader's file, opened as the launcher started; -1: by its path
     char* const* argv;

@@ -134,6 +134,7 @@ bool readWords(const char* base, uint64_t size, ChildPlan& plan)
     plan.errors = passed[errors];
     plan.processorSeconds = rlim_t(order.processorSeconds);
     plan.addressSpaceBytes = rlim_t(order.addressSpaceBytes);
+    plan.fileBytes = rlim_t(order.fileBytes);
     plan.input = passed[input];
     plan.output = passed[output];
     plan.status = passed[status];

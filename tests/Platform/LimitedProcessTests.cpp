@@ -473,6 +473,12 @@ TEST(LimitedProcess, aReaderHasAnEnvironmentOfItsOwnAndWritesNoFile)
     const QList<QByteArray> lines = outcome.reply.trimmed().split('\n');
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.first(), "fsize=0");
+    // Its standard error is a pipe of its own, never the program's.
+    struct stat ours {};
+    ASSERT_EQ(::fstat(2, &ours), 0);
+    EXPECT_TRUE(lines.value(1).startsWith("stderr=pipe ")) << lines.value(1).toStdString();
+    EXPECT_NE(lines.value(1), QByteArray("stderr=pipe ") + QByteArray::number(qulonglong(ours.st_dev)) + ':'
+                                  + QByteArray::number(qulonglong(ours.st_ino)));
     for (const char* name : {"QUINTARA_TEST_SECRET", "MY_API_KEY", "PATH", "LD_PRELOAD", "LD_LIBRARY_PATH"})
         EXPECT_FALSE(lines.contains(name)) << name << " reached the reader";
     for (const char* name : {"FONTCONFIG_FILE", "QT_QPA_PLATFORM", "FC_LANG"})

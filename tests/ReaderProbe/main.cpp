@@ -63,8 +63,9 @@
 //                          echoing a variable of its environment and its argument, then writes
 //                          the whole block again; says how many replies were right and how many
 //                          page faults the rewrite took
-//   surroundings           says its file size limit ("fsize=N", or "fsize=unlimited") and then
-//                          the names of its environment's variables, a line each
+//   surroundings           says its file size limit ("fsize=N", or "fsize=unlimited"), whether
+//                          its standard error is a pipe, and which ("stderr=pipe DEV:INODE"),
+//                          and then the names of its environment's variables, a line each
 //   chatter                writes a line longer than any log line and then far more lines than a
 //                          run's log holds to its standard error, and says "done"
 //   unlaunched             runs a reader without having started its launcher, and says how that
@@ -393,6 +394,12 @@ int surroundings()
     rlimit size{};
     ::getrlimit(RLIMIT_FSIZE, &size);
     std::printf("fsize=%s\n", size.rlim_cur == RLIM_INFINITY ? "unlimited" : std::to_string(size.rlim_cur).c_str());
+    struct stat errors {};
+    if (::fstat(2, &errors) == 0)
+        std::printf("stderr=%s %llu:%llu\n", S_ISFIFO(errors.st_mode) ? "pipe" : "other",
+                    static_cast<unsigned long long>(errors.st_dev), static_cast<unsigned long long>(errors.st_ino));
+    else
+        std::printf("stderr=none\n");
     for (char** variable = environ; variable && *variable; ++variable)
         std::printf("%.*s\n", int(std::strcspn(*variable, "=")), *variable);
     return 0;
