@@ -8,7 +8,7 @@
 namespace {
 
 const bool benchReaderNamed = [] {
-    LimitedProcess::startLauncher();
+    LimitedProcess::startLauncher({QStringLiteral(QUINTARA_MEDIA_READ_PROGRAM), QStringLiteral(QUINTARA_STILL_READ_PROGRAM)});
     MediaReadProcess::useProgram(QStringLiteral(QUINTARA_MEDIA_READ_PROGRAM));
     StillReadProcess::useProgram(QStringLiteral(QUINTARA_STILL_READ_PROGRAM));
     return true;

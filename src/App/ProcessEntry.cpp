@@ -3,11 +3,15 @@
 #include "App/Application.h"
 #include "App/CommandLine.h"
 #include "App/LaunchOptions.h"
+#include "Platform/MediaWriter.h"
 #include "Platform/StillDecodedRuns.h"
+#include "Platform/Tasks.h"
+#include "Support/OutputSettings.h"
 #include "Support/RunningInstance.h"
 #include "Version.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <clocale>
 #include <cstdio>
@@ -15,6 +19,29 @@
 #include <memory>
 
 namespace ProcessEntry {
+
+namespace {
+
+// A film killed in mid-render leaves its staging file in its listing's folder, which goes at the
+// next start, on a worker of its own (as the stills' cache is swept): the output folder and the
+// listings' folders in it, one level down.
+void sweepFilmsStagingAsTheProgramStarts()
+{
+    const QString base = OutputSettings::baseURL();
+    if (base.isEmpty())
+        return;
+    static Tasks* const sweeper = new Tasks(1);
+    sweeper->run([base](std::stop_token stop) {
+        MediaWriter::sweepDeadStaging(base);
+        for (const QString& listing : QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+            if (stop.stop_requested())
+                return;
+            MediaWriter::sweepDeadStaging(QDir(base).filePath(listing));
+        }
+    });
+}
+
+}  // namespace
 
 int run(int argc, char** argv)
 {
@@ -61,6 +88,7 @@ int run(int argc, char** argv)
     // Diagnostics that open the same store refuse to run while this lock is held.
     const auto instanceLock = RunningInstance::claim();
     Application application;
+    sweepFilmsStagingAsTheProgramStarts();
     application.start(launch);
     return app.exec();
 }

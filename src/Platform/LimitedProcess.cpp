@@ -1,6 +1,7 @@
 #include "Platform/LimitedProcess.h"
 
 #include "Platform/LimitedProcessKeeper.h"
+#include "Platform/Log.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <iterator>
+#include <utility>
 #include <limits>
 #include <new>
 #include <optional>
@@ -21,6 +24,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -31,6 +35,28 @@ namespace LimitedProcess {
 namespace {
 
 constexpr qsizetype kReadChunk = 64 * 1024;
+// How long a keeper told to end its reader may take before it is killed itself (one stopped from
+// outside would hold the run for as long as it stays stopped).
+constexpr int kKeeperGraceMs = 1'000;
+// What a reader says on its standard error is logged, a line at a time, cut to these.
+constexpr qsizetype kMostErrorLineBytes = 240;
+constexpr qsizetype kMostErrorBytesPerRun = 4'096;
+
+// The variables a reader is given, by name: the locale, and what fonts and Qt read. Nothing else
+// of the program's environment reaches it (keys, the loader's preloads, the user's settings).
+bool readerNeeds(QByteArrayView variable)
+{
+    static constexpr QByteArrayView kNames[] = {
+        "LANG", "LANGUAGE", "TZ", "FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "FC_LANG",
+        "QT_QPA_PLATFORM", "QT_QPA_FONTDIR", "QT_ENABLE_REGEXP_JIT", "HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS",
+        "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR",
+    };
+    const qsizetype equals = variable.indexOf('=');
+    if (equals <= 0)
+        return false;
+    const QByteArrayView name = variable.first(equals);
+    return name.startsWith("LC_") || std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+}
 
 // The words of an order: two counts, then the path, the arguments and the environment (read once:
 // another thread may set a variable meanwhile), each ended by a zero byte.
@@ -38,7 +64,8 @@ QByteArray wordsOf(const QByteArray& path, const QList<QByteArray>& arguments)
 {
     QList<QByteArrayView> environment;
     for (char* const* variable = environ; variable && *variable; ++variable)
-        environment.push_back(QByteArrayView(*variable));
+        if (readerNeeds(QByteArrayView(*variable)))
+            environment.push_back(QByteArrayView(*variable));
     const Keeper::WordCounts counts{uint32_t(arguments.size()), uint32_t(environment.size())};
     QByteArray words(reinterpret_cast<const char*>(&counts), sizeof counts);
     words.append(path).append('\0');
@@ -70,30 +97,54 @@ bool setNonBlocking(int fd)
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
-// The words in a memory file of their own, which the keeper maps: no size of a message bounds them.
+// The words in a memory file of their own, which the launcher maps: no size of a message bounds
+// them. A runner that may itself write no file (a reader that runs a reader) sends them on a pipe.
 int wordsFile(const QByteArray& words)
 {
-    Descriptor file(int(::syscall(SYS_memfd_create, "quintara-reader-words", unsigned(MFD_CLOEXEC))));
-    if (file.fd < 0)
-        return -1;
-    for (qsizetype at = 0; at < words.size();) {
-        const ssize_t done = ::write(file.fd, words.constData() + at, size_t(words.size() - at));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
+    const auto writeAll = [&words](int fd) {
+        for (qsizetype at = 0; at < words.size();) {
+            const ssize_t done = ::write(fd, words.constData() + at, size_t(words.size() - at));
+            if (done < 0 && errno == EINTR)
+                continue;
+            if (done <= 0)
+                return false;
+            at += done;
+        }
+        return true;
+    };
+    rlimit fileSize{};
+    const bool mayWrite = ::getrlimit(RLIMIT_FSIZE, &fileSize) != 0 || fileSize.rlim_cur == RLIM_INFINITY
+        || fileSize.rlim_cur >= rlim_t(words.size());
+    if (mayWrite) {
+        Descriptor file(int(::syscall(SYS_memfd_create, "quintara-reader-words", unsigned(MFD_CLOEXEC))));
+        if (file.fd < 0 || !writeAll(file.fd))
             return -1;
-        at += done;
+        const int fd = file.fd;
+        file.fd = -1;
+        return fd;
     }
-    const int fd = file.fd;
-    file.fd = -1;
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+        return -1;
+    Descriptor reading(ends[0]), writing(ends[1]);
+    if (words.size() > 65'536)
+        ::fcntl(writing.fd, F_SETPIPE_SZ, int(words.size()));
+    if (!writeAll(writing.fd))
+        return -1;
+    const int flags = ::fcntl(reading.fd, F_GETFL);
+    ::fcntl(reading.fd, F_SETFL, flags & ~O_NONBLOCK);
+    const int fd = reading.fd;
+    reading.fd = -1;
     return fd;
 }
 
-bool sendOrder(const Keeper::Order& order, const std::array<int, Keeper::passedCount>& passed)
+enum class Sent { whole, failed, deadline, cancelled };
+
+// An order waits for room on the socket no longer than the run's deadline or its stop: a stopped
+// launcher takes no order, and a socket it does not read fills.
+Sent sendOrder(int orders, const Keeper::Order& order, const std::array<int, Keeper::passedCount>& passed,
+               const QDeadlineTimer& deadline, const std::stop_token& stop, int stopped)
 {
-    const int orders = launcherSocket();
-    if (orders < 0)
-        return false;
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * Keeper::passedCount)] = {};
     iovec part{const_cast<Keeper::Order*>(&order), sizeof order};
     msghdr message{};
@@ -106,24 +157,82 @@ bool sendOrder(const Keeper::Order& order, const std::array<int, Keeper::passedC
     header->cmsg_type = SCM_RIGHTS;
     header->cmsg_len = CMSG_LEN(sizeof(int) * Keeper::passedCount);
     std::memcpy(CMSG_DATA(header), passed.data(), sizeof(int) * Keeper::passedCount);
-    ssize_t sent;
-    do
-        sent = ::sendmsg(orders, &message, MSG_NOSIGNAL);
-    while (sent < 0 && errno == EINTR);
-    return sent == ssize_t(sizeof order);
+    for (;;) {
+        const ssize_t sent = ::sendmsg(orders, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent == ssize_t(sizeof order))
+            return Sent::whole;
+        if (sent >= 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
+            return Sent::failed;
+        if (errno == EINTR)
+            continue;
+        if (stop.stop_requested())
+            return Sent::cancelled;
+        if (deadline.hasExpired())
+            return Sent::deadline;
+        pollfd watched[2] = {{orders, POLLOUT, 0}, {stopped, POLLIN, 0}};
+        ::poll(watched, 2, int(std::min<qint64>(deadline.remainingTime() + 1, std::numeric_limits<int>::max())));
+    }
 }
 
-}  // namespace
+// What a reader says on its standard error, logged under its name a line at a time, each line and
+// the whole of a run bounded: a reader's words are the input's to choose.
+class ErrorLines {
+public:
+    explicit ErrorLines(QString reader) : m_reader(std::move(reader)) {}
+    ~ErrorLines()
+    {
+        if (!m_line.isEmpty() || m_lineCut)
+            say();
+    }
 
-Outcome run(const Request& request)
+    // Only what is kept counts against the run's bound: a line cut short costs its first part.
+    void take(QByteArrayView said)
+    {
+        for (const char c : said) {
+            if (m_runCut)
+                return;
+            if (c != '\n' && m_line.size() >= kMostErrorLineBytes) {
+                m_lineCut = true;
+                continue;
+            }
+            if (m_taken >= kMostErrorBytesPerRun) {
+                if (!m_line.isEmpty())
+                    say();
+                m_runCut = true;
+                Log::warning(QStringLiteral("Quintara: %1 said more, which is left out.").arg(m_reader));
+                return;
+            }
+            ++m_taken;
+            if (c == '\n')
+                say();
+            else
+                m_line.append(c == '\t' || (uchar(c) >= 0x20 && c != 0x7f) ? c : '?');
+        }
+    }
+
+private:
+    void say()
+    {
+        Log::warning(QStringLiteral("Quintara: %1 said: %2%3")
+                         .arg(m_reader, QString::fromUtf8(m_line), m_lineCut ? QStringLiteral("\u2026") : QString()));
+        m_line.clear();
+        m_lineCut = false;
+    }
+
+    const QString m_reader;
+    QByteArray m_line;
+    qsizetype m_taken = 0;
+    bool m_lineCut = false;
+    bool m_runCut = false;
+};
+
+Outcome runOnce(const Request& request, const QByteArray& words, bool& handed, bool& fromOutside)
 {
     Outcome outcome;
-    const QByteArray path = request.program.toLocal8Bit();
-    QList<QByteArray> arguments{path};
-    for (const QString& argument : request.arguments)
-        arguments.push_back(argument.toLocal8Bit());
-    const QByteArray words = wordsOf(path, arguments);
-
+    if (!hasLauncher()) {
+        outcome.ending = Ending::noLauncher;
+        return outcome;
+    }
     // Its standard input is a socket, so a child that stops reading costs an error here and
     // never a SIGPIPE to the whole program.
     int inputPair[2];
@@ -131,6 +240,7 @@ Outcome run(const Request& request)
     int statusPipe[2];
     int endingPipe[2];
     int endPipe[2];
+    int errorsPipe[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, inputPair) != 0)
         return outcome;
     Descriptor inputOurs(inputPair[0]), inputTheirs(inputPair[1]);
@@ -146,15 +256,43 @@ Outcome run(const Request& request)
     if (::pipe2(endPipe, O_CLOEXEC) != 0)
         return outcome;
     Descriptor endTheirs(endPipe[0]), endOurs(endPipe[1]);
+    if (::pipe2(errorsPipe, O_CLOEXEC) != 0)
+        return outcome;
+    Descriptor errorsOurs(errorsPipe[0]), errorsTheirs(errorsPipe[1]);
     Descriptor wordsTheirs(wordsFile(words));
     Descriptor stopped(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (wordsTheirs.fd < 0 || stopped.fd < 0)
         return outcome;
 
+    // The deadline counts from the order: a launcher or keeper that does not answer (stopped from
+    // outside) holds the run no longer than a reader that does not.
+    QDeadlineTimer deadline(request.limits.deadlineMs);
+    const std::stop_callback tellStop(request.stop, [&stopped] {
+        const quint64 one = 1;
+        [[maybe_unused]] const ssize_t told = ::write(stopped.fd, &one, sizeof one);
+    });
+
     const Keeper::Order order{Keeper::kOrderMagic, 0, uint64_t(std::max(0, request.limits.processorSeconds)),
-                              uint64_t(std::max<qint64>(0, request.limits.addressSpaceBytes)), uint64_t(words.size())};
-    if (!sendOrder(order, {wordsTheirs.fd, inputTheirs.fd, outputTheirs.fd, statusTheirs.fd, endingTheirs.fd,
-                           endTheirs.fd}))
+                              uint64_t(std::max<qint64>(0, request.limits.addressSpaceBytes)),
+                              uint64_t(std::max<qint64>(0, request.limits.fileBytes)), uint64_t(words.size())};
+    const std::array<int, Keeper::passedCount> passed{wordsTheirs.fd, inputTheirs.fd, outputTheirs.fd, statusTheirs.fd,
+                                                      endingTheirs.fd, endTheirs.fd, errorsTheirs.fd};
+    // A launcher that has ended is made again, once.
+    LauncherLink link = launcherLink();
+    const auto send = [&] {
+        return link.orders < 0 ? Sent::failed : sendOrder(link.orders, order, passed, deadline, request.stop, stopped.fd);
+    };
+    Sent sent = send();
+    if (sent == Sent::failed && link.orders >= 0 && launcherLost(link.generation)) {
+        link = launcherLink();
+        sent = send();
+    }
+    // A launcher that takes no order (stopped from outside) holds no run past its deadline.
+    if (sent == Sent::cancelled)
+        outcome.ending = Ending::cancelled;
+    else if (sent == Sent::deadline)
+        outcome.ending = Ending::readersLost;
+    if (sent != Sent::whole)
         return outcome;
     wordsTheirs.reset();
     inputTheirs.reset();
@@ -162,12 +300,19 @@ Outcome run(const Request& request)
     statusTheirs.reset();
     endingTheirs.reset();
     endTheirs.reset();
+    errorsTheirs.reset();
+    setNonBlocking(statusOurs.fd);
+    setNonBlocking(endingOurs.fd);
+    setNonBlocking(errorsOurs.fd);
+    ErrorLines errorLines(QFileInfo(request.program).fileName());
 
     // The keeper's word on how its reader ended, then the end of its pipe as the keeper goes: its
     // end is the run's.
     Keeper::Ending ended{};
     size_t endedBytes = 0;
     bool keeperGone = false;
+    pid_t keeper = -1;
+    Descriptor keeperHandle;
     const auto readEnding = [&] {
         while (!keeperGone) {
             char said[sizeof ended];
@@ -183,25 +328,93 @@ Outcome run(const Request& request)
             endedBytes += taken;
         }
     };
-    const auto waitForKeeper = [&] {
-        while (!keeperGone) {
-            pollfd gone{endingOurs.fd, POLLIN, 0};
-            if (::poll(&gone, 1, -1) < 0 && errno != EINTR)
+    QByteArray errorChunk(4096, Qt::Uninitialized);
+    const auto readErrors = [&] {
+        while (errorsOurs.fd >= 0) {
+            const ssize_t got = ::read(errorsOurs.fd, errorChunk.data(), size_t(errorChunk.size()));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got == 0)
+                errorsOurs.reset();
+            if (got <= 0)
                 return;
-            readEnding();
+            errorLines.take(QByteArrayView(errorChunk.constData(), got));
+        }
+    };
+    // Told to end its reader, the keeper goes; one that does not within its grace is killed, and
+    // its reader with it (the reader dies with its keeper, and in a namespace of its own all else
+    // in it does too).
+    const auto endKeeper = [&] {
+        endOurs.reset();
+        // One the launcher never named ends its reader as it sees the runner's end of its pipe close.
+        if (keeper <= 0)
+            return;
+        for (int turn = 0; turn < 2 && !keeperGone; ++turn) {
+            if (turn == 1) {
+                if (keeper <= 0)
+                    return;
+                if (keeperHandle.fd < 0 || ::syscall(SYS_pidfd_send_signal, keeperHandle.fd, SIGKILL, nullptr, 0u) != 0)
+                    ::kill(keeper, SIGKILL);
+            }
+            const QDeadlineTimer grace(kKeeperGraceMs);
+            while (!keeperGone && !grace.hasExpired()) {
+                pollfd gone{endingOurs.fd, POLLIN, 0};
+                if (::poll(&gone, 1, int(grace.remainingTime()) + 1) < 0 && errno != EINTR)
+                    return;
+                readEnding();
+            }
         }
     };
 
-    int execFailure = 0;
-    ssize_t told;
-    do
-        told = ::read(statusOurs.fd, &execFailure, sizeof execFailure);
-    while (told < 0 && errno == EINTR);
+    // The start's answer: the keeper's number from the launcher, then the end of the pipe as the
+    // reader execs, or why it could not start.
+    std::optional<Ending> ours;
+    int failure = 0;
+    bool statusClosed = false;
+    while (!statusClosed && failure == 0) {
+        if (request.stop.stop_requested()) {
+            ours = Ending::cancelled;
+            break;
+        }
+        if (deadline.hasExpired()) {
+            ours = Ending::deadline;
+            break;
+        }
+        pollfd watched[2] = {{statusOurs.fd, POLLIN, 0}, {stopped.fd, POLLIN, 0}};
+        ::poll(watched, 2, int(std::min<qint64>(deadline.remainingTime() + 1, std::numeric_limits<int>::max())));
+        for (;;) {
+            Keeper::StatusWord said[8];
+            const ssize_t got = ::read(statusOurs.fd, said, sizeof said);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got == 0)
+                statusClosed = true;
+            if (got <= 0)
+                break;
+            for (size_t i = 0; i < size_t(got) / sizeof *said; ++i) {
+                if (said[i].kind == Keeper::keeperStarted && said[i].value > 0 && keeper <= 0) {
+                    keeper = pid_t(said[i].value);
+                    keeperHandle.fd = int(::syscall(SYS_pidfd_open, keeper, 0u));
+                } else if (said[i].kind == Keeper::startFailed) {
+                    failure = said[i].value ? said[i].value : EPERM;
+                }
+            }
+        }
+    }
     statusOurs.reset();
-    setNonBlocking(endingOurs.fd);
-    if (told > 0) {
-        endOurs.reset();
-        waitForKeeper();
+    // No word from the launcher by the deadline: it was stopped from outside, not the reader.
+    if (ours == Ending::deadline && keeper <= 0)
+        ours = Ending::readersLost;
+    if (ours || failure != 0 || keeper <= 0) {
+        endKeeper();
+        if (ours)
+            outcome.ending = *ours;
+        // A launcher that ended with the order in hand started nothing: the program's readers
+        // went, not this one.
+        else if (failure == 0 && launcherLost(link.generation)) {
+            outcome.ending = Ending::readersLost;
+            fromOutside = true;
+        }
         return outcome;
     }
 
@@ -212,12 +425,6 @@ Outcome run(const Request& request)
     if (request.input.isEmpty())
         ::shutdown(inputOurs.fd, SHUT_WR);
     QByteArray chunk(kReadChunk, Qt::Uninitialized);
-    std::optional<Ending> ours;
-    QDeadlineTimer deadline(request.limits.deadlineMs);
-    const std::stop_callback tellStop(request.stop, [&stopped] {
-        const quint64 one = 1;
-        [[maybe_unused]] const ssize_t told = ::write(stopped.fd, &one, sizeof one);
-    });
 
     // Whatever it said; false when it said more than a reply may hold, or was refused.
     const auto readReply = [&] {
@@ -233,6 +440,7 @@ Outcome run(const Request& request)
             }
             const QByteArrayView said(chunk.constData(), got);
             if (request.onReply) {
+                handed = true;
                 if (!request.onReply(said))
                     return false;
                 if (request.deadlineFromLastReply)
@@ -255,12 +463,14 @@ Outcome run(const Request& request)
             ours = Ending::deadline;
             break;
         }
-        pollfd watched[4];
+        pollfd watched[5];
         nfds_t count = 0;
         watched[count++] = {stopped.fd, POLLIN, 0};
         watched[count++] = {endingOurs.fd, POLLIN, 0};
         if (outputOurs.fd >= 0)
             watched[count++] = {outputOurs.fd, POLLIN, 0};
+        if (errorsOurs.fd >= 0)
+            watched[count++] = {errorsOurs.fd, POLLIN, 0};
         if (inputOurs.fd >= 0 && written < request.input.size())
             watched[count++] = {inputOurs.fd, POLLOUT, 0};
         const qint64 left = deadline.remainingTime() + 1;
@@ -276,6 +486,7 @@ Outcome run(const Request& request)
                 inputOurs.reset();  // it stopped reading; what it says of that is its reply
             }
         }
+        readErrors();
         if (!readReply()) {
             ours = Ending::replyRefused;
             break;
@@ -285,20 +496,25 @@ Outcome run(const Request& request)
     if (ours) {
         // Its keeper ends the reader and what it left, and then itself.
         weKilled = true;
-        endOurs.reset();
-        waitForKeeper();
+        endKeeper();
     } else {
         // It has gone; what it wrote before it went is still in the pipe.
         if (!readReply())
             ours = Ending::replyRefused;
     }
+    readErrors();
 
-    // A keeper that could not tell how its reader ended went with it, killed.
-    const int status = endedBytes == sizeof ended ? ended.status : SIGKILL;
+    // A keeper that could not tell how its reader ended went with it, killed: with the launcher,
+    // when the launcher ended under it.
+    const bool told = endedBytes == sizeof ended;
+    const int status = told ? ended.status : SIGKILL;
     outcome.processorSeconds = double(ended.processorMicroseconds) / 1e6;
     if (ours) {
         outcome.ending = *ours;
         outcome.reply.clear();
+    } else if (!told && launcherLost(link.generation)) {
+        outcome.ending = Ending::readersLost;
+        fromOutside = true;
     } else if (WIFEXITED(status)) {
         outcome.exitCode = WEXITSTATUS(status);
         outcome.ending = outcome.exitCode == kOutOfMemoryExit ? Ending::memoryLimit : Ending::exited;
@@ -308,6 +524,9 @@ Outcome run(const Request& request)
         const bool processor = signal == SIGXCPU
             || (signal == SIGKILL && !weKilled && outcome.processorSeconds >= request.limits.processorSeconds);
         outcome.ending = processor ? Ending::processorLimit : Ending::crashed;
+        // A signal its own fault raises is the input's doing; any other was sent from outside.
+        static constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGSYS, SIGTRAP, SIGXFSZ};
+        fromOutside = !processor && std::find(std::begin(kFaults), std::end(kFaults), signal) == std::end(kFaults);
     } else {
         outcome.ending = Ending::crashed;
     }
@@ -316,7 +535,27 @@ Outcome run(const Request& request)
     return outcome;
 }
 
-namespace {
+}  // namespace
+
+Outcome run(const Request& request)
+{
+    const QByteArray path = request.program.toLocal8Bit();
+    QList<QByteArray> arguments{path};
+    for (const QString& argument : request.arguments)
+        arguments.push_back(argument.toLocal8Bit());
+    const QByteArray words = wordsOf(path, arguments);
+    // A reader killed by a signal its runner did not send (the kernel's out-of-memory killer, a
+    // user's kill, the end of the launcher), not one its own fault raised, is tried once more
+    // before its input is refused, unless part of its answer was already handed on.
+    bool handed = false;
+    bool fromOutside = false;
+    Outcome outcome = runOnce(request, words, handed, fromOutside);
+    if (fromOutside && !handed && !request.stop.stop_requested()) {
+        fromOutside = false;
+        outcome = runOnce(request, words, handed, fromOutside);
+    }
+    return outcome;
+}
 
 // The folder this program was started from. Taken once, when the program starts: after an
 // upgrade has replaced the program's file, /proc/self/exe names a file that is gone, while the
@@ -336,6 +575,8 @@ const QString& programFolder()
     }();
     return folder;
 }
+
+namespace {
 
 [[maybe_unused]] const bool programFolderTakenAtStart = !programFolder().isNull();
 
@@ -371,6 +612,12 @@ std::optional<Failure> failureOf(const Outcome& outcome, const Subject& subject)
         return failure({});
     case Ending::notStarted:
         return failure(QStringLiteral("%1 %2 could not be started").arg(subject.reader, subject.program));
+    case Ending::readersLost:
+        return failure(
+            QStringLiteral("the program's reader programs were stopped or ended from outside while %1 it").arg(subject.doing));
+    case Ending::noLauncher:
+        return failure(QStringLiteral("%1 %2 could not be started: this process has no launcher of reader programs")
+                           .arg(subject.reader, subject.program));
     }
     return failure(QStringLiteral("%1 stopped on it").arg(subject.reader));
 }

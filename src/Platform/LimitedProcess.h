@@ -12,7 +12,9 @@
 
 // Runs one of our reader programs on outside bytes, where what a library's parser does with them
 // cannot reach the program: the child runs in a process group of its own, bounded in processor
-// time and address space, with no core dump and no descriptor of ours above 2, and is killed with
+// time and address space, with no core dump, no file it may write and no descriptor of ours (its
+// standard error is a pipe whose lines the runner logs under its name; its environment holds only
+// the locale and what fonts and Qt read), and is killed with
 // its group at a wall deadline or when its caller stops it. It dies with the program, and what it
 // starts dies with it: where the kernel allows, it runs in process and network namespaces of its
 // own (inside a user namespace when the program is not privileged), so it reaches no network
@@ -26,6 +28,8 @@ struct Limits {
     int processorSeconds = 2;
     qint64 addressSpaceBytes = qint64(512) << 20;
     int deadlineMs = 10'000;
+    // What a file it writes may hold: none, but for a reader its caller hands a file to write.
+    qint64 fileBytes = 0;
 };
 
 // A reader program exits with this when an allocation is refused, so running out of its address
@@ -58,6 +62,9 @@ enum class Ending {
     replyRefused,     // it said more, or other, than a reply may hold
     cancelled,        // its caller stopped it
     notStarted,       // the program could not be started
+    readersLost,      // the launcher ended under it or did not answer (killed or stopped from
+                      // outside): not the input's doing
+    noLauncher,       // this process started no launcher
 };
 
 struct Outcome {
@@ -114,8 +121,14 @@ std::optional<Failure> failureOf(const Outcome& outcome, const Subject& subject)
 // nothing of the program's after that. Called first in main (or as a program's statics are made),
 // before any thread or large block exists, so no start of a reader ever copies the program or
 // disturbs what its other threads fork; a process that never called it starts no reader (its runs
-// end notStarted). The launcher dies with this process, and its readers with it. Once; main thread.
-void startLauncher();
+// end noLauncher). The launcher dies with this process, and its readers with it. Once; main thread.
+// Besides the program's three readers beside it, it starts only the programs `alsoReaders` names
+// (the tests' own), by the paths given here, and refuses an order for any other; one that ends in
+// '/' names a folder (the tests' scratch) any program below which it starts by its path. A launcher that
+// ends (killed from outside) is made again at the next start of a reader, from the program's file
+// as it started, started so that it runs only the launcher. The same call, first in main, is what
+// makes that file the launcher alone.
+void startLauncher(const QStringList& alsoReaders = {});
 
 // Called in a reader program's main once its input is open and before any library looks at it:
 // from then on it runs with no new privileges, may open no file of the user's (with Landlock,

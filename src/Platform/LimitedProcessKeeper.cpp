@@ -32,18 +32,6 @@ void closeFrom(int first, int last)
         ::close(fd);
 }
 
-// Every descriptor above 2 goes but those named.
-void closeAllBut(std::array<int, 4> kept)
-{
-    std::sort(kept.begin(), kept.end());
-    int from = 3;
-    for (const int fd : kept) {
-        closeFrom(from, fd - 1);
-        from = std::max(from, fd + 1);
-    }
-    closeFrom(from, int(~0u >> 1));
-}
-
 void writeWhole(int fd, const void* data, size_t size)
 {
     const char* from = static_cast<const char*>(data);
@@ -145,6 +133,11 @@ void keepOwnIds(uid_t user, gid_t group)
     writeFile("/proc/self/gid_map", line, mapLine(line, group));
 }
 
+void tellFailure(int fd, int failure)
+{
+    writeStatus(fd, startFailed, failure ? failure : EPERM);
+}
+
 [[noreturn]] void becomeReader(const ChildPlan& plan)
 {
     // Its keeper waits, suspended, until it has exec'd: no keeper can end before this is set.
@@ -159,15 +152,22 @@ void keepOwnIds(uid_t user, gid_t group)
     const rlimit processor{plan.processorSeconds, plan.processorSeconds + 1};
     const rlimit space{plan.addressSpaceBytes, plan.addressSpaceBytes};
     const rlimit noCore{0, 0};
+    // A reader answers on its pipes: it writes no file, whatever it is handed, beyond the one
+    // its caller gives it to write and what that may hold.
+    const rlimit noFile{plan.fileBytes, plan.fileBytes};
     int failure = 0;
     if (::setrlimit(RLIMIT_CPU, &processor) != 0 || ::setrlimit(RLIMIT_AS, &space) != 0
-        || ::setrlimit(RLIMIT_CORE, &noCore) != 0)
+        || ::setrlimit(RLIMIT_CORE, &noCore) != 0 || ::setrlimit(RLIMIT_FSIZE, &noFile) != 0)
         failure = errno ? errno : EPERM;
     if (failure == 0) {
-        ::execve(plan.path, plan.argv, plan.envp);
+        // The file the launcher opened as it started, whatever stands at its path now.
+        if (plan.program >= 0)
+            ::syscall(SYS_execveat, plan.program, "", plan.argv, plan.envp, AT_EMPTY_PATH);
+        else
+            ::execve(plan.path, plan.argv, plan.envp);
         failure = errno;
     }
-    writeWhole(plan.status, &failure, sizeof failure);
+    tellFailure(plan.status, failure);
     ::_exit(127);
 }
 
@@ -181,6 +181,25 @@ void keepOwnIds(uid_t user, gid_t group)
 // with the program: it sees the program's end of the runner's pipe close, and ends the reader
 // first; in a namespace it dies with the launcher too, by the parent-death signal.
 }  // namespace
+
+void closeAllBut(int* kept, size_t count)
+{
+    std::sort(kept, kept + count);
+    int from = 3;
+    for (size_t i = 0; i < count; ++i) {
+        if (kept[i] < 0)
+            continue;
+        closeFrom(from, kept[i] - 1);
+        from = std::max(from, kept[i] + 1);
+    }
+    closeFrom(from, int(~0u >> 1));
+}
+
+void writeStatus(int fd, StatusKind kind, int32_t value)
+{
+    const StatusWord word{kind, value};
+    writeWhole(fd, &word, sizeof word);
+}
 
 [[noreturn]] void becomeKeeper(const ChildPlan& plan)
 {
@@ -202,21 +221,24 @@ void keepOwnIds(uid_t user, gid_t group)
     ::sigprocmask(SIG_BLOCK, &childEnds, nullptr);
     const int childEnded = ::signalfd(-1, &childEnds, SFD_CLOEXEC | SFD_NONBLOCK);
     int failure = 0;
-    if (childEnded < 0 || ::dup2(plan.input, 0) < 0 || ::dup2(plan.output, 1) < 0)
+    if (childEnded < 0 || ::dup2(plan.input, 0) < 0 || ::dup2(plan.output, 1) < 0 || ::dup2(plan.errors, 2) < 0)
         failure = errno ? errno : EBADF;
     if (failure != 0) {
-        writeWhole(plan.status, &failure, sizeof failure);
+        tellFailure(plan.status, failure);
         ::_exit(127);
     }
-    closeAllBut({plan.status, plan.ending, plan.endRequest, childEnded});
+    int kept[] = {plan.status, plan.ending, plan.endRequest, childEnded, plan.program};
+    closeAllBut(kept, std::size(kept));
     const pid_t reader = ::vfork();
     if (reader == 0)
         becomeReader(plan);
     ::close(0);
     ::close(1);
+    ::close(2);
+    if (plan.program >= 0)
+        ::close(plan.program);
     if (reader < 0) {
-        failure = errno;
-        writeWhole(plan.status, &failure, sizeof failure);
+        tellFailure(plan.status, errno);
         ::_exit(127);
     }
     ::close(plan.status);

@@ -2,9 +2,12 @@
 
 #include "Platform/LimitedProcess.h"
 
+#include <QString>
+
 #include <sys/resource.h>
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 
 // The launcher's side of LimitedProcess::run: the launcher, a small copy of the program made as
@@ -20,6 +23,7 @@ struct Order {
     uint32_t reserved;
     uint64_t processorSeconds;
     uint64_t addressSpaceBytes;
+    uint64_t fileBytes;
     uint64_t wordsBytes;  // what the words' descriptor holds: see Words
 };
 inline constexpr uint32_t kOrderMagic = 0x51524b31;
@@ -30,10 +34,24 @@ enum Passed : int {
                  // environment, each ended by a zero byte
     input,       // the reader's standard input
     output,      // its standard output
-    status,      // the start's failure (an errno), else closed at the reader's exec
+    status,      // StatusWords: the keeper's number, then the start's failure if any; closed
+                 // at the reader's exec
     ending,      // the keeper's Ending, then closed as it ends
     endRequest,  // readable or closed when the runner has done with the reader
+    errors,      // the reader's standard error, which the runner reads and logs
     passedCount,
+};
+
+// What the status pipe says, a word at a time (each written whole: a pipe keeps words of this
+// size apart): the launcher says which keeper it started, the keeper or the reader why the start
+// failed.
+struct StatusWord {
+    int32_t kind;
+    int32_t value;
+};
+enum StatusKind : int32_t {
+    keeperStarted = 1,  // value: the keeper's number, as the program sees it
+    startFailed = 2,    // value: an errno
 };
 
 struct WordCounts {
@@ -52,7 +70,9 @@ struct Ending {
 struct ChildPlan {
     rlim_t processorSeconds;
     rlim_t addressSpaceBytes;
+    rlim_t fileBytes;
     const char* path;
+    int program;  // the reader's file, opened as the launcher started; -1: by its path
     char* const* argv;
     char* const* envp;
     int input;
@@ -60,6 +80,7 @@ struct ChildPlan {
     int status;
     int ending;
     int endRequest;
+    int errors;
     int launcherEnded;  // the launcher as a descriptor that tells of its end, or -1
     pid_t launcher;
     uid_t user;
@@ -70,14 +91,45 @@ struct ChildPlan {
 
 [[noreturn]] void becomeKeeper(const ChildPlan& plan);
 
-// The launcher's life: takes orders on `orders` until the program's end of it closes.
-[[noreturn]] void serve(int orders);
+// One of the programs the launcher may start: its path as orders name it, and its file, opened
+// as the launcher started. A path that ends in '/' is a folder (the tests' scratch): any program
+// below it, named by a plain path, is started by that path.
+struct Reader {
+    const char* path;
+    int file;
+    bool folder;
+};
+
+// The launcher's life: takes orders on `orders` until the program's end of it closes, and starts
+// only the programs at `paths` (opened here, as it starts); an order for any other is refused.
+[[noreturn]] void serve(int orders, const char* const* paths, size_t count);
+
+// Every descriptor above 2 goes but those named.
+void closeAllBut(int* kept, size_t count);
+
+void writeStatus(int fd, StatusKind kind, int32_t value);
 
 }  // namespace LimitedProcess::Keeper
 
 namespace LimitedProcess {
 
-// The program's end of the launcher's socket, -1 while no launcher runs.
-int launcherSocket();
+// The program's end of the launcher's socket, with the launcher made again when the one that
+// stood has ended; -1 while this process has no launcher. `generation` tells which launcher
+// answered, for launcherLost.
+struct LauncherLink {
+    int orders = -1;
+    int generation = 0;
+};
+LauncherLink launcherLink();
+// Whether the launcher of that generation has ended (and so took its runs with it); the next
+// launcherLink makes another.
+bool launcherLost(int generation);
+// Whether this process ever started a launcher.
+bool hasLauncher();
+// The launcher's number, -1 while none runs.
+pid_t launcherProcess();
+
+// The folder this program was started from (see ReaderProgram).
+const QString& programFolder();
 
 }  // namespace LimitedProcess

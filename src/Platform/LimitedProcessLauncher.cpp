@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <utility>
-#include <atomic>
+#include <vector>
 
 #include <cerrno>
 #include <csignal>
@@ -11,10 +14,13 @@
 
 #include <fcntl.h>
 #include <linux/sched.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace LimitedProcess {
@@ -88,14 +94,8 @@ void closeAll(const std::array<int, passedCount>& passed)
 }
 
 // The words of an order, read in the keeper: pointers into the memory file's mapping.
-bool readWords(int fd, uint64_t size, ChildPlan& plan)
+bool readWords(const char* base, uint64_t size, ChildPlan& plan)
 {
-    if (size < sizeof(WordCounts) || size > kMostWordsBytes)
-        return false;
-    void* const mapped = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (mapped == MAP_FAILED)
-        return false;
-    const char* const base = static_cast<const char*>(mapped);
     WordCounts counts{};
     std::memcpy(&counts, base, sizeof counts);
     const uint64_t strings = uint64_t(counts.arguments) + counts.environment + 1;
@@ -126,12 +126,15 @@ bool readWords(int fd, uint64_t size, ChildPlan& plan)
     return true;
 }
 
-[[noreturn]] void keep(const Order& order, const std::array<int, passedCount>& passed, const Started& started,
-                       int launcherEnded, pid_t launcher)
+[[noreturn]] void keep(const Order& order, const char* words, const std::array<int, passedCount>& passed,
+                       const Started& started, int launcherEnded, pid_t launcher, int program)
 {
     ChildPlan plan{};
+    plan.program = program;
+    plan.errors = passed[errors];
     plan.processorSeconds = rlim_t(order.processorSeconds);
     plan.addressSpaceBytes = rlim_t(order.addressSpaceBytes);
+    plan.fileBytes = rlim_t(order.fileBytes);
     plan.input = passed[input];
     plan.output = passed[output];
     plan.status = passed[status];
@@ -143,9 +146,8 @@ bool readWords(int fd, uint64_t size, ChildPlan& plan)
     plan.group = ::getegid();
     plan.ownNamespace = (started.flags & CLONE_NEWPID) != 0;
     plan.ownUsers = (started.flags & CLONE_NEWUSER) != 0;
-    if (!readWords(passed[words], order.wordsBytes, plan)) {
-        const int failure = E2BIG;
-        [[maybe_unused]] const ssize_t told = ::write(plan.status, &failure, sizeof failure);
+    if (!readWords(words, order.wordsBytes, plan)) {
+        writeStatus(plan.status, startFailed, E2BIG);
         ::_exit(127);
     }
     becomeKeeper(plan);
@@ -190,23 +192,97 @@ bool takeOrder(int orders, Order& order, std::array<int, passedCount>& passed, b
     return true;
 }
 
+// A path below `folder` with no step that is empty, "." or "..".
+bool isPlainBelow(const char* path, const char* folder)
+{
+    const size_t length = std::strlen(folder);
+    if (std::strncmp(path, folder, length) != 0 || path[length] == '\0')
+        return false;
+    for (const char* step = path + length;;) {
+        const char* const end = std::strchr(step, '/');
+        const size_t size = end ? size_t(end - step) : std::strlen(step);
+        if (size == 0 || (size == 1 && step[0] == '.') || (size == 2 && step[0] == '.' && step[1] == '.'))
+            return false;
+        if (!end)
+            return true;
+        step = end + 1;
+    }
+}
+
+// The program the order names, among those the launcher may start: its file, kByPath for one
+// below a folder it may start programs from, else -1.
+constexpr int kByPath = -2;
+int programOf(const char* words, uint64_t size, const Reader* readers, size_t count)
+{
+    const char* const base = words + sizeof(WordCounts);
+    const size_t left = size_t(size) - sizeof(WordCounts);
+    if (!std::memchr(base, '\0', left))
+        return -1;
+    for (size_t i = 0; i < count; ++i) {
+        if (readers[i].folder && isPlainBelow(base, readers[i].path))
+            return kByPath;
+        if (!readers[i].folder && readers[i].file >= 0 && std::strcmp(base, readers[i].path) == 0)
+            return readers[i].file;
+    }
+    return -1;
+}
+
+// The words of an order in the launcher's memory, which its keeper inherits: mapped from their
+// memory file, or read whole from the pipe a runner that may write no file sends them on (its
+// writer closed before the order was sent).
+char* takeWords(int fd, uint64_t size)
+{
+    if (size < sizeof(WordCounts) || size > kMostWordsBytes)
+        return nullptr;
+    void* const mapped = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (mapped != MAP_FAILED)
+        return static_cast<char*>(mapped);
+    void* const copy = ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (copy == MAP_FAILED)
+        return nullptr;
+    char* const into = static_cast<char*>(copy);
+    for (size_t at = 0; at < size;) {
+        const ssize_t got = ::read(fd, into + at, size_t(size) - at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ::munmap(copy, size_t(size));
+            return nullptr;
+        }
+        at += size_t(got);
+    }
+    return into;
+}
+
 }  // namespace
 
 // The launcher holds nothing of the program's but what it was as it started: its descriptors go
-// but the socket and the standard error, which the readers share with the program.
-[[noreturn]] void serve(int orders)
+// but the socket and the files of the programs it may start; its standard error is not the
+// program's either, so nothing it starts writes there.
+[[noreturn]] void serve(int orders, const char* const* paths, size_t count)
 {
     const pid_t launcher = ::getpid();
     const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     if (nothing >= 0) {
         ::dup2(nothing, 0);
         ::dup2(nothing, 1);
+        ::dup2(nothing, 2);
         ::close(nothing);
     }
-    for (const auto& [first, last] : {std::pair{3u, unsigned(orders) - 1}, std::pair{unsigned(orders) + 1, ~0u}})
-        if (first <= last && ::syscall(SYS_close_range, first, last, 0u) != 0)
-            for (unsigned fd = first; fd <= std::min(last, 65535u); ++fd)
-                ::close(int(fd));
+    // The programs' files are taken now: an order names one by its path, and what runs is the
+    // file that stood there as the launcher started.
+    constexpr size_t kMostReaders = 16;
+    Reader readers[kMostReaders];
+    count = std::min(count, kMostReaders);
+    int kept[kMostReaders + 1];
+    kept[0] = orders;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t length = std::strlen(paths[i]);
+        const bool folder = length > 1 && paths[i][length - 1] == '/';
+        readers[i] = {paths[i], folder ? -1 : int(::syscall(SYS_openat, AT_FDCWD, paths[i], O_PATH | O_CLOEXEC)), folder};
+        kept[i + 1] = readers[i].file;
+    }
+    closeAllBut(kept, count + 1);
     // A keeper in a namespace of its own asks this whether the launcher went before it could ask
     // to die with it.
     const int launcherEnded = int(::syscall(SYS_pidfd_open, launcher, 0u));
@@ -215,6 +291,10 @@ bool takeOrder(int orders, Order& order, std::array<int, passedCount>& passed, b
     reaped.sa_handler = SIG_IGN;
     reaped.sa_flags = SA_NOCLDWAIT;
     ::sigaction(SIGCHLD, &reaped, nullptr);
+    // A runner that has given up on a start (its stop, its deadline) has closed the pipe this
+    // answers on; the answer is lost, not the launcher. Its keepers inherit this, and each reader
+    // is given the default again.
+    ::signal(SIGPIPE, SIG_IGN);
     // A key pressed at the terminal is the program's to take; the launcher goes when it goes.
     ::setpgid(0, 0);
     for (;;) {
@@ -227,15 +307,25 @@ bool takeOrder(int orders, Order& order, std::array<int, passedCount>& passed, b
             closeAll(passed);
             continue;
         }
+        char* const said = takeWords(passed[words], order.wordsBytes);
+        const int program = said ? programOf(said, order.wordsBytes, readers, count) : -1;
+        if (program == -1) {
+            writeStatus(passed[status], startFailed, said ? EACCES : E2BIG);
+            if (said)
+                ::munmap(said, size_t(order.wordsBytes));
+            closeAll(passed);
+            continue;
+        }
         const Started started = forkKeeper();
         if (started.pid == 0) {
             ::close(orders);
-            keep(order, passed, started, launcherEnded, launcher);
+            keep(order, said, passed, started, launcherEnded, launcher, program == kByPath ? -1 : program);
         }
-        if (started.pid < 0) {
-            const int failure = errno ? errno : EAGAIN;
-            [[maybe_unused]] const ssize_t told = ::write(passed[status], &failure, sizeof failure);
-        }
+        ::munmap(said, size_t(order.wordsBytes));
+        if (started.pid < 0)
+            writeStatus(passed[status], startFailed, errno ? errno : EAGAIN);
+        else
+            writeStatus(passed[status], keeperStarted, started.pid);
         closeAll(passed);
     }
 }
@@ -244,37 +334,220 @@ bool takeOrder(int orders, Order& order, std::array<int, passedCount>& passed, b
 
 namespace {
 
-std::atomic<int> launcherOrders{-1};
+// The argument that makes this program's file the launcher alone, when a launcher is made again
+// after the first has ended: the program's own main hands it on at once (startLauncher), before
+// anything of the program's starts.
+constexpr char kLauncherOnly[] = "--quintara-launcher-only";
+// Where the launcher made again finds its socket.
+constexpr int kOrdersDescriptor = 3;
 
-}  // namespace
+// The file names of the program's readers, which lie beside it.
+constexpr const char* kReaderFiles[] = {"quintara-media-read", "quintara-still-read", "quintara-svg-draw"};
 
-int launcherSocket()
+struct Launcher {
+    std::mutex turn;
+    bool started = false;
+    int orders = -1;
+    pid_t pid = -1;
+    int ended = -1;  // its pidfd, readable once it has ended
+    int generation = 0;
+    int programFile = -1;  // this program's file, opened as it started
+    std::vector<std::string> readers;
+};
+
+Launcher& launcher()
 {
-    return launcherOrders.load();
+    static Launcher* const state = new Launcher;
+    return *state;
 }
 
-void startLauncher()
+bool hasEnded(const Launcher& state)
 {
-    if (launcherOrders.load() >= 0)
+    if (state.pid <= 0)
+        return true;
+    if (state.ended >= 0) {
+        pollfd gone{state.ended, POLLIN, 0};
+        return ::poll(&gone, 1, 0) > 0;
+    }
+    siginfo_t seen{};
+    return ::waitid(P_PID, id_t(state.pid), &seen, WEXITED | WNOHANG | WNOWAIT) != 0 || seen.si_pid == state.pid;
+}
+
+// The launcher that ended is taken back (it was this process's child) and forgotten.
+void forget(Launcher& state)
+{
+    if (state.orders >= 0)
+        ::close(state.orders);
+    if (state.ended >= 0)
+        ::close(state.ended);
+    if (state.pid > 0)
+        while (::waitpid(state.pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    state.orders = -1;
+    state.ended = -1;
+    state.pid = -1;
+}
+
+void adopt(Launcher& state, int orders, pid_t pid)
+{
+    state.orders = orders;
+    state.pid = pid;
+    state.ended = int(::syscall(SYS_pidfd_open, pid, 0u));
+    ++state.generation;
+}
+
+// Another launcher, from the program's file as it started, by a spawn that copies nothing of the
+// program: it runs nothing of the program's but its main's first call.
+void spawnAgain(Launcher& state)
+{
+    if (state.programFile < 0)
         return;
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0)
         return;
+    // Its socket goes to a number of its own; one already there would keep its close-on-exec.
+    if (pair[1] == kOrdersDescriptor) {
+        const int moved = ::fcntl(pair[1], F_DUPFD_CLOEXEC, kOrdersDescriptor + 1);
+        ::close(pair[1]);
+        pair[1] = moved;
+    }
+    const std::string file = "/proc/self/fd/" + std::to_string(state.programFile);
+    std::vector<char*> arguments{const_cast<char*>("quintara-launcher"), const_cast<char*>(kLauncherOnly)};
+    for (std::string& reader : state.readers)
+        arguments.push_back(reader.data());
+    arguments.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&actions, 0, 1);
+    posix_spawn_file_actions_adddup2(&actions, 0, 2);
+    posix_spawn_file_actions_adddup2(&actions, pair[1], kOrdersDescriptor);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    pid_t pid = -1;
+    const int failed = pair[1] < 0 ? EBADF : ::posix_spawn(&pid, file.c_str(), &actions, &attributes, arguments.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (pair[1] >= 0)
+        ::close(pair[1]);
+    if (failed != 0) {
+        ::close(pair[0]);
+        return;
+    }
+    adopt(state, pair[0], pid);
+}
+
+// This process's arguments, when it was started as the launcher alone.
+std::optional<std::vector<std::string>> launcherOnlyArguments()
+{
+    const int listed = ::open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
+    if (listed < 0)
+        return std::nullopt;
+    std::string all;
+    char chunk[4096];
+    for (ssize_t got; (got = ::read(listed, chunk, sizeof chunk)) > 0;)
+        all.append(chunk, size_t(got));
+    ::close(listed);
+    std::vector<std::string> words;
+    for (size_t at = 0; at < all.size();) {
+        const size_t end = all.find('\0', at);
+        words.push_back(all.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? all.size() : end + 1;
+    }
+    if (words.size() < 2 || words[1] != kLauncherOnly)
+        return std::nullopt;
+    return std::vector<std::string>(words.begin() + 2, words.end());
+}
+
+[[noreturn]] void serveReaders(int orders, const std::vector<std::string>& readers)
+{
+    std::vector<const char*> paths;
+    for (const std::string& reader : readers)
+        paths.push_back(reader.c_str());
+    Keeper::serve(orders, paths.data(), paths.size());
+}
+
+}  // namespace
+
+LauncherLink launcherLink()
+{
+    Launcher& state = launcher();
+    const std::lock_guard lock(state.turn);
+    if (!state.started)
+        return {};
+    if (hasEnded(state)) {
+        forget(state);
+        spawnAgain(state);
+    }
+    return {state.orders, state.generation};
+}
+
+bool launcherLost(int generation)
+{
+    Launcher& state = launcher();
+    const std::lock_guard lock(state.turn);
+    return state.generation != generation || hasEnded(state);
+}
+
+bool hasLauncher()
+{
+    Launcher& state = launcher();
+    const std::lock_guard lock(state.turn);
+    return state.started;
+}
+
+pid_t launcherProcess()
+{
+    Launcher& state = launcher();
+    const std::lock_guard lock(state.turn);
+    return state.pid;
+}
+
+void startLauncher(const QStringList& alsoReaders)
+{
+    if (const auto readers = launcherOnlyArguments())
+        serveReaders(kOrdersDescriptor, *readers);
+    Launcher& state = launcher();
+    const std::lock_guard lock(state.turn);
+    if (state.started)
+        return;
+    state.started = true;
+    for (const char* file : kReaderFiles)
+        state.readers.push_back((programFolder() + u'/' + QLatin1StringView(file)).toLocal8Bit().toStdString());
+    for (const QString& reader : alsoReaders)
+        state.readers.push_back(reader.toLocal8Bit().toStdString());
+    state.programFile = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+    // Above the number the launcher made again takes its socket at, which would hide it.
+    if (state.programFile >= 0 && state.programFile <= kOrdersDescriptor) {
+        const int moved = ::fcntl(state.programFile, F_DUPFD_CLOEXEC, kOrdersDescriptor + 1);
+        ::close(state.programFile);
+        state.programFile = moved;
+    }
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0)
+        return;
     const pid_t program = ::getpid();
-    const pid_t launcher = ::fork();
-    if (launcher == 0) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
         ::close(pair[0]);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != program)
             ::_exit(0);
-        Keeper::serve(pair[1]);
+        serveReaders(pair[1], state.readers);
     }
     ::close(pair[1]);
-    if (launcher < 0) {
+    if (pid < 0) {
         ::close(pair[0]);
         return;
     }
-    launcherOrders.store(pair[0]);
+    adopt(state, pair[0], pid);
 }
 
 }  // namespace LimitedProcess

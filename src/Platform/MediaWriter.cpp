@@ -23,6 +23,12 @@
 #include <optional>
 #include <vector>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/display.h>
@@ -89,11 +95,76 @@ MediaError failure(MediaError::Code code, const QString& path, const QString& de
     return MediaError{code, path, detail};
 }
 
+// A staging file's name: ".<film>.<hex>.partial", the film's name cut to 48 characters.
+bool isStagingName(const QString& name)
+{
+    static constexpr QStringView kEnd = u".partial";
+    if (!name.startsWith(u'.') || !name.endsWith(kEnd))
+        return false;
+    const QStringView body = QStringView(name).sliced(1, name.size() - 1 - kEnd.size());
+    const qsizetype dot = body.lastIndexOf(u'.');
+    if (dot <= 0 || dot == body.size() - 1 || body.size() - dot - 1 > 8)
+        return false;
+    for (const QChar c : body.sliced(dot + 1))
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    return true;
+}
+
+// The writer holds a lock on its staging file for as long as it writes it; the kernel lets go
+// of it when the process ends, however it ends. A staging file no one holds is a dead run's.
+bool lockStaging(int fd)
+{
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &whole) == 0;
+}
+
+// A staging file of ours, made new and held: -1 when the name is taken or it cannot be made.
+int makeStaging(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    // A sweep of the folder may have taken it as a dead run's between its making and its lock.
+    struct stat held {}, named {};
+    if (!lockStaging(fd) || ::fstat(fd, &held) != 0 || ::lstat(native.constData(), &named) != 0
+        || held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
+
+void MediaWriter::sweepDeadStaging(const QString& folder)
+{
+    const QDir listed(folder);
+    const QStringList names =
+        listed.entryList({QStringLiteral(".*.partial")}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (!isStagingName(name))
+            continue;
+        const QByteArray native = QFile::encodeName(listed.filePath(name));
+        const int fd = ::open(native.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held {}, named {};
+        // Ours, a plain file, held by no writer, and still the file of that name.
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() && lockStaging(fd)
+            && ::lstat(native.constData(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            ::unlink(native.constData());
+        ::close(fd);
+    }
+}
 
 struct MediaWriter::State {
     QString path;
     QString partialPath;
+    int staging = -1;  // the staging file, held while it is written
     MediaWriterSettings settings;
     OutputPtr output;
     CodecPtr video;
@@ -182,8 +253,10 @@ struct MediaWriter::State {
         video.reset();
         audio.reset();
         output.reset();  // closes the file
-        if (!finished && !partialPath.isEmpty())
+        if (!finished && !partialPath.isEmpty() && staging >= 0)
             QFile::remove(partialPath);
+        if (staging >= 0)
+            ::close(staging);
     }
 };
 
@@ -336,10 +409,19 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
     if (hasVideo)
         s.pictures = std::make_unique<MediaFramePool>(size);
     const QFileInfo destination(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    // What a killed run left beside its film goes before this one writes there.
+    sweepDeadStaging(destination.absolutePath());
     // Its own name, so that two writers of one destination never write one file.
-    s.partialPath = destination.dir().filePath(
-        QStringLiteral(".%1.%2.partial")
-            .arg(destination.fileName().left(48), QString::number(QRandomGenerator::global()->generate(), 16)));
+    for (int attempt = 0; attempt < 8 && s.staging < 0; ++attempt) {
+        s.partialPath = destination.dir().filePath(
+            QStringLiteral(".%1.%2.partial")
+                .arg(destination.fileName().left(48), QString::number(QRandomGenerator::global()->generate(), 16)));
+        s.staging = makeStaging(s.partialPath);
+        if (s.staging < 0 && errno != EEXIST)
+            break;
+    }
+    if (s.staging < 0)
+        return std::unexpected(s.error(errorText(AVERROR(errno ? errno : EEXIST))));
     const QByteArray url = *localUrl(s.partialPath);
 
     AVFormatContext* raw = nullptr;

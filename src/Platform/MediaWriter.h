@@ -124,6 +124,10 @@ public:
     // s at its own pick of twenty-two, which holds 180 MB more.
     static int encoderLookaheadThreads(QSize videoSize, int cores);
 
+    // Removes from `folder` the staging files of writers that are no more (a run killed in
+    // mid-film); those of writers still at work, in this process or another, stay.
+    static void sweepDeadStaging(const QString& folder);
+
 private:
     MediaWriter();
     struct State;

@@ -230,6 +230,10 @@ std::expected<StillReadProcess::DecodedStill, ImageError> readInReader(const Sti
     request.input = ask.input;
     request.limits = {StillReadProcess::kProcessorSeconds, StillReadProcess::kAddressSpaceBytes,
                       StillReadProcess::kDeadlineMs};
+    // The one file a reader writes: the program's staged copy it tags, which grows by what the
+    // update holds, written out as the metadata library writes it, and little more.
+    if (std::strcmp(ask.verb, StillReadVerb::kWrite) == 0)
+        request.limits.fileBytes = 2 * QFileInfo(ask.source).size() + 4 * ask.input.size() + (qint64(1) << 20);
     request.onReply = [&reader](QByteArrayView said) { return reader.take(said); };
     request.stop = ask.stop;
     stillReaderStarts.fetch_add(1, std::memory_order_relaxed);
@@ -264,6 +268,11 @@ std::expected<StillReadProcess::DecodedStill, ImageError> readInReader(const Sti
         return refusal(QStringLiteral("its reading was cancelled"));
     case Ending::notStarted:
         return refusal(QStringLiteral("its reader program %1 could not be started").arg(request.program));
+    case Ending::readersLost:
+        return refusal(QStringLiteral("the program's reader programs were stopped or ended from outside while reading it"));
+    case Ending::noLauncher:
+        return refusal(QStringLiteral("its reader program %1 could not be started: this process has no launcher of reader programs")
+                           .arg(request.program));
     }
     if (outcome.exitCode != 0 || !reader.complete())
         return refusal(QStringLiteral("its reader gave no usable answer"));

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include <unistd.h>
 
 namespace {
 
@@ -228,8 +231,17 @@ TEST_F(PingSampleRenderFlag, rendersTheFolderAsAPingDraftAndReplacesTheDesktopCo
         stale.write("an earlier copy");
     }
 
+    // The shared scratch base taken first by someone else: the sample's scratch is its own.
+    QDir().mkpath(temporary(QString()));
+    {
+        QFile taken(temporary(QStringLiteral("quintara-selftest-%1").arg(::getuid())));
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    }
+
     const Run ran = run({QStringLiteral("--ping-sample"), folder});
     EXPECT_EQ(ran.exitCode, 0) << ran.shown;
+    // Its draft goes with its scratch as it ends.
+    EXPECT_TRUE(QDir(temporary(QString())).entryList({QStringLiteral("quintara-ping-sample-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
     ASSERT_GE(ran.lines.size(), 3) << ran.shown;
     EXPECT_EQ(ran.lines[0], QStringLiteral("Ping sample: 3 stills from 3 in stills")) << ran.shown;
     EXPECT_TRUE(ran.lines.last().startsWith(QStringLiteral("OK: "))) << ran.shown;

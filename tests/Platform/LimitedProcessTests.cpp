@@ -1,5 +1,7 @@
 #include "Platform/LimitedProcess.h"
 
+#include "Platform/LimitedProcessKeeper.h"
+#include "Platform/Log.h"
 #include "support/TestFixtures.h"
 
 #include <QDir>
@@ -393,7 +395,8 @@ TEST(LimitedProcess, forksAndProgramsBesideReadersStartsAreNeverLost)
 
 // A reader's start copies nothing of the program, so that the program then writes its large
 // blocks again without a fault on any page; readers started from several threads at once each
-// get their own arguments and the program's environment as it is now. Run in the probe, which is
+// get their own arguments and the variables of the program's environment a reader is given, as
+// they are now. Run in the probe, which is
 // built without the sanitizers, as the application is.
 TEST(LimitedProcess, readersStartedAtOnceCopyNothingOfTheProgram)
 {
@@ -455,10 +458,207 @@ TEST(LimitedProcess, findsItsReadersWhereTheProgramStartedAfterAnUpgrade)
     ASSERT_TRUE(folder.isValid());
     const QString copy = folder.filePath(QStringLiteral("quintara"));
     ASSERT_TRUE(QFile::copy(TestFixtures::readerProbeProgram(), copy));
+    // Started as a program of its own: the launcher starts no copy of a reader.
+    QProcess upgraded;
+    upgraded.start(copy, {QStringLiteral("upgraded")});
+    ASSERT_TRUE(upgraded.waitForFinished(60'000));
+    ASSERT_EQ(upgraded.exitCode(), 0) << upgraded.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromLocal8Bit(upgraded.readAllStandardOutput().trimmed()),
+              QDir(folder.path()).canonicalPath() + QStringLiteral("/quintara-media-read"));
+}
+
+namespace {
+
+LimitedProcess::Outcome probe(const QString& verb, LimitedProcess::Limits limits = {})
+{
     LimitedProcess::Request request;
-    request.program = copy;
-    request.arguments = {QStringLiteral("upgraded")};
-    const auto outcome = LimitedProcess::run(request);
-    ASSERT_TRUE(outcome.exitedWith(0)) << int(outcome.ending) << " " << outcome.exitCode;
-    EXPECT_EQ(QString::fromLocal8Bit(outcome.reply.trimmed()), QDir(folder.path()).canonicalPath() + QStringLiteral("/quintara-media-read"));
+    request.program = TestFixtures::readerProbeProgram();
+    request.arguments = {verb};
+    request.limits = limits;
+    return LimitedProcess::run(request);
+}
+
+// The keepers the launcher runs now: its children.
+QList<pid_t> keepers()
+{
+    const pid_t launcher = LimitedProcess::launcherProcess();
+    QFile list(QStringLiteral("/proc/%1/task/%1/children").arg(launcher));
+    QList<pid_t> found;
+    if (list.open(QIODevice::ReadOnly))
+        for (const QByteArray& number : list.readAll().simplified().split(' '))
+            if (number.toInt() > 0)
+                found.push_back(pid_t(number.toInt()));
+    return found;
+}
+
+}  // namespace
+
+// A reader has none of the program's variables but those it needs by name (the tests' fonts reach
+// it), and may write no file: its file size limit is nothing.
+TEST(LimitedProcess, aReaderHasAnEnvironmentOfItsOwnAndWritesNoFile)
+{
+    qputenv("QUINTARA_TEST_SECRET", "sk-the-program-s-own");
+    qputenv("MY_API_KEY", "another");
+    const auto unset = qScopeGuard([] {
+        qunsetenv("QUINTARA_TEST_SECRET");
+        qunsetenv("MY_API_KEY");
+    });
+    const auto outcome = probe(QStringLiteral("surroundings"));
+    ASSERT_TRUE(outcome.exitedWith(0)) << int(outcome.ending);
+    const QList<QByteArray> lines = outcome.reply.trimmed().split('\n');
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), "fsize=0");
+    // Its standard error is a pipe of its own, never the program's.
+    struct stat ours {};
+    ASSERT_EQ(::fstat(2, &ours), 0);
+    EXPECT_TRUE(lines.value(1).startsWith("stderr=pipe ")) << lines.value(1).toStdString();
+    EXPECT_NE(lines.value(1), QByteArray("stderr=pipe ") + QByteArray::number(qulonglong(ours.st_dev)) + ':'
+                                  + QByteArray::number(qulonglong(ours.st_ino)));
+    for (const char* name : {"QUINTARA_TEST_SECRET", "MY_API_KEY", "PATH", "LD_PRELOAD", "LD_LIBRARY_PATH"})
+        EXPECT_FALSE(lines.contains(name)) << name << " reached the reader";
+    for (const char* name : {"FONTCONFIG_FILE", "QT_QPA_PLATFORM", "FC_LANG"})
+        EXPECT_TRUE(lines.contains(name)) << name << " did not reach the reader";
+}
+
+// What a reader writes to its standard error is no part of the program's: each line is logged
+// under the reader's name, cut, and a run's lines end at a bound.
+TEST(LimitedProcess, whatAReaderSaysOnItsStandardErrorIsLoggedUnderItsNameBounded)
+{
+    const Log::Capture log;
+    const auto outcome = probe(QStringLiteral("chatter"), {.deadlineMs = 60'000});
+    ASSERT_TRUE(outcome.exitedWith(0)) << int(outcome.ending);
+    EXPECT_EQ(outcome.reply, "done\n");
+    const QStringList lines = log.lines();
+    const QString said = QStringLiteral("Quintara: quintara-reader-probe said: ");
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().startsWith(said + QStringLiteral("probe-long lll"))) << lines.first().toStdString();
+    EXPECT_LT(lines.first().size(), said.size() + 300);
+    EXPECT_EQ(lines.value(1).toStdString(), (said + QStringLiteral("probe-line 0")).toStdString());
+    EXPECT_EQ(lines.last().toStdString(), "Quintara: quintara-reader-probe said more, which is left out.");
+    qsizetype bytes = 0;
+    for (const QString& line : lines)
+        bytes += line.size() - said.size();
+    EXPECT_LT(bytes, 5'000);
+}
+
+// A launcher or a keeper stopped from outside holds a run no longer than its deadline: the run
+// ends as one past its deadline, the stopped keeper is killed, and the next run is answered.
+TEST(LimitedProcess, aStoppedLauncherOrKeeperEndsTheRunAtItsDeadline)
+{
+    const pid_t launcher = LimitedProcess::launcherProcess();
+    ASSERT_GT(launcher, 0);
+    {
+        ASSERT_EQ(::kill(launcher, SIGSTOP), 0);
+        const auto goOn = qScopeGuard([launcher] { ::kill(launcher, SIGCONT); });
+        EXPECT_EQ(shell(QStringLiteral("echo up"), {}, {.deadlineMs = 1'500}).ending, LimitedProcess::Ending::readersLost)
+            << "with the launcher stopped";
+    }
+    EXPECT_TRUE(shell(QStringLiteral("echo up")).exitedWith(0)) << "after the launcher went on";
+
+    LimitedProcess::Request request;
+    request.program = QStringLiteral("/bin/sh");
+    request.arguments = {QStringLiteral("-c"), QStringLiteral("echo up; exec sleep 60")};
+    request.limits.deadlineMs = 2'000;
+    int stoppedKeeper = -1;
+    request.onReply = [&](QByteArrayView) {
+        if (stoppedKeeper < 0) {
+            const QList<pid_t> running = keepers();
+            if (running.size() == 1 && ::kill(running.first(), SIGSTOP) == 0)
+                stoppedKeeper = int(::syscall(SYS_pidfd_open, running.first(), 0u));
+        }
+        return true;
+    };
+    EXPECT_EQ(LimitedProcess::run(request).ending, LimitedProcess::Ending::deadline) << "with its keeper stopped";
+    ASSERT_GE(stoppedKeeper, 0) << "no keeper was found to stop";
+    pollfd gone{stoppedKeeper, POLLIN, 0};
+    EXPECT_EQ(::poll(&gone, 1, 20'000), 1) << "the stopped keeper was left";
+    ::close(stoppedKeeper);
+    EXPECT_TRUE(shell(QStringLiteral("echo up")).exitedWith(0)) << "after the keeper was killed";
+}
+
+// A launcher killed from outside, idle or under a run, is made again at the next start and taken
+// back (no zombie is left); the run it took with it ends with a reason that names the program's
+// readers, never one that blames the input.
+TEST(LimitedProcess, aKilledLauncherIsMadeAgainAndBlamesNoInput)
+{
+    for (const bool underARun : {false, true}) {
+        const pid_t launcher = LimitedProcess::launcherProcess();
+        ASSERT_GT(launcher, 0);
+        if (underARun) {
+            LimitedProcess::Request request;
+            request.program = QStringLiteral("/bin/sh");
+            request.arguments = {QStringLiteral("-c"), QStringLiteral("echo up; sleep 2; echo done")};
+            request.limits.deadlineMs = 60'000;
+            request.onReply = [&](QByteArrayView) {
+                ::kill(launcher, SIGKILL);
+                return true;
+            };
+            const auto outcome = LimitedProcess::run(request);
+            // Without namespaces its keeper lives on and ends it as it would have ended.
+            EXPECT_TRUE(outcome.exitedWith(0) || outcome.ending == LimitedProcess::Ending::readersLost)
+                << int(outcome.ending);
+            if (const auto failure = LimitedProcess::failureOf(outcome, {QStringLiteral("reading"), QStringLiteral("photo"),
+                                                                         QStringLiteral("its reader"), request.program})) {
+                EXPECT_FALSE(failure->inputsOwnCost());
+                EXPECT_EQ(failure->reason,
+                          QStringLiteral("the program's reader programs were stopped or ended from outside while reading it"));
+            }
+        } else {
+            ASSERT_EQ(::kill(launcher, SIGKILL), 0);
+            const int ended = int(::syscall(SYS_pidfd_open, launcher, 0u));
+            pollfd gone{ended, POLLIN, 0};
+            EXPECT_EQ(::poll(&gone, 1, 20'000), 1);
+            ::close(ended);
+        }
+        const auto again = shell(QStringLiteral("echo again"));
+        EXPECT_TRUE(again.exitedWith(0)) << underARun << " " << int(again.ending);
+        EXPECT_EQ(again.reply, "again\n");
+        EXPECT_NE(LimitedProcess::launcherProcess(), launcher);
+        EXPECT_EQ(::waitpid(launcher, nullptr, WNOHANG), -1) << "the dead launcher was not taken back";
+        EXPECT_EQ(errno, ECHILD);
+    }
+    // A launcher made again starts readers confined as the first did.
+    const auto confined = probe(QStringLiteral("surroundings"));
+    EXPECT_TRUE(confined.exitedWith(0)) << int(confined.ending);
+    EXPECT_TRUE(confined.reply.startsWith("fsize=0\n"));
+}
+
+// The launcher starts only the programs it was given as it started, by those very paths: any
+// other, another path to one of them, a link or a copy of one is refused (here, outside the
+// temporary folder the tests' scripts are started from, and out of it by "..").
+TEST(LimitedProcess, theLauncherStartsOnlyTheProgramsItWasGiven)
+{
+    QTemporaryDir folder(QFileInfo(TestFixtures::readerProbeProgram()).absolutePath() + QStringLiteral("/launcher-XXXXXX"));
+    ASSERT_TRUE(folder.isValid());
+    const QString copy = folder.filePath(QStringLiteral("quintara-media-read"));
+    ASSERT_TRUE(QFile::copy(TestFixtures::readerProbeProgram(), copy));
+    const QString link = folder.filePath(QStringLiteral("sh"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/bin/sh"), link));
+    const QString outOfTemporary = QDir::tempPath() + QStringLiteral("/../../../../../../../../bin/sh");
+    for (const QString& program : {QStringLiteral("/bin/true"), QStringLiteral("/bin/../bin/sh"), copy, link, outOfTemporary}) {
+        LimitedProcess::Request request;
+        request.program = program;
+        request.arguments = {QStringLiteral("-c"), QStringLiteral("echo ran")};
+        const auto outcome = LimitedProcess::run(request);
+        EXPECT_EQ(outcome.ending, LimitedProcess::Ending::notStarted) << program.toStdString();
+        EXPECT_TRUE(outcome.reply.isEmpty()) << program.toStdString();
+    }
+}
+
+// A reader killed by a signal its runner did not send (as the kernel's out-of-memory killer
+// sends) is tried once more before its input is refused; a process that never started a
+// launcher says so.
+TEST(LimitedProcess, aReaderKilledFromOutsideIsTriedOnceMore)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto outcome = shell(QStringLiteral("if [ -e \"$0\" ]; then echo second; else : > \"$0\"; kill -KILL $$; fi")
+                                   .replace(QStringLiteral("$0"), folder.filePath(QStringLiteral("tried"))));
+    EXPECT_TRUE(outcome.exitedWith(0)) << int(outcome.ending);
+    EXPECT_EQ(outcome.reply, "second\n");
+
+    QProcess unlaunched;
+    unlaunched.start(TestFixtures::readerProbeProgram(), {QStringLiteral("unlaunched")});
+    ASSERT_TRUE(unlaunched.waitForFinished(60'000));
+    EXPECT_EQ(unlaunched.readAllStandardOutput().trimmed().toInt(), int(LimitedProcess::Ending::noLauncher));
 }

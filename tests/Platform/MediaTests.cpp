@@ -775,6 +775,45 @@ TEST_F(MediaTest, twoWritersOfOneFilmNeverShareAFile)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("film.mp4")});
 }
 
+// A film killed in mid-render leaves its staging file, which the next writer of that folder (or
+// the sweep at the next start) removes; a writer's own, still held, and files that are not a
+// writer's staging file stay.
+TEST_F(MediaTest, aKilledFilmsStagingFileGoesAtTheNextWriteOfItsFolder)
+{
+    const auto put = [this](const char* name) {
+        QFile file(path(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("half a film");
+    };
+    put(".tour.mp4.3f9a07c1.partial");
+    put(".other.mp4.0.partial");
+    put(".notes.partial");
+    put(".tour.mp4.not-hex.partial");
+    ASSERT_TRUE(QFile::link(path(QStringLiteral(".notes.partial")), path(QStringLiteral(".link.mp4.ab.partial"))));
+
+    MediaWriterSettings settings;
+    settings.videoSize = QSize(64, 48);
+    auto held = MediaWriter::create(path(QStringLiteral("held.mp4")), settings);
+    ASSERT_TRUE(held);
+    const QStringList kept{QStringLiteral(".link.mp4.ab.partial"), QStringLiteral(".notes.partial"),
+                           QStringLiteral(".tour.mp4.not-hex.partial")};
+    QStringList left = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    ASSERT_EQ(left.size(), kept.size() + 1) << left.join(u' ').toStdString();
+    const QString own = left.filter(QStringLiteral(".held.mp4.")).value(0);
+    EXPECT_FALSE(own.isEmpty()) << left.join(u' ').toStdString();
+
+    // Swept again while its writer is at work, its staging file stays; finished, it is the film.
+    MediaWriter::sweepDeadStaging(m_dir.path());
+    EXPECT_TRUE(QFileInfo::exists(path(own)));
+    QImage frame(64, 48, QImage::Format_RGB32);
+    frame.fill(Qt::gray);
+    ASSERT_TRUE((*held)->addFrame(frame));
+    ASSERT_TRUE((*held)->finish());
+    held->reset();
+    left = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    EXPECT_EQ(left, QStringList(kept) << QStringLiteral("held.mp4")) << left.join(u' ').toStdString();
+}
+
 TEST_F(MediaTest, audioOnlyFileHasNoDisplaySize)
 {
     MediaFixtures::ClipOptions options;

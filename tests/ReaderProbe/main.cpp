@@ -70,8 +70,23 @@
 //                          echoing a variable of its environment and its argument, then writes
 //                          the whole block again; says how many replies were right and how many
 //                          page faults the rewrite took
+//   surroundings           says its file size limit ("fsize=N", or "fsize=unlimited"), whether
+//                          its standard error is a pipe, and which ("stderr=pipe DEV:INODE"),
+//                          and then the names of its environment's variables, a line each
+//   chatter                writes a line longer than any log line and then far more lines than a
+//                          run's log holds to its standard error, and says "done"
+//   unlaunched             runs a reader without having started its launcher, and says how that
+//                          ended (the number of its Ending)
 
 namespace {
+
+// What this probe's launcher may start (readersOf).
+QStringList probeReaders;
+
+void startLauncher()
+{
+    LimitedProcess::startLauncher(probeReaders);
+}
 
 int errorOf(bool done)
 {
@@ -384,7 +399,7 @@ int without(int argc, char** argv)
 {
     if (!takeAway(argv[0]))
         return 7;
-    LimitedProcess::startLauncher();
+    startLauncher();
     char self[4096];
     const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0)
@@ -407,7 +422,7 @@ int without(int argc, char** argv)
 // starts: none may die or be lost.
 int race()
 {
-    LimitedProcess::startLauncher();
+    startLauncher();
     char folder[] = "/tmp/quintara-probe-race-XXXXXX";
     if (!::mkdtemp(folder))
         return 4;
@@ -464,7 +479,7 @@ int race()
 
 int outlive()
 {
-    LimitedProcess::startLauncher();
+    startLauncher();
     LimitedProcess::Request request;
     request.program = QStringLiteral("/bin/sh");
     request.arguments = {QStringLiteral("-c"), QStringLiteral("read -r own rest < /proc/self/stat; echo $own; exec sleep 30")};
@@ -496,6 +511,40 @@ int upgraded()
     return 0;
 }
 
+int surroundings()
+{
+    rlimit size{};
+    ::getrlimit(RLIMIT_FSIZE, &size);
+    std::printf("fsize=%s\n", size.rlim_cur == RLIM_INFINITY ? "unlimited" : std::to_string(size.rlim_cur).c_str());
+    struct stat errors {};
+    if (::fstat(2, &errors) == 0)
+        std::printf("stderr=%s %llu:%llu\n", S_ISFIFO(errors.st_mode) ? "pipe" : "other",
+                    static_cast<unsigned long long>(errors.st_dev), static_cast<unsigned long long>(errors.st_ino));
+    else
+        std::printf("stderr=none\n");
+    for (char** variable = environ; variable && *variable; ++variable)
+        std::printf("%.*s\n", int(std::strcspn(*variable, "=")), *variable);
+    return 0;
+}
+
+int chatter()
+{
+    std::fprintf(stderr, "probe-long %s\n", std::string(5000, 'l').c_str());
+    for (int line = 0; line < 2000; ++line)
+        std::fprintf(stderr, "probe-line %d\n", line);
+    std::printf("done\n");
+    return 0;
+}
+
+int unlaunched()
+{
+    LimitedProcess::Request request;
+    request.program = QStringLiteral("/bin/sh");
+    request.arguments = {QStringLiteral("-c"), QStringLiteral("echo said")};
+    std::printf("%d\n", int(LimitedProcess::run(request).ending));
+    return 0;
+}
+
 long minorFaults()
 {
     rusage usage{};
@@ -505,14 +554,15 @@ long minorFaults()
 
 int rewrite()
 {
-    LimitedProcess::startLauncher();
+    startLauncher();
     constexpr size_t kBlock = size_t(64) << 20;
     void* const block = ::mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED)
         return 4;
     std::memset(block, 0x5a, kBlock);
-    // Set here, so the environment is the heap's and no longer the one the program was given.
-    ::setenv("QUINTARA_PROBE_WORD", "kept", 1);
+    // Set here, so the environment is the heap's and no longer the one the program was given; a
+    // variable of the locale, which readers are given.
+    ::setenv("LC_PAPER", "kept", 1);
     constexpr int kReaders = 4;
     std::vector<std::thread> threads;
     std::vector<int> right(kReaders, 0);
@@ -522,7 +572,7 @@ int rewrite()
                 LimitedProcess::Request request;
                 request.program = QStringLiteral("/bin/sh");
                 const QString word = QStringLiteral("reader-%1-%2").arg(t).arg(turn);
-                request.arguments = {QStringLiteral("-c"), QStringLiteral("printf '%s %s' \"$QUINTARA_PROBE_WORD\" \"$0\""), word};
+                request.arguments = {QStringLiteral("-c"), QStringLiteral("printf '%s %s' \"$LC_PAPER\" \"$0\""), word};
                 request.limits.deadlineMs = 30'000;
                 const LimitedProcess::Outcome outcome = LimitedProcess::run(request);
                 if (outcome.exitedWith(0) && outcome.reply == QStringLiteral("kept %1").arg(word).toUtf8())
@@ -541,17 +591,35 @@ int rewrite()
     return 0;
 }
 
+// What this probe's launcher may start: itself, the shell, and any program it is told to run.
+QStringList readersOf(int argc, char** argv)
+{
+    QStringList readers{QStringLiteral("/bin/sh")};
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0)
+        readers.push_back(QString::fromLocal8Bit(self, int(length)));
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "run") == 0)
+            readers.push_back(QString::fromLocal8Bit(argv[i + 1]));
+    return readers;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // Made again as its launcher alone, after the first one ended.
+    if (argc >= 2 && std::strcmp(argv[1], "--quintara-launcher-only") == 0)
+        LimitedProcess::startLauncher();
+    probeReaders = readersOf(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "reach") == 0)
         return reach(argv[2], argc >= 4 && std::strcmp(argv[3], "confined") == 0, argc >= 5 ? pid_t(std::atol(argv[4])) : 0,
                      argc >= 6 ? pid_t(std::atol(argv[5])) : 0);
     if (argc >= 4 && std::strcmp(argv[1], "without") == 0)
         return without(argc - 2, argv + 2);
     if (argc >= 3 && std::strcmp(argv[1], "run") == 0) {
-        LimitedProcess::startLauncher();
+        startLauncher();
         return runReader(argc - 2, argv + 2);
     }
     if (argc == 2 && std::strcmp(argv[1], "race") == 0)
@@ -562,5 +630,11 @@ int main(int argc, char** argv)
         return outlive();
     if (argc == 2 && std::strcmp(argv[1], "rewrite") == 0)
         return rewrite();
+    if (argc == 2 && std::strcmp(argv[1], "surroundings") == 0)
+        return surroundings();
+    if (argc == 2 && std::strcmp(argv[1], "chatter") == 0)
+        return chatter();
+    if (argc == 2 && std::strcmp(argv[1], "unlaunched") == 0)
+        return unlaunched();
     return 64;
 }

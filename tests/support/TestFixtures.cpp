@@ -1,5 +1,8 @@
 #include "support/TestFixtures.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace TestFixtures {
 
 QString path(const QString& relative)
@@ -25,6 +28,14 @@ QString readerProbeProgram()
 QString stillReadProgram()
 {
     return QStringLiteral(QUINTARA_STILL_READ_PROGRAM);
+}
+
+QStringList readerPrograms()
+{
+    const QByteArray given = qgetenv("TMPDIR");
+    const QString temporary = given.isEmpty() ? QStringLiteral("/tmp") : QDir::cleanPath(QFile::decodeName(given));
+    return {svgDrawProgram(), mediaReadProgram(), stillReadProgram(), readerProbeProgram(), QStringLiteral("/bin/sh"),
+            QStringLiteral("/bin/sleep"), temporary + u'/'};
 }
 
 }  // namespace TestFixtures

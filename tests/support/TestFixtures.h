@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace TestFixtures {
 
@@ -18,5 +19,10 @@ QString mediaReadProgram();
 QString readerProbeProgram();
 // This build's still reader.
 QString stillReadProgram();
+// What the tests' launcher of readers may start: this build's three readers, the tests' own, the
+// shell and sleep the runner's own tests start as readers, and the scripts tests write below the
+// temporary folder (where the test environment's folder lies). Read before that environment
+// stands.
+QStringList readerPrograms();
 
 }  // namespace TestFixtures

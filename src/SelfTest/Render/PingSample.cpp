@@ -2,7 +2,6 @@
 
 #include "Models/Listing/MediaKind.h"
 #include "Platform/AtomicFile.h"
-#include "SelfTest/PrivateScratch.h"
 #include "SelfTest/Render/RenderSelfTestKit.h"
 #include "SelfTest/SelfTestFrame.h"
 #include "Services/Composition/RenderPipeline.h"
@@ -11,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <algorithm>
@@ -97,12 +97,12 @@ int runPingSample(const QString& folderArgument)
               .arg(stills.size())
               .arg(QFileInfo(folder).fileName()));
 
-    const QString base = privateBase();
-    const QString working =
-        base.isEmpty() ? QString()
-                       : QDir(base).filePath(QStringLiteral("ping-sample-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    if (!working.isEmpty())
-        makeOwnFolder(working);
+    // A folder of this run's own, made new under a name no one could take first (mode 0700), and
+    // removed with all the draft it holds as the run ends, passed or failed.
+    const QTemporaryDir scratch(QDir(QDir::tempPath()).filePath(QStringLiteral("quintara-ping-sample-XXXXXX")));
+    if (!scratch.isValid())
+        return fail(QStringLiteral("no private scratch folder could be made in %1: %2").arg(QDir::tempPath(), scratch.errorString()));
+    const QString working = scratch.path();
 
     RenderJob job = RenderSelfTestKit::plainJob(QStringLiteral("12 Quarrow Lane"), working);
     job.eyebrow.clear();

@@ -2,6 +2,7 @@
 #include "Platform/MediaLimits.h"
 #include "Platform/Tasks.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFixtures.h"
 
 #include <QGuiApplication>
 
@@ -13,7 +14,7 @@
 
 int main(int argc, char** argv)
 {
-    LimitedProcess::startLauncher();
+    LimitedProcess::startLauncher(TestFixtures::readerPrograms());
     const TestEnvironment environment;
     MediaLimits::apply();
     // A program that links the web engine has it make a shared GL context as the application
