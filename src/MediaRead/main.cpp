@@ -165,7 +165,7 @@ int answerPictures(MediaFFmpeg::InputPtr input, const QString& path, const Pictu
         std::vector<MediaPictureWire::Picture> one;
         one.push_back(MediaPictureWire::Picture{std::move(scaled), picture.seconds});
         ++given;
-        return MediaPictureWire::sendRecord(stdout, one, false, -1);
+        return MediaPictureWire::sendRecord(stdout, one, false, -1, decoder->damage());
     };
     // The seek lands at the key picture before the time: the last picture up to it is the first.
     std::optional<MediaTimedFrame> upToFrom;
@@ -210,7 +210,7 @@ int answerPictures(MediaFFmpeg::InputPtr input, const QString& path, const Pictu
     if (given == 0 && ended && decoder->damage().any())
         return refuse(QStringLiteral("its pictures are damaged from %1 s on")
                           .arg(QString::number(decoder->damage().fromSeconds, 'f', 1)));
-    return say(MediaPictureWire::writeRecord({}, ended, resume)) ? 0 : MediaReadProcess::kRefusedExit;
+    return say(MediaPictureWire::writeRecord({}, ended, resume, decoder->damage())) ? 0 : MediaReadProcess::kRefusedExit;
 }
 
 }  // namespace

@@ -87,6 +87,8 @@ struct MediaFrameReader::State {
     std::optional<QString> lostToDamage;      // why no picture of the clip could be shown, when damage is why
 
     const QString& path() const { return decoder ? decoder->path() : remote->path(); }
+    // What the clip's decoder, here or in the reader program, concealed so far.
+    MediaDamage damage() const { return decoder ? decoder->damage() : remote->damage(); }
     Shape shape() const { return {path(), rotation, display}; }
 
     std::expected<std::optional<MediaTimedFrame>, MediaError> nextPicture()
@@ -157,11 +159,11 @@ MediaFrameReader::~MediaFrameReader()
     if (m->lostToDamage) {
         Log::warning(QStringLiteral("Quintara: clip “%1” has no good picture to show: %2").arg(m->path(), *m->lostToDamage));
         MediaDamageNotes::note(QStringLiteral("“%1” has no good picture to show: %2").arg(name, *m->lostToDamage));
-    } else if (m->decoder && m->decoder->damage().any()) {
+    } else if (m->damage().any()) {
         Log::warning(QStringLiteral("Quintara: clip “%1” is damaged %2; the pictures either side of the damage are shown over it")
-                         .arg(m->path(), m->decoder->damage().span()));
+                         .arg(m->path(), m->damage().span()));
         MediaDamageNotes::note(QStringLiteral("“%1” is damaged %2: the pictures either side of the damage are shown over it")
-                                   .arg(name, m->decoder->damage().span()));
+                                   .arg(name, m->damage().span()));
     }
 }
 
@@ -276,9 +278,9 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
         s.last = std::move(**next);
     }
     if (!s.last) {
-        if (s.decoder && s.decoder->damage().any()) {
+        if (s.damage().any()) {
             s.lostToDamage = QStringLiteral("its pictures are damaged from %1 s on")
-                                 .arg(QString::number(s.decoder->damage().fromSeconds, 'f', 1));
+                                 .arg(QString::number(s.damage().fromSeconds, 'f', 1));
             return std::unexpected(MediaError{MediaError::Code::decodeFailed, s.path(), *s.lostToDamage});
         }
         return std::unexpected(MediaError{MediaError::Code::noFrame, s.path(), QStringLiteral("the clip has no frames")});

@@ -20,6 +20,8 @@ namespace {
 constexpr char kMagic[4] = {'Q', 'P', 'I', 'C'};
 constexpr int kPictureWords = 8;  // width, height, format, space, range, primaries, transfer, chroma site
 constexpr qint64 kMostRefusalBytes = 64 << 10;
+// Far past any clip admission takes, so that a damaged span said by the reader is a time of one.
+constexpr double kMostDamageSeconds = 1e7;
 
 bool isWireFormat(int format)
 {
@@ -133,13 +135,16 @@ namespace {
 
 // Says a run to `put`, a part at a time, straight from the pictures' planes.
 template <typename Put>
-void say(const std::vector<Picture>& pictures, bool ended, double resume, Put&& put)
+void say(const std::vector<Picture>& pictures, bool ended, double resume, const MediaDamage& damage, Put&& put)
 {
     const auto word = [&](qint32 value) { put(reinterpret_cast<const char*>(&value), sizeof value); };
     put(kMagic, sizeof kMagic);
     word(qint32(pictures.size()));
     word(ended ? 1 : 0);
     put(reinterpret_cast<const char*>(&resume), sizeof resume);
+    word(qint32(damage.pictures));
+    put(reinterpret_cast<const char*>(&damage.fromSeconds), sizeof damage.fromSeconds);
+    put(reinterpret_cast<const char*>(&damage.toSeconds), sizeof damage.toSeconds);
     for (const Picture& picture : pictures) {
         const AVFrame* f = picture.frame.get();
         for (const int value : {f->width, f->height, f->format, int(f->colorspace), int(f->color_range),
@@ -162,19 +167,20 @@ void say(const std::vector<Picture>& pictures, bool ended, double resume, Put&& 
 
 }  // namespace
 
-QByteArray write(const std::vector<Picture>& pictures, bool ended, double resume)
+QByteArray write(const std::vector<Picture>& pictures, bool ended, double resume, const MediaDamage& damage)
 {
     QByteArray out;
-    say(pictures, ended, resume, [&](const char* bytes, qsizetype size) { out.append(bytes, size); });
+    say(pictures, ended, resume, damage, [&](const char* bytes, qsizetype size) { out.append(bytes, size); });
     return out;
 }
 
-bool sendRecord(std::FILE* out, const std::vector<Picture>& pictures, bool ended, double resume)
+bool sendRecord(std::FILE* out, const std::vector<Picture>& pictures, bool ended, double resume,
+                const MediaDamage& damage)
 {
     qint64 length = 0;
-    say(pictures, ended, resume, [&](const char*, qsizetype size) { length += size; });
+    say(pictures, ended, resume, damage, [&](const char*, qsizetype size) { length += size; });
     bool sent = std::fwrite(&length, sizeof length, 1, out) == 1;
-    say(pictures, ended, resume, [&](const char* bytes, qsizetype size) {
+    say(pictures, ended, resume, damage, [&](const char* bytes, qsizetype size) {
         sent = sent && std::fwrite(bytes, 1, size_t(size), out) == size_t(size);
     });
     return sent && std::fflush(out) == 0;
@@ -192,6 +198,15 @@ std::optional<Run> read(QByteArrayView bytes, QSize box, int most, PicturePool* 
     Run run;
     run.ended = ended == 1;
     if (!reader.take(&run.resume, sizeof run.resume) || !std::isfinite(run.resume))
+        return std::nullopt;
+    MediaDamage& damage = run.damage;
+    if (!reader.word(damage.pictures) || !reader.take(&damage.fromSeconds, sizeof damage.fromSeconds)
+        || !reader.take(&damage.toSeconds, sizeof damage.toSeconds))
+        return std::nullopt;
+    const auto time = [](double seconds) { return std::isfinite(seconds) && std::abs(seconds) <= kMostDamageSeconds; };
+    if (damage.pictures < 0 || damage.pictures > MediaVideoDecoder::kMostDamagedPictures || !time(damage.fromSeconds)
+        || !time(damage.toSeconds) || damage.fromSeconds > damage.toSeconds
+        || (damage.pictures == 0 && (damage.fromSeconds != 0 || damage.toSeconds != 0)))
         return std::nullopt;
     const QSize largest = fittedSize(box, box);
     for (qint32 i = 0; i < count; ++i) {
@@ -245,9 +260,9 @@ std::optional<Run> read(QByteArrayView bytes, QSize box, int most, PicturePool* 
     return run;
 }
 
-QByteArray writeRecord(const std::vector<Picture>& pictures, bool ended, double resume)
+QByteArray writeRecord(const std::vector<Picture>& pictures, bool ended, double resume, const MediaDamage& damage)
 {
-    const QByteArray run = write(pictures, ended, resume);
+    const QByteArray run = write(pictures, ended, resume, damage);
     const qint64 length = run.size();
     return QByteArray(reinterpret_cast<const char*>(&length), sizeof length) + run;
 }
@@ -291,7 +306,7 @@ QByteArray writeRefusalRecord(const QByteArray& refusal)
 
 RecordReader::RecordReader(QSize box)
     : m_box(box)
-    , m_mostRecordBytes(64 + sizeof(qint32) * kPictureWords + sizeof(double) + pictureBytes(fittedSize(box, box), 10))
+    , m_mostRecordBytes(96 + sizeof(qint32) * kPictureWords + sizeof(double) + pictureBytes(fittedSize(box, box), 10))
 {
 }
 

@@ -5,6 +5,7 @@
 // grab may spend in this program (8K, 4:2:2 at 10 bits) costs it only the small pictures.
 
 #include "Platform/MediaFFmpeg.h"
+#include "Platform/MediaVideoDecoder.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -31,6 +32,10 @@ struct Run {
     // Where the run stopped before a key picture, its time: the next run starts there and decodes
     // nothing twice. Negative when it stopped elsewhere.
     double resume = -1;
+    // The damage the reader's decoder concealed in the run up to these pictures, said with each
+    // record, so that a clip decoded there is named as damaged as one decoded in this program is,
+    // though the run is let go before its end (a shot ends before its clip does).
+    MediaDamage damage;
 };
 
 // The size a picture stored at `stored` is handed back at to fit `box`: its aspect kept, never
@@ -58,9 +63,10 @@ private:
     int m_to[3] = {};    // …and to
 };
 
-QByteArray write(const std::vector<Picture>& pictures, bool ended, double resume);
+QByteArray write(const std::vector<Picture>& pictures, bool ended, double resume, const MediaDamage& damage = {});
 // None unless `bytes` is a whole run of pictures no larger than `box` (fitted as above) and no more
-// than `most` of them.
+// than `most` of them, with damage no decoder reports (more pictures than a clip may hold, times
+// out of order or past any clip's).
 // Its pictures' planes come from `pool` when one is given.
 class PicturePool;
 std::optional<Run> read(QByteArrayView bytes, QSize box, int most, PicturePool* pool = nullptr);
@@ -69,9 +75,10 @@ std::optional<Run> read(QByteArrayView bytes, QSize box, int most, PicturePool* 
 // length and a run of none at the end that says where it stopped, so that the program takes each
 // picture as soon as it is decoded and the reader decodes the next meanwhile. A refusal, at any
 // point, is the last record: its words behind their length, negated.
-QByteArray writeRecord(const std::vector<Picture>& pictures, bool ended, double resume);
+QByteArray writeRecord(const std::vector<Picture>& pictures, bool ended, double resume, const MediaDamage& damage = {});
 // The same, said to `out` straight from the pictures' planes.
-bool sendRecord(std::FILE* out, const std::vector<Picture>& pictures, bool ended, double resume);
+bool sendRecord(std::FILE* out, const std::vector<Picture>& pictures, bool ended, double resume,
+                const MediaDamage& damage = {});
 QByteArray writeRefusalRecord(const QByteArray& refusal);
 // The planes of pictures of one size, kept for the next once a picture is let go: a run of large
 // pictures mapped afresh for each spent its time on their pages' faults.

@@ -240,10 +240,10 @@ std::expected<PicturesEnd, MediaError> pictures(const QString& path, double from
             if (end)
                 return false;  // nothing comes after the end
             if (run.pictures.empty()) {
-                end = PicturesEnd{run.ended, run.resume};
+                end = PicturesEnd{run.ended, run.resume, run.damage};
                 return true;
             }
-            return ++given <= most && onPicture(std::move(run.pictures.front()));
+            return ++given <= most && onPicture(std::move(run.pictures.front()), run.damage);
         });
     };
     request.stop = std::move(stop);

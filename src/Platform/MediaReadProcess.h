@@ -106,7 +106,8 @@ std::expected<AdmittedFile, MediaError> openAdmitted(const QString& path, std::s
 // and holds up to `most`; each is handed to `onPicture` as soon as the reader has decoded it, on
 // the calling thread, and the reader decodes on while it is taken. onPicture may wait (for room
 // to hold the picture): the reader then waits too, and the run's deadline counts only the
-// reader's silence while it is listened to. False from it ends the run, cancelled.
+// reader's silence while it is listened to. False from it ends the run, cancelled. With each picture
+// comes the damage the reader's decoder concealed in the run up to it.
 inline constexpr qint64 kPicturesBytes = qint64(3) << 30;
 inline constexpr int kMostPicturesInARun = 1 << 20;
 // What a clip's pictures handed back may hold in the program at once, beside the one being read.
@@ -127,9 +128,10 @@ struct PicturesEnd {
     // Where the run stopped before a key picture, its time: the next run starts there and decodes
     // nothing twice. Negative when it stopped elsewhere.
     double resume = -1;
+    MediaDamage damage;  // what the reader's decoder concealed in the run
 };
 enum class PicturesFrom { atOrBefore, after, keyPicture };
-using OnPicture = std::function<bool(MediaPictureWire::Picture&&)>;
+using OnPicture = std::function<bool(MediaPictureWire::Picture&&, const MediaDamage&)>;
 std::expected<PicturesEnd, MediaError> pictures(const QString& path, double from, PicturesFrom mode, int most,
                                                 QSize box, int threads, const OnPicture& onPicture,
                                                 std::stop_token stop = {});

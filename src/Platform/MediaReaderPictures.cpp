@@ -12,6 +12,7 @@ struct MediaReaderPictures::Run {
     std::mutex lock;
     std::condition_variable_any changed;
     std::deque<MediaTimedFrame> waiting;  // under `lock`, as the rest
+    std::deque<MediaDamage> damageBefore;  // for each waiting picture, the run's damage up to it
     qint64 waitingBytes = 0;
     int given = 0;
     bool done = false;
@@ -41,6 +42,19 @@ qint64 waitingBytes(QSize stored, QSize box, int bitDepth)
     return std::max(MediaReadProcess::kMostRunBytes, 2 * picture);
 }
 
+// Damage met in one run beside that met in others, counted as a decoder here counts it: each
+// picture as often as it is decoded. Each run's count is bounded by the wire, and together they
+// stay a count a clip may say.
+MediaDamage joined(const MediaDamage& earlier, const MediaDamage& run)
+{
+    if (!run.any())
+        return earlier;
+    if (!earlier.any())
+        return run;
+    return MediaDamage{int(std::min<qint64>(qint64(earlier.pictures) + run.pictures, MediaVideoDecoder::kMostDamagedPictures)),
+                       std::min(earlier.fromSeconds, run.fromSeconds), std::max(earlier.toSeconds, run.toSeconds)};
+}
+
 }  // namespace
 
 MediaReaderPictures::MediaReaderPictures(QString path, QSize box, QSize stored, int bitDepth, int most, int threads)
@@ -62,9 +76,21 @@ MediaReaderPictures::~MediaReaderPictures() = default;
 MediaReaderPictures::MediaReaderPictures(MediaReaderPictures&&) noexcept = default;
 MediaReaderPictures& MediaReaderPictures::operator=(MediaReaderPictures&&) noexcept = default;
 
-void MediaReaderPictures::seek(double seconds)
+MediaDamage MediaReaderPictures::damage() const
+{
+    return joined(m_damage, m_runDamage);
+}
+
+void MediaReaderPictures::endRun()
 {
     m_run.reset();
+    m_damage = joined(m_damage, m_runDamage);
+    m_runDamage = {};
+}
+
+void MediaReaderPictures::seek(double seconds)
+{
+    endRun();
     m_from = std::max(0.0, seconds);
     m_mode = MediaReadProcess::PicturesFrom::atOrBefore;
     m_ended = false;
@@ -80,7 +106,7 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaReaderPictures::n
             Run* run = m_run.get();
             m_run->reading = std::jthread([run, path = m_path, from = m_from, mode = m_mode, most = m_most, box = m_box,
                                            threads = m_threads, mostHeld = m_mostHeldBytes](std::stop_token stop) {
-                const auto onPicture = [&](MediaPictureWire::Picture&& picture) {
+                const auto onPicture = [&](MediaPictureWire::Picture&& picture, const MediaDamage& damage) {
                     const qint64 bytes = frameBytes(picture.frame.get());
                     std::unique_lock hold(run->lock);
                     run->changed.wait(hold, stop, [&] {
@@ -90,6 +116,7 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaReaderPictures::n
                     if (stop.stop_requested())
                         return false;
                     run->waiting.push_back(MediaTimedFrame{std::move(picture.frame), picture.seconds});
+                    run->damageBefore.push_back(damage);
                     run->waitingBytes += bytes;
                     ++run->given;
                     run->changed.notify_all();
@@ -110,12 +137,14 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaReaderPictures::n
         run.changed.wait(hold, m_stop, [&] { return !run.waiting.empty() || run.done; });
         if (run.waiting.empty() && !run.done) {
             hold.unlock();
-            m_run.reset();
+            endRun();
             return std::unexpected(MediaError{MediaError::Code::cancelled, m_path, {}});
         }
         if (!run.waiting.empty()) {
             MediaTimedFrame picture = std::move(run.waiting.front());
             run.waiting.pop_front();
+            m_runDamage = run.damageBefore.front();
+            run.damageBefore.pop_front();
             run.waitingBytes -= frameBytes(picture.frame.get());
             run.changed.notify_all();
             // Where a later run picks up, if this one is stopped before its end.
@@ -127,7 +156,9 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaReaderPictures::n
         const MediaReadProcess::PicturesEnd end = run.end;
         const int given = run.given;
         hold.unlock();
-        m_run.reset();
+        if (!failed)
+            m_runDamage = end.damage;  // the whole run's, past its last picture
+        endRun();
         if (failed)
             return std::unexpected(*failed);
         // A run of none that is not the end would be asked again without end.

@@ -35,9 +35,13 @@ public:
     std::expected<std::optional<MediaTimedFrame>, MediaError> next();
 
     const QString& path() const { return m_path; }
+    // The damage the reader met up to the pictures handed out, and in the runs that ended, as
+    // MediaVideoDecoder::damage.
+    MediaDamage damage() const;
 
 private:
     struct Run;  // the run being read, on a thread of its own
+    void endRun();
     QString m_path;
     QSize m_box;
     int m_most = 1;
@@ -48,4 +52,6 @@ private:
     double m_from = 0;  // where the next run starts…
     MediaReadProcess::PicturesFrom m_mode = MediaReadProcess::PicturesFrom::atOrBefore;  // …and how
     bool m_ended = false;
+    MediaDamage m_damage;     // in the runs let go
+    MediaDamage m_runDamage;  // in the run being read, up to the last picture handed out
 };

@@ -8,6 +8,7 @@
 #include "support/MediaShapes.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -230,6 +231,11 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
         std::optional<double> late;
         std::optional<double> inDamage;
         const char* refusal;
+        // The span the reader program's decoder met in the runs those two asks take, which start
+        // at key pictures, and the fewest damaged pictures it counts there (each as often as it
+        // is decoded): none when they pass no damage.
+        const char* inReader;
+        int leastInReader;
     };
     const auto zero = [](QByteArray& bytes, const QPair<qint64, int>& sample, int kept) {
         bytes.replace(sample.first + kept, sample.second - kept, QByteArray(sample.second - kept, '\0'));
@@ -240,18 +246,19 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
     const double lastBefore = 14.0 / 30;
     const QList<Case> cases = {
         {"samples 15 to 44 zeroed",
-         [&](QByteArray& b, const Samples& s) { for (int i = 15; i <= 44; ++i) zero(b, s[i], 0); }, 1.8, lastBefore, nullptr},
+         [&](QByteArray& b, const Samples& s) { for (int i = 15; i <= 44; ++i) zero(b, s[i], 0); }, 1.8, lastBefore, nullptr,
+         "from 0.5 s to 1.5 s", 30},
         {"samples 15 to 39 garbage after their headers",
          [&](QByteArray& b, const Samples& s) { for (int i = 15; i <= 39; ++i) garbage(b, s[i], 5); }, 1.8, std::nullopt,
-         nullptr},
+         nullptr, nullptr, 0},
         {"samples 15 to the end zeroed",
          [&](QByteArray& b, const Samples& s) { for (int i = 15; i < s.size(); ++i) zero(b, s[i], 0); }, lastBefore,
-         lastBefore, nullptr},
+         lastBefore, nullptr, "from 0.5 s to 2.0 s", 45},
         {"cut short after sample 20",
-         [&](QByteArray& b, const Samples& s) { b.truncate(s[20].first + s[20].second); }, 20.0 / 30, std::nullopt, nullptr},
+         [&](QByteArray& b, const Samples& s) { b.truncate(s[20].first + s[20].second); }, 20.0 / 30, std::nullopt, nullptr, nullptr, 0},
         {"every sample zeroed",
          [&](QByteArray& b, const Samples& s) { for (const auto& sample : s) zero(b, sample, 0); }, std::nullopt,
-         std::nullopt, "its pictures are damaged from 0.0 s on"},
+         std::nullopt, "its pictures are damaged from 0.0 s on", nullptr, 0},
     };
     MediaShapes::EncodedClip shape;
     shape.frameRate = 30;
@@ -269,7 +276,10 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
         c.damage(bytes, samples);
         ASSERT_TRUE(rewriteFile(file, bytes));
         AdmittedMedia::forgetAll();
-        for (const MediaDecodingPlace& place : {MediaDecodingPlace{}, MediaDecodingPlace{QSize(160, 160), 0, 2}}) {
+        // In the reader program, in runs of two pictures as a grab asks, and in one run to the
+        // clip's end, as a film's shot asks and lets go before it ends.
+        for (const MediaDecodingPlace& place :
+             {MediaDecodingPlace{}, MediaDecodingPlace{QSize(160, 160), 0, 2}, MediaDecodingPlace{QSize(160, 160), 0, 0}}) {
             SCOPED_TRACE(place.box.isEmpty() ? "in this program" : "in the reader program");
             Log::Capture log;
             const quint64 mark = MediaDamageNotes::mark();
@@ -306,6 +316,22 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
                 ASSERT_EQ(notes.size(), 1);
                 EXPECT_TRUE(notes[0].startsWith(named + QStringLiteral("is damaged from 0.5 s to "))) << notes[0].toStdString();
                 EXPECT_TRUE(log.contains(QStringLiteral("is damaged from 0.5 s"))) << log.lines().join('\n').toStdString();
+            } else if (!place.box.isEmpty()) {
+                // Damage the reader program concealed is named as the same damage met here is.
+                if (!c.inReader) {
+                    EXPECT_TRUE(notes.isEmpty()) << notes.join('\n').toStdString();
+                    continue;
+                }
+                ASSERT_EQ(notes.size(), 1);
+                const QRegularExpression said(
+                    QRegularExpression::escape(named + QStringLiteral("is damaged %1 (").arg(QString::fromLatin1(c.inReader)))
+                    + QStringLiteral("(\\d+)") + QRegularExpression::escape(QStringLiteral(" pictures): the pictures either side of the damage are shown over it"))
+                    + QLatin1Char('$'));
+                const QRegularExpressionMatch match = said.match(notes[0]);
+                ASSERT_TRUE(match.hasMatch()) << notes[0].toStdString();
+                EXPECT_GE(match.captured(1).toInt(), c.leastInReader);
+                EXPECT_TRUE(log.contains(QStringLiteral("is damaged %1 (%2 pictures);").arg(QString::fromLatin1(c.inReader), match.captured(1))))
+                    << log.lines().join('\n').toStdString();
             }
         }
     }

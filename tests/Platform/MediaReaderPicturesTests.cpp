@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -130,8 +131,42 @@ TEST_F(MediaReaderPicturesTest, aRunOfPicturesIsReadOnlyAsAsked)
     EXPECT_FALSE(MediaPictureWire::read(bytes, QSize(8, 8), 0)) << "more than asked";
     QByteArray otherFormat = bytes;
     const qint32 rgb = AV_PIX_FMT_RGB24;
-    std::memcpy(otherFormat.data() + 4 + 4 + 4 + 8 + 8, &rgb, sizeof rgb);
+    std::memcpy(otherFormat.data() + 4 + 4 + 4 + 8 + (4 + 8 + 8) + 8, &rgb, sizeof rgb);
     EXPECT_FALSE(MediaPictureWire::read(otherFormat, QSize(8, 8), 1));
+}
+
+// The damage the reader says its decoder concealed is taken only as a decoder could have met it:
+// a count a clip may hold, and a span of times in order.
+TEST_F(MediaReaderPicturesTest, theDamageTheReaderSaysIsTakenOnlyAsADecoderMeetsIt)
+{
+    const int most = MediaVideoDecoder::kMostDamagedPictures;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        MediaDamage damage;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"none", MediaDamage{}, true},
+        {"a span", MediaDamage{30, 0.5, 1.4667}, true},
+        {"the most a clip holds", MediaDamage{most, 0, 100}, true},
+        {"more than a clip holds", MediaDamage{most + 1, 0, 100}, false},
+        {"a negative count", MediaDamage{-1, 0, 0}, false},
+        {"times out of order", MediaDamage{3, 2.0, 1.0}, false},
+        {"a time that is no number", MediaDamage{3, nan, 1.0}, false},
+        {"a time past any clip's", MediaDamage{3, 0, 1e300}, false},
+        {"times without damage", MediaDamage{0, 1.0, 2.0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto run = MediaPictureWire::read(MediaPictureWire::write({}, true, -1, c.damage), QSize(8, 8), 1);
+        ASSERT_EQ(run.has_value(), c.taken);
+        if (run) {
+            EXPECT_EQ(run->damage.pictures, c.damage.pictures);
+            EXPECT_DOUBLE_EQ(run->damage.fromSeconds, c.damage.fromSeconds);
+            EXPECT_DOUBLE_EQ(run->damage.toSeconds, c.damage.toSeconds);
+        }
+    }
 }
 
 // The reader's pictures are read as records, however its words are split on their way: a picture
