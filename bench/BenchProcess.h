@@ -8,7 +8,7 @@
 #include "ReaderMemory.h"
 #include "X264Floor.h"
 
-#include "Platform/MediaWriter.h"
+#include "Platform/Media/MediaWriter.h"
 #include "Platform/OrderedFrameQueue.h"
 #include "Platform/ProcessMemory.h"
 #include "Platform/Tasks.h"

@@ -1,4 +1,4 @@
-#include "Platform/MediaWriter.h"
+#include "Platform/Media/MediaWriter.h"
 #include "Services/Composition/Cards/BrandedCards.h"
 #include "Services/Composition/Cards/CardAnimation.h"
 

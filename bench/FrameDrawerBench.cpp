@@ -1,4 +1,4 @@
-#include "Platform/MediaWriter.h"
+#include "Platform/Media/MediaWriter.h"
 #include "Platform/Fonts.h"
 #include "Services/Composition/KenBurns/FrameDrawer.h"
 

@@ -1,6 +1,6 @@
 #include "BenchPictures.h"
 #include "BenchProcess.h"
-#include "Platform/MediaWriter.h"
+#include "Platform/Media/MediaWriter.h"
 #include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 #include "Services/Composition/Job/RenderJob.h"
 #include "Services/Composition/Stills/StillsFilm.h"

@@ -1,7 +1,7 @@
 #include "BenchProcess.h"
 #include "Features/Trim/TrimFramePlayer.h"
 #include "Features/Trim/TrimLiveLook.h"
-#include "Platform/MediaWriter.h"
+#include "Platform/Media/MediaWriter.h"
 #include "Services/Composition/TrimPreview/ReverseBakeCache.h"
 
 #include <QCoreApplication>

@@ -21,12 +21,24 @@ endfunction()
 # it the whole of src/ is visible. A view is a folder of links, so an include of a higher layer
 # from a lower one is an error at compile time, not a rule in a document.
 function(quintara_layer name)
-  cmake_parse_arguments(L "" "" "DIRS;INCLUDE_VIEW;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;OWN_FILES_OF;INCLUDE_VIEW;EXCLUDE" ${ARGN})
   set(sources)
   foreach(dir IN LISTS L_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
       ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/src/${dir}/*.h)
     list(APPEND sources ${found})
+  endforeach()
+  # OWN_FILES_OF names folders whose own files are the layer's while their subfolders are layers
+  # of their own (the platform's rooms); the view shows those files one by one.
+  set(view_entries ${L_INCLUDE_VIEW})
+  foreach(dir IN LISTS L_OWN_FILES_OF)
+    file(GLOB found CONFIGURE_DEPENDS
+      ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/src/${dir}/*.h)
+    list(APPEND sources ${found})
+    foreach(file IN LISTS found)
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR}/src ${file})
+      list(APPEND view_entries ${relative})
+    endforeach()
   endforeach()
   # EXCLUDE names files below src/ that lie among the layer's but are built elsewhere.
   foreach(file IN LISTS L_EXCLUDE)
@@ -35,12 +47,12 @@ function(quintara_layer name)
   quintara_batched(${name} batches ${PROJECT_SOURCE_DIR}/src ${sources})
   add_library(${name} STATIC ${sources} ${batches})
   quintara_moc_follows_sources(${name} ${sources})
-  if(L_INCLUDE_VIEW)
+  if(view_entries)
     set(view ${PROJECT_BINARY_DIR}/layers/${name})
     file(MAKE_DIRECTORY ${view})
-    foreach(dir IN LISTS L_INCLUDE_VIEW)
+    foreach(dir IN LISTS view_entries)
       if(NOT EXISTS ${view}/${dir})
-        # A view may show one folder of a folder (Features/Shell) without its siblings.
+        # A view may show one folder of a folder (Features/Shell) without its siblings, or one file.
         get_filename_component(parent ${view}/${dir} DIRECTORY)
         file(MAKE_DIRECTORY ${parent})
         file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${dir} ${view}/${dir} SYMBOLIC)

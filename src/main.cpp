@@ -1,6 +1,6 @@
 #include "App/ProcessEntry.h"
-#include "Platform/LimitedProcess.h"
-#include "Platform/MediaLimits.h"
+#include "Platform/Readers/LimitedProcess.h"
+#include "Platform/Media/MediaLimits.h"
 #include "Platform/ProcessMemory.h"
 
 // Read only by a build with the address sanitizer. The embedded web engine is a library built

@@ -1,6 +1,6 @@
-#include "Platform/LimitedProcess.h"
-#include "Platform/MediaReadProcess.h"
-#include "Platform/StillReadProcess.h"
+#include "Platform/Readers/LimitedProcess.h"
+#include "Platform/Media/MediaReadProcess.h"
+#include "Platform/Stills/StillReadProcess.h"
 
 // A benchmark lies in its own folder, away from the application's reader programs: it is named
 // before main, so every clip a benchmark opens is read first as the application's would be. The

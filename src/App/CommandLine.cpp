@@ -10,7 +10,7 @@
 #include "Features/Trim/TrimTimeText.h"
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
-#include "Platform/MediaAudio.h"
+#include "Platform/Media/MediaAudio.h"
 #include "SelfTest/ClipToolsSelfTest.h"
 #include "SelfTest/CoordinatorSelfTest.h"
 #include "SelfTest/DepthSpike.h"

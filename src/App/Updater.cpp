@@ -2,9 +2,9 @@
 
 #include "App/UpdateAlert.h"
 #include "App/UpdateFeed.h"
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Platform/Defaults.h"
-#include "Platform/HttpClient.h"
+#include "Platform/Net/HttpClient.h"
 #include "Platform/Json.h"
 #include "Platform/Log.h"
 #include "Platform/UpdateSignature.h"

@@ -1,12 +1,12 @@
-#include "Platform/LimitedProcess.h"
-#include "Platform/MediaFFmpeg.h"
-#include "Platform/MediaFacts.h"
-#include "Platform/MediaLimits.h"
-#include "Platform/MediaReadProcess.h"
-#include "Platform/MediaPictureWire.h"
-#include "Platform/MediaSampleScan.h"
-#include "Platform/MediaVideoDecoder.h"
-#include "Platform/OpenedFile.h"
+#include "Platform/Readers/LimitedProcess.h"
+#include "Platform/Media/MediaFFmpeg.h"
+#include "Platform/Media/MediaFacts.h"
+#include "Platform/Media/MediaLimits.h"
+#include "Platform/Media/MediaReadProcess.h"
+#include "Platform/Media/MediaPictureWire.h"
+#include "Platform/Media/MediaSampleScan.h"
+#include "Platform/Media/MediaVideoDecoder.h"
+#include "Platform/Files/OpenedFile.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,3 +1,5 @@
+// Platform (the top folder): JSON, log, clock, tasks, fonts, defaults, file references, and what
+// a file's first bytes say it is. Uses Platform/Files alone; Media, Svg, Stills, Xmp build on it.
 #pragma once
 
 #include "Platform/FileRef.h"

@@ -1,6 +1,6 @@
 #include "Platform/Defaults.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Platform/EnumTable.h"
 #include "Platform/Json.h"
 #include "Platform/Log.h"

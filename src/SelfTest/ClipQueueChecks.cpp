@@ -1,7 +1,7 @@
 #include "SelfTest/ClipQueueChecks.h"
 
 #include "Models/Listing/BRollMove.h"
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "SelfTest/SelfTestFrame.h"
 #include "Services/Composition/ClipPlanning/ClipKeys.h"
 #include "Services/Composition/ClipQueue/ClipRenderQueue.h"

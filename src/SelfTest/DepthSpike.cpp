@@ -1,10 +1,10 @@
 #include "SelfTest/DepthSpike.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
 #include "Platform/DesktopOpen.h"
-#include "Platform/ImageFile.h"
+#include "Platform/Stills/ImageFile.h"
 #include "SelfTest/DepthSpikeShared.h"
 #include "Services/Composition/Depth/ModelDepthEstimator.h"
 #include "Services/Composition/Depth/OnnxDepthModel.h"

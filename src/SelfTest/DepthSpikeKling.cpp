@@ -1,8 +1,8 @@
 #include "SelfTest/DepthSpike.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Platform/Clock.h"
-#include "Platform/ImageFile.h"
+#include "Platform/Stills/ImageFile.h"
 #include "SelfTest/DepthSpikeShared.h"
 #include "Services/Reframer/Reframer.h"
 #include "Services/VideoGenerator/KlingQualities.h"

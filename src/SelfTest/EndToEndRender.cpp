@@ -1,6 +1,6 @@
 #include "SelfTest/EndToEndRender.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Platform/Defaults.h"
 #include "SelfTest/SampleMedia.h"
 #include "SelfTest/SelfTestFrame.h"

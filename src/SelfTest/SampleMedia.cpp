@@ -1,6 +1,6 @@
 #include "SelfTest/SampleMedia.h"
 
-#include "Platform/MediaWriter.h"
+#include "Platform/Media/MediaWriter.h"
 #include "Services/Composition/Cards/TitleCardRenderer.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/FileError.h"
-#include "Platform/MediaError.h"
+#include "Platform/Files/FileError.h"
+#include "Platform/Media/MediaError.h"
 
 #include <QImage>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "StillRead/StillHeif.h"
 
-#include "Platform/ImageFile.h"
+#include "Platform/Stills/ImageFile.h"
 
 #include <libheif/heif.h>
 

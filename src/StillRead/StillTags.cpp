@@ -1,12 +1,12 @@
 #include "StillRead/StillTags.h"
 
 #include "Platform/Gzip.h"
-#include "Platform/OpenedFile.h"
-#include "Platform/RegularFile.h"
-#include "Platform/StillXmpCheck.h"
-#include "Platform/XmpCrowding.h"
-#include "Platform/XmpReferences.h"
-#include "Platform/XmpWire.h"
+#include "Platform/Files/OpenedFile.h"
+#include "Platform/Files/RegularFile.h"
+#include "Platform/Xmp/StillXmpCheck.h"
+#include "Platform/Xmp/XmpCrowding.h"
+#include "Platform/Xmp/XmpReferences.h"
+#include "Platform/Xmp/XmpWire.h"
 
 #include <QFile>
 #include <QJsonDocument>

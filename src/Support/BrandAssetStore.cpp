@@ -1,6 +1,6 @@
 #include "Support/BrandAssetStore.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Platform/SecurityScope.h"
 #include "Platform/TextForms.h"
 #include "Support/AppPaths.h"

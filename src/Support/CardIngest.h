@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/MediaVolumes.h"
+#include "Platform/Media/MediaVolumes.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,10 +1,10 @@
 #include "Support/ImageLoader.h"
 
 #include "Models/Listing/MediaKind.h"
-#include "Platform/ImageFile.h"
+#include "Platform/Stills/ImageFile.h"
 #include "Platform/Log.h"
-#include "Platform/OpenedFile.h"
-#include "Platform/SvgImage.h"
+#include "Platform/Files/OpenedFile.h"
+#include "Platform/Svg/SvgImage.h"
 
 #include <QDir>
 #include <QFile>

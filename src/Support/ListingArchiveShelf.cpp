@@ -1,6 +1,6 @@
 #include "Support/ListingArchiveShelf.h"
 
-#include "Platform/RegularFile.h"
+#include "Platform/Files/RegularFile.h"
 #include "Platform/SecurityScope.h"
 #include "Support/ListingArchiveFormat.h"
 #include "Support/ListingArchiveManifest.h"

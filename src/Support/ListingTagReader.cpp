@@ -1,8 +1,8 @@
 #include "Support/ListingTagReader.h"
 
-#include "Platform/IsoBmff.h"
-#include "Platform/RegularFile.h"
-#include "Platform/Xmp.h"
+#include "Platform/Stills/IsoBmff.h"
+#include "Platform/Files/RegularFile.h"
+#include "Platform/Xmp/Xmp.h"
 #include "Support/ListingTagFormat.h"
 #include "Models/Listing/ReferenceCard.h"
 

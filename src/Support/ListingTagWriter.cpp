@@ -1,8 +1,8 @@
 #include "Support/ListingTagWriter.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Platform/Log.h"
-#include "Platform/Xmp.h"
+#include "Platform/Xmp/Xmp.h"
 #include "Support/AppPaths.h"
 #include "Support/ListingTagFormat.h"
 

@@ -1,7 +1,7 @@
 #include "Support/MediaClassifier.h"
 
-#include "Platform/ImageFile.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Stills/ImageFile.h"
+#include "Platform/Media/MediaProbe.h"
 
 namespace MediaClassifier {
 

@@ -1,7 +1,7 @@
 #include "Support/MediaInspector.h"
 
-#include "Platform/ImageFile.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Stills/ImageFile.h"
+#include "Platform/Media/MediaProbe.h"
 #include "Platform/SecurityScope.h"
 
 namespace MediaInspector {

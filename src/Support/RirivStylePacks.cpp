@@ -1,7 +1,7 @@
 #include "Support/RirivStylePacks.h"
 
 #include "Models/Presets/RirivStyles.h"
-#include "Platform/RegularFile.h"
+#include "Platform/Files/RegularFile.h"
 #include "Support/AppPaths.h"
 
 #include <QDirIterator>

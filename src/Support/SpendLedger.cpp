@@ -1,6 +1,6 @@
 #include "Support/SpendLedger.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Platform/Json.h"
 #include "Platform/Log.h"
 #include "Support/AppPaths.h"

@@ -1,7 +1,7 @@
 #include "Support/SpokenCaptions.h"
 
-#include "Platform/AtomicFile.h"
-#include "Platform/RegularFile.h"
+#include "Platform/Files/AtomicFile.h"
+#include "Platform/Files/RegularFile.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 
 #include "Models/Listing/TimedTextSpan.h"
 #include "Models/Listing/WordTiming.h"
-#include "Platform/FileError.h"
+#include "Platform/Files/FileError.h"
 
 #include <QList>
 #include <QString>

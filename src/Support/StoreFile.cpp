@@ -1,8 +1,8 @@
 #include "Support/StoreFile.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Platform/Log.h"
-#include "Platform/RegularFile.h"
+#include "Platform/Files/RegularFile.h"
 #include "Platform/Tasks.h"
 
 #include <QFileInfo>

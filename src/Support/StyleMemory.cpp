@@ -1,9 +1,9 @@
 #include "Support/StyleMemory.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Platform/Defaults.h"
 #include "Platform/Log.h"
-#include "Platform/RegularFile.h"
+#include "Platform/Files/RegularFile.h"
 #include "Platform/TextForms.h"
 #include "Support/AppPaths.h"
 

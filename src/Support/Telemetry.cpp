@@ -1,7 +1,7 @@
 #include "Support/Telemetry.h"
 
 #include "Platform/Defaults.h"
-#include "Platform/HttpClient.h"
+#include "Platform/Net/HttpClient.h"
 #include "Platform/Json.h"
 #include "Platform/TextForms.h"
 

@@ -1,6 +1,6 @@
 #include "Support/VisionTagger.h"
 
-#include "Platform/ImageFile.h"
+#include "Platform/Stills/ImageFile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "Platform/LimitedProcess.h"
-#include "Platform/SvgDrawWire.h"
+#include "Platform/Readers/LimitedProcess.h"
+#include "Platform/Svg/SvgDrawWire.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "App/DemoTrimView.h"
 #include "App/TrimDemo.h"
 #include "Features/Trim/TrimSheet.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaProbe.h"
 #include "Support/AppPaths.h"
 #include "support/StoreFixtures.h"
 #include "support/TempAppRoot.h"

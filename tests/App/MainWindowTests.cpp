@@ -9,7 +9,7 @@
 #include "App/MainWindow.h"
 #include "App/QuitCheck.h"
 #include "Features/Shared/SaveFailureBanner.h"
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Services/Library/ListingImporter.h"
 #include "Services/Library/ListingLibrary.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"

@@ -1,6 +1,6 @@
 #include "App/QuitCheck.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Support/AppPaths.h"
 #include "support/StoreFixtures.h"
 #include "Services/Composition/ClipPlanning/ClipGenerationRegistry.h"

@@ -1,7 +1,7 @@
-#include "Platform/SvgTagScan.h"
+#include "Platform/Svg/SvgTagScan.h"
 #include "Platform/XmlScan.h"
-#include "Platform/XmpCrowding.h"
-#include "Platform/XmpReferences.h"
+#include "Platform/Xmp/XmpCrowding.h"
+#include "Platform/Xmp/XmpReferences.h"
 
 #include <QStringEncoder>
 

@@ -1,4 +1,4 @@
-#include "Platform/LimitedProcess.h"
+#include "Platform/Readers/LimitedProcess.h"
 
 #include <QProcess>
 

@@ -1,4 +1,4 @@
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Platform/Log.h"
 #include "Services/Library/LibraryCopier.h"
 #include "Services/Library/ListingEdits.h"

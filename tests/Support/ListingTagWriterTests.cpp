@@ -1,5 +1,5 @@
 #include "Platform/Log.h"
-#include "Platform/Xmp.h"
+#include "Platform/Xmp/Xmp.h"
 #include "Support/ListingTagReader.h"
 #include "Support/ListingTagWriter.h"
 #include "support/BoxFixtures.h"

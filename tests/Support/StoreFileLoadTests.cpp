@@ -1,5 +1,5 @@
 #include "Support/StoreFile.h"
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "support/AudioFixtures.h"
 
-#include "Platform/MediaAudio.h"
-#include "Platform/MediaWriter.h"
+#include "Platform/Media/MediaAudio.h"
+#include "Platform/Media/MediaWriter.h"
 
 #include <QDataStream>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "ColourClips.h"
 
-#include "Platform/MediaWriter.h"
+#include "Platform/Media/MediaWriter.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "FilmProbe.h"
 
-#include "Platform/MediaFrameReader.h"
+#include "Platform/Media/MediaFrameReader.h"
 
 #include <QFile>
 

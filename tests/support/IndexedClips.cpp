@@ -1,6 +1,6 @@
 #include "support/IndexedClips.h"
 
-#include "Platform/MediaWriter.h"
+#include "Platform/Media/MediaWriter.h"
 
 #include <QDir>
 #include <QFileInfo>

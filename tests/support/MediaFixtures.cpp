@@ -1,6 +1,6 @@
 #include "support/MediaFixtures.h"
 
-#include "Platform/MediaWriter.h"
+#include "Platform/Media/MediaWriter.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "support/MediaShapes.h"
 
-#include "Platform/MediaFFmpeg.h"
+#include "Platform/Media/MediaFFmpeg.h"
 
 #include <QDir>
 #include <QFile>

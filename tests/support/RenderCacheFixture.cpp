@@ -1,6 +1,6 @@
 #include "support/RenderCacheFixture.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "support/FakeVideoGenerator.h"
 
 RenderCacheFixture::RenderCacheFixture(const QString& directory)

@@ -1,6 +1,6 @@
 #include "support/SpendFixtures.h"
 
-#include "Platform/RegularFile.h"
+#include "Platform/Files/RegularFile.h"
 #include "Support/AppPaths.h"
 
 namespace SpendFixtures {

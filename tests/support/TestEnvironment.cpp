@@ -1,8 +1,8 @@
 #include "support/TestEnvironment.h"
 
-#include "Platform/MediaReadProcess.h"
-#include "Platform/StillReadProcess.h"
-#include "Platform/SvgDrawProcess.h"
+#include "Platform/Media/MediaReadProcess.h"
+#include "Platform/Stills/StillReadProcess.h"
+#include "Platform/Svg/SvgDrawProcess.h"
 #include "support/TestFixtures.h"
 
 #include <cstdio>

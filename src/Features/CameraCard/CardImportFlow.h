@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Features/Shared/CardImport.h"
-#include "Platform/MediaVolumes.h"
+#include "Platform/Media/MediaVolumes.h"
 #include "Platform/Tasks.h"
 #include "Services/Library/ImportReport.h"
 

@@ -1,6 +1,6 @@
 #include "Features/CameraCard/CardThumbnails.h"
 
-#include "Platform/MediaFrameReader.h"
+#include "Platform/Media/MediaFrameReader.h"
 #include "Support/ImageLoader.h"
 
 #include <QPointer>

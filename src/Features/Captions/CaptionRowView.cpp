@@ -5,7 +5,7 @@
 #include "Features/Shell/AppStyle.h"
 #include "Models/Listing/ProjectPhoto.h"
 #include "Platform/AccessSession.h"
-#include "Platform/MediaFrameReader.h"
+#include "Platform/Media/MediaFrameReader.h"
 #include "Platform/Tasks.h"
 #include "Support/ImageLoader.h"
 

@@ -2,9 +2,9 @@
 
 #include "Models/Listing/MediaKind.h"
 #include "Platform/AccessSession.h"
-#include "Platform/ImageFile.h"
-#include "Platform/MediaFrameReader.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Stills/ImageFile.h"
+#include "Platform/Media/MediaFrameReader.h"
+#include "Platform/Media/MediaProbe.h"
 #include "Platform/Tasks.h"
 
 namespace ClipPictureLoad {

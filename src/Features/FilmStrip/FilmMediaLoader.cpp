@@ -1,7 +1,7 @@
 #include "Features/FilmStrip/FilmMediaLoader.h"
 
 #include "Features/Shared/LocalMediaPath.h"
-#include "Platform/ImageFile.h"
+#include "Platform/Stills/ImageFile.h"
 #include "Services/Composition/MediaTools/ClipAnalyzer.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "Features/ProjectEditor/AICut.h"
 
 #include "Features/Shared/ListingEditor.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaProbe.h"
 #include "Platform/Tasks.h"
 #include "Services/Composition/MediaTools/ClipAnalyzer.h"
 

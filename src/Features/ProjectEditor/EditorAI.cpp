@@ -4,7 +4,7 @@
 #include "Features/ProjectEditor/MasterOrder.h"
 #include "Models/Listing/CameraMovePreset.h"
 #include "Platform/Defaults.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaProbe.h"
 #include "Services/LanguageModel/ClaudeClipTrimmer.h"
 #include "Services/LanguageModel/ClaudeOrderer.h"
 #include "Services/LanguageModel/ClaudeTagger.h"

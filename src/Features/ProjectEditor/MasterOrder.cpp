@@ -1,7 +1,7 @@
 #include "Features/ProjectEditor/MasterOrder.h"
 
-#include "Platform/MediaProbe.h"
-#include "Platform/Xmp.h"
+#include "Platform/Media/MediaProbe.h"
+#include "Platform/Xmp/Xmp.h"
 #include "Support/ImageLoader.h"
 
 #include <QFileInfo>

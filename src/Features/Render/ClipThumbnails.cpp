@@ -1,7 +1,7 @@
 #include "Features/Render/ClipThumbnails.h"
 
 #include "Platform/AccessSession.h"
-#include "Platform/MediaFrameReader.h"
+#include "Platform/Media/MediaFrameReader.h"
 #include "Support/ImageLoader.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Features/Settings/ThumbnailCache.h"
 
-#include "Platform/ImageFile.h"
+#include "Platform/Stills/ImageFile.h"
 #include "Platform/Tasks.h"
 
 #include <QFileInfo>

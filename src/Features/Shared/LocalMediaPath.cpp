@@ -1,6 +1,6 @@
 #include "Features/Shared/LocalMediaPath.h"
 
-#include "Platform/RegularFile.h"
+#include "Platform/Files/RegularFile.h"
 
 namespace LocalMediaPath {
 

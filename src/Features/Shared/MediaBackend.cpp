@@ -1,7 +1,7 @@
 #include "Features/Shared/MediaBackend.h"
 
-#include "Platform/MediaHardwareDecoding.h"
-#include "Platform/MediaReadProcess.h"
+#include "Platform/Media/MediaHardwareDecoding.h"
+#include "Platform/Media/MediaReadProcess.h"
 #include "Platform/Tasks.h"
 
 #include <QFile>

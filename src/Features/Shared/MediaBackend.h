@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaProbe.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 
 #include "Features/Trim/TrimServices.h"
 #include "Platform/FrameBudget.h"
-#include "Platform/MediaFrameReader.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaFrameReader.h"
+#include "Platform/Media/MediaProbe.h"
 #include "Services/Composition/TrimPreview/ReverseBakeCache.h"
 
 #include <QTimer>

@@ -1,7 +1,7 @@
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 
-#include "Platform/RegularFile.h"
-#include "Platform/StagedFile.h"
+#include "Platform/Files/RegularFile.h"
+#include "Platform/Files/StagedFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,8 @@
+// Platform/Files: opening, checking, staging and writing whole the files the program names.
+// Uses nothing else of ours.
 #pragma once
 
-#include "Platform/FileError.h"
+#include "Platform/Files/FileError.h"
 
 #include <QByteArray>
 #include <QFileDevice>

@@ -1,4 +1,4 @@
-#include "Platform/FolderHandle.h"
+#include "Platform/Files/FolderHandle.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "Platform/OpenedFile.h"
+#include "Platform/Files/OpenedFile.h"
 
-#include "Platform/RegularFile.h"
+#include "Platform/Files/RegularFile.h"
 
 #include <QFile>
 #include <QHashFunctions>

@@ -1,6 +1,6 @@
-#include "Platform/StagedFile.h"
+#include "Platform/Files/StagedFile.h"
 
-#include "Platform/RegularFile.h"
+#include "Platform/Files/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "Platform/AdmittedMedia.h"
+#include "Platform/Media/AdmittedMedia.h"
 
 #include "Platform/RecentTable.h"
 

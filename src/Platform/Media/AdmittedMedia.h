@@ -1,7 +1,9 @@
+// Platform/Media: clips and sound through FFmpeg: probing, decoding, writing, composing, and the
+// media reader's door. Uses the top, Files and Readers (the runner) alone; no stills or drawings.
 #pragma once
 
-#include "Platform/MediaProbe.h"
-#include "Platform/OpenedFile.h"
+#include "Platform/Media/MediaProbe.h"
+#include "Platform/Files/OpenedFile.h"
 
 #include <QString>
 

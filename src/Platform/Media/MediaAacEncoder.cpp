@@ -1,4 +1,4 @@
-#include "Platform/MediaAacEncoder.h"
+#include "Platform/Media/MediaAacEncoder.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>

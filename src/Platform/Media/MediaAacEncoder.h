@@ -3,7 +3,7 @@
 // Internal to the media layer: the AAC track of an MP4 being written. Nothing outside
 // src/Platform/Media* includes this header.
 
-#include "Platform/MediaFFmpeg.h"
+#include "Platform/Media/MediaFFmpeg.h"
 
 #include <expected>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "Platform/MediaAudio.h"
+#include "Platform/Media/MediaAudio.h"
 
-#include "Platform/MediaAudioReader.h"
+#include "Platform/Media/MediaAudioReader.h"
 
 namespace {
 

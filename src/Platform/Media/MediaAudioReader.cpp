@@ -1,7 +1,7 @@
-#include "Platform/MediaAudioReader.h"
+#include "Platform/Media/MediaAudioReader.h"
 
-#include "Platform/MediaFFmpeg.h"
-#include "Platform/MediaFiniteSamples.h"
+#include "Platform/Media/MediaFFmpeg.h"
+#include "Platform/Media/MediaFiniteSamples.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/MediaAudio.h"
-#include "Platform/MediaError.h"
+#include "Platform/Media/MediaAudio.h"
+#include "Platform/Media/MediaError.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "Platform/MediaColorConversion.h"
+#include "Platform/Media/MediaColorConversion.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "Platform/MediaComposition.h"
+#include "Platform/Media/MediaComposition.h"
 
 #include <algorithm>
 

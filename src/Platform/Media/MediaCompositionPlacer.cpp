@@ -1,6 +1,6 @@
-#include "Platform/MediaCompositionPlacer.h"
+#include "Platform/Media/MediaCompositionPlacer.h"
 
-#include "Platform/MediaFFmpeg.h"
+#include "Platform/Media/MediaFFmpeg.h"
 
 #include <QRectF>
 

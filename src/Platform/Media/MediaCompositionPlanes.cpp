@@ -1,6 +1,6 @@
-#include "Platform/MediaCompositionPlanes.h"
+#include "Platform/Media/MediaCompositionPlanes.h"
 
-#include "Platform/MediaFFmpeg.h"
+#include "Platform/Media/MediaFFmpeg.h"
 
 #include <opencv2/core.hpp>
 

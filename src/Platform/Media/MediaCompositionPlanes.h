@@ -3,9 +3,9 @@
 // Frames made on Y'CbCr planes: the composed films' on their decoded pictures (media layer
 // only), the stills films' on their stills converted once.
 
-#include "Platform/MediaFramePool.h"
-#include "Platform/MediaPlanePicture.h"
-#include "Platform/MediaWriter.h"
+#include "Platform/Media/MediaFramePool.h"
+#include "Platform/Media/MediaPlanePicture.h"
+#include "Platform/Media/MediaWriter.h"
 
 #include <QSize>
 #include <QTransform>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Platform/MediaComposition.h"
-#include "Platform/MediaError.h"
-#include "Platform/MediaMetadata.h"
-#include "Platform/MediaRemuxer.h"
+#include "Platform/Media/MediaComposition.h"
+#include "Platform/Media/MediaError.h"
+#include "Platform/Media/MediaMetadata.h"
+#include "Platform/Media/MediaRemuxer.h"
 
 #include <QImage>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/MediaError.h"
-#include "Platform/MediaWriter.h"
+#include "Platform/Media/MediaError.h"
+#include "Platform/Media/MediaWriter.h"
 
 #include <QImage>
 #include <QSize>

@@ -1,7 +1,7 @@
-#include "Platform/MediaFFmpeg.h"
+#include "Platform/Media/MediaFFmpeg.h"
 
-#include "Platform/MediaPictureHeaders.h"
-#include "Platform/OpenedFile.h"
+#include "Platform/Media/MediaPictureHeaders.h"
+#include "Platform/Files/OpenedFile.h"
 #include "Platform/StillSniff.h"
 
 #include <QDir>

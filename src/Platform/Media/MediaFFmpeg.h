@@ -4,9 +4,9 @@
 // opened. Nothing outside src/Platform/Media* and the reader program (src/MediaRead) includes it.
 
 #include "Platform/Clock.h"
-#include "Platform/MediaError.h"
-#include "Platform/MediaPictureForm.h"
-#include "Platform/OpenedFile.h"
+#include "Platform/Media/MediaError.h"
+#include "Platform/Media/MediaPictureForm.h"
+#include "Platform/Files/OpenedFile.h"
 
 #include <QByteArray>
 #include <QSize>

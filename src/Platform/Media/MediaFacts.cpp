@@ -1,6 +1,6 @@
-#include "Platform/MediaFacts.h"
+#include "Platform/Media/MediaFacts.h"
 
-#include "Platform/MediaFFmpeg.h"
+#include "Platform/Media/MediaFFmpeg.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,8 +3,8 @@
 // Internal to the media layer and the reader program: what an opened input holds, and the reply
 // in which the reader program hands that back.
 
-#include "Platform/MediaProbe.h"
-#include "Platform/OpenedFile.h"
+#include "Platform/Media/MediaProbe.h"
+#include "Platform/Files/OpenedFile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "Platform/MediaFiniteSamples.h"
+#include "Platform/Media/MediaFiniteSamples.h"
 
 extern "C" {
 #include <libavutil/frame.h>

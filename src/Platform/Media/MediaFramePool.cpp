@@ -1,6 +1,6 @@
-#include "Platform/MediaFramePool.h"
+#include "Platform/Media/MediaFramePool.h"
 
-#include "Platform/MediaFFmpeg.h"
+#include "Platform/Media/MediaFFmpeg.h"
 
 extern "C" {
 #include <libavutil/buffer.h>

@@ -1,11 +1,11 @@
-#include "Platform/MediaFrameReader.h"
+#include "Platform/Media/MediaFrameReader.h"
 
 #include "Platform/FrameBudget.h"
 #include "Platform/Log.h"
-#include "Platform/MediaPictureScaler.h"
-#include "Platform/MediaReadProcess.h"
-#include "Platform/MediaReaderPictures.h"
-#include "Platform/MediaVideoDecoder.h"
+#include "Platform/Media/MediaPictureScaler.h"
+#include "Platform/Media/MediaReadProcess.h"
+#include "Platform/Media/MediaReaderPictures.h"
+#include "Platform/Media/MediaVideoDecoder.h"
 
 #include <QFileInfo>
 #include <QTransform>

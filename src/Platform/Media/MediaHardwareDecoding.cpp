@@ -1,6 +1,6 @@
-#include "Platform/MediaHardwareDecoding.h"
+#include "Platform/Media/MediaHardwareDecoding.h"
 
-#include "Platform/MediaFFmpeg.h"
+#include "Platform/Media/MediaFFmpeg.h"
 
 extern "C" {
 #include <libavutil/buffer.h>

@@ -1,6 +1,6 @@
-#include "Platform/MediaLimits.h"
+#include "Platform/Media/MediaLimits.h"
 
-#include "Platform/MediaFFmpeg.h"
+#include "Platform/Media/MediaFFmpeg.h"
 
 extern "C" {
 #include <libavutil/mem.h>

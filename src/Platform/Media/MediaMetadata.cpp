@@ -1,6 +1,6 @@
-#include "Platform/MediaMetadata.h"
+#include "Platform/Media/MediaMetadata.h"
 
-#include "Platform/MediaStreamCopy.h"
+#include "Platform/Media/MediaStreamCopy.h"
 
 #include <QFile>
 

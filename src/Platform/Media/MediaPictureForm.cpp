@@ -1,4 +1,4 @@
-#include "Platform/MediaPictureForm.h"
+#include "Platform/Media/MediaPictureForm.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>

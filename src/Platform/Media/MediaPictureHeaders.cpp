@@ -1,4 +1,4 @@
-#include "Platform/MediaPictureHeaders.h"
+#include "Platform/Media/MediaPictureHeaders.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Platform/MediaPictureScaler.h"
+#include "Platform/Media/MediaPictureScaler.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 // Internal to the media layer: decoded pictures into premultiplied ARGB32 images, and the layout
 // every image that swscale writes into must have.
 
-#include "Platform/MediaFFmpeg.h"
+#include "Platform/Media/MediaFFmpeg.h"
 
 #include <QImage>
 #include <QSize>

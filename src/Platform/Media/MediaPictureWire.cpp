@@ -1,4 +1,4 @@
-#include "Platform/MediaPictureWire.h"
+#include "Platform/Media/MediaPictureWire.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // program and handed back scaled, so that a clip whose decoder holds more than a film or a frame
 // grab may spend in this program (8K, 4:2:2 at 10 bits) costs it only the small pictures.
 
-#include "Platform/MediaFFmpeg.h"
-#include "Platform/MediaVideoDecoder.h"
+#include "Platform/Media/MediaFFmpeg.h"
+#include "Platform/Media/MediaVideoDecoder.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

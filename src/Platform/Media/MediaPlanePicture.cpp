@@ -1,7 +1,7 @@
-#include "Platform/MediaPlanePicture.h"
+#include "Platform/Media/MediaPlanePicture.h"
 
-#include "Platform/MediaColorConversion.h"
-#include "Platform/MediaFFmpeg.h"
+#include "Platform/Media/MediaColorConversion.h"
+#include "Platform/Media/MediaFFmpeg.h"
 
 extern "C" {
 #include <libavutil/frame.h>

@@ -1,7 +1,7 @@
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaProbe.h"
 
-#include "Platform/MediaFFmpeg.h"
-#include "Platform/MediaReadProcess.h"
+#include "Platform/Media/MediaFFmpeg.h"
+#include "Platform/Media/MediaReadProcess.h"
 #include "Platform/Tasks.h"
 
 #include <algorithm>

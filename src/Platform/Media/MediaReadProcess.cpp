@@ -1,10 +1,10 @@
-#include "Platform/MediaReadProcess.h"
+#include "Platform/Media/MediaReadProcess.h"
 
-#include "Platform/AdmittedMedia.h"
+#include "Platform/Media/AdmittedMedia.h"
 #include "Platform/FrameBudget.h"
-#include "Platform/LimitedProcess.h"
-#include "Platform/MediaFFmpeg.h"
-#include "Platform/MediaFacts.h"
+#include "Platform/Readers/LimitedProcess.h"
+#include "Platform/Media/MediaFFmpeg.h"
+#include "Platform/Media/MediaFacts.h"
 #include "Platform/RecentTable.h"
 #include "Platform/TextForms.h"
 

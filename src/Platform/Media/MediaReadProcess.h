@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Platform/LimitedProcess.h"
-#include "Platform/MediaError.h"
-#include "Platform/MediaProbe.h"
-#include "Platform/OpenedFile.h"
+#include "Platform/Readers/LimitedProcess.h"
+#include "Platform/Media/MediaError.h"
+#include "Platform/Media/MediaProbe.h"
+#include "Platform/Files/OpenedFile.h"
 
 #include <QSize>
 #include <QString>
@@ -12,7 +12,7 @@
 #include <functional>
 #include <stop_token>
 
-#include "Platform/MediaPictureWire.h"
+#include "Platform/Media/MediaPictureWire.h"
 
 // The first open of an outside clip or sound file, in the reader program (quintara-media-read): a
 // process of its own, bounded in processor time and address space, with no core dump, no descriptor

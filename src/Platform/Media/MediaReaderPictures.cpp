@@ -1,6 +1,6 @@
-#include "Platform/MediaReaderPictures.h"
+#include "Platform/Media/MediaReaderPictures.h"
 
-#include "Platform/MediaReadProcess.h"
+#include "Platform/Media/MediaReadProcess.h"
 
 #include <algorithm>
 #include <condition_variable>

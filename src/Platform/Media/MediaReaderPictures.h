@@ -4,8 +4,8 @@
 // a decoder hands them out (MediaVideoDecoder), scaled to fit a box. The reader decodes on a
 // thread of its own ahead of what is taken, up to MediaReadProcess::kMostRunBytes of pictures.
 
-#include "Platform/MediaReadProcess.h"
-#include "Platform/MediaVideoDecoder.h"
+#include "Platform/Media/MediaReadProcess.h"
+#include "Platform/Media/MediaVideoDecoder.h"
 
 #include <QSize>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "Platform/MediaRemuxer.h"
+#include "Platform/Media/MediaRemuxer.h"
 
-#include "Platform/MediaAacEncoder.h"
-#include "Platform/MediaStreamCopy.h"
-#include "Platform/StagedFile.h"
+#include "Platform/Media/MediaAacEncoder.h"
+#include "Platform/Media/MediaStreamCopy.h"
+#include "Platform/Files/StagedFile.h"
 
 using namespace MediaFFmpeg;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/MediaError.h"
-#include "Platform/MediaMetadata.h"
+#include "Platform/Media/MediaError.h"
+#include "Platform/Media/MediaMetadata.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "Platform/MediaSampleScan.h"
+#include "Platform/Media/MediaSampleScan.h"
 
 #include <cerrno>
 #include <cmath>

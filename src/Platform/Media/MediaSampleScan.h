@@ -5,7 +5,7 @@
 // so what the samples declare past the file's header (pictures that grow, samples that crowd)
 // is found here, by the same watches the program's decoders hold their reading to.
 
-#include "Platform/MediaFFmpeg.h"
+#include "Platform/Media/MediaFFmpeg.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "Platform/MediaStreamCopy.h"
+#include "Platform/Media/MediaStreamCopy.h"
 
 #include <algorithm>
 

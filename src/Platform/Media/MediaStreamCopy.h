@@ -4,8 +4,8 @@
 // packet for packet into a new MPEG-4 file, never decoding them. Errors come back as FFmpeg's
 // text, for the caller to put into its own MediaError.
 
-#include "Platform/MediaFFmpeg.h"
-#include "Platform/MediaMetadata.h"
+#include "Platform/Media/MediaFFmpeg.h"
+#include "Platform/Media/MediaMetadata.h"
 
 #include <QByteArray>
 #include <QString>

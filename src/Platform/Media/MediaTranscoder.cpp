@@ -1,8 +1,8 @@
-#include "Platform/MediaTranscoder.h"
+#include "Platform/Media/MediaTranscoder.h"
 
-#include "Platform/MediaFFmpeg.h"
-#include "Platform/MediaFiniteSamples.h"
-#include "Platform/MediaWriter.h"
+#include "Platform/Media/MediaFFmpeg.h"
+#include "Platform/Media/MediaFiniteSamples.h"
+#include "Platform/Media/MediaWriter.h"
 
 #include <vector>
 

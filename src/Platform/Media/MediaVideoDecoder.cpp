@@ -1,4 +1,4 @@
-#include "Platform/MediaVideoDecoder.h"
+#include "Platform/Media/MediaVideoDecoder.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 // Internal to the media layer: what the frame readers share.
 
-#include "Platform/MediaFFmpeg.h"
+#include "Platform/Media/MediaFFmpeg.h"
 
 #include <optional>
 #include <stop_token>

@@ -1,6 +1,6 @@
-#include "Platform/AdmittedMedia.h"
-#include "Platform/MediaReadProcess.h"
-#include "Platform/MediaVideoDecoder.h"
+#include "Platform/Media/AdmittedMedia.h"
+#include "Platform/Media/MediaReadProcess.h"
+#include "Platform/Media/MediaVideoDecoder.h"
 
 // The program's own open of a clip, apart from the decoder itself: the reader program builds the
 // decoder too, and opens its one file itself.

@@ -1,4 +1,4 @@
-#include "Platform/MediaVolumes.h"
+#include "Platform/Media/MediaVolumes.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "Platform/MediaWindowReader.h"
+#include "Platform/Media/MediaWindowReader.h"
 
-#include "Platform/MediaVideoDecoder.h"
-#include "Platform/MediaWriter.h"
+#include "Platform/Media/MediaVideoDecoder.h"
+#include "Platform/Media/MediaWriter.h"
 
 using namespace MediaFFmpeg;
 

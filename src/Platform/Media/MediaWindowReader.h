@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/MediaError.h"
+#include "Platform/Media/MediaError.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Platform/MediaError.h"
-#include "Platform/MediaMetadata.h"
-#include "Platform/MediaRemuxer.h"
+#include "Platform/Media/MediaError.h"
+#include "Platform/Media/MediaMetadata.h"
+#include "Platform/Media/MediaRemuxer.h"
 
 #include <QImage>
 #include <QMap>

@@ -1,6 +1,8 @@
+// Platform/Net: the program's HTTP client and the errors it reports.
+// Uses nothing else of ours.
 #pragma once
 
-#include "Platform/HttpError.h"
+#include "Platform/Net/HttpError.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "Platform/HttpError.h"
+#include "Platform/Net/HttpError.h"
 
 namespace {
 

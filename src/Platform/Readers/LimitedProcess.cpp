@@ -1,6 +1,6 @@
-#include "Platform/LimitedProcess.h"
+#include "Platform/Readers/LimitedProcess.h"
 
-#include "Platform/LimitedProcessKeeper.h"
+#include "Platform/Readers/LimitedProcessKeeper.h"
 #include "Platform/Log.h"
 
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "Platform/LimitedProcessKeeper.h"
+#include "Platform/Readers/LimitedProcessKeeper.h"
 
 #include <algorithm>
 #include <array>

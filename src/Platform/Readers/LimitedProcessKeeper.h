@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/LimitedProcess.h"
+#include "Platform/Readers/LimitedProcess.h"
 
 #include <QString>
 

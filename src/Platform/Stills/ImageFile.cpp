@@ -1,8 +1,8 @@
-#include "Platform/ImageFile.h"
+#include "Platform/Stills/ImageFile.h"
 
-#include "Platform/OpenedFile.h"
-#include "Platform/StillReadProcess.h"
-#include "Platform/SvgImage.h"
+#include "Platform/Files/OpenedFile.h"
+#include "Platform/Stills/StillReadProcess.h"
+#include "Platform/Svg/SvgImage.h"
 
 #include <QBuffer>
 #include <QImageWriter>

@@ -1,3 +1,5 @@
+// Platform/Stills: stills read and scaled in the still reader through its door, their cache, and
+// ImageFile. Uses the top, Files, Readers and Svg (an image file may be a drawing); never Media.
 #pragma once
 
 #include "Platform/ImageError.h"

@@ -1,6 +1,6 @@
-#include "Platform/IsoBmff.h"
+#include "Platform/Stills/IsoBmff.h"
 
-#include "Platform/OpenedFile.h"
+#include "Platform/Files/OpenedFile.h"
 
 #include <QFile>
 #include <QtEndian>

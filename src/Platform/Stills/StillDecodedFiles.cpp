@@ -1,9 +1,9 @@
-#include "Platform/StillDecodedFiles.h"
+#include "Platform/Stills/StillDecodedFiles.h"
 
-#include "Platform/AtomicFile.h"
-#include "Platform/StagedFile.h"
+#include "Platform/Files/AtomicFile.h"
+#include "Platform/Files/StagedFile.h"
 #include "Platform/StandardFolders.h"
-#include "Platform/StillDecodedRuns.h"
+#include "Platform/Stills/StillDecodedRuns.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/FolderHandle.h"
+#include "Platform/Files/FolderHandle.h"
 
 #include <QByteArray>
 #include <QHash>

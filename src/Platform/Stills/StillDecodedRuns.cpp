@@ -1,4 +1,4 @@
-#include "Platform/StillDecodedRuns.h"
+#include "Platform/Stills/StillDecodedRuns.h"
 
 #include "Platform/StandardFolders.h"
 #include "Platform/Tasks.h"

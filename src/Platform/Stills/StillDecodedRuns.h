@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/FolderHandle.h"
+#include "Platform/Files/FolderHandle.h"
 #include "Platform/Tasks.h"
 
 #include <QByteArray>

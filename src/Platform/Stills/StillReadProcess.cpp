@@ -1,11 +1,11 @@
-#include "Platform/StillReadProcess.h"
+#include "Platform/Stills/StillReadProcess.h"
 
-#include "Platform/ImageFile.h"
-#include "Platform/LimitedProcess.h"
+#include "Platform/Stills/ImageFile.h"
+#include "Platform/Readers/LimitedProcess.h"
 #include "Platform/Log.h"
 #include "Platform/RecentTable.h"
-#include "Platform/StillDecodedFiles.h"
-#include "Platform/StillReadWire.h"
+#include "Platform/Stills/StillDecodedFiles.h"
+#include "Platform/Stills/StillReadWire.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>

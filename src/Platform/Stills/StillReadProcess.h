@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/ImageError.h"
-#include "Platform/OpenedFile.h"
+#include "Platform/Files/OpenedFile.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,10 +1,10 @@
-#include "Platform/SvgCheck.h"
+#include "Platform/Svg/SvgCheck.h"
 
 #include "Platform/Gzip.h"
 #include "Platform/StillSniff.h"
-#include "Platform/SvgLimits.h"
-#include "Platform/SvgTagScan.h"
-#include "Platform/SvgUseFanOut.h"
+#include "Platform/Svg/SvgLimits.h"
+#include "Platform/Svg/SvgTagScan.h"
+#include "Platform/Svg/SvgUseFanOut.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,3 +1,5 @@
+// Platform/Svg: an SVG document's checks, and its drawing in the drawing program through its door.
+// Uses the top and Readers (the runner) alone.
 #pragma once
 
 #include "Platform/ImageError.h"

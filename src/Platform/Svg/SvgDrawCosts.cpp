@@ -1,4 +1,4 @@
-#include "Platform/SvgDrawCosts.h"
+#include "Platform/Svg/SvgDrawCosts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "Platform/SvgDrawProcess.h"
+#include "Platform/Svg/SvgDrawProcess.h"
 
-#include "Platform/LimitedProcess.h"
+#include "Platform/Readers/LimitedProcess.h"
 #include "Platform/Log.h"
 #include "Platform/RecentTable.h"
-#include "Platform/SvgDrawCosts.h"
-#include "Platform/SvgDrawWire.h"
-#include "Platform/SvgDrawnCache.h"
+#include "Platform/Svg/SvgDrawCosts.h"
+#include "Platform/Svg/SvgDrawWire.h"
+#include "Platform/Svg/SvgDrawnCache.h"
 
 #include <QCryptographicHash>
 

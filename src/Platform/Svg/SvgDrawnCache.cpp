@@ -1,4 +1,4 @@
-#include "Platform/SvgDrawnCache.h"
+#include "Platform/Svg/SvgDrawnCache.h"
 
 SvgDrawnCache::SvgDrawnCache(qsizetype maxImages, qint64 maxBytes)
     : m_maxImages(maxImages)

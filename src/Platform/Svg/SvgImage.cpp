@@ -1,8 +1,8 @@
-#include "Platform/SvgImage.h"
+#include "Platform/Svg/SvgImage.h"
 
 #include "Platform/Gzip.h"
-#include "Platform/SvgCheck.h"
-#include "Platform/SvgDrawProcess.h"
+#include "Platform/Svg/SvgCheck.h"
+#include "Platform/Svg/SvgDrawProcess.h"
 
 namespace {
 

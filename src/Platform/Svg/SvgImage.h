@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/ImageError.h"
-#include "Platform/SvgLimits.h"
+#include "Platform/Svg/SvgLimits.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "Platform/SvgTagScan.h"
+#include "Platform/Svg/SvgTagScan.h"
 
 #include "Platform/XmlScan.h"
 

@@ -1,4 +1,4 @@
-#include "Platform/SvgUseFanOut.h"
+#include "Platform/Svg/SvgUseFanOut.h"
 
 #include <algorithm>
 

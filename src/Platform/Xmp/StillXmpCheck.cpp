@@ -1,7 +1,7 @@
-#include "Platform/StillXmpCheck.h"
+#include "Platform/Xmp/StillXmpCheck.h"
 
 #include "Platform/Gzip.h"
-#include "Platform/XmpCrowding.h"
+#include "Platform/Xmp/XmpCrowding.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,9 @@
+// Platform/Xmp: a still's tags (XMP): read in the still reader, checked and written beside it.
+// Uses the top, Files and Stills (the still reader's door).
 #pragma once
 
 #include "Platform/ImageError.h"
-#include "Platform/OpenedFile.h"
+#include "Platform/Files/OpenedFile.h"
 
 #include <expected>
 

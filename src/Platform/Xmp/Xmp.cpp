@@ -1,9 +1,9 @@
-#include "Platform/Xmp.h"
+#include "Platform/Xmp/Xmp.h"
 
-#include "Platform/OpenedFile.h"
-#include "Platform/StagedFile.h"
-#include "Platform/StillReadProcess.h"
-#include "Platform/XmpWire.h"
+#include "Platform/Files/OpenedFile.h"
+#include "Platform/Files/StagedFile.h"
+#include "Platform/Stills/StillReadProcess.h"
+#include "Platform/Xmp/XmpWire.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "Platform/XmpCrowding.h"
+#include "Platform/Xmp/XmpCrowding.h"
 
 #include "Platform/XmlScan.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Xmp.h"
+#include "Platform/Xmp/Xmp.h"
 
 // What the properties of an XMP packet cost the XMP toolkit to read, counted in one pass over the
 // text before any parse. The toolkit looks through a node's properties for a duplicate as it adds

@@ -1,4 +1,4 @@
-#include "Platform/XmpReferences.h"
+#include "Platform/Xmp/XmpReferences.h"
 
 #include "Platform/XmlScan.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/ImageError.h"
-#include "Platform/Xmp.h"
+#include "Platform/Xmp/Xmp.h"
 
 #include <QByteArray>
 #include <QJsonArray>

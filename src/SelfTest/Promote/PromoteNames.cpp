@@ -1,7 +1,7 @@
 #include "SelfTest/Promote/PromoteSections.h"
 
 #include "Models/Listing/Project.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaProbe.h"
 #include "SelfTest/PrivateScratch.h"
 #include "SelfTest/SampleMedia.h"
 #include "SelfTest/SelfTestFrame.h"

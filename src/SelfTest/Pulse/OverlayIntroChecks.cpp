@@ -2,7 +2,7 @@
 
 #include "Models/Branding/CardTypography.h"
 #include "Models/Listing/Project.h"
-#include "Platform/MediaFrameReader.h"
+#include "Platform/Media/MediaFrameReader.h"
 #include "SelfTest/PrivateScratch.h"
 #include "SelfTest/Pulse/PulseProbes.h"
 #include "SelfTest/SelfTestFrame.h"

@@ -3,7 +3,7 @@
 #include "Models/Branding/CardTypography.h"
 #include "Models/Listing/ReferenceCard.h"
 #include "Models/Listing/ThumbnailConfig.h"
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "SelfTest/PrivateScratch.h"
 #include "SelfTest/Pulse/PulseProbes.h"
 #include "SelfTest/SelfTestFrame.h"

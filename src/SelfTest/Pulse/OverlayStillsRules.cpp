@@ -1,7 +1,7 @@
 #include "SelfTest/Pulse/OverlaySections.h"
 
-#include "Platform/AtomicFile.h"
-#include "Platform/MediaFrameReader.h"
+#include "Platform/Files/AtomicFile.h"
+#include "Platform/Media/MediaFrameReader.h"
 #include "SelfTest/PrivateScratch.h"
 #include "SelfTest/Pulse/PulseSampleJob.h"
 #include "SelfTest/SelfTestFrame.h"

@@ -1,7 +1,7 @@
 #include "SelfTest/Pulse/OverlaySections.h"
 
 #include "Models/Listing/Project.h"
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "SelfTest/PrivateScratch.h"
 #include "SelfTest/SelfTestFrame.h"
 #include "Services/LanguageModel/ClaudeScriptGenerator.h"

@@ -2,7 +2,7 @@
 
 #include "Models/Listing/SpeedMath.h"
 #include "Models/Presets/RirivStyle.h"
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "SelfTest/PrivateScratch.h"
 #include "SelfTest/Pulse/PulseProbes.h"
 #include "SelfTest/Pulse/PulseSampleJob.h"

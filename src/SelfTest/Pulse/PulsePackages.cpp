@@ -1,8 +1,8 @@
 #include "SelfTest/Pulse/PulseSections.h"
 
 #include "Models/Listing/Project.h"
-#include "Platform/AtomicFile.h"
-#include "Platform/RegularFile.h"
+#include "Platform/Files/AtomicFile.h"
+#include "Platform/Files/RegularFile.h"
 #include "SelfTest/PrivateScratch.h"
 #include "SelfTest/Pulse/PulseProbes.h"
 #include "SelfTest/Pulse/PulseSampleJob.h"

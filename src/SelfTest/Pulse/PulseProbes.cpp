@@ -1,7 +1,7 @@
 #include "SelfTest/Pulse/PulseProbes.h"
 
-#include "Platform/MediaFrameReader.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaFrameReader.h"
+#include "Platform/Media/MediaProbe.h"
 #include "SelfTest/SelfTestFrame.h"
 #include "Services/Composition/MediaTools/ClipAnalyzer.h"
 #include "Services/Composition/RenderPipeline.h"

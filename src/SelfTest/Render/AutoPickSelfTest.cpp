@@ -1,6 +1,6 @@
 #include "SelfTest/Render/AutoPickSelfTest.h"
 
-#include "Platform/MediaWriter.h"
+#include "Platform/Media/MediaWriter.h"
 #include "SelfTest/PrivateScratch.h"
 #include "SelfTest/SelfTestFrame.h"
 #include "Services/Composition/MediaTools/ClipAnalyzer.h"

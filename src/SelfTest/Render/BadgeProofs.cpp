@@ -1,6 +1,6 @@
 #include "SelfTest/Render/BadgeProofs.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "SelfTest/PrivateScratch.h"
 #include "SelfTest/SampleMedia.h"
 #include "SelfTest/SelfTestFrame.h"

@@ -2,7 +2,7 @@
 
 #include "Models/Listing/CameraMovePreset.h"
 #include "Models/Listing/Project.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaProbe.h"
 #include "SelfTest/EndToEndRender.h"
 #include "SelfTest/PrivateScratch.h"
 #include "SelfTest/Render/RenderSelfTestKit.h"

@@ -1,6 +1,6 @@
 #include "SelfTest/Render/CardProofs.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Platform/Tasks.h"
 #include "SelfTest/PrivateScratch.h"
 #include "SelfTest/SelfTestFrame.h"

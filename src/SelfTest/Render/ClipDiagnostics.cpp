@@ -1,7 +1,7 @@
 #include "SelfTest/Render/ClipDiagnostics.h"
 
-#include "Platform/AtomicFile.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Files/AtomicFile.h"
+#include "Platform/Media/MediaProbe.h"
 #include "SelfTest/PrivateScratch.h"
 #include "SelfTest/SelfTestFrame.h"
 #include "Services/Composition/Cards/OverlayRenderer.h"

@@ -1,6 +1,6 @@
 #include "SelfTest/Render/DepthModelSelfTest.h"
 
-#include "Platform/ImageFile.h"
+#include "Platform/Stills/ImageFile.h"
 #include "SelfTest/EndToEndRender.h"
 #include "SelfTest/SelfTestFrame.h"
 #include "Services/Composition/Depth/DepthError.h"

@@ -1,6 +1,6 @@
 #include "SelfTest/Render/FeedSelfTest.h"
 
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaProbe.h"
 #include "SelfTest/EndToEndRender.h"
 #include "SelfTest/Render/RenderSelfTestKit.h"
 #include "SelfTest/SampleMedia.h"

@@ -1,6 +1,6 @@
 #include "SelfTest/Render/GlyphSheet.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "SelfTest/PrivateScratch.h"
 #include "SelfTest/SelfTestFrame.h"
 #include "Services/Composition/Cards/ContactIcon.h"

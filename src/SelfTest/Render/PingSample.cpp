@@ -1,7 +1,7 @@
 #include "SelfTest/Render/PingSample.h"
 
 #include "Models/Listing/MediaKind.h"
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "SelfTest/Render/RenderSelfTestKit.h"
 #include "SelfTest/SelfTestFrame.h"
 #include "Services/Composition/RenderPipeline.h"

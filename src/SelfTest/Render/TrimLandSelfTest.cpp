@@ -1,6 +1,6 @@
 #include "SelfTest/Render/TrimLandSelfTest.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "SelfTest/EndToEndRender.h"
 #include "SelfTest/PrivateScratch.h"
 #include "SelfTest/Render/RenderSelfTestKit.h"

@@ -1,6 +1,6 @@
 #include "Services/Assistant/AgentVeylaChat.h"
 
-#include "Platform/HttpClient.h"
+#include "Platform/Net/HttpClient.h"
 #include "Services/Assistant/AgentVeylaKB.h"
 #include "Services/LanguageModel/ClaudeFrame.h"
 #include "Services/VideoGenerator/ProviderWire.h"

@@ -1,8 +1,8 @@
 #include "Services/BrandDiscovery/BrandScrapeApply.h"
 
 #include "Models/Branding/HexColor.h"
-#include "Platform/AtomicFile.h"
-#include "Platform/HttpClient.h"
+#include "Platform/Files/AtomicFile.h"
+#include "Platform/Net/HttpClient.h"
 #include "Platform/TextForms.h"
 #include "Services/BrandDiscovery/BrandSiteExtractor.h"
 #include "Services/BrandDiscovery/LogoRasterizer.h"

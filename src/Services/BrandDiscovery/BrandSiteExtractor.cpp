@@ -1,7 +1,7 @@
 #include "Services/BrandDiscovery/BrandSiteExtractor.h"
 
 #include "Platform/Defaults.h"
-#include "Platform/HttpClient.h"
+#include "Platform/Net/HttpClient.h"
 #include "Services/BrandDiscovery/BrandPageScanner.h"
 #include "Services/LanguageModel/AIControls.h"
 

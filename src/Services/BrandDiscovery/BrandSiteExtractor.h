@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/HttpError.h"
+#include "Platform/Net/HttpError.h"
 #include "Platform/Tasks.h"
 #include "Services/BrandDiscovery/BrandScrapeResult.h"
 

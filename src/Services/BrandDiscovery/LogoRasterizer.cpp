@@ -1,7 +1,7 @@
 #include "Services/BrandDiscovery/LogoRasterizer.h"
 
-#include "Platform/StillReadProcess.h"
-#include "Platform/SvgImage.h"
+#include "Platform/Stills/StillReadProcess.h"
+#include "Platform/Svg/SvgImage.h"
 
 #include <QBuffer>
 #include <QImage>

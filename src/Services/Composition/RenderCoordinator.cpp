@@ -1,7 +1,7 @@
 #include "Services/Composition/RenderCoordinator.h"
 
 #include "Platform/Defaults.h"
-#include "Platform/MediaFrameReader.h"
+#include "Platform/Media/MediaFrameReader.h"
 #include "Platform/Tasks.h"
 #include "Support/RenderLog.h"
 #include "Support/SpendLedger.h"

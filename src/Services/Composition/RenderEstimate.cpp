@@ -2,7 +2,7 @@
 
 #include "Models/Listing/Project.h"
 #include "Platform/Defaults.h"
-#include "Platform/RegularFile.h"
+#include "Platform/Files/RegularFile.h"
 #include "Services/Composition/ClipPlanning/ClipProvision.h"
 #include "Services/Composition/ClipPlanning/ClipUnits.h"
 #include "Services/Composition/ClipPlanning/SceneUnit.h"

@@ -1,9 +1,9 @@
 #include "Services/Covers/CoverFiles.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Platform/FileRef.h"
-#include "Platform/MediaFrameReader.h"
-#include "Platform/RegularFile.h"
+#include "Platform/Media/MediaFrameReader.h"
+#include "Platform/Files/RegularFile.h"
 #include "Platform/AccessSession.h"
 #include "Services/LanguageModel/ClaudeImages.h"
 #include "Services/Reframer/Reframer.h"

@@ -3,7 +3,7 @@
 #include "Models/Listing/MediaTag.h"
 #include "Models/Listing/Project.h"
 #include "Models/Listing/ThumbnailConfig.h"
-#include "Platform/FileError.h"
+#include "Platform/Files/FileError.h"
 #include "Services/Composition/Job/CoverRequest.h"
 
 #include <QByteArray>

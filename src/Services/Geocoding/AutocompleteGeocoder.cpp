@@ -1,7 +1,7 @@
 #include "Services/Geocoding/AutocompleteGeocoder.h"
 
 #include "Platform/Defaults.h"
-#include "Platform/HttpClient.h"
+#include "Platform/Net/HttpClient.h"
 #include "Services/LanguageModel/AIControls.h"
 
 #include <QJsonArray>

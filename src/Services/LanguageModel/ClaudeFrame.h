@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/HttpClient.h"
+#include "Platform/Net/HttpClient.h"
 #include "Services/LanguageModel/ClaudeConnection.h"
 #include "Services/LanguageModel/ClaudeError.h"
 #include "Services/LanguageModel/ClaudeRequest.h"

@@ -1,8 +1,8 @@
 #include "Services/LanguageModel/ClaudeImages.h"
 
 #include "Platform/AccessSession.h"
-#include "Platform/ImageFile.h"
-#include "Platform/MediaFrameReader.h"
+#include "Platform/Stills/ImageFile.h"
+#include "Platform/Media/MediaFrameReader.h"
 #include "Support/ImageLoader.h"
 #include "Support/MediaInspector.h"
 

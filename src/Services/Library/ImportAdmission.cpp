@@ -1,8 +1,8 @@
 #include "Services/Library/ImportAdmission.h"
 
 #include "Models/Listing/MediaKind.h"
-#include "Platform/ImageFile.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Stills/ImageFile.h"
+#include "Platform/Media/MediaProbe.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "Platform/TextForms.h"
 #include "Platform/AccessSession.h"
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Support/ImageLoader.h"
 
 #include <QCryptographicHash>

@@ -1,9 +1,9 @@
 #include "Services/Library/ListingArchiveExporter.h"
 
 #include "Platform/AccessSession.h"
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Platform/Json.h"
-#include "Platform/RegularFile.h"
+#include "Platform/Files/RegularFile.h"
 #include "Platform/SecurityScope.h"
 #include "Services/Branding/BrandResolver.h"
 #include "Services/Library/LibraryCopier.h"

@@ -5,7 +5,7 @@
 #include "Models/Branding/NationalBrand.h"
 #include "Models/Branding/TeamProfile.h"
 #include "Models/Listing/Project.h"
-#include "Platform/FileError.h"
+#include "Platform/Files/FileError.h"
 #include "Platform/FileRef.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "Services/Library/ListingArchiveImporter.h"
 
-#include "Platform/AtomicFile.h"
-#include "Platform/RegularFile.h"
+#include "Platform/Files/AtomicFile.h"
+#include "Platform/Files/RegularFile.h"
 #include "Platform/SecurityScope.h"
 #include "Platform/TextForms.h"
 #include "Services/Library/LibraryCopier.h"

@@ -1,6 +1,6 @@
 #include "Services/Library/ListingOperations.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Platform/TextForms.h"
 #include "Services/Library/BrandAssetCleaner.h"
 #include "Services/Library/LibraryCopier.h"

@@ -1,7 +1,7 @@
 #include "Services/Library/TagDetector.h"
 
 #include "Platform/AccessSession.h"
-#include "Platform/MediaFrameReader.h"
+#include "Platform/Media/MediaFrameReader.h"
 #include "Platform/Tasks.h"
 #include "Services/Library/ListingEdits.h"
 #include "Store/ProjectStore.h"

@@ -1,6 +1,6 @@
 #include "Services/MusicGenerator/ElevenLabsMusicGenerator.h"
 
-#include "Platform/HttpClient.h"
+#include "Platform/Net/HttpClient.h"
 #include "Services/VideoGenerator/WithRetry.h"
 #include "Services/VoiceGenerator/DecodableAudio.h"
 

@@ -1,6 +1,6 @@
 #include "Services/MusicGenerator/MusicCache.h"
 
-#include "Platform/StagedFile.h"
+#include "Platform/Files/StagedFile.h"
 #include "Services/VoiceGenerator/DecodableAudio.h"
 #include "Support/AppPaths.h"
 

@@ -1,7 +1,7 @@
 #include "Services/MusicLibrary/MusicReferenceAnalyzer.h"
 
-#include "Platform/MediaAudio.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaAudio.h"
+#include "Platform/Media/MediaProbe.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
 
 #include <cmath>

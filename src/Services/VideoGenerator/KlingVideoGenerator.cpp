@@ -1,8 +1,8 @@
 #include "Services/VideoGenerator/KlingVideoGenerator.h"
 
 #include "Platform/Defaults.h"
-#include "Platform/HttpClient.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Net/HttpClient.h"
+#include "Platform/Media/MediaProbe.h"
 #include "Services/VideoGenerator/APIErrorHelp.h"
 #include "Services/VideoGenerator/GenerationSlots.h"
 #include "Services/VideoGenerator/KlingPrompts.h"

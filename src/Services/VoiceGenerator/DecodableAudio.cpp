@@ -1,7 +1,7 @@
 #include "Services/VoiceGenerator/DecodableAudio.h"
 
-#include "Platform/MediaAudio.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaAudio.h"
+#include "Platform/Media/MediaProbe.h"
 #include "Support/AppPaths.h"
 
 #include <QDir>

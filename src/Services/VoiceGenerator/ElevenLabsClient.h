@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/HttpClient.h"
+#include "Platform/Net/HttpClient.h"
 #include "Services/VoiceGenerator/MusicGeneratorError.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "Services/VoiceGenerator/VoiceCache.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Support/AppPaths.h"
 
 #include <QCryptographicHash>

@@ -6,7 +6,7 @@
 #include "Features/Shell/AppStyle.h"
 #include "Features/Shared/ActivitySpinner.h"
 #include "Platform/Defaults.h"
-#include "Platform/MediaFrameReader.h"
+#include "Platform/Media/MediaFrameReader.h"
 #include "Services/Composition/RenderCoordinator.h"
 #include "Support/SpendLedger.h"
 #include "support/FakeClock.h"

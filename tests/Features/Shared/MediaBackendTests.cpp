@@ -1,5 +1,5 @@
 #include "Features/Shared/MediaBackend.h"
-#include "Platform/MediaHardwareDecoding.h"
+#include "Platform/Media/MediaHardwareDecoding.h"
 #include "support/MediaFixtures.h"
 #include "support/MediaShapes.h"
 #include "support/StandardErrorCapture.h"

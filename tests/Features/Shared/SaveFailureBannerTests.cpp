@@ -1,6 +1,6 @@
 #include "Features/Shared/SaveFailureBanner.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
 #include "support/FakeClock.h"

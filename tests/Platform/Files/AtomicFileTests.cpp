@@ -1,4 +1,4 @@
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "support/NamedPipe.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "Platform/ImageFile.h"
-#include "Platform/IsoBmff.h"
-#include "Platform/MediaAudio.h"
-#include "Platform/MediaFrameReader.h"
-#include "Platform/MediaProbe.h"
-#include "Platform/RegularFile.h"
-#include "Platform/Xmp.h"
+#include "Platform/Stills/ImageFile.h"
+#include "Platform/Stills/IsoBmff.h"
+#include "Platform/Media/MediaAudio.h"
+#include "Platform/Media/MediaFrameReader.h"
+#include "Platform/Media/MediaProbe.h"
+#include "Platform/Files/RegularFile.h"
+#include "Platform/Xmp/Xmp.h"
 #include "support/NamedPipe.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "Platform/MediaCompositionPlacer.h"
-#include "Platform/MediaFFmpeg.h"
+#include "Platform/Media/MediaCompositionPlacer.h"
+#include "Platform/Media/MediaFFmpeg.h"
 
 extern "C" {
 #include <libavutil/frame.h>

@@ -1,5 +1,5 @@
-#include "Platform/MediaFFmpeg.h"
-#include "Platform/MediaFramePool.h"
+#include "Platform/Media/MediaFFmpeg.h"
+#include "Platform/Media/MediaFramePool.h"
 
 extern "C" {
 #include <libavutil/buffer.h>

@@ -1,5 +1,5 @@
-#include "Platform/MediaFFmpeg.h"
-#include "Platform/MediaHardwareDecoding.h"
+#include "Platform/Media/MediaFFmpeg.h"
+#include "Platform/Media/MediaHardwareDecoding.h"
 #include "support/StandardErrorCapture.h"
 
 extern "C" {

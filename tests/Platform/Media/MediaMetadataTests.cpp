@@ -1,5 +1,5 @@
-#include "Platform/MediaMetadata.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaMetadata.h"
+#include "Platform/Media/MediaProbe.h"
 #include "support/MediaFixtures.h"
 
 #include <QProcess>

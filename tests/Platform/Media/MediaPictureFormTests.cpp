@@ -1,6 +1,6 @@
 #include "Platform/FrameBudget.h"
-#include "Platform/MediaFFmpeg.h"
-#include "Platform/MediaPictureForm.h"
+#include "Platform/Media/MediaFFmpeg.h"
+#include "Platform/Media/MediaPictureForm.h"
 
 #include <gtest/gtest.h>
 

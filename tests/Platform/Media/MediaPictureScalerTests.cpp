@@ -1,6 +1,6 @@
-#include "Platform/MediaFrameReader.h"
-#include "Platform/MediaPictureScaler.h"
-#include "Platform/MediaVideoDecoder.h"
+#include "Platform/Media/MediaFrameReader.h"
+#include "Platform/Media/MediaPictureScaler.h"
+#include "Platform/Media/MediaVideoDecoder.h"
 #include "support/MediaFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Platform/MediaFFmpeg.h"
-#include "Platform/MediaFrameReader.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaFFmpeg.h"
+#include "Platform/Media/MediaFrameReader.h"
+#include "Platform/Media/MediaProbe.h"
 #include "support/MediaFixtures.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "Platform/AdmittedMedia.h"
-#include "Platform/MediaFrameReader.h"
-#include "Platform/MediaPictureWire.h"
-#include "Platform/MediaReadProcess.h"
+#include "Platform/Media/AdmittedMedia.h"
+#include "Platform/Media/MediaFrameReader.h"
+#include "Platform/Media/MediaPictureWire.h"
+#include "Platform/Media/MediaReadProcess.h"
 #include "support/MediaFixtures.h"
 
 #include <QImage>

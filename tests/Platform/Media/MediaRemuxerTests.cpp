@@ -1,5 +1,5 @@
-#include "Platform/MediaProbe.h"
-#include "Platform/MediaRemuxer.h"
+#include "Platform/Media/MediaProbe.h"
+#include "Platform/Media/MediaRemuxer.h"
 #include "support/AudioFixtures.h"
 #include "support/MediaFixtures.h"
 

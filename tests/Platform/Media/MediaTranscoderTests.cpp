@@ -1,6 +1,6 @@
-#include "Platform/MediaFrameReader.h"
-#include "Platform/MediaProbe.h"
-#include "Platform/MediaTranscoder.h"
+#include "Platform/Media/MediaFrameReader.h"
+#include "Platform/Media/MediaProbe.h"
+#include "Platform/Media/MediaTranscoder.h"
 #include "support/MediaFixtures.h"
 
 #include <QDir>

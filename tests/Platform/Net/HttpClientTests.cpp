@@ -1,4 +1,4 @@
-#include "Platform/HttpClient.h"
+#include "Platform/Net/HttpClient.h"
 #include "Platform/Log.h"
 #include "support/FakeHttpServer.h"
 

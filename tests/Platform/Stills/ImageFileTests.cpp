@@ -1,4 +1,4 @@
-#include "Platform/ImageFile.h"
+#include "Platform/Stills/ImageFile.h"
 #include "support/MediaFixtures.h"
 #include "support/SvgFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "Platform/IsoBmff.h"
+#include "Platform/Stills/IsoBmff.h"
 #include "support/BoxFixtures.h"
 
 #include <QBuffer>

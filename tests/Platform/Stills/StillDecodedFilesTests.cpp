@@ -1,7 +1,7 @@
-#include "Platform/StillDecodedFiles.h"
+#include "Platform/Stills/StillDecodedFiles.h"
 
 #include "Platform/StandardFolders.h"
-#include "Platform/StillDecodedRuns.h"
+#include "Platform/Stills/StillDecodedRuns.h"
 #include "Platform/Tasks.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "Platform/ImageFile.h"
+#include "Platform/Stills/ImageFile.h"
 #include "Platform/Log.h"
-#include "Platform/SvgDrawProcess.h"
-#include "Platform/SvgDrawWire.h"
-#include "Platform/SvgImage.h"
+#include "Platform/Svg/SvgDrawProcess.h"
+#include "Platform/Svg/SvgDrawWire.h"
+#include "Platform/Svg/SvgImage.h"
 #include "support/SvgFixtures.h"
 #include "support/TestFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "Platform/SvgDrawnCache.h"
+#include "Platform/Svg/SvgDrawnCache.h"
 
 #include <gtest/gtest.h>
 

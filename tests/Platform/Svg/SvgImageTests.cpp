@@ -1,5 +1,5 @@
-#include "Platform/SvgImage.h"
-#include "Platform/SvgLimits.h"
+#include "Platform/Svg/SvgImage.h"
+#include "Platform/Svg/SvgLimits.h"
 #include "support/MediaFixtures.h"
 #include "support/SvgFixtures.h"
 

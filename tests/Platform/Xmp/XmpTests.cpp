@@ -1,4 +1,4 @@
-#include "Platform/Xmp.h"
+#include "Platform/Xmp/Xmp.h"
 #include "support/BoxFixtures.h"
 #include "support/StillFixtures.h"
 

@@ -1,6 +1,6 @@
 #include "Services/BrandDiscovery/LogoRasterizer.h"
 
-#include "Platform/SvgDrawProcess.h"
+#include "Platform/Svg/SvgDrawProcess.h"
 #include "support/FakeBrandSite.h"
 #include "support/MediaFixtures.h"
 #include "support/SvgFixtures.h"

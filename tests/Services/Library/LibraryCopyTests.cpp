@@ -1,5 +1,5 @@
 #include "Services/Library/LibraryCopy.h"
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Platform/TextForms.h"
 #include "Support/AppPaths.h"
 #include "support/FakeClock.h"

@@ -1,5 +1,5 @@
-#include "Platform/LimitedProcess.h"
-#include "Platform/MediaLimits.h"
+#include "Platform/Readers/LimitedProcess.h"
+#include "Platform/Media/MediaLimits.h"
 #include "Platform/Tasks.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFixtures.h"

@@ -2,7 +2,7 @@
 
 #include "Features/Branding/Discovery/BrandCandidateList.h"
 #include "Platform/Defaults.h"
-#include "Platform/HttpClient.h"
+#include "Platform/Net/HttpClient.h"
 #include "Store/ProjectStore.h"
 #include "Support/AppPaths.h"
 

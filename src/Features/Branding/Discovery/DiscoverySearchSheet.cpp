@@ -1,7 +1,7 @@
 #include "Features/Branding/Discovery/DiscoverySearchSheet.h"
 
 #include "Platform/Defaults.h"
-#include "Platform/HttpClient.h"
+#include "Platform/Net/HttpClient.h"
 #include "Services/BrandDiscovery/BrandScrapeApply.h"
 #include "Services/BrandDiscovery/BrandSiteExtractor.h"
 #include "Services/LanguageModel/AIControls.h"

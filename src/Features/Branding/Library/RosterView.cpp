@@ -1,7 +1,7 @@
 #include "Features/Branding/Library/RosterView.h"
 
-#include "Platform/AtomicFile.h"
-#include "Platform/RegularFile.h"
+#include "Platform/Files/AtomicFile.h"
+#include "Platform/Files/RegularFile.h"
 #include "Services/Roster/RosterCsvFormat.h"
 #include "Services/Roster/RosterImporter.h"
 #include "Store/ProjectStore.h"

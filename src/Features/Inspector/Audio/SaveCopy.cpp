@@ -1,7 +1,7 @@
 #include "Features/Inspector/Audio/SaveCopy.h"
 
 #include "Features/Shared/PlainAlert.h"
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "Features/Inspector/Audio/TrackFiles.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Services/MusicLibrary/MusicLibrary.h"
 
 #include <QDir>

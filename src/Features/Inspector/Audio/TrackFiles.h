@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Models/Listing/Project.h"
-#include "Platform/FileError.h"
+#include "Platform/Files/FileError.h"
 
 #include <QString>
 

@@ -10,7 +10,7 @@
 #include "Features/Shared/TextTone.h"
 #include "Features/Shared/ToolSection.h"
 #include "Models/Listing/Project.h"
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Platform/Tasks.h"
 #include "Services/Composition/MediaTools/ClipAnalyzer.h"
 #include "Services/LanguageModel/AIControls.h"

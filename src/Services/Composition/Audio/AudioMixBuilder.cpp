@@ -1,6 +1,6 @@
 #include "Services/Composition/Audio/AudioMixBuilder.h"
 
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaProbe.h"
 
 #include <algorithm>
 #include <cmath>

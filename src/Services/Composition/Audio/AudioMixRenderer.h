@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/MediaAudioReader.h"
-#include "Platform/MediaError.h"
+#include "Platform/Media/MediaAudioReader.h"
+#include "Platform/Media/MediaError.h"
 #include "Services/Composition/Audio/AudioMix.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "Services/Composition/Audio/AudioMuxer.h"
 
 #include "Platform/Log.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaProbe.h"
 #include "Services/Composition/Audio/AudioMixBuilder.h"
 #include "Services/Composition/Audio/AudioMixRenderer.h"
 

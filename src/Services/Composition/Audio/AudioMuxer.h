@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/MediaMetadata.h"
-#include "Platform/MediaRemuxer.h"
+#include "Platform/Media/MediaMetadata.h"
+#include "Platform/Media/MediaRemuxer.h"
 #include "Services/Composition/Audio/FilmSound.h"
 
 #include <QList>

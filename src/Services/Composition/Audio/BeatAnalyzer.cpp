@@ -1,8 +1,8 @@
 #include "Services/Composition/Audio/BeatAnalyzer.h"
 
 #include "Platform/Log.h"
-#include "Platform/MediaAudio.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaAudio.h"
+#include "Platform/Media/MediaProbe.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 
 #include "Models/Branding/CardTypography.h"
 #include "Services/Composition/Cards/CardLayout.h"
-#include "Platform/MediaFrameReader.h"
+#include "Platform/Media/MediaFrameReader.h"
 #include "Services/Reframer/Reframer.h"
 #include "Support/ImageLoader.h"
 

@@ -1,8 +1,8 @@
 #include "Services/Composition/ClipPlanning/ClipProvision.h"
 
-#include "Platform/AtomicFile.h"
-#include "Platform/ImageFile.h"
-#include "Platform/RegularFile.h"
+#include "Platform/Files/AtomicFile.h"
+#include "Platform/Stills/ImageFile.h"
+#include "Platform/Files/RegularFile.h"
 #include "Services/Composition/ClipPlanning/ClipKeys.h"
 #include "Services/Composition/ClipPlanning/ClipMetering.h"
 #include "Services/Composition/ClipPlanning/VerticalCrop.h"

@@ -1,7 +1,7 @@
 #include "Services/Composition/ClipPlanning/SceneUnit.h"
 
 #include "Models/Listing/PairMath.h"
-#include "Platform/RegularFile.h"
+#include "Platform/Files/RegularFile.h"
 #include "Services/Composition/ClipPlanning/ClipKeys.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "Services/Composition/ClipPromotion/ClipExport.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Services/Composition/ClipPromotion/DisclosureNote.h"
 #include "Services/Composition/ClipPromotion/ExportTarget.h"
 #include "Support/AppPaths.h"

@@ -1,6 +1,6 @@
 #include "Services/Composition/ClipPromotion/DisclosureNote.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 
 #include <QDir>
 #include <QStringList>

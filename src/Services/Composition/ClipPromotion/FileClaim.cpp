@@ -1,6 +1,6 @@
 #include "Services/Composition/ClipPromotion/FileClaim.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Platform/TextForms.h"
 #include "Support/AppPaths.h"
 #include "Support/NativePath.h"

@@ -1,6 +1,6 @@
 #include "Services/Composition/ClipPromotion/Promotion.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Platform/Defaults.h"
 #include "Platform/TextForms.h"
 #include "Services/Composition/ClipPlanning/ClipUnits.h"

@@ -1,9 +1,9 @@
 #include "Services/Composition/Compositor/ClipCompositor.h"
 
 #include "Platform/Log.h"
-#include "Platform/MediaCompositionRenderer.h"
-#include "Platform/MediaDrawnSource.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaCompositionRenderer.h"
+#include "Platform/Media/MediaDrawnSource.h"
+#include "Platform/Media/MediaProbe.h"
 #include "Services/Composition/Audio/AudioMuxer.h"
 #include "Services/Composition/Compositor/ClipFraming.h"
 #include "Services/Composition/Compositor/ClipInstructions.h"

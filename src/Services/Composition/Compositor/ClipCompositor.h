@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Models/Listing/TransitionStyle.h"
-#include "Platform/MediaMetadata.h"
+#include "Platform/Media/MediaMetadata.h"
 #include "Services/Composition/Audio/FilmSound.h"
 #include "Services/Composition/Compositor/ClipSource.h"
 #include "Services/Composition/Compositor/CompositionPlan.h"

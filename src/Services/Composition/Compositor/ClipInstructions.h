@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Models/Listing/TransitionStyle.h"
-#include "Platform/MediaComposition.h"
+#include "Platform/Media/MediaComposition.h"
 #include "Services/Composition/Compositor/PlacedClip.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/MediaComposition.h"
+#include "Platform/Media/MediaComposition.h"
 #include "Services/Composition/Compositor/ClipSource.h"
 #include "Services/Composition/Compositor/CompositorError.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/MediaComposition.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaComposition.h"
+#include "Platform/Media/MediaProbe.h"
 #include "Services/Composition/Audio/FilmSound.h"
 #include "Services/Composition/Compositor/PlacedClip.h"
 #include "Services/Composition/Layers/LayerTree.h"

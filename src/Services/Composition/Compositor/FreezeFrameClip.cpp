@@ -1,8 +1,8 @@
 #include "Services/Composition/Compositor/FreezeFrameClip.h"
 
-#include "Platform/MediaDrawnSource.h"
-#include "Platform/MediaFrameReader.h"
-#include "Platform/MediaWriter.h"
+#include "Platform/Media/MediaDrawnSource.h"
+#include "Platform/Media/MediaFrameReader.h"
+#include "Platform/Media/MediaWriter.h"
 
 #include <QPainter>
 

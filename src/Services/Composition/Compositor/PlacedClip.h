@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/MediaCompositionTime.h"
+#include "Platform/Media/MediaCompositionTime.h"
 
 #include <QTransform>
 

@@ -1,7 +1,7 @@
 #include "Services/Composition/Compositor/ReframePreview.h"
 
-#include "Platform/MediaComposition.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaComposition.h"
+#include "Platform/Media/MediaProbe.h"
 #include "Services/Composition/Compositor/CompositionPlan.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "Services/Composition/Depth/DepthCache.h"
 
-#include "Platform/AtomicFile.h"
-#include "Platform/RegularFile.h"
+#include "Platform/Files/AtomicFile.h"
+#include "Platform/Files/RegularFile.h"
 #include "Support/AppPaths.h"
 
 #include <QCryptographicHash>

@@ -1,6 +1,6 @@
 #include "Services/Composition/Depth/ModelDepthEstimator.h"
 
-#include "Platform/ImageFile.h"
+#include "Platform/Stills/ImageFile.h"
 #include "Services/Composition/Depth/DepthCache.h"
 #include "Services/Composition/Depth/OnnxDepthModel.h"
 

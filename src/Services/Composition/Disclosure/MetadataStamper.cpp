@@ -1,8 +1,8 @@
 #include "Services/Composition/Disclosure/MetadataStamper.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Platform/Defaults.h"
-#include "Platform/MediaMetadata.h"
+#include "Platform/Media/MediaMetadata.h"
 #include "Services/Composition/Job/RenderJob.h"
 
 #include <QFile>

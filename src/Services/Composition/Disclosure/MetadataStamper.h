@@ -2,7 +2,7 @@
 
 #include "Platform/Clock.h"
 #include "Platform/EnumTable.h"
-#include "Platform/MediaMetadata.h"
+#include "Platform/Media/MediaMetadata.h"
 
 #include <QList>
 #include <QString>

@@ -20,7 +20,7 @@
 #include "Models/Presets/CaptionStyle.h"
 #include "Models/Presets/RirivStyle.h"
 #include "Platform/FileRef.h"
-#include "Platform/MediaMetadata.h"
+#include "Platform/Media/MediaMetadata.h"
 #include "Services/Composition/Job/DisclosureProminence.h"
 
 #include <QList>

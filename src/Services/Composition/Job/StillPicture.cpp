@@ -1,7 +1,7 @@
 #include "Services/Composition/Job/StillPicture.h"
 
 #include "Platform/FrameBudget.h"
-#include "Platform/ImageFile.h"
+#include "Platform/Stills/ImageFile.h"
 
 StillPicture::StillPicture(QString path, int maxPixelSize, QSize storedSize)
     : m_path(std::move(path))

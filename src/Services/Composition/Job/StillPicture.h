@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/MediaPlanePicture.h"
+#include "Platform/Media/MediaPlanePicture.h"
 
 #include <QImage>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/MediaCompositionPlanes.h"
+#include "Platform/Media/MediaCompositionPlanes.h"
 #include "Services/Composition/Job/RenderTimeline.h"
 #include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 

@@ -2,8 +2,8 @@
 
 #include "Platform/FrameBudget.h"
 #include "Platform/ImageRecycler.h"
-#include "Platform/MediaCompositionPlanes.h"
-#include "Platform/MediaWriter.h"
+#include "Platform/Media/MediaCompositionPlanes.h"
+#include "Platform/Media/MediaWriter.h"
 #include "Platform/OrderedFrameQueue.h"
 #include "Services/Composition/Job/StillPicture.h"
 #include "Services/Composition/KenBurns/FrameDrawer.h"

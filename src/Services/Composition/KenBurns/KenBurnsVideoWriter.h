@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Models/Presets/CaptionStyle.h"
-#include "Platform/MediaMetadata.h"
-#include "Platform/MediaRemuxer.h"
+#include "Platform/Media/MediaMetadata.h"
+#include "Platform/Media/MediaRemuxer.h"
 #include "Services/Composition/Cards/CardAnimation.h"
 #include "Services/Composition/Job/RenderTimeline.h"
 #include "Services/Composition/Job/RenderedTextSpan.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/MediaDrawnSource.h"
+#include "Platform/Media/MediaDrawnSource.h"
 #include "Services/Composition/Job/RenderTimeline.h"
 #include "Services/Composition/KenBurns/FrameDrawer.h"
 #include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"

@@ -1,7 +1,7 @@
 #include "Services/Composition/KenBurns/StubVideoGenerator.h"
 
-#include "Platform/RegularFile.h"
-#include "Platform/StillReadProcess.h"
+#include "Platform/Files/RegularFile.h"
+#include "Platform/Stills/StillReadProcess.h"
 #include "Services/Composition/Job/RenderTimeline.h"
 #include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
 #include "Support/AppPaths.h"

@@ -1,8 +1,8 @@
 #include "Services/Composition/MediaTools/ClipAnalyzer.h"
 
 #include "Platform/FrameBudget.h"
-#include "Platform/MediaFrameReader.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaFrameReader.h"
+#include "Platform/Media/MediaProbe.h"
 
 #include <algorithm>
 #include <cmath>

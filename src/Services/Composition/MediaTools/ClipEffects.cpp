@@ -2,7 +2,7 @@
 
 #include "Models/Listing/SpeedMath.h"
 #include "Platform/FrameBudget.h"
-#include "Platform/MediaFrameReader.h"
+#include "Platform/Media/MediaFrameReader.h"
 #include "Services/Composition/MediaTools/CpuImageOps.h"
 #include "Services/Composition/MediaTools/ImageOps.h"
 

@@ -1,8 +1,8 @@
 #include "Services/Composition/MediaTools/ClipEffectsBaker.h"
 
-#include "Platform/MediaFramePool.h"
-#include "Platform/MediaFrameReader.h"
-#include "Platform/MediaWriter.h"
+#include "Platform/Media/MediaFramePool.h"
+#include "Platform/Media/MediaFrameReader.h"
+#include "Platform/Media/MediaWriter.h"
 #include "Platform/OrderedFrameQueue.h"
 #include "Services/Composition/MediaTools/ClipEffects.h"
 #include "Services/Composition/MediaTools/ClipWindow.h"

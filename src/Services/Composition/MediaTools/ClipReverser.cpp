@@ -1,7 +1,7 @@
 #include "Services/Composition/MediaTools/ClipReverser.h"
 
-#include "Platform/MediaWindowReader.h"
-#include "Platform/MediaWriter.h"
+#include "Platform/Media/MediaWindowReader.h"
+#include "Platform/Media/MediaWriter.h"
 #include "Services/Composition/MediaTools/ClipWindow.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/MediaProbe.h"
-#include "Platform/MediaWriter.h"
+#include "Platform/Media/MediaProbe.h"
+#include "Platform/Media/MediaWriter.h"
 
 #include <QString>
 

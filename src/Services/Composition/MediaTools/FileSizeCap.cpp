@@ -1,9 +1,9 @@
 #include "Services/Composition/MediaTools/FileSizeCap.h"
 
-#include "Platform/AtomicFile.h"
+#include "Platform/Files/AtomicFile.h"
 #include "Platform/Log.h"
-#include "Platform/MediaProbe.h"
-#include "Platform/MediaTranscoder.h"
+#include "Platform/Media/MediaProbe.h"
+#include "Platform/Media/MediaTranscoder.h"
 
 #include <QDir>
 #include <QFile>

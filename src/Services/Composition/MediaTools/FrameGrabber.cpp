@@ -1,8 +1,8 @@
 #include "Services/Composition/MediaTools/FrameGrabber.h"
 
-#include "Platform/AtomicFile.h"
-#include "Platform/ImageFile.h"
-#include "Platform/MediaFrameReader.h"
+#include "Platform/Files/AtomicFile.h"
+#include "Platform/Stills/ImageFile.h"
+#include "Platform/Media/MediaFrameReader.h"
 #include "Support/AppPaths.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "Services/Composition/Ririv/RirivStillCrops.h"
 
-#include "Platform/ImageFile.h"
+#include "Platform/Stills/ImageFile.h"
 #include "Services/Composition/Ririv/RirivGrading.h"
 
 RirivStillCrops::RirivStillCrops(QString path, int maxPixelSize, QSize plannedSize, RirivGrade grade,

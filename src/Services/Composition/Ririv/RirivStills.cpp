@@ -1,6 +1,6 @@
 #include "Services/Composition/Ririv/RirivStills.h"
 
-#include "Platform/ImageFile.h"
+#include "Platform/Stills/ImageFile.h"
 #include "Platform/OrderedFrameQueue.h"
 #include "Platform/Tasks.h"
 #include "Services/Composition/Ririv/RirivGrading.h"

@@ -1,7 +1,7 @@
 #include "Services/Composition/Stills/StillSegments.h"
 
 #include "Models/Listing/CameraMovePreset.h"
-#include "Platform/ImageFile.h"
+#include "Platform/Stills/ImageFile.h"
 #include "Services/Composition/Cards/CardAnimation.h"
 #include "Services/Composition/Depth/ParallaxFrameSource.h"
 #include "Services/Composition/Job/FrameSourcePool.h"

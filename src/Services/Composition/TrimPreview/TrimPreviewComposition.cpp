@@ -1,6 +1,6 @@
 #include "Services/Composition/TrimPreview/TrimPreviewComposition.h"
 
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaProbe.h"
 #include "Services/Composition/TrimPreview/ReverseBakeCache.h"
 
 #include <algorithm>

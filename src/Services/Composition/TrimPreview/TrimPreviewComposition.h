@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Models/Listing/TrimPreview.h"
-#include "Platform/MediaComposition.h"
+#include "Platform/Media/MediaComposition.h"
 #include "Services/Composition/MediaTools/ClipReverser.h"
 
 #include <expected>

@@ -5,7 +5,7 @@
 #include "Features/Branding/Discovery/BrandFetchSheet.h"
 #include "Features/Branding/Discovery/BrokerageSearchView.h"
 #include "Features/Branding/Discovery/MarketSweepView.h"
-#include "Platform/HttpClient.h"
+#include "Platform/Net/HttpClient.h"
 #include "Services/BrandDiscovery/BrandSiteExtractor.h"
 #include "Services/LanguageModel/AIControls.h"
 #include "Store/ProjectStore.h"

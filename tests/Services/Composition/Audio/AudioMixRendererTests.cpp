@@ -1,4 +1,4 @@
-#include "Platform/MediaAudio.h"
+#include "Platform/Media/MediaAudio.h"
 #include "Services/Composition/Audio/AudioMixRenderer.h"
 #include "support/AudioFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaProbe.h"
 #include "Services/Composition/Audio/AudioMuxer.h"
 #include "support/AudioFixtures.h"
 #include "support/MediaFixtures.h"

@@ -1,6 +1,6 @@
 #include "Services/Composition/Composited/CompositedShots.h"
 
-#include "Platform/MediaDrawnSource.h"
+#include "Platform/Media/MediaDrawnSource.h"
 #include "Services/Composition/MediaTools/ClipAnalyzer.h"
 #include "Services/Composition/ClipPlanning/ClipProvision.h"
 #include "support/FakeVideoGenerator.h"

@@ -1,7 +1,7 @@
 #include "Services/Composition/Compositor/ClipCompositor.h"
 
-#include "Platform/MediaCompositionPlanes.h"
-#include "Platform/MediaDrawnSource.h"
+#include "Platform/Media/MediaCompositionPlanes.h"
+#include "Platform/Media/MediaDrawnSource.h"
 #include "Services/Composition/Compositor/FreezeFrameClip.h"
 
 #include "support/AudioFixtures.h"

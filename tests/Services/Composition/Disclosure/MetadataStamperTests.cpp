@@ -1,6 +1,6 @@
 #include "Services/Composition/Disclosure/MetadataStamper.h"
 
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaProbe.h"
 #include "Services/Composition/Job/RenderJob.h"
 #include "support/FakeClock.h"
 #include "support/FilmProbe.h"

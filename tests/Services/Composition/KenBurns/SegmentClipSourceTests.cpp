@@ -1,6 +1,6 @@
 #include "Services/Composition/KenBurns/SegmentClipSource.h"
 
-#include "Platform/MediaCompositionPlanes.h"
+#include "Platform/Media/MediaCompositionPlanes.h"
 #include "Services/Composition/Stills/StillClips.h"
 #include "Services/Composition/Stills/StillSegments.h"
 #include "support/FilmProbe.h"

@@ -1,6 +1,6 @@
 #include "Services/Composition/KenBurns/StubVideoGenerator.h"
 
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaProbe.h"
 #include "Support/AppPaths.h"
 #include "support/MediaFixtures.h"
 #include "support/TempAppRoot.h"

@@ -1,6 +1,6 @@
 #include "Services/Composition/MediaTools/ClipAnalyzer.h"
-#include "Platform/MediaProbe.h"
-#include "Platform/MediaReadProcess.h"
+#include "Platform/Media/MediaProbe.h"
+#include "Platform/Media/MediaReadProcess.h"
 #include "Services/Composition/MediaTools/ClipEffects.h"
 #include "support/MediaFixtures.h"
 #include "support/PatternClips.h"

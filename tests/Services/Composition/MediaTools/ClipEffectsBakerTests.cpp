@@ -1,7 +1,7 @@
 #include "Services/Composition/MediaTools/ClipEffectsBaker.h"
 
-#include "Platform/MediaFrameReader.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaFrameReader.h"
+#include "Platform/Media/MediaProbe.h"
 #include "support/FilmProbe.h"
 #include "support/MediaFixtures.h"
 #include "support/RecordingImageOps.h"

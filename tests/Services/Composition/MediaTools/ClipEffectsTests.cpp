@@ -1,6 +1,6 @@
 #include "Services/Composition/MediaTools/ClipEffects.h"
 
-#include "Platform/MediaWriter.h"
+#include "Platform/Media/MediaWriter.h"
 #include "support/MediaFixtures.h"
 #include "support/RecordingImageOps.h"
 

@@ -1,9 +1,9 @@
 #include "Services/Composition/MediaTools/ClipReverser.h"
 
-#include "Platform/MediaFrameReader.h"
-#include "Platform/MediaProbe.h"
-#include "Platform/MediaWindowReader.h"
-#include "Platform/MediaWriter.h"
+#include "Platform/Media/MediaFrameReader.h"
+#include "Platform/Media/MediaProbe.h"
+#include "Platform/Media/MediaWindowReader.h"
+#include "Platform/Media/MediaWriter.h"
 #include "support/FilmProbe.h"
 #include "support/MediaFixtures.h"
 

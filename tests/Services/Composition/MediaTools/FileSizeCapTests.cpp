@@ -1,6 +1,6 @@
 #include "Services/Composition/MediaTools/FileSizeCap.h"
 #include "Platform/Log.h"
-#include "Platform/MediaProbe.h"
+#include "Platform/Media/MediaProbe.h"
 #include "support/MediaFixtures.h"
 
 #include <QDir>

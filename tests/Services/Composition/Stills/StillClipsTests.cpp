@@ -1,7 +1,7 @@
 #include "Services/Composition/Stills/StillClips.h"
 
 #include "Models/Listing/CameraMovePreset.h"
-#include "Platform/MediaDrawnSource.h"
+#include "Platform/Media/MediaDrawnSource.h"
 #include "Services/Composition/Depth/ParallaxFrameSource.h"
 #include "Services/Composition/Stills/StillSegments.h"
 #include "Support/AppPaths.h"

@@ -1,6 +1,6 @@
 #include "Services/Composition/Stills/StillsFilm.h"
 
-#include "Platform/ImageFile.h"
+#include "Platform/Stills/ImageFile.h"
 #include "Services/Composition/Audio/BeatAnalyzer.h"
 #include "Services/Composition/Audio/BeatSync.h"
 #include "support/AudioFixtures.h"
