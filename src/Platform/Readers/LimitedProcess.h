@@ -1,5 +1,5 @@
 // Platform/Readers: the runner of the reader programs: their launch, limits, confinement, keeper.
-// Uses nothing else of ours; each reader's door and wire live with what it reads.
+// Uses nothing else of ours but the platform's log; each reader's door and wire live with what it reads.
 #pragma once
 
 #include <QByteArray>
