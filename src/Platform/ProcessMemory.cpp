@@ -14,7 +14,12 @@ void setUpAllocator()
 
 void giveBackFreed()
 {
+#ifndef __SANITIZE_ADDRESS__
     ::malloc_trim(0);
+#endif
+    // Under the address sanitizer the heap is the sanitizer's, not the C library's: trimming the
+    // library's unused arenas there from two threads at once crashes inside the library, and
+    // gives nothing back. The Release program's self-test rows run the trim.
 }
 
 }  // namespace ProcessMemory

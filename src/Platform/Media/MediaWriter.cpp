@@ -121,18 +121,24 @@ bool lockStaging(int fd)
     return ::fcntl(fd, F_OFD_SETLK, &whole) == 0;
 }
 
-// A staging file of ours, made new and held: -1 when the name is taken or it cannot be made.
+// A staging file of ours, made new and held: -1 when it cannot be made, with errno EEXIST when
+// another name should be tried (this one is taken, or was lost to a sweep).
 int makeStaging(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return -1;
-    // A sweep of the folder may have taken it as a dead run's between its making and its lock.
-    struct stat held {}, named {};
-    if (!lockStaging(fd) || ::fstat(fd, &held) != 0 || ::lstat(native.constData(), &named) != 0
-        || held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+    // Another writer's sweep of the folder may take it as a dead run's between its making and its
+    // lock: the sweep then holds it, or has already unlinked it, and a fresh name is tried. A
+    // folder whose filesystem keeps no such locks is written unheld, and no sweep takes from it.
+    const bool held = lockStaging(fd);
+    const bool contended = !held && (errno == EAGAIN || errno == EACCES);
+    struct stat made {}, named {};
+    if (contended || ::fstat(fd, &made) != 0 || ::lstat(native.constData(), &named) != 0
+        || made.st_dev != named.st_dev || made.st_ino != named.st_ino) {
         ::close(fd);
+        errno = EEXIST;
         return -1;
     }
     return fd;
@@ -412,7 +418,7 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
     // What a killed run left beside its film goes before this one writes there.
     sweepDeadStaging(destination.absolutePath());
     // Its own name, so that two writers of one destination never write one file.
-    for (int attempt = 0; attempt < 8 && s.staging < 0; ++attempt) {
+    for (int attempt = 0; attempt < 32 && s.staging < 0; ++attempt) {
         s.partialPath = destination.dir().filePath(
             QStringLiteral(".%1.%2.partial")
                 .arg(destination.fileName().left(48), QString::number(QRandomGenerator::global()->generate(), 16)));

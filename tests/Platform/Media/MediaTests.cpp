@@ -25,10 +25,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <future>
 #include <numbers>
 #include <stop_token>
+#include <thread>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -812,6 +815,31 @@ TEST_F(MediaTest, aKilledFilmsStagingFileGoesAtTheNextWriteOfItsFolder)
     held->reset();
     left = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     EXPECT_EQ(left, QStringList(kept) << QStringLiteral("held.mp4")) << left.join(u' ').toStdString();
+}
+
+// Writers that start side by side in one folder sweep it as each starts, while the others' staging
+// files are still being made: none of them loses its own to another's sweep.
+TEST_F(MediaTest, writersStartingTogetherInOneFolderEachKeepTheirStagingFile)
+{
+    constexpr int kWriters = 8;
+    constexpr int kRounds = 12;
+    std::atomic<int> failed = 0;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < kWriters; ++w)
+        threads.emplace_back([&, w] {
+            MediaWriterSettings settings;
+            settings.videoSize = QSize(32, 32);
+            for (int round = 0; round < kRounds; ++round) {
+                auto writer = MediaWriter::create(path(QStringLiteral("clip-%1-%2.mp4").arg(w).arg(round)), settings);
+                if (!writer) {
+                    ++failed;
+                    ADD_FAILURE() << writer.error().description().toStdString();
+                }
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failed.load(), 0);
 }
 
 TEST_F(MediaTest, audioOnlyFileHasNoDisplaySize)
