@@ -430,4 +430,33 @@ QString writeBareSound(const QString& path, const char* muxer, const char* encod
     return !bytes.isEmpty() && rewrite(path, bytes) ? path : QString();
 }
 
+QString writeDamagedThroughout(const QString& path)
+{
+    EncodedClip shape;
+    shape.frameRate = 30;
+    shape.stretches = {Stretch{QSize(160, 90), 30}};
+    shape.options = {{"preset", "ultrafast"}, {"g", "15"}};
+    if (encodeClip(path, shape).isEmpty())
+        return {};
+    QList<QPair<qint64, int>> samples;
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return {};
+    AVPacket* packet = av_packet_alloc();
+    while (packet && av_read_frame(input, packet) >= 0) {
+        if (packet->stream_index == 0 && packet->pos >= 0)
+            samples.append({packet->pos, packet->size});
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&input);
+    QFile file(path);
+    if (samples.isEmpty() || !file.open(QIODevice::ReadWrite))
+        return {};
+    for (const auto& [offset, size] : samples)
+        if (!file.seek(offset) || file.write(QByteArray(size, '\0')) != size)
+            return {};
+    return path;
+}
+
 }  // namespace MediaShapes

@@ -62,4 +62,8 @@ QString writeBareSound(const QString& path, const char* muxer, const char* encod
 bool zeroSampleDurations(const QString& path);
 bool setFirstSampleSize(const QString& path, quint32 bytes);
 
+// A second of 160 × 90 H.264 at 30 a second whose every sample is zeroed, as a copy that lost
+// the clip's data but kept its header leaves it: a clip with no good picture at all.
+QString writeDamagedThroughout(const QString& path);
+
 }  // namespace MediaShapes

@@ -3,6 +3,7 @@
 #include "Platform/Log.h"
 #include "Platform/Media/MediaCompositionRenderer.h"
 #include "Platform/Media/MediaDrawnSource.h"
+#include "Platform/Media/MediaFrameReader.h"
 #include "Platform/Media/MediaProbe.h"
 #include "Services/Composition/Audio/AudioMuxer.h"
 #include "Services/Composition/Compositor/ClipFraming.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr int kTracks = 2;
 constexpr int kFrameRate = 30;
 constexpr double kNegligibleFreeze = 0.0005;
+constexpr int kDamageCheckSide = 64;  // the picture that shows a clip is not all damage is never drawn
 
 // One clip laid on a track of its own from tick 0, before its place in the film is known.
 struct LaidClip {
@@ -232,6 +234,18 @@ std::expected<QList<ClipFacts>, CompositorError> readFacts(const QList<ClipSourc
     return all;
 }
 
+std::optional<QString> lostToDamage(const QString& path, double inPoint, std::stop_token stop)
+{
+    MediaFrameRequest request;
+    request.seconds = std::max(inPoint, 0.0);
+    request.maxSize = QSize(kDamageCheckSide, kDamageCheckSide);
+    const auto picture = Media::grabFrame(path, request, std::move(stop));
+    if (picture || picture.error().code != MediaError::Code::decodeFailed
+        || !picture.error().detail.startsWith(QLatin1String("its pictures are damaged")))
+        return std::nullopt;
+    return picture.error().detail;
+}
+
 std::expected<Composed, CompositorError> compose(const Request& request, const QString& outputPath,
                                                  const Progress& progress, std::stop_token stop)
 {
@@ -245,6 +259,21 @@ std::expected<Composed, CompositorError> compose(const Request& request, const Q
     auto planned = plan(request, *facts);
     if (!planned)
         return std::unexpected(planned.error());
+
+    // Found part way, a clip's damage would cost the whole written film: each clip shows a picture
+    // at its in-point before the first frame is.
+    QList<QPair<QString, double>> checked;
+    for (const ClipSource& clip : request.clips) {
+        const QPair<QString, double> start{clip.path, std::max(clip.inPoint, 0.0)};
+        if (clip.drawn || checked.contains(start))
+            continue;
+        checked.append(start);
+        if (const auto lost = lostToDamage(start.first, start.second, stop))
+            return std::unexpected(CompositorError::exportFailed(
+                QStringLiteral("%1 has no usable footage at the chosen in-point: %2").arg(fileName(clip.path), *lost)));
+        if (stop.stop_requested())
+            return std::unexpected(CompositorError::cancelled());
+    }
 
     // A held frame is drawn in the film from one picture of its source.
     for (const FreezeRequest& freeze : planned->freezes) {

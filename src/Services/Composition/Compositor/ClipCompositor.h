@@ -47,6 +47,11 @@ std::expected<CompositionPlan, CompositorError> plan(const Request& request, con
 // The facts of each clip's files, read in clip order.
 std::expected<QList<ClipFacts>, CompositorError> readFacts(const QList<ClipSource>& clips);
 
+// Why the clip has no good picture to show from `inPoint`, its pictures being damaged there and
+// on, or none when it has one (or fails otherwise, which the film then says). One picture is
+// decoded to know it, so that a film is refused before its first frame rather than part way.
+std::optional<QString> lostToDamage(const QString& path, double inPoint, std::stop_token stop = {});
+
 // Told the share of the picture written, 0…1.
 using Progress = std::function<void(double)>;
 
@@ -60,7 +65,8 @@ struct Composed {
 // Writes the film at `outputPath` in one pass, picture, sound and tags together, replacing any
 // file there only on success: after a failure or a stop nothing is left there. Held frames are
 // drawn in the film, so nothing else is written on the way. A music track that cannot be read
-// leaves the film without music and says so.
+// leaves the film without music and says so. A clip with no good picture at its in-point fails
+// the film before its first frame, naming the clip and where it is damaged.
 std::expected<Composed, CompositorError> compose(const Request& request, const QString& outputPath,
                                                  const Progress& progress = {}, std::stop_token stop = {});
 

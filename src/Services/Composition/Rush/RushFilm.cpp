@@ -1,5 +1,6 @@
 #include "Services/Composition/Rush/RushFilm.h"
 
+#include "Platform/Log.h"
 #include "Services/Composition/Compositor/ClipCompositor.h"
 #include "Services/Composition/Disclosure/FilmDisclosure.h"
 #include "Services/Composition/MediaTools/ClipAnalyzer.h"
@@ -56,7 +57,7 @@ private:
 }  // namespace
 
 Plan plan(const RenderJob& job, RenderFormat format, const QList<double>& clipSeconds,
-          const std::optional<BeatAnalyzer::Analysis>& analysis)
+          const std::optional<BeatAnalyzer::Analysis>& analysis, const QList<bool>& lost)
 {
     Plan plan;
     plan.renderSize = RenderJob::scaledSize(RenderJob::baseSize(format), job.renderScale);
@@ -75,6 +76,8 @@ Plan plan(const RenderJob& job, RenderFormat format, const QList<double>& clipSe
     const QList<RenderJob::Photo> clips = videoClips(job);
     for (qsizetype i = 0; i < clips.size(); ++i) {
         const RenderJob::Photo& clip = clips[i];
+        if (i < lost.size() && lost[i])
+            continue;
         const double length = i < clipSeconds.size() ? clipSeconds[i] : 0;
         const double start = std::max(clip.clip.trimStart, 0.0);
         const double window = clip.clip.trimLength ? *clip.clip.trimLength : std::max(length - start, 0.0);
@@ -150,12 +153,19 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmR
     if (job.musicPath)
         analysis = BeatAnalyzer::analyze(*job.musicPath);
     QList<double> seconds;
+    // A clip with no good picture costs its own shot only: the film is cut from the others, and
+    // the render's damage notes name it.
+    QList<bool> lost;
     for (const RenderJob::Photo& clip : clips) {
         if (stop.stop_requested())
             return Failure(RenderPipelineError::cancelled());
         seconds.append(ClipAnalyzer::duration(clip.path));
+        const auto damage = ClipCompositor::lostToDamage(clip.path, clip.clip.trimStart, stop);
+        if (damage)
+            Log::warning(QStringLiteral("Quintara: the fast-cut film leaves out “%1”: %2").arg(clip.path, *damage));
+        lost.append(damage.has_value());
     }
-    Plan planned = plan(job, format, seconds, analysis);
+    Plan planned = plan(job, format, seconds, analysis, lost);
     if (planned.plans.isEmpty())
         return RirivFilm::render(job, format, progress, stop);
 

@@ -34,9 +34,10 @@ struct Plan {
 };
 
 // The clips' timing from their lengths in seconds (one per video clip of the job, in order) and
-// the music's analysis. No plan at all when nothing can be planned.
+// the music's analysis. A clip marked in `lost` (its pictures damaged where its window starts)
+// is left out as one too short is. No plan at all when nothing can be planned.
 Plan plan(const RenderJob& job, RenderFormat format, const QList<double>& clipSeconds,
-          const std::optional<BeatAnalyzer::Analysis>& analysis);
+          const std::optional<BeatAnalyzer::Analysis>& analysis, const QList<bool>& lost = {});
 
 // What the film draws over its clips: nothing but its scene-caption style, unless a clip it
 // shows was made by a generator; such a film discloses that, as every film does.

@@ -8,6 +8,7 @@
 #include "support/ColourClips.h"
 #include "support/FilmProbe.h"
 #include "support/MediaFixtures.h"
+#include "support/MediaShapes.h"
 
 #include <QDir>
 #include <QFile>
@@ -235,6 +236,11 @@ TEST_F(ClipCompositorTest, failuresAndStopsLeaveTheOldFilmAndNoTemporaryFiles)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
     old.close();
 
+    // Beside the film's folder, whose files are counted.
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("clips"))));
+    const QString damaged = MediaShapes::writeDamagedThroughout(path(QStringLiteral("clips/hall.mov")));
+    ASSERT_FALSE(damaged.isEmpty());
+
     ClipCompositor::Request held = request({red, red}, 0.2, TransitionStyle::crossfade);
     held.clips[0].freezeSec = 1;
     std::stop_source stopLater;
@@ -247,12 +253,24 @@ TEST_F(ClipCompositorTest, failuresAndStopsLeaveTheOldFilmAndNoTemporaryFiles)
         QString description;
     } cases[] = {
         {"no video", request({red, voice}, 0.2, TransitionStyle::crossfade), {}, QStringLiteral("Clip voice.m4a has no video track.")},
+        // Refused before its first frame is drawn, not part way with a library's words.
+        {"a clip with no good picture", request({red, damaged}, 0.2, TransitionStyle::crossfade), {},
+         QStringLiteral("Export failed: hall.mov has no usable footage at the chosen in-point: its pictures are damaged "
+                        "from 0.0 s on")},
         {"stopped before", held, stopNow.get_token(), QStringLiteral("Cancelled")},
         {"stopped while drawing", held, stopLater.get_token(), QStringLiteral("Cancelled")},
     };
     for (const auto& c : cases) {
-        const auto composed = ClipCompositor::compose(c.request, film, [&](double) { stopLater.request_stop(); }, c.stop);
+        int framesTold = 0;
+        const auto told = [&](double) {
+            ++framesTold;
+            stopLater.request_stop();
+        };
+        const auto composed = ClipCompositor::compose(c.request, film, told, c.stop);
         ASSERT_FALSE(composed) << c.name;
+        if (!c.stop.stop_possible()) {
+            EXPECT_EQ(framesTold, 0) << c.name;  // refused before any frame is drawn
+        }
         EXPECT_EQ(composed.error().description(), c.description) << c.name;
         EXPECT_EQ(composed.error().isCancelled(), c.description == QStringLiteral("Cancelled")) << c.name;
         EXPECT_EQ(filmFolder(), (QStringList{QStringLiteral("film.mp4"), QStringLiteral("red.mp4"), QStringLiteral("voice.m4a")}))

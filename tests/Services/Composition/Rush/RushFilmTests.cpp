@@ -1,8 +1,11 @@
 #include "Services/Composition/Rush/RushFilm.h"
 
+#include "Platform/Media/MediaFrameReader.h"
+
 #include "support/ColourClips.h"
 #include "support/FilmProbe.h"
 #include "support/MediaFixtures.h"
+#include "support/MediaShapes.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -153,4 +156,32 @@ TEST(RushFilmTest, rendersTheClipsAndTheStingOrTheRirivFilmWithoutClips)
     ASSERT_EQ(ririv->size(), 1);
     // One frame of 0.6 s and the sting.
     EXPECT_NEAR(FilmProbe::read(ririv->front()).duration, 2.0, 0.1);
+}
+
+// The fast-cut film lets a clip fail alone: one with no good picture is left out as one too
+// short is, the film is cut from the others, and the render's damage notes name it.
+TEST(RushFilmTest, aClipWithNoGoodPictureIsLeftOutAndNamed)
+{
+    QTemporaryDir dir;
+    const QString damaged = MediaShapes::writeDamagedThroughout(dir.filePath(QStringLiteral("hall.mov")));
+    ASSERT_FALSE(damaged.isEmpty());
+    const ColourClips::Options twoSeconds{.size = QSize(160, 90), .seconds = 2};
+    RenderJob job = rushJob({rushClip(damaged),
+                             rushClip(ColourClips::write(dir.filePath(QStringLiteral("red.mp4")), Qt::red, twoSeconds))},
+                            {2}, {});
+    job.outputFolder = dir.filePath(QStringLiteral("out"));
+
+    const quint64 mark = MediaDamageNotes::mark();
+    const auto films = RushFilm::render(job, RenderFormat::ririv9x16, {});
+    ASSERT_TRUE(films) << films.error().description().toStdString();
+    ASSERT_EQ(films->size(), 1);
+    // The red clip's two beats of 0.5 s alone.
+    EXPECT_NEAR(FilmProbe::read(films->front()).duration, 1.0, 0.1);
+    EXPECT_GT(FilmProbe::meanColor(FilmProbe::frameAt(films->front(), 0.4)).red(), 200);
+    EXPECT_EQ(MediaDamageNotes::since(mark),
+              QStringList{QStringLiteral("“hall.mov” has no good picture to show: its pictures are damaged from 0.0 s on")});
+
+    // Its window is left out of the plan, and the clips after it keep their turns.
+    const RushFilm::Plan plan = RushFilm::plan(job, RenderFormat::ririv9x16, {1, 2}, std::nullopt, {true, false});
+    EXPECT_EQ(plan.clips, QList<int>{1});
 }
