@@ -5,6 +5,7 @@
 #include "Platform/Media/MediaDrawnSource.h"
 #include "Platform/Media/MediaFrameReader.h"
 #include "Platform/Media/MediaProbe.h"
+#include "Platform/Tasks.h"
 #include "Services/Composition/Audio/AudioMuxer.h"
 #include "Services/Composition/Compositor/ClipFraming.h"
 #include "Services/Composition/Compositor/ClipInstructions.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 
 namespace ClipCompositor {
 
@@ -246,6 +248,18 @@ std::optional<QString> lostToDamage(const QString& path, double inPoint, std::st
     return picture.error().detail;
 }
 
+std::vector<std::optional<QString>> lostToDamage(const QList<QPair<QString, double>>& starts, std::stop_token stop)
+{
+    std::vector<std::optional<QString>> lost(starts.size());
+    if (starts.isEmpty())
+        return lost;
+    Tasks checks(static_cast<int>(std::min<qsizetype>(starts.size(), std::max(Tasks::cores(), 1))));
+    for (qsizetype i = 0; i < starts.size(); ++i)
+        checks.run([&, i](std::stop_token) { lost[i] = lostToDamage(starts[i].first, starts[i].second, stop); });
+    checks.waitForAll();
+    return lost;
+}
+
 std::expected<Composed, CompositorError> compose(const Request& request, const QString& outputPath,
                                                  const Progress& progress, std::stop_token stop)
 {
@@ -262,18 +276,19 @@ std::expected<Composed, CompositorError> compose(const Request& request, const Q
 
     // Found part way, a clip's damage would cost the whole written film: each clip shows a picture
     // at its in-point before the first frame is.
-    QList<QPair<QString, double>> checked;
+    QList<QPair<QString, double>> starts;
     for (const ClipSource& clip : request.clips) {
         const QPair<QString, double> start{clip.path, std::max(clip.inPoint, 0.0)};
-        if (clip.drawn || checked.contains(start))
-            continue;
-        checked.append(start);
-        if (const auto lost = lostToDamage(start.first, start.second, stop))
-            return std::unexpected(CompositorError::exportFailed(
-                QStringLiteral("%1 has no usable footage at the chosen in-point: %2").arg(fileName(clip.path), *lost)));
-        if (stop.stop_requested())
-            return std::unexpected(CompositorError::cancelled());
+        if (!clip.drawn && !starts.contains(start))
+            starts.append(start);
     }
+    const std::vector<std::optional<QString>> lost = lostToDamage(starts, stop);
+    if (stop.stop_requested())
+        return std::unexpected(CompositorError::cancelled());
+    for (qsizetype i = 0; i < starts.size(); ++i)
+        if (lost[i])
+            return std::unexpected(CompositorError::exportFailed(
+                QStringLiteral("%1 has no usable footage at the chosen in-point: %2").arg(fileName(starts[i].first), *lost[i])));
 
     // A held frame is drawn in the film from one picture of its source.
     for (const FreezeRequest& freeze : planned->freezes) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <stop_token>
+#include <vector>
 
 // Turns an ordered list of prepared clips into one finished film: the clips alternate between
 // two tracks, neighbours overlapping by the transition; each fills its slot (window, speed,
@@ -51,6 +52,9 @@ std::expected<QList<ClipFacts>, CompositorError> readFacts(const QList<ClipSourc
 // on, or none when it has one (or fails otherwise, which the film then says). One picture is
 // decoded to know it, so that a film is refused before its first frame rather than part way.
 std::optional<QString> lostToDamage(const QString& path, double inPoint, std::stop_token stop = {});
+// The same for each clip and in-point of `starts`, in their order, looked at side by side so that
+// a film waits for the slowest clip, not for their sum.
+std::vector<std::optional<QString>> lostToDamage(const QList<QPair<QString, double>>& starts, std::stop_token stop = {});
 
 // Told the share of the picture written, 0…1.
 using Progress = std::function<void(double)>;

@@ -155,15 +155,21 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmR
     QList<double> seconds;
     // A clip with no good picture costs its own shot only: the film is cut from the others, and
     // the render's damage notes name it.
-    QList<bool> lost;
+    QList<QPair<QString, double>> starts;
     for (const RenderJob::Photo& clip : clips) {
         if (stop.stop_requested())
             return Failure(RenderPipelineError::cancelled());
         seconds.append(ClipAnalyzer::duration(clip.path));
-        const auto damage = ClipCompositor::lostToDamage(clip.path, clip.clip.trimStart, stop);
-        if (damage)
-            Log::warning(QStringLiteral("Quintara: the fast-cut film leaves out “%1”: %2").arg(clip.path, *damage));
-        lost.append(damage.has_value());
+        starts.append({clip.path, clip.clip.trimStart});
+    }
+    const std::vector<std::optional<QString>> damage = ClipCompositor::lostToDamage(starts, stop);
+    if (stop.stop_requested())
+        return Failure(RenderPipelineError::cancelled());
+    QList<bool> lost;
+    for (qsizetype i = 0; i < starts.size(); ++i) {
+        if (damage[i])
+            Log::warning(QStringLiteral("Quintara: the fast-cut film leaves out “%1”: %2").arg(starts[i].first, *damage[i]));
+        lost.append(damage[i].has_value());
     }
     Plan planned = plan(job, format, seconds, analysis, lost);
     if (planned.plans.isEmpty())
