@@ -438,10 +438,22 @@ QString writeDamagedThroughout(const QString& path)
     shape.options = {{"preset", "ultrafast"}, {"g", "15"}};
     if (encodeClip(path, shape).isEmpty())
         return {};
+    const QList<QPair<qint64, int>> samples = samplesOf(path);
+    QFile file(path);
+    if (samples.isEmpty() || !file.open(QIODevice::ReadWrite))
+        return {};
+    for (const auto& [offset, size] : samples)
+        if (!file.seek(offset) || file.write(QByteArray(size, '\0')) != size)
+            return {};
+    return path;
+}
+
+QList<QPair<qint64, int>> samplesOf(const QString& path)
+{
     QList<QPair<qint64, int>> samples;
     AVFormatContext* input = nullptr;
     if (avformat_open_input(&input, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
-        return {};
+        return samples;
     AVPacket* packet = av_packet_alloc();
     while (packet && av_read_frame(input, packet) >= 0) {
         if (packet->stream_index == 0 && packet->pos >= 0)
@@ -450,13 +462,7 @@ QString writeDamagedThroughout(const QString& path)
     }
     av_packet_free(&packet);
     avformat_close_input(&input);
-    QFile file(path);
-    if (samples.isEmpty() || !file.open(QIODevice::ReadWrite))
-        return {};
-    for (const auto& [offset, size] : samples)
-        if (!file.seek(offset) || file.write(QByteArray(size, '\0')) != size)
-            return {};
-    return path;
+    return samples;
 }
 
 }  // namespace MediaShapes

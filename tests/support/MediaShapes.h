@@ -66,4 +66,7 @@ bool setFirstSampleSize(const QString& path, quint32 bytes);
 // the clip's data but kept its header leaves it: a clip with no good picture at all.
 QString writeDamagedThroughout(const QString& path);
 
+// Where each sample of a clip's first stream lies in its file, in order: its offset and size.
+QList<QPair<qint64, int>> samplesOf(const QString& path);
+
 }  // namespace MediaShapes

@@ -15,10 +15,6 @@
 
 #include <functional>
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
-
 namespace {
 
 bool rewriteFile(const QString& path, const QByteArray& bytes)
@@ -115,23 +111,6 @@ QString clipOfHoles(const QString& path, int pictures, quint32 holeBytes)
     return file.write(tail) == tail.size() ? path : QString();
 }
 
-// Where each sample of a clip's first stream lies in its file, in order: its offset and size.
-QList<QPair<qint64, int>> samplesOf(const QString& path)
-{
-    QList<QPair<qint64, int>> samples;
-    AVFormatContext* input = nullptr;
-    if (avformat_open_input(&input, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
-        return samples;
-    AVPacket* packet = av_packet_alloc();
-    while (packet && av_read_frame(input, packet) >= 0) {
-        if (packet->stream_index == 0 && packet->pos >= 0)
-            samples.append({packet->pos, packet->size});
-        av_packet_unref(packet);
-    }
-    av_packet_free(&packet);
-    avformat_close_input(&input);
-    return samples;
-}
 
 // The same MJPEG clip with every `every`th sample from the second on holding nothing past its
 // start marker: damage spread through the clip, a whole picture between each two.
@@ -139,7 +118,7 @@ QString clipWithSpreadDamage(const QString& path, int pictures, int every)
 {
     QByteArray bytes = smallMjpegClip(path, pictures);
     // The demuxer may hold back the last sample's place.
-    const QList<QPair<qint64, int>> samples = samplesOf(path);
+    const QList<QPair<qint64, int>> samples = MediaShapes::samplesOf(path);
     if (bytes.isEmpty() || samples.size() < pictures - 1)
         return {};
     for (int i = 1; i < samples.size(); i += every)
@@ -270,7 +249,7 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
         SCOPED_TRACE(c.name);
         const QString file = MediaShapes::encodeClip(path(QString::fromLatin1(c.name) + QStringLiteral(".mov")), shape);
         ASSERT_FALSE(file.isEmpty());
-        const Samples samples = samplesOf(file);
+        const Samples samples = MediaShapes::samplesOf(file);
         ASSERT_EQ(samples.size(), 60);
         QByteArray bytes = contentsOf(file);
         c.damage(bytes, samples);
