@@ -91,6 +91,17 @@ struct Descriptor {
     }
 };
 
+// A pipe's read and write ends, closed on exec; false when none could be made.
+bool makePipe(Descriptor& readEnd, Descriptor& writeEnd)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return false;
+    readEnd.fd = ends[0];
+    writeEnd.fd = ends[1];
+    return true;
+}
+
 bool setNonBlocking(int fd)
 {
     const int flags = ::fcntl(fd, F_GETFL);
@@ -236,29 +247,14 @@ Outcome runOnce(const Request& request, const QByteArray& words, bool& handed, b
     // Its standard input is a socket, so a child that stops reading costs an error here and
     // never a SIGPIPE to the whole program.
     int inputPair[2];
-    int outputPipe[2];
-    int statusPipe[2];
-    int endingPipe[2];
-    int endPipe[2];
-    int errorsPipe[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, inputPair) != 0)
         return outcome;
     Descriptor inputOurs(inputPair[0]), inputTheirs(inputPair[1]);
-    if (::pipe2(outputPipe, O_CLOEXEC) != 0)
+    Descriptor outputOurs, outputTheirs, statusOurs, statusTheirs, endingOurs, endingTheirs;
+    Descriptor endTheirs, endOurs, errorsOurs, errorsTheirs;
+    if (!makePipe(outputOurs, outputTheirs) || !makePipe(statusOurs, statusTheirs)
+        || !makePipe(endingOurs, endingTheirs) || !makePipe(endTheirs, endOurs) || !makePipe(errorsOurs, errorsTheirs))
         return outcome;
-    Descriptor outputOurs(outputPipe[0]), outputTheirs(outputPipe[1]);
-    if (::pipe2(statusPipe, O_CLOEXEC) != 0)
-        return outcome;
-    Descriptor statusOurs(statusPipe[0]), statusTheirs(statusPipe[1]);
-    if (::pipe2(endingPipe, O_CLOEXEC) != 0)
-        return outcome;
-    Descriptor endingOurs(endingPipe[0]), endingTheirs(endingPipe[1]);
-    if (::pipe2(endPipe, O_CLOEXEC) != 0)
-        return outcome;
-    Descriptor endTheirs(endPipe[0]), endOurs(endPipe[1]);
-    if (::pipe2(errorsPipe, O_CLOEXEC) != 0)
-        return outcome;
-    Descriptor errorsOurs(errorsPipe[0]), errorsTheirs(errorsPipe[1]);
     Descriptor wordsTheirs(wordsFile(words));
     Descriptor stopped(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (wordsTheirs.fd < 0 || stopped.fd < 0)
