@@ -194,7 +194,7 @@ TEST(MediaLimitsTest, noSingleAllocationPastTheCap)
 TEST_F(MediaReadWatchTest, fragmentsThatKeepTheIndexingBusyAreRefusedAtTheReadersLimit)
 {
     const QString referenced =
-        MediaFixtures::writeManyFragmentClip(path(QStringLiteral("referenced.mp4")), 4000, 4 * 0xFFFF);
+        MediaFixtures::writeManyFragmentClip(path(QStringLiteral("referenced.mp4")), 4000, 8 * 0xFFFF);
     ASSERT_FALSE(referenced.isEmpty());
     const auto refused = MediaFFmpeg::openInput(referenced);
     ASSERT_FALSE(refused.has_value());
