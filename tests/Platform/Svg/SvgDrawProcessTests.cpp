@@ -69,7 +69,7 @@ public:
     ~OtherDrawingProgram() { SvgDrawProcess::useProgram(TestFixtures::svgDrawProgram()); }
 
 private:
-    QTemporaryDir m_dir;
+    QTemporaryDir m_dir{TestFixtures::scriptFolder() + QStringLiteral("/XXXXXX")};
 };
 
 }  // namespace
