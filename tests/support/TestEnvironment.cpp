@@ -42,8 +42,9 @@ const std::string& rootFolder()
         while (folder.size() > 1 && folder.back() == '/')
             folder.pop_back();
         std::random_device random;
-        char name[48];
-        std::snprintf(name, sizeof name, "/quintara-test-%08x%08x", unsigned(random()), unsigned(random()));
+        // Short: the paths below it go into messages and socket addresses.
+        char name[32];
+        std::snprintf(name, sizeof name, "/quintara-test-%08x", unsigned(random()));
         return folder + name;
     }();
     return root;
