@@ -83,17 +83,16 @@ bool isFolder(const QByteArray& path)
     return !path.isEmpty() && ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// Fontconfig writes the cache of a font folder that no cache it finds knows yet (fonts the user
-// has just added, a system whose cache is older than its fonts) as it starts, into the first of
-// its cache folders it can write or make. Under the readers' file size limit of nothing such a
-// write would kill this process before it drew anything, and leave its temporary behind, at every
-// logo. Here it writes nothing: a write fails rather than ends the process, and fontconfig drops
-// its temporary at once and reads the folder as it is. Where the user's cache folders of
-// fontconfig are not there yet, fontconfig is given none it could make, while it starts: their
-// places (and, for the one below the home folder, the home folder itself) name a device below
-// which nothing can be made, the user's own fonts and settings named by their folders as before.
-// Put back once it has started, for what the confinement opens. Made before the application,
-// whose platform may start fontconfig.
+// Fontconfig writes a cache for each font folder that no cache knows yet (fonts the user has just
+// added, a system cache older than its fonts) as it starts, into the first cache folder it can
+// write or make. Under the readers' file size limit of nothing that write would kill this process
+// before it drew anything and leave its temporary behind, at every logo. Here nothing is written:
+// a write fails instead of ending the process, and fontconfig removes its temporary at once and
+// reads the folder as it is. Where the user's cache folder of fontconfig is not there yet,
+// fontconfig would make it (or the old one below the home folder): while it starts, those places
+// name a device, below which nothing can be made, and the user's own fonts and settings are named
+// by their folders as before. Put back once it has started, for the folders the confinement
+// opens. Made before the application, whose platform may start fontconfig.
 class FontCacheUnwritten {
 public:
     FontCacheUnwritten()
