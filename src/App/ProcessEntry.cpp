@@ -31,14 +31,7 @@ void sweepFilmsStagingAsTheProgramStarts()
     if (base.isEmpty())
         return;
     static Tasks* const sweeper = new Tasks(1);
-    sweeper->run([base](std::stop_token stop) {
-        MediaWriter::sweepDeadStaging(base);
-        for (const QString& listing : QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-            if (stop.stop_requested())
-                return;
-            MediaWriter::sweepDeadStaging(QDir(base).filePath(listing));
-        }
-    });
+    sweeper->run([base](std::stop_token stop) { MediaWriter::sweepDeadStagingBelow(base, stop); });
 }
 
 }  // namespace

@@ -12,10 +12,13 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The program's reader of SVG documents from outside, in a process of its own. The program
@@ -74,6 +77,64 @@ void loadWhatDrawingLoadsLater()
     painter.drawText(0, 8, QStringLiteral("Ag"));
 }
 
+bool isFolder(const QByteArray& path)
+{
+    struct stat info {};
+    return !path.isEmpty() && ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Fontconfig writes a cache for each font folder that no cache knows yet (fonts the user has just
+// added, a system cache older than its fonts) as it starts, into the first cache folder it can
+// write or make. Under the readers' file size limit of nothing that write would kill this process
+// before it drew anything and leave its temporary behind, at every logo. Here nothing is written:
+// a write fails instead of ending the process, and fontconfig removes its temporary at once and
+// reads the folder as it is. Where the user's cache folder of fontconfig is not there yet,
+// fontconfig would make it (or the old one below the home folder): while it starts, those places
+// name a device, below which nothing can be made, and the user's own fonts and settings are named
+// by their folders as before. Put back once it has started, for the folders the confinement
+// opens. Made before the application, whose platform may start fontconfig.
+class FontCacheUnwritten {
+public:
+    FontCacheUnwritten()
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray cacheHome = qEnvironmentVariableIsEmpty("XDG_CACHE_HOME") ? home + "/.cache" : qgetenv("XDG_CACHE_HOME");
+        if (isFolder(cacheHome + "/fontconfig"))
+            return;
+        replace("XDG_CACHE_HOME", kNowhere);
+        if (home.isEmpty() || isFolder(home + "/.fontconfig"))
+            return;
+        if (qEnvironmentVariableIsEmpty("XDG_DATA_HOME"))
+            replace("XDG_DATA_HOME", home + "/.local/share");
+        if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"))
+            replace("XDG_CONFIG_HOME", home + "/.config");
+        replace("HOME", kNowhere);
+    }
+    ~FontCacheUnwritten()
+    {
+        for (const auto& [name, value] : m_replaced) {
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
+    }
+    FontCacheUnwritten(const FontCacheUnwritten&) = delete;
+    FontCacheUnwritten& operator=(const FontCacheUnwritten&) = delete;
+
+private:
+    static constexpr const char* kNowhere = "/dev/null";
+
+    void replace(const char* name, const QByteArray& value)
+    {
+        m_replaced.push_back({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
+        qputenv(name, value);
+    }
+
+    QList<std::pair<const char*, std::optional<QByteArray>>> m_replaced;
+};
+
 int readDocument(const QByteArray& document)
 {
     const QSvgRenderer renderer(document);
@@ -111,6 +172,7 @@ int drawDocument(const SvgDrawRequest& request, const QByteArray& document)
 int main(int argc, char** argv)
 {
     LimitedProcess::exitWhenOutOfMemory();
+    std::optional<FontCacheUnwritten> fontCache(std::in_place);
     // Text needs a font database, and so an application; there is no screen to draw on.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
@@ -130,6 +192,7 @@ int main(int argc, char** argv)
     // What a document asks of the renderer is asked once this process can reach nothing of the
     // user's beyond it.
     loadWhatDrawingLoadsLater();
+    fontCache.reset();
     if (!LimitedProcess::confine())
         return refuseDrawing("its drawing program could not confine itself");
     switch (request.mode) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -27,7 +28,34 @@ void makeFolder(const std::string& path, mode_t mode)
         giveUp("make", path);
 }
 
+// Below the temporary folder the program was given, if any (so a runner can keep all of a run's
+// leftovers in one place), never inside another test program's. Named once, before it is made:
+// the tests' launcher starts first in main and is told then of the scripts' folder inside it.
+const std::string& rootFolder()
+{
+    static const std::string root = [] {
+        const char* given = std::getenv("TMPDIR");
+        std::filesystem::path base = given && *given ? std::filesystem::path(given) : std::filesystem::path("/tmp");
+        std::error_code error;
+        base = std::filesystem::absolute(base, error).lexically_normal();
+        std::string folder = base.string();
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        std::random_device random;
+        // Short: the paths below it go into messages and socket addresses.
+        char name[32];
+        std::snprintf(name, sizeof name, "/quintara-test-%08x", unsigned(random()));
+        return folder + name;
+    }();
+    return root;
+}
+
 }  // namespace
+
+std::string TestEnvironment::scriptFolder()
+{
+    return rootFolder() + "/scripts";
+}
 
 TestEnvironment::TestEnvironment()
 {
@@ -47,13 +75,9 @@ TestEnvironment::TestEnvironment()
     // locale.
     ::setenv("FC_LANG", "en", 1);
 
-    // Below the temporary folder the program was given, if any (so a runner can keep all of a
-    // run's leftovers in one place), never inside another test program's.
-    const char* given = std::getenv("TMPDIR");
-    std::string pattern = (given && *given ? std::string(given) : std::string("/tmp")) + "/quintara-test-XXXXXX";
-    if (!::mkdtemp(pattern.data()))
-        giveUp("make a folder from", pattern);
-    m_root = pattern;
+    // Made new and private: a folder already there is not this process's.
+    m_root = rootFolder();
+    makeFolder(m_root, 0700);
 
     const std::string home = m_root + "/home";
     const std::string temporary = m_root + "/tmp";
@@ -62,6 +86,7 @@ TestEnvironment::TestEnvironment()
     makeFolder(temporary, 0700);
     // The runtime folder must be private, or Qt refuses it.
     makeFolder(runtime, 0700);
+    makeFolder(scriptFolder(), 0700);
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);

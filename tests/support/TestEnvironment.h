@@ -17,6 +17,11 @@ public:
     TestEnvironment(const TestEnvironment&) = delete;
     TestEnvironment& operator=(const TestEnvironment&) = delete;
 
+    // The folder inside it that tests write the programs they have readers run to, and the one
+    // folder the tests' launcher starts programs from by any name (TestFixtures::readerPrograms).
+    // Its path is known before the environment stands; the folder is made with it.
+    static std::string scriptFolder();
+
 private:
     std::string m_root;
 };

@@ -1,6 +1,7 @@
 #include "support/TestFixtures.h"
 
-#include <QDir>
+#include "support/TestEnvironment.h"
+
 #include <QFile>
 
 namespace TestFixtures {
@@ -30,12 +31,15 @@ QString stillReadProgram()
     return QStringLiteral(QUINTARA_STILL_READ_PROGRAM);
 }
 
+QString scriptFolder()
+{
+    return QFile::decodeName(TestEnvironment::scriptFolder().c_str());
+}
+
 QStringList readerPrograms()
 {
-    const QByteArray given = qgetenv("TMPDIR");
-    const QString temporary = given.isEmpty() ? QStringLiteral("/tmp") : QDir::cleanPath(QFile::decodeName(given));
     return {svgDrawProgram(), mediaReadProgram(), stillReadProgram(), readerProbeProgram(), QStringLiteral("/bin/sh"),
-            QStringLiteral("/bin/sleep"), temporary + u'/'};
+            QStringLiteral("/bin/sleep"), scriptFolder() + u'/'};
 }
 
 }  // namespace TestFixtures

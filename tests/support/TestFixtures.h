@@ -19,10 +19,13 @@ QString mediaReadProgram();
 QString readerProbeProgram();
 // This build's still reader.
 QString stillReadProgram();
+// The test environment's private folder for the scripts tests have readers run; a test writes
+// its own in a folder of its own made below it. Known before that environment stands.
+QString scriptFolder();
 // What the tests' launcher of readers may start: this build's three readers, the tests' own, the
-// shell and sleep the runner's own tests start as readers, and the scripts tests write below the
-// temporary folder (where the test environment's folder lies). Read before that environment
-// stands.
+// shell and sleep the runner's own tests start as readers, and any program below scriptFolder()
+// (nothing else of the temporary folder, where a build folder may lie). Read before the test
+// environment stands.
 QStringList readerPrograms();
 
 }  // namespace TestFixtures

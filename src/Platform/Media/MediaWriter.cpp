@@ -95,17 +95,26 @@ MediaError failure(MediaError::Code code, const QString& path, const QString& de
     return MediaError{code, path, detail};
 }
 
-// A staging file's name: ".<film>.<hex>.partial", the film's name cut to 48 characters.
+// A staging file's name: ".<film>.<16 hex digits>.quintara-render", the film's name cut to 48
+// characters. The program's other writers stage their files under names that end in ".partial",
+// and no file of a user's is named so: a sweep takes nothing but what a writer of films left.
+constexpr QLatin1StringView kStagingEnd(".quintara-render");
+constexpr qsizetype kStagingDigits = 16;
+
+QString stagingPathFor(const QFileInfo& destination)
+{
+    const QString random = QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), int(kStagingDigits), 16, QChar(u'0'));
+    return destination.dir().filePath(u'.' + destination.fileName().left(48) + u'.' + random + kStagingEnd);
+}
+
 bool isStagingName(const QString& name)
 {
-    static constexpr QStringView kEnd = u".partial";
-    if (!name.startsWith(u'.') || !name.endsWith(kEnd))
+    if (!name.startsWith(u'.') || !name.endsWith(kStagingEnd))
         return false;
-    const QStringView body = QStringView(name).sliced(1, name.size() - 1 - kEnd.size());
-    const qsizetype dot = body.lastIndexOf(u'.');
-    if (dot <= 0 || dot == body.size() - 1 || body.size() - dot - 1 > 8)
+    const QStringView body = QStringView(name).sliced(1, name.size() - 1 - kStagingEnd.size());
+    if (body.size() < kStagingDigits + 2 || body[body.size() - kStagingDigits - 1] != u'.')
         return false;
-    for (const QChar c : body.sliced(dot + 1))
+    for (const QChar c : body.last(kStagingDigits))
         if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
             return false;
     return true;
@@ -150,7 +159,7 @@ void MediaWriter::sweepDeadStaging(const QString& folder)
 {
     const QDir listed(folder);
     const QStringList names =
-        listed.entryList({QStringLiteral(".*.partial")}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+        listed.entryList({QStringLiteral(".*") + kStagingEnd}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString& name : names) {
         if (!isStagingName(name))
             continue;
@@ -164,6 +173,17 @@ void MediaWriter::sweepDeadStaging(const QString& folder)
             && ::lstat(native.constData(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
             ::unlink(native.constData());
         ::close(fd);
+    }
+}
+
+void MediaWriter::sweepDeadStagingBelow(const QString& base, std::stop_token stop)
+{
+    sweepDeadStaging(base);
+    const QDir listed(base);
+    for (const QString& folder : listed.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (stop.stop_requested())
+            return;
+        sweepDeadStaging(listed.filePath(folder));
     }
 }
 
@@ -419,9 +439,7 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
     sweepDeadStaging(destination.absolutePath());
     // Its own name, so that two writers of one destination never write one file.
     for (int attempt = 0; attempt < 32 && s.staging < 0; ++attempt) {
-        s.partialPath = destination.dir().filePath(
-            QStringLiteral(".%1.%2.partial")
-                .arg(destination.fileName().left(48), QString::number(QRandomGenerator::global()->generate(), 16)));
+        s.partialPath = stagingPathFor(destination);
         s.staging = makeStaging(s.partialPath);
         if (s.staging < 0 && errno != EEXIST)
             break;

@@ -127,6 +127,9 @@ public:
     // Removes from `folder` the staging files of writers that are no more (a run killed in
     // mid-film); those of writers still at work, in this process or another, stay.
     static void sweepDeadStaging(const QString& folder);
+    // The same for `base` and each folder in it, one level down (the output folder and its
+    // listings' folders), until `stop` is asked.
+    static void sweepDeadStagingBelow(const QString& base, std::stop_token stop = {});
 
 private:
     MediaWriter();

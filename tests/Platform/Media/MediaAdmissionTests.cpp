@@ -9,6 +9,7 @@
 #include "support/TestFixtures.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -330,7 +331,9 @@ TEST_F(MediaAdmissionTest, aFileChangedAfterTheReadersLookIsRefused)
     ASSERT_FALSE(file.isEmpty());
     // The reader reads the file as it is, then the file's mode changes, and with it its change
     // time, before the answer reaches the program.
-    const QString reader = path(QStringLiteral("reader-then-change.sh"));
+    const QTemporaryDir scripts(TestFixtures::scriptFolder() + QStringLiteral("/XXXXXX"));
+    ASSERT_TRUE(scripts.isValid());
+    const QString reader = scripts.filePath(QStringLiteral("reader-then-change.sh"));
     {
         QFile script(reader);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));

@@ -1,3 +1,4 @@
+#include "Platform/Files/StagedFile.h"
 #include "Platform/FrameBudget.h"
 #include "Platform/Media/MediaAudio.h"
 #include "Platform/Media/MediaAudioReader.h"
@@ -780,7 +781,8 @@ TEST_F(MediaTest, twoWritersOfOneFilmNeverShareAFile)
 
 // A film killed in mid-render leaves its staging file, which the next writer of that folder (or
 // the sweep at the next start) removes; a writer's own, still held, and files that are not a
-// writer's staging file stay.
+// film writer's staging file stay: the program's other writers' temporaries, held by no lock
+// (".<name>.<hex>.partial"), and files a user named alike.
 TEST_F(MediaTest, aKilledFilmsStagingFileGoesAtTheNextWriteOfItsFolder)
 {
     const auto put = [this](const char* name) {
@@ -788,18 +790,26 @@ TEST_F(MediaTest, aKilledFilmsStagingFileGoesAtTheNextWriteOfItsFolder)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("half a film");
     };
-    put(".tour.mp4.3f9a07c1.partial");
-    put(".other.mp4.0.partial");
-    put(".notes.partial");
-    put(".tour.mp4.not-hex.partial");
-    ASSERT_TRUE(QFile::link(path(QStringLiteral(".notes.partial")), path(QStringLiteral(".link.mp4.ab.partial"))));
+    put(".tour.mp4.3f9a07c1d2e4b5a6.quintara-render");
+    const QStringList kept{QStringLiteral(".Holiday.mp4.deadbeef.partial"),
+                           QStringLiteral(".budget.2024.partial"),
+                           QStringLiteral(".link.mp4.00000000000000ab.quintara-render"),
+                           QStringLiteral(".notes.cafe.partial"),
+                           QStringLiteral(".notes.partial"),
+                           QStringLiteral(".photo.jpg.1.partial"),
+                           QStringLiteral(".tour.mp4.3F9A07C1D2E4B5A6.quintara-render"),
+                           QStringLiteral(".tour.mp4.3f9a07c1.partial"),
+                           QStringLiteral(".tour.mp4.3f9a07c1.quintara-render"),
+                           QStringLiteral(".tour.mp4.not-hex.quintara-render")};
+    for (const QString& name : kept)
+        if (!name.startsWith(QStringLiteral(".link.")))
+            put(name.toLatin1().constData());
+    ASSERT_TRUE(QFile::link(path(QStringLiteral(".notes.partial")), path(QStringLiteral(".link.mp4.00000000000000ab.quintara-render"))));
 
     MediaWriterSettings settings;
     settings.videoSize = QSize(64, 48);
     auto held = MediaWriter::create(path(QStringLiteral("held.mp4")), settings);
     ASSERT_TRUE(held);
-    const QStringList kept{QStringLiteral(".link.mp4.ab.partial"), QStringLiteral(".notes.partial"),
-                           QStringLiteral(".tour.mp4.not-hex.partial")};
     QStringList left = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     ASSERT_EQ(left.size(), kept.size() + 1) << left.join(u' ').toStdString();
     const QString own = left.filter(QStringLiteral(".held.mp4.")).value(0);
@@ -814,7 +824,48 @@ TEST_F(MediaTest, aKilledFilmsStagingFileGoesAtTheNextWriteOfItsFolder)
     ASSERT_TRUE((*held)->finish());
     held->reset();
     left = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    EXPECT_EQ(left, QStringList(kept) << QStringLiteral("held.mp4")) << left.join(u' ').toStdString();
+    QStringList expected = QStringList(kept) << QStringLiteral("held.mp4");
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected) << left.join(u' ').toStdString();
+}
+
+// The program's other staged writes (a cover, a sidecar, a paid clip saved into the render cache)
+// lock nothing and may be open in any folder a film is written to, or that the window's start
+// sweeps (the output folder and its listings' folders): a sweep there takes a dead film's staging
+// file and leaves them to be written to the end.
+TEST_F(MediaTest, theProgramsOtherStagedFilesOutliveTheSweepsOfFilmFolders)
+{
+    const QString listing = path(QStringLiteral("12 Elm Street"));
+    ASSERT_TRUE(QDir().mkpath(listing));
+    {
+        QFile dead(listing + QStringLiteral("/.tour.mp4.0123456789abcdef.quintara-render"));
+        ASSERT_TRUE(dead.open(QIODevice::WriteOnly));
+    }
+    const QString covers[] = {path(QStringLiteral("cover.jpg")), listing + QStringLiteral("/cover.jpg")};
+    std::vector<StagedFile> staged;
+    for (const QString& cover : covers) {
+        auto made = StagedFile::create(cover);
+        ASSERT_TRUE(made) << made.error().reason.toStdString();
+        ASSERT_TRUE(made->write("the first half,"));
+        staged.push_back(std::move(*made));
+    }
+
+    // A film written beside the first, and the start's sweep, which takes the dead film's file in
+    // the listing's folder.
+    MediaWriterSettings settings;
+    settings.videoSize = QSize(64, 48);
+    EXPECT_TRUE(MediaWriter::create(path(QStringLiteral("tour.mp4")), settings));
+    MediaWriter::sweepDeadStagingBelow(m_dir.path());
+    EXPECT_EQ(QDir(listing).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".quintara-render")), QStringList{});
+    for (size_t i = 0; i < staged.size(); ++i) {
+        EXPECT_TRUE(QFileInfo::exists(staged[i].path())) << staged[i].path().toStdString();
+        ASSERT_TRUE(staged[i].write(" and the rest"));
+        ASSERT_TRUE(staged[i].commit()) << covers[i].toStdString();
+        QFile cover(covers[i]);
+        ASSERT_TRUE(cover.open(QIODevice::ReadOnly));
+        EXPECT_EQ(cover.readAll(), "the first half, and the rest");
+    }
 }
 
 // Writers that start side by side in one folder sweep it as each starts, while the others' staging

@@ -394,7 +394,7 @@ TEST(LimitedProcess, forksAndProgramsBesideReadersStartsAreNeverLost)
 }
 
 // A reader's start copies nothing of the program, so that the program then writes its large
-// blocks again without a fault on any page; readers started from several threads at once each
+// blocks again without the fault on each page that a copy would cost; readers started from several threads at once each
 // get their own arguments and the variables of the program's environment a reader is given, as
 // they are now. Run in the probe, which is
 // built without the sanitizers, as the application is.
@@ -408,8 +408,15 @@ TEST(LimitedProcess, readersStartedAtOnceCopyNothingOfTheProgram)
     const QList<QByteArray> figures = said.split(' ');
     ASSERT_EQ(figures.size(), 2) << said.toStdString();
     EXPECT_EQ(figures[0], "right=12");
-    // 16,384 pages; a copy of the whole program costs a fault on each.
-    EXPECT_EQ(figures[1], "faults=0");
+    // The block is 16,384 pages, and a copy of the program costs a fault on each when it is
+    // written again. The kernel takes a few of its own meanwhile on a busy machine (a page
+    // moved to compact memory, or reclaimed and brought back), which copy nothing: a
+    // sixteenth of the pages lies far above those few and far below any copy.
+    ASSERT_TRUE(figures[1].startsWith("faults=")) << said.toStdString();
+    bool number = false;
+    const long faults = figures[1].sliced(7).toLong(&number);
+    ASSERT_TRUE(number) << said.toStdString();
+    EXPECT_LT(faults, 16'384 / 16) << said.toStdString();
 }
 
 TEST(LimitedProcess, isCancelledByItsCallerAndReportsAProgramThatCannotStart)
@@ -625,17 +632,23 @@ TEST(LimitedProcess, aKilledLauncherIsMadeAgainAndBlamesNoInput)
 
 // The launcher starts only the programs it was given as it started, by those very paths: any
 // other, another path to one of them, a link or a copy of one is refused (here, outside the
-// temporary folder the tests' scripts are started from, and out of it by "..").
+// folder the tests' scripts are started from: beside the tests' reader, in the temporary folder
+// that folder lies below, and out of it by "..").
 TEST(LimitedProcess, theLauncherStartsOnlyTheProgramsItWasGiven)
 {
     QTemporaryDir folder(QFileInfo(TestFixtures::readerProbeProgram()).absolutePath() + QStringLiteral("/launcher-XXXXXX"));
+    QTemporaryDir temporary;
     ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(temporary.isValid());
     const QString copy = folder.filePath(QStringLiteral("quintara-media-read"));
     ASSERT_TRUE(QFile::copy(TestFixtures::readerProbeProgram(), copy));
+    const QString temporaryCopy = temporary.filePath(QStringLiteral("quintara-media-read"));
+    ASSERT_TRUE(QFile::copy(TestFixtures::readerProbeProgram(), temporaryCopy));
     const QString link = folder.filePath(QStringLiteral("sh"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/bin/sh"), link));
-    const QString outOfTemporary = QDir::tempPath() + QStringLiteral("/../../../../../../../../bin/sh");
-    for (const QString& program : {QStringLiteral("/bin/true"), QStringLiteral("/bin/../bin/sh"), copy, link, outOfTemporary}) {
+    const QString outOfScripts = TestFixtures::scriptFolder() + QStringLiteral("/../../../../../../../../bin/sh");
+    for (const QString& program :
+         {QStringLiteral("/bin/true"), QStringLiteral("/bin/../bin/sh"), copy, temporaryCopy, link, outOfScripts}) {
         LimitedProcess::Request request;
         request.program = program;
         request.arguments = {QStringLiteral("-c"), QStringLiteral("echo ran")};

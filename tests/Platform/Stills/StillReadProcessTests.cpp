@@ -176,7 +176,7 @@ public:
     ~OtherStillReader() { StillReadProcess::useProgram(TestFixtures::stillReadProgram()); }
 
 private:
-    QTemporaryDir m_dir;
+    QTemporaryDir m_dir{TestFixtures::scriptFolder() + QStringLiteral("/XXXXXX")};
 };
 
 }  // namespace

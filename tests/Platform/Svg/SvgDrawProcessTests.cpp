@@ -6,10 +6,13 @@
 #include "support/SvgFixtures.h"
 #include "support/TestFixtures.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QProcess>
 #include <QSvgRenderer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -69,7 +72,7 @@ public:
     ~OtherDrawingProgram() { SvgDrawProcess::useProgram(TestFixtures::svgDrawProgram()); }
 
 private:
-    QTemporaryDir m_dir;
+    QTemporaryDir m_dir{TestFixtures::scriptFolder() + QStringLiteral("/XXXXXX")};
 };
 
 }  // namespace
@@ -281,5 +284,56 @@ TEST(SvgDrawProcess, drawsALogosTextWhereTheKernelHasNoLandlock)
                                reply.bytesPerLine, QImage::Format(reply.format));
             EXPECT_EQ(drawn, expected) << what;
         }
+    }
+}
+
+// A first logo on a fresh machine: fonts in a folder that no cache knows yet (as the user has just
+// added them), where the user's cache holds no cache folder of fontconfig's yet or an empty one.
+// The drawing program, which may write no file, draws the logo's text as the program does, and
+// leaves nothing in any of fontconfig's cache folders, the user's or the system's.
+TEST(SvgDrawProcess, drawsTheFirstLogoWhereNoFontCacheIsMadeYetAndLeavesNone)
+{
+    // This process's own fonts are read before the variables its readers are given change.
+    ASSERT_FALSE(QFontDatabase::families().isEmpty());
+    const auto listed = [](const QString& path) {
+        return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QString systemCache = QStringLiteral("/var/cache/fontconfig");
+    const QStringList systemBefore = listed(systemCache);
+    const QByteArray previousConfiguration = qgetenv("FONTCONFIG_FILE");
+    const QByteArray previousCache = qgetenv("XDG_CACHE_HOME");
+    const auto putBack = qScopeGuard([&] {
+        qputenv("FONTCONFIG_FILE", previousConfiguration);
+        qputenv("XDG_CACHE_HOME", previousCache);
+    });
+    for (const bool folderMade : {false, true}) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString fonts = folder.filePath(QStringLiteral("fonts"));
+        const QString cache = folder.filePath(QStringLiteral("cache"));
+        ASSERT_TRUE(QDir().mkpath(fonts));
+        ASSERT_TRUE(QDir().mkpath(folderMade ? cache + QStringLiteral("/fontconfig") : cache));
+        const QStringList cacheBefore = listed(cache);
+        const QString configuration = folder.filePath(QStringLiteral("fonts.conf"));
+        {
+            QFile file(configuration);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("<?xml version='1.0'?>\n<fontconfig>\n<include>"
+                       + QFile::decodeName(previousConfiguration).toHtmlEscaped().toUtf8() + "</include>\n<dir>"
+                       + fonts.toHtmlEscaped().toUtf8() + "</dir>\n</fontconfig>\n");
+        }
+        qputenv("FONTCONFIG_FILE", QFile::encodeName(configuration));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+
+        const QByteArray logo = drawingSvgOf("<rect width='40' height='20' fill='#036'/><text x='2' y='14' "
+                                             "font-size='12' fill='white'>"
+                                             + QByteArray(folderMade ? "Again" : "First") + "</text>");
+        const QSize size(160, 80);
+        const auto drawn = SvgDrawProcess::draw(logo, size, QImage::Format_ARGB32_Premultiplied);
+        ASSERT_TRUE(drawn.has_value()) << folderMade << ": " << drawn.error().description().toStdString();
+        EXPECT_EQ(*drawn, drawnHere(logo, size, QImage::Format_ARGB32_Premultiplied)) << folderMade;
+        EXPECT_EQ(listed(cache), cacheBefore) << folderMade;
+        EXPECT_EQ(listed(cache + QStringLiteral("/fontconfig")), QStringList{}) << folderMade;
+        EXPECT_EQ(listed(systemCache), systemBefore) << folderMade;
     }
 }

@@ -108,11 +108,15 @@ TEST_F(SvgImageTest, refusesEveryReferenceOutsideTheDocument)
         EXPECT_EQ(svg.error().code, ImageError::Code::notSelfContained) << c.name << ": " << svg.error().description().toStdString();
     }
 
-    // The message says what was refused, as plain text.
+    // The message says what was refused, as plain text on one short line: a path longer than 80
+    // characters (the temporary folder's may be) is cut there.
     const auto refused = SvgImage::read(outside);
+    QString quoted = QString::fromUtf8(m_picture);
+    if (quoted.size() > 80)
+        quoted = quoted.left(80) + u'\u2026';
     EXPECT_EQ(refused.error().description(),
               QStringLiteral("The image refers to something outside itself and is not drawn: the reference \u201C%1\u201D")
-                  .arg(QString::fromUtf8(m_picture)));
+                  .arg(quoted));
 }
 
 TEST_F(SvgImageTest, inflatesWithinABoundAndReadsOnlyDocuments)

@@ -263,7 +263,7 @@ TEST_F(ClipReverserTest, AStopEndsTheReversalAndLeavesNothing)
     std::expected<void, ReverseError> stopped;
     std::jthread run([&] { stopped = ClipReverser::reverse(clip, 0, 30, out, during.get_token()); });
     const auto partialExists = [&] {
-        const QStringList hidden = QDir(QFileInfo(out).path()).entryList({QStringLiteral(".reversed.mp4.*.partial")},
+        const QStringList hidden = QDir(QFileInfo(out).path()).entryList({QStringLiteral(".reversed.mp4.*.quintara-render")},
                                                                          QDir::Files | QDir::Hidden);
         return !hidden.isEmpty();
     };
