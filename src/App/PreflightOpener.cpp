@@ -2,9 +2,28 @@
 
 #include "Features/ProjectEditor/EditorActions.h"
 #include "Features/ProjectEditor/EditorSheets.h"
+#include "Features/ProjectEditor/InspectorColumn.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 
 #include <QPointer>
+#include <QTimer>
+
+namespace {
+
+// The first control of the area that Tab would reach.
+void focusFirstIn(QWidget* area)
+{
+    if (!area)
+        return;
+    for (QWidget* next = area->nextInFocusChain(); next && next != area; next = next->nextInFocusChain()) {
+        if (area->isAncestorOf(next) && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+}  // namespace
 
 namespace PreflightOpener {
 
@@ -19,6 +38,18 @@ void install(ProjectEditorView& editor, PreflightView::Services services)
         }
         auto* sheet = new PreflightView(listing, view->store(), view->ledger(), services, view);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(sheet, &PreflightView::fixRequested, view, [view](PreflightFinding::Tab tab) {
+            const PreflightView::Destination place = PreflightView::destination(tab);
+            view->editState([&](EditorState& state) {
+                state.selectGridTab(place.grid);
+                if (place.inspector)
+                    state.inspectorTab = *place.inspector;
+            });
+            // Once the sheet has gone and the tab's content is on screen, the keys go to it.
+            QTimer::singleShot(0, view, [view, inspector = place.inspector.has_value()] {
+                focusFirstIn(inspector ? view->inspector()->panel() : view->tabArea());
+            });
+        });
         QObject::connect(sheet, &QDialog::finished, sheet, [closed = std::move(closed)] { closed(); });
         sheet->open();
     };
