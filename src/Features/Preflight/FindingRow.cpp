@@ -61,6 +61,8 @@ FindingRow::FindingRow(const PreflightFinding& finding, QWidget* parent)
         const QString line = QStringLiteral("\u2192 ") + *finding.suggestion;
         if (const std::optional<PreflightFinding::Tab> tab = finding.fixTab) {
             auto* link = new FixLink(line, this);
+            // Read without the arrow, which only points the eye.
+            link->setAccessibleName(*finding.suggestion);
             connect(link, &FixLink::clicked, this, [this, tab = *tab] { emit fixRequested(tab); });
             m_suggestion = link;
         } else {
