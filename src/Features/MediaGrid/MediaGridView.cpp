@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -129,6 +130,7 @@ public:
     GridFilters filters;
     bool tagCaptureArmed = false;
     bool refreshPending = false;
+    bool shownBefore = false;  // the first showing finds the tiles just made
     std::optional<QRectF> marquee;
     std::optional<double> pinchBase;
     std::function<bool(QKeyEvent&)> keyHandler;
@@ -328,6 +330,16 @@ MediaGridView::MediaGridView(MediaGridBinding binding, GridInputs inputs, QWidge
 }
 
 MediaGridView::~MediaGridView() = default;
+
+void MediaGridView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (d->shownBefore)
+        d->scheduleRefresh();
+    d->shownBefore = true;
+}
 
 UndoManager& MediaGridView::undoManager() const { return m_binding.undo ? *m_binding.undo : d->localUndo; }
 
