@@ -1,5 +1,6 @@
 #include "App/PreflightOpener.h"
 
+#include "Features/MediaGrid/GridTileCanvas.h"
 #include "Features/ProjectEditor/EditorActions.h"
 #include "Features/ProjectEditor/EditorSheets.h"
 #include "Features/ProjectEditor/InspectorColumn.h"
@@ -47,7 +48,10 @@ void install(ProjectEditorView& editor, PreflightView::Services services)
             });
             // Once the sheet has gone and the tab's content is on screen, the keys go to it.
             QTimer::singleShot(0, view, [view, inspector = place.inspector.has_value()] {
-                focusFirstIn(inspector ? view->inspector()->panel() : view->tabArea());
+                if (inspector)
+                    focusFirstIn(view->inspector()->panel());
+                else if (auto* tiles = view->tabArea()->findChild<GridTileCanvas*>())
+                    tiles->setFocus(Qt::OtherFocusReason);
             });
         });
         QObject::connect(sheet, &QDialog::finished, sheet, [closed = std::move(closed)] { closed(); });

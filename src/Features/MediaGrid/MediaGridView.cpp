@@ -1,4 +1,5 @@
 #include "Features/MediaGrid/MediaGridView.h"
+#include "Features/Shared/MediaFolderWatch.h"
 
 #include "Features/Shell/UndoManager.h"
 #include "Features/MediaGrid/Editing/CoverHeroes.h"
@@ -125,6 +126,7 @@ public:
     GridSettings settings;
     UndoManager localUndo;
     GridMediaFacts facts;
+    MediaFolderWatch folders;  // where the lane's files lie, so a file gone or back is marked at once
     PosterCache posters;
     GridSelection selection;
     GridFilters filters;
@@ -264,6 +266,10 @@ MediaGridView::MediaGridView(MediaGridBinding binding, GridInputs inputs, QWidge
     // any other refresh looks again too, but nothing looks while painting.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive && isVisible())
+            d->scheduleRefresh();
+    });
+    connect(&d->folders, &MediaFolderWatch::changed, this, [this] {
+        if (isVisible())
             d->scheduleRefresh();
     });
     connect(d->canvas, &GridTileCanvas::tileMenuRequested, this, [this](const QUuid& id, const QPoint& at) {
@@ -545,6 +551,10 @@ void MediaGridView::refresh()
         return InventoryOrder::sorted(items, sort, d->facts.fileMeta(), rooms);
     });
     d->laneIDs = ProjectPhoto::ids(d->lane);
+    QStringList files;
+    for (const ProjectPhoto& item : d->lane)
+        files.append(item.path);
+    d->folders.follow(files);
 
     const FilterFacts filterFacts = GridLanes::filterFacts(*project, m_inputs, d->facts.types());
     d->filters = GridLanes::pruned(d->filters, filterFacts, false);

@@ -14,6 +14,7 @@
 #include "support/HolidayScope.h"
 #include "support/LaneFixtures.h"
 #include "support/MediaFixtures.h"
+#include "support/StoreFixtures.h"
 #include "support/ScreenshotMatch.h"
 #include "support/TempAppRoot.h"
 #include "support/TestFixtures.h"
@@ -368,6 +369,7 @@ TEST_F(MediaGridViewTest, ATileMarksItsFileMissingAndFoundAgainWhileTheListingIs
         std::function<void()> learn;
     };
     const QList<Case> cases = {
+        {"nothing else happens", [] {}},
         {"the window comes forward again", [] { emit qGuiApp->applicationStateChanged(Qt::ApplicationActive); }},
         {"the grid is shown again",
          [&] {
@@ -379,13 +381,11 @@ TEST_F(MediaGridViewTest, ATileMarksItsFileMissingAndFoundAgainWhileTheListingIs
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(QFile::rename(b, kept));
         c.learn();
-        settle();
-        EXPECT_TRUE(missing('b'));
+        EXPECT_TRUE(StoreFixtures::waitUntil([&] { return missing('b'); }));
         EXPECT_FALSE(missing('a'));
         ASSERT_TRUE(QFile::rename(kept, b));
         c.learn();
-        settle();
-        EXPECT_FALSE(missing('b'));
+        EXPECT_TRUE(StoreFixtures::waitUntil([&] { return !missing('b'); }));
     }
 }
 
