@@ -11,17 +11,20 @@
 
 namespace {
 
-// The first control of the area that Tab would reach.
-void focusFirstIn(QWidget* area)
+// The control of the area that Tab would reach first, or the first of that accessible name.
+void focusIn(QWidget* area, const QString& name)
 {
     if (!area)
         return;
     for (QWidget* next = area->nextInFocusChain(); next && next != area; next = next->nextInFocusChain()) {
-        if (area->isAncestorOf(next) && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
+        if (area->isAncestorOf(next) && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)
+            && (name.isEmpty() || next->accessibleName() == name)) {
             next->setFocus(Qt::TabFocusReason);
             return;
         }
     }
+    if (!name.isEmpty())
+        focusIn(area, QString());
 }
 
 }  // namespace
@@ -47,9 +50,9 @@ void install(ProjectEditorView& editor, PreflightView::Services services)
                     state.inspectorTab = *place.inspector;
             });
             // Once the sheet has gone and the tab's content is on screen, the keys go to it.
-            QTimer::singleShot(0, view, [view, inspector = place.inspector.has_value()] {
+            QTimer::singleShot(0, view, [view, inspector = place.inspector.has_value(), control = place.control] {
                 if (inspector)
-                    focusFirstIn(view->inspector()->panel());
+                    focusIn(view->inspector()->panel(), control);
                 else if (auto* tiles = view->tabArea()->findChild<GridTileCanvas*>())
                     tiles->setFocus(Qt::OtherFocusReason);
             });

@@ -53,8 +53,9 @@ TEST_F(PreflightSmokeTest, theReviewNamesTheGoneFileBeforeTheRenderAndItsFixLine
         const auto focused = bus.focused();
         if (focused && bus.name(*focused) == fix)
             return focused;
+        // One Tab at a time: the next goes only once the focus is heard to have moved.
         bus.pressKeys(QStringLiteral("Tab"));
-        session->waitUntil([&] { return bus.focused().has_value(); }, std::chrono::milliseconds(300));
+        session->waitUntil([&] { return bus.focused() != focused; }, std::chrono::seconds(2));
         return std::nullopt;
     }, std::chrono::seconds(15))) << describe(*session, *sheet).toStdString();
     EXPECT_EQ(bus.role(*bus.focused()), QStringLiteral("push button"));

@@ -170,13 +170,13 @@ PreflightView::Destination PreflightView::destination(PreflightFinding::Tab tab)
 {
     switch (tab) {
     case PreflightFinding::Tab::property:
-        return {GridTab::common, InspectorTab::listing};
+        return {GridTab::common, InspectorTab::listing, QStringLiteral("Address")};
     case PreflightFinding::Tab::branding:
-        return {GridTab::common, InspectorTab::branding};
+        return {GridTab::common, InspectorTab::branding, {}};
     case PreflightFinding::Tab::inventory:
         break;
     }
-    return {GridTab::common, std::nullopt};
+    return {GridTab::common, std::nullopt, {}};
 }
 
 QString PreflightView::tabName(PreflightFinding::Tab tab)

@@ -47,6 +47,8 @@ public:
     struct Destination {
         GridTab grid = GridTab::common;
         std::optional<InspectorTab> inspector;
+        // The accessible name of the control the keys go to there; empty: the first control Tab reaches.
+        QString control;
         bool operator==(const Destination&) const = default;
     };
     static Destination destination(PreflightFinding::Tab tab);
