@@ -111,8 +111,9 @@ TEST_F(ProjectStoreSaveFailureTest, editsMadeWhileTheFolderRefusesWritesAreToldK
 
         // The copies could not be made: told, and no empty folder is left for them.
         ASSERT_EQ(copyFailures.size(), 1);
-        EXPECT_EQ(copyFailures[0], QStringLiteral("2 items could not be copied into the library and were not added to it:\n\n"
-                                       "deck.jpg, yard.jpg: %1.\n\nThe listing still uses those files where they are.")
+        EXPECT_EQ(copyFailures[0], QStringLiteral("2 items could not be copied into the library:\n\n"
+                                       "deck.jpg, yard.jpg: %1.\n\nThey are in the listing all the same, using those "
+                                       "files where they are.")
                             .arg(QString::fromLocal8Bit(std::strerror(ENOSPC))));
         EXPECT_EQ(emptyFoldersUnderLibrary(), QStringList());
 

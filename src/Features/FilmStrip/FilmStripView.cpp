@@ -1,4 +1,5 @@
 #include "Features/FilmStrip/FilmStripView.h"
+#include "Features/Shared/MediaFolderWatch.h"
 
 #include "Features/Shell/AppCommands.h"
 #include "Features/Shell/CommandBus.h"
@@ -64,6 +65,7 @@ FilmStripView::FilmStripView(Binding binding, RenderFormat format, ProjectStore*
     , m_store(store)
     , m_undo(undo)
     , m_media(new FilmMediaLoader(this))
+    , m_folders(new MediaFolderWatch(this))
     , m_count(textLabel(10, TextTone::tertiary, this))
     , m_blueprint(new QToolButton)
     , m_menu(new QMenu(this))
@@ -143,6 +145,13 @@ FilmStripView::FilmStripView(Binding binding, RenderFormat format, ProjectStore*
     // A shot's file renamed or deleted in another program shows as missing when the window comes back.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive || !isVisible())
+            return;
+        if (const Project* project = listing())
+            m_media->loadThumbs(project->media(m_format), true);
+    });
+    // And at once when a file goes from (or comes back to) the folders the shots lie in.
+    connect(m_folders, &MediaFolderWatch::changed, this, [this] {
+        if (!isVisible())
             return;
         if (const Project* project = listing())
             m_media->loadThumbs(project->media(m_format), true);
@@ -583,6 +592,10 @@ void FilmStripView::refresh()
     }
     syncTiles(*project, cut);
     fitStripHeight();
+    QStringList files;
+    for (const ProjectPhoto& item : cut)
+        files.append(item.path);
+    m_folders->follow(files);
     if (isVisible()) {
         m_media->loadThumbs(cut);
         m_media->loadDurations(FilmMarkers::voTrackPaths(*project, m_format));

@@ -18,6 +18,7 @@
 
 class EmptyFilmCard;
 class FilmMediaLoader;
+class MediaFolderWatch;
 class FilmTileBase;
 class FlowLayoutLite;
 class ProjectStore;
@@ -151,6 +152,7 @@ private:
     std::optional<QString> m_refineNote;
 
     FilmMediaLoader* m_media;
+    MediaFolderWatch* m_folders;
     QLabel* m_count;
     QToolButton* m_blueprint;
     QMenu* m_menu;

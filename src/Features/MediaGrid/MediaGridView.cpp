@@ -1,4 +1,5 @@
 #include "Features/MediaGrid/MediaGridView.h"
+#include "Features/Shared/MediaFolderWatch.h"
 
 #include "Features/Shell/UndoManager.h"
 #include "Features/MediaGrid/Editing/CoverHeroes.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -124,11 +126,13 @@ public:
     GridSettings settings;
     UndoManager localUndo;
     GridMediaFacts facts;
+    MediaFolderWatch folders;  // where the lane's files lie, so a file gone or back is marked at once
     PosterCache posters;
     GridSelection selection;
     GridFilters filters;
     bool tagCaptureArmed = false;
     bool refreshPending = false;
+    bool shownBefore = false;  // the first showing finds the tiles just made
     std::optional<QRectF> marquee;
     std::optional<double> pinchBase;
     std::function<bool(QKeyEvent&)> keyHandler;
@@ -264,6 +268,10 @@ MediaGridView::MediaGridView(MediaGridBinding binding, GridInputs inputs, QWidge
         if (state == Qt::ApplicationActive && isVisible())
             d->scheduleRefresh();
     });
+    connect(&d->folders, &MediaFolderWatch::changed, this, [this] {
+        if (isVisible())
+            d->scheduleRefresh();
+    });
     connect(d->canvas, &GridTileCanvas::tileMenuRequested, this, [this](const QUuid& id, const QPoint& at) {
         const QList<QUuid> selected = selectedInOrder();
         if (selected.size() > 1 && selected.contains(id))
@@ -328,6 +336,16 @@ MediaGridView::MediaGridView(MediaGridBinding binding, GridInputs inputs, QWidge
 }
 
 MediaGridView::~MediaGridView() = default;
+
+void MediaGridView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (d->shownBefore)
+        d->scheduleRefresh();
+    d->shownBefore = true;
+}
 
 UndoManager& MediaGridView::undoManager() const { return m_binding.undo ? *m_binding.undo : d->localUndo; }
 
@@ -533,6 +551,10 @@ void MediaGridView::refresh()
         return InventoryOrder::sorted(items, sort, d->facts.fileMeta(), rooms);
     });
     d->laneIDs = ProjectPhoto::ids(d->lane);
+    QStringList files;
+    for (const ProjectPhoto& item : d->lane)
+        files.append(item.path);
+    d->folders.follow(files);
 
     const FilterFacts filterFacts = GridLanes::filterFacts(*project, m_inputs, d->facts.types());
     d->filters = GridLanes::pruned(d->filters, filterFacts, false);

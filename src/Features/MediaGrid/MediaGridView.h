@@ -160,6 +160,10 @@ signals:
     // After every refresh, with the listing's changes applied.
     void refreshed();
 
+protected:
+    // Shown again, the tiles look again whether their files are still there, as the film strip does.
+    void showEvent(QShowEvent* event) override;
+
 private:
     friend class MediaGridViewTestAccess;
     class Private;

@@ -1,5 +1,6 @@
 #include "Features/Preflight/FindingRow.h"
 
+#include "Features/Preflight/FixLink.h"
 #include "Features/Preflight/PreflightGlyph.h"
 #include "Features/Shared/SheetFonts.h"
 #include "Features/Shared/TextTone.h"
@@ -57,10 +58,20 @@ FindingRow::FindingRow(const PreflightFinding& finding, QWidget* parent)
         texts->addWidget(m_detail);
     }
     if (finding.suggestion) {
-        m_suggestion = plainLabel(QStringLiteral("\u2192 ") + *finding.suggestion, this);
+        const QString line = QStringLiteral("\u2192 ") + *finding.suggestion;
+        if (const std::optional<PreflightFinding::Tab> tab = finding.fixTab) {
+            auto* link = new FixLink(line, this);
+            // Read without the arrow, which only points the eye.
+            link->setAccessibleName(*finding.suggestion);
+            connect(link, &FixLink::clicked, this, [this, tab = *tab] { emit fixRequested(tab); });
+            m_suggestion = link;
+        } else {
+            auto* label = plainLabel(line, this);
+            label->setWordWrap(true);
+            m_suggestion = label;
+        }
         SheetFonts::apply(m_suggestion, SheetFonts::Style::caption);
         TextTone::set(m_suggestion, QColor(10, 132, 255));
-        m_suggestion->setWordWrap(true);
         texts->addWidget(m_suggestion);
     }
 
@@ -69,6 +80,11 @@ FindingRow::FindingRow(const PreflightFinding& finding, QWidget* parent)
     row->setSpacing(10);
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addLayout(texts, 1);
+}
+
+FixLink* FindingRow::fixLink() const
+{
+    return qobject_cast<FixLink*>(m_suggestion);
 }
 
 void FindingRow::paintEvent(QPaintEvent* event)

@@ -1,6 +1,7 @@
 #include "Features/Preflight/PreflightView.h"
 
 #include "Features/Preflight/FindingRow.h"
+#include "Features/Preflight/FixLink.h"
 #include "Features/Preflight/PreflightGlyph.h"
 #include "Features/Shared/ActivitySpinner.h"
 #include "Features/Shared/SheetFonts.h"
@@ -41,7 +42,8 @@ PreflightView::Services PreflightView::Services::builtIn()
     return {[](const Project& project, int sample) {
                 return MediaInspector::dominantOrientation(project.photos, project.folderRef, sample);
             },
-            [](const Defaults& defaults) { return ClaudeConnection::saved(defaults); }};
+            [](const Defaults& defaults) { return ClaudeConnection::saved(defaults); },
+            [](const QList<PreflightMedia::Still>& stills) { return PreflightMedia::smallStills(stills); }};
 }
 
 PreflightView::PreflightView(const Project& project, ProjectStore& store, SpendLedger* ledger, Services services,
@@ -161,6 +163,41 @@ void PreflightView::showEvent(QShowEvent* event)
     m_review.appFindings = PreflightChecker::run(m_project, m_store);
     refresh();
     addOrientationFinding();
+    addSmallStillsFinding();
+}
+
+PreflightView::Destination PreflightView::destination(PreflightFinding::Tab tab)
+{
+    switch (tab) {
+    case PreflightFinding::Tab::property:
+        return {GridTab::common, InspectorTab::listing, QStringLiteral("Address")};
+    case PreflightFinding::Tab::branding:
+        return {GridTab::common, InspectorTab::branding, {}};
+    case PreflightFinding::Tab::inventory:
+        break;
+    }
+    return {GridTab::common, std::nullopt, {}};
+}
+
+QString PreflightView::tabName(PreflightFinding::Tab tab)
+{
+    const Destination place = destination(tab);
+    return place.inspector ? enumLabel(*place.inspector) : enumLabel(place.grid);
+}
+
+void PreflightView::addSmallStillsFinding()
+{
+    if (!m_services.smallStills)
+        return;
+    const QList<PreflightMedia::Still> stills = PreflightMedia::stills(PreflightMedia::films(m_project, m_store));
+    Tasks::shared().run([measure = m_services.smallStills, stills](std::stop_token) { return measure(stills); }, this,
+                        [this](const std::optional<PreflightFinding>& small) {
+                            if (small) {
+                                m_review.appFindings.append(*small);
+                                refresh();
+                            }
+                            emit stillsChecked();
+                        });
 }
 
 void PreflightView::addOrientationFinding()
@@ -236,10 +273,34 @@ void PreflightView::startReview(ClaudeConnection connection)
 void PreflightView::refresh()
 {
     const QList<PreflightFinding> shown = m_review.combined();
+    // A finding that arrives late must not take the keys from the fix line that holds them.
+    std::optional<QUuid> focused;
+    for (FindingRow* row : rows())
+        if (row->fixLink() && row->fixLink()->hasFocus())
+            focused = row->finding().id;
     for (FindingRow* row : rows())
         delete row;
-    for (qsizetype i = 0; i < shown.size(); ++i)
-        m_rows->insertWidget(int(i), new FindingRow(shown[i], m_list));
+    QWidget* previous = nullptr;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        auto* row = new FindingRow(shown[i], m_list);
+        connect(row, &FindingRow::fixRequested, this, [this](PreflightFinding::Tab tab) {
+            emit fixRequested(tab);
+            accept();
+        });
+        m_rows->insertWidget(int(i), row);
+        if (FixLink* link = row->fixLink()) {
+            // The fix lines come first, top to bottom, then the buttons.
+            if (previous)
+                setTabOrder(previous, link);
+            previous = link;
+            if (focused == shown[i].id)
+                link->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    if (previous) {
+        setTabOrder(previous, m_reviewButton);
+        setTabOrder(m_reviewButton, m_done);
+    }
     switch (m_review.shown()) {
     case PreflightReview::Shown::list:
         m_area->setCurrentIndex(0);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "Features/Preflight/PreflightReview.h"
+#include "Features/Shared/GridTab.h"
+#include "Features/Shared/InspectorTab.h"
 #include "Models/Listing/Project.h"
 #include "Services/LanguageModel/ClaudeConnection.h"
+#include "Services/Preflight/PreflightMedia.h"
 #include "Support/MediaInspector.h"
 
 #include <QDialog>
@@ -32,11 +35,25 @@ public:
         std::function<MediaInspector::Orientation(const Project&, int sample)> orientation;
         // Where the model is and where its key comes from; the key is read on a worker.
         std::function<ClaudeConnection(const Defaults&)> connection;
+        // On a worker: the finding for the films' photos too small for their frames, if any.
+        std::function<std::optional<PreflightFinding>(const QList<PreflightMedia::Still>&)> smallStills;
 
         static Services builtIn();
     };
 
     static constexpr int orientationSample = 10;
+
+    // Where a finding's fix is made: the grid tab, and the inspector tab under it when one is named.
+    struct Destination {
+        GridTab grid = GridTab::common;
+        std::optional<InspectorTab> inspector;
+        // The accessible name of the control the keys go to there; empty: the first control Tab reaches.
+        QString control;
+        bool operator==(const Destination&) const = default;
+    };
+    static Destination destination(PreflightFinding::Tab tab);
+    // The tab's name as the window writes it.
+    static QString tabName(PreflightFinding::Tab tab);
 
     // The ledger may be null: a review then books nothing (no window runs without one).
     PreflightView(const Project& project, ProjectStore& store, SpendLedger* ledger, Services services,
@@ -56,6 +73,9 @@ public:
 
 signals:
     void orientationChecked();
+    void stillsChecked();
+    // A finding's fix line was pressed; the sheet closes right after.
+    void fixRequested(PreflightFinding::Tab tab);
     void reviewFinished();
 
 protected:
@@ -63,6 +83,7 @@ protected:
 
 private:
     void addOrientationFinding();
+    void addSmallStillsFinding();
     void startReview(ClaudeConnection connection);
     void refresh();
 

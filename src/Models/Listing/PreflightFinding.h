@@ -12,6 +12,9 @@
 // stored.
 struct PreflightFinding {
     enum class Severity { error, warning, info };
+    // The tab of the listing's window where the suggestion is carried out, which the suggestion
+    // names as the window does.
+    enum class Tab { property, branding, inventory };
 
     QUuid id;  // fresh for every finding, so two runs never share one
     Severity severity = Severity::info;
@@ -19,11 +22,13 @@ struct PreflightFinding {
     QString title;
     QString detail;  // may be empty
     std::optional<QString> suggestion;
+    std::optional<Tab> fixTab;  // none: the suggestion names no place to go
 
     static PreflightFinding make(Severity severity, const QString& category, const QString& title,
-                                 const QString& detail, const std::optional<QString>& suggestion = std::nullopt)
+                                 const QString& detail, const std::optional<QString>& suggestion = std::nullopt,
+                                 std::optional<Tab> fixTab = std::nullopt)
     {
-        return {QUuid::createUuid(), severity, category, title, detail, suggestion};
+        return {QUuid::createUuid(), severity, category, title, detail, suggestion, fixTab};
     }
 
     bool operator==(const PreflightFinding&) const = default;

@@ -115,12 +115,8 @@ RenderPipeline::Result RenderPipeline::render(const RenderJob& job, RenderFormat
     const auto access = AccessSession::make(job.accessScopes);
     if (const QStringList missing =
             m_renderers.missingFiles ? m_renderers.missingFiles(job, format, generator != nullptr) : QStringList();
-        !missing.isEmpty()) {
-        QStringList names;
-        for (const QString& path : missing)
-            names.append(QFileInfo(path).fileName());
-        return std::unexpected(RenderPipelineError::filesMissing(names));
-    }
+        !missing.isEmpty())
+        return std::unexpected(RenderPipelineError::filesMissing(fileNames(missing)));
 
     if (job.fileSizeCapMB && *job.fileSizeCapMB > 0) {
         // The renderer keeps to the limit in its one pass wherever the film's length and bit rate
@@ -169,21 +165,35 @@ RenderPipeline::Result RenderPipeline::renderRouted(const RenderJob& job, Render
     return films;
 }
 
+QList<RenderJob::Photo> RenderPipeline::shotsRead(const RenderJob& job, RenderFormat format, bool hasGenerator)
+{
+    const Route chosen = route(job, format, hasGenerator);
+    QList<RenderJob::Photo> read;
+    for (const RenderJob::Photo& photo : job.photos)
+        if (!(chosen == Route::ririv && photo.kind != MediaKind::still) &&
+            !(chosen == Route::rush && photo.kind != MediaKind::video))
+            read.append(photo);
+    return read;
+}
+
 QStringList RenderPipeline::missingFiles(const RenderJob& job, RenderFormat format, bool hasGenerator)
 {
-    // The film styles that play one kind only never open the other's files.
-    const Route chosen = route(job, format, hasGenerator);
     QStringList missing;
-    for (const RenderJob::Photo& photo : job.photos) {
-        if ((chosen == Route::ririv && photo.kind != MediaKind::still) ||
-            (chosen == Route::rush && photo.kind != MediaKind::video))
-            continue;
+    for (const RenderJob::Photo& photo : shotsRead(job, format, hasGenerator)) {
         // An empty path is no file the user can look for; the renderer says what it lacks.
         if (photo.path.isEmpty() || missing.contains(photo.path) || QFileInfo::exists(photo.path))
             continue;
         missing.append(photo.path);
     }
     return missing;
+}
+
+QStringList RenderPipeline::fileNames(const QStringList& paths)
+{
+    QStringList names;
+    for (const QString& path : paths)
+        names.append(QFileInfo(path).fileName());
+    return names;
 }
 
 RenderPipeline::StudioClip RenderPipeline::studioClip(const RenderJob::StudioRecipe& recipe, MotionEnergy energy,

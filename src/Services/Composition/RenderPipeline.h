@@ -65,6 +65,11 @@ public:
     // The files of the shots that route reads which are not there, each once, in film order:
     // a render is refused naming all of them before anything is drawn.
     static QStringList missingFiles(const RenderJob& job, RenderFormat format, bool hasGenerator);
+    // The names of missingFiles, as the refusal gives them.
+    static QStringList fileNames(const QStringList& paths);
+    // The shots whose files the route reads: the film styles that play one kind only never open
+    // the other's files.
+    static QList<RenderJob::Photo> shotsRead(const RenderJob& job, RenderFormat format, bool hasGenerator);
 
     // How a shot's studio recipe is drawn again in a film of this format and scale.
     static StudioClip studioClip(const RenderJob::StudioRecipe& recipe, MotionEnergy energy, RenderFormat format,

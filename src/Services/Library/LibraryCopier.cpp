@@ -41,8 +41,16 @@ LibraryCopier::LibraryCopier(ProjectStore& store, QObject* parent)
 void LibraryCopier::copyIntoLibrary(const QUuid& projectID)
 {
     const Project* listing = ListingEdits::find(m_store.projects(), projectID);
+    if (listing)
+        copyIntoLibrary(projectID, ProjectPhoto::ids(listing->photos));
+}
+
+void LibraryCopier::copyIntoLibrary(const QUuid& projectID, const QList<QUuid>& toldOf)
+{
+    const Project* listing = ListingEdits::find(m_store.projects(), projectID);
     if (!listing)
         return;
+    m_toTell[projectID].unite(QSet<QUuid>(toldOf.cbegin(), toldOf.cend()));
     if (m_copyTasks.contains(projectID)) {
         m_pendingRecopy.insert(projectID);
         return;
@@ -65,8 +73,8 @@ void LibraryCopier::copyIntoLibrary(const QUuid& projectID)
                                           return outcome;
                                       },
                                       this,
-                                      [this, projectID, dir](const CopyRunOutcome& outcome) {
-                                          applyLibraryMedia(projectID, outcome.mapping, dir, outcome.failures);
+                                      [this, projectID, dir, items](const CopyRunOutcome& outcome) {
+                                          applyLibraryMedia(projectID, items, outcome.mapping, dir, outcome.failures);
                                       }));
 }
 
@@ -75,7 +83,8 @@ void LibraryCopier::reclaimAfterCopy(const QUuid& projectID, const QString& fold
     m_reclaimAfterCopy[projectID].insert(folder);
 }
 
-void LibraryCopier::applyLibraryMedia(const QUuid& projectID, const QHash<QUuid, QString>& mapping, const QString& dir,
+void LibraryCopier::applyLibraryMedia(const QUuid& projectID, const QList<LibraryCopy::Item>& tried,
+                                      const QHash<QUuid, QString>& mapping, const QString& dir,
                                       const QList<LibraryCopy::Failure>& failures)
 {
     m_copyTasks.remove(projectID);
@@ -105,12 +114,19 @@ void LibraryCopier::applyLibraryMedia(const QUuid& projectID, const QHash<QUuid,
     // Only now: whoever waits for the copy to end reads the items' new paths.
     markCopying(projectID, false);
 
-    // Only items still in the listing: one removed meanwhile is nobody's concern.
+    // Only items still in the listing: one removed meanwhile is nobody's concern. And only those
+    // the run was to tell of: a failure told once is not told again with the next add's.
     QList<LibraryCopy::Failure> current;
+    QSet<QUuid>& toTell = m_toTell[projectID];
     if (const Project* listing = ListingEdits::find(m_store.projects(), projectID))
         for (const LibraryCopy::Failure& failure : failures)
-            if (std::ranges::any_of(listing->photos, [&](const ProjectPhoto& photo) { return photo.id == failure.id; }))
+            if (toTell.contains(failure.id)
+                && std::ranges::any_of(listing->photos, [&](const ProjectPhoto& photo) { return photo.id == failure.id; }))
                 current.append(failure);
+    for (const LibraryCopy::Item& item : tried)
+        toTell.remove(item.id);
+    if (toTell.isEmpty())
+        m_toTell.remove(projectID);
     if (!current.isEmpty())
         emit copyFailed(projectID, failureText(current));
 
@@ -141,6 +157,7 @@ void LibraryCopier::reclaimUnused(const QUuid& projectID, const Project& listing
 void LibraryCopier::forget(const QUuid& projectID)
 {
     m_pendingRecopy.remove(projectID);
+    m_toTell.remove(projectID);
     if (m_copyTasks.contains(projectID)) {
         // A stopped run removes its library folder with everything in it, so while a remaining
         // listing still uses that folder (a merge's target, until its own copy has the media)
@@ -178,14 +195,15 @@ QString LibraryCopier::failureText(const QList<LibraryCopy::Failure>& failures)
     for (const auto& [reason, names] : byReason)
         lines.append(names.join(QStringLiteral(", ")) + QStringLiteral(": ") + reason + u'.');
     const qsizetype count = failures.size();
-    return QStringLiteral("%1 item%2 could not be copied into the library and %3 not added to it:\n\n%4\n\nThe listing "
-                          "still uses %5 where %6.")
+    const bool one = count == 1;
+    return QStringLiteral("%1 item%2 could not be copied into the library:\n\n%3\n\n%4 in the listing all the same, "
+                          "using %5 where %6.")
         .arg(count)
-        .arg(count == 1 ? QString() : QStringLiteral("s"))
-        .arg(count == 1 ? QStringLiteral("was") : QStringLiteral("were"))
+        .arg(one ? QString() : QStringLiteral("s"))
         .arg(lines.join(u'\n'))
-        .arg(count == 1 ? QStringLiteral("that file") : QStringLiteral("those files"))
-        .arg(count == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
+        .arg(one ? QStringLiteral("It is") : QStringLiteral("They are"))
+        .arg(one ? QStringLiteral("that file") : QStringLiteral("those files"))
+        .arg(one ? QStringLiteral("it is") : QStringLiteral("they are"));
 }
 
 // ---- Resumption at launch ----

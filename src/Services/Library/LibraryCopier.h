@@ -27,7 +27,11 @@ public:
 
     // Copies the listing's media into "ImportedMedia/<listing>/<item>/<file>" in the background,
     // one run per listing at a time; requests during a run make exactly one more run follow it.
+    // Every item not yet in the library is tried; the copies that fail are told of (copyFailed)
+    // for every item of the listing, or with `toldOf` only for those items: an add tells of its
+    // own, not again of the items earlier runs have already told of.
     void copyIntoLibrary(const QUuid& projectID);
+    void copyIntoLibrary(const QUuid& projectID, const QList<QUuid>& toldOf);
     // Removes folder once no item of the listing lies in it any more, checked as each of the
     // listing's runs ends: a merged listing's library folder, while the target still copies
     // the media it holds.
@@ -59,7 +63,8 @@ public:
 
 private:
     // The end of every copy run, on the main thread, cancelled or not.
-    void applyLibraryMedia(const QUuid& projectID, const QHash<QUuid, QString>& mapping, const QString& dir,
+    void applyLibraryMedia(const QUuid& projectID, const QList<LibraryCopy::Item>& tried,
+                           const QHash<QUuid, QString>& mapping, const QString& dir,
                            const QList<LibraryCopy::Failure>& failures);
     // Removes the folders waiting for the listing's copy that none of its items lies in any more.
     void reclaimUnused(const QUuid& projectID, const Project& listing);
@@ -71,4 +76,6 @@ private:
     QHash<QUuid, TaskHandle> m_copyTasks;
     QSet<QUuid> m_pendingRecopy;
     QHash<QUuid, QSet<QString>> m_reclaimAfterCopy;
+    // By listing: the items whose failed copy the next run that tries them tells of.
+    QHash<QUuid, QSet<QUuid>> m_toTell;
 };

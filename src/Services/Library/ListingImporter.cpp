@@ -234,7 +234,7 @@ ImportReport ListingImporter::appendMedia(const QStringList& media, const QMap<Q
 
     countKinds(added, report);
     report.projectID = projectID;
-    m_copier.copyIntoLibrary(projectID);
+    m_copier.copyIntoLibrary(projectID, ids);
     m_tags.detectTags(projectID, true);
     return report;
 }

@@ -116,7 +116,8 @@ void ListingOperations::mergeProject(const QUuid& sourceID, const QUuid& targetI
     m_store.setProjects(std::move(projects));
 
     m_copier.reclaimAfterCopy(targetID, AppPaths::libraryMedia(sourceID));
-    m_copier.copyIntoLibrary(targetID);
+    // What the target held before was told of when it came.
+    m_copier.copyIntoLibrary(targetID, incomingIDs);
 }
 
 int ListingOperations::claimContainerMedia(Project& duplicate, const QString& srcDir, const QString& dupDir)

@@ -3,6 +3,7 @@
 #include "Services/Branding/BrandResolver.h"
 #include "Services/Composition/Job/DurationEstimator.h"
 #include "Services/Preflight/ComplianceResolver.h"
+#include "Services/Preflight/PreflightMedia.h"
 #include "Store/ProjectStore.h"
 
 namespace {
@@ -50,12 +51,12 @@ void addBranding(QList<PreflightFinding>& out, const Project& project, const Pro
         out.append(PreflightFinding::make(
             Severity::warning, QStringLiteral("Branding"), QStringLiteral("No branding selected"),
             QStringLiteral("Cards use default colors and the outro is a generic thank-you (no agent contact)."),
-            QStringLiteral("Pick a brokerage and agent on the Branding tab.")));
+            QStringLiteral("Pick a brokerage and agent on the Branding tab."), PreflightFinding::Tab::branding));
     } else if (!brokerage || isBlankText(brokerage->brokerageName)) {
         out.append(PreflightFinding::make(
             Severity::info, QStringLiteral("Compliance"), QStringLiteral("No brokerage identified"),
             QStringLiteral("Many states/MLSs require brokerage identification in advertising."),
-            QStringLiteral("Pick a brokerage (with its name set) on the Branding tab.")));
+            QStringLiteral("Pick a brokerage (with its name set) on the Branding tab."), PreflightFinding::Tab::branding));
     }
 }
 
@@ -66,13 +67,14 @@ void addDisclaimers(QList<PreflightFinding>& out, const Project& project,
         out.append(PreflightFinding::make(
             Severity::warning, QStringLiteral("Compliance"), QStringLiteral("Brokerage requires the AI disclaimer"),
             QStringLiteral("This brokerage mandates the AI disclaimer, but it's turned off for this listing."),
-            QStringLiteral("Re-select the brokerage on the Branding tab to re-apply it, or turn the disclaimer back on.")));
+            QStringLiteral("Re-select the brokerage on the Branding tab to re-apply it, or turn the disclaimer back on."),
+            PreflightFinding::Tab::branding));
     if (PreflightChecker::usesAIMotion(project) && !project.showDisclaimer)
         out.append(PreflightFinding::make(
             Severity::warning, QStringLiteral("Compliance"), QStringLiteral("AI motion on, disclaimer off"),
             QStringLiteral("This render uses AI-generated motion but the AI disclaimer is turned off. Most guidelines "
                            "expect AI-generated content to be disclosed."),
-            QStringLiteral("Enable \u201CShow AI disclaimer\u201D on the Branding tab.")));
+            QStringLiteral("Enable \u201CShow AI disclaimer\u201D on the Branding tab."), PreflightFinding::Tab::branding));
 }
 
 void addCompliance(QList<PreflightFinding>& out, const Project& project, const QList<ComplianceBody>& bodies)
@@ -134,13 +136,17 @@ std::optional<PreflightFinding> verticalLength(double seconds)
 QList<PreflightFinding> run(const Project& project, const ProjectStore& store)
 {
     QList<PreflightFinding> out;
+    const QList<PreflightMedia::Film> films = PreflightMedia::films(project, store);
     if (project.photos.isEmpty())
         out.append(PreflightFinding::make(Severity::error, QStringLiteral("Media"), QStringLiteral("No photos or clips"),
                                           QStringLiteral("Add media before rendering.")));
+    if (const std::optional<PreflightFinding> missing = PreflightMedia::missingFiles(films))
+        out.append(*missing);
     if (isBlankText(project.address))
         out.append(PreflightFinding::make(Severity::warning, QStringLiteral("Listing"), QStringLiteral("No address set"),
-                                          QStringLiteral("The intro card will read \u201CListing Address\u201D."),
-                                          QStringLiteral("Set the address on the Listing tab.")));
+                                          PreflightMedia::introCardReads(films),
+                                          QStringLiteral("Set the address on the Property tab."),
+                                          PreflightFinding::Tab::property));
     const std::optional<BrokerageProfile> brokerage = BrandResolver(store).resolvedBrokerage(project);
     addBranding(out, project, store, brokerage);
     addDisclaimers(out, project, brokerage);

@@ -9,10 +9,10 @@
 
 class ProjectStore;
 
-// The review's own rules over a listing before a render: media, address, branding, disclaimers,
-// a voice track without a script, the vertical film's length, and what the listing's compliance
-// bodies demand. Reads the listing and the store, changes nothing and never fails. Main thread,
-// where the store lives.
+// The review's own rules over a listing before a render: media and the files its films read,
+// address, branding, disclaimers, a voice track without a script, the vertical film's length, and
+// what the listing's compliance bodies demand. Reads the listing and the store (and whether the
+// films' files are there), changes nothing and never fails. Main thread, where the store lives.
 namespace PreflightChecker {
 
 // The findings in rule order, each with a fresh id.

@@ -6,6 +6,7 @@
 #include "Features/FilmStrip/MarkerChip.h"
 #include "Features/FilmStrip/ShotTile.h"
 #include "support/MediaFixtures.h"
+#include "support/StoreFixtures.h"
 
 #include "Services/LanguageModel/AIControls.h"
 #include "Support/SpendLedger.h"
@@ -233,6 +234,11 @@ TEST_F(FilmStripViewTest, eachShotIsNamedAsTheLibraryNamesItsItemAndAMissingFile
     EXPECT_TRUE(gone->fileMissing());
     EXPECT_NE(gone->grab().toImage(), present) << "the mark is drawn";
     EXPECT_TRUE(qobject_cast<ShotTile*>(s.tile(id(u'a')))->hasThumb()) << "a shot still there keeps its picture";
+
+    // Put back while the window stays as it is: the strip sees the folder change.
+    ASSERT_TRUE(QFile::rename(dir.filePath(QStringLiteral("kept.jpg")), dir.filePath(QStringLiteral("IMG_0002.jpg"))));
+    EXPECT_TRUE(StoreFixtures::waitUntil([&] { return !gone->fileMissing(); }));
+    EXPECT_EQ(names()[1], QStringLiteral("Shot 2, photo IMG_0002.jpg"));
 }
 
 TEST_F(FilmStripViewTest, shotsAndTheMainVoiceChipOfferTheirMenusAndNeitherChangeIsAnUndoStep)

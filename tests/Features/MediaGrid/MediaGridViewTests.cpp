@@ -13,6 +13,8 @@
 #include "Store/ProjectStore.h"
 #include "support/HolidayScope.h"
 #include "support/LaneFixtures.h"
+#include "support/MediaFixtures.h"
+#include "support/StoreFixtures.h"
 #include "support/ScreenshotMatch.h"
 #include "support/TempAppRoot.h"
 #include "support/TestFixtures.h"
@@ -20,6 +22,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNativeGestureEvent>
@@ -342,6 +346,47 @@ TEST_F(MediaGridViewTest, TheTrimWindowIsAskedWithTheGridsFormatOneTurnLater)
     QCoreApplication::processEvents();
     ASSERT_EQ(asked.size(), 2) << "asking again asks again";
     EXPECT_EQ(asked.at(0).at(0).value<TrimWindowTarget>().formatRaw, QStringLiteral("horizontal16x9"));
+}
+
+TEST_F(MediaGridViewTest, ATileMarksItsFileMissingAndFoundAgainWhileTheListingIsOpen)
+{
+    const QString a = MediaFixtures::writeJpeg(root.filePath(QStringLiteral("shoot/IMG_0001.jpg")), {40, 30});
+    const QString b = MediaFixtures::writeJpeg(root.filePath(QStringLiteral("shoot/IMG_0002.jpg")), {40, 30});
+    const QString kept = root.filePath(QStringLiteral("shoot/kept.jpg"));
+    make("ss", inventory, [&](Project& p) {
+        p.photos[0].path = a;
+        p.photos[1].path = b;
+    });
+    const auto missing = [&](char letter) {
+        return tile(letter)->accessibleName().contains(QStringLiteral("file missing"));
+    };
+    ASSERT_FALSE(missing('a'));
+    ASSERT_FALSE(missing('b'));
+
+    // Renamed in another program and put back, told by each way the grid learns it.
+    struct Case {
+        const char* name;
+        std::function<void()> learn;
+    };
+    const QList<Case> cases = {
+        {"nothing else happens", [] {}},
+        {"the window comes forward again", [] { emit qGuiApp->applicationStateChanged(Qt::ApplicationActive); }},
+        {"the grid is shown again",
+         [&] {
+             grid->hide();
+             grid->show();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::rename(b, kept));
+        c.learn();
+        EXPECT_TRUE(StoreFixtures::waitUntil([&] { return missing('b'); }));
+        EXPECT_FALSE(missing('a'));
+        ASSERT_TRUE(QFile::rename(kept, b));
+        c.learn();
+        EXPECT_TRUE(StoreFixtures::waitUntil([&] { return !missing('b'); }));
+    }
 }
 
 TEST_F(MediaGridViewTest, InventoryInZoneSectionsLooksAsItsReferencePicture)

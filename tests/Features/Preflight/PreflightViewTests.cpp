@@ -1,10 +1,13 @@
 #include "Features/Preflight/FindingRow.h"
+#include "Features/Preflight/FixLink.h"
 #include "Features/Preflight/PreflightReview.h"
 #include "Features/Preflight/PreflightView.h"
 #include "Features/Shell/AppStyle.h"
 #include "Services/Keychain/KeychainStore.h"
 #include "Services/LanguageModel/AIControls.h"
 #include "Store/ProjectStore.h"
+#include "Services/Preflight/PreflightChecker.h"
+#include "support/MediaFixtures.h"
 #include "Support/SpendLedger.h"
 #include "support/FakeClock.h"
 #include "support/FakeLanguageModel.h"
@@ -13,6 +16,8 @@
 #include "support/TestFixtures.h"
 #include "support/WidgetShot.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -61,7 +66,7 @@ protected:
     {
         AppStyle::apply();
         project = Project::make(QStringLiteral("Elm Cottage"), QStringLiteral("12 Elm St"));
-        project.photos = {ProjectPhoto::make(QStringLiteral("/l/a.jpg"), MediaKind::still)};
+        project.photos = {ProjectPhoto::make(root.writeFile(QStringLiteral("l/a.jpg"), "photo"), MediaKind::still)};
         project.renderFormats = {RenderFormat::horizontal16x9};
         // Branded, so the rules find nothing.
         BrokerageProfile brokerage = BrokerageProfile::make(QStringLiteral("Oak"));
@@ -281,7 +286,7 @@ TEST(FindingRowTest, ShowsOnlyTheLinesAFindingHasAsPlainText)
     FindingRow bare(PreflightFinding::make(Severity::error, QStringLiteral("Media"), QStringLiteral("<b>No</b> media"),
                                            QString()));
     EXPECT_EQ(bare.detailLabel(), nullptr);
-    EXPECT_EQ(bare.suggestionLabel(), nullptr);
+    EXPECT_EQ(bare.suggestionLine(), nullptr);
     for (QLabel* label : bare.findChildren<QLabel*>())
         if (!label->text().isEmpty()) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
@@ -289,8 +294,11 @@ TEST(FindingRowTest, ShowsOnlyTheLinesAFindingHasAsPlainText)
     FindingRow full(PreflightFinding::make(Severity::info, QStringLiteral("Length"), QStringLiteral("Long"),
                                            QStringLiteral("About 3:20."), QStringLiteral("Trim clips")));
     ASSERT_NE(full.detailLabel(), nullptr);
-    ASSERT_NE(full.suggestionLabel(), nullptr);
-    EXPECT_EQ(full.suggestionLabel()->text(), QStringLiteral("\u2192 Trim clips"));
+    auto* line = qobject_cast<QLabel*>(full.suggestionLine());
+    ASSERT_NE(line, nullptr) << "a suggestion that names no tab is no link";
+    EXPECT_EQ(line->text(), QStringLiteral("\u2192 Trim clips"));
+    EXPECT_EQ(line->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(full.fixLink(), nullptr);
 }
 
 TEST_F(PreflightViewTest, TheSheetLooksAsCommitted)
@@ -305,4 +313,71 @@ TEST_F(PreflightViewTest, TheSheetLooksAsCommitted)
     EXPECT_TRUE(matchesScreenshot(widgetShot(*view, QColor(30, 30, 30)),
                                   QDir::cleanPath(TestFixtures::path(QStringLiteral("/../Features/screenshots/PreflightReview.png"))),
                                   64));
+}
+
+TEST_F(PreflightViewTest, EveryFixLineNamesItsTabAsTheWindowDoesAndTakesTheUserThereByClickOrKey)
+{
+    // Each rule that names a tab: a blank address, no branding, a file gone, a photo too small.
+    project.address.clear();
+    project.brokerageProfileID.reset();
+    project.horizontalCut.reset();  // every item in the film
+    project.photos.append(ProjectPhoto::make(root.filePath(QStringLiteral("l/gone.jpg")), MediaKind::still));
+    QList<PreflightFinding> findings = PreflightChecker::run(project, store);
+    findings.append(*PreflightMedia::smallStills(
+        {{QStringLiteral("/p/tiny.jpg"), RenderFormat::horizontal16x9, QSize(1920, 1080)}},
+        [](const QString&) { return std::optional<QSizeF>(QSizeF(320, 240)); }));
+    QSet<PreflightFinding::Tab> named;
+    for (const PreflightFinding& f : findings) {
+        SCOPED_TRACE(f.title.toStdString());
+        ASSERT_TRUE(f.suggestion.has_value());
+        ASSERT_TRUE(f.fixTab.has_value());
+        named.insert(*f.fixTab);
+        EXPECT_TRUE(f.suggestion->contains(QStringLiteral(" the ") + PreflightView::tabName(*f.fixTab) + QStringLiteral(" tab")))
+            << f.suggestion->toStdString();
+        const PreflightView::Destination place = PreflightView::destination(*f.fixTab);
+        if (place.inspector) {
+            EXPECT_TRUE(GridTabs::inspectorTabs(place.grid).contains(*place.inspector)) << "the tab is there to choose";
+        }
+    }
+    EXPECT_EQ(named, (QSet<PreflightFinding::Tab>{PreflightFinding::Tab::property, PreflightFinding::Tab::branding,
+                                                  PreflightFinding::Tab::inventory}));
+    EXPECT_EQ(PreflightView::tabName(PreflightFinding::Tab::property), QStringLiteral("Property"));
+
+    // Tab reaches each fix line in turn, and a click, Space or Return on it asks for its tab and closes the sheet.
+    enum class Press { click, space, enter };
+    for (const Press press : {Press::click, Press::space, Press::enter}) {
+        auto view = open();
+        view->activateWindow();
+        QApplication::setActiveWindow(view.get());
+        QList<FixLink*> links;
+        for (FindingRow* row : view->rows())
+            if (row->fixLink())
+                links.append(row->fixLink());
+        ASSERT_EQ(links.size(), 3) << titlesIn(view->review().combined()).join(" / ").toStdString();
+        QList<QWidget*> reached;
+        for (int i = 0; i < 12 && reached.size() < links.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view.get(), Qt::Key_Tab);
+            if (auto* link = qobject_cast<FixLink*>(QApplication::focusWidget()); link && !reached.contains(link))
+                reached.append(link);
+        }
+        EXPECT_EQ(reached, (QList<QWidget*>(links.cbegin(), links.cend()))) << "top to bottom";
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(links.first());
+        ASSERT_TRUE(told);
+        EXPECT_EQ(told->role(), QAccessible::Button);
+        EXPECT_EQ(told->text(QAccessible::Name), *view->rows().first()->finding().suggestion);
+        EXPECT_TRUE(told->actionInterface() && told->actionInterface()->actionNames().contains(
+                                                    QAccessibleActionInterface::pressAction()));
+        QSignalSpy asked(view.get(), &PreflightView::fixRequested);
+        FixLink* last = links.last();
+        const PreflightFinding::Tab expected = *view->rows()[view->rows().size() - 1]->finding().fixTab;
+        switch (press) {
+        case Press::click: QTest::mouseClick(last, Qt::LeftButton, {}, QPoint(6, 6)); break;
+        case Press::space: QTest::keyClick(last, Qt::Key_Space); break;
+        case Press::enter: QTest::keyClick(last, Qt::Key_Return); break;
+        }
+        ASSERT_EQ(asked.count(), 1) << int(press);
+        EXPECT_EQ(asked.first().first().value<PreflightFinding::Tab>(), expected);
+        EXPECT_FALSE(view->isVisible());
+        EXPECT_EQ(view->result(), QDialog::Accepted);
+    }
 }

@@ -1,4 +1,7 @@
 #include "Features/ProjectEditor/MediaAdder.h"
+#include "Platform/Files/AtomicFile.h"
+#include "Services/Library/LibraryCopier.h"
+#include "Support/AppPaths.h"
 #include "support/ListingStoreFixture.h"
 #include "support/MediaFixtures.h"
 #include "support/StoreFixtures.h"
@@ -12,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -142,6 +147,43 @@ TEST_F(MediaAdderTest, manyAddsInOneSittingEachEndTheirShownProgressWithoutReadi
         return std::ranges::all_of(dialogs, [](const QPointer<QProgressDialog>& dialog) { return dialog.isNull(); });
     })) << "every ended dialog is freed";
     EXPECT_EQ(stored(listing.id).photos.size(), adds * 2);
+}
+
+TEST_F(MediaAdderTest, withTheLibraryFullAnAddTellsOfItsOwnItemsOnlyAndThatTheyWereAddedAllTheSame)
+{
+    QStringList told;
+    QObject::connect(&library->copier(), &LibraryCopier::copyFailed, &window,
+                     [&](const QUuid&, const QString& text) { told.append(text); });
+    const QString full = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const AtomicFile::WriteRefusal refusal(AppPaths::applicationFolder(), ENOSPC);
+    const auto addAndWait = [&](const QStringList& files) {
+        const qsizetype ended = finished.size();
+        adder.add(files, listing.id);
+        return StoreFixtures::waitUntil([&] { return finished.size() == ended + 1 && store->copyingProjectIDs().isEmpty(); });
+    };
+
+    ASSERT_TRUE(addAndWait({photo(QStringLiteral("First/IMG_0001.jpg")), photo(QStringLiteral("First/IMG_0002.jpg"))}));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0], QStringLiteral("2 items could not be copied into the library:\n\nIMG_0001.jpg, IMG_0002.jpg: %1.\n\n"
+                                      "They are in the listing all the same, using those files where they are.")
+                           .arg(full));
+
+    // The next add tries the earlier two again, but tells only of its own.
+    ASSERT_TRUE(addAndWait({photo(QStringLiteral("Second/room_01.jpg")), photo(QStringLiteral("Second/room_02.jpg")),
+                            photo(QStringLiteral("Second/room_03.jpg"))}));
+    EXPECT_EQ(finished.last()[0].toString(), QStringLiteral("Added 3 items."));
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[1], QStringLiteral("3 items could not be copied into the library:\n\nroom_01.jpg, room_02.jpg, "
+                                      "room_03.jpg: %1.\n\nThey are in the listing all the same, using those files where "
+                                      "they are.")
+                           .arg(full));
+    EXPECT_EQ(storedPaths(), (QStringList{"IMG_0001.jpg", "IMG_0002.jpg", "room_01.jpg", "room_02.jpg", "room_03.jpg"}));
+
+    ASSERT_TRUE(addAndWait({photo(QStringLiteral("Third/deck.jpg"))}));
+    ASSERT_EQ(told.size(), 3);
+    EXPECT_EQ(told[2], QStringLiteral("1 item could not be copied into the library:\n\ndeck.jpg: %1.\n\nIt is in the "
+                                      "listing all the same, using that file where it is.")
+                           .arg(full));
 }
 
 }  // namespace

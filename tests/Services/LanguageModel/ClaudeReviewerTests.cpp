@@ -216,10 +216,10 @@ TEST_F(ClaudeReviewerTest, FindingsAreReadTolerantly)
     const auto found = ClaudeReviewer::review(QStringLiteral("ADDRESS: 1 Elm"), QString(), fake.connection());
     ASSERT_TRUE(found) << found.error().description().toStdString();
     const QList<Finding> expected{
-        {{}, Severity::error, "Fair Housing", "Steering", "\"family-friendly\"", QStringLiteral("Describe the home.")},
-        {{}, Severity::warning, "Review", "Risky", "", std::nullopt},
-        {{}, Severity::info, "Review", "Capital", "", std::nullopt},
-        {{}, Severity::info, "Review", "No severity", "", std::nullopt},
+        {{}, Severity::error, "Fair Housing", "Steering", "\"family-friendly\"", QStringLiteral("Describe the home."), std::nullopt},
+        {{}, Severity::warning, "Review", "Risky", "", std::nullopt, std::nullopt},
+        {{}, Severity::info, "Review", "Capital", "", std::nullopt, std::nullopt},
+        {{}, Severity::info, "Review", "No severity", "", std::nullopt, std::nullopt},
     };
     ASSERT_EQ(found->size(), expected.size());
     QSet<QUuid> ids;

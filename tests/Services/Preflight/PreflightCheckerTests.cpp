@@ -1,9 +1,13 @@
 #include "Services/Preflight/ComplianceResolver.h"
+#include "Services/Composition/RenderPipeline.h"
 #include "Services/Preflight/PreflightChecker.h"
+#include "Services/Preflight/PreflightMedia.h"
+#include "support/MediaFixtures.h"
 #include "support/BrandedStoreFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSet>
 
 using Severity = PreflightFinding::Severity;
@@ -43,12 +47,14 @@ protected:
     void SetUp() override
     {
         BrandedStoreFixture::SetUp();
-        project.photos = {ProjectPhoto::make(QStringLiteral("/l/a.jpg"), MediaKind::still)};
+        project.photos = {ProjectPhoto::make(media(QStringLiteral("a.jpg")), MediaKind::still)};
         project.horizontalCut = project.verticalCut = project.ririvCut = std::nullopt;
         project.renderFormats = {RenderFormat::horizontal16x9};
         project.agentProfileID = ana.id;  // through her team, brokerage X
     }
     QList<PreflightFinding> run() const { return PreflightChecker::run(project, store); }
+    // A file that is there: the render refuses a listing whose files are not.
+    QString media(const QString& name) const { return root.writeFile(QStringLiteral("l/") + name, "media"); }
 };
 
 }  // namespace
@@ -62,7 +68,9 @@ TEST_F(PreflightCheckerTest, AnEmptyListingGetsMediaAddressAndBrandingInRuleOrde
     ASSERT_EQ(findings.size(), 3);
     EXPECT_EQ(findings[0].severity, Severity::error);
     EXPECT_FALSE(findings[0].suggestion);
-    EXPECT_EQ(findings[1].detail, QStringLiteral("The intro card will read \u201CListing Address\u201D."));
+    EXPECT_EQ(findings[1].detail, QStringLiteral("The intro card will read \u201CJUST LISTED\u201D."));
+    EXPECT_EQ(findings[1].suggestion, QStringLiteral("Set the address on the Property tab."));
+    EXPECT_EQ(findings[1].fixTab, PreflightFinding::Tab::property);
     EXPECT_EQ(findings[2].severity, Severity::warning);
     EXPECT_NE(findings[0].id, findings[1].id);
     EXPECT_NE(run()[0].id, findings[0].id);  // a fresh id on every run
@@ -108,9 +116,9 @@ TEST_F(PreflightCheckerTest, BrandingRulesByWhatResolves)
 
 TEST_F(PreflightCheckerTest, DisclaimerRulesByBrokerageAndAIMotion)
 {
-    ProjectPhoto ai = ProjectPhoto::make(QStringLiteral("/l/ai.jpg"), MediaKind::still);
+    ProjectPhoto ai = ProjectPhoto::make(media(QStringLiteral("ai.jpg")), MediaKind::still);
     ai.clipEngine = MotionEngine::aiCinematic;
-    ProjectPhoto aiVideo = ProjectPhoto::make(QStringLiteral("/l/ai.mp4"), MediaKind::video);
+    ProjectPhoto aiVideo = ProjectPhoto::make(media(QStringLiteral("ai.mp4")), MediaKind::video);
     aiVideo.clipEngine = MotionEngine::aiCinematic;
     const QString brokerageRule = QStringLiteral("Brokerage requires the AI disclaimer");
     const QString motionRule = QStringLiteral("AI motion on, disclaimer off");
@@ -212,7 +220,7 @@ TEST_F(PreflightCheckerTest, ALongVerticalCutIsMeasuredByTheEstimator)
 {
     project.renderFormats = {RenderFormat::vertical9x16};
     for (int i = 0; i < 80; ++i)
-        project.photos.append(ProjectPhoto::make(QStringLiteral("/l/%1.jpg").arg(i), MediaKind::still));
+        project.photos.append(ProjectPhoto::make(media(QStringLiteral("%1.jpg").arg(i)), MediaKind::still));
     const QStringList titles = titlesOf(run());
     ASSERT_EQ(titles.size(), 1);
     EXPECT_TRUE(titles[0].startsWith(QStringLiteral("Vertical video "))) << titles[0].toStdString();
@@ -245,6 +253,153 @@ TEST_F(PreflightCheckerTest, DisclosuresFollowTheStoresOrderAndComeBeforeUnbrand
     EXPECT_EQ(findings[2].severity, Severity::info);
     EXPECT_EQ(findings[3].severity, Severity::warning);
     EXPECT_EQ(findings[3].category, QStringLiteral("MLS"));
+}
+
+TEST_F(PreflightCheckerTest, EveryFileTheRenderWouldRefuseIsNamedOnceAsTheRenderNamesIt)
+{
+    const ProjectPhoto there = ProjectPhoto::make(media(QStringLiteral("there.jpg")), MediaKind::still);
+    const ProjectPhoto gone = ProjectPhoto::make(media(QStringLiteral("IMG_0002.jpg")), MediaKind::still);
+    const ProjectPhoto clip = ProjectPhoto::make(media(QStringLiteral("hall.mp4")), MediaKind::video);
+    const ProjectPhoto unused = ProjectPhoto::make(media(QStringLiteral("unused.jpg")), MediaKind::still);
+    project.photos = {there, gone, clip, unused};
+    project.renderFormats = {RenderFormat::horizontal16x9, RenderFormat::vertical9x16};
+    // Both films show the gone photo and the clip; neither shows the last photo.
+    project.horizontalCut = QList<QUuid>{there.id, gone.id, clip.id};
+    project.verticalCut = QList<QUuid>{clip.id, gone.id};
+    for (const ProjectPhoto& item : {gone, clip, unused})
+        ASSERT_TRUE(QFile::remove(item.path));
+
+    const QList<PreflightFinding> findings = run();
+    ASSERT_FALSE(findings.isEmpty());
+    const PreflightFinding& missing = findings.first();
+    EXPECT_EQ(missing.severity, Severity::error);
+    EXPECT_EQ(missing.title, QStringLiteral("2 files of the film are missing"));
+    EXPECT_EQ(missing.fixTab, PreflightFinding::Tab::inventory);
+
+    // The render of each film refuses with the same words, naming what the review names.
+    for (const RenderFormat format : project.renderFormats) {
+        SCOPED_TRACE(enumStored(format).toStdString());
+        RenderPipeline::Renderers checksOnly;
+        checksOnly.missingFiles = &RenderPipeline::missingFiles;
+        const RenderPipeline::Result refused = RenderPipeline(checksOnly).render(
+            PreflightMedia::films(project, store)[format == RenderFormat::horizontal16x9 ? 0 : 1].job, format, nullptr, {});
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().kind, RenderPipelineError::Kind::filesMissing);
+        EXPECT_EQ(QSet<QString>(refused.error().files.cbegin(), refused.error().files.cend()),
+                  (QSet<QString>{QStringLiteral("IMG_0002.jpg"), QStringLiteral("hall.mp4")}));
+    }
+    EXPECT_EQ(missing.detail,
+              RenderPipelineError::filesMissing({QStringLiteral("IMG_0002.jpg"), QStringLiteral("hall.mp4")}).description());
+
+    // A film that plays stills only never opens the clip, so a Ririv-paced reel alone does not need it.
+    project.renderFormats = {RenderFormat::vertical9x16};
+    project.verticalStyle.pacingRecipe = PacingRecipe::ririv;
+    const PreflightFinding stillsOnly = run().first();
+    EXPECT_EQ(stillsOnly.title, QStringLiteral("A file of the film is missing"));
+    EXPECT_TRUE(stillsOnly.detail.startsWith(QStringLiteral("IMG_0002.jpg is missing"))) << stillsOnly.detail.toStdString();
+    EXPECT_EQ(stillsOnly.suggestion, QStringLiteral("Find it on the Inventory tab, where its tile is marked missing."));
+
+    QFile::copy(there.path, gone.path);
+    QFile::copy(there.path, clip.path);
+    EXPECT_EQ(titlesOf(run()), QStringList()) << "nothing is said of a file no film shows";
+}
+
+TEST_F(PreflightCheckerTest, ABlankAddressSaysWhatTheIntroCardReadsInstead)
+{
+    project.address = QStringLiteral("  ");
+    struct Case {
+        const char* name;
+        std::function<void(Project&)> change;
+        QString detail;
+    };
+    const QList<Case> cases = {
+        {"the eyebrow alone", [](Project&) {}, QStringLiteral("The intro card will read \u201CJUST LISTED\u201D.")},
+        {"its own eyebrow, tagline and price",
+         [](Project& p) {
+             p.headlineLabel = QStringLiteral("Coming soon");
+             p.tagline = QStringLiteral("Lakefront calm");
+             p.price = QStringLiteral("$1,200,000");
+         },
+         QStringLiteral("The intro card will read \u201CCOMING SOON \u00B7 Lakefront calm \u00B7 $1,200,000\u201D.")},
+        {"nothing at all", [](Project& p) { p.headlineLabel.clear(); }, QStringLiteral("The intro card will show no text.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project listing = project;
+        c.change(listing);
+        const QList<PreflightFinding> findings = PreflightChecker::run(listing, store);
+        const auto address = std::ranges::find(findings, QStringLiteral("No address set"), &PreflightFinding::title);
+        ASSERT_NE(address, findings.end());
+        EXPECT_EQ(address->detail, c.detail);
+    }
+}
+
+TEST(PreflightSmallStills, APhotoEnlargedMoreThanTwiceToFillItsFrameIsNamedOnceWhereItIsWorst)
+{
+    using PreflightMedia::Still;
+    const QSize wide(1920, 1080);
+    const QSize tall(1080, 1920);
+    const QHash<QString, QSizeF> sizes{{"/p/tiny.jpg", {320, 240}},   {"/p/even.jpg", {960, 540}},
+                                       {"/p/hd.jpg", {1280, 720}},    {"/p/big.jpg", {4032, 3024}},
+                                       {"/p/flat.jpg", {0, 0}}};
+    const PreflightMedia::Measure measure = [&](const QString& path) -> std::optional<QSizeF> {
+        if (!sizes.contains(path))
+            return std::nullopt;
+        return sizes.value(path);
+    };
+    struct Case {
+        const char* name;
+        QList<Still> stills;
+        QString title;  // empty: no finding
+        QString detail;
+    };
+    const QList<Case> cases = {
+        {"a photo a sixth of the frame",
+         {{"/p/tiny.jpg", RenderFormat::horizontal16x9, wide}},
+         "tiny.jpg is too small for the film",
+         QStringLiteral("It is 320\u00D7240 pixels and fills the 1920\u00D71080 frame of the 16:9 film, 6 times its size: "
+                        "it will look soft.")},
+        {"exactly twice is still fine", {{"/p/even.jpg", RenderFormat::horizontal16x9, wide}}, "", ""},
+        {"fine in the wide film, soft in the tall one",
+         {{"/p/hd.jpg", RenderFormat::horizontal16x9, wide}, {"/p/hd.jpg", RenderFormat::vertical9x16, tall}},
+         "hd.jpg is too small for the film",
+         QStringLiteral("It is 1280\u00D7720 pixels and fills the 1080\u00D71920 frame of the 9:16 film, 2.7 times its "
+                        "size: it will look soft.")},
+        {"several, each once",
+         {{"/p/tiny.jpg", RenderFormat::horizontal16x9, wide}, {"/p/big.jpg", RenderFormat::horizontal16x9, wide},
+          {"/p/hd.jpg", RenderFormat::vertical9x16, tall}, {"/p/tiny.jpg", RenderFormat::vertical9x16, tall}},
+         "2 photos are too small for the film",
+         QStringLiteral("Each fills its film's frame at more than twice its size and will look soft: tiny.jpg "
+                        "(320\u00D7240, 8 times in the 9:16 film), hd.jpg (1280\u00D7720, 2.7 times in the 9:16 film).")},
+        {"unreadable or sizeless files say nothing",
+         {{"/p/unknown.jpg", RenderFormat::horizontal16x9, wide}, {"/p/flat.jpg", RenderFormat::horizontal16x9, wide}},
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<PreflightFinding> found = PreflightMedia::smallStills(c.stills, measure);
+        ASSERT_EQ(found.has_value(), !c.title.isEmpty());
+        if (!found)
+            continue;
+        EXPECT_EQ(found->title, c.title);
+        EXPECT_EQ(found->detail, c.detail);
+        EXPECT_EQ(found->severity, Severity::warning);
+        EXPECT_EQ(found->fixTab, PreflightFinding::Tab::inventory);
+    }
+}
+
+TEST_F(PreflightCheckerTest, TheFilmsStillsAreMeasuredFromTheirOwnFiles)
+{
+    const ProjectPhoto small =
+        ProjectPhoto::make(MediaFixtures::writeJpeg(root.filePath(QStringLiteral("l/small.jpg")), {320, 240}), MediaKind::still);
+    const ProjectPhoto clip = ProjectPhoto::make(media(QStringLiteral("hall.mp4")), MediaKind::video);
+    project.photos = {small, clip, ProjectPhoto::make(root.filePath(QStringLiteral("l/gone.jpg")), MediaKind::still)};
+    const QList<PreflightMedia::Still> stills = PreflightMedia::stills(PreflightMedia::films(project, store));
+    // The clip is no still, and a file that is gone is the missing-file rule's.
+    ASSERT_EQ(stills, (QList<PreflightMedia::Still>{{small.path, RenderFormat::horizontal16x9, QSize(1920, 1080)}}));
+    const std::optional<PreflightFinding> found = PreflightMedia::smallStills(stills);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->title, QStringLiteral("small.jpg is too small for the film"));
 }
 
 TEST(ComplianceResolverTest, KeepsTheGivenListsOrderAndDuplicates)

@@ -81,6 +81,14 @@ BrandedCards::Spec introSpec(const RenderJob& job)
     return spec;
 }
 
+QStringList introTexts(const RenderJob& job)
+{
+    QStringList texts;
+    for (const BrandedCards::TextLine& line : introSpec(job).lines)
+        texts.append(line.text);
+    return texts;
+}
+
 QList<BrandedCards::Spec> outroSpecs(const RenderJob& job, bool portrait)
 {
     QList<BrandedCards::AgentBlock> blocks;

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,6 +20,8 @@
 namespace CardSpecs {
 
 BrandedCards::Spec introSpec(const RenderJob& job);
+// The words of the intro card, line by line, as introSpec lays them: what a film's card reads.
+QStringList introTexts(const RenderJob& job);
 
 // In showing order, never empty. `portrait`: one agent is shown over two cards, the agent and
 // then a call to action with the contacts.

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// Tells a view that marks missing files when a file may have gone from, or come back to, the
+// folders of the media it shows, so it looks again at once rather than when the window next
+// comes forward. Only folders are watched (at most kMostFolders), and no file is read. Main thread.
+class MediaFolderWatch : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMostFolders = 512;
+
+    explicit MediaFolderWatch(QObject* parent = nullptr);
+
+    // From now on the folders of these files are watched (local paths only), and no others.
+    void follow(const QStringList& files);
+
+signals:
+    // Once per turn of the event loop, however many changes came in it.
+    void changed();
+
+private:
+    QFileSystemWatcher m_watcher;
+    QSet<QString> m_folders;
+    bool m_pending = false;
+};
