@@ -196,6 +196,7 @@ QWidget* AgentVeylaChatView::makeIntro()
                                                              : QStringLiteral("Update your setup");
     auto* card = new QPushButton;
     card->setObjectName(QStringLiteral("agentVeylaSetupCard"));
+    card->setAutoDefault(true);
     card->setAccessibleName(title);
     card->setCursor(Qt::PointingHandCursor);
     card->setStyleSheet(QStringLiteral("#agentVeylaSetupCard { background: %1; border: none; border-radius: 8px; text-align: left; }")
@@ -223,6 +224,7 @@ QWidget* AgentVeylaChatView::makeIntro()
     column->addWidget(PanelLabels::make(QStringLiteral("OR TRY ASKING"), -2, true, TextTone::tertiary));
     for (const QString& prompt : starterPrompts()) {
         auto* button = new QPushButton;
+        button->setAutoDefault(true);  // Return sends the focused prompt, as Space does
         button->setAccessibleName(prompt);
         button->setCursor(Qt::PointingHandCursor);
         button->setFlat(true);
