@@ -242,26 +242,27 @@ QWidget* AgentVeylaHelpView::makeDetail(const HelpTopic& topic)
 void AgentVeylaHelpView::refresh()
 {
     // A keyboard user who opened a topic or went back keeps the keyboard: on Back in a topic, on
-    // the first topic of the list.
+    // the first topic of the list. The new place takes it before the old one hides, so the focus
+    // goes there in one step.
     const QWidget* focused = QApplication::focusWidget();
     const bool keepKeys = focused && (focused == m_back || (m_content && m_content->isAncestorOf(focused)));
+    QWidget* old = m_content;
+    m_content = m_selected ? makeDetail(*m_selected) : makeList();
+    m_contentLayout->addWidget(m_content);
     m_back->setVisible(m_selected.has_value());
+    if (keepKeys) {
+        if (m_selected)
+            m_back->setFocus(Qt::OtherFocusReason);
+        else if (auto* first = m_content->findChild<QPushButton*>())
+            first->setFocus(Qt::OtherFocusReason);
+    }
     m_mark->setVisible(!m_selected);
     m_clear->setVisible(!m_query.isEmpty());
     // The old content may hold the row whose click brought us here: it goes once that is over.
-    if (m_content) {
-        m_contentLayout->removeWidget(m_content);
-        m_content->hide();
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
-    }
-    m_content = m_selected ? makeDetail(*m_selected) : makeList();
-    m_contentLayout->addWidget(m_content);
-    if (!keepKeys)
-        return;
-    if (m_selected) {
-        m_back->setFocus(Qt::OtherFocusReason);
-    } else if (auto* first = m_content->findChild<QPushButton*>()) {
-        first->setFocus(Qt::OtherFocusReason);
+    if (old) {
+        m_contentLayout->removeWidget(old);
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
     }
 }
