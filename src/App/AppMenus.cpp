@@ -96,6 +96,10 @@ MenuActions install(QMenuBar& bar)
 
     QMenu* help = bar.addMenu(QStringLiteral("&Help"));
     help->setToolTipsVisible(true);
+    actions.askAgentVeyla = help->addAction(QStringLiteral("Ask Agent Veyla"));
+    // The desktop's help key: the assistant is the program's help.
+    actions.askAgentVeyla->setShortcut(QKeySequence(Qt::Key_F1));
+    help->addSeparator();
     actions.checkForUpdates = help->addAction(QStringLiteral("Check for Updates…"));
     connectCheckForUpdates(*actions.checkForUpdates);
     actions.reportProblem = help->addAction(QStringLiteral("Report a Problem…"));

@@ -2,6 +2,7 @@
 
 #include "App/DemoTrimView.h"
 
+#include "Features/Shared/AccessibleMenus.h"
 #include "Features/Shared/AccessibleScrollBars.h"
 #include "Features/Shell/AppStyle.h"
 #include "Features/Shell/WindowCloseKey.h"
@@ -52,6 +53,7 @@ void Application::start(LaunchOptions launch)
     ExceptionLog::install();
     AppStyle::apply();
     AccessibleScrollBars::install();
+    AccessibleMenus::install();
     WindowCloseKey::install();
     MediaBackend::choose();
     AppPaths::ensureStandardFolders();

@@ -1,6 +1,7 @@
 #include "App/MainWindow.h"
 
 #include "App/AssistantFields.h"
+#include "Features/AgentVeyla/AgentVeylaField.h"
 #include "App/ClipSetupOpener.h"
 #include "App/EditorPanels.h"
 #include "App/MainDetail.h"
@@ -86,6 +87,10 @@ MainWindow::MainWindow(ProjectStore& store, LaunchOptions launch, QWidget* paren
     connect(host, &EditorHost::closed, this, [this] { setWindowTitle(QStringLiteral("Quintara")); });
     connect(m_menuActions.settings, &QAction::triggered, this, &MainWindow::settingsRequested);
     connect(m_menuActions.quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(m_menuActions.askAgentVeyla, &QAction::triggered, this, &MainWindow::askAgentVeyla);
+    connect(host, &EditorHost::opened, this, &MainWindow::refreshAskAgentVeyla);
+    connect(host, &EditorHost::closed, this, &MainWindow::refreshAskAgentVeyla);
+    refreshAskAgentVeyla();
 
     connect(m_sidebar, &MainSidebar::sectionChanged, this, &MainWindow::setSection);
     // Before the library's own listener, which answers its commands in the same delivery.
@@ -281,6 +286,35 @@ void MainWindow::openEditor(const QUuid& id)
     connect(editor, &ProjectEditorView::titleChanged, this, showTitle);
     connect(editor, &ListingEditor::trimWindowRequested, m_trimWindows, &TrimWindows::open);
     showTitle(editor->title());
+}
+
+AgentVeylaField* MainWindow::assistantField() const
+{
+    const EditorHost* host = m_detail->editorHost();
+    if (!host->listingId())
+        return nullptr;
+    // A closed editor may linger until its deletion: only the open listing's counts.
+    for (auto* editor : host->editorSlot()->findChildren<ProjectEditorView*>())
+        if (editor->listingID() == *host->listingId())
+            return editor->findChild<AgentVeylaField*>();
+    return nullptr;
+}
+
+void MainWindow::refreshAskAgentVeyla()
+{
+    QAction* ask = m_menuActions.askAgentVeyla;
+    const bool open = assistantField() != nullptr;
+    ask->setEnabled(open);
+    const QString why = open ? QString() : QStringLiteral("Open a listing to ask Agent Veyla.");
+    ask->setToolTip(why);
+    ask->setStatusTip(why);
+}
+
+void MainWindow::askAgentVeyla()
+{
+    AgentVeylaField* field = assistantField();
+    if (field)
+        field->openPanel();
 }
 
 void MainWindow::bringListingsFor(const QString& command, const QVariant& payload)

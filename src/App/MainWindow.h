@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class AgentVeylaField;
 class ConnectionStatusPanel;
 class CostPanel;
 class MainDetail;
@@ -78,6 +79,8 @@ public slots:
     void selectProfile(std::optional<QUuid> id);
     // The onboarding sheet was finished: it is not wanted again.
     void finishOnboarding() { m_wantsOnboarding = false; }
+    // Opens the open listing's assistant (Help ▸ Ask Agent Veyla, F1).
+    void askAgentVeyla();
 
 signals:
     void settingsRequested();
@@ -90,6 +93,8 @@ private:
     // A listing command chosen while the branding section shows brings the listings back first.
     void bringListingsFor(const QString& command, const QVariant& payload);
     void openEditor(const QUuid& id);
+    AgentVeylaField* assistantField() const;
+    void refreshAskAgentVeyla();
     void presentRecoveryNotice();
     void presentSpendNotice();
     // A plain-text alert over the window; `seen` runs however it goes away.

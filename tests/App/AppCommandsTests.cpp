@@ -90,7 +90,8 @@ TEST(AppCommandsTest, menusHoldTheListingItemsInOrderBesideSettingsQuitAndHelp)
     EXPECT_EQ(titles(itemsOf(bar, QStringLiteral("Render"))),
               (QStringList{"Render Current Cut…", "Preview Draft", "Pre-flight Check…"}));
     EXPECT_EQ(titles(itemsOf(bar, QStringLiteral("Help"))),
-              (QStringList{"Check for Updates…", "Report a Problem…", "—", "About Quintara"}));
+              (QStringList{"Ask Agent Veyla", "—", "Check for Updates…", "Report a Problem…", "—", "About Quintara"}));
+    EXPECT_EQ(actions.askAgentVeyla->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(actions.settings->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
     EXPECT_EQ(actions.quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     EXPECT_FALSE(actions.checkForUpdates->isEnabled());
@@ -184,7 +185,8 @@ TEST(AppCommandsTest, keyboardTableListsTheSeventeenRowsInCardOrderWithTheMenusO
         cardKeys.append(shortcut.keys);
     for (QAction* menu : bar.actions()) {
         for (QAction* action : menu->menu()->actions()) {
-            if (!action->shortcut().isEmpty() && action != own.settings && action != own.quit) {
+            if (!action->shortcut().isEmpty() && action != own.settings && action != own.quit
+                && action != own.askAgentVeyla) {
                 EXPECT_TRUE(cardKeys.contains(action->shortcut().toString(QKeySequence::NativeText)))
                     << action->text().toStdString();
             }

@@ -7,6 +7,7 @@
 #include "App/MainDetail.h"
 #include "App/MainSidebar.h"
 #include "App/MainWindow.h"
+#include "Features/AgentVeyla/AgentVeylaField.h"
 #include "App/QuitCheck.h"
 #include "Features/Shared/SaveFailureBanner.h"
 #include "Platform/Files/AtomicFile.h"
@@ -222,6 +223,32 @@ TEST_F(MainWindowTest, removingTheOpenListingClosesItsEditorAndShowsTheCanvas)
     EXPECT_FALSE(host->write(lakeHouse.id, [](Project& listing) { listing.name = QStringLiteral("Late"); }));
     EXPECT_EQ(store.projects().size(), 1);
     EXPECT_EQ(store.projects()[0].name, QStringLiteral("Maple Court"));
+}
+
+TEST_F(MainWindowTest, askAgentVeylaOpensTheOpenListingsAssistantByMenuAndF1AndIsOffOutsideOne)
+{
+    MainWindow window(store);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QAction* ask = window.menuActions().askAgentVeyla;
+    ASSERT_TRUE(ask);
+    EXPECT_FALSE(ask->isEnabled());
+    EXPECT_EQ(ask->toolTip(), QStringLiteral("Open a listing to ask Agent Veyla."));
+
+    window.selectListing(maple.id);
+    EXPECT_TRUE(ask->isEnabled());
+    auto* field = window.detail()->editorHost()->findChild<AgentVeylaField*>();
+    ASSERT_TRUE(field);
+    QTest::keyClick(&window, Qt::Key_F1);
+    ASSERT_TRUE(field->popover()) << "F1 opens the listing's assistant";
+    field->popover()->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!field->popover(), 5000);
+    ask->trigger();
+    EXPECT_TRUE(field->popover());
+    field->popover()->close();
+
+    window.selectListing(std::nullopt);
+    EXPECT_FALSE(ask->isEnabled());
 }
 
 TEST_F(MainWindowTest, opensTheListingNamedOnTheCommandLineWhenItFirstShows)

@@ -196,6 +196,7 @@ QWidget* AgentVeylaChatView::makeIntro()
                                                              : QStringLiteral("Update your setup");
     auto* card = new QPushButton;
     card->setObjectName(QStringLiteral("agentVeylaSetupCard"));
+    card->setAutoDefault(true);
     card->setAccessibleName(title);
     card->setCursor(Qt::PointingHandCursor);
     card->setStyleSheet(QStringLiteral("#agentVeylaSetupCard { background: %1; border: none; border-radius: 8px; text-align: left; }")
@@ -223,6 +224,7 @@ QWidget* AgentVeylaChatView::makeIntro()
     column->addWidget(PanelLabels::make(QStringLiteral("OR TRY ASKING"), -2, true, TextTone::tertiary));
     for (const QString& prompt : starterPrompts()) {
         auto* button = new QPushButton;
+        button->setAutoDefault(true);  // Return sends the focused prompt, as Space does
         button->setAccessibleName(prompt);
         button->setCursor(Qt::PointingHandCursor);
         button->setFlat(true);
@@ -392,6 +394,13 @@ void AgentVeylaChatView::refreshSendButton()
 void AgentVeylaChatView::refresh()
 {
     const AgentVeylaChatModel& chat = m_in.chat;
+    // A question whose answer failed comes back to the field, unless something new was typed there.
+    const std::optional<QString> failed = chat.failedQuestion();
+    if (failed && failed != m_restoredQuestion && m_composer->toPlainText().trimmed().isEmpty()) {
+        m_composer->setPlainText(*failed);
+        m_composer->moveCursor(QTextCursor::End);
+    }
+    m_restoredQuestion = failed;
     // Spoken replies are charged to what is open where the conversation shows.
     m_in.chat.setSpeakLedger(m_in.ledger);
     const Project* project = m_in.listing ? m_in.listing() : nullptr;
@@ -434,6 +443,17 @@ void AgentVeylaChatView::refresh()
         QLabel* text = PanelLabels::make(*chat.error(), -1, false, 1.0, true);
         TextTone::set(text, SignalColors::orange());
         row->addWidget(text, 1);
+        if (const std::optional<QString> failed = chat.failedQuestion()) {
+            auto* retry = new QPushButton(QStringLiteral("Retry"));
+            retry->setObjectName(QStringLiteral("agentVeylaRetry"));
+            connect(retry, &QPushButton::clicked, this, [this, question = *failed] {
+                if (m_composer->toPlainText().trimmed() == question)
+                    m_composer->clear();
+                m_in.chat.retry();
+                m_composer->setFocus();
+            });
+            row->addWidget(retry, 0, Qt::AlignTop);
+        }
         column->addWidget(line);
     }
     column->addStretch(1);

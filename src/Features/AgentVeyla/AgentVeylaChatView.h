@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class AgentVeylaChatModel;
 class ComposerEdit;
@@ -65,4 +66,5 @@ private:
     ComposerEdit* m_composer = nullptr;
     QToolButton* m_send = nullptr;
     qsizetype m_shownMessages = -1;
+    std::optional<QString> m_restoredQuestion;
 };

@@ -2,6 +2,7 @@
 
 #include "Features/AgentVeyla/AgentVeylaGlyph.h"
 #include "Features/AgentVeyla/AgentVeylaPanel.h"
+#include "Features/Shared/PopoverWindow.h"
 #include "Services/Assistant/AgentVeylaChatModel.h"
 #include "Services/Assistant/KeyPresence.h"
 #include "Store/ProjectStore.h"
@@ -14,14 +15,11 @@
 
 namespace {
 
-// The popover's window: closes on a click outside it or Escape, as a transient popover does,
-// and goes with its content when it closes.
-QFrame* makePopover(QWidget* owner)
+PopoverWindow* makePopover(QWidget* owner)
 {
-    auto* frame = new QFrame(owner, Qt::Popup);
+    auto* frame = new PopoverWindow(owner);
     frame->setObjectName(QStringLiteral("agentVeylaPopover"));
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setAccessibleName(QStringLiteral("Agent Veyla"));
     frame->setFixedSize(AgentVeylaPanel::fixedSize);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -62,7 +60,7 @@ void AgentVeylaField::openPanel()
     if (m_popover)
         return;
     m_services.presence.refresh();
-    QFrame* frame = makePopover(this);
+    PopoverWindow* frame = makePopover(this);
     m_panel = new AgentVeylaPanel({m_query, *m_chat, m_listing, m_services.store, m_services.ledger ? m_services.ledger() : nullptr,
                                    m_services.presence, m_services.openSettings});
     frame->layout()->addWidget(m_panel);
@@ -74,8 +72,7 @@ void AgentVeylaField::openPanel()
         const QRect room = screen->availableGeometry();
         at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - frame->width())));
     }
-    frame->move(at);
-    frame->show();
+    frame->popUp(at);
     m_panel->setFocus();
 }
 

@@ -8,6 +8,7 @@
 #include "Services/Assistant/AgentVeylaKB.h"
 #include "Store/ProjectStore.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,7 @@ QPushButton* topicRow(const HelpTopic& topic, const QWidget* toneOf)
 {
     auto* row = new QPushButton;
     row->setFlat(true);
+    row->setAutoDefault(true);  // Return opens the focused topic, as Space does
     row->setCursor(Qt::PointingHandCursor);
     row->setAccessibleName(topic.title);
     row->setAccessibleDescription(topic.category);
@@ -214,7 +216,9 @@ QWidget* AgentVeylaHelpView::makeList()
         column->addWidget(divider);
     }
     column->addStretch(1);
-    return scrolling(list);
+    QScrollArea* area = scrolling(list);
+    area->setFocusPolicy(Qt::NoFocus);  // the keyboard goes from the search field to the topics
+    return area;
 }
 
 QWidget* AgentVeylaHelpView::makeDetail(const HelpTopic& topic)
@@ -237,16 +241,28 @@ QWidget* AgentVeylaHelpView::makeDetail(const HelpTopic& topic)
 
 void AgentVeylaHelpView::refresh()
 {
+    // A keyboard user who opened a topic or went back keeps the keyboard: on Back in a topic, on
+    // the first topic of the list. The new place takes it before the old one hides, so the focus
+    // goes there in one step.
+    const QWidget* focused = QApplication::focusWidget();
+    const bool keepKeys = focused && (focused == m_back || (m_content && m_content->isAncestorOf(focused)));
+    QWidget* old = m_content;
+    m_content = m_selected ? makeDetail(*m_selected) : makeList();
+    m_contentLayout->addWidget(m_content);
     m_back->setVisible(m_selected.has_value());
+    if (keepKeys) {
+        if (m_selected)
+            m_back->setFocus(Qt::OtherFocusReason);
+        else if (auto* first = m_content->findChild<QPushButton*>())
+            first->setFocus(Qt::OtherFocusReason);
+    }
     m_mark->setVisible(!m_selected);
     m_clear->setVisible(!m_query.isEmpty());
     // The old content may hold the row whose click brought us here: it goes once that is over.
-    if (m_content) {
-        m_contentLayout->removeWidget(m_content);
-        m_content->hide();
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
+    if (old) {
+        m_contentLayout->removeWidget(old);
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
     }
-    m_content = m_selected ? makeDetail(*m_selected) : makeList();
-    m_contentLayout->addWidget(m_content);
 }

@@ -263,7 +263,7 @@ void CaptionsPanel::suggest()
                 target.set([&](Project& project) { count = CaptionsModel::applySuggestions(project, format, *reply); });
                 status = CaptionsModel::wroteStatus(count);
             } else {
-                status = reply.error().description();
+                status = reply.error().describedFor(QStringLiteral("suggest captions"));
                 error = true;
             }
             if (!self)

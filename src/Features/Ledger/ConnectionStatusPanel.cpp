@@ -1,5 +1,7 @@
 #include "Features/Ledger/ConnectionStatusPanel.h"
 
+#include "Services/Keychain/KeyWrites.h"
+
 #include "Features/Ledger/FilledShape.h"
 #include "Features/Ledger/FoldHeader.h"
 #include "Features/Ledger/LedgerText.h"
@@ -138,6 +140,14 @@ ConnectionStatusPanel::ConnectionStatusPanel(SpendLedger& ledger, Defaults& defa
     layout->addWidget(m_banner);
 
     connect(&m_ledger, &SpendLedger::changed, this, &ConnectionStatusPanel::render);
+    // A key saved or cleared anywhere (Settings, onboarding) shows here at once; a new key has
+    // passed no check yet.
+    connect(&KeyWrites::instance(), &KeyWrites::written, this, [this](const QString& account) {
+        for (ProviderConnection& c : m_connections)
+            if (KeychainStore::account(c.provider) == account && c.status == KeyStatus::ok)
+                c.status = KeyStatus::untested;
+        refresh();
+    });
     render();
 }
 

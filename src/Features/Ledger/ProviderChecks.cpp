@@ -23,28 +23,36 @@ KeyCheck ProviderChecks::check(Provider provider, const QString& key, std::stop_
     KeyCheck outcome;
     outcome.itemExists = true;
     outcome.result = KeyCheck::Result::failed;
+    // A failure keeps the provider's own wording of why: no answer, a refused key, or its reply.
+    const auto fail = [&outcome](const QString& why) { outcome.reason = why; };
     switch (provider) {
     case Provider::elevenLabs:
-        if (ElevenLabsClient::validateKey(key, m_hosts.elevenLabs, stop)) {
+        if (const auto valid = ElevenLabsClient::validateKey(key, m_hosts.elevenLabs, stop)) {
             outcome.result = KeyCheck::Result::passed;
             if (auto usage = ElevenLabsClient::usage(key, m_hosts.elevenLabs, stop))
                 outcome.usage = *usage;
+        } else {
+            fail(valid.error().description());
         }
         break;
     case Provider::anthropic: {
         ClaudeConnection connection;
         connection.base = m_hosts.anthropic;
         connection.key = [key] { return std::optional<QString>(key); };
-        if (ClaudeFrame::validateKey(key, connection, stop))
+        if (const auto valid = ClaudeFrame::validateKey(key, connection, stop))
             outcome.result = KeyCheck::Result::passed;
+        else
+            fail(valid.error().description());
         break;
     }
     case Provider::fal:
         // The key is checked on the queue, whose refusal of the empty job queues and bills
         // nothing; the balance is an extra that a key without billing rights may not see.
-        if (KlingVideoGenerator::validateKey(key, m_hosts.fal, stop)) {
+        if (const auto valid = KlingVideoGenerator::validateKey(key, m_hosts.fal, stop)) {
             outcome.result = KeyCheck::Result::passed;
             outcome.balanceUSD = KlingVideoGenerator::fetchBalance(key, m_hosts.fal, stop).value_or(std::nullopt);
+        } else {
+            fail(valid.error().description());
         }
         break;
     }

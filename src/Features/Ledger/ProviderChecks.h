@@ -13,7 +13,7 @@ class ProviderKeys;
 // The key test of one provider against its own API host from the settings. Each check spends
 // nothing: the speech provider's user and subscription calls, the language model's model list,
 // and the video provider's balance request (never a submission to its queue). Blocking: run it on
-// a worker. Errors are dropped; only pass or fail is kept.
+// a worker. A failure keeps the provider's error text, to show why.
 class ProviderChecks {
 public:
     using Provider = KeychainStore::Provider;

@@ -144,6 +144,8 @@ void ProviderConnection::refresh(bool itemExists, bool enabled)
         status = KeyStatus::missing;
     else if (status != KeyStatus::ok)
         status = KeyStatus::untested;
+    if (status != KeyStatus::failed)
+        failure.clear();
     on = enabled;
 }
 
@@ -160,16 +162,21 @@ void ProviderConnection::apply(const KeyCheck& check)
     case KeyCheck::Result::failed:
         // The figures of the last successful check stay beside the failure.
         status = KeyStatus::failed;
+        failure = check.reason;
         break;
     case KeyCheck::Result::keyUnread:
         if (check.itemExists)
             status = KeyStatus::unreadable;
         break;
     }
+    if (status != KeyStatus::failed)
+        failure.clear();
 }
 
 void ProviderConnection::reauthorized(bool itemExists, bool keyRead)
 {
     if (itemExists)
         status = keyRead ? KeyStatus::untested : KeyStatus::unreadable;
+    if (status != KeyStatus::failed)
+        failure.clear();
 }

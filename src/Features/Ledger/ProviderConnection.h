@@ -52,6 +52,7 @@ struct KeyCheck {
     bool itemExists = false;  // keyUnread: whether the keyring still holds an item for it
     std::optional<ElevenLabsClient::Usage> usage;
     std::optional<double> balanceUSD;
+    QString reason;  // failed: why, in the provider error texts' words
 };
 
 // One row of the connection panel: a provider's key status, its on/off switch and the credit
@@ -64,6 +65,7 @@ struct ProviderConnection {
     bool on = true;
     std::optional<ElevenLabsClient::Usage> usage;
     std::optional<double> balanceUSD;
+    QString failure;  // why the last test failed, while the status is failed
 
     bool operator==(const ProviderConnection&) const = default;
 

@@ -55,6 +55,7 @@ ProviderRow::ProviderRow(KeychainStore::Provider provider, QUrl billingPage, QWi
     , m_bar(new Bar(m_gaugeRow))
     , m_gaugeLabel(LedgerText::label({}, LedgerText::tiny, TextTone::tertiary))
     , m_month(LedgerText::label({}, LedgerText::tiny, TextTone::tertiary))
+    , m_failure(LedgerText::label({}, LedgerText::tiny, TextTone::secondary))
 {
     const QString title = ProviderConnection::title(provider);
     setObjectName(title);
@@ -94,8 +95,12 @@ ProviderRow::ProviderRow(KeychainStore::Provider provider, QUrl billingPage, QWi
     layout->addLayout(top);
     layout->addWidget(m_gaugeRow);
     layout->addWidget(m_month);
+    m_failure->setObjectName(QStringLiteral("failureReason"));
+    m_failure->setWordWrap(true);
+    layout->addWidget(m_failure);
     m_gaugeRow->hide();
     m_month->hide();
+    m_failure->hide();
 }
 
 void ProviderRow::display(const ProviderConnection& connection, const std::optional<FuelGauge>& gauge,
@@ -124,6 +129,15 @@ void ProviderRow::display(const ProviderConnection& connection, const std::optio
     }
     m_month->setText(monthLine);
     m_month->setVisible(!monthLine.isEmpty());
+    const QString why = connection.status == KeyStatus::failed && !connection.isOff() ? connection.failure : QString();
+    m_failure->setText(why);
+    m_failure->setVisible(!why.isEmpty());
+    m_status->setAccessibleDescription(why);
+}
+
+QString ProviderRow::failureText() const
+{
+    return m_failure->isVisibleTo(this) ? m_failure->text() : QString();
 }
 
 QString ProviderRow::statusText() const

@@ -28,6 +28,8 @@ public:
     std::optional<FuelGauge> gauge() const { return m_gauge; }
     QString gaugeText() const;
     QString monthText() const;
+    // Why the last test failed, as shown under the row; empty otherwise.
+    QString failureText() const;
 
 signals:
     void switched(bool on);
@@ -43,4 +45,5 @@ private:
     QWidget* m_bar;
     QLabel* m_gaugeLabel;
     QLabel* m_month;
+    QLabel* m_failure;
 };

@@ -57,7 +57,7 @@ SpendEntry PreflightReview::reviewEntry(const Project& project, const QDateTime&
 
 QString PreflightReview::missingKeyMessage()
 {
-    return ClaudeError::of(ClaudeError::Kind::missingKey).description();
+    return ClaudeError::missingKeyText(reviewPurpose);
 }
 
 std::optional<ClaudeConnection> PreflightReview::withSavedKey(ClaudeConnection connection)

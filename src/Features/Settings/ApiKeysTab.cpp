@@ -1,4 +1,5 @@
 #include "Features/Settings/ApiKeysTab.h"
+#include "Features/Settings/KeyringWatch.h"
 
 #include "Features/Settings/ProviderKeyCheck.h"
 #include "Features/Settings/ProviderKeyText.h"
@@ -70,8 +71,11 @@ ApiKeysTab::ApiKeysTab(SettingsContext context, QWidget* parent)
 {
     setObjectName(QStringLiteral("ApiKeysTab"));
     setFixedWidth(460);
+    m_watch = new KeyringWatch(m_context.tasks, m_context.clock, this);
+    m_context.keys = m_watch->watched(m_context.keys);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 8);
+    layout->addWidget(m_watch->makeNote());
     for (Provider provider : KeychainStore::kProviders)
         layout->addWidget(makeSection(provider));
     layout->addStretch(1);

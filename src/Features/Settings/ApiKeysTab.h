@@ -9,6 +9,7 @@
 #include <array>
 
 class ActivitySpinner;
+class KeyringWatch;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -31,6 +32,8 @@ public:
     QPushButton* testButton(Provider provider) const { return m_sections[int(provider)].test; }
     QLabel* statusLabel(Provider provider) const { return m_sections[int(provider)].status; }
     QComboBox* qualityPicker() const { return m_quality; }
+    // Says so while the keyring keeps this tab's calls waiting.
+    const KeyringWatch& keyringWatch() const { return *m_watch; }
     // Keyring or provider work of this tab is still out.
     bool isBusy() const { return m_pending > 0; }
 
@@ -65,6 +68,7 @@ private:
     void finished();
 
     SettingsContext m_context;
+    KeyringWatch* m_watch = nullptr;
     std::array<Section, 3> m_sections;
     QComboBox* m_quality = nullptr;
     int m_pending = 0;

@@ -1,4 +1,5 @@
 #include "Features/Settings/KeyStepPage.h"
+#include "Features/Settings/KeyringWatch.h"
 
 #include "Features/Settings/OnboardingText.h"
 #include "Features/Settings/ProviderKeyCheck.h"
@@ -58,6 +59,8 @@ KeyStepPage::KeyStepPage(Step step, SettingsContext context, QWidget* parent)
     , m_status(new QLabel)
 {
     setObjectName(QStringLiteral("KeyStepPage"));
+    m_watch = new KeyringWatch(m_context.tasks, m_context.clock, this);
+    m_context.keys = m_watch->watched(m_context.keys);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(28, 28, 28, 28);
     column->setSpacing(12);
@@ -115,6 +118,7 @@ KeyStepPage::KeyStepPage(Step step, SettingsContext context, QWidget* parent)
     statusRow->addWidget(m_statusIcon);
     statusRow->addWidget(m_status, 1);
     column->addLayout(statusRow);
+    column->addWidget(m_watch->makeNote());
     column->addStretch(1);
     render();
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 class ActivitySpinner;
+class KeyringWatch;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -60,6 +61,7 @@ private:
 
     Step m_step;
     SettingsContext m_context;
+    KeyringWatch* m_watch = nullptr;
     QLineEdit* m_field;
     QPushButton* m_validate;
     QPushButton* m_portal;

@@ -2,6 +2,7 @@
 
 #include "Features/Shell/AppStyle.h"
 #include "Features/Shared/InspectorGlyph.h"
+#include "Features/Shared/PopoverWindow.h"
 #include "Features/Shared/PopupPlacement.h"
 #include "Features/Shared/TextTone.h"
 
@@ -18,37 +19,6 @@
 #include <utility>
 
 namespace {
-
-// The popover: a window that closes on a click outside it and on Escape, and says when it hid.
-class Popover : public QFrame {
-public:
-    Popover(QWidget* parent, std::function<void()> hidden)
-        : QFrame(parent, Qt::Popup)
-        , m_hidden(std::move(hidden))
-    {
-        setFrameShape(QFrame::StyledPanel);
-    }
-
-protected:
-    void hideEvent(QHideEvent* event) override
-    {
-        QFrame::hideEvent(event);
-        if (m_hidden)
-            std::exchange(m_hidden, nullptr)();
-    }
-
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Escape) {
-            close();
-            return;
-        }
-        QFrame::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> m_hidden;
-};
 
 QColor secondary(const QWidget* widget) { return TextTone::of(widget, TextTone::secondary); }
 
@@ -94,7 +64,7 @@ void ProfilePicker::open()
     if (m_popover)
         return;
     m_query.clear();
-    auto* popover = new Popover(this, [this] { forget(); });
+    auto* popover = new PopoverWindow(this, [this] { forget(); });
     popover->setAccessibleName(m_title + QStringLiteral(" picker"));
     popover->setFixedSize(popoverSize);
     auto* column = new QVBoxLayout(popover);
@@ -124,6 +94,7 @@ void ProfilePicker::open()
     column->addWidget(divider);
 
     auto* scroll = new QScrollArea;
+    scroll->setFocusPolicy(Qt::NoFocus);  // the keyboard goes from the field to the rows
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* listArea = new QWidget;
@@ -136,8 +107,7 @@ void ProfilePicker::open()
 
     m_popover = popover;
     rebuildList();
-    popover->move(PopupPlacement::below(m_button, popover->size()));
-    popover->show();
+    popover->popUp(PopupPlacement::below(m_button, popover->size()));
     // Typing starts at once: the field takes the focus once the popover is up.
     QTimer::singleShot(0, m_search, [search = m_search] { search->setFocus(Qt::PopupFocusReason); });
 }
@@ -211,6 +181,7 @@ QWidget* ProfilePicker::makeRow(const ProfileChoices::Row& row)
     layout->setSpacing(2);
     auto* pick = new QPushButton;
     pick->setFlat(true);
+    pick->setAutoDefault(true);  // Return picks the focused row, as Space does
     pick->setCursor(Qt::PointingHandCursor);
     pick->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 4px 6px; border: none; }"));
     pick->setAccessibleName(row.label);

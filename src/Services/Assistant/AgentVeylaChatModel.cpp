@@ -76,12 +76,15 @@ void AgentVeylaChatModel::send(const QString& text, const AgentVeylaChat::Contex
     if (question.isEmpty() || m_thinking)
         return;
     setError(std::nullopt);
+    m_failed.reset();
     QList<AgentVeylaChat::Turn> history;
     for (const Msg& msg : m_messages)
         history.append({msg.role == Msg::Role::user ? QStringLiteral("user") : QStringLiteral("assistant"), msg.text});
-    m_messages.append(line(Msg::Role::user, question));
+    const Msg asked = line(Msg::Role::user, question);
+    m_messages.append(asked);
     m_thinking = true;
     emit changed();
+    Ask ask{question, context, projectID, listingName, ledger};
 
     m_services.tasks.run(
         [keys = m_services.keys, connection = m_services.connection(), question, history, context](std::stop_token stop) {
@@ -89,17 +92,28 @@ void AgentVeylaChatModel::send(const QString& text, const AgentVeylaChat::Contex
             return AgentVeylaChat::reply(question, history, context, key, connection, stop);
         },
         this,
-        [this, projectID, listingName, ledger = QPointer<SpendLedger>(ledger)](
-            std::expected<QString, AgentVeylaChatError> answer) {
+        [this, ask = std::move(ask), askedID = asked.id](std::expected<QString, AgentVeylaChatError> answer) mutable {
             m_thinking = false;
             if (!answer) {
+                // An unanswered question leaves the conversation, which holds only what was
+                // answered, and waits to be asked again.
+                m_messages.removeIf([&](const Msg& msg) { return msg.id == askedID; });
                 setError(answer.error().description());
+                m_failed = std::move(ask);
                 emit changed();
                 return;
             }
-            charge(ledger, projectID, listingName, withListing(QStringLiteral("Agent Veyla"), projectID));
+            charge(ask.ledger, ask.projectID, ask.listingName, withListing(QStringLiteral("Agent Veyla"), ask.projectID));
             addAgentLine(*answer);
         });
+}
+
+void AgentVeylaChatModel::retry()
+{
+    if (!m_failed || m_thinking)
+        return;
+    const Ask ask = *m_failed;
+    send(ask.question, ask.context, ask.projectID, ask.listingName, ask.ledger);
 }
 
 void AgentVeylaChatModel::charge(SpendLedger* ledger, std::optional<QUuid> projectID,
@@ -134,6 +148,7 @@ void AgentVeylaChatModel::addAgentLine(const QString& text)
 void AgentVeylaChatModel::startInterview()
 {
     setError(std::nullopt);
+    m_failed.reset();
     m_interview = Interview{};
     addAgentLine(OnboardingInterview::questions().constFirst());
 }
@@ -205,6 +220,7 @@ void AgentVeylaChatModel::startOver()
 {
     m_messages.clear();
     m_error.reset();
+    m_failed.reset();
     m_interview.reset();
     m_voice->stop();
     emit changed();

@@ -66,6 +66,8 @@ public:
     const QList<Msg>& messages() const { return m_messages; }
     bool isThinking() const { return m_thinking; }
     const std::optional<QString>& error() const { return m_error; }
+    // The question whose answer failed, taken out of the conversation so it can be asked again.
+    std::optional<QString> failedQuestion() const { return m_failed ? std::optional(m_failed->question) : std::nullopt; }
     const std::optional<Interview>& interview() const { return m_interview; }
     bool awaitingInterviewAnswer() const;
     bool voiceEnabled() const { return m_voiceEnabled; }
@@ -84,6 +86,8 @@ public:
 
     void send(const QString& text, const AgentVeylaChat::Context& context, std::optional<QUuid> projectID,
               std::optional<QString> listingName, SpendLedger* ledger);
+    // Asks the failed question again, as it was first asked; nothing without one or while thinking.
+    void retry();
     void startInterview();
     void answerInterview(const QString& text, const UserProfile& existing, std::optional<QUuid> projectID,
                          std::optional<QString> listingName, SpendLedger* ledger);
@@ -102,11 +106,20 @@ private:
                 const QString& detail);
     void setError(std::optional<QString> error);
 
+    struct Ask {
+        QString question;
+        AgentVeylaChat::Context context;
+        std::optional<QUuid> projectID;
+        std::optional<QString> listingName;
+        QPointer<SpendLedger> ledger;
+    };
+
     Services m_services;
     AgentVeylaVoice* m_voice;
     QList<Msg> m_messages;
     bool m_thinking = false;
     std::optional<QString> m_error;
+    std::optional<Ask> m_failed;
     bool m_voiceEnabled = false;
     QString m_voiceID;
     QPointer<SpendLedger> m_speakLedger;

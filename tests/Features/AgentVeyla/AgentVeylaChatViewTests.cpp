@@ -4,6 +4,7 @@
 #include "Features/AgentVeyla/ComposerEdit.h"
 #include "Services/Assistant/OnboardingInterview.h"
 
+#include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -85,6 +86,7 @@ TEST_F(AgentVeylaChatViewTest, TheComposerSendsOnReturnAndShowsFailuresAsPlainTe
     view.composer()->setFocus();
     QTest::keyClick(view.composer(), Qt::Key_Return);
     EXPECT_EQ(view.composer()->toPlainText(), QString());
+    EXPECT_EQ(bubbleTexts(view), QStringList{"Hi there"});
     EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("thinking")));
     EXPECT_FALSE(view.sendButton()->isEnabled());
     ASSERT_TRUE(settled());
@@ -98,12 +100,57 @@ TEST_F(AgentVeylaChatViewTest, TheComposerSendsOnReturnAndShowsFailuresAsPlainTe
         }
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains("<b>bad</b>")) << shown[0].toStdString();
-    EXPECT_EQ(bubbleTexts(view), QStringList{"Hi there"});
+    // The unanswered question is back in the field, not in the conversation.
+    EXPECT_EQ(bubbleTexts(view), QStringList{});
+    EXPECT_EQ(view.composer()->toPlainText(), "Hi there");
 
     press(view.newButton());
     EXPECT_TRUE(chat().messages().isEmpty());
     EXPECT_FALSE(view.findChild<QWidget*>(QStringLiteral("agentVeylaError")));
     EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("agentVeylaIntro")));
+}
+
+TEST_F(AgentVeylaChatViewTest, AFailedAnswerKeepsTheQuestionAndRetryAsksItAgainOnce)
+{
+    AgentVeylaChatView& view = chatView();
+    claude.setMessageReply(FakeLanguageModel::answer({"Use the Cinema tab."}));
+    view.sendDraft("Where do films go?");
+    ASSERT_TRUE(settled());
+
+    // The service is out of reach: the question returns to the field with a Retry beside the error.
+    claude.setMessageReply(FakeHttpServer::Reply::dropping());
+    view.composer()->setPlainText("How do I add music?");
+    QTest::keyClick(view.composer(), Qt::Key_Return);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(view.composer()->toPlainText(), "How do I add music?");
+    EXPECT_EQ(bubbleTexts(view), (QStringList{"Where do films go?", "Use the Cinema tab."}));
+    auto* retry = view.findChild<QPushButton*>(QStringLiteral("agentVeylaRetry"));
+    ASSERT_TRUE(retry);
+    EXPECT_TRUE(chat().error());
+
+    // Retry asks it once more, with the history that was answered, and the field is free again.
+    claude.setMessageReply(FakeLanguageModel::answer({"Open the Audio inspector."}));
+    const int before = claude.messageCount();
+    press(retry);
+    EXPECT_EQ(view.composer()->toPlainText(), QString());
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(claude.messageCount(), before + 1);
+    EXPECT_EQ(bubbleTexts(view),
+              (QStringList{"Where do films go?", "Use the Cinema tab.", "How do I add music?", "Open the Audio inspector."}));
+    EXPECT_FALSE(chat().error());
+    EXPECT_FALSE(view.findChild<QPushButton*>(QStringLiteral("agentVeylaRetry")));
+    const QJsonArray sent = claude.lastMessageBody().value("messages").toArray();
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent[1].toObject().value("role").toString(), "assistant");
+
+    // A failed question is not put over what the user has typed since.
+    claude.setMessageReply(FakeHttpServer::Reply::dropping());
+    view.sendDraft("Can I export stills?");
+    view.composer()->setPlainText("something else");
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(view.composer()->toPlainText(), "something else");
+    EXPECT_EQ(chat().failedQuestion(), "Can I export stills?");
+    EXPECT_EQ(ledger.entries().size(), 2u);
 }
 
 TEST_F(AgentVeylaChatViewTest, TheInterviewEndsInAConfirmationWhoseSaveWritesTheProfile)

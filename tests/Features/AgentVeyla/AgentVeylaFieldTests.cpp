@@ -4,6 +4,10 @@
 #include "Features/AgentVeyla/AgentVeylaPanel.h"
 #include "Features/AgentVeyla/ComposerEdit.h"
 
+#include "Services/Assistant/AgentVeylaKB.h"
+
+#include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -88,6 +92,43 @@ TEST_F(AgentVeylaFieldTest, TheModeFollowsKeyWritesWithoutAskingTheKeyringPerLoo
     storeKey(Provider::anthropic, std::nullopt);
     EXPECT_FALSE(field.panel()->isChatMode());
     EXPECT_TRUE(field.panel()->helpView()->isVisibleTo(field.panel()));
+}
+
+TEST_F(AgentVeylaFieldTest, TheTopicsAreOnTheAccessibilityBusAndTheKeyboardOpensOneWithReturn)
+{
+    AgentVeylaField& field = makeField();
+    field.openPanel();
+    QWidget* popover = field.popover();
+    ASSERT_TRUE(popover);
+    QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+    bool listed = false;
+    for (int i = 0; i < app->childCount(); ++i)
+        listed = listed || app->child(i)->object() == popover;
+    EXPECT_TRUE(listed) << "the application lists the shown panel among its windows";
+
+    AgentVeylaHelpView* help = field.panel()->helpView();
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return help->searchField()->hasFocus(); }, 2000));
+    const HelpTopic first = AgentVeylaKB::recommended(store->userProfile()).constFirst();
+    // Down walks from the search field past "Connect" to the topics.
+    QTest::keyClick(help->searchField(), Qt::Key_Down);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name), "Connect");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QWidget* row = QApplication::focusWidget();
+    ASSERT_TRUE(row);
+    QAccessibleInterface* named = QAccessible::queryAccessibleInterface(row);
+    EXPECT_EQ(named->text(QAccessible::Name), first.title);
+    EXPECT_TRUE(named->state().focused);
+
+    QTest::keyClick(row, Qt::Key_Return);
+    ASSERT_TRUE(help->selected());
+    EXPECT_EQ(help->selected()->title, first.title);
+    EXPECT_TRUE(help->backButton()->hasFocus()) << "the keyboard stays in the panel";
+    QTest::keyClick(help->backButton(), Qt::Key_Return);
+    EXPECT_FALSE(help->selected());
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name), first.title);
+    EXPECT_TRUE(field.popover());
 }
 
 }  // namespace AgentVeylaFieldCases

@@ -1,6 +1,7 @@
 #include "Features/Ledger/ConnectionStatusPanel.h"
 
 #include "Features/Ledger/FakeProviderKeys.h"
+#include "Services/Keychain/KeyWrites.h"
 #include "Features/Ledger/FoldHeader.h"
 #include "Features/Ledger/ProviderRow.h"
 #include "Features/Shared/SignalColors.h"
@@ -32,9 +33,10 @@ protected:
         video.server().setReply(FakeVideoQueue::balancePath, FakeVideoQueue::balance(12.3));
     }
 
-    ConnectionStatusPanel& make()
+    ConnectionStatusPanel& make(std::optional<QUrl> claudeHost = std::nullopt)
     {
-        const ProviderChecks::Hosts hosts{speech.base(), QUrl(claude.server().baseUrl()), video.hosts()};
+        const ProviderChecks::Hosts hosts{speech.base(), claudeHost.value_or(QUrl(claude.server().baseUrl())),
+                                          video.hosts()};
         panel = std::make_unique<ConnectionStatusPanel>(*ledger, root.defaults(), keys, ProviderChecks(hosts), clock);
         panel->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         return *panel;
@@ -155,6 +157,62 @@ TEST_F(ConnectionStatusPanelTest, aTestChecksEachSavedKeyAgainstItsOwnHostAndSho
     panel->show();
     QTRY_VERIFY_WITH_TIMEOUT(requests() > before, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!panel->isTesting(), 10000);
+}
+
+TEST_F(ConnectionStatusPanelTest, aKeySavedElsewhereShowsAtOnceAndPassingItsTestClearsAnEarlierFailure)
+{
+    make();
+    showAndSettle();
+    EXPECT_EQ(status(Provider::anthropic), QStringLiteral("No key"));
+    keys->save(Provider::anthropic, QStringLiteral("key-anthropic"));
+    KeyWrites::announce(KeychainStore::account(Provider::anthropic));
+    QTRY_COMPARE_WITH_TIMEOUT(status(Provider::anthropic), QStringLiteral("Saved"), 5000);
+    EXPECT_EQ(requests(), 0);
+
+    claude.setModelsReply(FakeLanguageModel::error(401, QStringLiteral("invalid x-api-key"),
+                                                   QStringLiteral("authentication_error")));
+    testAndWait();
+    EXPECT_EQ(status(Provider::anthropic), QStringLiteral("Failed"));
+    EXPECT_FALSE(panel->row(Provider::anthropic)->failureText().isEmpty());
+    claude.setModelsReply(FakeLanguageModel::answerBlocks({}));
+    testAndWait();
+    EXPECT_EQ(status(Provider::anthropic), QStringLiteral("Connected"));
+    EXPECT_EQ(panel->row(Provider::anthropic)->failureText(), QString());
+
+    // A key written again has passed no check of its own yet.
+    KeyWrites::announce(KeychainStore::account(Provider::anthropic));
+    QTRY_COMPARE_WITH_TIMEOUT(status(Provider::anthropic), QStringLiteral("Saved"), 5000);
+}
+
+TEST_F(ConnectionStatusPanelTest, aFailedTestSaysWhyItFailed)
+{
+    const struct {
+        const char* name;
+        std::optional<FakeHttpServer::Reply> reply;  // none: nothing listens where the host points
+        QString why;
+    } cases[] = {
+        {"no network", std::nullopt, QStringLiteral("Couldn't reach Claude. Check your connection and try again.")},
+        {"refused key",
+         FakeLanguageModel::error(401, QStringLiteral("invalid x-api-key"), QStringLiteral("authentication_error")),
+         QStringLiteral("Your Claude API key was rejected or doesn't have access. Check it in Settings → API Keys.")},
+        {"the service's answer",
+         FakeLanguageModel::error(400, QStringLiteral("This organization has been disabled."),
+                                  QStringLiteral("invalid_request_error")),
+         QStringLiteral("Claude rejected the request: This organization has been disabled.")},
+    };
+    keys->save(Provider::anthropic, QStringLiteral("key-anthropic"));
+    keys->setEnabled(Provider::elevenLabs, false);
+    keys->setEnabled(Provider::fal, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.reply)
+            claude.setModelsReply(*c.reply);
+        make(c.reply ? std::nullopt : std::optional<QUrl>(QUrl(QStringLiteral("http://127.0.0.1:1"))));
+        showAndSettle();
+        testAndWait();
+        EXPECT_EQ(status(Provider::anthropic), QStringLiteral("Failed"));
+        EXPECT_EQ(panel->row(Provider::anthropic)->failureText(), c.why);
+    }
 }
 
 TEST_F(ConnectionStatusPanelTest, aSwitchedOffProviderIsOffAndNeverChecked)

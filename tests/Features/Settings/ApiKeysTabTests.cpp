@@ -1,5 +1,6 @@
 #include "Features/Settings/ApiKeysTab.h"
 
+#include "Features/Settings/KeyringWatch.h"
 #include "Features/Settings/SettingsFixture.h"
 
 #include <QComboBox>
@@ -175,6 +176,45 @@ TEST_F(ApiKeysTabTest, saveStoresTheKeyABlankSaveRemovesItAndARefusedWriteSaysWh
     EXPECT_TRUE(tab->state(Provider::anthropic).statusIsError);
     EXPECT_FALSE(tab->statusLabel(Provider::anthropic)->text().contains(QStringLiteral("Saved")));
     EXPECT_FALSE(keys->stored(Provider::anthropic));
+}
+
+TEST_F(ApiKeysTabTest, whileTheKeyringKeepsASaveWaitingTheTabSaysItIsWaitingForIt)
+{
+    make();
+    QWidget* note = tab->findChild<QWidget*>(QStringLiteral("keyringWaiting"));
+    ASSERT_TRUE(note);
+    EXPECT_FALSE(note->isVisibleTo(tab.get()));
+
+    // A save the keyring answers at once never says it waited, however long the clock runs after.
+    type(Provider::anthropic, QStringLiteral("sk-ant-1"));
+    press(tab->saveButton(Provider::anthropic));
+    settle();
+    QTRY_COMPARE_WITH_TIMEOUT(clock->sleepers(), 0, 5000);
+    clock->advance(KeyringWatch::patience * 2);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tab->keyringWatch().isWaiting());
+
+    // The first key on a machine whose keyring asks the desktop for a password: the write waits.
+    keys->holdWrites();
+    type(Provider::fal, QStringLiteral("key-fal"));
+    press(tab->saveButton(Provider::fal));
+    QTRY_COMPARE_WITH_TIMEOUT(clock->sleepers(), 1, 5000);
+    clock->advance(KeyringWatch::patience / 2);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(note->isVisibleTo(tab.get())) << "a short wait says nothing";
+    clock->advance(KeyringWatch::patience / 2);
+    QTRY_VERIFY_WITH_TIMEOUT(note->isVisibleTo(tab.get()), 5000);
+    QStringList shown;
+    for (QLabel* label : note->findChildren<QLabel*>())
+        shown.append(label->text());
+    EXPECT_EQ(shown, QStringList{KeyringWatch::waitingText});
+    EXPECT_TRUE(tab->isBusy());
+
+    keys->release();
+    settle();
+    EXPECT_FALSE(note->isVisibleTo(tab.get()));
+    EXPECT_EQ(tab->statusLabel(Provider::fal)->text(), QStringLiteral("Saved to keyring."));
+    EXPECT_EQ(keys->stored(Provider::fal), QStringLiteral("key-fal"));
 }
 
 TEST_F(ApiKeysTabTest, withoutAKeyringTheFieldsSayWhyAndTakeNothing)

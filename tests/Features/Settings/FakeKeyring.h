@@ -4,6 +4,7 @@
 
 #include <QMap>
 
+#include <condition_variable>
 #include <mutex>
 
 // Provider keys in memory for the settings tests: a product and a legacy service, a keyring that
@@ -43,6 +44,20 @@ public:
             return std::nullopt;
         return m_current.value(provider);
     }
+    // Writes wait, as they do while the desktop asks for a keyring password, until release().
+    void holdWrites()
+    {
+        std::lock_guard lock(m_mutex);
+        m_held = true;
+    }
+    void release()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_held = false;
+        }
+        m_released.notify_all();
+    }
     int writes() const
     {
         std::lock_guard lock(m_mutex);
@@ -68,7 +83,8 @@ public:
     }
     bool write(Provider provider, const QString& key) override
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
+        m_released.wait(lock, [this] { return !m_held; });
         ++m_writes;
         if (m_refuse || m_unavailable)
             return false;
@@ -88,6 +104,8 @@ public:
 
 private:
     mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_held = false;
     QMap<Provider, QString> m_current;
     QMap<Provider, QString> m_legacy;
     QMap<Provider, bool> m_locked;

@@ -114,7 +114,9 @@ TEST_F(AgentVeylaChatModelTest, FailuresBecomeTheErrorLineAndChargeNothing)
     EXPECT_FALSE(model->error());
     ASSERT_TRUE(settled());
     ASSERT_TRUE(model->error());
-    EXPECT_EQ(model->messages().size(), 2);
+    // Neither question was answered: the conversation holds neither, the last waits to be asked again.
+    EXPECT_TRUE(model->messages().isEmpty());
+    EXPECT_EQ(model->failedQuestion(), "Again");
     EXPECT_TRUE(ledger.entries().isEmpty());
 }
 
