@@ -125,12 +125,20 @@ std::optional<Failure> failureOf(const Outcome& outcome, const Subject& subject)
 // disturbs what its other threads fork; a process that never called it starts no reader (its runs
 // end noLauncher). The launcher dies with this process, and its readers with it. Once; main thread.
 // Besides the program's three readers beside it, it starts only the programs `alsoReaders` names
-// (the tests' own), by the paths given here, and refuses an order for any other; one that ends in
+// (the tests' own), by the paths given here, each the file that stood there as this was called
+// (every launcher, the first and each made again, is handed those files), and refuses an order
+// for any other; one that ends in
 // '/' names a folder (the tests' scratch) any program below which it starts by its path. A launcher that
 // ends (killed from outside) is made again at the next start of a reader, from the program's file
 // as it started, started so that it runs only the launcher. The same call, first in main, is what
 // makes that file the launcher alone.
 void startLauncher(const QStringList& alsoReaders = {});
+
+// Opens /dev/null on whichever of the standard descriptors 0, 1 and 2 this process was started
+// without (as some launchers and services start programs), so that no file it opens later takes
+// one of their numbers, where a reader's standard input, output or error would overwrite it. The
+// very first call of main, before anything opens a file.
+void openClosedStandardDescriptors();
 
 // Called in a reader program's main once its input is open and before any library looks at it:
 // from then on it runs with no new privileges, may open no file of the user's (with Landlock,

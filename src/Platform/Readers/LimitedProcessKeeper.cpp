@@ -12,6 +12,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/signalfd.h>
+#include <sys/utsname.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -155,9 +156,18 @@ void tellFailure(int fd, int failure)
     // A reader answers on its pipes: it writes no file, whatever it is handed, beyond the one
     // its caller gives it to write and what that may hold.
     const rlimit noFile{plan.fileBytes, plan.fileBytes};
+    // Descriptors (and so pipes and the buffers they hold) at a bound no decoder comes near.
+    const rlimit openFiles{kMostOpenFiles, kMostOpenFiles};
     int failure = 0;
     if (::setrlimit(RLIMIT_CPU, &processor) != 0 || ::setrlimit(RLIMIT_AS, &space) != 0
-        || ::setrlimit(RLIMIT_CORE, &noCore) != 0 || ::setrlimit(RLIMIT_FSIZE, &noFile) != 0)
+        || ::setrlimit(RLIMIT_CORE, &noCore) != 0 || ::setrlimit(RLIMIT_FSIZE, &noFile) != 0
+        || ::setrlimit(RLIMIT_NOFILE, &openFiles) != 0)
+        failure = errno ? errno : EPERM;
+    // Threads, where a limit can be the reader's alone: the kernel counts processes per user and
+    // user namespace, so in a user namespace of its own the count is its keeper's and its own
+    // (outside one it is the user's across the machine, which no reader may be held to).
+    const rlimit threads{kMostThreads, kMostThreads};
+    if (failure == 0 && plan.ownUsers && plan.countsPerUserNamespace && ::setrlimit(RLIMIT_NPROC, &threads) != 0)
         failure = errno ? errno : EPERM;
     if (failure == 0) {
         // The file the launcher opened as it started, whatever stands at its path now.
@@ -195,14 +205,58 @@ void closeAllBut(int* kept, size_t count)
     closeFrom(from, int(~0u >> 1));
 }
 
+// Since 5.14 the kernel counts a user's processes in each user namespace apart.
+bool kernelCountsPerUserNamespace()
+{
+    utsname system{};
+    if (::uname(&system) != 0)
+        return false;
+    unsigned major = 0, minor = 0;
+    const char* at = system.release;
+    for (; *at >= '0' && *at <= '9'; ++at)
+        major = major * 10 + unsigned(*at - '0');
+    if (*at++ != '.')
+        return false;
+    for (; *at >= '0' && *at <= '9'; ++at)
+        minor = minor * 10 + unsigned(*at - '0');
+    return major > 5 || (major == 5 && minor >= 14);
+}
+
+int aboveStandard(int fd)
+{
+    if (fd < 0)
+        return fd;
+    if (fd > 2) {
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        return fd;
+    }
+    return ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+}
+
+void standardOnNull()
+{
+    const int nothing = ::open("/dev/null", O_RDWR);
+    if (nothing < 0)
+        return;
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fd != nothing)
+            ::dup2(nothing, fd);
+    if (nothing > 2)
+        ::close(nothing);
+}
+
 void writeStatus(int fd, StatusKind kind, int32_t value)
 {
     const StatusWord word{kind, value};
     writeWhole(fd, &word, sizeof word);
 }
 
-[[noreturn]] void becomeKeeper(const ChildPlan& plan)
+[[noreturn]] void becomeKeeper(const ChildPlan& given)
 {
+    // Nothing it keeps may stand where the reader's standard three go.
+    ChildPlan plan = given;
+    for (int* fd : {&plan.input, &plan.output, &plan.errors, &plan.status, &plan.ending, &plan.endRequest, &plan.program})
+        *fd = aboveStandard(*fd);
     if (plan.ownNamespace) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (launcherHasEnded(plan))
@@ -219,7 +273,7 @@ void writeStatus(int fd, StatusKind kind, int32_t value)
     sigemptyset(&childEnds);
     sigaddset(&childEnds, SIGCHLD);
     ::sigprocmask(SIG_BLOCK, &childEnds, nullptr);
-    const int childEnded = ::signalfd(-1, &childEnds, SFD_CLOEXEC | SFD_NONBLOCK);
+    const int childEnded = aboveStandard(::signalfd(-1, &childEnds, SFD_CLOEXEC | SFD_NONBLOCK));
     int failure = 0;
     if (childEnded < 0 || ::dup2(plan.input, 0) < 0 || ::dup2(plan.output, 1) < 0 || ::dup2(plan.errors, 2) < 0)
         failure = errno ? errno : EBADF;
