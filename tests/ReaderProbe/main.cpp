@@ -82,7 +82,8 @@
 //   unlaunched             runs a reader without having started its launcher, and says how that
 //                          ended (the number of its Ending)
 //   swarm                  makes threads and pipes until it is refused or has made far more than
-//                          any reader needs; says "threads=N descriptors=N userns=ID"
+//                          any reader needs; says "threads=N descriptors=N nproc=LIMIT group=own"
+//                          (or "group=none" outside a pids group of its own)
 //   replaced PROGRAM OTHER moves OTHER over PROGRAM, ends its launcher and runs PROGRAM as a reader
 //                          with the word "said"; says its reply and exits with its code
 //   standard STILLREADER PHOTO MEDIAREADER CLIP
@@ -586,9 +587,19 @@ int swarm()
     int descriptors = 0;
     for (int ends[2]; descriptors < 2 * kMost && ::pipe2(ends, O_CLOEXEC) == 0;)
         descriptors += 2;
-    char space[64] = {};
-    [[maybe_unused]] const ssize_t named = ::readlink("/proc/self/ns/user", space, sizeof space - 1);
-    std::printf("threads=%zu descriptors=%d userns=%s\n", made, descriptors, space);
+    // Which bound held it: a process limit of its own, or a group of its own.
+    rlimit processes{};
+    ::getrlimit(RLIMIT_NPROC, &processes);
+    std::string group = "none";
+    if (FILE* const groups = std::fopen("/proc/self/cgroup", "re")) {
+        char line[1024];
+        while (std::fgets(line, sizeof line, groups))
+            if (std::strstr(line, "pids") && std::strstr(line, "quintara-reader-"))
+                group = "own";
+        std::fclose(groups);
+    }
+    std::printf("threads=%zu descriptors=%d nproc=%s group=%s\n", made, descriptors,
+                processes.rlim_cur == RLIM_INFINITY ? "unlimited" : std::to_string(processes.rlim_cur).c_str(), group.c_str());
     return 0;
 }
 

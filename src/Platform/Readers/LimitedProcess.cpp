@@ -384,6 +384,11 @@ Outcome runOnce(const Request& request, const QByteArray& words, ReplyDigest& ha
     else if (sent == Sent::deadline) {
         outcome.ending = Ending::readersLost;
         endLauncher(link.generation);
+    } else if (sent == Sent::failed && link.orders >= 0 && launcherLost(link.generation)) {
+        // The one made again ended too, before it took the order: the readers' loss again, not a
+        // program that cannot start.
+        outcome.ending = Ending::readersLost;
+        lost = Lost::launcher;
     }
     if (sent != Sent::whole)
         return outcome;
@@ -618,9 +623,9 @@ Outcome runOnce(const Request& request, const QByteArray& words, ReplyDigest& ha
             ours = Ending::replyRefused;
     }
     readErrors();
-    // Tried again, it said less than was handed, or other: the answer cannot be carried on, and
-    // the run is as lost as the one before.
-    if (request.onReply && (saidOtherwise || (!ours && saidAgain.bytes() < handedBefore.bytes())))
+    // Tried again, it said other than was handed: the answer cannot be carried on, and the run is
+    // as lost as the one before.
+    if (saidOtherwise)
         ours = Ending::readersLost;
 
     // A keeper that could not tell how its reader ended went with it, killed: with the launcher,
@@ -649,6 +654,11 @@ Outcome runOnce(const Request& request, const QByteArray& words, ReplyDigest& ha
             lost = Lost::signal;
     } else {
         outcome.ending = Ending::crashed;
+    }
+    // Tried again, it ended having said less than was handed: lost as the one before.
+    if (outcome.ending == Ending::exited && saidAgain.bytes() < handedBefore.bytes()) {
+        outcome.ending = Ending::readersLost;
+        outcome.exitCode = -1;
     }
     if (outcome.ending != Ending::exited)
         outcome.reply.clear();

@@ -5,6 +5,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include <dirent.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,6 +16,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/signalfd.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -20,6 +25,37 @@
 namespace LimitedProcess::Keeper {
 
 namespace {
+
+// `first` then `second` into `into`, cut to its size; no allocation.
+void joined(char* into, size_t size, const char* first, const char* second)
+{
+    size_t at = 0;
+    for (const char* part : {first, second})
+        for (; *part && at + 1 < size; ++part)
+            into[at++] = *part;
+    into[at] = '\0';
+}
+
+bool writeWord(const char* folder, const char* file, const char* word)
+{
+    char path[640];
+    joined(path, sizeof path, folder, file);
+    const int fd = int(::syscall(SYS_openat, AT_FDCWD, path, O_WRONLY | O_CLOEXEC));
+    if (fd < 0)
+        return false;
+    const size_t length = std::strlen(word);
+    const bool whole = ::syscall(SYS_write, fd, word, length) == ssize_t(length);
+    ::syscall(SYS_close, fd);
+    return whole;
+}
+
+// Whether a reader's threads are held by a limit of its own.
+bool threadsLimitedByRlimit(const ChildPlan& plan)
+{
+    return plan.ownUsers && plan.countsPerUserNamespace && plan.user != 0;
+}
+
+constexpr char kThreadGroupPrefix[] = "quintara-reader-";
 
 void closeFrom(int first, int last)
 {
@@ -139,8 +175,12 @@ void tellFailure(int fd, int failure)
     writeStatus(fd, startFailed, failure ? failure : EPERM);
 }
 
-[[noreturn]] void becomeReader(const ChildPlan& plan)
+[[noreturn]] void becomeReader(const ChildPlan& plan, bool inGroup)
 {
+    // Into its own group of processes, before it makes any: a reader that cannot join it is held
+    // as far as the rest allows, not refused.
+    if (inGroup)
+        writeWord(plan.threadGroup, "/cgroup.procs", "0");
     // Its keeper waits, suspended, until it has exec'd: no keeper can end before this is set.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     // A group of its own, which its keeper ends without ending itself.
@@ -167,7 +207,7 @@ void tellFailure(int fd, int failure)
     // user namespace, so in a user namespace of its own the count is its keeper's and its own
     // (outside one it is the user's across the machine, which no reader may be held to).
     const rlimit threads{kMostThreads, kMostThreads};
-    if (failure == 0 && plan.ownUsers && plan.countsPerUserNamespace && ::setrlimit(RLIMIT_NPROC, &threads) != 0)
+    if (failure == 0 && threadsLimitedByRlimit(plan) && ::setrlimit(RLIMIT_NPROC, &threads) != 0)
         failure = errno ? errno : EPERM;
     if (failure == 0) {
         // The file the launcher opened as it started, whatever stands at its path now.
@@ -204,6 +244,66 @@ void closeAllBut(int* kept, size_t count)
     }
     closeFrom(from, int(~0u >> 1));
 }
+
+namespace ThreadGroups {
+
+void find(char* folder, size_t size)
+{
+    folder[0] = '\0';
+    const int listed = int(::syscall(SYS_openat, AT_FDCWD, "/proc/self/cgroup", O_RDONLY | O_CLOEXEC));
+    if (listed < 0)
+        return;
+    char text[4096];
+    const ssize_t got = ::syscall(SYS_read, listed, text, sizeof text - 1);
+    ::syscall(SYS_close, listed);
+    if (got <= 0)
+        return;
+    text[got] = '\0';
+    // The first hierarchy's line that names the pids controller: "N:...pids...:/path".
+    for (char* line = text; *line;) {
+        char* const end = std::strchr(line, '\n');
+        if (end)
+            *end = '\0';
+        char* const controllers = std::strchr(line, ':');
+        char* const path = controllers ? std::strchr(controllers + 1, ':') : nullptr;
+        if (path) {
+            *path = '\0';
+            bool pids = false;
+            for (char* name = controllers + 1; name && *name;) {
+                char* const comma = std::strchr(name, ',');
+                if (comma)
+                    *comma = '\0';
+                pids = pids || std::strcmp(name, "pids") == 0;
+                name = comma ? comma + 1 : nullptr;
+            }
+            if (pids) {
+                joined(folder, size, "/sys/fs/cgroup/pids", std::strcmp(path + 1, "/") == 0 ? "" : path + 1);
+                break;
+            }
+        }
+        if (!end)
+            break;
+        line = end + 1;
+    }
+    char procs[640];
+    joined(procs, sizeof procs, folder, "/cgroup.procs");
+    if (folder[0] == '\0' || ::access(procs, W_OK) != 0) {
+        folder[0] = '\0';
+        return;
+    }
+    if (DIR* const groups = ::opendir(folder)) {
+        while (const dirent* entry = ::readdir(groups)) {
+            if (std::strncmp(entry->d_name, kThreadGroupPrefix, sizeof kThreadGroupPrefix - 1) != 0)
+                continue;
+            char left[640];
+            std::snprintf(left, sizeof left, "%s/%s", folder, entry->d_name);
+            ::rmdir(left);  // refused while a reader is in it
+        }
+        ::closedir(groups);
+    }
+}
+
+}  // namespace ThreadGroups
 
 // Since 5.14 the kernel counts a user's processes in each user namespace apart.
 bool kernelCountsPerUserNamespace()
@@ -283,9 +383,16 @@ void writeStatus(int fd, StatusKind kind, int32_t value)
     }
     int kept[] = {plan.status, plan.ending, plan.endRequest, childEnded, plan.program};
     closeAllBut(kept, std::size(kept));
+    // Its reader's own group, where no limit of the reader's own holds its threads.
+    bool inGroup = false;
+    if (plan.threadGroup && !threadsLimitedByRlimit(plan) && ::mkdir(plan.threadGroup, 0700) == 0) {
+        inGroup = writeWord(plan.threadGroup, "/pids.max", kMostThreadsWord);
+        if (!inGroup)
+            ::rmdir(plan.threadGroup);
+    }
     const pid_t reader = ::vfork();
     if (reader == 0)
-        becomeReader(plan);
+        becomeReader(plan, inGroup);
     ::close(0);
     ::close(1);
     ::close(2);
@@ -334,6 +441,8 @@ void writeStatus(int fd, StatusKind kind, int32_t value)
         endNamespace();
     else
         endOrphans();
+    if (inGroup)
+        ::rmdir(plan.threadGroup);
     writeWhole(plan.ending, &ended, sizeof ended);
     ::_exit(0);
 }

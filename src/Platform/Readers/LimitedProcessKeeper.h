@@ -88,6 +88,9 @@ struct ChildPlan {
     bool ownNamespace;
     bool ownUsers;
     bool countsPerUserNamespace;  // the kernel keeps a user namespace's process count apart
+    // Where its reader's own group of processes is made, when no limit of its own can bound its
+    // threads (see ThreadGroups); null when none can be made.
+    const char* threadGroup;
 };
 
 // What a reader may hold at once: open descriptors, and threads with its keeper where they can be
@@ -95,8 +98,19 @@ struct ChildPlan {
 // and scaler run up to 64 threads each).
 inline constexpr rlim_t kMostOpenFiles = 64;
 inline constexpr rlim_t kMostThreads = 256;
+inline constexpr char kMostThreadsWord[] = "256";
 
 bool kernelCountsPerUserNamespace();
+
+// A reader's threads are bounded by RLIMIT_NPROC where that limit is its own: in a user namespace
+// of its own, for a user the kernel holds to it (never root). Elsewhere, where the program may
+// make them, each reader runs in a pids cgroup of its own made below the launcher's, held to
+// kMostThreads and removed as the reader ends; where neither can be had they are not bounded.
+namespace ThreadGroups {
+// The launcher's pids cgroup folder, when it may make groups in it; empty otherwise. Groups left by
+// keepers that were killed are removed here. Called once as the launcher starts.
+void find(char* folder, size_t size);
+}
 
 [[noreturn]] void becomeKeeper(const ChildPlan& plan);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <csignal>
 #include <cstring>
@@ -49,6 +50,16 @@ size_t namespaceTurn = 0;
 bool withoutClone3 = false;
 // Asked once, as the launcher starts.
 bool countsPerUserNamespace = false;
+char threadGroups[512];
+// The group the next keeper makes for its reader: named by the launcher and its count of orders.
+char threadGroup[640];
+unsigned long ordersTaken = 0;
+
+// "<folder>/quintara-reader-<launcher>-<count>": no two keepers of any launcher share one.
+void nameThreadGroup(pid_t launcher)
+{
+    std::snprintf(threadGroup, sizeof threadGroup, "%s/quintara-reader-%d-%lu", threadGroups, int(launcher), ++ordersTaken);
+}
 
 struct Started {
     pid_t pid = -1;
@@ -150,6 +161,7 @@ bool readWords(const char* base, uint64_t size, ChildPlan& plan)
     plan.ownNamespace = (started.flags & CLONE_NEWPID) != 0;
     plan.ownUsers = (started.flags & CLONE_NEWUSER) != 0;
     plan.countsPerUserNamespace = countsPerUserNamespace;
+    plan.threadGroup = threadGroups[0] ? threadGroup : nullptr;
     if (!readWords(words, order.wordsBytes, plan)) {
         writeStatus(plan.status, startFailed, E2BIG);
         ::_exit(127);
@@ -284,6 +296,7 @@ char* takeWords(int fd, uint64_t size)
     standardOnNull();
     closeAllBut(kept, count + 1);
     countsPerUserNamespace = kernelCountsPerUserNamespace();
+    ThreadGroups::find(threadGroups, sizeof threadGroups);
     // A keeper in a namespace of its own asks this whether the launcher went before it could ask
     // to die with it.
     const int launcherEnded = int(::syscall(SYS_pidfd_open, launcher, 0u));
@@ -317,6 +330,8 @@ char* takeWords(int fd, uint64_t size)
             closeAll(passed);
             continue;
         }
+        if (threadGroups[0])
+            nameThreadGroup(launcher);
         const Started started = forkKeeper();
         if (started.pid == 0) {
             ::close(orders);

@@ -783,8 +783,9 @@ TEST(LimitedProcess, aLauncherMadeAgainStartsTheReaderFilesThatStoodAsTheProgram
     EXPECT_EQ(program.readAllStandardOutput(), "said\n");
 }
 
-// A reader may make only so many threads (where it has a user namespace of its own, in which the
-// kernel counts them apart from the user's other processes) and hold only so many descriptors.
+// A reader may hold only so many descriptors, and make only so many threads: by a process limit
+// of its own where the kernel counts its processes apart (a user namespace of its own, for a user
+// the kernel holds to it), else in a pids group of its own where the program may make one.
 TEST(LimitedProcess, aReaderHoldsFewThreadsAndDescriptors)
 {
     const auto outcome = probe(QStringLiteral("swarm"), {.deadlineMs = 60'000});
@@ -792,9 +793,15 @@ TEST(LimitedProcess, aReaderHoldsFewThreadsAndDescriptors)
     const auto figures = figuresOf(outcome.reply);
     EXPECT_GT(figures.value("descriptors").toInt(), 0);
     EXPECT_LE(figures.value("descriptors").toInt(), int(LimitedProcess::Keeper::kMostOpenFiles));
-    EXPECT_GT(figures.value("threads").toInt(), 0);
-    char ours[64] = {};
-    ASSERT_GT(::readlink("/proc/self/ns/user", ours, sizeof ours - 1), 0);
-    if (figures.value("userns") != QByteArray(ours) && LimitedProcess::Keeper::kernelCountsPerUserNamespace())
-        EXPECT_LT(figures.value("threads").toInt(), int(LimitedProcess::Keeper::kMostThreads));
+    const int threads = figures.value("threads").toInt();
+    EXPECT_GT(threads, 0);
+    const bool ownLimit = figures.value("nproc") == QByteArray::number(qulonglong(LimitedProcess::Keeper::kMostThreads));
+    const bool ownGroup = figures.value("group") == "own";
+    if (ownLimit || ownGroup)
+        EXPECT_LT(threads, int(LimitedProcess::Keeper::kMostThreads)) << outcome.reply.toStdString();
+    // Where this process may make a pids group, the reader has one or a limit of its own.
+    char folder[512];
+    LimitedProcess::Keeper::ThreadGroups::find(folder, sizeof folder);
+    if (folder[0] != '\0')
+        EXPECT_TRUE(ownLimit || ownGroup) << outcome.reply.toStdString();
 }
