@@ -2,6 +2,7 @@
 
 #include "Platform/FrameBudget.h"
 #include "Platform/Stills/ImageFile.h"
+#include "Services/Composition/Job/RenderPipelineError.h"
 
 StillPicture::StillPicture(QString path, int maxPixelSize, QSize storedSize)
     : m_path(std::move(path))
@@ -57,6 +58,8 @@ void StillPicture::decodeLocked() const
                                                  : decoded->convertToFormat(QImage::Format_RGB32);
         else
             m_failed = true;
+        if (m_failed && m_failure.isEmpty())
+            m_failure = RenderPipelineError::noPictureReason();
     }
 }
 
