@@ -511,9 +511,12 @@ Outcome runOnce(const Request& request, const QByteArray& words, ReplyDigest& ha
         endKeeper();
         if (ours)
             outcome.ending = *ours;
-        // A launcher that ended with the order in hand started nothing: the program's readers
-        // went, not this one.
-        else if (failure == 0 && launcherLost(link.generation)) {
+        // The start's answer ended with no word of a keeper: the launcher ended with the order in
+        // hand (the launcher and a keeper it had just made are all that hold it) and started
+        // nothing: the program's readers went, not this one. It may be ending still; it is
+        // waited for, so that the next start has another.
+        else if (failure == 0 && (statusClosed || launcherLost(link.generation))) {
+            endLauncher(link.generation);
             outcome.ending = Ending::readersLost;
             lost = Lost::launcher;
         }

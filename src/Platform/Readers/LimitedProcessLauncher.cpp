@@ -398,6 +398,13 @@ bool hasEnded(const Launcher& state)
 {
     if (state.pid <= 0)
         return true;
+    // A launcher that is ending has let its socket go before its pidfd tells so (and before its
+    // keepers are told): its end of the socket closed is its end.
+    if (state.orders >= 0) {
+        pollfd socket{state.orders, 0, 0};
+        if (::poll(&socket, 1, 0) > 0 && (socket.revents & (POLLHUP | POLLERR)) != 0)
+            return true;
+    }
     if (state.ended >= 0) {
         pollfd gone{state.ended, POLLIN, 0};
         return ::poll(&gone, 1, 0) > 0;

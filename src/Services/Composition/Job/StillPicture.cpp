@@ -16,7 +16,7 @@ StillPicture::StillPicture(QImage image)
 {
 }
 
-StillPicture::StillPicture(QString name, std::function<QImage()> make)
+StillPicture::StillPicture(QString name, std::function<std::expected<QImage, QString>()> make)
     : m_path(std::move(name))
     , m_make(std::move(make))
 {
@@ -45,8 +45,10 @@ void StillPicture::decodeLocked() const
     if (m_image.isNull() && !m_failed && !m_path.isEmpty()) {
         std::optional<QImage> decoded;
         if (m_make) {
-            if (QImage made = m_make(); !made.isNull())
-                decoded = std::move(made);
+            if (auto made = m_make(); !made)
+                m_failure = made.error();
+            else if (!made->isNull())
+                decoded = std::move(*made);
         } else if (auto loaded = ImageFile::load(m_path, m_maxPixelSize)) {
             decoded = std::move(*loaded);
         } else {
