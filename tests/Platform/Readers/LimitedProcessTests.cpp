@@ -24,6 +24,7 @@
 #include <future>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <poll.h>
 #include <sched.h>
@@ -744,6 +745,37 @@ TEST(LimitedProcess, aReadInFlightWhenItsLauncherEndsIsAnsweredByTheNext)
         EXPECT_TRUE(outcome.exitedWith(0)) << "read " << read << ": " << int(outcome.ending);
         EXPECT_EQ(said, "a\nb\nc\n") << "read " << read;
     }
+
+    // Reads side by side, some starting and some answering as the launcher is killed under one.
+    constexpr int kThreads = 3, kReads = 12;
+    std::atomic<int> answered = 0;
+    std::vector<std::thread> readers;
+    for (int t = 0; t < kThreads; ++t) {
+        readers.emplace_back([t, &answered] {
+            for (int read = 0; read < kReads; ++read) {
+                LimitedProcess::Request request;
+                request.program = QStringLiteral("/bin/sh");
+                request.arguments = {QStringLiteral("-c"), QStringLiteral("echo a; sleep 0.1; echo b")};
+                request.limits.deadlineMs = 60'000;
+                QByteArray said;
+                bool killed = t != 0 || read % 3 != 1;
+                request.onReply = [&](QByteArrayView part) {
+                    said.append(part);
+                    if (!std::exchange(killed, true)) {
+                        const int launcher = int(::syscall(SYS_pidfd_open, LimitedProcess::launcherProcess(), 0u));
+                        ::syscall(SYS_pidfd_send_signal, launcher, SIGKILL, nullptr, 0u);
+                        ::close(launcher);
+                    }
+                    return true;
+                };
+                if (LimitedProcess::run(request).exitedWith(0) && said == "a\nb\n")
+                    ++answered;
+            }
+        });
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(answered.load(), kThreads * kReads);
 }
 
 // A program started with any of its standard descriptors closed, as some launchers and services
