@@ -602,8 +602,8 @@ TEST(LimitedProcess, aStoppedLauncherOrKeeperEndsTheRunAtItsDeadline)
 }
 
 // A launcher killed from outside, idle or under a run, is made again at the next start and taken
-// back (no zombie is left); the run it took with it ends with a reason that names the program's
-// readers, never one that blames the input.
+// back (no zombie is left); a run killed under each of its tries ends with a reason that names
+// the program's readers, never one that blames the input.
 TEST(LimitedProcess, aKilledLauncherIsMadeAgainAndBlamesNoInput)
 {
     for (const bool underARun : {false, true}) {
