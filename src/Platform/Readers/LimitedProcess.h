@@ -14,7 +14,8 @@
 
 // Runs one of our reader programs on outside bytes, where what a library's parser does with them
 // cannot reach the program: the child runs in a process group of its own, bounded in processor
-// time and address space, with no core dump, no file it may write and no descriptor of ours (its
+// time, address space, open descriptors and (where the kernel lets, see Keeper::ThreadGroups)
+// threads, with no core dump, no file it may write and no descriptor of ours (its
 // standard error is a pipe whose lines the runner logs under its name; its environment holds only
 // the locale and what fonts and Qt read), and is killed with
 // its group at a wall deadline or when its caller stops it. It dies with the program, and what it
@@ -23,7 +24,10 @@
 // and nothing it leaves outlives it. It is started by the launcher (startLauncher), never by a
 // copy of the program. A run ends as soon as its child does. How it ended is told
 // apart, because a cost stopped by a limit is a property of the input and may be remembered,
-// while a kill at the deadline (a loaded machine) or a crash is not. Any thread; runs side by side.
+// while a kill at the deadline (a loaded machine) or a crash is not. A run the launcher's end
+// took (killed from outside) is tried on the next launcher, and one whose reader a signal from
+// outside killed is tried once more, what was handed on never handed twice; a launcher that does
+// not answer by a run's deadline (stopped from outside) is ended. Any thread; runs side by side.
 namespace LimitedProcess {
 
 struct Limits {

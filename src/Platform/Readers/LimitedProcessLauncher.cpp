@@ -317,7 +317,11 @@ char* takeWords(int fd, uint64_t size)
         bool whole = false;
         if (!takeOrder(orders, order, passed, whole))
             ::_exit(0);
+        // Every order is answered: a start's answer that ends with no word tells the runner the
+        // launcher ended with its order.
         if (!whole) {
+            if (passed[status] >= 0)
+                writeStatus(passed[status], startFailed, EPROTO);
             closeAll(passed);
             continue;
         }
