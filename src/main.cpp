@@ -20,6 +20,7 @@ extern "C" const char* __lsan_default_suppressions()
 
 int main(int argc, char** argv)
 {
+    LimitedProcess::openClosedStandardDescriptors();
     LimitedProcess::startLauncher();
     ProcessMemory::setUpAllocator();
     MediaLimits::apply();

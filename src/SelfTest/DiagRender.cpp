@@ -259,12 +259,12 @@ int runDiagRender(const QString& listingText, const QStringList& arguments, cons
     if (arguments.contains(QStringLiteral("--spec-only")))
         return 0;
 
+    // The splice matrix and the proofs are findings (one splice fails by design); the film is
+    // the one verdict, and a render that failed ends the process with 1, as it printed.
     const std::expected<QString, QString> film = renderAsTheSheetDoes(store, listing->id, choices);
-    // A failed render is a finding like any other: the diagnostic still ends normally.
     if (!film)
-        fail(film.error());
-    else
-        print(QStringLiteral("OK: ") + *film);
+        return fail(film.error());
+    print(QStringLiteral("OK: ") + *film);
     return 0;
 }
 

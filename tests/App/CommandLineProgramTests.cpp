@@ -127,8 +127,8 @@ TEST_F(CommandLineProgramTest, anAIClipMissingFromTheCacheIsAskedOfTheKeylessSta
 {
     seed(true);
     const ProgramRun rendered = run({QStringLiteral("--diag-render"), QStringLiteral("harbor")});
-    // The diagnostic reports a failed film as a finding and still ends normally.
-    EXPECT_EQ(rendered.exitCode, 0) << shown(rendered);
+    // A film that failed is the diagnostic's one verdict: it ends 1, as it printed.
+    EXPECT_EQ(rendered.exitCode, 1) << shown(rendered);
     const QStringList failed = rendered.lines.filter(QRegularExpression(QStringLiteral("^FAILED: ")));
     ASSERT_EQ(failed.size(), 1) << shown(rendered);
     // The stand-in's own answer, not the draft preview's back end of the same role.

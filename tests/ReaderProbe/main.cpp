@@ -1,4 +1,5 @@
 #include "Platform/Readers/LimitedProcess.h"
+#include "Platform/Readers/LimitedProcessKeeper.h"
 
 #include <QProcess>
 
@@ -6,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <linux/bpf.h>
 #include <linux/capability.h>
 #include <linux/io_uring.h>
@@ -77,6 +81,16 @@
 //                          run's log holds to its standard error, and says "done"
 //   unlaunched             runs a reader without having started its launcher, and says how that
 //                          ended (the number of its Ending)
+//   swarm                  makes threads and pipes until it is refused or has made far more than
+//                          any reader needs; says "threads=N descriptors=N nproc=LIMIT group=own"
+//                          (or "group=none" outside a pids group of its own)
+//   replaced PROGRAM OTHER moves OTHER over PROGRAM, ends its launcher and runs PROGRAM as a reader
+//                          with the word "said"; says its reply and exits with its code
+//   standard STILLREADER PHOTO MEDIAREADER CLIP
+//                          opens its closed standard descriptors as the program does, reads the
+//                          photo and the clip with the reader programs, ends its launcher and
+//                          reads both again; exits 0 when each answered, else the number of the
+//                          first that did not (it may have no standard output to say more on)
 
 namespace {
 
@@ -530,6 +544,7 @@ int surroundings()
 int chatter()
 {
     std::fprintf(stderr, "probe-long %s\n", std::string(5000, 'l').c_str());
+    std::fprintf(stderr, "probe-controls \x1b[31m\t\x7f \u0085\u009b \u2028\u2029 \u202egnp\u2066 \u200f end\n");
     for (int line = 0; line < 2000; ++line)
         std::fprintf(stderr, "probe-line %d\n", line);
     std::printf("done\n");
@@ -542,6 +557,99 @@ int unlaunched()
     request.program = QStringLiteral("/bin/sh");
     request.arguments = {QStringLiteral("-c"), QStringLiteral("echo said")};
     std::printf("%d\n", int(LimitedProcess::run(request).ending));
+    return 0;
+}
+
+int swarm()
+{
+    // Small stacks, so that the address space limit is not what stops them.
+    constexpr int kMost = 3'000;
+    pthread_attr_t small;
+    pthread_attr_init(&small);
+    pthread_attr_setstacksize(&small, PTHREAD_STACK_MIN);
+    static std::atomic<bool> goOn = false;
+    std::vector<pthread_t> threads;
+    for (int i = 0; i < kMost; ++i) {
+        pthread_t thread;
+        const auto wait = [](void*) -> void* {
+            goOn.wait(false);
+            return nullptr;
+        };
+        if (::pthread_create(&thread, &small, wait, nullptr) != 0)
+            break;
+        threads.push_back(thread);
+    }
+    const size_t made = threads.size();
+    goOn = true;
+    goOn.notify_all();
+    for (const pthread_t thread : threads)
+        ::pthread_join(thread, nullptr);
+    int descriptors = 0;
+    for (int ends[2]; descriptors < 2 * kMost && ::pipe2(ends, O_CLOEXEC) == 0;)
+        descriptors += 2;
+    // Which bound held it: a process limit of its own, or a group of its own.
+    rlimit processes{};
+    ::getrlimit(RLIMIT_NPROC, &processes);
+    std::string group = "none";
+    if (FILE* const groups = std::fopen("/proc/self/cgroup", "re")) {
+        char line[1024];
+        while (std::fgets(line, sizeof line, groups))
+            if (std::strstr(line, "pids") && std::strstr(line, "quintara-reader-"))
+                group = "own";
+        std::fclose(groups);
+    }
+    std::printf("threads=%zu descriptors=%d nproc=%s group=%s\n", made, descriptors,
+                processes.rlim_cur == RLIM_INFINITY ? "unlimited" : std::to_string(processes.rlim_cur).c_str(), group.c_str());
+    return 0;
+}
+
+// Runs a reader the program may start, with the word "said"; the reader's end as an exit code.
+LimitedProcess::Outcome runSaid(const char* program, const QStringList& arguments)
+{
+    LimitedProcess::Request request;
+    request.program = QString::fromLocal8Bit(program);
+    request.arguments = arguments;
+    request.limits.deadlineMs = 60'000;
+    request.limits.addressSpaceBytes = qint64(2) << 30;
+    request.maxReplyBytes = qint64(16) << 20;
+    return LimitedProcess::run(request);
+}
+
+// Ends this probe's launcher and waits until it has gone.
+bool endLauncher()
+{
+    const int launcher = int(::syscall(SYS_pidfd_open, LimitedProcess::launcherProcess(), 0u));
+    if (launcher < 0 || ::syscall(SYS_pidfd_send_signal, launcher, SIGKILL, nullptr, 0u) != 0)
+        return false;
+    pollfd gone{launcher, POLLIN, 0};
+    const bool ended = ::poll(&gone, 1, 60'000) == 1;
+    ::close(launcher);
+    return ended;
+}
+
+int replaced(const char* program, const char* other)
+{
+    startLauncher();
+    if (::rename(other, program) != 0 || !endLauncher())
+        return 4;
+    const LimitedProcess::Outcome outcome = runSaid(program, {QStringLiteral("said")});
+    std::fwrite(outcome.reply.constData(), 1, size_t(outcome.reply.size()), stdout);
+    return outcome.ending == LimitedProcess::Ending::exited ? outcome.exitCode : 100 + int(outcome.ending);
+}
+
+int standard(char** argv)
+{
+    startLauncher();
+    const auto answered = [](const LimitedProcess::Outcome& outcome) { return outcome.exitedWith(0) && !outcome.reply.isEmpty(); };
+    for (int launcher = 0; launcher < 2; ++launcher) {
+        if (launcher == 1 && !endLauncher())
+            return 9;
+        if (!answered(runSaid(argv[0], {QStringLiteral("read"), QString::fromLocal8Bit(argv[1]), QStringLiteral("any"),
+                                        QStringLiteral("16")})))
+            return 10 + 2 * launcher;
+        if (!answered(runSaid(argv[2], {QString::fromLocal8Bit(argv[3])})))
+            return 11 + 2 * launcher;
+    }
     return 0;
 }
 
@@ -602,6 +710,10 @@ QStringList readersOf(int argc, char** argv)
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "run") == 0)
             readers.push_back(QString::fromLocal8Bit(argv[i + 1]));
+    if (argc == 4 && std::strcmp(argv[1], "replaced") == 0)
+        readers.push_back(QString::fromLocal8Bit(argv[2]));
+    if (argc == 6 && std::strcmp(argv[1], "standard") == 0)
+        readers += {QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[4])};
     return readers;
 }
 
@@ -609,6 +721,7 @@ QStringList readersOf(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    LimitedProcess::openClosedStandardDescriptors();
     // Made again as its launcher alone, after the first one ended.
     if (argc >= 2 && std::strcmp(argv[1], "--quintara-launcher-only") == 0)
         LimitedProcess::startLauncher();
@@ -636,5 +749,11 @@ int main(int argc, char** argv)
         return chatter();
     if (argc == 2 && std::strcmp(argv[1], "unlaunched") == 0)
         return unlaunched();
+    if (argc == 2 && std::strcmp(argv[1], "swarm") == 0)
+        return swarm();
+    if (argc == 4 && std::strcmp(argv[1], "replaced") == 0)
+        return replaced(argv[2], argv[3]);
+    if (argc == 6 && std::strcmp(argv[1], "standard") == 0)
+        return standard(argv + 2);
     return 64;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <exception>
 #include <iterator>
 #include <utility>
@@ -41,21 +42,29 @@ constexpr int kKeeperGraceMs = 1'000;
 // What a reader says on its standard error is logged, a line at a time, cut to these.
 constexpr qsizetype kMostErrorLineBytes = 240;
 constexpr qsizetype kMostErrorBytesPerRun = 4'096;
+// How many times a run is tried again: once after a reader killed from outside, which the
+// kernel's out-of-memory killer may have done for the input's sake; after its launcher ended
+// under it, as often as a user could kill the launcher within one read.
+constexpr int kMostSignalTries = 1;
+constexpr int kMostLauncherTries = 4;
 
 // The variables a reader is given, by name: the locale, and what fonts and Qt read. Nothing else
-// of the program's environment reaches it (keys, the loader's preloads, the user's settings).
+// of the program's environment reaches it (keys, the loader's preloads, the user's settings, a
+// variable that merely begins as the locale's do).
 bool readerNeeds(QByteArrayView variable)
 {
     static constexpr QByteArrayView kNames[] = {
-        "LANG", "LANGUAGE", "TZ", "FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "FC_LANG",
-        "QT_QPA_PLATFORM", "QT_QPA_FONTDIR", "QT_ENABLE_REGEXP_JIT", "HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS",
-        "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR",
+        "LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_COLLATE", "LC_MONETARY", "LC_MESSAGES",
+        "LC_PAPER", "LC_NAME", "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION", "TZ",
+        "FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "FC_LANG", "QT_QPA_PLATFORM", "QT_QPA_FONTDIR",
+        "QT_ENABLE_REGEXP_JIT", "HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS",
+        "XDG_CACHE_HOME", "XDG_RUNTIME_DIR",
     };
     const qsizetype equals = variable.indexOf('=');
     if (equals <= 0)
         return false;
     const QByteArrayView name = variable.first(equals);
-    return name.startsWith("LC_") || std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+    return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
 }
 
 // The words of an order: two counts, then the path, the arguments and the environment (read once:
@@ -185,6 +194,30 @@ Sent sendOrder(int orders, const Keeper::Order& order, const std::array<int, Kee
     }
 }
 
+// A character that could change how a log's line reads or where it ends: a control (C0, DEL,
+// C1), a line or paragraph separator, or one that turns the direction of the text around it.
+bool movesTheText(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029 || c == 0x061c || c == 0x200e
+        || c == 0x200f || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// A reader's words as plain text in one line: each such character shown by its number.
+QString shownPlain(const QString& said)
+{
+    QString shown;
+    shown.reserve(said.size());
+    for (const char32_t c : said.toUcs4()) {
+        if (!movesTheText(c))
+            shown.append(QString::fromUcs4(&c, 1));
+        else if (c < 0x80)
+            shown.append(QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0')));
+        else
+            shown.append(QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0')));
+    }
+    return shown;
+}
+
 // What a reader says on its standard error, logged under its name a line at a time, each line and
 // the whole of a run bounded: a reader's words are the input's to choose.
 class ErrorLines {
@@ -217,7 +250,7 @@ public:
             if (c == '\n')
                 say();
             else
-                m_line.append(c == '\t' || (uchar(c) >= 0x20 && c != 0x7f) ? c : '?');
+                m_line.append(c);
         }
     }
 
@@ -225,7 +258,7 @@ private:
     void say()
     {
         Log::warning(QStringLiteral("Quintara: %1 said: %2%3")
-                         .arg(m_reader, QString::fromUtf8(m_line), m_lineCut ? QStringLiteral("\u2026") : QString()));
+                         .arg(m_reader, shownPlain(QString::fromUtf8(m_line)), m_lineCut ? QStringLiteral("\u2026") : QString()));
         m_line.clear();
         m_lineCut = false;
     }
@@ -237,7 +270,64 @@ private:
     bool m_runCut = false;
 };
 
-Outcome runOnce(const Request& request, const QByteArray& words, bool& handed, bool& fromOutside)
+// What of a reply was handed on, as its count and a digest of its bytes however they came in
+// parts: a reader tried again says the same again, and what it says before it reaches what was
+// handed is checked against it rather than handed twice.
+class ReplyDigest {
+public:
+    void add(QByteArrayView said)
+    {
+        m_bytes += said.size();
+        const char* at = said.data();
+        const char* const end = at + said.size();
+        while (at < end && (m_filled != 0 || m_lane != 0 || end - at < 32)) {
+            m_word |= quint64(uchar(*at++)) << (8 * m_filled);
+            if (++m_filled == 8)
+                mixWord();
+        }
+        // Whole words four at a time, each lane on its own, as fast as the bytes are read.
+        for (; end - at >= 32; at += 32) {
+            quint64 words[4];
+            std::memcpy(words, at, sizeof words);
+            for (int lane = 0; lane < 4; ++lane)
+                m_lanes[lane] = mixed(m_lanes[lane], words[lane]);
+        }
+        for (; at < end; ++at) {
+            m_word |= quint64(uchar(*at)) << (8 * m_filled);
+            if (++m_filled == 8)
+                mixWord();
+        }
+    }
+    qint64 bytes() const { return m_bytes; }
+    bool operator==(const ReplyDigest& other) const
+    {
+        return m_bytes == other.m_bytes && m_lanes == other.m_lanes && m_word == other.m_word;
+    }
+
+private:
+    static quint64 mixed(quint64 state, quint64 word) { return std::rotl(state ^ word, 29) * 0x9e3779b97f4a7c15ull; }
+    void mixWord()
+    {
+        m_lanes[size_t(m_lane)] = mixed(m_lanes[size_t(m_lane)], m_word);
+        m_lane = (m_lane + 1) & 3;
+        m_word = 0;
+        m_filled = 0;
+    }
+    qint64 m_bytes = 0;
+    std::array<quint64, 4> m_lanes{1, 2, 3, 4};
+    quint64 m_word = 0;
+    int m_filled = 0;
+    int m_lane = 0;
+};
+
+// Why a run was lost, when it was none of the input's doing and may be tried again.
+enum class Lost {
+    none,
+    launcher,  // the launcher ended under it
+    signal,    // its reader was killed by a signal no fault of its own raised
+};
+
+Outcome runOnce(const Request& request, const QByteArray& words, ReplyDigest& handed, Lost& lost)
 {
     Outcome outcome;
     if (!hasLauncher()) {
@@ -273,21 +363,33 @@ Outcome runOnce(const Request& request, const QByteArray& words, bool& handed, b
                               uint64_t(std::max<qint64>(0, request.limits.fileBytes)), uint64_t(words.size())};
     const std::array<int, Keeper::passedCount> passed{wordsTheirs.fd, inputTheirs.fd, outputTheirs.fd, statusTheirs.fd,
                                                       endingTheirs.fd, endTheirs.fd, errorsTheirs.fd};
-    // A launcher that has ended is made again, once.
+    // A launcher that has ended is made again, once. The socket sent on is this run's own copy.
     LauncherLink link = launcherLink();
+    Descriptor orders(link.orders);
     const auto send = [&] {
-        return link.orders < 0 ? Sent::failed : sendOrder(link.orders, order, passed, deadline, request.stop, stopped.fd);
+        return orders.fd < 0 ? Sent::failed : sendOrder(orders.fd, order, passed, deadline, request.stop, stopped.fd);
     };
     Sent sent = send();
-    if (sent == Sent::failed && link.orders >= 0 && launcherLost(link.generation)) {
+    if (sent == Sent::failed && orders.fd >= 0 && launcherLost(link.generation)) {
+        orders.reset();
         link = launcherLink();
+        orders.fd = link.orders;
         sent = send();
     }
-    // A launcher that takes no order (stopped from outside) holds no run past its deadline.
+    orders.reset();
+    // A launcher that takes no order (stopped from outside) holds no run past its deadline, and
+    // is taken for dead: the next run has another, rather than each waiting out its own deadline.
     if (sent == Sent::cancelled)
         outcome.ending = Ending::cancelled;
-    else if (sent == Sent::deadline)
+    else if (sent == Sent::deadline) {
         outcome.ending = Ending::readersLost;
+        endLauncher(link.generation);
+    } else if (sent == Sent::failed && link.orders >= 0 && launcherLost(link.generation)) {
+        // The one made again ended too, before it took the order: the readers' loss again, not a
+        // program that cannot start.
+        outcome.ending = Ending::readersLost;
+        lost = Lost::launcher;
+    }
     if (sent != Sent::whole)
         return outcome;
     wordsTheirs.reset();
@@ -346,11 +448,12 @@ Outcome runOnce(const Request& request, const QByteArray& words, bool& handed, b
         if (keeper <= 0)
             return;
         for (int turn = 0; turn < 2 && !keeperGone; ++turn) {
+            // Only through its pidfd: keepers are reaped as they end, so its number may be
+            // another's by now, and one whose pidfd could not be had is left to end itself.
             if (turn == 1) {
-                if (keeper <= 0)
+                if (keeperHandle.fd < 0)
                     return;
-                if (keeperHandle.fd < 0 || ::syscall(SYS_pidfd_send_signal, keeperHandle.fd, SIGKILL, nullptr, 0u) != 0)
-                    ::kill(keeper, SIGKILL);
+                ::syscall(SYS_pidfd_send_signal, keeperHandle.fd, SIGKILL, nullptr, 0u);
             }
             const QDeadlineTimer grace(kKeeperGraceMs);
             while (!keeperGone && !grace.hasExpired()) {
@@ -398,18 +501,24 @@ Outcome runOnce(const Request& request, const QByteArray& words, bool& handed, b
         }
     }
     statusOurs.reset();
-    // No word from the launcher by the deadline: it was stopped from outside, not the reader.
-    if (ours == Ending::deadline && keeper <= 0)
+    // No word from the launcher by the deadline: it was stopped from outside, not the reader, and
+    // is taken for dead.
+    if (ours == Ending::deadline && keeper <= 0) {
         ours = Ending::readersLost;
+        endLauncher(link.generation);
+    }
     if (ours || failure != 0 || keeper <= 0) {
         endKeeper();
         if (ours)
             outcome.ending = *ours;
-        // A launcher that ended with the order in hand started nothing: the program's readers
-        // went, not this one.
-        else if (failure == 0 && launcherLost(link.generation)) {
+        // The start's answer ended with no word of a keeper: the launcher ended with the order in
+        // hand (the launcher and a keeper it had just made are all that hold it) and started
+        // nothing: the program's readers went, not this one. It may be ending still; it is
+        // waited for, so that the next start has another.
+        else if (failure == 0 && (statusClosed || launcherLost(link.generation))) {
+            endLauncher(link.generation);
             outcome.ending = Ending::readersLost;
-            fromOutside = true;
+            lost = Lost::launcher;
         }
         return outcome;
     }
@@ -422,6 +531,11 @@ Outcome runOnce(const Request& request, const QByteArray& words, bool& handed, b
         ::shutdown(inputOurs.fd, SHUT_WR);
     QByteArray chunk(kReadChunk, Qt::Uninitialized);
 
+    // Tried again after part of its answer was handed on, a reader says that part again first:
+    // checked against what was handed, never handed twice.
+    const ReplyDigest handedBefore = handed;
+    ReplyDigest saidAgain;
+    bool saidOtherwise = false;
     // Whatever it said; false when it said more than a reply may hold, or was refused.
     const auto readReply = [&] {
         while (outputOurs.fd >= 0) {
@@ -434,9 +548,22 @@ Outcome runOnce(const Request& request, const QByteArray& words, bool& handed, b
                 outputOurs.reset();
                 return true;
             }
-            const QByteArrayView said(chunk.constData(), got);
+            QByteArrayView said(chunk.constData(), got);
             if (request.onReply) {
-                handed = true;
+                if (request.deadlineFromLastReply)
+                    deadline.setRemainingTime(request.limits.deadlineMs);
+                if (saidAgain.bytes() < handedBefore.bytes()) {
+                    const qsizetype again = qsizetype(std::min<qint64>(said.size(), handedBefore.bytes() - saidAgain.bytes()));
+                    saidAgain.add(said.first(again));
+                    said = said.sliced(again);
+                    if (saidAgain.bytes() == handedBefore.bytes() && !(saidAgain == handedBefore)) {
+                        saidOtherwise = true;
+                        return false;
+                    }
+                    if (said.isEmpty())
+                        continue;
+                }
+                handed.add(said);
                 if (!request.onReply(said))
                     return false;
                 if (request.deadlineFromLastReply)
@@ -499,6 +626,10 @@ Outcome runOnce(const Request& request, const QByteArray& words, bool& handed, b
             ours = Ending::replyRefused;
     }
     readErrors();
+    // Tried again, it said other than was handed: the answer cannot be carried on, and the run is
+    // as lost as the one before.
+    if (saidOtherwise)
+        ours = Ending::readersLost;
 
     // A keeper that could not tell how its reader ended went with it, killed: with the launcher,
     // when the launcher ended under it.
@@ -510,7 +641,7 @@ Outcome runOnce(const Request& request, const QByteArray& words, bool& handed, b
         outcome.reply.clear();
     } else if (!told && launcherLost(link.generation)) {
         outcome.ending = Ending::readersLost;
-        fromOutside = true;
+        lost = Lost::launcher;
     } else if (WIFEXITED(status)) {
         outcome.exitCode = WEXITSTATUS(status);
         outcome.ending = outcome.exitCode == kOutOfMemoryExit ? Ending::memoryLimit : Ending::exited;
@@ -522,9 +653,15 @@ Outcome runOnce(const Request& request, const QByteArray& words, bool& handed, b
         outcome.ending = processor ? Ending::processorLimit : Ending::crashed;
         // A signal its own fault raises is the input's doing; any other was sent from outside.
         static constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGSYS, SIGTRAP, SIGXFSZ};
-        fromOutside = !processor && std::find(std::begin(kFaults), std::end(kFaults), signal) == std::end(kFaults);
+        if (!processor && std::find(std::begin(kFaults), std::end(kFaults), signal) == std::end(kFaults))
+            lost = Lost::signal;
     } else {
         outcome.ending = Ending::crashed;
+    }
+    // Tried again, it ended having said less than was handed: lost as the one before.
+    if (outcome.ending == Ending::exited && saidAgain.bytes() < handedBefore.bytes()) {
+        outcome.ending = Ending::readersLost;
+        outcome.exitCode = -1;
     }
     if (outcome.ending != Ending::exited)
         outcome.reply.clear();
@@ -541,16 +678,22 @@ Outcome run(const Request& request)
         arguments.push_back(argument.toLocal8Bit());
     const QByteArray words = wordsOf(path, arguments);
     // A reader killed by a signal its runner did not send (the kernel's out-of-memory killer, a
-    // user's kill, the end of the launcher), not one its own fault raised, is tried once more
-    // before its input is refused, unless part of its answer was already handed on.
-    bool handed = false;
-    bool fromOutside = false;
-    Outcome outcome = runOnce(request, words, handed, fromOutside);
-    if (fromOutside && !handed && !request.stop.stop_requested()) {
-        fromOutside = false;
-        outcome = runOnce(request, words, handed, fromOutside);
+    // user's kill), not one its own fault raised, is tried once more before its input is refused;
+    // one whose launcher ended under it (none of the input's doing) is tried on the next launcher,
+    // a few times, however much of its answer was handed on.
+    ReplyDigest handed;
+    int signalTries = 0;
+    int launcherTries = 0;
+    for (;;) {
+        Lost lost = Lost::none;
+        Outcome outcome = runOnce(request, words, handed, lost);
+        if (request.stop.stop_requested() || lost == Lost::none)
+            return outcome;
+        if (lost == Lost::signal && signalTries++ >= kMostSignalTries)
+            return outcome;
+        if (lost == Lost::launcher && launcherTries++ >= kMostLauncherTries)
+            return outcome;
     }
-    return outcome;
 }
 
 // The folder this program was started from. Taken once, when the program starts: after an

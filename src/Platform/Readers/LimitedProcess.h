@@ -14,7 +14,8 @@
 
 // Runs one of our reader programs on outside bytes, where what a library's parser does with them
 // cannot reach the program: the child runs in a process group of its own, bounded in processor
-// time and address space, with no core dump, no file it may write and no descriptor of ours (its
+// time, address space, open descriptors and (where the kernel lets, see Keeper::ThreadGroups)
+// threads, with no core dump, no file it may write and no descriptor of ours (its
 // standard error is a pipe whose lines the runner logs under its name; its environment holds only
 // the locale and what fonts and Qt read), and is killed with
 // its group at a wall deadline or when its caller stops it. It dies with the program, and what it
@@ -23,7 +24,10 @@
 // and nothing it leaves outlives it. It is started by the launcher (startLauncher), never by a
 // copy of the program. A run ends as soon as its child does. How it ended is told
 // apart, because a cost stopped by a limit is a property of the input and may be remembered,
-// while a kill at the deadline (a loaded machine) or a crash is not. Any thread; runs side by side.
+// while a kill at the deadline (a loaded machine) or a crash is not. A run the launcher's end
+// took (killed from outside) is tried on the next launcher, and one whose reader a signal from
+// outside killed is tried once more, what was handed on never handed twice; a launcher that does
+// not answer by a run's deadline (stopped from outside) is ended. Any thread; runs side by side.
 namespace LimitedProcess {
 
 struct Limits {
@@ -125,12 +129,20 @@ std::optional<Failure> failureOf(const Outcome& outcome, const Subject& subject)
 // disturbs what its other threads fork; a process that never called it starts no reader (its runs
 // end noLauncher). The launcher dies with this process, and its readers with it. Once; main thread.
 // Besides the program's three readers beside it, it starts only the programs `alsoReaders` names
-// (the tests' own), by the paths given here, and refuses an order for any other; one that ends in
+// (the tests' own), by the paths given here, each the file that stood there as this was called
+// (every launcher, the first and each made again, is handed those files), and refuses an order
+// for any other; one that ends in
 // '/' names a folder (the tests' scratch) any program below which it starts by its path. A launcher that
 // ends (killed from outside) is made again at the next start of a reader, from the program's file
 // as it started, started so that it runs only the launcher. The same call, first in main, is what
 // makes that file the launcher alone.
 void startLauncher(const QStringList& alsoReaders = {});
+
+// Opens /dev/null on whichever of the standard descriptors 0, 1 and 2 this process was started
+// without (as some launchers and services start programs), so that no file it opens later takes
+// one of their numbers, where a reader's standard input, output or error would overwrite it. The
+// very first call of main, before anything opens a file.
+void openClosedStandardDescriptors();
 
 // Called in a reader program's main once its input is open and before any library looks at it:
 // from then on it runs with no new privileges, may open no file of the user's (with Landlock,

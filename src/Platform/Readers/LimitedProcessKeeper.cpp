@@ -5,6 +5,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include <dirent.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,6 +16,8 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/signalfd.h>
+#include <sys/stat.h>
+#include <sys/utsname.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +25,37 @@
 namespace LimitedProcess::Keeper {
 
 namespace {
+
+// `first` then `second` into `into`, cut to its size; no allocation.
+void joined(char* into, size_t size, const char* first, const char* second)
+{
+    size_t at = 0;
+    for (const char* part : {first, second})
+        for (; *part && at + 1 < size; ++part)
+            into[at++] = *part;
+    into[at] = '\0';
+}
+
+bool writeWord(const char* folder, const char* file, const char* word)
+{
+    char path[640];
+    joined(path, sizeof path, folder, file);
+    const int fd = int(::syscall(SYS_openat, AT_FDCWD, path, O_WRONLY | O_CLOEXEC));
+    if (fd < 0)
+        return false;
+    const size_t length = std::strlen(word);
+    const bool whole = ::syscall(SYS_write, fd, word, length) == ssize_t(length);
+    ::syscall(SYS_close, fd);
+    return whole;
+}
+
+// Whether a reader's threads are held by a limit of its own.
+bool threadsLimitedByRlimit(const ChildPlan& plan)
+{
+    return plan.ownUsers && plan.countsPerUserNamespace && plan.user != 0;
+}
+
+constexpr char kThreadGroupPrefix[] = "quintara-reader-";
 
 void closeFrom(int first, int last)
 {
@@ -138,8 +175,12 @@ void tellFailure(int fd, int failure)
     writeStatus(fd, startFailed, failure ? failure : EPERM);
 }
 
-[[noreturn]] void becomeReader(const ChildPlan& plan)
+[[noreturn]] void becomeReader(const ChildPlan& plan, bool inGroup)
 {
+    // Into its own group of processes, before it makes any: a reader that cannot join it is held
+    // as far as the rest allows, not refused.
+    if (inGroup)
+        writeWord(plan.threadGroup, "/cgroup.procs", "0");
     // Its keeper waits, suspended, until it has exec'd: no keeper can end before this is set.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     // A group of its own, which its keeper ends without ending itself.
@@ -155,9 +196,18 @@ void tellFailure(int fd, int failure)
     // A reader answers on its pipes: it writes no file, whatever it is handed, beyond the one
     // its caller gives it to write and what that may hold.
     const rlimit noFile{plan.fileBytes, plan.fileBytes};
+    // Descriptors (and so pipes and the buffers they hold) at a bound no decoder comes near.
+    const rlimit openFiles{kMostOpenFiles, kMostOpenFiles};
     int failure = 0;
     if (::setrlimit(RLIMIT_CPU, &processor) != 0 || ::setrlimit(RLIMIT_AS, &space) != 0
-        || ::setrlimit(RLIMIT_CORE, &noCore) != 0 || ::setrlimit(RLIMIT_FSIZE, &noFile) != 0)
+        || ::setrlimit(RLIMIT_CORE, &noCore) != 0 || ::setrlimit(RLIMIT_FSIZE, &noFile) != 0
+        || ::setrlimit(RLIMIT_NOFILE, &openFiles) != 0)
+        failure = errno ? errno : EPERM;
+    // Threads, where a limit can be the reader's alone: the kernel counts processes per user and
+    // user namespace, so in a user namespace of its own the count is its keeper's and its own
+    // (outside one it is the user's across the machine, which no reader may be held to).
+    const rlimit threads{kMostThreads, kMostThreads};
+    if (failure == 0 && threadsLimitedByRlimit(plan) && ::setrlimit(RLIMIT_NPROC, &threads) != 0)
         failure = errno ? errno : EPERM;
     if (failure == 0) {
         // The file the launcher opened as it started, whatever stands at its path now.
@@ -195,14 +245,118 @@ void closeAllBut(int* kept, size_t count)
     closeFrom(from, int(~0u >> 1));
 }
 
+namespace ThreadGroups {
+
+void find(char* folder, size_t size)
+{
+    folder[0] = '\0';
+    const int listed = int(::syscall(SYS_openat, AT_FDCWD, "/proc/self/cgroup", O_RDONLY | O_CLOEXEC));
+    if (listed < 0)
+        return;
+    char text[4096];
+    const ssize_t got = ::syscall(SYS_read, listed, text, sizeof text - 1);
+    ::syscall(SYS_close, listed);
+    if (got <= 0)
+        return;
+    text[got] = '\0';
+    // The first hierarchy's line that names the pids controller: "N:...pids...:/path".
+    for (char* line = text; *line;) {
+        char* const end = std::strchr(line, '\n');
+        if (end)
+            *end = '\0';
+        char* const controllers = std::strchr(line, ':');
+        char* const path = controllers ? std::strchr(controllers + 1, ':') : nullptr;
+        if (path) {
+            *path = '\0';
+            bool pids = false;
+            for (char* name = controllers + 1; name && *name;) {
+                char* const comma = std::strchr(name, ',');
+                if (comma)
+                    *comma = '\0';
+                pids = pids || std::strcmp(name, "pids") == 0;
+                name = comma ? comma + 1 : nullptr;
+            }
+            if (pids) {
+                joined(folder, size, "/sys/fs/cgroup/pids", std::strcmp(path + 1, "/") == 0 ? "" : path + 1);
+                break;
+            }
+        }
+        if (!end)
+            break;
+        line = end + 1;
+    }
+    char procs[640];
+    joined(procs, sizeof procs, folder, "/cgroup.procs");
+    if (folder[0] == '\0' || ::access(procs, W_OK) != 0) {
+        folder[0] = '\0';
+        return;
+    }
+    if (DIR* const groups = ::opendir(folder)) {
+        while (const dirent* entry = ::readdir(groups)) {
+            if (std::strncmp(entry->d_name, kThreadGroupPrefix, sizeof kThreadGroupPrefix - 1) != 0)
+                continue;
+            char left[640];
+            std::snprintf(left, sizeof left, "%s/%s", folder, entry->d_name);
+            ::rmdir(left);  // refused while a reader is in it
+        }
+        ::closedir(groups);
+    }
+}
+
+}  // namespace ThreadGroups
+
+// Since 5.14 the kernel counts a user's processes in each user namespace apart.
+bool kernelCountsPerUserNamespace()
+{
+    utsname system{};
+    if (::uname(&system) != 0)
+        return false;
+    unsigned major = 0, minor = 0;
+    const char* at = system.release;
+    for (; *at >= '0' && *at <= '9'; ++at)
+        major = major * 10 + unsigned(*at - '0');
+    if (*at++ != '.')
+        return false;
+    for (; *at >= '0' && *at <= '9'; ++at)
+        minor = minor * 10 + unsigned(*at - '0');
+    return major > 5 || (major == 5 && minor >= 14);
+}
+
+int aboveStandard(int fd)
+{
+    if (fd < 0)
+        return fd;
+    if (fd > 2) {
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        return fd;
+    }
+    return ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+}
+
+void standardOnNull()
+{
+    const int nothing = ::open("/dev/null", O_RDWR);
+    if (nothing < 0)
+        return;
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fd != nothing)
+            ::dup2(nothing, fd);
+    if (nothing > 2)
+        ::close(nothing);
+}
+
 void writeStatus(int fd, StatusKind kind, int32_t value)
 {
     const StatusWord word{kind, value};
     writeWhole(fd, &word, sizeof word);
 }
 
-[[noreturn]] void becomeKeeper(const ChildPlan& plan)
+[[noreturn]] void becomeKeeper(const ChildPlan& given)
 {
+    // Nothing it keeps may stand where the reader's standard three go.
+    ChildPlan plan = given;
+    for (int* fd : {&plan.input, &plan.output, &plan.errors, &plan.status, &plan.ending, &plan.endRequest, &plan.program})
+        *fd = aboveStandard(*fd);
     if (plan.ownNamespace) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (launcherHasEnded(plan))
@@ -219,7 +373,7 @@ void writeStatus(int fd, StatusKind kind, int32_t value)
     sigemptyset(&childEnds);
     sigaddset(&childEnds, SIGCHLD);
     ::sigprocmask(SIG_BLOCK, &childEnds, nullptr);
-    const int childEnded = ::signalfd(-1, &childEnds, SFD_CLOEXEC | SFD_NONBLOCK);
+    const int childEnded = aboveStandard(::signalfd(-1, &childEnds, SFD_CLOEXEC | SFD_NONBLOCK));
     int failure = 0;
     if (childEnded < 0 || ::dup2(plan.input, 0) < 0 || ::dup2(plan.output, 1) < 0 || ::dup2(plan.errors, 2) < 0)
         failure = errno ? errno : EBADF;
@@ -229,9 +383,16 @@ void writeStatus(int fd, StatusKind kind, int32_t value)
     }
     int kept[] = {plan.status, plan.ending, plan.endRequest, childEnded, plan.program};
     closeAllBut(kept, std::size(kept));
+    // Its reader's own group, where no limit of the reader's own holds its threads.
+    bool inGroup = false;
+    if (plan.threadGroup && !threadsLimitedByRlimit(plan) && ::mkdir(plan.threadGroup, 0700) == 0) {
+        inGroup = writeWord(plan.threadGroup, "/pids.max", kMostThreadsWord);
+        if (!inGroup)
+            ::rmdir(plan.threadGroup);
+    }
     const pid_t reader = ::vfork();
     if (reader == 0)
-        becomeReader(plan);
+        becomeReader(plan, inGroup);
     ::close(0);
     ::close(1);
     ::close(2);
@@ -280,6 +441,8 @@ void writeStatus(int fd, StatusKind kind, int32_t value)
         endNamespace();
     else
         endOrphans();
+    if (inGroup)
+        ::rmdir(plan.threadGroup);
     writeWhole(plan.ending, &ended, sizeof ended);
     ::_exit(0);
 }

@@ -87,7 +87,30 @@ struct ChildPlan {
     gid_t group;
     bool ownNamespace;
     bool ownUsers;
+    bool countsPerUserNamespace;  // the kernel keeps a user namespace's process count apart
+    // Where its reader's own group of processes is made, when no limit of its own can bound its
+    // threads (see ThreadGroups); null when none can be made.
+    const char* threadGroup;
 };
+
+// What a reader may hold at once: open descriptors, and threads with its keeper where they can be
+// counted apart from the user's other processes. Well above what any reader uses (a clip's decoder
+// and scaler run up to 64 threads each).
+inline constexpr rlim_t kMostOpenFiles = 64;
+inline constexpr rlim_t kMostThreads = 256;
+inline constexpr char kMostThreadsWord[] = "256";
+
+bool kernelCountsPerUserNamespace();
+
+// A reader's threads are bounded by RLIMIT_NPROC where that limit is its own: in a user namespace
+// of its own, for a user the kernel holds to it (never root). Elsewhere, where the program may
+// make them, each reader runs in a pids cgroup of its own made below the launcher's, held to
+// kMostThreads and removed as the reader ends; where neither can be had they are not bounded.
+namespace ThreadGroups {
+// The launcher's pids cgroup folder, when it may make groups in it; empty otherwise. Groups left by
+// keepers that were killed are removed here. Called once as the launcher starts.
+void find(char* folder, size_t size);
+}
 
 [[noreturn]] void becomeKeeper(const ChildPlan& plan);
 
@@ -100,12 +123,24 @@ struct Reader {
     bool folder;
 };
 
+// The most programs a launcher may start.
+inline constexpr size_t kMostReaders = 16;
+
 // The launcher's life: takes orders on `orders` until the program's end of it closes, and starts
-// only the programs at `paths` (opened here, as it starts); an order for any other is refused.
-[[noreturn]] void serve(int orders, const char* const* paths, size_t count);
+// only the programs at `paths`, each by its file in `files` (opened as the program started, -1 for
+// a folder's); an order for any other is refused.
+[[noreturn]] void serve(int orders, const char* const* paths, const int* files, size_t count);
 
 // Every descriptor above 2 goes but those named.
 void closeAllBut(int* kept, size_t count);
+
+// The same file at a number above the standard three, closed on exec (-1 stays -1): one that
+// landed on 0, 1 or 2 (a program started with one of them closed) would be overwritten as the
+// standard three are set.
+int aboveStandard(int fd);
+
+// The standard three on /dev/null.
+void standardOnNull();
 
 void writeStatus(int fd, StatusKind kind, int32_t value);
 
@@ -117,10 +152,13 @@ namespace LimitedProcess {
 // stood has ended; -1 while this process has no launcher. `generation` tells which launcher
 // answered, for launcherLost.
 struct LauncherLink {
-    int orders = -1;
+    int orders = -1;  // the caller's own copy, which it closes
     int generation = 0;
 };
 LauncherLink launcherLink();
+// The launcher of that generation, which did not answer within a run's deadline (stopped from
+// outside), is ended and forgotten: the next launcherLink makes another.
+void endLauncher(int generation);
 // Whether the launcher of that generation has ended (and so took its runs with it); the next
 // launcherLink makes another.
 bool launcherLost(int generation);

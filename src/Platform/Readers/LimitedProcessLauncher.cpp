@@ -9,6 +9,8 @@
 #include <vector>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 
@@ -46,6 +48,18 @@ size_t namespaceTurn = 0;
 // Where clone3 answers ENOSYS (an older kernel, or a sandbox whose filter makes the C library fall
 // back), clone itself takes the same flags.
 bool withoutClone3 = false;
+// Asked once, as the launcher starts.
+bool countsPerUserNamespace = false;
+char threadGroups[512];
+// The group the next keeper makes for its reader: named by the launcher and its count of orders.
+char threadGroup[640];
+unsigned long ordersTaken = 0;
+
+// "<folder>/quintara-reader-<launcher>-<count>": no two keepers of any launcher share one.
+void nameThreadGroup(pid_t launcher)
+{
+    std::snprintf(threadGroup, sizeof threadGroup, "%s/quintara-reader-%d-%lu", threadGroups, int(launcher), ++ordersTaken);
+}
 
 struct Started {
     pid_t pid = -1;
@@ -146,6 +160,8 @@ bool readWords(const char* base, uint64_t size, ChildPlan& plan)
     plan.group = ::getegid();
     plan.ownNamespace = (started.flags & CLONE_NEWPID) != 0;
     plan.ownUsers = (started.flags & CLONE_NEWUSER) != 0;
+    plan.countsPerUserNamespace = countsPerUserNamespace;
+    plan.threadGroup = threadGroups[0] ? threadGroup : nullptr;
     if (!readWords(words, order.wordsBytes, plan)) {
         writeStatus(plan.status, startFailed, E2BIG);
         ::_exit(127);
@@ -259,30 +275,28 @@ char* takeWords(int fd, uint64_t size)
 // The launcher holds nothing of the program's but what it was as it started: its descriptors go
 // but the socket and the files of the programs it may start; its standard error is not the
 // program's either, so nothing it starts writes there.
-[[noreturn]] void serve(int orders, const char* const* paths, size_t count)
+[[noreturn]] void serve(int orders, const char* const* paths, const int* files, size_t count)
 {
     const pid_t launcher = ::getpid();
-    const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (nothing >= 0) {
-        ::dup2(nothing, 0);
-        ::dup2(nothing, 1);
-        ::dup2(nothing, 2);
-        ::close(nothing);
-    }
-    // The programs' files are taken now: an order names one by its path, and what runs is the
-    // file that stood there as the launcher started.
-    constexpr size_t kMostReaders = 16;
+    // The socket and the programs' files stand above the standard three, which its keepers make
+    // their readers' own: one that landed there (a program started with one of them closed) would
+    // be overwritten.
     Reader readers[kMostReaders];
     count = std::min(count, kMostReaders);
     int kept[kMostReaders + 1];
-    kept[0] = orders;
+    kept[0] = orders = aboveStandard(orders);
+    // The programs' files were taken as the program started: an order names one by its path, and
+    // what runs is the file that stood there then, whatever stands there now.
     for (size_t i = 0; i < count; ++i) {
         const size_t length = std::strlen(paths[i]);
         const bool folder = length > 1 && paths[i][length - 1] == '/';
-        readers[i] = {paths[i], folder ? -1 : int(::syscall(SYS_openat, AT_FDCWD, paths[i], O_PATH | O_CLOEXEC)), folder};
+        readers[i] = {paths[i], folder ? -1 : aboveStandard(files[i]), folder};
         kept[i + 1] = readers[i].file;
     }
+    standardOnNull();
     closeAllBut(kept, count + 1);
+    countsPerUserNamespace = kernelCountsPerUserNamespace();
+    ThreadGroups::find(threadGroups, sizeof threadGroups);
     // A keeper in a namespace of its own asks this whether the launcher went before it could ask
     // to die with it.
     const int launcherEnded = int(::syscall(SYS_pidfd_open, launcher, 0u));
@@ -303,7 +317,11 @@ char* takeWords(int fd, uint64_t size)
         bool whole = false;
         if (!takeOrder(orders, order, passed, whole))
             ::_exit(0);
+        // Every order is answered: a start's answer that ends with no word tells the runner the
+        // launcher ended with its order.
         if (!whole) {
+            if (passed[status] >= 0)
+                writeStatus(passed[status], startFailed, EPROTO);
             closeAll(passed);
             continue;
         }
@@ -316,6 +334,8 @@ char* takeWords(int fd, uint64_t size)
             closeAll(passed);
             continue;
         }
+        if (threadGroups[0])
+            nameThreadGroup(launcher);
         const Started started = forkKeeper();
         if (started.pid == 0) {
             ::close(orders);
@@ -338,8 +358,14 @@ namespace {
 // after the first has ended: the program's own main hands it on at once (startLauncher), before
 // anything of the program's starts.
 constexpr char kLauncherOnly[] = "--quintara-launcher-only";
-// Where the launcher made again finds its socket.
+// Where the launcher made again finds its socket, and the programs' files after it, in the order
+// of its arguments.
 constexpr int kOrdersDescriptor = 3;
+constexpr int kFirstReaderDescriptor = kOrdersDescriptor + 1;
+using Keeper::kMostReaders;
+// What the program holds for its launchers stands above every number a launcher made again is
+// given its own at, so that no handing on overwrites another.
+constexpr int kFirstHeld = kFirstReaderDescriptor + int(kMostReaders);
 
 // The file names of the program's readers, which lie beside it.
 constexpr const char* kReaderFiles[] = {"quintara-media-read", "quintara-still-read", "quintara-svg-draw"};
@@ -353,6 +379,7 @@ struct Launcher {
     int generation = 0;
     int programFile = -1;  // this program's file, opened as it started
     std::vector<std::string> readers;
+    std::vector<int> readerFiles;  // each reader's file, opened as the program started; -1 for a folder
 };
 
 Launcher& launcher()
@@ -361,10 +388,27 @@ Launcher& launcher()
     return *state;
 }
 
+// A descriptor of ours moved to kFirstHeld or above; -1 stays -1.
+int held(int fd)
+{
+    if (fd < 0 || fd >= kFirstHeld)
+        return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, kFirstHeld);
+    ::close(fd);
+    return moved;
+}
+
 bool hasEnded(const Launcher& state)
 {
     if (state.pid <= 0)
         return true;
+    // A launcher that is ending has let its socket go before its pidfd tells so (and before its
+    // keepers are told): its end of the socket closed is its end.
+    if (state.orders >= 0) {
+        pollfd socket{state.orders, 0, 0};
+        if (::poll(&socket, 1, 0) > 0 && (socket.revents & (POLLHUP | POLLERR)) != 0)
+            return true;
+    }
     if (state.ended >= 0) {
         pollfd gone{state.ended, POLLIN, 0};
         return ::poll(&gone, 1, 0) > 0;
@@ -390,14 +434,15 @@ void forget(Launcher& state)
 
 void adopt(Launcher& state, int orders, pid_t pid)
 {
-    state.orders = orders;
+    state.orders = held(orders);
     state.pid = pid;
     state.ended = int(::syscall(SYS_pidfd_open, pid, 0u));
     ++state.generation;
 }
 
 // Another launcher, from the program's file as it started, by a spawn that copies nothing of the
-// program: it runs nothing of the program's but its main's first call.
+// program: it runs nothing of the program's but its main's first call, and is handed the files of
+// the programs it may start as the program opened them, never their paths to open again.
 void spawnAgain(Launcher& state)
 {
     if (state.programFile < 0)
@@ -405,25 +450,30 @@ void spawnAgain(Launcher& state)
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0)
         return;
-    // Its socket goes to a number of its own; one already there would keep its close-on-exec.
-    if (pair[1] == kOrdersDescriptor) {
-        const int moved = ::fcntl(pair[1], F_DUPFD_CLOEXEC, kOrdersDescriptor + 1);
-        ::close(pair[1]);
-        pair[1] = moved;
-    }
+    pair[1] = held(pair[1]);
     const std::string file = "/proc/self/fd/" + std::to_string(state.programFile);
+    std::vector<std::string> numbers;
+    const size_t count = std::min(state.readers.size(), kMostReaders);
+    for (size_t i = 0; i < count; ++i)
+        numbers.push_back(state.readerFiles[i] >= 0 ? std::to_string(kFirstReaderDescriptor + int(i)) : "-");
     std::vector<char*> arguments{const_cast<char*>("quintara-launcher"), const_cast<char*>(kLauncherOnly)};
-    for (std::string& reader : state.readers)
-        arguments.push_back(reader.data());
+    for (size_t i = 0; i < count; ++i) {
+        arguments.push_back(numbers[i].data());
+        arguments.push_back(state.readers[i].data());
+    }
     arguments.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attributes);
+    // Every source is at kFirstHeld or above, every number given below it.
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDWR, 0);
     posix_spawn_file_actions_adddup2(&actions, 0, 1);
     posix_spawn_file_actions_adddup2(&actions, 0, 2);
     posix_spawn_file_actions_adddup2(&actions, pair[1], kOrdersDescriptor);
+    for (size_t i = 0; i < count; ++i)
+        if (state.readerFiles[i] >= 0)
+            posix_spawn_file_actions_adddup2(&actions, state.readerFiles[i], kFirstReaderDescriptor + int(i));
     sigset_t none;
     sigemptyset(&none);
     sigset_t all;
@@ -466,12 +516,25 @@ std::optional<std::vector<std::string>> launcherOnlyArguments()
     return std::vector<std::string>(words.begin() + 2, words.end());
 }
 
-[[noreturn]] void serveReaders(int orders, const std::vector<std::string>& readers)
+[[noreturn]] void serveReaders(int orders, const std::vector<std::string>& readers, const std::vector<int>& files)
 {
     std::vector<const char*> paths;
     for (const std::string& reader : readers)
         paths.push_back(reader.c_str());
-    Keeper::serve(orders, paths.data(), paths.size());
+    Keeper::serve(orders, paths.data(), files.data(), std::min(paths.size(), files.size()));
+}
+
+// A launcher made again is told each program's file number and its path, a pair of words each
+// ("-" for a folder's, or a file the program could not open).
+[[noreturn]] void serveAsLauncherMadeAgain(const std::vector<std::string>& words)
+{
+    std::vector<std::string> readers;
+    std::vector<int> files;
+    for (size_t i = 0; i + 1 < words.size(); i += 2) {
+        files.push_back(words[i] == "-" ? -1 : std::atoi(words[i].c_str()));
+        readers.push_back(words[i + 1]);
+    }
+    serveReaders(kOrdersDescriptor, readers, files);
 }
 
 }  // namespace
@@ -486,7 +549,10 @@ LauncherLink launcherLink()
         forget(state);
         spawnAgain(state);
     }
-    return {state.orders, state.generation};
+    // The caller's own reference to the socket: a launcher made again meanwhile closes the one
+    // held here, never a number a sender is writing to.
+    const int orders = state.orders < 0 ? -1 : ::fcntl(state.orders, F_DUPFD_CLOEXEC, kFirstHeld);
+    return {orders, state.generation};
 }
 
 bool launcherLost(int generation)
@@ -494,6 +560,18 @@ bool launcherLost(int generation)
     Launcher& state = launcher();
     const std::lock_guard lock(state.turn);
     return state.generation != generation || hasEnded(state);
+}
+
+void endLauncher(int generation)
+{
+    Launcher& state = launcher();
+    const std::lock_guard lock(state.turn);
+    if (state.generation != generation || state.pid <= 0 || state.ended < 0)
+        return;
+    // Through its pidfd alone: the launcher is this process's child, but a number is only a
+    // number.
+    ::syscall(SYS_pidfd_send_signal, state.ended, SIGKILL, nullptr, 0u);
+    forget(state);
 }
 
 bool hasLauncher()
@@ -510,10 +588,24 @@ pid_t launcherProcess()
     return state.pid;
 }
 
+void openClosedStandardDescriptors()
+{
+    // In order: each closed one is the lowest free number, so /dev/null opens onto it.
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        const int opened = ::open("/dev/null", O_RDWR);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+}
+
 void startLauncher(const QStringList& alsoReaders)
 {
-    if (const auto readers = launcherOnlyArguments())
-        serveReaders(kOrdersDescriptor, *readers);
+    if (const auto words = launcherOnlyArguments())
+        serveAsLauncherMadeAgain(*words);
     Launcher& state = launcher();
     const std::lock_guard lock(state.turn);
     if (state.started)
@@ -523,13 +615,15 @@ void startLauncher(const QStringList& alsoReaders)
         state.readers.push_back((programFolder() + u'/' + QLatin1StringView(file)).toLocal8Bit().toStdString());
     for (const QString& reader : alsoReaders)
         state.readers.push_back(reader.toLocal8Bit().toStdString());
-    state.programFile = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
-    // Above the number the launcher made again takes its socket at, which would hide it.
-    if (state.programFile >= 0 && state.programFile <= kOrdersDescriptor) {
-        const int moved = ::fcntl(state.programFile, F_DUPFD_CLOEXEC, kOrdersDescriptor + 1);
-        ::close(state.programFile);
-        state.programFile = moved;
+    if (state.readers.size() > kMostReaders)
+        state.readers.resize(kMostReaders);
+    // The files of the programs the launcher may start are taken now, once: every launcher, the
+    // first and each made again, starts these files, whatever stands at their paths later.
+    for (const std::string& reader : state.readers) {
+        const bool folder = reader.size() > 1 && reader.back() == '/';
+        state.readerFiles.push_back(folder ? -1 : held(::open(reader.c_str(), O_PATH | O_CLOEXEC)));
     }
+    state.programFile = held(::open("/proc/self/exe", O_RDONLY | O_CLOEXEC));
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0)
         return;
@@ -540,7 +634,7 @@ void startLauncher(const QStringList& alsoReaders)
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != program)
             ::_exit(0);
-        serveReaders(pair[1], state.readers);
+        serveReaders(pair[1], state.readers, state.readerFiles);
     }
     ::close(pair[1]);
     if (pid < 0) {

@@ -2,6 +2,7 @@
 
 #include "Platform/Readers/LimitedProcessKeeper.h"
 #include "Platform/Log.h"
+#include "support/MediaFixtures.h"
 #include "support/TestFixtures.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <future>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <poll.h>
 #include <sched.h>
@@ -506,9 +508,13 @@ TEST(LimitedProcess, aReaderHasAnEnvironmentOfItsOwnAndWritesNoFile)
 {
     qputenv("QUINTARA_TEST_SECRET", "sk-the-program-s-own");
     qputenv("MY_API_KEY", "another");
+    qputenv("LC_QTOKEN", "sk-named-like-the-locale");
+    qputenv("LC_MEASUREMENT", "C");
     const auto unset = qScopeGuard([] {
         qunsetenv("QUINTARA_TEST_SECRET");
         qunsetenv("MY_API_KEY");
+        qunsetenv("LC_QTOKEN");
+        qunsetenv("LC_MEASUREMENT");
     });
     const auto outcome = probe(QStringLiteral("surroundings"));
     ASSERT_TRUE(outcome.exitedWith(0)) << int(outcome.ending);
@@ -521,9 +527,9 @@ TEST(LimitedProcess, aReaderHasAnEnvironmentOfItsOwnAndWritesNoFile)
     EXPECT_TRUE(lines.value(1).startsWith("stderr=pipe ")) << lines.value(1).toStdString();
     EXPECT_NE(lines.value(1), QByteArray("stderr=pipe ") + QByteArray::number(qulonglong(ours.st_dev)) + ':'
                                   + QByteArray::number(qulonglong(ours.st_ino)));
-    for (const char* name : {"QUINTARA_TEST_SECRET", "MY_API_KEY", "PATH", "LD_PRELOAD", "LD_LIBRARY_PATH"})
+    for (const char* name : {"QUINTARA_TEST_SECRET", "MY_API_KEY", "LC_QTOKEN", "PATH", "LD_PRELOAD", "LD_LIBRARY_PATH"})
         EXPECT_FALSE(lines.contains(name)) << name << " reached the reader";
-    for (const char* name : {"FONTCONFIG_FILE", "QT_QPA_PLATFORM", "FC_LANG"})
+    for (const char* name : {"FONTCONFIG_FILE", "QT_QPA_PLATFORM", "FC_LANG", "LC_MEASUREMENT"})
         EXPECT_TRUE(lines.contains(name)) << name << " did not reach the reader";
 }
 
@@ -540,7 +546,11 @@ TEST(LimitedProcess, whatAReaderSaysOnItsStandardErrorIsLoggedUnderItsNameBounde
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.first().startsWith(said + QStringLiteral("probe-long lll"))) << lines.first().toStdString();
     EXPECT_LT(lines.first().size(), said.size() + 300);
-    EXPECT_EQ(lines.value(1).toStdString(), (said + QStringLiteral("probe-line 0")).toStdString());
+    // What could make a log's line read otherwise, or end it, is shown by its number.
+    EXPECT_EQ(lines.value(1).toStdString(),
+              (said + QStringLiteral("probe-controls \\x1b[31m\\x09\\x7f \\u0085\\u009b \\u2028\\u2029 \\u202egnp\\u2066 \\u200f end"))
+                  .toStdString());
+    EXPECT_EQ(lines.value(2).toStdString(), (said + QStringLiteral("probe-line 0")).toStdString());
     EXPECT_EQ(lines.last().toStdString(), "Quintara: quintara-reader-probe said more, which is left out.");
     qsizetype bytes = 0;
     for (const QString& line : lines)
@@ -555,12 +565,27 @@ TEST(LimitedProcess, aStoppedLauncherOrKeeperEndsTheRunAtItsDeadline)
     const pid_t launcher = LimitedProcess::launcherProcess();
     ASSERT_GT(launcher, 0);
     {
-        ASSERT_EQ(::kill(launcher, SIGSTOP), 0);
-        const auto goOn = qScopeGuard([launcher] { ::kill(launcher, SIGCONT); });
-        EXPECT_EQ(shell(QStringLiteral("echo up"), {}, {.deadlineMs = 1'500}).ending, LimitedProcess::Ending::readersLost)
-            << "with the launcher stopped";
+        const int stopped = int(::syscall(SYS_pidfd_open, launcher, 0u));
+        ASSERT_GE(stopped, 0);
+        const auto goOn = qScopeGuard([stopped] {
+            ::syscall(SYS_pidfd_send_signal, stopped, SIGCONT, nullptr, 0u);
+            ::close(stopped);
+        });
+        ASSERT_EQ(::syscall(SYS_pidfd_send_signal, stopped, SIGSTOP, nullptr, 0u), 0);
+        const auto outcome = shell(QStringLiteral("echo up"), {}, {.deadlineMs = 1'500});
+        EXPECT_EQ(outcome.ending, LimitedProcess::Ending::readersLost) << "with the launcher stopped";
+        const auto failure = LimitedProcess::failureOf(
+            outcome, {QStringLiteral("reading"), QStringLiteral("photo"), QStringLiteral("its reader"), QStringLiteral("/bin/sh")});
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->reason,
+                  QStringLiteral("the program's reader programs were stopped or ended from outside while reading it"));
+        // Taken for dead: ended, and the next read has another launcher at once, never the
+        // stopped one's deadline again.
+        pollfd gone{stopped, POLLIN, 0};
+        EXPECT_EQ(::poll(&gone, 1, 20'000), 1) << "the stopped launcher was left";
+        EXPECT_TRUE(shell(QStringLiteral("echo up"), {}, {.deadlineMs = 60'000}).exitedWith(0)) << "with the launcher stopped";
+        EXPECT_NE(LimitedProcess::launcherProcess(), launcher);
     }
-    EXPECT_TRUE(shell(QStringLiteral("echo up")).exitedWith(0)) << "after the launcher went on";
 
     LimitedProcess::Request request;
     request.program = QStringLiteral("/bin/sh");
@@ -584,8 +609,8 @@ TEST(LimitedProcess, aStoppedLauncherOrKeeperEndsTheRunAtItsDeadline)
 }
 
 // A launcher killed from outside, idle or under a run, is made again at the next start and taken
-// back (no zombie is left); the run it took with it ends with a reason that names the program's
-// readers, never one that blames the input.
+// back (no zombie is left); a run killed under each of its tries ends with a reason that names
+// the program's readers, never one that blames the input.
 TEST(LimitedProcess, aKilledLauncherIsMadeAgainAndBlamesNoInput)
 {
     for (const bool underARun : {false, true}) {
@@ -659,19 +684,169 @@ TEST(LimitedProcess, theLauncherStartsOnlyTheProgramsItWasGiven)
 }
 
 // A reader killed by a signal its runner did not send (as the kernel's out-of-memory killer
-// sends) is tried once more before its input is refused; a process that never started a
-// launcher says so.
+// sends) is tried once more before its input is refused, however much of its answer was handed
+// on: what it says again is not handed twice, and a second answer that differs from what was
+// handed is refused as lost. A process that never started a launcher says so.
 TEST(LimitedProcess, aReaderKilledFromOutsideIsTriedOnceMore)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const auto outcome = shell(QStringLiteral("if [ -e \"$0\" ]; then echo second; else : > \"$0\"; kill -KILL $$; fi")
-                                   .replace(QStringLiteral("$0"), folder.filePath(QStringLiteral("tried"))));
-    EXPECT_TRUE(outcome.exitedWith(0)) << int(outcome.ending);
-    EXPECT_EQ(outcome.reply, "second\n");
+    struct Case {
+        const char* what;
+        bool handedAsItComes;
+        const char* firstTry;
+        const char* secondTry;
+        LimitedProcess::Ending ending;
+        QByteArray said;
+    };
+    const Case cases[] = {
+        {"kept whole", false, "", "echo second", LimitedProcess::Ending::exited, "second\n"},
+        {"handed on in part", true, "echo first; sleep 1;", "echo first; echo second", LimitedProcess::Ending::exited,
+         "first\nsecond\n"},
+        {"said otherwise the second time", true, "echo first; sleep 1;", "echo other; echo second",
+         LimitedProcess::Ending::readersLost, "first\n"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        LimitedProcess::Request request;
+        request.program = QStringLiteral("/bin/sh");
+        request.arguments = {QStringLiteral("-c"),
+                             QStringLiteral("if [ -e \"$1\" ]; then %1; else : > \"$1\"; %2 kill -KILL $$; fi")
+                                 .arg(QLatin1StringView(c.secondTry), QLatin1StringView(c.firstTry)),
+                             QStringLiteral("sh"), folder.filePath(QStringLiteral("tried"))};
+        QByteArray said;
+        if (c.handedAsItComes)
+            request.onReply = [&said](QByteArrayView part) {
+                said.append(part);
+                return true;
+            };
+        const auto outcome = LimitedProcess::run(request);
+        EXPECT_EQ(outcome.ending, c.ending) << c.what;
+        EXPECT_EQ(c.handedAsItComes ? said : outcome.reply, c.said) << c.what;
+    }
 
     QProcess unlaunched;
     unlaunched.start(TestFixtures::readerProbeProgram(), {QStringLiteral("unlaunched")});
     ASSERT_TRUE(unlaunched.waitForFinished(60'000));
     EXPECT_EQ(unlaunched.readAllStandardOutput().trimmed().toInt(), int(LimitedProcess::Ending::noLauncher));
+}
+
+// Reads one after another with the launcher killed under some: once, under reads in a row, and
+// several times within one read. Every read is answered whole, each part of it handed on once.
+TEST(LimitedProcess, aReadInFlightWhenItsLauncherEndsIsAnsweredByTheNext)
+{
+    const int killsUnderRead[] = {0, 1, 0, 1, 1, 1, 0, 3, 0};
+    for (size_t read = 0; read < std::size(killsUnderRead); ++read) {
+        int kills = killsUnderRead[read];
+        LimitedProcess::Request request;
+        request.program = QStringLiteral("/bin/sh");
+        request.arguments = {QStringLiteral("-c"), QStringLiteral("echo a; sleep 0.5; echo b; sleep 0.5; echo c")};
+        request.limits.deadlineMs = 60'000;
+        QByteArray said;
+        request.onReply = [&](QByteArrayView part) {
+            said.append(part);
+            if (kills > 0) {
+                --kills;
+                const int launcher = int(::syscall(SYS_pidfd_open, LimitedProcess::launcherProcess(), 0u));
+                ::syscall(SYS_pidfd_send_signal, launcher, SIGKILL, nullptr, 0u);
+                pollfd gone{launcher, POLLIN, 0};
+                ::poll(&gone, 1, 20'000);
+                ::close(launcher);
+            }
+            return true;
+        };
+        const auto outcome = LimitedProcess::run(request);
+        EXPECT_TRUE(outcome.exitedWith(0)) << "read " << read << ": " << int(outcome.ending);
+        EXPECT_EQ(said, "a\nb\nc\n") << "read " << read;
+    }
+
+    // Reads side by side, some starting and some answering as the launcher is killed under one.
+    constexpr int kThreads = 3, kReads = 12;
+    std::atomic<int> answered = 0;
+    std::vector<std::thread> readers;
+    for (int t = 0; t < kThreads; ++t) {
+        readers.emplace_back([t, &answered] {
+            for (int read = 0; read < kReads; ++read) {
+                LimitedProcess::Request request;
+                request.program = QStringLiteral("/bin/sh");
+                request.arguments = {QStringLiteral("-c"), QStringLiteral("echo a; sleep 0.1; echo b")};
+                request.limits.deadlineMs = 60'000;
+                QByteArray said;
+                bool killed = t != 0 || read % 3 != 1;
+                request.onReply = [&](QByteArrayView part) {
+                    said.append(part);
+                    if (!std::exchange(killed, true)) {
+                        const int launcher = int(::syscall(SYS_pidfd_open, LimitedProcess::launcherProcess(), 0u));
+                        ::syscall(SYS_pidfd_send_signal, launcher, SIGKILL, nullptr, 0u);
+                        ::close(launcher);
+                    }
+                    return true;
+                };
+                if (LimitedProcess::run(request).exitedWith(0) && said == "a\nb\n")
+                    ++answered;
+            }
+        });
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(answered.load(), kThreads * kReads);
+}
+
+// A program started with any of its standard descriptors closed, as some launchers and services
+// start programs, still starts its readers, from its first launcher and from one made again: a
+// photo and a clip are read by the reader programs each time.
+TEST(LimitedProcess, aProgramStartedWithoutAStandardDescriptorStartsItsReaders)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString photo = MediaFixtures::writeJpeg(folder.filePath(QStringLiteral("photo.jpg")), QSize(64, 48));
+    const QString clip = MediaFixtures::writeClip(folder.filePath(QStringLiteral("clip.mp4")));
+    for (const char* closed : {"0<&-", "1>&-", "2>&-", "0<&- 1>&-", "0<&- 2>&-", "1>&- 2>&-", "0<&- 1>&- 2>&-"}) {
+        QProcess program;
+        program.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"), QStringLiteral("exec \"$@\" ") + QLatin1StringView(closed), QStringLiteral("sh"),
+                       TestFixtures::readerProbeProgram(), QStringLiteral("standard"), TestFixtures::stillReadProgram(), photo,
+                       TestFixtures::mediaReadProgram(), clip});
+        ASSERT_TRUE(program.waitForFinished(120'000));
+        EXPECT_EQ(program.exitCode(), 0) << closed << " closed";
+    }
+}
+
+// A launcher made again starts the readers' files the program found as it started, not what was
+// moved over one of them since.
+TEST(LimitedProcess, aLauncherMadeAgainStartsTheReaderFilesThatStoodAsTheProgramStarted)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString reader = folder.filePath(QStringLiteral("reader"));
+    const QString other = folder.filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/echo"), reader));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/false"), other));
+    QProcess program;
+    program.start(TestFixtures::readerProbeProgram(), {QStringLiteral("replaced"), reader, other});
+    ASSERT_TRUE(program.waitForFinished(60'000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.readAllStandardOutput(), "said\n");
+}
+
+// A reader may hold only so many descriptors, and make only so many threads: by a process limit
+// of its own where the kernel counts its processes apart (a user namespace of its own, for a user
+// the kernel holds to it), else in a pids group of its own where the program may make one.
+TEST(LimitedProcess, aReaderHoldsFewThreadsAndDescriptors)
+{
+    const auto outcome = probe(QStringLiteral("swarm"), {.deadlineMs = 60'000});
+    ASSERT_TRUE(outcome.exitedWith(0)) << int(outcome.ending);
+    const auto figures = figuresOf(outcome.reply);
+    EXPECT_GT(figures.value("descriptors").toInt(), 0);
+    EXPECT_LE(figures.value("descriptors").toInt(), int(LimitedProcess::Keeper::kMostOpenFiles));
+    const int threads = figures.value("threads").toInt();
+    EXPECT_GT(threads, 0);
+    const bool ownLimit = figures.value("nproc") == QByteArray::number(qulonglong(LimitedProcess::Keeper::kMostThreads));
+    const bool ownGroup = figures.value("group") == "own";
+    if (ownLimit || ownGroup)
+        EXPECT_LT(threads, int(LimitedProcess::Keeper::kMostThreads)) << outcome.reply.toStdString();
+    // Where this process may make a pids group, the reader has one or a limit of its own.
+    char folder[512];
+    LimitedProcess::Keeper::ThreadGroups::find(folder, sizeof folder);
+    if (folder[0] != '\0')
+        EXPECT_TRUE(ownLimit || ownGroup) << outcome.reply.toStdString();
 }

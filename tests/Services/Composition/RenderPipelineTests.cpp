@@ -416,8 +416,9 @@ TEST(RenderPipelineTest, stageTextsAndFractions)
         EXPECT_DOUBLE_EQ(c.stage.coordinatorFraction(), c.fraction) << c.coordinator.toStdString();
         EXPECT_EQ(c.stage.draftText(), c.draft);
     }
-    EXPECT_EQ(RenderPipelineError::imageLoadFailed(QStringLiteral("a.jpg")).description(),
-              QStringLiteral("Could not load image a.jpg."));
+    // Never without why, even where no reason was found.
+    EXPECT_EQ(RenderPipelineError::imageLoadFailed(QStringLiteral("a.jpg"), {}).description(),
+              QStringLiteral("Could not load image a.jpg: its reader gave no picture."));
     EXPECT_EQ(RenderPipelineError::clipGenerationFailed(QStringLiteral("%2.jpg"), QStringLiteral("timed out")).description(),
               QStringLiteral("AI clip for %2.jpg failed: timed out"));
 }

@@ -47,7 +47,7 @@ std::expected<QImage, RenderPipelineError> loadStill(const QString& path, int ma
     if (!image)
         return std::unexpected(RenderPipelineError::imageLoadFailed(fileNameOf(path), image.error().reason()));
     if (image->isNull())
-        return std::unexpected(RenderPipelineError::imageLoadFailed(fileNameOf(path)));
+        return std::unexpected(RenderPipelineError::imageLoadFailed(fileNameOf(path), {}));
     return *image;
 }
 
@@ -55,7 +55,7 @@ std::expected<QByteArray, RenderPipelineError> encodeStill(const QImage& image, 
 {
     auto jpeg = ImageFile::encodeJpeg(image, kJpegQuality);
     if (!jpeg)
-        return std::unexpected(RenderPipelineError::imageLoadFailed(fileNameOf(path)));
+        return std::unexpected(RenderPipelineError::imageLoadFailed(fileNameOf(path), jpeg.error().reason()));
     return *jpeg;
 }
 

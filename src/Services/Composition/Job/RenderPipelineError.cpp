@@ -6,9 +6,7 @@ QString RenderPipelineError::description() const
 {
     switch (kind) {
     case Kind::imageLoadFailed:
-        if (!underlying.isEmpty())
-            return QStringLiteral("Could not load image %1: %2.").arg(name, underlying);
-        return QStringLiteral("Could not load image %1.").arg(name);
+        return QStringLiteral("Could not load image %1: %2.").arg(name, underlying.isEmpty() ? noPictureReason() : underlying);
     case Kind::clipGenerationFailed:
         return QStringLiteral("AI clip for %1 failed: %2").arg(name, underlying);
     case Kind::noPhotos:

@@ -14,10 +14,12 @@ struct RenderPipelineError {
     QString underlying;  // clipGenerationFailed, failed and outOfCredits: the reason, as its own description
     QStringList files;   // filesMissing: every file's name, in film order
 
-    static RenderPipelineError imageLoadFailed(const QString& fileName, const QString& reason = {})
+    // Every refusal says why: a decode that gave no picture says that much.
+    static RenderPipelineError imageLoadFailed(const QString& fileName, const QString& reason)
     {
-        return {Kind::imageLoadFailed, fileName, reason, {}};
+        return {Kind::imageLoadFailed, fileName, reason.isEmpty() ? noPictureReason() : reason, {}};
     }
+    static QString noPictureReason() { return QStringLiteral("its reader gave no picture"); }
     static RenderPipelineError clipGenerationFailed(const QString& photo, const QString& underlying)
     {
         return {Kind::clipGenerationFailed, photo, underlying, {}};

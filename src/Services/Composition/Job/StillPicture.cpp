@@ -2,6 +2,7 @@
 
 #include "Platform/FrameBudget.h"
 #include "Platform/Stills/ImageFile.h"
+#include "Services/Composition/Job/RenderPipelineError.h"
 
 StillPicture::StillPicture(QString path, int maxPixelSize, QSize storedSize)
     : m_path(std::move(path))
@@ -15,7 +16,7 @@ StillPicture::StillPicture(QImage image)
 {
 }
 
-StillPicture::StillPicture(QString name, std::function<QImage()> make)
+StillPicture::StillPicture(QString name, std::function<std::expected<QImage, QString>()> make)
     : m_path(std::move(name))
     , m_make(std::move(make))
 {
@@ -44,8 +45,10 @@ void StillPicture::decodeLocked() const
     if (m_image.isNull() && !m_failed && !m_path.isEmpty()) {
         std::optional<QImage> decoded;
         if (m_make) {
-            if (QImage made = m_make(); !made.isNull())
-                decoded = std::move(made);
+            if (auto made = m_make(); !made)
+                m_failure = made.error();
+            else if (!made->isNull())
+                decoded = std::move(*made);
         } else if (auto loaded = ImageFile::load(m_path, m_maxPixelSize)) {
             decoded = std::move(*loaded);
         } else {
@@ -57,6 +60,8 @@ void StillPicture::decodeLocked() const
                                                  : decoded->convertToFormat(QImage::Format_RGB32);
         else
             m_failed = true;
+        if (m_failed && m_failure.isEmpty())
+            m_failure = RenderPipelineError::noPictureReason();
     }
 }
 

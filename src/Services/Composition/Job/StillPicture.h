@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 
+#include <expected>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -18,9 +19,9 @@ public:
     StillPicture(QString path, int maxPixelSize, QSize storedSize = {});
     // Already decoded: released pictures are gone for good.
     explicit StillPicture(QImage image);
-    // Made by `make` (null: it cannot be) whenever it is wanted again; `name` names the still
+    // Made by `make` (or why it cannot be) whenever it is wanted again; `name` names the still
     // in a failure.
-    StillPicture(QString name, std::function<QImage()> make);
+    StillPicture(QString name, std::function<std::expected<QImage, QString>()> make);
 
     // Null when the file cannot be decoded.
     QImage image() const;
@@ -44,7 +45,7 @@ private:
     QString m_path;
     int m_maxPixelSize = 0;
     QSize m_storedSize;
-    std::function<QImage()> m_make;
+    std::function<std::expected<QImage, QString>()> m_make;
     mutable std::mutex m_lock;
     mutable QImage m_image;
     mutable std::shared_ptr<const MediaPlanePicture> m_planes;

@@ -25,15 +25,17 @@ std::shared_ptr<const StillPicture> RirivStillCrops::picture(const std::shared_p
     return std::make_shared<StillPicture>(crops->m_path, [crops, index] { return crops->take(index); });
 }
 
-QImage RirivStillCrops::take(int index)
+std::expected<QImage, QString> RirivStillCrops::take(int index)
 {
     std::lock_guard guard(m_lock);
     if (index < 0 || index >= m_cuts.size())
-        return {};
+        return QImage();
     if (m_made[index].isNull()) {
         auto still = ImageFile::load(m_path, m_maxPixelSize);
-        if (!still || still->isNull())
-            return {};
+        if (!still)
+            return std::unexpected(still.error().reason());
+        if (still->isNull())
+            return QImage();
         for (qsizetype i = 0; i < m_cuts.size(); ++i) {
             // A picture drawn again after the film let it go asks for its crop once more. The
             // grade works pixel by pixel, so grading the downscaled crops alone looks the same

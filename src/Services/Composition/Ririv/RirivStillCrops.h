@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 
+#include <expected>
 #include <memory>
 #include <mutex>
 
@@ -26,9 +27,9 @@ public:
     // as one that takes the crop.
     static std::shared_ptr<const StillPicture> picture(const std::shared_ptr<RirivStillCrops>& crops, int index);
 
-    // The crop, made with all the others still wanted when it is not at hand; null when the
+    // The crop, made with all the others still wanted when it is not at hand; why not when the
     // still cannot be decoded.
-    QImage take(int index);
+    std::expected<QImage, QString> take(int index);
 
 private:
     QString m_path;

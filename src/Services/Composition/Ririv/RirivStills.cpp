@@ -21,14 +21,14 @@ using Made = std::expected<Still, RenderPipelineError>;
 Made cutOne(const RenderJob::Photo& photo, const RirivStyle& style, double targetAspect, int cropHeight,
             const RegionFinder& finder)
 {
-    const auto failure = [&](const QString& reason = {}) {
+    const auto failure = [&](const QString& reason) {
         return std::unexpected(RenderPipelineError::imageLoadFailed(QFileInfo(photo.path).fileName(), reason));
     };
     const auto header = ImageFile::readHeader(photo.path);
     if (!header)
         return failure(header.error().reason());
     if (header->pixelSize.isEmpty())
-        return failure();
+        return failure({});
     const QSize planned = ImageFile::boundedSize(header->orientedSize(), kStillPixels);
 
     QList<QRectF> regions;
@@ -37,7 +37,7 @@ Made cutOne(const RenderJob::Photo& photo, const RirivStyle& style, double targe
         if (!small)
             return failure(small.error().reason());
         if (small->isNull())
-            return failure();
+            return failure({});
         if (finder)
             regions = finder(RirivGrading::graded(*small, style.grade), int(style.maxFramesPerPhoto));
     }

@@ -22,7 +22,7 @@ std::expected<std::shared_ptr<const StillPicture>, RenderPipelineError> openStil
     if (!header)
         return std::unexpected(RenderPipelineError::imageLoadFailed(QFileInfo(path).fileName(), header.error().reason()));
     if (header->pixelSize.isEmpty())
-        return std::unexpected(RenderPipelineError::imageLoadFailed(QFileInfo(path).fileName()));
+        return std::unexpected(RenderPipelineError::imageLoadFailed(QFileInfo(path).fileName(), {}));
     return std::make_shared<const StillPicture>(path, kStillPixels, header->pixelSize);
 }
 

@@ -257,7 +257,7 @@ TEST_F(ClipProvisionTest, plannedClipFailuresNameTheStillAndLeaveNoClip)
          RenderPipelineError::clipGenerationFailed("room.jpg", outOfCredits.description())},
         {"a failed generation", failed, false, {},
          RenderPipelineError::clipGenerationFailed("room.jpg", failed.description())},
-        {"a still that does not decode", {}, true, {}, RenderPipelineError::imageLoadFailed("room.jpg")},
+        {"a still that does not decode", {}, true, {}, RenderPipelineError::imageLoadFailed("room.jpg", {})},
         {"a stopped request", {}, false, stopped.get_token(), RenderPipelineError::cancelled()},
     };
     for (const Case& c : cases) {
