@@ -1,6 +1,7 @@
 #include "Features/Trim/TrimSheet.h"
 
 #include "Features/Shared/ListingSnapshotUndo.h"
+#include "Features/Shared/PlainAlert.h"
 #include "Features/Shell/UndoManager.h"
 #include "Features/Trim/TrimClipServices.h"
 #include "Features/Trim/TrimFocusOrder.h"
@@ -418,8 +419,7 @@ void TrimSheet::confirmDelete()
                                 QMessageBox::NoButton, this);
     box->setTextFormat(Qt::PlainText);
     box->setObjectName(QStringLiteral("trimDeleteConfirm"));
-    QPushButton* remove = box->addButton(QStringLiteral("Delete Clip"), QMessageBox::DestructiveRole);
-    box->addButton(QMessageBox::Cancel);
+    QPushButton* remove = PlainAlert::addDestructiveChoice(*box, QStringLiteral("Delete Clip"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::buttonClicked, this, [this, remove](QAbstractButton* clicked) {
         if (clicked == remove)

@@ -9,6 +9,7 @@
 #include "Features/Inspector/Style/LaneBinding.h"
 #include "Features/Inspector/Style/StyleControls.h"
 #include "Features/Shared/ListingEditor.h"
+#include "Features/Shared/PlainAlert.h"
 #include "Features/Shared/TextTone.h"
 #include "Features/Shared/ToolSection.h"
 #include "Platform/DesktopOpen.h"
@@ -210,10 +211,9 @@ void MusicPanel::confirmDelete(const QString& path)
     m_confirm->setTextFormat(Qt::PlainText);
     m_confirm->setInformativeText(QStringLiteral("This removes the track file from your music library. It can't be "
                                                  "undone, and any listing using it will lose it."));
-    QPushButton* remove = m_confirm->addButton(QStringLiteral("Delete \u201C") + MusicLibrary::displayName(path)
-                                                   + QStringLiteral("\u201D"),
-                                               QMessageBox::DestructiveRole);
-    m_confirm->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* remove = PlainAlert::addDestructiveChoice(
+        *m_confirm, QStringLiteral("Delete \u201C") + MusicLibrary::displayName(path) + QStringLiteral("\u201D"),
+        QStringLiteral("Cancel"));
     connect(m_confirm, &QMessageBox::finished, this, [this, box = m_confirm.data(), remove, path] {
         const bool confirmed = box->clickedButton() == remove;
         m_editor.editState([](EditorState& state) { state.trackPendingDelete.reset(); });
