@@ -270,6 +270,11 @@ QWidget* GeneralTab::budgetSection()
     connect(m_budget, &QLineEdit::textEdited, this, &GeneralTab::budgetEdited);
     row->addWidget(m_budget, 1);
     column->addLayout(row);
+    m_budgetNote = SettingsText::caption(QString());
+    m_budgetNote->setObjectName(QStringLiteral("budgetNote"));
+    SettingsText::tone(m_budgetNote, true);
+    m_budgetNote->hide();
+    column->addWidget(m_budgetNote);
     m_spend = new QLabel;
     m_spend->setTextFormat(Qt::PlainText);
     column->addWidget(m_spend);
@@ -333,14 +338,25 @@ void GeneralTab::chooseLibraryFolder()
 
 void GeneralTab::budgetEdited(const QString& text)
 {
-    const QString kept = BudgetField(m_context.locale).kept(text);
+    const BudgetField field(m_context.locale);
+    const QString kept = field.kept(text);
     if (kept != text) {
         m_budget->setText(kept);
         budgetEdited(kept);
-        return;
+    } else {
+        m_context.ledger.setMonthlyBudget(BudgetField::amount(kept));
+        renderSpend();
     }
-    m_context.ledger.setMonthlyBudget(BudgetField::amount(kept));
-    renderSpend();
+    // What was refused stays said while the field holds text, so a keystroke taken after one
+    // refused does not hide why the other went; emptying the field starts afresh.
+    if (const QString refusal = field.refusal(text); !refusal.isEmpty()) {
+        m_budgetNote->setText(refusal);
+        m_budgetNote->show();
+        m_budget->setAccessibleDescription(refusal);
+    } else if (m_budget->text().isEmpty()) {
+        m_budgetNote->hide();
+        m_budget->setAccessibleDescription(QString());
+    }
 }
 
 void GeneralTab::renderFolders()
