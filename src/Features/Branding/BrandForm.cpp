@@ -1,6 +1,7 @@
 #include "Features/Branding/BrandForm.h"
 
 #include "Features/Shared/BrandedField.h"
+#include "Features/Shared/CheckedState.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -181,7 +182,7 @@ QCheckBox* BrandForm::toggle(Section& section, const QString& label, std::functi
 {
     auto* box = new QCheckBox(label);
     box->setChecked(get());
-    connect(box, &QCheckBox::toggled, this, [this, set](bool on) {
+    CheckedState::onChange(box, this, [this, set](bool on) {
         if (!m_refreshing)
             set(on);
     });

@@ -2,6 +2,7 @@
 
 #include "Features/Ledger/FilledShape.h"
 #include "Features/Ledger/LedgerText.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/TextTone.h"
 
 #include <QCheckBox>
@@ -68,7 +69,7 @@ ProviderRow::ProviderRow(KeychainStore::Provider provider, QUrl billingPage, QWi
 
     m_dotMark->setFixedSize(7, 7);
     m_switch->setAccessibleName(QStringLiteral("Enable %1 for AI features").arg(title));
-    connect(m_switch, &QCheckBox::toggled, this, &ProviderRow::switched);
+    CheckedState::onChange(m_switch, this, [this](bool on) { emit switched(on); });
 
     auto* detail = LedgerText::label(ProviderConnection::detail(provider), LedgerText::tiny, TextTone::tertiary);
     auto* top = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "Features/Settings/BudgetField.h"
 #include "Features/Settings/SettingsText.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/MoneyText.h"
 #include "Platform/Defaults.h"
 #include "Platform/FileRef.h"
@@ -147,7 +148,7 @@ QWidget* GeneralTab::metadataSection()
                         column);
     const auto addSwitch = [&](Key key, const QString& text) {
         auto* box = new QCheckBox(text);
-        connect(box, &QCheckBox::toggled, this,
+        CheckedState::onChange(box, this,
                 [this, key](bool on) { m_context.defaults.setBool(MetadataStamper::settingKey(key), on); });
         m_switches[key] = box;
         column->addWidget(box);
@@ -248,7 +249,7 @@ QWidget* GeneralTab::disclaimerSection()
 
     m_static = new QCheckBox(QStringLiteral("Static badge (no animation)"));
     m_static->setChecked(m_context.defaults.boolValue(kStatic).value_or(false));
-    connect(m_static, &QCheckBox::toggled, this, [this](bool on) { m_context.defaults.setBool(kStatic, on); });
+    CheckedState::onChange(m_static, this, [this](bool on) { m_context.defaults.setBool(kStatic, on); });
     column->addWidget(m_static);
     finish(box, column);
     return box;
@@ -293,7 +294,7 @@ QWidget* GeneralTab::diagnosticsSection()
                         column);
     m_telemetry = new QCheckBox(QStringLiteral("Share anonymous diagnostics"));
     m_telemetry->setChecked(m_context.defaults.boolValue(Telemetry::kOptInKey).value_or(false));
-    connect(m_telemetry, &QCheckBox::toggled, this, [this](bool on) {
+    CheckedState::onChange(m_telemetry, this, [this](bool on) {
         m_context.defaults.setBool(Telemetry::kOptInKey, on);
         renderDiagnostics();
     });

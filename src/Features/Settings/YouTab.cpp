@@ -6,6 +6,7 @@
 #include "Features/Settings/GrowingTextEdit.h"
 #include "Features/Settings/RoleLines.h"
 #include "Features/Settings/ThumbnailCache.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/TextTone.h"
 #include "Platform/Tasks.h"
 #include "Store/ProjectStore.h"
@@ -165,7 +166,7 @@ QWidget* YouTab::buildCredit()
                        "prefix is yours to word \u2014 a solo creator says Produced by, a marketing department might "
                        "prefer Marketed by."));
     m_credit = new QCheckBox(QStringLiteral("Add a credit at the end of branded videos"));
-    connect(m_credit, &QCheckBox::toggled, this, [this](bool on) {
+    CheckedState::onChange(m_credit, this, [this](bool on) {
         if (!m_refreshing)
             edit([on](UserProfile& p) { p.creatorTag.isEnabled = on; });
     });

@@ -8,6 +8,7 @@
 #include "Features/Inspector/Style/InspectorActions.h"
 #include "Features/Inspector/Style/LaneBinding.h"
 #include "Features/Inspector/Style/StyleControls.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/ListingEditor.h"
 #include "Features/Shared/PlainAlert.h"
 #include "Features/Shared/TextTone.h"
@@ -114,7 +115,7 @@ MusicPanel::MusicPanel(ListingEditor& editor, QWidget* parent)
         const RenderFormat format = m_editor.state().editingFormat;
         m_editor.write([&](Project& project) { LaneBinding::setMusicTrack(project, format, path); });
     });
-    connect(m_cutOnBeats, &QCheckBox::clicked, this, [this](bool on) {
+    CheckedState::onChange(m_cutOnBeats, this, [this](bool on) {
         const RenderFormat format = m_editor.state().editingFormat;
         m_editor.write([&](Project& project) {
             FormatStyle style = LaneBinding::style(project, format);
@@ -159,7 +160,7 @@ void MusicPanel::refresh()
     m_delete->setVisible(track && TrackFiles::isLibraryTrack(*track, AppPaths::musicLibrary()));
     form->setRowVisible(m_ririvBeats, ririv);
     form->setRowVisible(m_cutOnBeats, !ririv);
-    m_cutOnBeats->setChecked(style.cutOnBeats);
+    CheckedState::show(m_cutOnBeats, style.cutOnBeats);
     m_cutOnBeats->setEnabled(project->musicTrackPath(format).has_value());
     const bool crossfade = style.transitionStyle == TransitionStyle::crossfade;
     m_beatNote->setText(crossfade ? QStringLiteral("\u26A0 Beat-snapping needs hard cuts or dip-to-black \u2014 it's "
