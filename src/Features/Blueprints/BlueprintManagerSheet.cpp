@@ -425,11 +425,11 @@ void BlueprintManagerSheet::refreshEditor()
         m_name->setText(blueprint->name);
     if (m_homeStyle->text() != blueprint->homeStyle)
         m_homeStyle->setText(blueprint->homeStyle);
-    m_storeDefault->setChecked(blueprint->isDefault);
+    CheckedState::show(m_storeDefault, blueprint->isDefault);
     m_scope->setCurrentIndex(m_scope->findData(int(blueprint->scope)));
     m_perZone->setValue(int(std::clamp<qint64>(blueprint->perZoneCap, 0, 9)));
     m_filmLength->setValue(int(std::clamp<qint64>(blueprint->totalCap, 0, 99)));
-    m_captions->setChecked(blueprint->captionsFromTags);
+    CheckedState::show(m_captions, blueprint->captionsFromTags);
     m_refreshing = false;
     m_editorArea->setCurrentIndex(1);
 }

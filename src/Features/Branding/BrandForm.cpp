@@ -187,8 +187,7 @@ QCheckBox* BrandForm::toggle(Section& section, const QString& label, std::functi
             set(on);
     });
     m_refreshers.append([box, get] {
-        if (box->isChecked() != get())
-            box->setChecked(get());
+        CheckedState::show(box, get());
     });
     section.rows->addRow(box);
     m_fields.insert(label, box);

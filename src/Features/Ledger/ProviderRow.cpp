@@ -113,10 +113,7 @@ void ProviderRow::display(const ProviderConnection& connection, const std::optio
                                .arg(title.alpha()));
     m_status->setText(connection.statusText());
     m_switch->setVisible(connection.status != KeyStatus::missing);
-    {
-        const QSignalBlocker quiet(m_switch);
-        m_switch->setChecked(connection.on);
-    }
+    CheckedState::show(m_switch, connection.on);
     m_gauge = gauge;
     m_gaugeRow->setVisible(gauge.has_value());
     if (gauge) {

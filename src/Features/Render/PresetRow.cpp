@@ -71,8 +71,7 @@ PresetRow::PresetRow(const SharePreset& preset, QWidget* parent)
 
 void PresetRow::setTicked(bool ticked)
 {
-    const QSignalBlocker quiet(m_check);
-    m_check->setChecked(ticked);
+    CheckedState::show(m_check, ticked);
     update();
 }
 

@@ -370,10 +370,8 @@ void GeneralTab::renderFolders()
 
 void GeneralTab::renderMetadata()
 {
-    for (auto& [key, box] : m_switches) {
-        const QSignalBlocker quiet(box);
-        box->setChecked(MetadataStamper::isOn(key));
-    }
+    for (auto& [key, box] : m_switches)
+        CheckedState::show(box, MetadataStamper::isOn(key));
     for (auto& [key, field] : m_fields)
         if (!field->hasFocus())
             field->setText(m_context.defaults.stringValue(MetadataStamper::settingKey(key)).value_or(QString()));

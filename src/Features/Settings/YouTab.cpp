@@ -293,7 +293,7 @@ void YouTab::refresh()
     m_roleLine->setText(RoleLines::line(profile.role));
     m_roleSection->setRowVisible(m_roleOther, profile.role == UserRole::other);
 
-    m_credit->setChecked(profile.creatorTag.isEnabled);
+    CheckedState::show(m_credit, profile.creatorTag.isEnabled);
     m_creditSection->setRowVisible(m_prefix, profile.creatorTag.isEnabled);
     m_creditSection->setRowVisible(m_creditName, profile.creatorTag.isEnabled);
     m_prefix->setPlaceholderText(CreditPreview::prefixPlaceholder(profile.role));
