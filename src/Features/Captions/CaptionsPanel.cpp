@@ -219,6 +219,10 @@ void CaptionsPanel::confirmClearAll()
 
 void CaptionsPanel::clearAll()
 {
+    // The button goes grey once nothing is left to clear; the focus it held would fall to the
+    // first caption field, which takes Ctrl+Z for its own empty history and so swallows the undo.
+    if (window()->focusWidget() == m_clearAll)
+        (m_suggest->isEnabled() ? static_cast<QWidget*>(m_suggest) : m_style)->setFocus();
     ListingSnapshotUndo::write(m_editor, QStringLiteral("Clear All Captions"),
                                [&](Project& project) { CaptionsModel::clearAll(project, m_format); });
     setStatus(QStringLiteral("Cleared all captions on this cut."), false);

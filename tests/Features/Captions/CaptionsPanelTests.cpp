@@ -118,8 +118,10 @@ TEST_F(CaptionsPanelTest, clearAllAsksWithCancelFirstAndIsUndone)
     EXPECT_EQ(stored().photos[0].horizontalOverlayText, QStringLiteral("Kitchen")) << "Return kept the captions";
     EXPECT_FALSE(undo.canUndo());
 
+    shown->clearAllButton()->setFocus();
     shown->clearAll();
     EXPECT_EQ(stored().photos[1].horizontalOverlayText, std::nullopt);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(shown->focusWidget()), nullptr) << "Ctrl+Z reaches the window's history";
     ASSERT_TRUE(undo.canUndo());
     EXPECT_EQ(undo.undoTitle(), QStringLiteral("Undo Clear All Captions"));
     undo.undo();
