@@ -2,6 +2,7 @@
 
 #include "Features/Blueprints/BlueprintText.h"
 #include "Features/Blueprints/CapStepper.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/SheetFonts.h"
 #include "Features/Shared/TextTone.h"
 #include "Features/Shell/AppStyle.h"
@@ -167,7 +168,7 @@ BlueprintManagerSheet::BlueprintManagerSheet(ProjectStore& store, QWidget* paren
 
     m_styleMemory = new QCheckBox(QStringLiteral("Style Memory"), this);
     m_styleMemory->setChecked(m_store.defaults().boolValue(styleMemoryKey).value_or(false));
-    connect(m_styleMemory, &QCheckBox::toggled, this,
+    CheckedState::onChange(m_styleMemory, this,
             [this](bool on) { m_store.defaults().setBool(styleMemoryKey, on); });
     auto* memoryRow = new QHBoxLayout;
     memoryRow->setContentsMargins(16, 8, 16, 8);
@@ -225,7 +226,7 @@ QWidget* BlueprintManagerSheet::makeEditor()
         edit([&](BuildBlueprint& blueprint) { blueprint.homeStyle = text; });
     });
     m_storeDefault = new QCheckBox(QStringLiteral("Store default"), editor);
-    connect(m_storeDefault, &QCheckBox::toggled, this, [this](bool on) {
+    CheckedState::onChange(m_storeDefault, this, [this](bool on) {
         if (m_refreshing || !selectedBlueprint())
             return;
         ProfileEditor(m_store).setDefaultBlueprint(on ? m_selected : std::nullopt);
@@ -253,7 +254,7 @@ QWidget* BlueprintManagerSheet::makeEditor()
             edit([value](BuildBlueprint& blueprint) { blueprint.totalCap = value; });
     });
     m_captions = new QCheckBox(QStringLiteral("Captions from tags"), editor);
-    connect(m_captions, &QCheckBox::toggled, this, [this](bool on) {
+    CheckedState::onChange(m_captions, this, [this](bool on) {
         if (!m_refreshing)
             edit([on](BuildBlueprint& blueprint) { blueprint.captionsFromTags = on; });
     });
@@ -424,11 +425,11 @@ void BlueprintManagerSheet::refreshEditor()
         m_name->setText(blueprint->name);
     if (m_homeStyle->text() != blueprint->homeStyle)
         m_homeStyle->setText(blueprint->homeStyle);
-    m_storeDefault->setChecked(blueprint->isDefault);
+    CheckedState::show(m_storeDefault, blueprint->isDefault);
     m_scope->setCurrentIndex(m_scope->findData(int(blueprint->scope)));
     m_perZone->setValue(int(std::clamp<qint64>(blueprint->perZoneCap, 0, 9)));
     m_filmLength->setValue(int(std::clamp<qint64>(blueprint->totalCap, 0, 99)));
-    m_captions->setChecked(blueprint->captionsFromTags);
+    CheckedState::show(m_captions, blueprint->captionsFromTags);
     m_refreshing = false;
     m_editorArea->setCurrentIndex(1);
 }

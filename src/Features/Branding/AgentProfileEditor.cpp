@@ -8,6 +8,7 @@
 #include "Features/Branding/BrandForm.h"
 #include "Features/Branding/BrandPreviewImage.h"
 #include "Features/Branding/PresetRow.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/ProfilePicker.h"
 #include "Services/Profiles/ProfileEditor.h"
 #include "Support/ImageLoader.h"
@@ -104,7 +105,7 @@ void AgentProfileEditor::build()
                 a.contacts = contacts;
             });
         });
-        QObject::connect(shown, &QCheckBox::clicked, shown, [edit, field](bool on) {
+        CheckedState::onChange(shown, shown, [edit, field](bool on) {
             edit([&](AgentProfile& a) {
                 AgentContacts contacts = a.contacts.value_or(AgentContacts{});
                 (contacts.*field).showOnCard = on;
@@ -115,7 +116,7 @@ void AgentProfileEditor::build()
             const ContactField stored = now().contacts.value_or(AgentContacts{}).*field;
             if (value->text() != stored.value)
                 value->setText(stored.value);
-            shown->setChecked(stored.showOnCard);
+            CheckedState::show(shown, stored.showOnCard);
         });
     };
 

@@ -1,5 +1,7 @@
 #include "Features/Branding/BrandFileGuidelines.h"
 
+#include "Features/Shared/CheckedState.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -134,7 +136,7 @@ BrandFileGuidelines::BrandFileGuidelines(Kind kind, QWidget* parent)
         });
     }
     m_content->setVisible(false);
-    connect(m_disclosure, &QToolButton::toggled, this, [this](bool open) {
+    CheckedState::onChange(m_disclosure, this, [this](bool open) {
         m_disclosure->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
         m_content->setVisible(open);
     });

@@ -1,6 +1,7 @@
 #include "Features/Branding/BrandForm.h"
 
 #include "Features/Shared/BrandedField.h"
+#include "Features/Shared/CheckedState.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -181,13 +182,12 @@ QCheckBox* BrandForm::toggle(Section& section, const QString& label, std::functi
 {
     auto* box = new QCheckBox(label);
     box->setChecked(get());
-    connect(box, &QCheckBox::toggled, this, [this, set](bool on) {
+    CheckedState::onChange(box, this, [this, set](bool on) {
         if (!m_refreshing)
             set(on);
     });
     m_refreshers.append([box, get] {
-        if (box->isChecked() != get())
-            box->setChecked(get());
+        CheckedState::show(box, get());
     });
     section.rows->addRow(box);
     m_fields.insert(label, box);

@@ -1,5 +1,6 @@
 #include "Features/CameraCard/CardImportSheet.h"
 
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shell/AppStyle.h"
 #include "Features/CameraCard/CardGroupSection.h"
 #include "Features/CameraCard/CardThumbnails.h"
@@ -174,8 +175,8 @@ QWidget* CardImportSheet::makeCurationControls()
         m_counts->addButton(segment, id);
         segments->addWidget(segment);
     }
-    connect(m_counts, &QButtonGroup::idClicked, this,
-            [this](int id) { setListingCount(id == 0 ? std::nullopt : std::optional<int>(id)); });
+    CheckedState::onChoice(m_counts, this,
+                           [this](int id) { setListingCount(id == 0 ? std::nullopt : std::optional<int>(id)); });
     column->addWidget(picker);
 
     auto* legend = new QVBoxLayout;
@@ -391,8 +392,7 @@ void CardImportSheet::setListingCount(std::optional<int> count)
     if (!m_board.isCurating() || m_board.listingCount() == count)
         return;
     m_board.setListingCount(count);
-    if (QAbstractButton* segment = countButton(count))
-        segment->setChecked(true);
+    CheckedState::show(countButton(count), true);
     rebuildBoard();
     refresh();
 }

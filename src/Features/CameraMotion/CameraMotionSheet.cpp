@@ -1,6 +1,7 @@
 #include "Features/CameraMotion/CameraMotionSheet.h"
 
 #include "Features/CameraMotion/CameraMotionStage.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/DoubleClickReset.h"
 #include "Models/Listing/Project.h"
 #include "Platform/AccessSession.h"
@@ -121,11 +122,11 @@ CameraMotionSheet::CameraMotionSheet(StoredListing listing, const QUuid& photoID
         refresh();
     });
 
-    connect(m_formats, &QButtonGroup::idClicked, this, [this](int id) {
+    CheckedState::onChoice(m_formats, this, [this](int id) {
         m_model.setEditFormat(RenderFormat(id));
         refresh();
     });
-    connect(m_modes, &QButtonGroup::idClicked, this, [this](int id) {
+    CheckedState::onChoice(m_modes, this, [this](int id) {
         m_model.setMode(CameraMoveEditorModel::Mode(id));
         refresh();
     });
@@ -147,7 +148,7 @@ QWidget* CameraMotionSheet::buildEditControls()
     column->setSpacing(10);
     column->addWidget(segmented(m_windows, this, {{QStringLiteral("Start window"), 0}, {QStringLiteral("End window"), 1}}, 360),
                       0, Qt::AlignHCenter);
-    connect(m_windows, &QButtonGroup::idClicked, this, [this](int id) {
+    CheckedState::onChoice(m_windows, this, [this](int id) {
         m_model.setEditingEnd(id == 1);
         refresh();
     });
@@ -181,7 +182,7 @@ QWidget* CameraMotionSheet::buildEditControls()
                                    300));
     m_easings->setExclusive(false);  // a pop move shows no choice
     column->addLayout(easingRow);
-    connect(m_easings, &QButtonGroup::idClicked, this, [this](int id) {
+    CheckedState::onChoice(m_easings, this, [this](int id) {
         m_model.setEasing(MoveEasing(id));
         refresh();
     });
@@ -308,8 +309,8 @@ void CameraMotionSheet::refresh()
 {
     m_refreshing = true;
     const bool edit = m_model.mode() == CameraMoveEditorModel::Mode::edit;
-    formatButton(m_model.editFormat())->setChecked(true);
-    modeButton(m_model.mode())->setChecked(true);
+    CheckedState::show(formatButton(m_model.editFormat()), true);
+    CheckedState::show(modeButton(m_model.mode()), true);
     m_movePicker->parentWidget()->setVisible(edit);
     m_previewHint->setVisible(!edit);
     m_editControls->setVisible(edit);
@@ -317,13 +318,13 @@ void CameraMotionSheet::refresh()
 
     const std::optional<CameraMovePreset> matched = m_model.matchedPreset();
     m_movePicker->setCurrentIndex(m_movePicker->findData(matched ? int(*matched) : -1));
-    m_windows->button(m_model.editingEnd() ? 1 : 0)->setChecked(true);
+    CheckedState::show(m_windows->button(m_model.editingEnd() ? 1 : 0), true);
     const double zoom = m_model.zoom();
     m_zoom->setValue(int(std::lround((std::clamp(zoom, 1.0, 2.0) - 1.0) * kZoomSteps)));
     m_zoomReadout->setText(QString::number(zoom, 'f', 2) + QStringLiteral("\u00D7"));
     m_zoom->setAccessibleDescription(QString::number(zoom, 'f', 2) + QStringLiteral(" times"));
     for (QAbstractButton* button : m_easings->buttons())
-        button->setChecked(m_easings->id(button) == int(m_model.easing()));
+        CheckedState::show(button, m_easings->id(button) == int(m_model.easing()));
 
     const int percent = int(m_model.previewT() * 100);
     m_preview->setValue(int(std::lround(m_model.previewT() * kPreviewSteps)));

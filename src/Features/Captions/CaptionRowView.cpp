@@ -79,6 +79,13 @@ CaptionRowView::CaptionRowView(const ProjectPhoto& item, RenderFormat format, bo
     });
 }
 
+void CaptionRowView::nameAfter(const QString& shot)
+{
+    m_title->setAccessibleName(shot + QStringLiteral(" title"));
+    m_subtitle->setAccessibleName(shot + QStringLiteral(" subtitle"));
+    m_handle->setAccessibleName(QStringLiteral("Drag to swap the caption of %1 with another shot").arg(shot.toLower()));
+}
+
 void CaptionRowView::follow(const ProjectPhoto& item, RenderFormat format)
 {
     const QString title = CaptionsModel::title(item, format);

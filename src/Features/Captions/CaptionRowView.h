@@ -40,6 +40,8 @@ public:
     bool dropTargeted() const { return m_dropTargeted; }
     // Brings the fields in line with the item without disturbing one being typed in.
     void follow(const ProjectPhoto& item, RenderFormat format);
+    // Names the row's fields and handle after its shot ("Shot 2"), for a screen reader.
+    void nameAfter(const QString& shot);
 
     // Loads the thumbnail on the shared pool; the result comes back here unless the row is gone.
     void loadThumbnail(const QString& path, bool video, double trimStart, const QList<FileRef>& folders);

@@ -69,6 +69,11 @@ QString rowsTitle(const Project& project, RenderFormat format)
     return project.walkthrough(format) ? QStringLiteral("Per clip") : QStringLiteral("Per shot");
 }
 
+QString rowName(const Project& project, RenderFormat format, qsizetype position)
+{
+    return (project.walkthrough(format) ? QStringLiteral("Clip %1") : QStringLiteral("Shot %1")).arg(position + 1);
+}
+
 QString emptyText(const Project& project)
 {
     return project.photos.isEmpty() ? QStringLiteral("Add media to caption it.")

@@ -32,6 +32,9 @@ struct Row {
 QList<Row> rows(const Project& project, RenderFormat format);
 // "Per clip" for a cut rendered as an AI walkthrough, else "Per shot".
 QString rowsTitle(const Project& project, RenderFormat format);
+// What a row's fields are named after, so each row can be told apart: "Shot 2", or "Clip 2" on a
+// walkthrough's cut; `position` counts from 0 down the list.
+QString rowName(const Project& project, RenderFormat format, qsizetype position);
 // What the list says when it has no row.
 QString emptyText(const Project& project);
 // "horizontal" or "vertical".

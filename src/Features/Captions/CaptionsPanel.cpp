@@ -3,6 +3,8 @@
 #include "Features/Captions/CaptionRowView.h"
 #include "Features/Captions/CaptionsModel.h"
 #include "Features/Shared/ListingEditor.h"
+#include "Features/Shared/ListingSnapshotUndo.h"
+#include "Features/Shared/PlainAlert.h"
 #include "Features/Shared/PoweredByBadge.h"
 #include "Features/Shared/StoredListing.h"
 #include "Features/Shared/TextTone.h"
@@ -160,6 +162,7 @@ void CaptionsPanel::rebuildRows(const Project& project)
             return now && CaptionsModel::droppedItem(*now, text).has_value();
         };
         auto* row = new CaptionRowView(item, m_format, ref.pairLead, std::move(actions));
+        row->nameAfter(CaptionsModel::rowName(project, m_format, m_rows.size()));
         m_rowsBox->addWidget(row);
         m_rows.append(row);
         m_builtRows.append({ref.index, ref.pairLead});
@@ -199,27 +202,29 @@ void CaptionsPanel::refresh()
 
 void CaptionsPanel::swapCaptions(const QUuid& source, const QUuid& target)
 {
-    m_editor.write([&](Project& project) { CaptionsModel::swap(project, source, target, m_format); });
+    ListingSnapshotUndo::write(m_editor, QStringLiteral("Swap Captions"),
+                               [&](Project& project) { CaptionsModel::swap(project, source, target, m_format); });
     refresh();
 }
 
 void CaptionsPanel::confirmClearAll()
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Remove all captions from this cut?"),
-                                CaptionsModel::clearAllMessage(m_format), QMessageBox::Cancel, this);
-    box->setTextFormat(Qt::PlainText);
-    box->setText(QStringLiteral("Remove all captions from this cut?"));
+    QMessageBox* box = PlainAlert::make(this, QStringLiteral("Remove all captions from this cut?"),
+                                        QStringLiteral("Remove all captions from this cut?"), QMessageBox::Warning);
     box->setInformativeText(CaptionsModel::clearAllMessage(m_format));
-    QPushButton* clear = box->addButton(QStringLiteral("Clear All Captions"), QMessageBox::DestructiveRole);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
+    QPushButton* clear = PlainAlert::addDestructiveChoice(*box, QStringLiteral("Clear All Captions"));
     connect(clear, &QPushButton::clicked, this, &CaptionsPanel::clearAll);
     box->open();
 }
 
 void CaptionsPanel::clearAll()
 {
-    m_editor.write([&](Project& project) { CaptionsModel::clearAll(project, m_format); });
+    // The button goes grey once nothing is left to clear; the focus it held would fall to the
+    // first caption field, which takes Ctrl+Z for its own empty history and so swallows the undo.
+    if (window()->focusWidget() == m_clearAll)
+        (m_suggest->isEnabled() ? static_cast<QWidget*>(m_suggest) : m_style)->setFocus();
+    ListingSnapshotUndo::write(m_editor, QStringLiteral("Clear All Captions"),
+                               [&](Project& project) { CaptionsModel::clearAll(project, m_format); });
     setStatus(QStringLiteral("Cleared all captions on this cut."), false);
     refresh();
 }

@@ -8,6 +8,7 @@
 #include "Features/ClipSetup/ClipSetupText.h"
 #include "Features/ClipSetup/ClipThumb.h"
 #include "Features/Shared/ActivitySpinner.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/GuideSheet.h"
 #include "Features/Shared/PlayerView.h"
 #include "Features/Shared/ReframePreviewPlayer.h"
@@ -472,8 +473,7 @@ QWidget* ClipSetupSheet::engineRow(int photoIndex, bool aiShown)
     layout->setSpacing(0);
     layout->addWidget(clipSetupText(QStringLiteral("Engine"), SheetFonts::Style::body, 1, row));
     layout->addStretch(1);
-    // An exclusive pair answering toggled: a click, a key or an assistive tool's Toggle all land
-    // here, and a press on the engine already shown changes nothing.
+    // An exclusive pair: a press on the engine already shown changes nothing.
     auto* group = new QButtonGroup(row);
     group->setExclusive(true);
     const auto choice = [&](const QString& text, MotionEngine engine, bool shown) {
@@ -481,7 +481,7 @@ QWidget* ClipSetupSheet::engineRow(int photoIndex, bool aiShown)
         button->setCheckable(true);
         button->setChecked(shown);
         group->addButton(button);
-        connect(button, &QPushButton::toggled, this, [this, photoIndex, engine](bool on) {
+        CheckedState::onChange(button, this, [this, photoIndex, engine](bool on) {
             if (on)
                 editShot(photoIndex, [engine](ProjectPhoto& photo) { photo.clipEngine = engine; });
         });
@@ -527,15 +527,15 @@ QWidget* ClipSetupSheet::paramControls(const ClipUnit& unit)
     if (showReuse) {
         auto* reuse = new QCheckBox(QStringLiteral("Reuse horizontal clip — free (default)"), form);
         reuse->setChecked(shot.reframeFromHorizontal.value_or(isReframe));
-        connect(reuse, &QCheckBox::toggled, this,
-                [this, index](bool on) { editShot(index, [on](ProjectPhoto& photo) { photo.reframeFromHorizontal = on; }); });
+        CheckedState::onChange(reuse, this,
+                               [this, index](bool on) { editShot(index, [on](ProjectPhoto& photo) { photo.reframeFromHorizontal = on; }); });
         rows->addWidget(reuse);
     }
     if (showPair && !isReframe) {
         auto* pairRow = new QHBoxLayout;
         auto* pair = new QCheckBox(QStringLiteral("Hero pair with next shot"), form);
         pair->setChecked(shot.pairedWithID.has_value());
-        connect(pair, &QCheckBox::toggled, this, [this, index, id = shot.id](bool on) {
+        CheckedState::onChange(pair, this, [this, index, id = shot.id](bool on) {
             const Project* p = listing();
             const std::optional<QUuid> partnerID = on && p ? p->nextFactoryPairPartnerID(id) : std::nullopt;
             editShot(index, [partnerID](ProjectPhoto& photo) { photo.pairedWithID = partnerID; });

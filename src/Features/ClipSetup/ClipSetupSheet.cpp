@@ -60,6 +60,8 @@ ClipSetupSheet::ClipSetupSheet(StoredListing listing, RenderFormat format, Servi
     , m_services(std::move(services))
     , m_model(format, m_listing.get() ? m_listing.get()->walkthrough(format) : false)
 {
+    if (const Project* opened = m_listing.get())
+        m_opened = std::make_shared<const Project>(*opened);
     // Before any player of the previews exists.
     MediaBackend::choose();
     setWindowTitle(QStringLiteral("Fabricate Clips"));
@@ -248,6 +250,38 @@ ClipSetupModel::StatusLookup ClipSetupSheet::statusLookup() const
 bool ClipSetupSheet::keyMissing() const { return m_model.cutHasAI() && !m_keyStored.value_or(false); }
 
 bool ClipSetupSheet::write(const std::function<void(Project&)>& change) { return m_listing.set(change); }
+
+void ClipSetupSheet::reject()
+{
+    if (m_opened)
+        write([this](Project& project) { putBackSheetEdits(project, *m_opened); });
+    QDialog::reject();
+}
+
+void ClipSetupSheet::putBackSheetEdits(Project& now, const Project& opened)
+{
+    for (auto lanes : {&Project::horizontalCut, &Project::verticalCut, &Project::ririvCut, &Project::horizontalMedia,
+                       &Project::verticalMedia, &Project::ririvMedia, &Project::pingMedia})
+        now.*lanes = opened.*lanes;
+    for (auto excluded : {&Project::horizontalExcluded, &Project::verticalExcluded, &Project::ririvExcluded,
+                          &Project::pingExcluded})
+        now.*excluded = opened.*excluded;
+    for (ProjectPhoto& shot : now.photos) {
+        const ProjectPhoto* before = opened.photo(shot.id);
+        if (!before)
+            continue;
+        shot.clipEngine = before->clipEngine;
+        shot.clip.verticalCropCenterX = before->clip.verticalCropCenterX;
+        shot.clip.verticalCropEndX = before->clip.verticalCropEndX;
+        shot.reframeFromHorizontal = before->reframeFromHorizontal;
+        shot.pairedWithID = before->pairedWithID;
+        shot.bRollMove = before->bRollMove;
+        shot.clipSeconds = before->clipSeconds;
+        shot.horizontalMove = before->horizontalMove;
+        shot.verticalMove = before->verticalMove;
+        shot.motionStyle = before->motionStyle;
+    }
+}
 
 void ClipSetupSheet::editShot(int photoIndex, const std::function<void(ProjectPhoto&)>& change)
 {

@@ -66,6 +66,14 @@ public:
     ClipSetupSheet(StoredListing listing, RenderFormat format, Services services, QWidget* parent = nullptr);
     ~ClipSetupSheet() override;
 
+    // Escape, or closing the sheet, cancels: what its controls changed in the listing since it
+    // opened is put back (the order and cuts of the lanes, and each shot's clip settings), while
+    // clips made meanwhile stay where the queue keeps them. Done keeps the changes.
+    void reject() override;
+    // The listing with the sheet's settings taken back to `opened`; items added or removed since
+    // are left as they are now.
+    static void putBackSheetEdits(Project& now, const Project& opened);
+
     const ClipSetupModel& model() const { return m_model; }
     RenderFormat format() const { return m_model.format(); }
     Status status(const QString& key) const;
@@ -122,6 +130,7 @@ signals:
     void refused(const QString& text);
 
 private:
+    std::shared_ptr<const Project> m_opened;  // the listing as the sheet found it
     void installKeys();
     const Project* listing() const { return m_listing.get(); }
     bool write(const std::function<void(Project&)>& change);

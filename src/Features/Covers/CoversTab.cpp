@@ -1,6 +1,7 @@
 #include "Features/Covers/CoversTab.h"
 
 #include "Features/Covers/CoverInspectorSheet.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/ListingEditor.h"
 #include "Models/Listing/Project.h"
 #include "Platform/Defaults.h"
@@ -272,9 +273,9 @@ void CoversTab::build()
         m_body));
     column->addStretch(1);
 
-    connect(m_wide, &QCheckBox::clicked, this, [this](bool on) { setWants(RenderFormat::horizontal16x9, on); });
-    connect(m_tall, &QCheckBox::clicked, this, [this](bool on) { setWants(RenderFormat::vertical9x16, on); });
-    connect(m_agent, &QCheckBox::clicked, this, [this](bool on) {
+    CheckedState::onChange(m_wide, this, [this](bool on) { setWants(RenderFormat::horizontal16x9, on); });
+    CheckedState::onChange(m_tall, this, [this](bool on) { setWants(RenderFormat::vertical9x16, on); });
+    CheckedState::onChange(m_agent, this, [this](bool on) {
         writeConfig([on](ThumbnailConfig& config) { config.showAgentPhoto = on; });
         schedulePreview(true);
     });
@@ -324,11 +325,10 @@ void CoversTab::refresh()
     const ThumbnailConfig config = CoverSetup::configOrDefault(project);
     const QList<RenderFormat> formats = CoverSetup::enabledFormats(project);
 
-    const QSignalBlocker blockWide(m_wide), blockTall(m_tall), blockAgent(m_agent), blockLook(m_look),
-        blockHeadline(m_headline);
-    m_wide->setChecked(CoverSetup::wants(project, RenderFormat::horizontal16x9));
-    m_tall->setChecked(CoverSetup::wants(project, RenderFormat::vertical9x16));
-    m_agent->setChecked(config.showAgentPhoto);
+    const QSignalBlocker blockLook(m_look), blockHeadline(m_headline);
+    CheckedState::show(m_wide, CoverSetup::wants(project, RenderFormat::horizontal16x9));
+    CheckedState::show(m_tall, CoverSetup::wants(project, RenderFormat::vertical9x16));
+    CheckedState::show(m_agent, config.showAgentPhoto);
     m_look->setItemText(0, QStringLiteral("Auto — ") + patternName(autoCoverPattern(project.price)));
     m_look->setCurrentIndex(config.pattern ? m_look->findData(*config.pattern) : 0);
     m_noCovers->setVisible(formats.isEmpty());

@@ -3,6 +3,7 @@
 #include "Features/Shell/UndoManager.h"
 #include "Features/Inspector/BrandingRules.h"
 #include "Features/Inspector/FormSection.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/ProfilePicker.h"
 #include "Features/Inspector/Style/StylePanels.h"
 #include "Features/Shared/ListingEditor.h"
@@ -90,11 +91,11 @@ BrandingPanel::BrandingPanel(ListingEditor& editor, QWidget* parent)
     m_brokerage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     TextTone::set(m_brokerage, TextTone::of(this, TextTone::secondary));
     branding->addRow(QStringLiteral("Brokerage"), m_brokerage);
-    connect(m_disclaimer, &QCheckBox::clicked, this, [this](bool on) {
+    CheckedState::onChange(m_disclaimer, this, [this](bool on) {
         m_editor.write([on](Project& p) { p.showDisclaimer = on; });
     });
     branding->addRow(m_disclaimer);
-    connect(m_disclose, &QCheckBox::clicked, this, [this](bool on) {
+    CheckedState::onChange(m_disclose, this, [this](bool on) {
         m_editor.write([on](Project& p) { p.discloseAnimatedStills = on; });
     });
     branding->addRow(m_disclose);
@@ -124,7 +125,7 @@ BrandingPanel::BrandingPanel(ListingEditor& editor, QWidget* parent)
         segmentRow->addWidget(segment, 1);
     }
     m_format->setExclusive(true);
-    connect(m_format, &QButtonGroup::idClicked, this, [this](int id) {
+    CheckedState::onChoice(m_format, this, [this](int id) {
         const auto format = RenderFormat(id);
         if (m_editor.state().editingFormat != format)
             m_editor.editState([format](EditorState& state) { state.editingFormat = format; });
@@ -213,18 +214,17 @@ void BrandingPanel::refresh()
     const std::optional<BrokerageProfile> resolved = BrandResolver(store).resolvedBrokerage(*project);
     m_brokerage->setText(BrandingRules::brokerageRowText(resolved, project->agentProfileID.has_value()));
     const bool mandated = BrandingRules::disclaimerMandated(resolved);
-    m_disclaimer->setChecked(mandated || project->showDisclaimer);
+    CheckedState::show(m_disclaimer, mandated || project->showDisclaimer);
     m_disclaimer->setEnabled(!mandated);
     m_discloseRow->setVisible(BrandingRules::discloseOffered(mandated, project->showDisclaimer));
-    m_disclose->setChecked(BrandingRules::discloseShownOn(project->discloseAnimatedStills, resolved));
+    CheckedState::show(m_disclose, BrandingRules::discloseShownOn(project->discloseAnimatedStills, resolved));
 
     rebuildCompliance();
     const QList<QCheckBox*> switches = complianceSwitches();
     for (qsizetype i = 0; i < switches.size() && i < m_shownBodies.size(); ++i)
-        switches[i]->setChecked(project->complianceBodyIDs.contains(m_shownBodies[i]));
+        CheckedState::show(switches[i], project->complianceBodyIDs.contains(m_shownBodies[i]));
 
-    if (QAbstractButton* segment = m_format->button(int(BrandingRules::outroSegment(m_editor.state().editingFormat))))
-        segment->setChecked(true);
+    CheckedState::show(m_format->button(int(BrandingRules::outroSegment(m_editor.state().editingFormat))), true);
 }
 
 void BrandingPanel::followAgent(const Project& project)
@@ -279,7 +279,7 @@ void BrandingPanel::rebuildCompliance()
             line->addLayout(text, 1);
             auto* toggle = new QCheckBox;
             const QUuid id = body.id;
-            connect(toggle, &QCheckBox::clicked, this, [this, id](bool on) {
+            CheckedState::onChange(toggle, this, [this, id](bool on) {
                 m_editor.write([&](Project& p) { BrandingRules::setAttached(p.complianceBodyIDs, id, on); });
             });
             line->addWidget(toggle, 0, Qt::AlignVCenter);

@@ -2,6 +2,7 @@
 
 #include "Features/Inspector/FormSection.h"
 #include "Features/Inspector/ListingFacts.h"
+#include "Features/Shared/CheckedState.h"
 #include "Models/Listing/Project.h"
 
 #include <QCheckBox>
@@ -63,7 +64,7 @@ ListingFactsEditor::ListingFactsEditor(ListingBinding listing, FormSection& sect
 
         auto* card = new QCheckBox(QStringLiteral("Card"));
         card->setAccessibleName(title + QStringLiteral(" on the card"));
-        connect(card, &QCheckBox::clicked, this, [this, fact](bool on) {
+        CheckedState::onChange(card, this, [this, fact](bool on) {
             write([&](Project& project) { ListingFacts::setOnCard(project, fact, on); });
         });
         line->addWidget(card);
@@ -103,7 +104,7 @@ void ListingFactsEditor::refresh()
         if (field->text() != stored)
             field->setText(stored);
         field->setPlaceholderText(ListingFacts::placeholder(fact, unit));
-        m_cards.value(fact)->setChecked(ListingFacts::onCard(*project, fact));
+        CheckedState::show(m_cards.value(fact), ListingFacts::onCard(*project, fact));
     }
     {
         const QSignalBlocker quiet(m_stepper);

@@ -2,6 +2,7 @@
 
 #include "Features/Ledger/FilledShape.h"
 #include "Features/Ledger/LedgerText.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/TextTone.h"
 
 #include <QCheckBox>
@@ -69,7 +70,7 @@ ProviderRow::ProviderRow(KeychainStore::Provider provider, QUrl billingPage, QWi
 
     m_dotMark->setFixedSize(7, 7);
     m_switch->setAccessibleName(QStringLiteral("Enable %1 for AI features").arg(title));
-    connect(m_switch, &QCheckBox::toggled, this, &ProviderRow::switched);
+    CheckedState::onChange(m_switch, this, [this](bool on) { emit switched(on); });
 
     auto* detail = LedgerText::label(ProviderConnection::detail(provider), LedgerText::tiny, TextTone::tertiary);
     auto* top = new QHBoxLayout;
@@ -117,10 +118,7 @@ void ProviderRow::display(const ProviderConnection& connection, const std::optio
                                .arg(title.alpha()));
     m_status->setText(connection.statusText());
     m_switch->setVisible(connection.status != KeyStatus::missing);
-    {
-        const QSignalBlocker quiet(m_switch);
-        m_switch->setChecked(connection.on);
-    }
+    CheckedState::show(m_switch, connection.on);
     m_gauge = gauge;
     m_gaugeRow->setVisible(gauge.has_value());
     if (gauge) {

@@ -1,6 +1,7 @@
 #include "Features/MediaGrid/GridSortBar.h"
 
 #include "Features/Shared/AccessibleRole.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/GridGlyph.h"
 #include "Features/Shared/TextTone.h"
 
@@ -48,7 +49,7 @@ GridSortBar::GridSortBar(QWidget* parent)
         button->setAutoRaise(false);
         segmentRow->addWidget(button);
         m_segments.insert(entry.value, button);
-        connect(button, &QToolButton::clicked, this, [this, sort = entry.value] { emit sortChosen(sort); });
+        CheckedState::onChange(button, this, [this, sort = entry.value](bool) { emit sortChosen(sort); });
     }
     row->addWidget(segments);
 
@@ -57,7 +58,7 @@ GridSortBar::GridSortBar(QWidget* parent)
     m_sections->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_sections->setFont(sized(m_sections->font(), 11));
     m_sections->setIcon(GridGlyph::icon(QStringLiteral("rectangle.grid.1x2"), TextTone::of(this, 0.85), 12));
-    connect(m_sections, &QToolButton::clicked, this, [this](bool on) { emit sectionsToggled(on); });
+    CheckedState::onChange(m_sections, this, [this](bool on) { emit sectionsToggled(on); });
     row->addWidget(m_sections);
 
     m_hint->setTextFormat(Qt::PlainText);
@@ -70,9 +71,9 @@ void GridSortBar::refresh(const QString& sortRaw, bool sections, bool listingHas
 {
     const std::optional<InventorySort> sort = InventoryOrder::sortNamed(sortRaw);
     for (auto it = m_segments.cbegin(); it != m_segments.cend(); ++it)
-        it.value()->setChecked(sort == it.key());
+        CheckedState::show(it.value(), sort == it.key());
     m_segments.value(InventorySort::zone)->setVisible(listingHasTags || sort == InventorySort::zone);
-    m_sections->setChecked(sections);
+    CheckedState::show(m_sections, sections);
 
     if (tagCaptureArmed) {
         m_hint->setText(tagHint);

@@ -1,6 +1,7 @@
 #include "Features/ProjectEditor/DeliverablesTray.h"
 
 #include "Features/ProjectEditor/DeliverablesRules.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/InspectorGlyph.h"
 #include "Features/Shared/SidebarSection.h"
 #include "Features/Shared/TextTone.h"
@@ -124,7 +125,7 @@ void DeliverablesTray::rebuildRows(const QList<Output>& lane)
     // clicked is not taken away under the pointer.
     if (before == now && existing.size() == lane.size() && !lane.isEmpty()) {
         for (qsizetype i = 0; i < lane.size(); ++i) {
-            existing[i]->setChecked(lane[i].enabled);
+            CheckedState::show(existing[i], lane[i].enabled);
             existing[i]->setAccessibleName(DeliverablesRules::switchName(lane[i]));
             existing[i]->parentWidget()->findChild<QLabel*>(QStringLiteral("name"))->setText(lane[i].name);
             existing[i]->parentWidget()->findChild<QLabel*>(QStringLiteral("subtitle"))
@@ -161,7 +162,7 @@ void DeliverablesTray::rebuildRows(const QList<Output>& lane)
         toggle->setChecked(output.enabled);
         toggle->setAccessibleName(DeliverablesRules::switchName(output));
         const QString id = output.id;
-        connect(toggle, &QCheckBox::clicked, this, [this, id](bool on) { emit enabledChanged(id, on); });
+        CheckedState::onChange(toggle, this, [this, id](bool on) { emit enabledChanged(id, on); });
         line->addWidget(toggle);
         m_rows->addWidget(row);
     }

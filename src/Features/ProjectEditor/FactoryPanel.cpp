@@ -6,6 +6,7 @@
 #include "Features/ProjectEditor/PrepareTallyRules.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/Shared/ActivitySpinner.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/EditorGlyph.h"
 #include "Features/Shared/ListingEditor.h"
 #include "Models/Listing/EngineMemory.h"
@@ -345,8 +346,14 @@ void FactoryPanel::addLane(RenderFormat format, const QString& label)
 
     const LaneRow row{format, label, studio, ai, pairRow, seconds, fabricate, caption};
     m_rows.append(row);
-    connect(studio, &QPushButton::clicked, this, [this, row] { choose(row, MotionEngine::studioMotion); });
-    connect(ai, &QPushButton::clicked, this, [this, row] { choose(row, MotionEngine::aiCinematic); });
+    CheckedState::onChange(studio, this, [this, row](bool on) {
+        if (on)
+            choose(row, MotionEngine::studioMotion);
+    });
+    CheckedState::onChange(ai, this, [this, row](bool on) {
+        if (on)
+            choose(row, MotionEngine::aiCinematic);
+    });
     connect(seconds, &QSpinBox::valueChanged, this, [this, format](int value) {
         if (m_filling)
             return;
@@ -412,8 +419,8 @@ void FactoryPanel::refresh()
     m_filling = true;
     for (const LaneRow& row : m_rows) {
         const MotionEngine engine = engineOf(*listing, row.format);
-        row.studio->setChecked(engine == MotionEngine::studioMotion);
-        row.ai->setChecked(engine == MotionEngine::aiCinematic);
+        CheckedState::show(row.studio, engine == MotionEngine::studioMotion);
+        CheckedState::show(row.ai, engine == MotionEngine::aiCinematic);
         row.pairRow->setVisible(engine == MotionEngine::aiCinematic);
         row.pairSeconds->setValue(int(std::trunc(listing->style(row.format).pairSeconds)));
         const bool usesAI = listing->factoryUsesAI(row.format);

@@ -41,9 +41,7 @@ bool askReplace(QWidget* parent, int count, const QString& folder)
             .arg(QFileInfo(folder).fileName())
             .arg(count == 1 ? QStringLiteral("it") : QStringLiteral("them")),
         QMessageBox::Warning);
-    QPushButton* replace = box->addButton(QStringLiteral("Replace"), QMessageBox::DestructiveRole);
-    box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Cancel);
+    QPushButton* replace = PlainAlert::addDestructiveChoice(*box, QStringLiteral("Replace"));
     // exec() deletes a box that deletes itself on close before it returns, so the answer is
     // taken while the box is still there.
     bool replacing = false;

@@ -120,8 +120,7 @@ void ListingActions::merge(const Project& source, const Project& target)
 {
     m_pendingMerge = MergePair{source, target};
     QMessageBox* box = PlainAlert::make(m_window, QStringLiteral("Merge listings?"), mergeMessage());
-    QPushButton* confirm = box->addButton(QStringLiteral("Merge"), QMessageBox::AcceptRole);
-    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* confirm = PlainAlert::addDestructiveChoice(*box, QStringLiteral("Merge"), QStringLiteral("Cancel"));
     connect(box, &QDialog::finished, this, [this, box, confirm] {
         if (box->clickedButton() == confirm && m_pendingMerge) {
             const QUuid target = m_pendingMerge->target.id;
@@ -143,8 +142,8 @@ void ListingActions::remove(const Project& project)
             QStringLiteral(" will be removed without saving a library. This can\u2019t be undone — to keep a "
                            "re-renderable copy, use \u201CArchive & Close\u201D instead."),
         QMessageBox::Warning);
-    QPushButton* confirm = box->addButton(QStringLiteral("Delete Permanently"), QMessageBox::DestructiveRole);
-    box->setDefaultButton(box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole));
+    QPushButton* confirm =
+        PlainAlert::addDestructiveChoice(*box, QStringLiteral("Delete Permanently"), QStringLiteral("Cancel"));
     connect(box, &QDialog::finished, this, [this, box, confirm] {
         if (box->clickedButton() == confirm && m_pendingDelete) {
             const QUuid id = m_pendingDelete->id;

@@ -1,6 +1,7 @@
 #include "Features/PropertyLookup/PropertyLookupSheet.h"
 
 #include "Features/PropertyLookup/LookupPage.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/SheetFonts.h"
 #include "Features/Shared/TextTone.h"
 #include "Models/Listing/Project.h"
@@ -68,7 +69,7 @@ PropertyLookupSheet::PropertyLookupSheet(ProjectStore& store, const QUuid& listi
         m_sources->addButton(segment, int(source));
         segments->addWidget(segment);
     }
-    connect(m_sources, &QButtonGroup::idClicked, this, [this](int id) { setSource(LookupSource(id)); });
+    CheckedState::onChoice(m_sources, this, [this](int id) { setSource(LookupSource(id)); });
     auto* picker = new QWidget(this);
     picker->setLayout(segments);
     picker->setMaximumWidth(380);
@@ -163,8 +164,7 @@ QUrl PropertyLookupSheet::builtLink() const
 void PropertyLookupSheet::setSource(LookupSource source)
 {
     m_source = source;
-    if (QAbstractButton* segment = m_sources->button(int(source)))
-        segment->setChecked(true);
+    CheckedState::show(m_sources->button(int(source)), true);
     follow();
 }
 

@@ -1,6 +1,7 @@
 #include "Features/Render/PresetRow.h"
 
 #include "Features/Render/RenderSheetRules.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/TextTone.h"
 
 #include <QCheckBox>
@@ -35,7 +36,7 @@ PresetRow::PresetRow(const SharePreset& preset, QWidget* parent)
 {
     setAccessibleName(preset.name);
     m_check->setAccessibleName(QStringLiteral("Include ") + preset.name + QStringLiteral(" in render"));
-    connect(m_check, &QCheckBox::toggled, this, [this](bool on) {
+    CheckedState::onChange(m_check, this, [this](bool on) {
         update();
         emit toggled(m_preset, on);
     });
@@ -70,8 +71,7 @@ PresetRow::PresetRow(const SharePreset& preset, QWidget* parent)
 
 void PresetRow::setTicked(bool ticked)
 {
-    const QSignalBlocker quiet(m_check);
-    m_check->setChecked(ticked);
+    CheckedState::show(m_check, ticked);
     update();
 }
 

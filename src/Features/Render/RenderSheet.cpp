@@ -4,6 +4,7 @@
 #include "Features/Render/PresetRow.h"
 #include "Features/Render/RenderSheetRules.h"
 #include "Features/Shared/ActivitySpinner.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/PlainAlert.h"
 #include "Features/Shared/TextTone.h"
 #include "Platform/Defaults.h"
@@ -175,14 +176,14 @@ RenderSheet::RenderSheet(ProjectStore& store, RenderCoordinator& coordinator, co
     m_cover = new QCheckBox(this);
     m_cover->setFixedWidth(440);
     m_cover->setChecked(m_choices.includeThumbnails);
-    connect(m_cover, &QCheckBox::toggled, this, [this](bool on) { m_choices.includeThumbnails = on; });
+    CheckedState::onChange(m_cover, this, [this](bool on) { m_choices.includeThumbnails = on; });
     column->addWidget(m_cover, 0, Qt::AlignHCenter);
 
     auto* fourK = new QVBoxLayout;
     fourK->setSpacing(2);
     m_fourK = new QCheckBox(QStringLiteral("4K Ultra HD (3840×2160)"), this);
     m_fourK->setChecked(m_choices.render4K);
-    connect(m_fourK, &QCheckBox::toggled, this, [this](bool on) {
+    CheckedState::onChange(m_fourK, this, [this](bool on) {
         m_choices.render4K = on;
         Defaults::standard().setBool(kRender4K, on);
     });
@@ -194,7 +195,7 @@ RenderSheet::RenderSheet(ProjectStore& store, RenderCoordinator& coordinator, co
     auto* clean = new QVBoxLayout;
     clean->setSpacing(2);
     m_clean = new QCheckBox(QStringLiteral("Also deliver a clean copy (no AI disclaimer)"), this);
-    connect(m_clean, &QCheckBox::toggled, this, [this](bool on) { m_choices.alsoCleanCopy = on; });
+    CheckedState::onChange(m_clean, this, [this](bool on) { m_choices.alsoCleanCopy = on; });
     clean->addWidget(m_clean);
     QLabel* cleanNote = plain(QStringLiteral("Adds a “-clean” version of each disclosed video so you have both on hand. Use "
                                              "the disclosed copy where a disclosure is required."),

@@ -2,6 +2,7 @@
 
 #include "Features/Settings/AiFeatureText.h"
 #include "Features/Settings/GroupedSection.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/TextTone.h"
 #include "Platform/Defaults.h"
 
@@ -25,7 +26,7 @@ AiControlsTab::AiControlsTab(const SettingsContext& context, QWidget* parent)
                       QStringLiteral("Let the app reach third-party sites \u2014 e.g. pull a brokerage's logo, colors, "
                                      "and voice from its website, or national-brand autofill. Off by default."),
                       AIControls::webOutboundEnabled(m_defaults));
-    connect(m_web, &QCheckBox::toggled, this,
+    CheckedState::onChange(m_web, this,
             [this](bool on) { m_defaults.setBool(AIControls::webOutboundKey, on); });
     column->addWidget(web);
 
@@ -36,7 +37,7 @@ AiControlsTab::AiControlsTab(const SettingsContext& context, QWidget* parent)
     for (const AIControls::Feature feature : AIControls::allFeatures) {
         QCheckBox* box = addSwitch(features, AiFeatureText::label(feature), AiFeatureText::explanation(feature),
                                    AIControls::isEnabled(feature, m_defaults));
-        connect(box, &QCheckBox::toggled, this,
+        CheckedState::onChange(box, this,
                 [this, feature](bool on) { m_defaults.setBool(AIControls::featureKey(feature), on); });
         m_features.insert(feature, box);
     }

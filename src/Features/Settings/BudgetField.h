@@ -23,6 +23,11 @@ public:
     // points, or numeric characters that are not the digits 0 to 9), which means no budget.
     static std::optional<double> amount(const QString& kept);
 
+    // What the field says of typed text it will not take as it stands: a minus sign (a budget is
+    // never below zero), other characters it leaves out (named), or kept text that is no amount.
+    // Empty when the text is taken whole.
+    QString refusal(const QString& typed) const;
+
 private:
     QLocale m_locale;
 };

@@ -2,6 +2,7 @@
 
 #include "Features/Settings/BudgetField.h"
 #include "Features/Settings/SettingsText.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/MoneyText.h"
 #include "Platform/Defaults.h"
 #include "Platform/FileRef.h"
@@ -147,7 +148,7 @@ QWidget* GeneralTab::metadataSection()
                         column);
     const auto addSwitch = [&](Key key, const QString& text) {
         auto* box = new QCheckBox(text);
-        connect(box, &QCheckBox::toggled, this,
+        CheckedState::onChange(box, this,
                 [this, key](bool on) { m_context.defaults.setBool(MetadataStamper::settingKey(key), on); });
         m_switches[key] = box;
         column->addWidget(box);
@@ -248,7 +249,7 @@ QWidget* GeneralTab::disclaimerSection()
 
     m_static = new QCheckBox(QStringLiteral("Static badge (no animation)"));
     m_static->setChecked(m_context.defaults.boolValue(kStatic).value_or(false));
-    connect(m_static, &QCheckBox::toggled, this, [this](bool on) { m_context.defaults.setBool(kStatic, on); });
+    CheckedState::onChange(m_static, this, [this](bool on) { m_context.defaults.setBool(kStatic, on); });
     column->addWidget(m_static);
     finish(box, column);
     return box;
@@ -270,6 +271,11 @@ QWidget* GeneralTab::budgetSection()
     connect(m_budget, &QLineEdit::textEdited, this, &GeneralTab::budgetEdited);
     row->addWidget(m_budget, 1);
     column->addLayout(row);
+    m_budgetNote = SettingsText::caption(QString());
+    m_budgetNote->setObjectName(QStringLiteral("budgetNote"));
+    SettingsText::tone(m_budgetNote, true);
+    m_budgetNote->hide();
+    column->addWidget(m_budgetNote);
     m_spend = new QLabel;
     m_spend->setTextFormat(Qt::PlainText);
     column->addWidget(m_spend);
@@ -288,7 +294,7 @@ QWidget* GeneralTab::diagnosticsSection()
                         column);
     m_telemetry = new QCheckBox(QStringLiteral("Share anonymous diagnostics"));
     m_telemetry->setChecked(m_context.defaults.boolValue(Telemetry::kOptInKey).value_or(false));
-    connect(m_telemetry, &QCheckBox::toggled, this, [this](bool on) {
+    CheckedState::onChange(m_telemetry, this, [this](bool on) {
         m_context.defaults.setBool(Telemetry::kOptInKey, on);
         renderDiagnostics();
     });
@@ -333,14 +339,25 @@ void GeneralTab::chooseLibraryFolder()
 
 void GeneralTab::budgetEdited(const QString& text)
 {
-    const QString kept = BudgetField(m_context.locale).kept(text);
+    const BudgetField field(m_context.locale);
+    const QString kept = field.kept(text);
     if (kept != text) {
         m_budget->setText(kept);
         budgetEdited(kept);
-        return;
+    } else {
+        m_context.ledger.setMonthlyBudget(BudgetField::amount(kept));
+        renderSpend();
     }
-    m_context.ledger.setMonthlyBudget(BudgetField::amount(kept));
-    renderSpend();
+    // What was refused stays said while the field holds text, so a keystroke taken after one
+    // refused does not hide why the other went; emptying the field starts afresh.
+    if (const QString refusal = field.refusal(text); !refusal.isEmpty()) {
+        m_budgetNote->setText(refusal);
+        m_budgetNote->show();
+        m_budget->setAccessibleDescription(refusal);
+    } else if (m_budget->text().isEmpty()) {
+        m_budgetNote->hide();
+        m_budget->setAccessibleDescription(QString());
+    }
 }
 
 void GeneralTab::renderFolders()
@@ -353,10 +370,8 @@ void GeneralTab::renderFolders()
 
 void GeneralTab::renderMetadata()
 {
-    for (auto& [key, box] : m_switches) {
-        const QSignalBlocker quiet(box);
-        box->setChecked(MetadataStamper::isOn(key));
-    }
+    for (auto& [key, box] : m_switches)
+        CheckedState::show(box, MetadataStamper::isOn(key));
     for (auto& [key, field] : m_fields)
         if (!field->hasFocus())
             field->setText(m_context.defaults.stringValue(MetadataStamper::settingKey(key)).value_or(QString()));

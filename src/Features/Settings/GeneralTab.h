@@ -36,6 +36,7 @@ public:
     QComboBox* prominencePicker() const { return m_prominence; }
     QCheckBox* staticBadge() const { return m_static; }
     QLineEdit* budgetField() const { return m_budget; }
+    QLabel* budgetNote() const { return m_budgetNote; }
     QLabel* spendLine() const { return m_spend; }
     QCheckBox* diagnostics() const { return m_telemetry; }
     QLabel* diagnosticsNote() const { return m_telemetryNote; }
@@ -86,6 +87,7 @@ private:
     QComboBox* m_prominence = nullptr;
     QCheckBox* m_static = nullptr;
     QLineEdit* m_budget = nullptr;
+    QLabel* m_budgetNote = nullptr;
     QLabel* m_spend = nullptr;
     QCheckBox* m_telemetry = nullptr;
     QLabel* m_telemetryNote = nullptr;

@@ -6,6 +6,7 @@
 #include "Features/Settings/GrowingTextEdit.h"
 #include "Features/Settings/RoleLines.h"
 #include "Features/Settings/ThumbnailCache.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/TextTone.h"
 #include "Platform/Tasks.h"
 #include "Store/ProjectStore.h"
@@ -165,7 +166,7 @@ QWidget* YouTab::buildCredit()
                        "prefix is yours to word \u2014 a solo creator says Produced by, a marketing department might "
                        "prefer Marketed by."));
     m_credit = new QCheckBox(QStringLiteral("Add a credit at the end of branded videos"));
-    connect(m_credit, &QCheckBox::toggled, this, [this](bool on) {
+    CheckedState::onChange(m_credit, this, [this](bool on) {
         if (!m_refreshing)
             edit([on](UserProfile& p) { p.creatorTag.isEnabled = on; });
     });
@@ -292,7 +293,7 @@ void YouTab::refresh()
     m_roleLine->setText(RoleLines::line(profile.role));
     m_roleSection->setRowVisible(m_roleOther, profile.role == UserRole::other);
 
-    m_credit->setChecked(profile.creatorTag.isEnabled);
+    CheckedState::show(m_credit, profile.creatorTag.isEnabled);
     m_creditSection->setRowVisible(m_prefix, profile.creatorTag.isEnabled);
     m_creditSection->setRowVisible(m_creditName, profile.creatorTag.isEnabled);
     m_prefix->setPlaceholderText(CreditPreview::prefixPlaceholder(profile.role));

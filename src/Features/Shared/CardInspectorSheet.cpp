@@ -1,5 +1,6 @@
 #include "Features/Shared/CardInspectorSheet.h"
 
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/TextTone.h"
 
 #include <QCheckBox>
@@ -98,7 +99,7 @@ CardInspectorSheet::CardInspectorSheet(const BrandedCards::Spec& spec, double as
     connect(&m_timer, &QTimer::timeout, this, [this] {
         showFrameAt(CardClock::loopTime(m_clock(), m_cardDuration));
     });
-    connect(m_animate, &QCheckBox::toggled, this, [this] { follow(); });
+    CheckedState::onChange(m_animate, this, [this](bool) { follow(); });
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
         m_scrub = m_cardDuration * value / kSliderSteps;
         follow();

@@ -1,5 +1,6 @@
 #include "Features/Shared/ListingSnapshotUndo.h"
 
+#include "Features/Shared/ListingEditor.h"
 #include "Features/Shell/UndoManager.h"
 #include "Models/Listing/Project.h"
 #include "Store/ProjectStore.h"
@@ -28,4 +29,18 @@ void ListingSnapshotUndo::push(UndoManager& undo, ProjectStore& store, const Pro
             push(*history, *liveStore, current, name, owner);
         },
         owner);
+}
+
+bool ListingSnapshotUndo::write(ListingEditor& editor, const QString& name, const std::function<void(Project&)>& change)
+{
+    const Project* now = editor.listing();
+    if (!now)
+        return false;
+    const Project before = *now;
+    if (!editor.write(change))
+        return false;
+    const Project* after = editor.listing();
+    if (UndoManager* undo = editor.undoManager(); undo && after && !(*after == before))
+        push(*undo, editor.store(), before, name);
+    return true;
 }

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
+
+class ListingEditor;
 class ProjectStore;
 class UndoManager;
 struct Project;
@@ -17,4 +20,8 @@ struct Project;
 namespace ListingSnapshotUndo {
 void push(UndoManager& undo, ProjectStore& store, const Project& snapshot, const QString& name,
           const QUuid& owner = {});
+
+// Changes the editor's listing as one step of its window's history, when it changed at all.
+// Answers whether the write was taken.
+bool write(ListingEditor& editor, const QString& name, const std::function<void(Project&)>& change);
 }

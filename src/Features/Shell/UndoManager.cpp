@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTextEdit>
 
 UndoManager::UndoManager(QObject* parent)
@@ -100,7 +101,7 @@ QMenu* UndoManager::installEditMenu(QMenuBar& bar, QWidget& window)
     });
     // A menu opened with a text field focused offers the field's own history.
     connect(menu, &QMenu::aboutToShow, this, [this] {
-        if (focusedTextField()) {
+        if (textFieldCan(true) || textFieldCan(false)) {
             m_undoAction->setText(QStringLiteral("Undo"));
             m_redoAction->setText(QStringLiteral("Redo"));
             m_undoAction->setEnabled(true);
@@ -135,20 +136,31 @@ QWidget* UndoManager::focusedTextField() const
     return nullptr;
 }
 
-bool UndoManager::textFieldTook(bool undo) const
+bool UndoManager::textFieldCan(bool undo) const
 {
     QWidget* focused = focusedTextField();
-    if (auto* line = qobject_cast<QLineEdit*>(focused)) {
+    if (auto* line = qobject_cast<QLineEdit*>(focused))
+        return undo ? line->isUndoAvailable() : line->isRedoAvailable();
+    const QTextDocument* document = nullptr;
+    if (auto* text = qobject_cast<QTextEdit*>(focused))
+        document = text->document();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focused))
+        document = plain->document();
+    return document && (undo ? document->isUndoAvailable() : document->isRedoAvailable());
+}
+
+// A field with nothing of its own to put back leaves the keys to the window's history: a field
+// that focus fell to after a button went grey must not swallow the undo of what that button did.
+bool UndoManager::textFieldTook(bool undo) const
+{
+    if (!textFieldCan(undo))
+        return false;
+    QWidget* focused = focusedTextField();
+    if (auto* line = qobject_cast<QLineEdit*>(focused))
         undo ? line->undo() : line->redo();
-        return true;
-    }
-    if (auto* text = qobject_cast<QTextEdit*>(focused)) {
+    else if (auto* text = qobject_cast<QTextEdit*>(focused))
         undo ? text->undo() : text->redo();
-        return true;
-    }
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(focused)) {
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focused))
         undo ? plain->undo() : plain->redo();
-        return true;
-    }
-    return false;
+    return true;
 }

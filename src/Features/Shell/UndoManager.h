@@ -65,6 +65,7 @@ private:
     void refreshActions();
     QWidget* focusedTextField() const;
     // True when the window's focused text field took the command.
+    bool textFieldCan(bool undo) const;
     bool textFieldTook(bool undo) const;
 
     QList<Step> m_undo;

@@ -1,5 +1,6 @@
 #include "Features/Trim/TrimFramingBlock.h"
 
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/DoubleClickReset.h"
 #include "Features/Trim/TrimPanStrip.h"
 #include "Features/Trim/TrimSheetModel.h"
@@ -54,7 +55,7 @@ TrimFramingBlock::TrimFramingBlock(TrimSheetModel& model, QWidget* parent)
         m_modes->addButton(b, int(mode));
         picker->addWidget(b);
     }
-    connect(m_modes, &QButtonGroup::idClicked, this, [this](int id) {
+    CheckedState::onChoice(m_modes, this, [this](int id) {
         if (Pan(id) != m_model.panMode)
             m_model.setPanMode(Pan(id));
     });
@@ -108,8 +109,7 @@ QString TrimFramingBlock::percentText(double center)
 
 void TrimFramingBlock::refresh()
 {
-    if (QAbstractButton* b = m_modes->button(int(m_model.panMode)); b && !b->isChecked())
-        b->setChecked(true);
+    CheckedState::show(m_modes->button(int(m_model.panMode)), true);
     m_custom->setVisible(m_model.panMode == Pan::custom);
     const QList<std::pair<QSlider*, double>> values = {{m_start, m_model.startCenter}, {m_end, m_model.endCenter}};
     for (const auto& [slider, value] : values) {

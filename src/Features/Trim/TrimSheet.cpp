@@ -1,6 +1,8 @@
 #include "Features/Trim/TrimSheet.h"
 
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/ListingSnapshotUndo.h"
+#include "Features/Shared/PlainAlert.h"
 #include "Features/Shell/UndoManager.h"
 #include "Features/Trim/TrimClipServices.h"
 #include "Features/Trim/TrimFocusOrder.h"
@@ -245,8 +247,8 @@ QWidget* TrimSheet::makeActionRow()
     m_original = plainButton(QStringLiteral("Original"), row);
     for (QPushButton* b : {m_edited, m_original})
         b->setCheckable(true);
-    connect(m_edited, &QPushButton::clicked, this, [this] { m_model->setPreviewMode(TrimSheetModel::PreviewMode::edited); });
-    connect(m_original, &QPushButton::clicked, this, [this] { m_model->setPreviewMode(TrimSheetModel::PreviewMode::original); });
+    CheckedState::onChange(m_edited, this, [this](bool) { m_model->setPreviewMode(TrimSheetModel::PreviewMode::edited); });
+    CheckedState::onChange(m_original, this, [this](bool) { m_model->setPreviewMode(TrimSheetModel::PreviewMode::original); });
     m_building = new QLabel(QStringLiteral("Building preview…"), row);
     m_building->setTextFormat(Qt::PlainText);
     m_building->setForegroundRole(QPalette::PlaceholderText);
@@ -283,8 +285,8 @@ QWidget* TrimSheet::makeTimelineBlock()
     m_bladeTool->setAccessibleName(QStringLiteral("Blade tool"));
     for (QPushButton* b : {m_selectTool, m_bladeTool})
         b->setCheckable(true);
-    connect(m_selectTool, &QPushButton::clicked, this, [this] { m_model->setTool(TrimSheetModel::Tool::select); refresh(); });
-    connect(m_bladeTool, &QPushButton::clicked, this, [this] { m_model->timelineTool = TrimSheetModel::Tool::blade; refresh(); });
+    CheckedState::onChange(m_selectTool, this, [this](bool) { m_model->setTool(TrimSheetModel::Tool::select); refresh(); });
+    CheckedState::onChange(m_bladeTool, this, [this](bool) { m_model->timelineTool = TrimSheetModel::Tool::blade; refresh(); });
     row->addWidget(m_selectTool);
     row->addWidget(m_bladeTool);
 
@@ -418,8 +420,7 @@ void TrimSheet::confirmDelete()
                                 QMessageBox::NoButton, this);
     box->setTextFormat(Qt::PlainText);
     box->setObjectName(QStringLiteral("trimDeleteConfirm"));
-    QPushButton* remove = box->addButton(QStringLiteral("Delete Clip"), QMessageBox::DestructiveRole);
-    box->addButton(QMessageBox::Cancel);
+    QPushButton* remove = PlainAlert::addDestructiveChoice(*box, QStringLiteral("Delete Clip"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::buttonClicked, this, [this, remove](QAbstractButton* clicked) {
         if (clicked == remove)
@@ -668,10 +669,10 @@ void TrimSheet::refresh()
     m_zoomReset->setVisible(m.timelineZoom > 1);
     if (m.timelineZoom > 1)
         m_zoomReset->setText(QStringLiteral("%1× — reset").arg(QLocale().toString(m.timelineZoom, 'g', m.timelineZoom < 10 ? 2 : 3)));
-    m_selectTool->setChecked(m.timelineTool == TrimSheetModel::Tool::select);
-    m_bladeTool->setChecked(m.timelineTool == TrimSheetModel::Tool::blade);
-    m_edited->setChecked(m.previewMode == TrimSheetModel::PreviewMode::edited);
-    m_original->setChecked(m.previewMode == TrimSheetModel::PreviewMode::original);
+    CheckedState::show(m_selectTool, m.timelineTool == TrimSheetModel::Tool::select);
+    CheckedState::show(m_bladeTool, m.timelineTool == TrimSheetModel::Tool::blade);
+    CheckedState::show(m_edited, m.previewMode == TrimSheetModel::PreviewMode::edited);
+    CheckedState::show(m_original, m.previewMode == TrimSheetModel::PreviewMode::original);
     m_actionRow->setVisible(measured);
     m_play->setText(m.isPlaying ? QStringLiteral("Pause") : QStringLiteral("Play"));
     m_play->setEnabled(m.hasPlayer);

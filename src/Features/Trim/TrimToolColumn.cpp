@@ -1,5 +1,6 @@
 #include "Features/Trim/TrimToolColumn.h"
 
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/DoubleClickReset.h"
 #include "Features/Shared/FaintDivider.h"
 #include "Features/Shared/ToolSection.h"
@@ -190,7 +191,7 @@ QWidget* TrimToolColumn::makeLength()
         QPushButton* b = toolButton(title, content);
         b->setCheckable(true);
         b->setMinimumWidth(title == u"Auto" || title == u"Custom" ? 38 : 22);
-        connect(b, &QPushButton::clicked, content, [this, mode] {
+        CheckedState::onChange(b, content, [this, mode](bool) {
             if (mode.kind == Mode::Kind::custom)
                 m_model.setCustomLength(m_model.windowLength());
             else
@@ -236,7 +237,7 @@ QWidget* TrimToolColumn::makeLength()
     follow(content, [=, this] {
         const TrimSheetModel& m = m_model;
         for (const auto& [b, mode] : buttons)
-            b->setChecked(mode.kind == Mode::Kind::custom ? m.mode.kind == mode.kind : m.mode == mode);
+            CheckedState::show(b, mode.kind == Mode::Kind::custom ? m.mode.kind == mode.kind : m.mode == mode);
         const bool custom = m.mode.kind == Mode::Kind::custom;
         customRow->setVisible(custom);
         const double longest = std::max(m.duration, 30.0);
@@ -301,7 +302,7 @@ QWidget* TrimToolColumn::makeSpeed()
     QLabel* fpsNote = toolNote(QString(), content);
     layout->addWidget(fpsNote);
 
-    connect(blade, &QPushButton::clicked, content, [this] {
+    CheckedState::onChange(blade, content, [this](bool) {
         m_model.setTool(m_model.timelineTool == TrimSheetModel::Tool::blade ? TrimSheetModel::Tool::select : TrimSheetModel::Tool::blade);
         m_model.toolEdited(false);
     });
@@ -316,7 +317,7 @@ QWidget* TrimToolColumn::makeSpeed()
         const TrimSheetModel& m = m_model;
         const bool canCut = m.extendMode == ClipExtendMode::none && m.duration > 0;
         const qsizetype n = m.sections.size();
-        blade->setChecked(m.timelineTool == TrimSheetModel::Tool::blade);
+        CheckedState::show(blade, m.timelineTool == TrimSheetModel::Tool::blade);
         blade->setEnabled(canCut);
         join->setVisible(n >= 2);
         count->setVisible(n >= 2);
@@ -384,8 +385,8 @@ QWidget* TrimToolColumn::makeTime()
         box->setFocusPolicy(Qt::TabFocus);
         plainLayout->addWidget(box);
     }
-    connect(reverse, &QCheckBox::toggled, plain, [this](bool on) { m_model.reversed = on; m_model.toolEdited(); });
-    connect(freeze, &QCheckBox::toggled, plain, [this](bool on) { m_model.freezeOn = on; m_model.toolEdited(); });
+    CheckedState::onChange(reverse, plain, [this](bool on) { m_model.reversed = on; m_model.toolEdited(); });
+    CheckedState::onChange(freeze, plain, [this](bool on) { m_model.freezeOn = on; m_model.toolEdited(); });
     auto* freezeRow = new QWidget(plain);
     auto* freezeLayout = new QVBoxLayout(freezeRow);
     freezeLayout->setContentsMargins(0, 0, 0, 0);
@@ -408,10 +409,8 @@ QWidget* TrimToolColumn::makeTime()
         bool warning = false;
         passes->setText(Summary::passesLine(m, &warning));
         passes->setStyleSheet(warning ? QStringLiteral("color: #ff9500;") : QString());
-        const QSignalBlocker quietReverse(reverse);
-        const QSignalBlocker quietFreeze(freeze);
-        reverse->setChecked(m.reversed);
-        freeze->setChecked(m.freezeOn);
+        CheckedState::show(reverse, m.reversed);
+        CheckedState::show(freeze, m.freezeOn);
         freezeRow->setVisible(m.freezeOn);
     });
     return content;
@@ -434,7 +433,7 @@ QWidget* TrimToolColumn::makeFrame()
         m_model.quarterTurns = (m_model.quarterTurns + 1) % 4;
         m_model.toolEdited(false);
     });
-    connect(flip, &QPushButton::toggled, content, [this](bool on) {
+    CheckedState::onChange(flip, content, [this](bool on) {
         m_model.mirrored = on;
         m_model.toolEdited(false);
     });
@@ -450,8 +449,7 @@ QWidget* TrimToolColumn::makeFrame()
     follow(content, [=, this] {
         const TrimSheetModel& m = m_model;
         rotate->setText(m.quarterTurns == 0 ? QStringLiteral("Rotate") : QStringLiteral("%1°").arg(m.quarterTurns * 90));
-        const QSignalBlocker quiet(flip);
-        flip->setChecked(m.mirrored);
+        CheckedState::show(flip, m.mirrored);
         punchRow->setVisible(!m.format || *m.format == RenderFormat::horizontal16x9);
         hint->setVisible(m.punch > 1.001);
     });

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -66,6 +67,9 @@ TEST_F(CaptionsPanelTest, everyKeystrokeWritesTheShotsCaptionAndAnEmptyFieldStor
     EXPECT_EQ(shown->rowsTitle()->text(), QStringLiteral("Per shot"));
     EXPECT_FALSE(shown->clearAllButton()->isEnabled());
     QLineEdit* title = shown->rows()[1]->titleField();
+    // Each row's fields say whose caption they hold.
+    EXPECT_EQ(title->accessibleName(), QStringLiteral("Shot 2 title"));
+    EXPECT_EQ(shown->rows()[2]->subtitleField()->accessibleName(), QStringLiteral("Shot 3 subtitle"));
     QTest::keyClicks(title, QStringLiteral("Den"));
     EXPECT_EQ(stored().photos[1].horizontalOverlayText, QStringLiteral("Den"));
     EXPECT_EQ(stored().photos[1].verticalOverlayText, std::nullopt);
@@ -91,6 +95,41 @@ TEST_F(CaptionsPanelTest, clearAllAndSwapChangeTheCutsCaptions)
     EXPECT_EQ(stored().photos[0].verticalOverlayText, QStringLiteral("Reel"));
     EXPECT_EQ(shown->status()->text(), QStringLiteral("Cleared all captions on this cut."));
     EXPECT_FALSE(shown->statusIsError());
+}
+
+// Clearing every caption asks first with the keyboard on Cancel, and is one step of the
+// window's history either way it is reached.
+TEST_F(CaptionsPanelTest, clearAllAsksWithCancelFirstAndIsUndone)
+{
+    host.write(listing.id, [](Project& project) {
+        project.photos[0].horizontalOverlayText = QStringLiteral("Kitchen");
+        project.photos[1].horizontalOverlayText = QStringLiteral("Den");
+    });
+    const auto shown = panel();
+    shown->show();
+    shown->clearAllButton()->click();
+    auto* box = shown->findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(box->buttonRole(box->defaultButton()), QMessageBox::RejectRole);
+    EXPECT_EQ(box->escapeButton(), box->defaultButton());
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(stored().photos[0].horizontalOverlayText, QStringLiteral("Kitchen")) << "Return kept the captions";
+    EXPECT_FALSE(undo.canUndo());
+
+    shown->clearAllButton()->setFocus();
+    shown->clearAll();
+    EXPECT_EQ(stored().photos[1].horizontalOverlayText, std::nullopt);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(shown->focusWidget()), nullptr) << "Ctrl+Z reaches the window's history";
+    ASSERT_TRUE(undo.canUndo());
+    EXPECT_EQ(undo.undoTitle(), QStringLiteral("Undo Clear All Captions"));
+    undo.undo();
+    EXPECT_EQ(stored().photos[0].horizontalOverlayText, QStringLiteral("Kitchen"));
+    EXPECT_EQ(stored().photos[1].horizontalOverlayText, QStringLiteral("Den"));
+    EXPECT_EQ(shown->rows()[1]->titleField()->text(), QStringLiteral("Den"));
+    undo.redo();
+    EXPECT_EQ(stored().photos[0].horizontalOverlayText, std::nullopt);
 }
 
 TEST_F(CaptionsPanelTest, anAnsweredSuggestionLandsOnTheCutAndBooksOneEstimate)

@@ -449,6 +449,35 @@ TEST_F(ClipSetupSheetTest, theEnginePairSwitchesTheShotByClickOrAssistiveToggle)
         EXPECT_NE(button->text(), ai);
 }
 
+// Escape cancels the sheet: the engine and the cut go back to what they were when it opened;
+// Done keeps them.
+TEST_F(ClipSetupSheetTest, escapePutsBackWhatTheSheetChangedAndDoneKeepsIt)
+{
+    const Project before = stored();
+    for (const bool done : {false, true}) {
+        SCOPED_TRACE(done ? "Done" : "Escape");
+        auto sheet = open(RenderFormat::horizontal16x9);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet); }, 20000));
+        QPushButton* ai = nullptr;
+        for (QPushButton* button : sheet->detailPane()->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("AI Cinematic — Kling") && button->isCheckable())
+                ai = button;
+        ASSERT_NE(ai, nullptr);
+        ai->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet); }, 20000));
+        sheet->removeFromCut(sheet->model().units().last());
+        ASSERT_EQ(stored().photos[0].clipEngine, MotionEngine::aiCinematic);
+        ASSERT_NE(stored().horizontalCut, before.horizontalCut);
+        if (done)
+            sheet->accept();
+        else
+            QTest::keyClick(sheet.get(), Qt::Key_Escape);
+        EXPECT_FALSE(sheet->isVisible());
+        EXPECT_EQ(stored().photos[0].clipEngine == MotionEngine::aiCinematic, done);
+        EXPECT_EQ(stored().horizontalCut != before.horizontalCut, done);
+    }
+}
+
 TEST_F(ClipSetupSheetTest, mixedRowsAndARenderingBadgeLookAsCommitted)
 {
     makeAI();

@@ -37,6 +37,24 @@ TEST(BudgetFieldTest, onlyAPlainDecimalAmountIsABudget)
         EXPECT_EQ(BudgetField::amount(QString::fromUtf8(c.kept)), c.amount) << c.kept;
 }
 
+TEST(BudgetFieldTest, saysWhatItWillNotTake)
+{
+    struct Case {
+        const char* typed;
+        const QLocale& locale;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"-5", kUnitedStates, "A budget can\u2019t be below zero: the minus sign was left out."},
+        {"abc", kUnitedStates, "A budget is an amount in dollars, in digits: \u201Cabc\u201D was left out."},
+        {"$12,50", kUnitedStates, "A budget is an amount in dollars, in digits: \u201C$,\u201D was left out."},
+        {"1.2.3", kUnitedStates, "\u201C1.2.3\u201D isn\u2019t an amount, so no budget is set."},
+        {"12,50", kGermany, ""}, {"12.5", kUnitedStates, ""}, {"", kUnitedStates, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BudgetField(c.locale).refusal(QString::fromUtf8(c.typed)), QString::fromUtf8(c.refusal)) << c.typed;
+}
+
 TEST(BudgetFieldTest, fillsTheFieldWithAFormThatReadsBackAsTheSameAmount)
 {
     EXPECT_EQ(BudgetField::filled(std::nullopt), QString());

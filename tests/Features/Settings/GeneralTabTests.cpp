@@ -102,6 +102,16 @@ TEST_F(GeneralTabTest, theBudgetFieldKeepsOnlyAnAmountAndShowingTheTabNeverChang
     }
     reshow();
     EXPECT_EQ(tab->budgetField()->text(), QStringLiteral("12.5"));
+    EXPECT_FALSE(tab->budgetNote()->isVisibleTo(tab.get()));
+
+    // A refused sign is said under the field and stays said while the amount is typed on.
+    typeBudget(QStringLiteral("-5"));
+    EXPECT_EQ(tab->budgetField()->text(), QStringLiteral("5"));
+    ASSERT_TRUE(tab->budgetNote()->isVisibleTo(tab.get()));
+    EXPECT_TRUE(tab->budgetNote()->text().contains(QStringLiteral("below zero")));
+    EXPECT_EQ(tab->budgetField()->accessibleDescription(), tab->budgetNote()->text());
+    typeBudget(QStringLiteral("40"));
+    EXPECT_FALSE(tab->budgetNote()->isVisibleTo(tab.get()));
 
     for (const double budget : {1234567.25, 0.00001}) {
         ledger->setMonthlyBudget(budget);

@@ -112,6 +112,11 @@ TEST(UndoManagerTest, theEditMenuFollowsTheHistoryAndAFocusedFieldKeepsItsOwnUnd
     QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(field->text(), QStringLiteral("abc"));
     EXPECT_EQ(counter.value, 3);
+    // A field with nothing left of its own to undo leaves Edit > Undo to the window's history.
+    field->setText(QString());
+    undo.undoAction()->trigger();
+    EXPECT_EQ(counter.value, 0);
+    undo.redo();
 
     button->setFocus();
     QTest::keyClick(button, Qt::Key_Z, Qt::ControlModifier);

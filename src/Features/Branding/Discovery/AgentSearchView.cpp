@@ -1,5 +1,6 @@
 #include "Features/Branding/Discovery/AgentSearchView.h"
 
+#include "Features/Shared/CheckedState.h"
 #include "Services/BrandDiscovery/BrandSiteExtractor.h"
 #include "Services/BrandDiscovery/HeadshotRanking.h"
 #include "Store/ProjectStore.h"
@@ -42,7 +43,7 @@ void AgentSearchView::showReview(const BrandScrapeResult& result, QVBoxLayout* l
             box->setChecked(m_photoBoxes.isEmpty());
             layout->addWidget(box);
             m_photoBoxes.append(box);
-            connect(box, &QCheckBox::toggled, this, [this, box](bool on) {
+            CheckedState::onChange(box, this, [this, box](bool on) {
                 if (on)
                     for (QCheckBox* other : std::as_const(m_photoBoxes))
                         if (other != box)

@@ -1,5 +1,7 @@
 #include "Features/Branding/Discovery/BrandCandidateList.h"
 
+#include "Features/Shared/CheckedState.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
@@ -63,7 +65,7 @@ BrandCandidateList::BrandCandidateList(const BrandScrapeResult& result, QWidget*
             QCheckBox* box = addBox(layout, address + QStringLiteral("  (") + kind + u')',
                                     QStringLiteral("Logo ") + address, m_logoBoxes.isEmpty());
             m_logoBoxes.append(box);
-            connect(box, &QCheckBox::toggled, this, [this, box](bool on) {
+            CheckedState::onChange(box, this, [this, box](bool on) {
                 if (!on)
                     return;
                 for (QCheckBox* other : std::as_const(m_logoBoxes))

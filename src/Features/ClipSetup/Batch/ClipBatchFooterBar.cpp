@@ -64,7 +64,6 @@ ClipBatchFooterBar::ClipBatchFooterBar(QWidget* parent) : QWidget(parent)
     row->addWidget(m_prepare);
 
     auto* done = new QPushButton(QStringLiteral("Done"));
-    done->setShortcut(Qt::Key_Escape);
     connect(done, &QPushButton::clicked, this, &ClipBatchFooterBar::doneRequested);
     row->addWidget(done);
 

@@ -1,6 +1,7 @@
 #include "Features/ClipSetup/Batch/ClipBatchHeaderBar.h"
 
 #include "Features/ClipSetup/Batch/ClipBatchHeader.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/PoweredByBadge.h"
 
 #include <QAbstractButton>
@@ -45,7 +46,7 @@ ClipBatchHeaderBar::ClipBatchHeaderBar(QWidget* parent) : QWidget(parent)
         m_tierGroup->addButton(button, int(segment.quality));
         segments->addWidget(button);
     }
-    connect(m_tierGroup, &QButtonGroup::idClicked, this, [this](int id) {
+    CheckedState::onChoice(m_tierGroup, this, [this](int id) {
         const auto quality = KlingQuality(id);
         if (quality == m_context.tier)
             return;
@@ -98,8 +99,7 @@ void ClipBatchHeaderBar::setContext(const Context& context)
     m_lane->setText(ClipBatchHeader::laneEngineLine(context.format, context.engine));
     m_tiers->setVisible(context.cutHasAI);
     m_tiers->setEnabled(!context.preparing);
-    if (QAbstractButton* chosen = m_tierGroup->button(int(context.tier)))
-        chosen->setChecked(true);
+    CheckedState::show(m_tierGroup->button(int(context.tier)), true);
 
     const bool anyUnit = context.units > 0;
     m_engines->setVisible(anyUnit);

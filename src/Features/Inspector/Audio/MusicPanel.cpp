@@ -8,7 +8,9 @@
 #include "Features/Inspector/Style/InspectorActions.h"
 #include "Features/Inspector/Style/LaneBinding.h"
 #include "Features/Inspector/Style/StyleControls.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/ListingEditor.h"
+#include "Features/Shared/PlainAlert.h"
 #include "Features/Shared/TextTone.h"
 #include "Features/Shared/ToolSection.h"
 #include "Platform/DesktopOpen.h"
@@ -113,7 +115,7 @@ MusicPanel::MusicPanel(ListingEditor& editor, QWidget* parent)
         const RenderFormat format = m_editor.state().editingFormat;
         m_editor.write([&](Project& project) { LaneBinding::setMusicTrack(project, format, path); });
     });
-    connect(m_cutOnBeats, &QCheckBox::clicked, this, [this](bool on) {
+    CheckedState::onChange(m_cutOnBeats, this, [this](bool on) {
         const RenderFormat format = m_editor.state().editingFormat;
         m_editor.write([&](Project& project) {
             FormatStyle style = LaneBinding::style(project, format);
@@ -158,7 +160,7 @@ void MusicPanel::refresh()
     m_delete->setVisible(track && TrackFiles::isLibraryTrack(*track, AppPaths::musicLibrary()));
     form->setRowVisible(m_ririvBeats, ririv);
     form->setRowVisible(m_cutOnBeats, !ririv);
-    m_cutOnBeats->setChecked(style.cutOnBeats);
+    CheckedState::show(m_cutOnBeats, style.cutOnBeats);
     m_cutOnBeats->setEnabled(project->musicTrackPath(format).has_value());
     const bool crossfade = style.transitionStyle == TransitionStyle::crossfade;
     m_beatNote->setText(crossfade ? QStringLiteral("\u26A0 Beat-snapping needs hard cuts or dip-to-black \u2014 it's "
@@ -210,10 +212,9 @@ void MusicPanel::confirmDelete(const QString& path)
     m_confirm->setTextFormat(Qt::PlainText);
     m_confirm->setInformativeText(QStringLiteral("This removes the track file from your music library. It can't be "
                                                  "undone, and any listing using it will lose it."));
-    QPushButton* remove = m_confirm->addButton(QStringLiteral("Delete \u201C") + MusicLibrary::displayName(path)
-                                                   + QStringLiteral("\u201D"),
-                                               QMessageBox::DestructiveRole);
-    m_confirm->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* remove = PlainAlert::addDestructiveChoice(
+        *m_confirm, QStringLiteral("Delete \u201C") + MusicLibrary::displayName(path) + QStringLiteral("\u201D"),
+        QStringLiteral("Cancel"));
     connect(m_confirm, &QMessageBox::finished, this, [this, box = m_confirm.data(), remove, path] {
         const bool confirmed = box->clickedButton() == remove;
         m_editor.editState([](EditorState& state) { state.trackPendingDelete.reset(); });

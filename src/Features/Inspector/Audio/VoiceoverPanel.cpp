@@ -5,6 +5,7 @@
 #include "Features/Inspector/Style/StyleControls.h"
 #include "Features/Shared/AudioAudition.h"
 #include "Features/Shared/ListingEditor.h"
+#include "Features/Shared/PlainAlert.h"
 #include "Features/Shared/PoweredByBadge.h"
 #include "Features/Shared/TextTone.h"
 #include "Features/Shared/ToolSection.h"
@@ -408,8 +409,7 @@ void VoiceoverPanel::showRemovalConfirmation()
     m_confirm->setInformativeText(QStringLiteral(
         "A part being removed already has generated audio. Its script and audio reference go with it (the cached file "
         "stays on disk, so bringing the part back re-links for free)."));
-    QPushButton* remove = m_confirm->addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
-    m_confirm->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* remove = PlainAlert::addDestructiveChoice(*m_confirm, QStringLiteral("Remove"), QStringLiteral("Cancel"));
     connect(m_confirm, &QMessageBox::finished, this, [this, box = m_confirm.data(), remove] {
         const std::optional<int> pending = std::exchange(m_pendingPartCount, std::nullopt);
         if (box->clickedButton() == remove && pending)

@@ -1,6 +1,7 @@
 #include "Features/Inspector/Audio/VoiceoverPanel.h"
 
 #include "Features/Inspector/Audio/LengthWarning.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/DoubleClickReset.h"
 #include "Features/Shared/ListingEditor.h"
 #include "Models/Listing/Project.h"
@@ -68,7 +69,7 @@ QWidget* VoiceoverPanel::makeMixRows()
     form->addRow(voice.row);
     form->addRow(music.row);
 
-    connect(m_duck, &QCheckBox::clicked, this, [this](bool on) {
+    CheckedState::onChange(m_duck, this, [this](bool on) {
         m_editor.write([&](Project& project) {
             if (project.id == m_listingID)
                 project.duckMusic = on;
@@ -94,10 +95,7 @@ void VoiceoverPanel::refreshMixRows(const Project& project, const VoiceoverConfi
     if (!m_duck)
         return;
     const bool voiced = vo.trackPath.has_value();
-    {
-        const QSignalBlocker quiet(m_duck);
-        m_duck->setChecked(project.duckMusic);
-    }
+    CheckedState::show(m_duck, project.duckMusic);
     m_duck->setEnabled(voiced);
     m_voiceVolumeRow->setEnabled(voiced);
     // The sliders move in whole percents; a stored value between them is shown, not rounded away.

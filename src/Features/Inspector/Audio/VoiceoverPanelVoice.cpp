@@ -5,6 +5,7 @@
 #include "Features/Inspector/Audio/SaveCopy.h"
 #include "Features/Inspector/Style/StyleControls.h"
 #include "Features/Shared/AudioAudition.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/ListingEditor.h"
 #include "Features/Shared/PoweredByBadge.h"
 #include "Features/Shared/TextTone.h"
@@ -170,7 +171,7 @@ QWidget* VoiceoverPanel::makeVoiceRows()
     connect(m_followIntro, &QPushButton::clicked, this, [this] {
         writeVo([](VoiceoverConfig& vo) { vo.startAtShot.reset(); });
     });
-    connect(m_captions, &QCheckBox::clicked, this, [this](bool on) {
+    CheckedState::onChange(m_captions, this, [this](bool on) {
         writeVo([on](VoiceoverConfig& vo) { vo.spokenCaptions = on; });
     });
     connect(&AudioAudition::shared(), &AudioAudition::playingPathChanged, content, [this] {
@@ -203,10 +204,7 @@ void VoiceoverPanel::refreshVoiceRows(const Project& project, const VoiceoverCon
     m_startText->setText(vo.startAtShot ? QStringLiteral("With shot %1").arg(*vo.startAtShot + 1)
                                         : QStringLiteral("After the intro (automatic)"));
     m_followIntro->setVisible(vo.startAtShot.has_value());
-    {
-        const QSignalBlocker quiet(m_captions);
-        m_captions->setChecked(vo.spokenCaptions);
-    }
+    CheckedState::show(m_captions, vo.spokenCaptions);
 
     const bool noteShown = vo.spokenCaptions && !m_generatingVoice && vo.trackPath && !voiceHasWords(*vo.trackPath);
     if (noteShown)

@@ -9,6 +9,7 @@
 #include "Features/Inspector/Style/RirivStyleCard.h"
 #include "Features/Inspector/Style/StyleControls.h"
 #include "Features/Inspector/Style/StyleTexts.h"
+#include "Features/Shared/CheckedState.h"
 #include "Features/Shared/GridTab.h"
 #include "Features/Shared/ListingEditor.h"
 #include "Features/Shared/TextTone.h"
@@ -142,7 +143,7 @@ void RirivPanel::buildPing()
     for (auto [button, count] : {std::pair{m_six, 6}, std::pair{m_nine, 9}}) {
         button->setCheckable(true);
         row->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [this, count] {
+        CheckedState::onChange(button, this, [this, count](bool) {
             m_editor.write([count](Project& project) { PingReadout::setShots(project, count); });
             refresh();
         });
@@ -204,8 +205,8 @@ void RirivPanel::refresh()
 
     const bool hasPing = PingReadout::deliverable(*project).has_value();
     const int shots = PingReadout::shots(*project);
-    m_six->setChecked(shots == 6);
-    m_nine->setChecked(shots == 9);
+    CheckedState::show(m_six, shots == 6);
+    CheckedState::show(m_nine, shots == 9);
     m_six->setEnabled(hasPing);
     m_nine->setEnabled(hasPing);
     m_ping->form()->setRowVisible(m_shotsWhy, !hasPing);

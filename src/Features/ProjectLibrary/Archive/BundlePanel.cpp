@@ -1,6 +1,7 @@
 #include "Features/ProjectLibrary/Archive/BundlePanel.h"
 
 #include "Features/ProjectLibrary/Archive/ArchiveTexts.h"
+#include "Features/Shared/PlainAlert.h"
 #include "Support/ListingArchiveFormat.h"
 #include "Support/ListingArchivePaths.h"
 #include "Support/OutputSettings.h"
@@ -117,8 +118,7 @@ bool confirmReplace(QWidget* parent, const QString& path)
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(QStringLiteral("Replace"));
     box.setText(u'\u201C' + QFileInfo(path).fileName() + QStringLiteral("\u201D already exists. Do you want to replace it?"));
-    QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::DestructiveRole);
-    box.setDefaultButton(box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole));
+    QPushButton* replace = PlainAlert::addDestructiveChoice(box, QStringLiteral("Replace"), QStringLiteral("Cancel"));
     box.exec();
     return box.clickedButton() == replace;
 }

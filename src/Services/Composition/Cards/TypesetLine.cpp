@@ -5,6 +5,8 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
@@ -35,6 +37,49 @@ QFont shapingFont(const QFont& font)
     QFont larger = font;
     larger.setPointSizeF(kSmallestShapedSize);
     return larger;
+}
+
+// A colour font (emoji) draws pictures, not outlines. Its glyphs are never asked for an outline:
+// the font engine then loads the glyph without its picture and keeps that glyph's advance, which
+// is a fraction of the real one, so the next line set in it puts the following letters over the
+// picture. Whether a family has colour tables is asked once per thread.
+bool isColourFont(const QRawFont& raw)
+{
+    thread_local QHash<QString, bool> known;
+    const QString key = raw.familyName() + QLatin1Char('/') + raw.styleName();
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
+    // The location tables are small; the picture tables they index are megabytes.
+    const bool colour = !raw.fontTable("CBLC").isEmpty() || !raw.fontTable("COLR").isEmpty();
+    known.insert(key, colour);
+    return colour;
+}
+
+// A colour glyph's ink, from the text position on the baseline: the glyph drawn alone, as the
+// line draws it, since the font gives no outline to measure.
+QRectF colourGlyphBox(const QRawFont& raw, quint32 glyph)
+{
+    const double size = std::max(raw.pixelSize(), 1.0);
+    QImage canvas = CardCanvas::make(QSizeF(3 * size, 3 * size));
+    if (canvas.isNull())
+        return {};
+    const QPointF origin(size, 2 * size);
+    {
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes({glyph});
+        run.setPositions({QPointF(0, 0)});
+        QPainter painter(&canvas);
+        painter.drawGlyphRun(origin, run);
+    }
+    QRect ink;
+    for (int y = 0; y < canvas.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        for (int x = 0; x < canvas.width(); ++x)
+            if (qAlpha(row[x]) > 64)
+                ink |= QRect(x, y, 1, 1);
+    }
+    return ink.isEmpty() ? QRectF() : QRectF(ink).translated(-origin);
 }
 
 // The glyphs of a line, set at the font's exact (fractional) size with the letter spacing after
@@ -108,10 +153,11 @@ public:
         QRectF box;
         for (const QGlyphRun& run : m_runs) {
             const QRawFont raw = run.rawFont();
+            const bool colour = isColourFont(raw);
             const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             for (qsizetype g = 0; g < glyphs.size(); ++g) {
-                const QRectF glyph = raw.pathForGlyph(glyphs[g]).boundingRect();
+                const QRectF glyph = colour ? colourGlyphBox(raw, glyphs[g]) : raw.pathForGlyph(glyphs[g]).boundingRect();
                 if (!glyph.isEmpty())
                     box |= glyph.translated(positions[g]);
             }
@@ -202,6 +248,8 @@ QPainterPath TypesetLine::outline(double x, double y, double cardHeight) const
     const QPointF origin(x, CardCanvas::toDeviceY(y, cardHeight));
     for (const QGlyphRun& run : shaper.runs()) {
         const QRawFont raw = run.rawFont();
+        if (isColourFont(raw))
+            continue;
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype g = 0; g < glyphs.size(); ++g)

@@ -210,3 +210,37 @@ TEST(OverlayRendererTest, captionsLookAsTheirReferences)
                                                                 kOverlayPortrait),
                                   overlayGolden("SceneCaption.png")));
 }
+
+// Colour emoji are pictures, not outlines: a caption that leaves them out of its width cuts them
+// off at the pill's edge.
+TEST(OverlayRendererTest, emojiAtEitherEndOfACaptionStayInsideItsPill)
+{
+    // Text and pictures are opaque over the see-through pill. Only rows above the scene caption's
+    // underline count: it runs under the emphasised word's advance.
+    const auto inkColumns = [](const QImage& image, int rows) {
+        int left = image.width();
+        int right = -1;
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() > 200) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return std::pair{left, right};
+    };
+    const QSizeF film(1920, 1080);
+    for (const char* text : {"\U0001F3E1 Sunny living room", "Sunny living room \u2728", "\u2728 Open house \U0001F3E1"}) {
+        SCOPED_TRACE(text);
+        const QString title = QString::fromUtf8(text);
+        const QImage scene = OverlayRenderer::sceneCaption(title, std::nullopt, overlayTheme("#2E7BD6"), film);
+        ASSERT_FALSE(scene.isNull());
+        const auto [sceneLeft, sceneRight] = inkColumns(scene, scene.height() - int(0.045 * 1080));
+        // The pill's padding is 0.04 of the film's short side on each side.
+        EXPECT_GT(sceneLeft, 0.03 * 1080);
+        EXPECT_GT(scene.width() - 1 - sceneRight, 0.03 * 1080);
+
+        const QImage lower = OverlayRenderer::lowerThird(title, title, overlayTheme("#2E7BD6"), film);
+        ASSERT_FALSE(lower.isNull());
+        EXPECT_GT(lower.width() - 1 - inkColumns(lower, lower.height()).second, 0.015 * 1080) << "the pill's end is kept clear";
+    }
+}

@@ -4,6 +4,7 @@
 #include "Services/Composition/Cards/CardCanvas.h"
 
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,49 @@ TEST(TypesetLineTest, drawsAtAnOpacity)
     const QRect ink = typesetInk(card);
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_NEAR(card.pixelColor(ink.center()).alpha(), 128, 3);
+}
+
+// Every character, colour emoji included, is drawn where the line's offsets put it: each
+// grapheme set alone and drawn at its offset inks a box clear of its neighbours', and the line
+// drawn whole inks exactly what its width says. A line is measured before it is drawn, as every
+// caption is, so a measure that upsets the next shaping shows.
+TEST(TypesetLineTest, emojiTakeTheirOwnPlaceInTheLine)
+{
+    const auto inkAt = [](const TypesetLine& line, double x) {
+        QImage card = CardCanvas::make(QSizeF(900, 160));
+        {
+            QPainter painter(&card);
+            CardCanvas::prepare(painter);
+            line.draw(painter, x, 50, card.height());
+        }
+        return typesetInk(card);
+    };
+    for (const char* text : {"\U0001F3E1 Sunny living room", "Sunny living room \u2728", "\u2728\U0001F3E1 Den \U0001F3E1"}) {
+        for (const auto& [size, weight] : {std::pair{36.72, QFont::ExtraBold}, std::pair{20.0, QFont::Normal}}) {
+            SCOPED_TRACE(::testing::Message() << text << " at " << size);
+            const QFont font = Fonts::system(size, weight);
+            const TypesetLine line = TypesetLine::make(QString::fromUtf8(text), font, Qt::white, 0.02 * size);
+            const QRect whole = inkAt(line, 20);
+            ASSERT_FALSE(whole.isEmpty());
+            EXPECT_NEAR(whole.left(), 20 + line.opticalLeft, 2);
+            EXPECT_NEAR(whole.right() + 1, 20 + line.opticalLeft + line.width, 2);
+
+            QRect previous;
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, line.text);
+            for (int start = 0, end = int(graphemes.toNextBoundary()); end > 0;
+                 start = end, end = int(graphemes.toNextBoundary())) {
+                const QString piece = line.text.mid(start, end - start);
+                if (piece.trimmed().isEmpty())
+                    continue;
+                const QRect ink = inkAt(TypesetLine::make(piece, font, Qt::white, 0.02 * size), 20 + line.offsetForIndex(start));
+                ASSERT_FALSE(ink.isEmpty()) << piece.toStdString();
+                EXPECT_TRUE(whole.contains(ink.adjusted(1, 1, -1, -1))) << piece.toStdString();
+                if (!previous.isEmpty())
+                    EXPECT_GE(ink.left(), previous.right() - 1) << piece.toStdString() << " is drawn over the one before";
+                previous = ink;
+            }
+        }
+    }
 }
 
 }  // namespace
