@@ -82,6 +82,7 @@ struct MediaFrameReader::State {
     MediaPictureScaler scaler;  // for the pictures this reader converts itself
     std::optional<MediaTimedFrame> previous;  // the last decoded frame before `last`
     std::optional<MediaTimedFrame> last;      // the most recently decoded frame
+    std::optional<double> heldTo;             // damage reaches past this time from `last` on
     bool ended = false;                       // the decoder has given its last frame
     double picked = 0;                        // the time of the frame the last request answered
     std::optional<QString> lostToDamage;      // why no picture of the clip could be shown, when damage is why
@@ -91,10 +92,12 @@ struct MediaFrameReader::State {
     MediaDamage damage() const { return decoder ? decoder->damage() : remote->damage(); }
     Shape shape() const { return {path(), rotation, display}; }
 
-    std::expected<std::optional<MediaTimedFrame>, MediaError> nextPicture()
+    std::expected<std::optional<MediaTimedFrame>, MediaError> nextPicture(std::optional<double> enough)
     {
-        return decoder ? decoder->next() : remote->next();
+        return decoder ? decoder->next(enough) : remote->next();
     }
+    // How far the clip is read: its last picture, or the damage past it.
+    double reached() const { return std::max(last ? last->seconds : 0.0, heldTo.value_or(0.0)); }
 
     std::expected<void, MediaError> seekTo(double target)
     {
@@ -104,6 +107,7 @@ struct MediaFrameReader::State {
             return sought;
         previous.reset();
         last.reset();
+        heldTo.reset();
         ended = false;
         return {};
     }
@@ -252,7 +256,7 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
     State& s = *m;
     const double target = std::max(0.0, request.seconds);
     const bool behind = s.previous ? target < s.previous->seconds : (s.last && target < s.last->seconds);
-    const bool farAhead = s.last && !s.ended && target > s.last->seconds + kDecodeAheadLimit;
+    const bool farAhead = s.last && !s.ended && target > s.reached() + kDecodeAheadLimit;
     const bool fresh = !s.last && !s.ended;
     // A clip decoded in the reader program starts each run at its key picture anyway: its first
     // request seeks, however near the start.
@@ -262,8 +266,11 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
     }
 
     const double wanted = request.notBefore ? target - kSameFrame : target;
-    while (!s.ended && (!s.last || s.last->seconds < wanted)) {
-        auto next = s.nextPicture();
+    // Within damage, the last picture before it is the one for every time it reaches; a walk to
+    // the earliest picture after a time reads on past it.
+    const std::optional<double> enough = request.notBefore ? std::nullopt : std::optional<double>(wanted);
+    while (!s.ended && (!s.last || s.last->seconds < wanted) && !(s.last && s.heldTo && *s.heldTo >= wanted)) {
+        auto next = s.nextPicture(s.last ? enough : std::nullopt);
         if (!next) {
             // Damage past what a clip may hold, here or in the reader program, leaves no picture to show.
             if (next.error().detail.startsWith(QLatin1String("its pictures are damaged")))
@@ -274,13 +281,18 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
             s.ended = true;
             break;
         }
+        if (!(*next)->frame) {
+            s.heldTo = (*next)->seconds;
+            continue;
+        }
         s.previous = std::move(s.last);
         s.last = std::move(**next);
+        s.heldTo.reset();
     }
     if (!s.last) {
         if (s.damage().any()) {
             s.lostToDamage = QStringLiteral("its pictures are damaged from %1 s on")
-                                 .arg(QString::number(s.damage().fromSeconds, 'f', 1));
+                                 .arg(QString::number(s.damage().fromSeconds(), 'f', 1));
             return std::unexpected(MediaError{MediaError::Code::decodeFailed, s.path(), *s.lostToDamage});
         }
         return std::unexpected(MediaError{MediaError::Code::noFrame, s.path(), QStringLiteral("the clip has no frames")});
@@ -290,6 +302,8 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
     if (request.notBefore) {
         if (s.last->seconds < target - kSameFrame)
             return std::unexpected(MediaError{MediaError::Code::noFrame, s.path(), QStringLiteral("no frame that late")});
+    } else if (s.heldTo && s.last->seconds <= target) {
+        // Held over the damage.
     } else if (request.notAfter) {
         if (s.previous && s.last->seconds > target + 1e-9)
             best = &*s.previous;

@@ -11,15 +11,19 @@ constexpr double kSameTime = 1e-6;
 // How many frames before the time a second seek starts, and how much further each next one goes.
 constexpr double kFirstMargin = 4;
 constexpr double kMarginGrowth = 4;
+// Pictures a decoder may hold back past the sample it was last sent, beside one for each of its
+// threads: its reordering.
+constexpr int kReorderedPictures = 16;
+
+// A codec whose decoder, missing a reference after damage, makes one up (flat grey) and goes on
+// predicting from it without marking what it makes; the others refuse such pictures, mark them,
+// or hold them back until they recover.
+bool makesUpReferences(AVCodecID codec)
+{
+    return codec == AV_CODEC_ID_HEVC;
+}
 
 }  // namespace
-
-QString MediaDamage::span() const
-{
-    return QStringLiteral("from %1 s to %2 s (%3 pictures)")
-        .arg(QString::number(fromSeconds, 'f', 1), QString::number(toSeconds, 'f', 1))
-        .arg(pictures);
-}
 
 std::expected<MediaVideoDecoder, MediaError> MediaVideoDecoder::open(InputPtr opened, const QString& path, int threads,
                                                                      QSize largest, qint64 largestBytes)
@@ -44,6 +48,8 @@ std::expected<MediaVideoDecoder, MediaError> MediaVideoDecoder::open(InputPtr op
     if (stream->start_time != AV_NOPTS_VALUE)
         result.m_startSeconds = seconds(stream->start_time, stream->time_base);
     result.m_rate = MediaFFmpeg::frameRate(stream);
+    result.m_damage = MediaDamage(av_q2d(av_inv_q(result.m_rate)));
+    result.m_madeUpReferences = makesUpReferences(stream->codecpar->codec_id);
     result.m_sizes = PictureSizeWatch(stream, largest, largestBytes > 0 ? largestBytes + (qint64(1) << 20) : 0);
     result.m_samples = SampleWatch(stream->time_base);
     result.m_packet = makePacket();
@@ -77,6 +83,8 @@ std::expected<void, MediaError> MediaVideoDecoder::seekTo(double target)
     m_lastSeconds.reset();
     m_pending.reset();
     m_barren.reset();
+    m_suspectFrom.reset();
+    m_damagedSinceShown = false;
     return {};
 }
 
@@ -87,12 +95,14 @@ std::expected<void, MediaError> MediaVideoDecoder::seek(double target)
         const double from = target - margin;
         if (auto sought = seekTo(from); !sought)
             return sought;
-        auto first = decode();
+        // From the start, the first picture however late; from a later time, damage past the
+        // time asked for is as late as a picture past it.
+        auto first = decode(from > 0 ? std::optional<double>(target) : std::nullopt);
         if (!first)
             return std::unexpected(first.error());
         // Nothing from there to the end (a clip damaged to its end, or a time past its last
         // picture): the last good picture before the time is the one to hold.
-        const bool late = from > 0 && (!*first || (*first)->seconds > target + kSameTime);
+        const bool late = from > 0 && (!*first || !(*first)->frame || (*first)->seconds > target + kSameTime);
         if (!late) {
             m_pending = std::move(*first);
             return {};
@@ -100,14 +110,14 @@ std::expected<void, MediaError> MediaVideoDecoder::seek(double target)
     }
 }
 
-std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::next()
+std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::next(std::optional<double> enough)
 {
     if (m_pending) {
         std::optional<MediaTimedFrame> pending = std::move(m_pending);
         m_pending.reset();
         return pending;
     }
-    return decode();
+    return decode(enough);
 }
 
 namespace {
@@ -121,22 +131,31 @@ bool isDamage(int averror)
 
 }  // namespace
 
-std::expected<void, MediaError> MediaVideoDecoder::damaged(std::optional<double> at)
+void MediaVideoDecoder::damaged(std::optional<double> at)
 {
     const double seconds = at.value_or(m_sentSeconds.value_or(m_lastSeconds.value_or(0)));
-    if (!m_damage.any() || seconds < m_damage.fromSeconds)
-        m_damage.fromSeconds = seconds;
-    m_damage.toSeconds = std::max(m_damage.toSeconds, seconds);
-    if (++m_damage.pictures <= kMostDamagedPictures)
-        return {};
-    return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path,
-                                      QStringLiteral("its pictures are damaged past reading: %1 of them, %2 s to %3 s")
-                                          .arg(m_damage.pictures)
-                                          .arg(QString::number(m_damage.fromSeconds, 'f', 1),
-                                               QString::number(m_damage.toSeconds, 'f', 1))});
+    m_damage.add(seconds);
+    m_damagedSinceShown = true;
+    if (m_madeUpReferences && (!m_suspectFrom || seconds < *m_suspectFrom))
+        m_suspectFrom = seconds;
 }
 
-std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::decode()
+bool MediaVideoDecoder::heldOver(const AVFrame* frame, double seconds)
+{
+    bool held = frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT);
+    // A key picture predicts from nothing before it, nor do the pictures shown after it.
+    if (!held && m_suspectFrom) {
+        if (frame->key_frame)
+            m_suspectFrom.reset();
+        else
+            held = seconds > *m_suspectFrom - kSameTime;
+    }
+    if (held)
+        damaged(seconds);
+    return held;
+}
+
+std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::decode(std::optional<double> enough)
 {
     const auto failed = [&](int rc) {
         // A picture of a form its bound does not take says so, not "out of memory".
@@ -144,22 +163,40 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
             return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path, *refused});
         return std::unexpected(failure(m_input.get(), MediaError::Code::decodeFailed, m_path, rc));
     };
+    const int heldBack = std::max(1, m_decoder->thread_count) + kReorderedPictures;
+    int sentPastEnough = 0;
     FramePtr frame = makeFrame();
+    MediaTimedFrame timed;
     for (;;) {
         int rc = avcodec_receive_frame(m_decoder.get(), frame.get());
-        if (rc == 0)
-            break;
+        if (rc == 0) {
+            const int64_t pts = frame->best_effort_timestamp;
+            if (pts != AV_NOPTS_VALUE)
+                timed.seconds = seconds(pts, m_stream->time_base) - m_startSeconds;
+            else
+                timed.seconds = m_lastSeconds ? *m_lastSeconds + av_q2d(av_inv_q(m_rate)) : 0;
+            m_lastSeconds = timed.seconds;
+            if (!heldOver(frame.get(), timed.seconds))
+                break;
+            av_frame_unref(frame.get());
+            continue;
+        }
         if (rc == AVERROR_EOF)
             return std::optional<MediaTimedFrame>();
         if (rc != AVERROR(EAGAIN)) {
             if (!isDamage(rc) || pictureBoundRefusal(m_decoder.get()))
                 return failed(rc);
-            if (auto counted = damaged(std::nullopt); !counted)
-                return std::unexpected(counted.error());
+            damaged(std::nullopt);
             continue;
         }
         if (m_draining)
             return std::optional<MediaTimedFrame>();
+        // Damage reaching well past the time wanted: the last picture is the one for it, and
+        // the decoding goes on from here at the next ask.
+        if (enough && m_damagedSinceShown && sentPastEnough > heldBack) {
+            m_barren.reset();
+            return std::optional<MediaTimedFrame>(MediaTimedFrame{nullptr, m_sentSeconds.value_or(*enough)});
+        }
         if (!startStep(m_input.get()))
             return failed(AVERROR_EXIT);
         rc = av_read_frame(m_input.get(), m_packet.get());
@@ -184,33 +221,24 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
             const int64_t at = m_packet->pts != AV_NOPTS_VALUE ? m_packet->pts : m_packet->dts;
             if (at != AV_NOPTS_VALUE)
                 m_sentSeconds = seconds(at, m_stream->time_base) - m_startSeconds;
+            if (enough && m_sentSeconds && *m_sentSeconds > *enough)
+                ++sentPastEnough;
             rc = avcodec_send_packet(m_decoder.get(), m_packet.get());
             // A damaged sample is skipped rather than ending the clip.
             if (rc < 0 && rc != AVERROR(EAGAIN)) {
                 av_packet_unref(m_packet.get());
                 if (!isDamage(rc) || pictureBoundRefusal(m_decoder.get()))
                     return failed(rc);
-                if (auto counted = damaged(m_sentSeconds); !counted)
-                    return std::unexpected(counted.error());
+                damaged(m_sentSeconds);
                 continue;
             }
         }
         av_packet_unref(m_packet.get());
     }
     m_barren.reset();
+    m_damagedSinceShown = false;
     if (!pictureFits(QSize(frame->width, frame->height), m_sizes.stored()))
         return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path, m_sizes.refusal()});
-    MediaTimedFrame timed;
-    const int64_t pts = frame->best_effort_timestamp;
-    if (pts != AV_NOPTS_VALUE)
-        timed.seconds = seconds(pts, m_stream->time_base) - m_startSeconds;
-    else
-        timed.seconds = m_lastSeconds ? *m_lastSeconds + av_q2d(av_inv_q(m_rate)) : 0;
-    m_lastSeconds = timed.seconds;
-    // A picture made with its damage concealed is shown, and counted.
-    if (frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT))
-        if (auto counted = damaged(timed.seconds); !counted)
-            return std::unexpected(counted.error());
     timed.frame = std::move(frame);
     return std::optional<MediaTimedFrame>(std::move(timed));
 }

@@ -211,8 +211,8 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
         std::optional<double> inDamage;
         const char* refusal;
         // The span the reader program's decoder met in the runs those two asks take, which start
-        // at key pictures, and the fewest damaged pictures it counts there (each as often as it
-        // is decoded): none when they pass no damage.
+        // at key pictures, and the fewest damaged pictures it counts there, each once: none when
+        // they pass no damage. A run let go part way has met only the damage up to where it is.
         const char* inReader;
         int leastInReader;
     };
@@ -232,7 +232,7 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
          nullptr, nullptr, 0},
         {"samples 15 to the end zeroed",
          [&](QByteArray& b, const Samples& s) { for (int i = 15; i < s.size(); ++i) zero(b, s[i], 0); }, lastBefore,
-         lastBefore, nullptr, "from 0.5 s to 2.0 s", 45},
+         lastBefore, nullptr, "from 0.5 s to 2.0 s", 40},
         {"cut short after sample 20",
          [&](QByteArray& b, const Samples& s) { b.truncate(s[20].first + s[20].second); }, 20.0 / 30, std::nullopt, nullptr, nullptr, 0},
         {"every sample zeroed",
@@ -316,26 +316,18 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
     }
 }
 
-// Damage spread through a clip, a whole picture between each two damaged ones, is gone past up
-// to the most damaged pictures a clip may hold; past it, the reading ends saying how many.
-TEST_F(MediaHostileShapesTest, damageSpreadPastTheMostAClipHoldsEndsItsReading)
+// Damage spread through a clip, a whole picture between each two damaged ones, costs the damaged
+// pictures only, however many: thousands of them leave every whole picture read, and each
+// damaged one is counted once.
+TEST_F(MediaHostileShapesTest, damageSpreadThroughAClipCostsItsDamagedPicturesOnly)
 {
-    const int most = MediaVideoDecoder::kMostDamagedPictures;
-    const QString within = clipWithSpreadDamage(path(QStringLiteral("within.mov")), 2 * (most / 4), 2);
-    ASSERT_FALSE(within.isEmpty());
-    auto reader = MediaWindowReader::open(within);
+    constexpr int kPictures = 10'004;
+    const QString spread = clipWithSpreadDamage(path(QStringLiteral("spread.mov")), kPictures, 2);
+    ASSERT_FALSE(spread.isEmpty());
+    auto reader = MediaWindowReader::open(spread);
     ASSERT_TRUE(reader.has_value());
     const auto frames = (*reader)->read(0, 1000);
     ASSERT_TRUE(frames.has_value()) << frames.error().description().toStdString();
-    EXPECT_GE(frames->size(), size_t(most / 4 - 1));
-    EXPECT_LE(frames->size(), size_t(most / 4 + 1));
-
-    const QString past = clipWithSpreadDamage(path(QStringLiteral("past.mov")), 2 * most + 4, 2);
-    ASSERT_FALSE(past.isEmpty());
-    auto pastReader = MediaWindowReader::open(past);
-    ASSERT_TRUE(pastReader.has_value());
-    const auto ended = (*pastReader)->read(0, 1000);
-    ASSERT_FALSE(ended.has_value());
-    EXPECT_TRUE(ended.error().detail.startsWith(QStringLiteral("its pictures are damaged past reading: %1 of them").arg(most + 1)))
-        << ended.error().detail.toStdString();
+    EXPECT_GE(frames->size(), size_t(kPictures / 2 - 1));
+    EXPECT_LE(frames->size(), size_t(kPictures / 2 + 1));
 }
