@@ -414,8 +414,12 @@ const AVCodec* decoderFor(AVCodecID id)
 qint64 picturePixels(QSize size)
 {
     // Macroblocks and coding units round a side up by at most 64, and decoders align a row's
-    // width to their stride.
-    return qint64(size.width() + 128) * qint64(size.height() + 64);
+    // width to their stride. The MPEG video decoders' scratch lines are checked as a picture: a
+    // row and its margins, 280 of them, whatever the picture's height.
+    constexpr qint64 kScratchRows = 280;
+    constexpr int kScratchMargins = 256;
+    return std::max(qint64(size.width() + 128) * qint64(size.height() + 64),
+                    qint64(2 * size.width() + kScratchMargins) * kScratchRows);
 }
 
 bool pictureFits(QSize picture, QSize stored)
@@ -454,6 +458,8 @@ PictureSizeWatch::PictureSizeWatch(const AVStream* stream, QSize most, qint64 mo
     case AV_CODEC_ID_MJPEG: m_header = Header::mjpeg; return;
     case AV_CODEC_ID_VP9: m_header = Header::vp9; return;
     case AV_CODEC_ID_MPEG4: m_header = Header::mpeg4; return;
+    case AV_CODEC_ID_MPEG1VIDEO:
+    case AV_CODEC_ID_MPEG2VIDEO: m_header = Header::mpeg2; return;
     case AV_CODEC_ID_H264:
     case AV_CODEC_ID_HEVC:
     case AV_CODEC_ID_AV1: break;
@@ -522,6 +528,7 @@ bool PictureSizeWatch::admits(const AVPacket* packet)
     case Header::mjpeg: declared = MediaPictureHeaders::mjpegSize(packet->data, packet->size); break;
     case Header::vp9: declared = MediaPictureHeaders::vp9Size(packet->data, packet->size); break;
     case Header::mpeg4: declared = MediaPictureHeaders::mpeg4Size(packet->data, packet->size); break;
+    case Header::mpeg2: declared = MediaPictureHeaders::mpeg2Size(packet->data, packet->size); break;
     case Header::none: break;
     }
     // A sample whose size cannot be read is no picture any decoder makes (ProRes and JPEG state it

@@ -14,6 +14,7 @@ constexpr double kMarginGrowth = 4;
 // Pictures a decoder may hold back past the sample it was last sent, beside one for each of its
 // threads: its reordering.
 constexpr int kReorderedPictures = 16;
+constexpr size_t kMostPlacesKept = 1024;
 
 // A codec whose decoder, missing a reference after damage, makes one up (flat grey) and goes on
 // predicting from it without marking what it makes; the others refuse such pictures, mark them,
@@ -83,7 +84,9 @@ std::expected<void, MediaError> MediaVideoDecoder::seekTo(double target)
     m_lastSeconds.reset();
     m_pending.reset();
     m_barren.reset();
-    m_suspectFrom.reset();
+    m_suspectAfter.reset();
+    m_sentAt.clear();
+    m_shownSinceSeek = false;
     m_damagedSinceShown = false;
     return {};
 }
@@ -133,22 +136,45 @@ bool isDamage(int averror)
 
 void MediaVideoDecoder::damaged(std::optional<double> at)
 {
-    const double seconds = at.value_or(m_sentSeconds.value_or(m_lastSeconds.value_or(0)));
-    m_damage.add(seconds);
     m_damagedSinceShown = true;
-    if (m_madeUpReferences && (!m_suspectFrom || seconds < *m_suspectFrom))
-        m_suspectFrom = seconds;
+    if (m_madeUpReferences && !m_suspectAfter)
+        m_suspectAfter = m_sent;
+    // A decoder's error may be of an earlier sample than the last sent (its threads, its
+    // reordering): once a picture is shown, the sample that made none is found by its time as a
+    // later picture passes it, or as the track ends.
+    if (!at && m_shownSinceSeek)
+        return;
+    m_damage.add(at.value_or(m_sentSeconds.value_or(m_lastSeconds.value_or(0))));
+}
+
+void MediaVideoDecoder::lostBefore(std::map<int64_t, qint64>::iterator end)
+{
+    if (m_shownSinceSeek)
+        for (auto lost = m_sentAt.begin(); lost != end; ++lost)
+            m_damage.add(seconds(lost->first, m_stream->time_base) - m_startSeconds);
+    m_sentAt.erase(m_sentAt.begin(), end);
 }
 
 bool MediaVideoDecoder::heldOver(const AVFrame* frame, double seconds)
 {
     bool held = frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT);
-    // A key picture predicts from nothing before it, nor do the pictures shown after it.
-    if (!held && m_suspectFrom) {
-        if (frame->key_frame)
-            m_suspectFrom.reset();
-        else
-            held = seconds > *m_suspectFrom - kSameTime;
+    // Made from the sample of the picture's own time; one of unknown place counts as late.
+    const auto sent = frame->pts != AV_NOPTS_VALUE ? m_sentAt.find(frame->pts) : m_sentAt.end();
+    const qint64 place = sent != m_sentAt.end() ? sent->second : m_sent;
+    if (sent != m_sentAt.end()) {
+        lostBefore(sent);
+        m_sentAt.erase(m_sentAt.begin());
+    }
+    m_shownSinceSeek = true;
+    if (m_madeUpReferences) {
+        // A key picture decoded after the damage predicts from nothing before it, nor do the
+        // pictures shown after it.
+        if (!held && m_suspectAfter && place >= *m_suspectAfter) {
+            if (frame->key_frame)
+                m_suspectAfter.reset();
+            else
+                held = true;
+        }
     }
     if (held)
         damaged(seconds);
@@ -181,8 +207,10 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
             av_frame_unref(frame.get());
             continue;
         }
-        if (rc == AVERROR_EOF)
+        if (rc == AVERROR_EOF) {
+            lostBefore(m_sentAt.end());
             return std::optional<MediaTimedFrame>();
+        }
         if (rc != AVERROR(EAGAIN)) {
             if (!isDamage(rc) || pictureBoundRefusal(m_decoder.get()))
                 return failed(rc);
@@ -223,13 +251,20 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
                 m_sentSeconds = seconds(at, m_stream->time_base) - m_startSeconds;
             if (enough && m_sentSeconds && *m_sentSeconds > *enough)
                 ++sentPastEnough;
+            ++m_sent;
+            if (m_packet->pts != AV_NOPTS_VALUE && !(m_packet->flags & AV_PKT_FLAG_DISCARD)) {
+                m_sentAt[m_packet->pts] = m_sent;
+                // Far more than any decoder holds back; a time no picture took is let go.
+                if (m_sentAt.size() > kMostPlacesKept)
+                    m_sentAt.erase(m_sentAt.begin());
+            }
             rc = avcodec_send_packet(m_decoder.get(), m_packet.get());
             // A damaged sample is skipped rather than ending the clip.
             if (rc < 0 && rc != AVERROR(EAGAIN)) {
                 av_packet_unref(m_packet.get());
                 if (!isDamage(rc) || pictureBoundRefusal(m_decoder.get()))
                     return failed(rc);
-                damaged(m_sentSeconds);
+                damaged(std::nullopt);
                 continue;
             }
         }

@@ -5,6 +5,7 @@
 #include "Platform/Media/MediaDamage.h"
 #include "Platform/Media/MediaFFmpeg.h"
 
+#include <map>
 #include <optional>
 #include <stop_token>
 
@@ -55,8 +56,11 @@ public:
 
 private:
     std::expected<void, MediaError> seekTo(double seconds);
-    // Counts a damaged sample or picture at `seconds` (none: the time of the last sample sent).
+    // Counts a damaged picture at `seconds`; none: a sample the decoder refused, of a time it
+    // does not say.
     void damaged(std::optional<double> seconds);
+    // Counts the samples sent before `end` that made no picture, and lets them go.
+    void lostBefore(std::map<int64_t, qint64>::iterator end);
     std::expected<std::optional<MediaTimedFrame>, MediaError> decode(std::optional<double> enough);
     // Whether a picture just decoded is one to hold the last good one over.
     bool heldOver(const AVFrame* frame, double seconds);
@@ -74,10 +78,19 @@ private:
     std::optional<MediaTimedFrame> m_pending;  // decoded while seeking, not yet handed out
     std::optional<double> m_sentSeconds;      // the time of the last sample sent
     MediaDamage m_damage;
-    // Since damage was met: pictures from that time on are made from references the decoder made
-    // up, until its next key picture. Only for a codec that makes them up rather than refusing.
+    // The samples sent and not yet shown, by their time, and their place in decoding order: a
+    // sample whose time a later picture passes made no picture, and is damage the decoder did
+    // not say (a zeroed sample of a codec that finds nothing in it, a picture held back until
+    // the decoder recovers).
+    qint64 m_sent = 0;                        // samples sent since the open
+    std::map<int64_t, qint64> m_sentAt;
+    bool m_shownSinceSeek = false;            // samples before the first picture are the seek's
+    // Since damage was met: pictures decoded after it are made from references the decoder made
+    // up, until its next key picture is shown. Only for a codec that makes them up rather than
+    // refusing: a sample's place tells a picture decoded before the damage and shown after it
+    // from one decoded after it.
     bool m_madeUpReferences = false;
-    std::optional<double> m_suspectFrom;
+    std::optional<qint64> m_suspectAfter;     // the place of the first damaged sample since
     bool m_damagedSinceShown = false;  // damage met since the last picture given
     // Samples sent since the decoder last gave a picture: far more than any decoder holds back
     // (its reordering and threads), and a bad patch of minutes at most frame rates; in bytes, a
