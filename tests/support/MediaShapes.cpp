@@ -432,9 +432,14 @@ QString writeBareSound(const QString& path, const char* muxer, const char* encod
 
 QString writeDamagedThroughout(const QString& path)
 {
+    return writeDamagedAtItsStart(path, 30, 30);
+}
+
+QString writeDamagedAtItsStart(const QString& path, int pictures, int zeroed)
+{
     EncodedClip shape;
     shape.frameRate = 30;
-    shape.stretches = {Stretch{QSize(160, 90), 30}};
+    shape.stretches = {Stretch{QSize(160, 90), pictures}};
     shape.options = {{"preset", "ultrafast"}, {"g", "15"}};
     if (encodeClip(path, shape).isEmpty())
         return {};
@@ -442,7 +447,7 @@ QString writeDamagedThroughout(const QString& path)
     QFile file(path);
     if (samples.isEmpty() || !file.open(QIODevice::ReadWrite))
         return {};
-    for (const auto& [offset, size] : samples)
+    for (const auto& [offset, size] : samples.mid(0, zeroed))
         if (!file.seek(offset) || file.write(QByteArray(size, '\0')) != size)
             return {};
     return path;

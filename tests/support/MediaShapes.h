@@ -65,6 +65,9 @@ bool setFirstSampleSize(const QString& path, quint32 bytes);
 // A second of 160 × 90 H.264 at 30 a second whose every sample is zeroed, as a copy that lost
 // the clip's data but kept its header leaves it: a clip with no good picture at all.
 QString writeDamagedThroughout(const QString& path);
+// `pictures` of the same, a key picture every 15, whose first `zeroed` samples are zeroed: a clip
+// whose first good picture is the key picture after them.
+QString writeDamagedAtItsStart(const QString& path, int pictures, int zeroed);
 
 // Where each sample of a clip's first stream lies in its file, in order: its offset and size.
 QList<QPair<qint64, int>> samplesOf(const QString& path);

@@ -249,6 +249,11 @@ double MediaFrameReader::pickedSeconds() const
     return m->picked;
 }
 
+MediaDamage MediaFrameReader::damage() const
+{
+    return m->damage();
+}
+
 // The decoded frame that answers the request: decodes on from where the last request stopped, or
 // seeks first when the time is behind it or far ahead.
 std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFrameRequest& request)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Media/MediaDamage.h"
 #include "Platform/Media/MediaError.h"
 
 #include <QImage>
@@ -105,6 +106,8 @@ public:
     double durationSeconds() const;
     // The time of the frame that the last answered request picked, from the start of the clip.
     double pickedSeconds() const;
+    // The damage its decoder, here or in the reader program, met so far.
+    MediaDamage damage() const;
 
 private:
     MediaFrameReader();

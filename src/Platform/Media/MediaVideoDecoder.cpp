@@ -87,6 +87,7 @@ std::expected<void, MediaError> MediaVideoDecoder::seekTo(double target)
     m_suspectAfter.reset();
     m_sentAt.clear();
     m_shownSinceSeek = false;
+    m_firstSentPts.reset();
     m_damagedSinceShown = false;
     return {};
 }
@@ -149,8 +150,10 @@ void MediaVideoDecoder::damaged(std::optional<double> at)
 
 void MediaVideoDecoder::lostBefore(std::map<int64_t, qint64>::iterator end)
 {
-    if (m_shownSinceSeek)
-        for (auto lost = m_sentAt.begin(); lost != end; ++lost)
+    // Before the first picture, those shown before the key picture decoding began at are ones a
+    // decoder leaves out after a seek, not damage.
+    for (auto lost = m_sentAt.begin(); lost != end; ++lost)
+        if (m_shownSinceSeek || (m_firstSentPts && lost->first >= *m_firstSentPts))
             m_damage.add(seconds(lost->first, m_stream->time_base) - m_startSeconds);
     m_sentAt.erase(m_sentAt.begin(), end);
 }
@@ -253,6 +256,8 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
                 ++sentPastEnough;
             ++m_sent;
             if (m_packet->pts != AV_NOPTS_VALUE && !(m_packet->flags & AV_PKT_FLAG_DISCARD)) {
+                if (!m_firstSentPts)
+                    m_firstSentPts = m_packet->pts;
                 m_sentAt[m_packet->pts] = m_sent;
                 // Far more than any decoder holds back; a time no picture took is let go.
                 if (m_sentAt.size() > kMostPlacesKept)

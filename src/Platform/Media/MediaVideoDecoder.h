@@ -84,7 +84,8 @@ private:
     // the decoder recovers).
     qint64 m_sent = 0;                        // samples sent since the open
     std::map<int64_t, qint64> m_sentAt;
-    bool m_shownSinceSeek = false;            // samples before the first picture are the seek's
+    bool m_shownSinceSeek = false;
+    std::optional<int64_t> m_firstSentPts;    // since the seek: the key picture decoding began at
     // Since damage was met: pictures decoded after it are made from references the decoder made
     // up, until its next key picture is shown. Only for a codec that makes them up rather than
     // refusing: a sample's place tells a picture decoded before the damage and shown after it
