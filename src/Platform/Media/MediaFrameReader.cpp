@@ -83,6 +83,11 @@ struct MediaFrameReader::State {
     std::optional<MediaTimedFrame> previous;  // the last decoded frame before `last`
     std::optional<MediaTimedFrame> last;      // the most recently decoded frame
     std::optional<double> heldTo;             // damage reaches past this time from `last` on
+    // The decoding began at the clip's start, and the time of its first picture once decoded: a
+    // time before it is answered by it, not by seeking back again (a clip whose first key
+    // picture is damaged has its first picture seconds in).
+    bool fromClipStart = true;
+    std::optional<double> firstPicture;
     bool ended = false;                       // the decoder has given its last frame
     double picked = 0;                        // the time of the frame the last request answered
     std::optional<QString> lostToDamage;      // why no picture of the clip could be shown, when damage is why
@@ -105,6 +110,7 @@ struct MediaFrameReader::State {
             remote->seek(target);
         else if (auto sought = decoder->seek(target); !sought)
             return sought;
+        fromClipStart = !(target > 0);
         previous.reset();
         last.reset();
         heldTo.reset();
@@ -260,7 +266,8 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
 {
     State& s = *m;
     const double target = std::max(0.0, request.seconds);
-    const bool behind = s.previous ? target < s.previous->seconds : (s.last && target < s.last->seconds);
+    const bool beforeFirst = s.firstPicture && s.last && s.last->seconds <= *s.firstPicture + kSameFrame;
+    const bool behind = s.previous ? target < s.previous->seconds : (s.last && target < s.last->seconds && !beforeFirst);
     const bool farAhead = s.last && !s.ended && target > s.reached() + kDecodeAheadLimit;
     const bool fresh = !s.last && !s.ended;
     // A clip decoded in the reader program starts each run at its key picture anyway: its first
@@ -290,6 +297,8 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
             s.heldTo = (*next)->seconds;
             continue;
         }
+        if (!s.last && s.fromClipStart && !s.firstPicture)
+            s.firstPicture = (*next)->seconds;
         s.previous = std::move(s.last);
         s.last = std::move(**next);
         s.heldTo.reset();

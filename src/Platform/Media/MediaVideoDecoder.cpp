@@ -95,7 +95,7 @@ std::expected<void, MediaError> MediaVideoDecoder::seekTo(double target)
 std::expected<void, MediaError> MediaVideoDecoder::seek(double target)
 {
     const double step = av_q2d(av_inv_q(m_rate));
-    for (double margin = 0;; margin = margin > 0 ? margin * kMarginGrowth : kFirstMargin * step) {
+    for (double margin = 0;;) {
         const double from = target - margin;
         if (auto sought = seekTo(from); !sought)
             return sought;
@@ -111,6 +111,13 @@ std::expected<void, MediaError> MediaVideoDecoder::seek(double target)
             m_pending = std::move(*first);
             return {};
         }
+        // Going back less than to before the key picture it landed on lands there again: the
+        // next try starts before it, so a damaged key picture costs one decoding from each key
+        // picture before the time, not one for each margin.
+        const double wider = margin > 0 ? margin * kMarginGrowth : kFirstMargin * step;
+        margin = m_firstSentPts
+            ? std::max(wider, target - (seconds(*m_firstSentPts, m_stream->time_base) - m_startSeconds) + step)
+            : wider;
     }
 }
 

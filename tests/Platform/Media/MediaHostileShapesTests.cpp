@@ -398,6 +398,29 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
     }
 }
 
+// A decoder says a line for each damaged sample: of a clip of hundreds of them, standard error
+// gets a few of each part of FFmpeg that speaks, and that it says no more.
+TEST_F(MediaHostileShapesTest, ffmpegsOwnMessagesAboutADamagedClipAreCutShort)
+{
+    const QString clip = MediaShapes::writeDamagedAtItsStart(path(QStringLiteral("dead.mov")), 300, 300);
+    ASSERT_FALSE(clip.isEmpty());
+    testing::internal::CaptureStderr();
+    {
+        auto reader = MediaWindowReader::open(clip);
+        ASSERT_TRUE(reader.has_value());
+        (void)(*reader)->read(0, 10);
+    }
+    const QStringList lines = QString::fromStdString(testing::internal::GetCapturedStderr()).split(u'\n', Qt::SkipEmptyParts);
+    QMap<QString, int> bySpeaker;
+    for (const QString& line : lines)
+        if (line.startsWith(u'[') && line.contains(QLatin1String(" @ ")))
+            ++bySpeaker[line.left(line.indexOf(u']') + 1)];
+    ASSERT_FALSE(bySpeaker.isEmpty()) << "the decoder said nothing of the damage";
+    for (auto speaker = bySpeaker.cbegin(); speaker != bySpeaker.cend(); ++speaker)
+        EXPECT_LE(speaker.value(), 21) << speaker.key().toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("its further messages are left out")).size() >= 1) << lines.size();
+}
+
 // Damage spread through a clip, a whole picture between each two damaged ones, costs the damaged
 // pictures only, however many: thousands of them leave every whole picture read, and each
 // damaged one is counted once.
