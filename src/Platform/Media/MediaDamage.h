@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <utility>
@@ -45,3 +46,18 @@ private:
     double m_pictureSeconds = 1.0 / 30;
     std::vector<Run> m_runs;  // in order, each at least one picture apart from the next
 };
+
+// The clips found damaged as their readers read them, so that a render can tell which of its
+// clips showed held pictures over their damage, or lost their shot to it: a render takes a mark
+// as it starts and, once it ends, the clips noted since, each once, in the order they were met,
+// the damage of all the readers of one clip told as one: "“hall.mov” is damaged from 0.5 s to
+// 1.5 s (30 pictures): the pictures either side of the damage are shown over it".
+namespace MediaDamageNotes {
+quint64 mark();
+QStringList since(quint64 mark);
+// What a reader met, in the window's words; readers note it as they end. Each says whether it
+// told anything not noted already, for the log to say it once.
+void note(const QString& text);
+bool noteDamage(const QString& name, const MediaDamage& damage);
+bool noteLost(const QString& name, const QString& why);
+}  // namespace MediaDamageNotes

@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
-#include <mutex>
 
 using namespace MediaFFmpeg;
 
@@ -119,45 +117,6 @@ struct MediaFrameReader::State {
     }
 };
 
-namespace {
-
-struct DamageNote {
-    quint64 number = 0;
-    QString text;
-};
-
-// The latest notes only: a render reads few clips, and an earlier render's notes are past.
-constexpr size_t kMostDamageNotes = 64;
-std::mutex gDamageLock;
-quint64 gDamageNoted = 0;          // under gDamageLock, as the notes
-std::deque<DamageNote> gDamageNotes;
-
-}  // namespace
-
-void MediaDamageNotes::note(const QString& text)
-{
-    const std::lock_guard hold(gDamageLock);
-    gDamageNotes.push_back(DamageNote{++gDamageNoted, text});
-    if (gDamageNotes.size() > kMostDamageNotes)
-        gDamageNotes.pop_front();
-}
-
-quint64 MediaDamageNotes::mark()
-{
-    const std::lock_guard hold(gDamageLock);
-    return gDamageNoted;
-}
-
-QStringList MediaDamageNotes::since(quint64 mark)
-{
-    const std::lock_guard hold(gDamageLock);
-    QStringList texts;
-    for (const DamageNote& note : gDamageNotes)
-        if (note.number > mark && !texts.contains(note.text))
-            texts.append(note.text);
-    return texts;
-}
-
 MediaFrameReader::MediaFrameReader() = default;
 
 MediaFrameReader::~MediaFrameReader()
@@ -167,13 +126,12 @@ MediaFrameReader::~MediaFrameReader()
         return;
     const QString name = QFileInfo(m->path()).fileName();
     if (m->lostToDamage) {
-        Log::warning(QStringLiteral("Quintara: clip “%1” has no good picture to show: %2").arg(m->path(), *m->lostToDamage));
-        MediaDamageNotes::note(QStringLiteral("“%1” has no good picture to show: %2").arg(name, *m->lostToDamage));
+        if (MediaDamageNotes::noteLost(name, *m->lostToDamage))
+            Log::warning(QStringLiteral("Quintara: clip “%1” has no good picture to show: %2").arg(m->path(), *m->lostToDamage));
     } else if (m->damage().any()) {
-        Log::warning(QStringLiteral("Quintara: clip “%1” is damaged %2; the pictures either side of the damage are shown over it")
-                         .arg(m->path(), m->damage().span()));
-        MediaDamageNotes::note(QStringLiteral("“%1” is damaged %2: the pictures either side of the damage are shown over it")
-                                   .arg(name, m->damage().span()));
+        if (MediaDamageNotes::noteDamage(name, m->damage()))
+            Log::warning(QStringLiteral("Quintara: clip “%1” is damaged %2; the pictures either side of the damage are shown over it")
+                             .arg(m->path(), m->damage().span()));
     }
 }
 

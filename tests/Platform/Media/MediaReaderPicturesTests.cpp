@@ -167,6 +167,30 @@ TEST_F(MediaReaderPicturesTest, damageIsCountedInPicturesOfTheClipsTimelineEachO
     EXPECT_GE(scattered.pictures(), MediaDamage::kMostRuns);
 }
 
+// A render names each damaged clip once: the damage its several readers met (the look before
+// the film, each shot) told as one, and a clip that lost a shot told so alone.
+TEST_F(MediaReaderPicturesTest, aRenderNamesEachDamagedClipOnceWithAllItsReadersDamage)
+{
+    const auto damage = [](double from, double to) {
+        MediaDamage met(1.0);
+        for (double at = from; at <= to; ++at)
+            met.add(at);
+        return met;
+    };
+    const quint64 mark = MediaDamageNotes::mark();
+    EXPECT_TRUE(MediaDamageNotes::noteDamage(QStringLiteral("hall.mov"), damage(1, 2)));
+    EXPECT_TRUE(MediaDamageNotes::noteDamage(QStringLiteral("garden.mov"), damage(0, 0)));
+    EXPECT_TRUE(MediaDamageNotes::noteDamage(QStringLiteral("hall.mov"), damage(2, 4)));
+    EXPECT_FALSE(MediaDamageNotes::noteDamage(QStringLiteral("hall.mov"), damage(2, 4))) << "told already";
+    EXPECT_TRUE(MediaDamageNotes::noteDamage(QStringLiteral("porch.mov"), damage(0, 3)));
+    EXPECT_TRUE(MediaDamageNotes::noteLost(QStringLiteral("porch.mov"), QStringLiteral("its pictures are damaged from 0.0 s on")));
+    const QString held = QStringLiteral(": the pictures either side of the damage are shown over it");
+    EXPECT_EQ(MediaDamageNotes::since(mark),
+              (QStringList{QStringLiteral("“hall.mov” is damaged from 1.0 s to 4.0 s (4 pictures)") + held,
+                           QStringLiteral("“garden.mov” is damaged from 0.0 s to 0.0 s (1 picture)") + held,
+                           QStringLiteral("“porch.mov” has no good picture to show: its pictures are damaged from 0.0 s on")}));
+}
+
 // The damage the reader says its decoder met is taken only as a decoder could have met it: a
 // picture duration a clip may have, and runs in order, apart, within any clip's length.
 TEST_F(MediaReaderPicturesTest, theDamageTheReaderSaysIsTakenOnlyAsADecoderMeetsIt)
