@@ -28,6 +28,16 @@ void MediaDamage::add(double seconds)
     addRun({picture, picture});
 }
 
+void MediaDamage::addMissing(double from, double to)
+{
+    if (!std::isfinite(from) || !std::isfinite(to))
+        return;
+    const qint64 first = std::llround(std::max(0.0, from) / m_pictureSeconds);
+    const qint64 last = std::llround(std::max(0.0, to) / m_pictureSeconds) - 1;
+    if (last >= first)
+        addRun({first, last});
+}
+
 void MediaDamage::join(const MediaDamage& other)
 {
     if (!any())

@@ -23,6 +23,8 @@ public:
 
     // Counts the picture at `seconds` from the start of the clip (a time before it, as the first).
     void add(double seconds);
+    // Counts the pictures from `from` up to `to`, not the one at `to`: a stretch the file lacks.
+    void addMissing(double from, double to);
     // The damage of both, each picture once.
     void join(const MediaDamage& other);
 

@@ -88,6 +88,8 @@ std::expected<void, MediaError> MediaVideoDecoder::seekTo(double target)
     m_sentAt.clear();
     m_shownSinceSeek = false;
     m_firstSentPts.reset();
+    m_sentEnd.reset();
+    m_shownEnd.reset();
     m_damagedSinceShown = false;
     return {};
 }
@@ -191,6 +193,39 @@ bool MediaVideoDecoder::heldOver(const AVFrame* frame, double seconds)
     return held;
 }
 
+void MediaVideoDecoder::lackedBefore(const AVPacket* packet)
+{
+    const auto clipSeconds = [&](int64_t at) { return seconds(at, m_stream->time_base) - m_startSeconds; };
+    if (packet->flags & AV_PKT_FLAG_CORRUPT)
+        damaged(clipSeconds(packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts));
+    if (packet->dts == AV_NOPTS_VALUE || packet->duration <= 0) {
+        m_sentEnd.reset();
+        return;
+    }
+    // Samples follow each other end to end in a file's own times: past twice a sample's length,
+    // the stretch between is not in the file. Decoding times lag showing times by the reordering.
+    const int64_t lag = packet->pts != AV_NOPTS_VALUE ? packet->pts - packet->dts : 0;
+    if (m_sentEnd && packet->dts > *m_sentEnd + 2 * packet->duration) {
+        m_damage.addMissing(clipSeconds(*m_sentEnd + lag), clipSeconds(packet->dts + lag));
+        m_damagedSinceShown = true;
+    }
+    m_sentEnd = packet->dts + packet->duration;
+    if (packet->pts != AV_NOPTS_VALUE)
+        m_shownEnd = std::max(m_shownEnd.value_or(packet->pts + packet->duration), packet->pts + packet->duration);
+}
+
+void MediaVideoDecoder::lackedAtEnd()
+{
+    if (!m_shownEnd || m_stream->duration <= 0 || m_stream->duration == AV_NOPTS_VALUE)
+        return;
+    const int64_t start = m_stream->start_time != AV_NOPTS_VALUE ? m_stream->start_time : 0;
+    const double end = seconds(start + m_stream->duration, m_stream->time_base);
+    const double read = seconds(*m_shownEnd, m_stream->time_base);
+    if (end - read > 2 * av_q2d(av_inv_q(m_rate)))
+        m_damage.addMissing(read - m_startSeconds, end - m_startSeconds);
+    m_shownEnd.reset();
+}
+
 std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::decode(std::optional<double> enough)
 {
     const auto failed = [&](int rc) {
@@ -240,6 +275,7 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
         rc = av_read_frame(m_input.get(), m_packet.get());
         if (rc == AVERROR_EOF) {
             m_draining = true;
+            lackedAtEnd();
             avcodec_send_packet(m_decoder.get(), nullptr);
             continue;
         }
@@ -256,6 +292,7 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
                 return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path,
                                                   m_barren.refusal(QStringLiteral("its pictures are damaged"))});
             }
+            lackedBefore(m_packet.get());
             const int64_t at = m_packet->pts != AV_NOPTS_VALUE ? m_packet->pts : m_packet->dts;
             if (at != AV_NOPTS_VALUE)
                 m_sentSeconds = seconds(at, m_stream->time_base) - m_startSeconds;

@@ -61,6 +61,12 @@ private:
     void damaged(std::optional<double> seconds);
     // Counts the samples sent before `end` that made no picture, and lets them go.
     void lostBefore(std::map<int64_t, qint64>::iterator end);
+    // Counts what the file lacks before a sample: a stretch its samples' times skip (a missing
+    // fragment, a jump in its times), or one its reader could not read (lost or corrupt data).
+    void lackedBefore(const AVPacket* packet);
+    // Counts the stretch the track's index gives past its last sample read (an index pointing
+    // past the file's end).
+    void lackedAtEnd();
     std::expected<std::optional<MediaTimedFrame>, MediaError> decode(std::optional<double> enough);
     // Whether a picture just decoded is one to hold the last good one over.
     bool heldOver(const AVFrame* frame, double seconds);
@@ -85,6 +91,8 @@ private:
     qint64 m_sent = 0;                        // samples sent since the open
     std::map<int64_t, qint64> m_sentAt;
     bool m_shownSinceSeek = false;
+    std::optional<int64_t> m_sentEnd;         // since the seek: where the last sample sent ends
+    std::optional<int64_t> m_shownEnd;        // and where the latest shown of those sent ends
     std::optional<int64_t> m_firstSentPts;    // since the seek: the key picture decoding began at
     // Since damage was met: pictures decoded after it are made from references the decoder made
     // up, until its next key picture is shown. Only for a codec that makes them up rather than

@@ -226,6 +226,8 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
     h264.options = {{"preset", "ultrafast"}, {"g", "15"}};
     // The index before the samples, as phones write it, so a clip cut short keeps it.
     h264.muxerOptions = {{"movflags", "faststart"}};
+    MediaShapes::EncodedClip fragmented = h264;
+    fragmented.muxerOptions = {{"movflags", "frag_keyframe+empty_moov"}};
     MediaShapes::EncodedClip hevc = h264;
     hevc.encoder = "libx265";
     hevc.pixelFormat = "yuv420p10le";
@@ -279,8 +281,21 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
          std::nullopt, nullptr, "from 0.5 s to 1.4 s (29 pictures)", nullptr, 0},
         {"samples 15 to the end zeroed", &h264, zeroed(15, 59), lastBefore, 1.0, lastBefore, nullptr,
          "from 0.5 s to 2.0 s (45 pictures)", "from 0.5 s to 2.0 s", 40},
+        // The index goes on past the file's end.
         {"cut short after sample 20", &h264, [&](QByteArray& b, const Samples& s) { b.truncate(s[20].first + s[20].second); },
-         20.0 / 30, 1.0, std::nullopt, nullptr, nullptr, nullptr, 0},
+         20.0 / 30, 1.0, std::nullopt, nullptr, "from 0.7 s to 1.9 s (39 pictures)", "from 0.7 s to 1.9 s", 39},
+        // Its second fragment, samples 15 to 29, lost: the times of its third follow the first's.
+        {"its second fragment lost", &fragmented,
+         [&](QByteArray& b, const Samples&) {
+             // The file keeps its length, the lost fragment's place a box of nothing.
+             const qsizetype second = b.indexOf("moof", b.indexOf("moof") + 4) - 4;
+             const qsizetype third = b.indexOf("moof", second + 8) - 4;
+             QByteArray none(third - second, '\0');
+             qToBigEndian<quint32>(quint32(none.size()), none.data());
+             none.replace(4, 4, "free");
+             b.replace(second, none.size(), none);
+         },
+         1.8, 0.9, lastBefore, nullptr, "from 0.5 s to 1.0 s (15 pictures)", "from 0.5 s to 1.0 s", 15},
         {"every sample zeroed", &h264, zeroed(0, 59), std::nullopt, 1.0, std::nullopt,
          "its pictures are damaged from 0.0 s on", nullptr, nullptr, 0},
         // Its decoder makes up the key picture it lost and predicts from that grey: each picture
