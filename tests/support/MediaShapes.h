@@ -53,9 +53,11 @@ QString writeMp3WithCover(const QString& path, const QByteArray& cover, qint64 p
 // switches: the decoder's frames change their channels part way.
 QString writeAacOfChangingChannels(const QString& path);
 
-// A second of stereo tone at 48 kHz as a bare stream of `encoder`'s frames, as `muxer` writes it
-// ("ac3", "eac3", "dts", "truehd"); empty when this machine's FFmpeg lacks either.
-QString writeBareSound(const QString& path, const char* muxer, const char* encoder);
+// `seconds` of stereo tone at 48 kHz as a stream of `encoder`'s frames, as `muxer` writes it
+// ("ac3", "eac3", "dts", "truehd", "ipod"); empty when this machine's FFmpeg lacks either. With
+// `clicksPerMinute`, the tone is heard 20 ms at each beat, silence between.
+QString writeBareSound(const QString& path, const char* muxer, const char* encoder, double seconds = 1,
+                       double clicksPerMinute = 0);
 
 // Rewrites the file's sample table in place: every sample's duration made zero, or the first
 // sample's size made `bytes`. False when the file has no such table.

@@ -62,4 +62,6 @@ QStringList since(quint64 mark);
 void note(const QString& text);
 bool noteDamage(const QString& name, const MediaDamage& damage);
 bool noteLost(const QString& name, const QString& why);
+// Sound a reader met damaged or lacking, `span` "from 10.0 s to 15.0 s", heard as silence.
+bool noteSound(const QString& name, const QString& span);
 }  // namespace MediaDamageNotes

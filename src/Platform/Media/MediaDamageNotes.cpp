@@ -56,6 +56,12 @@ bool MediaDamageNotes::noteLost(const QString& name, const QString& why)
     return keep(DamageNote{0, name, std::nullopt, QStringLiteral("“%1” has no good picture to show: %2").arg(name, why)});
 }
 
+bool MediaDamageNotes::noteSound(const QString& name, const QString& span)
+{
+    return keep(DamageNote{0, {}, std::nullopt,
+                           QStringLiteral("“%1” is damaged in its sound %2: silence is heard over it").arg(name, span)});
+}
+
 quint64 MediaDamageNotes::mark()
 {
     const std::lock_guard hold(gDamageLock);
