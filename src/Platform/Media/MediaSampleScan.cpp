@@ -33,9 +33,15 @@ QString keyPictureRefusal(const KeyPictureRuns& runs)
         .arg(QString::number(seconds, 'f', seconds < 10 ? 1 : 0));
 }
 
+// Every codec's sample opens with its header (a length and a unit's type, a marker, a frame's
+// size and name) well within this many bytes: zeros there are a sample that holds nothing, told
+// without reading a sample of megabytes through.
+constexpr int kSampleHeaderBytes = 64;
+
 bool holdsNothing(const AVPacket* packet)
 {
-    return std::all_of(packet->data, packet->data + std::max(packet->size, 0), [](uint8_t byte) { return byte == 0; });
+    const int head = std::clamp(packet->size, 0, kSampleHeaderBytes);
+    return std::all_of(packet->data, packet->data + head, [](uint8_t byte) { return byte == 0; });
 }
 
 // Why pictures a clip grows to part way are more than a film decodes, or none.
