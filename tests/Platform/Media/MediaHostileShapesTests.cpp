@@ -413,6 +413,47 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
     }
 }
 
+// A clip whole for its first second and lost for the hundred after it, where a shot starts at
+// its in-point: the shot holds the last good picture over the damage, read as far as the shot
+// asks, not to the damage's end, and no count of samples without a picture fails it. In this
+// program and in the reader program.
+TEST_F(MediaHostileShapesTest, aLongDamagedStretchAfterAGoodStartHoldsItsLastGoodPicture)
+{
+    MediaShapes::EncodedClip shape;
+    shape.frameRate = 30;
+    shape.stretches = {MediaShapes::Stretch{QSize(160, 90), 3300}};
+    shape.options = {{"preset", "ultrafast"}, {"g", "30"}};
+    const QString file = MediaShapes::encodeClip(path(QStringLiteral("lost.mov")), shape);
+    ASSERT_FALSE(file.isEmpty());
+    const QList<QPair<qint64, int>> samples = MediaShapes::samplesOf(file);
+    ASSERT_EQ(samples.size(), 3300);
+    QByteArray bytes = contentsOf(file);
+    for (int i = 30; i < 3230; ++i)
+        bytes.replace(samples[i].first, samples[i].second, QByteArray(samples[i].second, '\0'));
+    ASSERT_TRUE(rewriteFile(file, bytes));
+    AdmittedMedia::forgetAll();
+    for (const MediaDecodingPlace& place : {MediaDecodingPlace{}, MediaDecodingPlace{QSize(160, 160), 0, 0}}) {
+        SCOPED_TRACE(place.box.isEmpty() ? "in this program" : "in the reader program");
+        auto reader = MediaFrameReader::open(file, 1, {}, place);
+        ASSERT_TRUE(reader.has_value()) << reader.error().description().toStdString();
+        QImage lastGood;
+        for (int frame = 0; frame < 150; ++frame) {
+            MediaFrameRequest at;
+            at.seconds = frame / 30.0;
+            at.maxSize = QSize(160, 160);
+            at.notAfter = true;
+            const auto shown = (*reader)->frame(at);
+            ASSERT_TRUE(shown.has_value()) << frame << " " << shown.error().description().toStdString();
+            if (frame < 30) {
+                EXPECT_NEAR((*reader)->pickedSeconds(), frame / 30.0, 1e-6) << frame;
+                lastGood = *shown;
+            } else {
+                EXPECT_EQ(*shown, lastGood) << frame;
+            }
+        }
+    }
+}
+
 // A decoder says a line for each damaged sample: of a clip of hundreds of them, standard error
 // gets a few of each part of FFmpeg that speaks, and that it says no more.
 TEST_F(MediaHostileShapesTest, ffmpegsOwnMessagesAboutADamagedClipAreCutShort)
