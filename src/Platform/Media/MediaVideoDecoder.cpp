@@ -99,6 +99,10 @@ std::expected<void, MediaError> MediaVideoDecoder::seek(double target)
     const double step = av_q2d(av_inv_q(m_rate));
     for (double margin = 0;;) {
         const double from = target - margin;
+        // A try that lands too late is let go with what it met: the next, from further back,
+        // decodes the same samples again, from pictures that do not lack what a broken landing
+        // lacks.
+        const MediaDamage before = m_damage;
         if (auto sought = seekTo(from); !sought)
             return sought;
         // From the start, the first picture however late; from a later time, damage past the
@@ -113,6 +117,7 @@ std::expected<void, MediaError> MediaVideoDecoder::seek(double target)
             m_pending = std::move(*first);
             return {};
         }
+        m_damage = before;
         // Going back less than to before the key picture it landed on lands there again: the
         // next try starts before it, so a damaged key picture costs one decoding from each key
         // picture before the time, not one for each margin.

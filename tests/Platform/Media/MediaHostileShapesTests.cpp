@@ -214,9 +214,9 @@ double saturationOf(const QImage& image)
 // picture the decoder refuses, marks as damaged or makes from a reference it lacks, the last good
 // picture is held over the damage, and the log names the clip and how many pictures its damage
 // cost; only a clip with no good picture at all is refused, saying from where. The same in this
-// program and in the reader program. Each clip is two seconds of 160 x 90 at 30 a second, a key
-// picture every 15 where the codec has others, of each codec taken, damaged as cameras, copies
-// and transfers damage them.
+// program and in the reader program. Each clip is two seconds of 160 x 90 (DNxHR: the least it
+// encodes) at 30 a second, a key picture every 15 where the codec has others, of each codec
+// taken, damaged as cameras, copies and transfers damage them.
 TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
 {
     using Samples = QList<QPair<qint64, int>>;
@@ -240,6 +240,16 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
     prores.encoder = "prores_ks";
     prores.pixelFormat = "yuv422p10le";
     prores.options = {};
+    MediaShapes::EncodedClip cineform = prores;
+    cineform.encoder = "cfhd";
+    MediaShapes::EncodedClip dnxhr = prores;
+    dnxhr.encoder = "dnxhd";
+    dnxhr.pixelFormat = "yuv422p";
+    dnxhr.options = {{"profile", "dnxhr_lb"}};
+    dnxhr.stretches = {MediaShapes::Stretch{QSize(256, 144), 60}};  // the least it encodes
+    MediaShapes::EncodedClip mjpeg = prores;
+    mjpeg.encoder = "mjpeg";
+    mjpeg.pixelFormat = "yuvj420p";
     struct Case {
         const char* name;
         const MediaShapes::EncodedClip* shape;
@@ -311,6 +321,12 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
         {"MPEG-2, sample 20 zeroed", &mpeg2, zeroed(20, 20), 1.8, 19.0 / 30, 18.0 / 30, nullptr,
          "from 0.6 s to 0.6 s (1 picture)", "from 0.6 s to 0.6 s", 1},
         {"ProRes, sample 20 zeroed", &prores, zeroed(20, 20), 1.8, 20.0 / 30, 19.0 / 30, nullptr,
+         "from 0.7 s to 0.7 s (1 picture)", "from 0.7 s to 0.7 s", 1},
+        {"CineForm, sample 20 zeroed", &cineform, zeroed(20, 20), 1.8, 20.0 / 30, 19.0 / 30, nullptr,
+         "from 0.7 s to 0.7 s (1 picture)", "from 0.7 s to 0.7 s", 1},
+        {"DNxHR, sample 20 zeroed", &dnxhr, zeroed(20, 20), 1.8, 20.0 / 30, 19.0 / 30, nullptr,
+         "from 0.7 s to 0.7 s (1 picture)", "from 0.7 s to 0.7 s", 1},
+        {"MJPEG, sample 20 zeroed", &mjpeg, zeroed(20, 20), 1.8, 20.0 / 30, 19.0 / 30, nullptr,
          "from 0.7 s to 0.7 s (1 picture)", "from 0.7 s to 0.7 s", 1},
     };
     for (const Case& c : cases) {
