@@ -152,8 +152,19 @@ bool isDamage(int averror)
 void MediaVideoDecoder::damaged(std::optional<double> at)
 {
     m_damagedSinceShown = true;
-    if (m_madeUpReferences && !m_suspectAfter)
-        m_suspectAfter = m_sent;
+    // An error of no known sample is of one sent and not yet shown: a decoder's threads report it
+    // samples later. From the earliest of those on, what is shown may be made from what it lost.
+    if (m_madeUpReferences) {
+        qint64 earliest = m_sent;
+        if (!at)
+            for (const auto& [time, place] : m_sentAt)
+                earliest = std::min(earliest, place);
+        // Later errors of the same stretch (pictures that lack what it lost) leave the key
+        // picture that clears it where it was.
+        if (!m_suspectAfter)
+            m_clearedAfter = m_sent;
+        m_suspectAfter = std::min(m_suspectAfter.value_or(earliest), earliest);
+    }
     // A decoder's error may be of an earlier sample than the last sent (its threads, its
     // reordering): once a picture is shown, the sample that made none is found by its time as a
     // later picture passes it, or as the track ends.
@@ -184,13 +195,13 @@ bool MediaVideoDecoder::heldOver(const AVFrame* frame, double seconds)
     }
     m_shownSinceSeek = true;
     if (m_madeUpReferences) {
-        // A key picture decoded after the damage predicts from nothing before it, nor do the
-        // pictures shown after it.
+        // A key picture predicts from nothing before it; one decoded after the damage, nor do
+        // the pictures shown after it.
         if (!held && m_suspectAfter && place >= *m_suspectAfter) {
-            if (frame->key_frame)
-                m_suspectAfter.reset();
-            else
+            if (!frame->key_frame)
                 held = true;
+            else if (place > m_clearedAfter)
+                m_suspectAfter.reset();
         }
     }
     if (held)

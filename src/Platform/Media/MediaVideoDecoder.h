@@ -100,6 +100,7 @@ private:
     // from one decoded after it.
     bool m_madeUpReferences = false;
     std::optional<qint64> m_suspectAfter;     // the place of the first damaged sample since
+    qint64 m_clearedAfter = 0;                // a key picture decoded after this place clears it
     bool m_damagedSinceShown = false;  // damage met since the last picture given
     // Samples sent since the decoder last gave a picture: far more than any decoder holds back
     // (its reordering and threads), and a bad patch of minutes at most frame rates; in bytes, a

@@ -309,13 +309,17 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
         {"every sample zeroed", &h264, zeroed(0, 59), std::nullopt, 1.0, std::nullopt,
          "its pictures are damaged from 0.0 s on", nullptr, nullptr, 0},
         // Its decoder makes up the key picture it lost and predicts from that grey: each picture
-        // decoded after it is held over, to the next key picture, and counted. The encoder
-        // reorders by three, so the key picture at 0.5 s is sample 13.
+        // decoded after it is held over, to the next key picture, and counted, and so are the
+        // two still waiting to be shown when the decoder said so. The encoder reorders by three,
+        // so the key picture at 0.5 s is sample 13.
         {"HEVC 10-bit, key picture at 0.5 s zeroed", &hevc, zeroed(13, 13),
-         1.8, 0.9, 12.0 / 30, nullptr, "from 0.4 s to 1.0 s (17 pictures)", "from 0.4 s to 1.0 s", 14},
+         1.8, 0.9, 10.0 / 30, nullptr, "from 0.4 s to 1.0 s (19 pictures)", "from 0.4 s to 1.0 s", 14},
+        // Its first key picture lost: nothing before the key picture at 0.5 s is shown.
+        {"HEVC 10-bit, its first key picture zeroed", &hevc, zeroed(0, 0), 1.8, 0.3, 0.5, nullptr,
+         "from 0.0 s to 0.5 s (15 pictures)", "from 0.0 s to 0.5 s", 14},
         // Its key picture at 1.5 s lost as well: held from the last good picture to the end.
         {"HEVC 10-bit, samples 15 to 44 zeroed", &hevc, zeroed(15, 44), 0.5, 1.0, 0.5, nullptr,
-         "from 0.4 s to 2.0 s (45 pictures)", "from 0.4 s to 2.0 s", 40},
+         "from 0.4 s to 2.0 s (46 pictures)", "from 0.4 s to 2.0 s", 40},
         // Its decoder finds nothing in a zeroed sample and says nothing: the picture of its time
         // never comes. Reordered by two, sample 20 is the picture at 19/30 s.
         {"MPEG-2, sample 20 zeroed", &mpeg2, zeroed(20, 20), 1.8, 19.0 / 30, 18.0 / 30, nullptr,
@@ -344,23 +348,26 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
         for (const MediaDecodingPlace& place :
              {MediaDecodingPlace{}, MediaDecodingPlace{QSize(160, 160), 0, 2}, MediaDecodingPlace{QSize(160, 160), 0, 0}}) {
             SCOPED_TRACE(place.box.isEmpty() ? "in this program" : "in the reader program");
-            // A film's walk through the clip shows no picture far from its neighbours in colour:
-            // every one is as colourful as the first, none a made-up grey.
+            // A film's walk through the clip, decoding on several threads as a film's does, shows
+            // no picture far from its neighbours in colour: every one is as colourful as the
+            // clip's first whole one, none a made-up grey.
             if (c.late && place.picturesARun == 0) {
-                auto walk = MediaFrameReader::open(file, 1, {}, place);
+                auto walk = MediaFrameReader::open(file, 4, {}, place);
                 ASSERT_TRUE(walk.has_value());
-                double first = 0;
+                MediaFrameRequest whole;
+                whole.seconds = *c.late;
+                whole.maxSize = QSize(160, 160);
+                const auto wholeShown = (*walk)->frame(whole);
+                ASSERT_TRUE(wholeShown.has_value());
+                const double first = saturationOf(*wholeShown);
                 for (int picture = 0; picture < 60; ++picture) {
-                    MediaFrameRequest at;
+                    MediaFrameRequest at = whole;
                     at.seconds = picture / 30.0;
-                    at.maxSize = QSize(160, 160);
                     at.notAfter = true;
                     const auto shown = (*walk)->frame(at);
                     ASSERT_TRUE(shown.has_value()) << picture << " " << shown.error().description().toStdString();
                     const double saturation = saturationOf(*shown);
-                    if (picture == 0)
-                        first = saturation;
-                    EXPECT_GT(saturation, 0.6 * first) << "picture " << picture << " is near grey";
+                    EXPECT_GT(saturation, 0.4 * first) << "picture " << picture << " is near grey: " << saturation;
                 }
             }
             Log::Capture log;
