@@ -172,13 +172,30 @@ int answerPictures(MediaFFmpeg::InputPtr input, const QString& path, const Pictu
     bool ended = false;
     double resume = -1;
     qint64 decoded = 0;
+    // Through damage, the last picture decoded is given again at least this often, as the one
+    // held over it, rather than the damage being read to its end in one go.
+    constexpr double kHeldEvery = 1.0;
+    std::optional<MediaTimedFrame> latest;
     while (given < ask.most) {
-        auto next = decoder->next();
+        auto next = decoder->next(latest ? std::optional<double>(latest->seconds + kHeldEvery) : std::nullopt);
         if (!next)
             return refuse(next.error().detail);
         if (!*next) {
             ended = true;
             break;
+        }
+        if (!(*next)->frame) {
+            MediaFFmpeg::FramePtr again(av_frame_clone(latest->frame.get()));
+            if (!again)
+                return refuse(QStringLiteral("out of memory"));
+            again->key_frame = 0;  // no later run starts at it
+            (*next)->frame = std::move(again);
+            latest->seconds = (*next)->seconds;
+        } else {
+            MediaFFmpeg::FramePtr kept(av_frame_clone((*next)->frame.get()));
+            if (!kept)
+                return refuse(QStringLiteral("out of memory"));
+            latest = MediaTimedFrame{std::move(kept), (*next)->seconds};
         }
         holdProcessorTo(openSeconds + MediaReadProcess::kPicturesProcessorSeconds
                         + int(std::min<qint64>(++decoded, ask.most)) * MediaReadProcess::kPictureProcessorSeconds);
@@ -209,7 +226,7 @@ int answerPictures(MediaFFmpeg::InputPtr input, const QString& path, const Pictu
     // Damage to the end of the clip leaves no picture from the time asked on, nor any before it.
     if (given == 0 && ended && decoder->damage().any())
         return refuse(QStringLiteral("its pictures are damaged from %1 s on")
-                          .arg(QString::number(decoder->damage().fromSeconds, 'f', 1)));
+                          .arg(QString::number(decoder->damage().fromSeconds(), 'f', 1)));
     return say(MediaPictureWire::writeRecord({}, ended, resume, decoder->damage())) ? 0 : MediaReadProcess::kRefusedExit;
 }
 

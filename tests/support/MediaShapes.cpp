@@ -156,7 +156,8 @@ std::pair<Encoder, AVStream*> toneEncoder(const AVCodec* codec, AVFormatContext*
 }
 
 // `samples` of a 440 Hz tone at half scale through the encoder into its stream, flushed.
-bool writeTone(AVCodecContext* encoder, AVFormatContext* out, AVStream* stream, int samples)
+// A steady 440 Hz tone, or with `clicksPerMinute`, 20 ms of it at each beat and silence between.
+bool writeTone(AVCodecContext* encoder, AVFormatContext* out, AVStream* stream, int samples, double clicksPerMinute = 0)
 {
     const int rate = encoder->sample_rate;
     const int channels = encoder->ch_layout.nb_channels;
@@ -173,7 +174,9 @@ bool writeTone(AVCodecContext* encoder, AVFormatContext* out, AVStream* stream, 
         const AVSampleFormat packed = av_get_packed_sample_fmt(encoder->sample_fmt);
         for (int c = 0; c < channels; ++c)
             for (int i = 0; i < frame->nb_samples; ++i) {
-                const double v = 0.5 * std::sin(2 * 3.14159265358979 * 440 * (start + i) / double(rate));
+                const double t = (start + i) / double(rate);
+                const bool heard = clicksPerMinute <= 0 || std::fmod(t, 60 / clicksPerMinute) < 0.02;
+                const double v = heard ? 0.5 * std::sin(2 * 3.14159265358979 * 440 * t) : 0;
                 uint8_t* plane = frame->data[planar ? c : 0];
                 const int at = planar ? i : i * channels + c;
                 if (packed == AV_SAMPLE_FMT_FLT)
@@ -194,7 +197,8 @@ bool writeTone(AVCodecContext* encoder, AVFormatContext* out, AVStream* stream, 
 // One second of tone in `channels`, encoded by `codecId` at `rate` into the bare frames of
 // `muxer`, written with `muxerOptions`.
 QByteArray toneSecond(const QString& scratch, const char* muxer, AVCodecID codecId, int rate, int channels,
-                      std::initializer_list<std::pair<const char*, const char*>> muxerOptions = {})
+                      std::initializer_list<std::pair<const char*, const char*>> muxerOptions = {}, double seconds = 1,
+                      double clicksPerMinute = 0)
 {
     MediaFFmpeg::configureOnce();
     const MediaFFmpeg::QuietLog quiet;
@@ -217,7 +221,8 @@ QByteArray toneSecond(const QString& scratch, const char* muxer, AVCodecID codec
     av_dict_free(&options);
     if (!opened)
         return {};
-    if (!writeTone(encoder.get(), out.get(), stream, rate) || av_write_trailer(out.get()) < 0)
+    if (!writeTone(encoder.get(), out.get(), stream, int(std::lround(rate * seconds)), clicksPerMinute)
+        || av_write_trailer(out.get()) < 0)
         return {};
     out.reset();
     return takenScratch(scratch);
@@ -420,21 +425,26 @@ bool setFirstSampleSize(const QString& path, quint32 size)
     return rewrite(path, bytes);
 }
 
-QString writeBareSound(const QString& path, const char* muxer, const char* encoder)
+QString writeBareSound(const QString& path, const char* muxer, const char* encoder, double seconds, double clicksPerMinute)
 {
     makeParentOf(path);
     const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
     if (!codec)
         return {};
-    const QByteArray bytes = toneSecond(path + QStringLiteral(".scratch"), muxer, codec->id, 48000, 2);
+    const QByteArray bytes = toneSecond(path + QStringLiteral(".scratch"), muxer, codec->id, 48000, 2, {}, seconds, clicksPerMinute);
     return !bytes.isEmpty() && rewrite(path, bytes) ? path : QString();
 }
 
 QString writeDamagedThroughout(const QString& path)
 {
+    return writeDamagedAtItsStart(path, 30, 30);
+}
+
+QString writeDamagedAtItsStart(const QString& path, int pictures, int zeroed)
+{
     EncodedClip shape;
     shape.frameRate = 30;
-    shape.stretches = {Stretch{QSize(160, 90), 30}};
+    shape.stretches = {Stretch{QSize(160, 90), pictures}};
     shape.options = {{"preset", "ultrafast"}, {"g", "15"}};
     if (encodeClip(path, shape).isEmpty())
         return {};
@@ -442,7 +452,7 @@ QString writeDamagedThroughout(const QString& path)
     QFile file(path);
     if (samples.isEmpty() || !file.open(QIODevice::ReadWrite))
         return {};
-    for (const auto& [offset, size] : samples)
+    for (const auto& [offset, size] : samples.mid(0, zeroed))
         if (!file.seek(offset) || file.write(QByteArray(size, '\0')) != size)
             return {};
     return path;

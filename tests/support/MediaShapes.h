@@ -53,9 +53,11 @@ QString writeMp3WithCover(const QString& path, const QByteArray& cover, qint64 p
 // switches: the decoder's frames change their channels part way.
 QString writeAacOfChangingChannels(const QString& path);
 
-// A second of stereo tone at 48 kHz as a bare stream of `encoder`'s frames, as `muxer` writes it
-// ("ac3", "eac3", "dts", "truehd"); empty when this machine's FFmpeg lacks either.
-QString writeBareSound(const QString& path, const char* muxer, const char* encoder);
+// `seconds` of stereo tone at 48 kHz as a stream of `encoder`'s frames, as `muxer` writes it
+// ("ac3", "eac3", "dts", "truehd", "ipod"); empty when this machine's FFmpeg lacks either. With
+// `clicksPerMinute`, the tone is heard 20 ms at each beat, silence between.
+QString writeBareSound(const QString& path, const char* muxer, const char* encoder, double seconds = 1,
+                       double clicksPerMinute = 0);
 
 // Rewrites the file's sample table in place: every sample's duration made zero, or the first
 // sample's size made `bytes`. False when the file has no such table.
@@ -65,6 +67,9 @@ bool setFirstSampleSize(const QString& path, quint32 bytes);
 // A second of 160 × 90 H.264 at 30 a second whose every sample is zeroed, as a copy that lost
 // the clip's data but kept its header leaves it: a clip with no good picture at all.
 QString writeDamagedThroughout(const QString& path);
+// `pictures` of the same, a key picture every 15, whose first `zeroed` samples are zeroed: a clip
+// whose first good picture is the key picture after them.
+QString writeDamagedAtItsStart(const QString& path, int pictures, int zeroed);
 
 // Where each sample of a clip's first stream lies in its file, in order: its offset and size.
 QList<QPair<qint64, int>> samplesOf(const QString& path);

@@ -1,7 +1,11 @@
 #include "Platform/Media/MediaAudioReader.h"
 
+#include "Platform/Log.h"
+#include "Platform/Media/MediaDamage.h"
 #include "Platform/Media/MediaFFmpeg.h"
 #include "Platform/Media/MediaFiniteSamples.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +26,19 @@ constexpr int kMostSamplesWithoutSound = 5000;
 // The same in bytes, for samples that are holes in a small file, each up to the largest a stream
 // may hold.
 constexpr qint64 kMostBytesWithoutSound = qint64(512) << 20;
+// A stretch the sound's times skip is heard as silence, so a file lasts its times' span and its
+// beats keep their places; a jump of hours is not made of memory: at most this much a stretch.
+constexpr double kMostSilenceSeconds = 60;
+// Decoded frames this far from the place their time gives are frames of a stretch the file lacks
+// (a resampler's delay and a codec's priming are milliseconds).
+constexpr double kSoundGapSeconds = 0.05;
+
+// What a decoder says of a sound frame it cannot make: damage, gone past, not a failure of the
+// machine or of the reading.
+bool isSoundDamage(int averror)
+{
+    return averror != AVERROR(ENOMEM) && averror != AVERROR_EXIT && averror != AVERROR(EAGAIN) && averror != AVERROR_EOF;
+}
 
 }  // namespace
 
@@ -50,6 +67,10 @@ struct MediaAudioReader::State {
     bool draining = false;
     bool finished = false;
     std::optional<MediaError> failed;
+    // Where the sound is damaged or lacking, from the start of the file: the first and last
+    // times. `sentSeconds` is the time of the last packet sent.
+    std::optional<std::pair<double, double>> damaged;
+    double sentSeconds = 0;
 
     std::vector<float> converted;  // one decoded frame's worth, before trimming
     std::vector<float> ready;      // converted frames inside the request, not handed out yet
@@ -73,6 +94,13 @@ struct MediaAudioReader::State {
     }
     qsizetype readyFrames() const { return qsizetype(ready.size()) / channels; }
     bool append(const uint8_t** data, int count);
+    void keep(const float* frames, int64_t count);
+    void damage(double from, double to)
+    {
+        damaged = damaged ? std::pair(std::min(damaged->first, from), std::max(damaged->second, to)) : std::pair(from, to);
+    }
+    // Silence over what the file lacks before a frame whose time is `at`.
+    void fillTo(double at);
     std::expected<void, MediaError> step(std::stop_token stop);
 };
 
@@ -88,13 +116,33 @@ bool MediaAudioReader::State::append(const uint8_t** data, int count)
     const int made = swr_convert(swr.get(), dst, capacity, data, count);
     if (made < 0)
         return false;
-    const int64_t from = *firstFrameAt + produced;
-    produced += made;
-    const int64_t first = std::clamp<int64_t>(wantedFrom - from, 0, made);
-    const int64_t last = wantedTo ? std::clamp<int64_t>(*wantedTo - from, first, made) : made;
-    const float* frames = converted.data();
-    ready.insert(ready.end(), frames + size_t(first) * size_t(channels), frames + size_t(last) * size_t(channels));
+    keep(converted.data(), made);
     return true;
+}
+
+// Keeps those of `count` converted frames (none: silence) inside the request.
+void MediaAudioReader::State::keep(const float* frames, int64_t count)
+{
+    const int64_t from = *firstFrameAt + produced;
+    produced += count;
+    const int64_t first = std::clamp<int64_t>(wantedFrom - from, 0, count);
+    const int64_t last = wantedTo ? std::clamp<int64_t>(*wantedTo - from, first, count) : count;
+    if (frames)
+        ready.insert(ready.end(), frames + size_t(first) * size_t(channels), frames + size_t(last) * size_t(channels));
+    else
+        ready.insert(ready.end(), size_t(last - first) * size_t(channels), 0.0f);
+}
+
+void MediaAudioReader::State::fillTo(double at)
+{
+    if (!firstFrameAt)
+        return;
+    const double reached = double(*firstFrameAt + produced) / sampleRate;
+    if (at - reached <= kSoundGapSeconds)
+        return;
+    damage(reached, at);
+    const double seconds = std::min(at - reached, kMostSilenceSeconds);
+    keep(nullptr, std::llround(seconds * sampleRate));
 }
 
 // One turn of the decoding loop: a decoded frame converted, or a packet sent, or the end found.
@@ -126,11 +174,12 @@ std::expected<void, MediaError> MediaAudioReader::State::step(std::stop_token st
         }
         decodedSamples += qint64(frame->nb_samples) * frame->ch_layout.nb_channels;
         silencedSamples += MediaFiniteSamples::silenceNonFinite(frame.get());
-        if (!firstFrameAt) {
-            const int64_t pts = frame->best_effort_timestamp;
-            const double at = pts != AV_NOPTS_VALUE ? seconds(pts, stream->time_base) - streamStart : 0;
+        const int64_t pts = frame->best_effort_timestamp;
+        const double at = pts != AV_NOPTS_VALUE ? seconds(pts, stream->time_base) - streamStart : 0;
+        if (!firstFrameAt)
             firstFrameAt = std::llround(std::max(0.0, at) * sampleRate);
-        }
+        else if (pts != AV_NOPTS_VALUE)
+            fillTo(at);
         const bool ok = append(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
         av_frame_unref(frame.get());
         if (!ok)
@@ -144,11 +193,13 @@ std::expected<void, MediaError> MediaAudioReader::State::step(std::stop_token st
         return {};
     }
     // Decoders report a damaged packet when its frame is asked for: a recording cut off part way
-    // through its last sample loses that piece, not the whole sound.
-    if (rc == AVERROR_INVALIDDATA)
+    // through its last sample, or a garbled frame, loses that piece, not the whole sound.
+    if (rc != AVERROR(EAGAIN)) {
+        if (!isSoundDamage(rc))
+            return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
+        damage(sentSeconds, sentSeconds);
         return {};
-    if (rc != AVERROR(EAGAIN))
-        return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
+    }
     if (!startStep(input.get()))
         return std::unexpected(failure(input.get(), MediaError::Code::decodeFailed, path, AVERROR_EXIT));
     rc = av_read_frame(input.get(), packet.get());
@@ -172,10 +223,16 @@ std::expected<void, MediaError> MediaAudioReader::State::step(std::stop_token st
             return std::unexpected(MediaError{MediaError::Code::decodeFailed, path,
                                               barren.refusal(QStringLiteral("its sound is damaged"))});
         }
+        const int64_t at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+        if (at != AV_NOPTS_VALUE)
+            sentSeconds = std::max(0.0, seconds(at, stream->time_base) - streamStart);
         rc = avcodec_send_packet(dec, packet.get());
-        if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_INVALIDDATA) {
+        if (rc < 0 && rc != AVERROR(EAGAIN)) {
             av_packet_unref(packet.get());
-            return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
+            if (!isSoundDamage(rc))
+                return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
+            damage(sentSeconds, sentSeconds);
+            return {};
         }
     }
     av_packet_unref(packet.get());
@@ -183,7 +240,18 @@ std::expected<void, MediaError> MediaAudioReader::State::step(std::stop_token st
 }
 
 MediaAudioReader::MediaAudioReader() = default;
-MediaAudioReader::~MediaAudioReader() = default;
+
+MediaAudioReader::~MediaAudioReader()
+{
+    // Sound a film plays with silence over its damage says so, as pictures held over theirs do.
+    if (!m || !m->damaged)
+        return;
+    const QString span = QStringLiteral("from %1 s to %2 s")
+                             .arg(QString::number(m->damaged->first, 'f', 1), QString::number(m->damaged->second, 'f', 1));
+    const QString name = QFileInfo(m->path).fileName();
+    if (MediaDamageNotes::noteSound(name, span))
+        Log::warning(QStringLiteral("Quintara: the sound of “%1” is damaged %2; silence is heard over it").arg(m->path, span));
+}
 
 std::expected<std::unique_ptr<MediaAudioReader>, MediaError> MediaAudioReader::open(const QString& path,
                                                                                      const MediaAudioRequest& request,

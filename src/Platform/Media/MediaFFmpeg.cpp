@@ -10,9 +10,11 @@
 #include <QRegularExpression>
 
 #include <atomic>
+#include <cstdarg>
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,11 +53,39 @@ bool isHardwareDevice(void* object)
     return type && type->class_name && std::strcmp(type->class_name, "AVHWDeviceContext") == 0;
 }
 
+// A damaged clip makes its decoder say a line for each damaged sample, thousands of them: each
+// decoder, demuxer or other part of FFmpeg says this many, then that it says no more.
+constexpr int kMostLinesOfOne = 20;
+constexpr size_t kMostPartsCounted = 1024;  // past it, the counts start again
+std::mutex gLinesLock;
+std::unordered_map<const void*, int> gLinesOf;  // under gLinesLock
+
+void defaultLine(void* object, int level, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    av_log_default_callback(object, level, format, arguments);
+    va_end(arguments);
+}
+
 void logLine(void* object, int level, const char* format, va_list arguments)
 {
     if (tQuietLogs > 0 || (gQuietHardwareDevices.load(std::memory_order_relaxed) && isHardwareDevice(object)))
         return;
+    if (level > av_log_get_level())
+        return;
+    int said = 0;
+    {
+        const std::lock_guard hold(gLinesLock);
+        if (gLinesOf.size() >= kMostPartsCounted && !gLinesOf.contains(object))
+            gLinesOf.clear();
+        said = ++gLinesOf[object];
+    }
+    if (said > kMostLinesOfOne)
+        return;
     av_log_default_callback(object, level, format, arguments);
+    if (said == kMostLinesOfOne)
+        defaultLine(object, level, "(its further messages are left out)\n");
 }
 
 // The one file an input reads, and what may end its reading. Owned by the input once it is open.
@@ -414,8 +444,12 @@ const AVCodec* decoderFor(AVCodecID id)
 qint64 picturePixels(QSize size)
 {
     // Macroblocks and coding units round a side up by at most 64, and decoders align a row's
-    // width to their stride.
-    return qint64(size.width() + 128) * qint64(size.height() + 64);
+    // width to their stride. The MPEG video decoders' scratch lines are checked as a picture: a
+    // row and its margins, 280 of them, whatever the picture's height.
+    constexpr qint64 kScratchRows = 280;
+    constexpr int kScratchMargins = 256;
+    return std::max(qint64(size.width() + 128) * qint64(size.height() + 64),
+                    qint64(2 * size.width() + kScratchMargins) * kScratchRows);
 }
 
 bool pictureFits(QSize picture, QSize stored)
@@ -454,6 +488,8 @@ PictureSizeWatch::PictureSizeWatch(const AVStream* stream, QSize most, qint64 mo
     case AV_CODEC_ID_MJPEG: m_header = Header::mjpeg; return;
     case AV_CODEC_ID_VP9: m_header = Header::vp9; return;
     case AV_CODEC_ID_MPEG4: m_header = Header::mpeg4; return;
+    case AV_CODEC_ID_MPEG1VIDEO:
+    case AV_CODEC_ID_MPEG2VIDEO: m_header = Header::mpeg2; return;
     case AV_CODEC_ID_H264:
     case AV_CODEC_ID_HEVC:
     case AV_CODEC_ID_AV1: break;
@@ -522,6 +558,7 @@ bool PictureSizeWatch::admits(const AVPacket* packet)
     case Header::mjpeg: declared = MediaPictureHeaders::mjpegSize(packet->data, packet->size); break;
     case Header::vp9: declared = MediaPictureHeaders::vp9Size(packet->data, packet->size); break;
     case Header::mpeg4: declared = MediaPictureHeaders::mpeg4Size(packet->data, packet->size); break;
+    case Header::mpeg2: declared = MediaPictureHeaders::mpeg2Size(packet->data, packet->size); break;
     case Header::none: break;
     }
     // A sample whose size cannot be read is no picture any decoder makes (ProRes and JPEG state it
@@ -674,10 +711,11 @@ QString notDecodedRefusal(const AVCodecParameters* par)
 {
     const bool pictures = par->codec_type == AVMEDIA_TYPE_VIDEO;
     // FFmpeg here may have no decoder for it at all; where it has one, this program leaves it out
-    // because no camera, phone or editor's export stores a film's clips or sound that way.
+    // of what it admits, and the user is told what to save the clip or sound as instead, which
+    // every editor and converter writes.
     const QString why = avcodec_find_decoder(par->codec_id)
-        ? (pictures ? QStringLiteral("no camera, phone or editor's export stores clips so")
-                    : QStringLiteral("no camera, phone or editor's export stores sound so"))
+        ? (pictures ? QStringLiteral("save the clip again as H.264, HEVC or ProRes")
+                    : QStringLiteral("save the sound again as AAC, MP3 or WAV"))
         : QStringLiteral("the FFmpeg it is built with has no decoder for it");
     return QStringLiteral("its %1 stored as %2, which this program does not decode: %3")
         .arg(pictures ? QStringLiteral("pictures are") : QStringLiteral("sound is"), makersName(par), why);

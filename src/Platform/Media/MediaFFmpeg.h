@@ -231,7 +231,7 @@ public:
     std::optional<QSize> refusedSize() const { return m_refusedSize; }
 
 private:
-    enum class Header { none, parser, prores, mjpeg, vp9, mpeg4 };
+    enum class Header { none, parser, prores, mjpeg, vp9, mpeg4, mpeg2 };
     QSize m_opened;
     QSize m_most;
     qint64 m_mostBytes = 0;

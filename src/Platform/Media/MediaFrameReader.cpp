@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
-#include <mutex>
 
 using namespace MediaFFmpeg;
 
@@ -82,6 +80,12 @@ struct MediaFrameReader::State {
     MediaPictureScaler scaler;  // for the pictures this reader converts itself
     std::optional<MediaTimedFrame> previous;  // the last decoded frame before `last`
     std::optional<MediaTimedFrame> last;      // the most recently decoded frame
+    std::optional<double> heldTo;             // damage reaches past this time from `last` on
+    // The decoding began at the clip's start, and the time of its first picture once decoded: a
+    // time before it is answered by it, not by seeking back again (a clip whose first key
+    // picture is damaged has its first picture seconds in).
+    bool fromClipStart = true;
+    std::optional<double> firstPicture;
     bool ended = false;                       // the decoder has given its last frame
     double picked = 0;                        // the time of the frame the last request answered
     std::optional<QString> lostToDamage;      // why no picture of the clip could be shown, when damage is why
@@ -91,10 +95,12 @@ struct MediaFrameReader::State {
     MediaDamage damage() const { return decoder ? decoder->damage() : remote->damage(); }
     Shape shape() const { return {path(), rotation, display}; }
 
-    std::expected<std::optional<MediaTimedFrame>, MediaError> nextPicture()
+    std::expected<std::optional<MediaTimedFrame>, MediaError> nextPicture(std::optional<double> enough)
     {
-        return decoder ? decoder->next() : remote->next();
+        return decoder ? decoder->next(enough) : remote->next();
     }
+    // How far the clip is read: its last picture, or the damage past it.
+    double reached() const { return std::max(last ? last->seconds : 0.0, heldTo.value_or(0.0)); }
 
     std::expected<void, MediaError> seekTo(double target)
     {
@@ -102,51 +108,14 @@ struct MediaFrameReader::State {
             remote->seek(target);
         else if (auto sought = decoder->seek(target); !sought)
             return sought;
+        fromClipStart = !(target > 0);
         previous.reset();
         last.reset();
+        heldTo.reset();
         ended = false;
         return {};
     }
 };
-
-namespace {
-
-struct DamageNote {
-    quint64 number = 0;
-    QString text;
-};
-
-// The latest notes only: a render reads few clips, and an earlier render's notes are past.
-constexpr size_t kMostDamageNotes = 64;
-std::mutex gDamageLock;
-quint64 gDamageNoted = 0;          // under gDamageLock, as the notes
-std::deque<DamageNote> gDamageNotes;
-
-}  // namespace
-
-void MediaDamageNotes::note(const QString& text)
-{
-    const std::lock_guard hold(gDamageLock);
-    gDamageNotes.push_back(DamageNote{++gDamageNoted, text});
-    if (gDamageNotes.size() > kMostDamageNotes)
-        gDamageNotes.pop_front();
-}
-
-quint64 MediaDamageNotes::mark()
-{
-    const std::lock_guard hold(gDamageLock);
-    return gDamageNoted;
-}
-
-QStringList MediaDamageNotes::since(quint64 mark)
-{
-    const std::lock_guard hold(gDamageLock);
-    QStringList texts;
-    for (const DamageNote& note : gDamageNotes)
-        if (note.number > mark && !texts.contains(note.text))
-            texts.append(note.text);
-    return texts;
-}
 
 MediaFrameReader::MediaFrameReader() = default;
 
@@ -157,13 +126,12 @@ MediaFrameReader::~MediaFrameReader()
         return;
     const QString name = QFileInfo(m->path()).fileName();
     if (m->lostToDamage) {
-        Log::warning(QStringLiteral("Quintara: clip “%1” has no good picture to show: %2").arg(m->path(), *m->lostToDamage));
-        MediaDamageNotes::note(QStringLiteral("“%1” has no good picture to show: %2").arg(name, *m->lostToDamage));
+        if (MediaDamageNotes::noteLost(name, *m->lostToDamage))
+            Log::warning(QStringLiteral("Quintara: clip “%1” has no good picture to show: %2").arg(m->path(), *m->lostToDamage));
     } else if (m->damage().any()) {
-        Log::warning(QStringLiteral("Quintara: clip “%1” is damaged %2; the pictures either side of the damage are shown over it")
-                         .arg(m->path(), m->damage().span()));
-        MediaDamageNotes::note(QStringLiteral("“%1” is damaged %2: the pictures either side of the damage are shown over it")
-                                   .arg(name, m->damage().span()));
+        if (MediaDamageNotes::noteDamage(name, m->damage()))
+            Log::warning(QStringLiteral("Quintara: clip “%1” is damaged %2; the pictures either side of the damage are shown over it")
+                             .arg(m->path(), m->damage().span()));
     }
 }
 
@@ -245,14 +213,20 @@ double MediaFrameReader::pickedSeconds() const
     return m->picked;
 }
 
+MediaDamage MediaFrameReader::damage() const
+{
+    return m->damage();
+}
+
 // The decoded frame that answers the request: decodes on from where the last request stopped, or
 // seeks first when the time is behind it or far ahead.
 std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFrameRequest& request)
 {
     State& s = *m;
     const double target = std::max(0.0, request.seconds);
-    const bool behind = s.previous ? target < s.previous->seconds : (s.last && target < s.last->seconds);
-    const bool farAhead = s.last && !s.ended && target > s.last->seconds + kDecodeAheadLimit;
+    const bool beforeFirst = s.firstPicture && s.last && s.last->seconds <= *s.firstPicture + kSameFrame;
+    const bool behind = s.previous ? target < s.previous->seconds : (s.last && target < s.last->seconds && !beforeFirst);
+    const bool farAhead = s.last && !s.ended && target > s.reached() + kDecodeAheadLimit;
     const bool fresh = !s.last && !s.ended;
     // A clip decoded in the reader program starts each run at its key picture anyway: its first
     // request seeks, however near the start.
@@ -262,8 +236,11 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
     }
 
     const double wanted = request.notBefore ? target - kSameFrame : target;
-    while (!s.ended && (!s.last || s.last->seconds < wanted)) {
-        auto next = s.nextPicture();
+    // Within damage, the last picture before it is the one for every time it reaches; a walk to
+    // the earliest picture after a time reads on past it.
+    const std::optional<double> enough = request.notBefore ? std::nullopt : std::optional<double>(wanted);
+    while (!s.ended && (!s.last || s.last->seconds < wanted) && !(s.last && s.heldTo && *s.heldTo >= wanted)) {
+        auto next = s.nextPicture(s.last ? enough : std::nullopt);
         if (!next) {
             // Damage past what a clip may hold, here or in the reader program, leaves no picture to show.
             if (next.error().detail.startsWith(QLatin1String("its pictures are damaged")))
@@ -274,13 +251,20 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
             s.ended = true;
             break;
         }
+        if (!(*next)->frame) {
+            s.heldTo = (*next)->seconds;
+            continue;
+        }
+        if (!s.last && s.fromClipStart && !s.firstPicture)
+            s.firstPicture = (*next)->seconds;
         s.previous = std::move(s.last);
         s.last = std::move(**next);
+        s.heldTo.reset();
     }
     if (!s.last) {
         if (s.damage().any()) {
             s.lostToDamage = QStringLiteral("its pictures are damaged from %1 s on")
-                                 .arg(QString::number(s.damage().fromSeconds, 'f', 1));
+                                 .arg(QString::number(s.damage().fromSeconds(), 'f', 1));
             return std::unexpected(MediaError{MediaError::Code::decodeFailed, s.path(), *s.lostToDamage});
         }
         return std::unexpected(MediaError{MediaError::Code::noFrame, s.path(), QStringLiteral("the clip has no frames")});
@@ -290,6 +274,8 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
     if (request.notBefore) {
         if (s.last->seconds < target - kSameFrame)
             return std::unexpected(MediaError{MediaError::Code::noFrame, s.path(), QStringLiteral("no frame that late")});
+    } else if (s.heldTo && s.last->seconds <= target) {
+        // Held over the damage.
     } else if (request.notAfter) {
         if (s.previous && s.last->seconds > target + 1e-9)
             best = &*s.previous;

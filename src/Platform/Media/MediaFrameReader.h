@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Media/MediaDamage.h"
 #include "Platform/Media/MediaError.h"
 
 #include <QImage>
@@ -65,16 +66,6 @@ struct MediaDecodingPlace {
     int picturesARun = 0;
 };
 
-// The clips found damaged as their readers read them, so that a render can tell which of its
-// clips showed held pictures over their damage, or lost their shot to it: a render takes a mark
-// as it starts and, once it ends, the clips noted since, each once, in the order they were met:
-// "“hall.mov” is damaged from 0.5 s to 1.5 s (30 pictures)".
-namespace MediaDamageNotes {
-quint64 mark();
-QStringList since(quint64 mark);
-// What a reader met, in the window's words; readers note it as they end.
-void note(const QString& text);
-}  // namespace MediaDamageNotes
 
 // Decodes frames of one clip's first video track. Frames come back upright (the display
 // rotation applied, unless asked for as stored) as premultiplied ARGB32. Requests for later times in order continue
@@ -105,6 +96,8 @@ public:
     double durationSeconds() const;
     // The time of the frame that the last answered request picked, from the start of the clip.
     double pickedSeconds() const;
+    // The damage its decoder, here or in the reader program, met so far.
+    MediaDamage damage() const;
 
 private:
     MediaFrameReader();

@@ -263,4 +263,40 @@ std::optional<QSize> mpeg4Size(const uint8_t* data, int size)
     return largest;
 }
 
+std::optional<QSize> mpeg2Size(const uint8_t* data, int size)
+{
+    constexpr uint8_t kSequenceHeader = 0xB3;
+    constexpr uint8_t kExtension = 0xB5;
+    constexpr int kSequenceExtension = 1;
+    std::optional<QSize> largest;
+    std::optional<QSize> sequence;  // the last sequence header's, awaiting its extension
+    const auto keep = [&] {
+        if (sequence && !sequence->isEmpty())
+            largest = largerPicture(largest, *sequence);
+        sequence.reset();
+    };
+    int at = 0;
+    while (at + 4 <= size) {
+        const void* next = std::memchr(data + at, 0x01, size_t(size - at));
+        if (!next)
+            break;
+        const int one = int(static_cast<const uint8_t*>(next) - data);
+        at = one + 1;
+        if (one < 2 || one + 4 >= size || data[one - 1] != 0 || data[one - 2] != 0)
+            continue;
+        const uint8_t* body = data + one + 2;
+        if (data[one + 1] == kSequenceHeader) {
+            keep();
+            sequence = QSize((body[0] << 4) | (body[1] >> 4), ((body[1] & 0x0F) << 8) | body[2]);
+        } else if (data[one + 1] == kExtension && sequence && (body[0] >> 4) == kSequenceExtension) {
+            const int wider = ((body[1] & 0x01) << 1) | (body[2] >> 7);
+            const int taller = (body[2] >> 5) & 0x03;
+            sequence = QSize(sequence->width() | (wider << 12), sequence->height() | (taller << 12));
+            keep();
+        }
+    }
+    keep();
+    return largest;
+}
+
 }  // namespace MediaPictureHeaders

@@ -24,5 +24,8 @@ std::optional<QSize> vp9Size(const uint8_t* data, int size);
 // MPEG-4 Part 2: the largest size of the video object layer headers the sample carries; most
 // samples carry none.
 std::optional<QSize> mpeg4Size(const uint8_t* data, int size);
+// MPEG-1 and MPEG-2 video: the largest size of the sequence headers the sample carries, with
+// their sequence extensions' upper bits; samples without a sequence header carry none.
+std::optional<QSize> mpeg2Size(const uint8_t* data, int size);
 
 }  // namespace MediaPictureHeaders

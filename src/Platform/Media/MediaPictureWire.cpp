@@ -142,9 +142,13 @@ void say(const std::vector<Picture>& pictures, bool ended, double resume, const 
     word(qint32(pictures.size()));
     word(ended ? 1 : 0);
     put(reinterpret_cast<const char*>(&resume), sizeof resume);
-    word(qint32(damage.pictures));
-    put(reinterpret_cast<const char*>(&damage.fromSeconds), sizeof damage.fromSeconds);
-    put(reinterpret_cast<const char*>(&damage.toSeconds), sizeof damage.toSeconds);
+    const double pictureSeconds = damage.pictureSeconds();
+    put(reinterpret_cast<const char*>(&pictureSeconds), sizeof pictureSeconds);
+    word(qint32(damage.runs().size()));
+    for (const MediaDamage::Run& run : damage.runs()) {
+        put(reinterpret_cast<const char*>(&run.first), sizeof run.first);
+        put(reinterpret_cast<const char*>(&run.second), sizeof run.second);
+    }
     for (const Picture& picture : pictures) {
         const AVFrame* f = picture.frame.get();
         for (const int value : {f->width, f->height, f->format, int(f->colorspace), int(f->color_range),
@@ -199,15 +203,19 @@ std::optional<Run> read(QByteArrayView bytes, QSize box, int most, PicturePool* 
     run.ended = ended == 1;
     if (!reader.take(&run.resume, sizeof run.resume) || !std::isfinite(run.resume))
         return std::nullopt;
-    MediaDamage& damage = run.damage;
-    if (!reader.word(damage.pictures) || !reader.take(&damage.fromSeconds, sizeof damage.fromSeconds)
-        || !reader.take(&damage.toSeconds, sizeof damage.toSeconds))
+    double pictureSeconds = 0;
+    qint32 runs = 0;
+    if (!reader.take(&pictureSeconds, sizeof pictureSeconds) || !reader.word(runs) || runs < 0
+        || runs > MediaDamage::kMostRuns)
         return std::nullopt;
-    const auto time = [](double seconds) { return std::isfinite(seconds) && std::abs(seconds) <= kMostDamageSeconds; };
-    if (damage.pictures < 0 || damage.pictures > MediaVideoDecoder::kMostDamagedPictures || !time(damage.fromSeconds)
-        || !time(damage.toSeconds) || damage.fromSeconds > damage.toSeconds
-        || (damage.pictures == 0 && (damage.fromSeconds != 0 || damage.toSeconds != 0)))
+    std::vector<MediaDamage::Run> damagedRuns(size_t(runs), MediaDamage::Run{});
+    for (MediaDamage::Run& damaged : damagedRuns)
+        if (!reader.take(&damaged.first, sizeof damaged.first) || !reader.take(&damaged.second, sizeof damaged.second))
+            return std::nullopt;
+    std::optional<MediaDamage> damage = MediaDamage::fromRuns(pictureSeconds, std::move(damagedRuns), kMostDamageSeconds);
+    if (!damage)
         return std::nullopt;
+    run.damage = std::move(*damage);
     const QSize largest = fittedSize(box, box);
     for (qint32 i = 0; i < count; ++i) {
         qint32 words[kPictureWords] = {};

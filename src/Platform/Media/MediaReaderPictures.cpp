@@ -42,17 +42,11 @@ qint64 waitingBytes(QSize stored, QSize box, int bitDepth)
     return std::max(MediaReadProcess::kMostRunBytes, 2 * picture);
 }
 
-// Damage met in one run beside that met in others, counted as a decoder here counts it: each
-// picture as often as it is decoded. Each run's count is bounded by the wire, and together they
-// stay a count a clip may say.
-MediaDamage joined(const MediaDamage& earlier, const MediaDamage& run)
+// Damage met in one run beside that met in others: each picture once, however many runs met it.
+MediaDamage joined(MediaDamage earlier, const MediaDamage& run)
 {
-    if (!run.any())
-        return earlier;
-    if (!earlier.any())
-        return run;
-    return MediaDamage{int(std::min<qint64>(qint64(earlier.pictures) + run.pictures, MediaVideoDecoder::kMostDamagedPictures)),
-                       std::min(earlier.fromSeconds, run.fromSeconds), std::max(earlier.toSeconds, run.toSeconds)};
+    earlier.join(run);
+    return earlier;
 }
 
 }  // namespace

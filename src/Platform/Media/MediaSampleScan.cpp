@@ -1,5 +1,6 @@
 #include "Platform/Media/MediaSampleScan.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -30,6 +31,17 @@ QString keyPictureRefusal(const KeyPictureRuns& runs)
     const double seconds = *spans;
     return QStringLiteral("it has only one key picture every %1 s, more pictures than a seek in it may decode")
         .arg(QString::number(seconds, 'f', seconds < 10 ? 1 : 0));
+}
+
+// Every codec's sample opens with its header (a length and a unit's type, a marker, a frame's
+// size and name) well within this many bytes: zeros there are a sample that holds nothing, told
+// without reading a sample of megabytes through.
+constexpr int kSampleHeaderBytes = 64;
+
+bool holdsNothing(const AVPacket* packet)
+{
+    const int head = std::clamp(packet->size, 0, kSampleHeaderBytes);
+    return std::all_of(packet->data, packet->data + head, [](uint8_t byte) { return byte == 0; });
 }
 
 // Why pictures a clip grows to part way are more than a film decodes, or none.
@@ -94,10 +106,13 @@ Outcome scan(AVFormatContext* input, const std::function<void(qint64 samples)>& 
                     return Outcome{grownRefusal(*past, 0).value_or(sizes.refusal()), 0, {}, 0};
                 return Outcome{sizes.refusal(), 0, {}, 0};
             }
+            // A sample that holds nothing (lost to damage, or a track that runs on empty beside
+            // its sound) is no picture a seek decodes: the runs are of the pictures the file holds.
             const int64_t at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-            runs.add(packet->flags & AV_PKT_FLAG_KEY,
-                     at != AV_NOPTS_VALUE ? std::optional<double>(MediaFFmpeg::seconds(at, input->streams[video]->time_base))
-                                          : std::nullopt);
+            if (!holdsNothing(packet.get()))
+                runs.add(packet->flags & AV_PKT_FLAG_KEY,
+                         at != AV_NOPTS_VALUE ? std::optional<double>(MediaFFmpeg::seconds(at, input->streams[video]->time_base))
+                                              : std::nullopt);
         } else if (packet->stream_index == audio && !audioSamples.admits(packet.get())) {
             return Outcome{audioSamples.refusal(), 0, {}, 0};
         }

@@ -2,41 +2,28 @@
 
 // Internal to the media layer: what the frame readers share.
 
+#include "Platform/Media/MediaDamage.h"
 #include "Platform/Media/MediaFFmpeg.h"
 
+#include <map>
 #include <optional>
 #include <stop_token>
 
-// A decoded frame of a clip with its time from the start of the clip.
+// A decoded frame of a clip with its time from the start of the clip. Without a frame: the clip
+// is damaged from its last picture to past `seconds`, where that picture is the one to hold.
 struct MediaTimedFrame {
     MediaFFmpeg::FramePtr frame;
     double seconds = 0;
 };
 
-// Where a clip's pictures are damaged: the samples and pictures its decoder refused, or made with
-// the damage concealed, and the times of the first and the last of them.
-struct MediaDamage {
-    int pictures = 0;
-    double fromSeconds = 0;
-    double toSeconds = 0;
-
-    bool any() const { return pictures > 0; }
-    // "from 1.5 s to 2.9 s (45 pictures)".
-    QString span() const;
-};
-
 // Decodes the first video track of a file frame after frame in presentation order, going on past
 // damaged samples and pictures as players do: the pictures either side of the damage are given,
-// so a reader asking for a time within it gets the last good one before it. One decoder belongs
-// to one thread at a time.
+// so a reader asking for a time within it gets the last good one before it. A picture the decoder
+// marks as damaged, or (in a codec that makes up what it lacks) one made after damage before the
+// next key picture, is never given: the one before it is held over it. One decoder belongs to one
+// thread at a time.
 class MediaVideoDecoder {
 public:
-    // The damaged samples and pictures a clip may hold before its reading ends: a camera's bad
-    // patch, or a clip with a third of its bytes lost, is a few hundred; a file of nothing but
-    // damage costs a decoder's try for each. A run of damage with no picture between ends the
-    // reading sooner (its barren run, below).
-    static constexpr int kMostDamagedPictures = 5000;
-
     // `threads` 0 lets the decoder use every core (see MediaFFmpeg::openDecoder). The file is
     // admitted first, and its decoder held to the largest picture its first open found.
     static std::expected<MediaVideoDecoder, MediaError> open(const QString& path, int threads,
@@ -54,8 +41,10 @@ public:
     // after the time asked for when frames are reordered; the seek then goes back further until
     // it lands early enough, so no frame just before a key frame is skipped.
     std::expected<void, MediaError> seek(double seconds);
-    // The next frame, or none at the end of the track.
-    std::expected<std::optional<MediaTimedFrame>, MediaError> next();
+    // The next frame, or none at the end of the track. With `enough`, a damaged stretch reaching
+    // past that time gives a MediaTimedFrame without a frame there rather than being read to its
+    // end: the last picture is the one for every time up to it.
+    std::expected<std::optional<MediaTimedFrame>, MediaError> next(std::optional<double> enough = std::nullopt);
 
     const QString& path() const { return m_path; }
     const AVFormatContext* input() const { return m_input.get(); }
@@ -67,10 +56,20 @@ public:
 
 private:
     std::expected<void, MediaError> seekTo(double seconds);
-    // Counts a damaged sample or picture at `seconds` (none: the time of the last one); an error
-    // once there are more than the clip may hold.
-    std::expected<void, MediaError> damaged(std::optional<double> seconds);
-    std::expected<std::optional<MediaTimedFrame>, MediaError> decode();
+    // Counts a damaged picture at `seconds`; none: a sample the decoder refused, of a time it
+    // does not say.
+    void damaged(std::optional<double> seconds);
+    // Counts the samples sent before `end` that made no picture, and lets them go.
+    void lostBefore(std::map<int64_t, qint64>::iterator end);
+    // Counts what the file lacks before a sample: a stretch its samples' times skip (a missing
+    // fragment, a jump in its times), or one its reader could not read (lost or corrupt data).
+    void lackedBefore(const AVPacket* packet);
+    // Counts the stretch the track's index gives past its last sample read (an index pointing
+    // past the file's end).
+    void lackedAtEnd();
+    std::expected<std::optional<MediaTimedFrame>, MediaError> decode(std::optional<double> enough);
+    // Whether a picture just decoded is one to hold the last good one over.
+    bool heldOver(const AVFrame* frame, double seconds);
 
     QString m_path;
     MediaFFmpeg::InputPtr m_input;
@@ -85,6 +84,24 @@ private:
     std::optional<MediaTimedFrame> m_pending;  // decoded while seeking, not yet handed out
     std::optional<double> m_sentSeconds;      // the time of the last sample sent
     MediaDamage m_damage;
+    // The samples sent and not yet shown, by their time, and their place in decoding order: a
+    // sample whose time a later picture passes made no picture, and is damage the decoder did
+    // not say (a zeroed sample of a codec that finds nothing in it, a picture held back until
+    // the decoder recovers).
+    qint64 m_sent = 0;                        // samples sent since the open
+    std::map<int64_t, qint64> m_sentAt;
+    bool m_shownSinceSeek = false;
+    std::optional<int64_t> m_sentEnd;         // since the seek: where the last sample sent ends
+    std::optional<int64_t> m_shownEnd;        // and where the latest shown of those sent ends
+    std::optional<int64_t> m_firstSentPts;    // since the seek: the key picture decoding began at
+    // Since damage was met: pictures decoded after it are made from references the decoder made
+    // up, until its next key picture is shown. Only for a codec that makes them up rather than
+    // refusing: a sample's place tells a picture decoded before the damage and shown after it
+    // from one decoded after it.
+    bool m_madeUpReferences = false;
+    std::optional<qint64> m_suspectAfter;     // the place of the first damaged sample since
+    qint64 m_clearedAfter = 0;                // a key picture decoded after this place clears it
+    bool m_damagedSinceShown = false;  // damage met since the last picture given
     // Samples sent since the decoder last gave a picture: far more than any decoder holds back
     // (its reordering and threads), and a bad patch of minutes at most frame rates; in bytes, a
     // few of the largest pictures any decoder holds back.

@@ -92,7 +92,7 @@ TEST(MediaBackendTest, aPlayerGetsTheAdmittedFileOrHearsWhyNot)
     ASSERT_TRUE(waitForAnswer());
     ASSERT_FALSE(answers.first().has_value());
     EXPECT_EQ(answers.first().error(), QStringLiteral("its pictures are stored as QuickTime Animation, which this program does not decode: "
-                                                           "no camera, phone or editor's export stores clips so"));
+                                                           "save the clip again as H.264, HEVC or ProRes"));
     EXPECT_EQ(player.sourceDevice(), nullptr);
     EXPECT_TRUE(player.source().isEmpty());
 

@@ -193,26 +193,80 @@ TEST_F(MediaHostileShapesTest, aShortDamagedStretchIsSkipped)
     EXPECT_GT(frames->back().seconds(), 15.5);
 }
 
+namespace {
+
+// How far a picture is from grey: the mean of each pixel's largest less smallest channel, 0 to 1.
+double saturationOf(const QImage& image)
+{
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+            sum += std::max({r, g, b}) - std::min({r, g, b});
+        }
+    return image.isNull() ? 0 : sum / (255.0 * image.width() * image.height());
+}
+
+}  // namespace
+
 // A clip damaged part way costs at most its damage: its decoding goes on past every sample and
-// picture the decoder refuses, the pictures either side of the damage are shown over it, and the
-// log names the clip and where it is damaged; only a clip with no good picture at all is refused,
-// saying from where. The same in this program and in the reader program. Each clip is two seconds
-// of 160 x 90 H.264 at 30 a second, a key picture every 15, damaged as cameras, copies and
-// transfers damage them.
+// picture the decoder refuses, marks as damaged or makes from a reference it lacks, the last good
+// picture is held over the damage, and the log names the clip and how many pictures its damage
+// cost; only a clip with no good picture at all is refused, saying from where. The same in this
+// program and in the reader program. Each clip is two seconds of 160 x 90 (DNxHR: the least it
+// encodes) at 30 a second, a key picture every 15 where the codec has others, of each codec
+// taken, damaged as cameras, copies and transfers damage them.
 TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
 {
     using Samples = QList<QPair<qint64, int>>;
+    MediaShapes::EncodedClip h264;
+    h264.frameRate = 30;
+    h264.stretches = {MediaShapes::Stretch{QSize(160, 90), 60}};
+    h264.options = {{"preset", "ultrafast"}, {"g", "15"}};
+    // The index before the samples, as phones write it, so a clip cut short keeps it.
+    h264.muxerOptions = {{"movflags", "faststart"}};
+    MediaShapes::EncodedClip fragmented = h264;
+    fragmented.muxerOptions = {{"movflags", "frag_keyframe+empty_moov"}};
+    MediaShapes::EncodedClip hevc = h264;
+    hevc.encoder = "libx265";
+    hevc.pixelFormat = "yuv420p10le";
+    hevc.options = {{"preset", "ultrafast"},
+                    {"x265-params", "keyint=15:min-keyint=15:scenecut=0:bframes=3:log-level=error"}};
+    MediaShapes::EncodedClip mpeg2 = h264;
+    mpeg2.encoder = "mpeg2video";
+    mpeg2.options = {{"g", "15"}, {"bf", "2"}};
+    MediaShapes::EncodedClip prores = h264;
+    prores.encoder = "prores_ks";
+    prores.pixelFormat = "yuv422p10le";
+    prores.options = {};
+    MediaShapes::EncodedClip cineform = prores;
+    cineform.encoder = "cfhd";
+    MediaShapes::EncodedClip dnxhr = prores;
+    dnxhr.encoder = "dnxhd";
+    dnxhr.pixelFormat = "yuv422p";
+    dnxhr.options = {{"profile", "dnxhr_lb"}};
+    dnxhr.stretches = {MediaShapes::Stretch{QSize(256, 144), 60}};  // the least it encodes
+    MediaShapes::EncodedClip mjpeg = prores;
+    mjpeg.encoder = "mjpeg";
+    mjpeg.pixelFormat = "yuvj420p";
     struct Case {
         const char* name;
+        const MediaShapes::EncodedClip* shape;
         std::function<void(QByteArray&, const Samples&)> damage;
-        // The frame asked for at 1.8 s, and the one at 1.0 s that is no later than it: their
+        // The frame asked for at 1.8 s, and the one at `heldAt` that is no later than it: their
         // times, or none when the clip is refused.
         std::optional<double> late;
+        double heldAt;
         std::optional<double> inDamage;
         const char* refusal;
+        // What this program's decoder counts of the damage, reading to 1.8 s: none when it
+        // passes none.
+        const char* inProgram;
         // The span the reader program's decoder met in the runs those two asks take, which start
-        // at key pictures, and the fewest damaged pictures it counts there (each as often as it
-        // is decoded): none when they pass no damage.
+        // at key pictures, lies within this one, and the fewest damaged pictures it counts there,
+        // each once: none when they pass no damage. A run let go part way has met only the damage
+        // up to where it is.
         const char* inReader;
         int leastInReader;
     };
@@ -222,32 +276,66 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
     const auto garbage = [](QByteArray& bytes, const QPair<qint64, int>& sample, int kept) {
         bytes.replace(sample.first + kept, sample.second - kept, QByteArray(sample.second - kept, '\x55'));
     };
+    const auto zeroed = [&](int first, int last) {
+        return [=](QByteArray& b, const Samples& s) {
+            for (int i = first; i <= std::min<int>(last, s.size() - 1); ++i)
+                zero(b, s[i], 0);
+        };
+    };
     const double lastBefore = 14.0 / 30;
     const QList<Case> cases = {
-        {"samples 15 to 44 zeroed",
-         [&](QByteArray& b, const Samples& s) { for (int i = 15; i <= 44; ++i) zero(b, s[i], 0); }, 1.8, lastBefore, nullptr,
-         "from 0.5 s to 1.5 s", 30},
-        {"samples 15 to 39 garbage after their headers",
-         [&](QByteArray& b, const Samples& s) { for (int i = 15; i <= 39; ++i) garbage(b, s[i], 5); }, 1.8, std::nullopt,
-         nullptr, nullptr, 0},
-        {"samples 15 to the end zeroed",
-         [&](QByteArray& b, const Samples& s) { for (int i = 15; i < s.size(); ++i) zero(b, s[i], 0); }, lastBefore,
-         lastBefore, nullptr, "from 0.5 s to 2.0 s", 45},
-        {"cut short after sample 20",
-         [&](QByteArray& b, const Samples& s) { b.truncate(s[20].first + s[20].second); }, 20.0 / 30, std::nullopt, nullptr, nullptr, 0},
-        {"every sample zeroed",
-         [&](QByteArray& b, const Samples& s) { for (const auto& sample : s) zero(b, sample, 0); }, std::nullopt,
-         std::nullopt, "its pictures are damaged from 0.0 s on", nullptr, 0},
+        {"samples 15 to 44 zeroed", &h264, zeroed(15, 44), 1.8, 1.0, lastBefore, nullptr,
+         "from 0.5 s to 1.5 s (30 pictures)", "from 0.5 s to 1.5 s", 30},
+        {"samples 15 to 39 garbage after their headers", &h264,
+         [&](QByteArray& b, const Samples& s) { for (int i = 15; i <= 39; ++i) garbage(b, s[i], 5); }, 1.8, 1.0,
+         std::nullopt, nullptr, "from 0.5 s to 1.4 s (29 pictures)", nullptr, 0},
+        {"samples 15 to the end zeroed", &h264, zeroed(15, 59), lastBefore, 1.0, lastBefore, nullptr,
+         "from 0.5 s to 2.0 s (45 pictures)", "from 0.5 s to 2.0 s", 40},
+        // The index goes on past the file's end.
+        {"cut short after sample 20", &h264, [&](QByteArray& b, const Samples& s) { b.truncate(s[20].first + s[20].second); },
+         20.0 / 30, 1.0, std::nullopt, nullptr, "from 0.7 s to 1.9 s (39 pictures)", "from 0.7 s to 1.9 s", 39},
+        // Its second fragment, samples 15 to 29, lost: the times of its third follow the first's.
+        {"its second fragment lost", &fragmented,
+         [&](QByteArray& b, const Samples&) {
+             // The file keeps its length, the lost fragment's place a box of nothing.
+             const qsizetype second = b.indexOf("moof", b.indexOf("moof") + 4) - 4;
+             const qsizetype third = b.indexOf("moof", second + 8) - 4;
+             QByteArray none(third - second, '\0');
+             qToBigEndian<quint32>(quint32(none.size()), none.data());
+             none.replace(4, 4, "free");
+             b.replace(second, none.size(), none);
+         },
+         1.8, 0.9, lastBefore, nullptr, "from 0.5 s to 1.0 s (15 pictures)", "from 0.5 s to 1.0 s", 15},
+        {"every sample zeroed", &h264, zeroed(0, 59), std::nullopt, 1.0, std::nullopt,
+         "its pictures are damaged from 0.0 s on", nullptr, nullptr, 0},
+        // Its decoder makes up the key picture it lost and predicts from that grey: each picture
+        // decoded after it is held over, to the next key picture, and counted, and so are the
+        // two still waiting to be shown when the decoder said so. The encoder reorders by three,
+        // so the key picture at 0.5 s is sample 13.
+        {"HEVC 10-bit, key picture at 0.5 s zeroed", &hevc, zeroed(13, 13),
+         1.8, 0.9, 10.0 / 30, nullptr, "from 0.4 s to 1.0 s (19 pictures)", "from 0.4 s to 1.0 s", 14},
+        // Its first key picture lost: nothing before the key picture at 0.5 s is shown.
+        {"HEVC 10-bit, its first key picture zeroed", &hevc, zeroed(0, 0), 1.8, 0.3, 0.5, nullptr,
+         "from 0.0 s to 0.5 s (15 pictures)", "from 0.0 s to 0.5 s", 14},
+        // Its key picture at 1.5 s lost as well: held from the last good picture to the end.
+        {"HEVC 10-bit, samples 15 to 44 zeroed", &hevc, zeroed(15, 44), 0.5, 1.0, 0.5, nullptr,
+         "from 0.4 s to 2.0 s (46 pictures)", "from 0.4 s to 2.0 s", 40},
+        // Its decoder finds nothing in a zeroed sample and says nothing: the picture of its time
+        // never comes. Reordered by two, sample 20 is the picture at 19/30 s.
+        {"MPEG-2, sample 20 zeroed", &mpeg2, zeroed(20, 20), 1.8, 19.0 / 30, 18.0 / 30, nullptr,
+         "from 0.6 s to 0.6 s (1 picture)", "from 0.6 s to 0.6 s", 1},
+        {"ProRes, sample 20 zeroed", &prores, zeroed(20, 20), 1.8, 20.0 / 30, 19.0 / 30, nullptr,
+         "from 0.7 s to 0.7 s (1 picture)", "from 0.7 s to 0.7 s", 1},
+        {"CineForm, sample 20 zeroed", &cineform, zeroed(20, 20), 1.8, 20.0 / 30, 19.0 / 30, nullptr,
+         "from 0.7 s to 0.7 s (1 picture)", "from 0.7 s to 0.7 s", 1},
+        {"DNxHR, sample 20 zeroed", &dnxhr, zeroed(20, 20), 1.8, 20.0 / 30, 19.0 / 30, nullptr,
+         "from 0.7 s to 0.7 s (1 picture)", "from 0.7 s to 0.7 s", 1},
+        {"MJPEG, sample 20 zeroed", &mjpeg, zeroed(20, 20), 1.8, 20.0 / 30, 19.0 / 30, nullptr,
+         "from 0.7 s to 0.7 s (1 picture)", "from 0.7 s to 0.7 s", 1},
     };
-    MediaShapes::EncodedClip shape;
-    shape.frameRate = 30;
-    shape.stretches = {MediaShapes::Stretch{QSize(160, 90), 60}};
-    shape.options = {{"preset", "ultrafast"}, {"g", "15"}};
-    // The index before the samples, as phones write it, so a clip cut short keeps it.
-    shape.muxerOptions = {{"movflags", "faststart"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString file = MediaShapes::encodeClip(path(QString::fromLatin1(c.name) + QStringLiteral(".mov")), shape);
+        const QString file = MediaShapes::encodeClip(path(QString::fromLatin1(c.name) + QStringLiteral(".mov")), *c.shape);
         ASSERT_FALSE(file.isEmpty());
         const Samples samples = MediaShapes::samplesOf(file);
         ASSERT_EQ(samples.size(), 60);
@@ -260,6 +348,28 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
         for (const MediaDecodingPlace& place :
              {MediaDecodingPlace{}, MediaDecodingPlace{QSize(160, 160), 0, 2}, MediaDecodingPlace{QSize(160, 160), 0, 0}}) {
             SCOPED_TRACE(place.box.isEmpty() ? "in this program" : "in the reader program");
+            // A film's walk through the clip, decoding on several threads as a film's does, shows
+            // no picture far from its neighbours in colour: every one is as colourful as the
+            // clip's first whole one, none a made-up grey.
+            if (c.late && place.picturesARun == 0) {
+                auto walk = MediaFrameReader::open(file, 4, {}, place);
+                ASSERT_TRUE(walk.has_value());
+                MediaFrameRequest whole;
+                whole.seconds = *c.late;
+                whole.maxSize = QSize(160, 160);
+                const auto wholeShown = (*walk)->frame(whole);
+                ASSERT_TRUE(wholeShown.has_value());
+                const double first = saturationOf(*wholeShown);
+                for (int picture = 0; picture < 60; ++picture) {
+                    MediaFrameRequest at = whole;
+                    at.seconds = picture / 30.0;
+                    at.notAfter = true;
+                    const auto shown = (*walk)->frame(at);
+                    ASSERT_TRUE(shown.has_value()) << picture << " " << shown.error().description().toStdString();
+                    const double saturation = saturationOf(*shown);
+                    EXPECT_GT(saturation, 0.4 * first) << "picture " << picture << " is near grey: " << saturation;
+                }
+            }
             Log::Capture log;
             const quint64 mark = MediaDamageNotes::mark();
             {
@@ -277,7 +387,7 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
                     EXPECT_NEAR((*reader)->pickedSeconds(), *c.late, 0.01);
                     if (c.inDamage) {
                         MediaFrameRequest held = late;
-                        held.seconds = 1.0;
+                        held.seconds = c.heldAt;
                         held.notAfter = true;
                         ASSERT_TRUE((*reader)->frame(held).has_value());
                         EXPECT_NEAR((*reader)->pickedSeconds(), *c.inDamage, 0.01);
@@ -291,51 +401,117 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
                 ASSERT_EQ(notes.size(), 1);
                 EXPECT_EQ(notes[0], named + QStringLiteral("has no good picture to show: ") + QString::fromLatin1(c.refusal));
                 EXPECT_TRUE(log.contains(QStringLiteral("has no good picture to show"))) << log.lines().join('\n').toStdString();
-            } else if (place.box.isEmpty() && std::string(c.name) != "cut short after sample 20") {
+            } else if (place.box.isEmpty()) {
+                if (!c.inProgram) {
+                    EXPECT_TRUE(notes.isEmpty()) << notes.join('\n').toStdString();
+                    continue;
+                }
                 ASSERT_EQ(notes.size(), 1);
-                EXPECT_TRUE(notes[0].startsWith(named + QStringLiteral("is damaged from 0.5 s to "))) << notes[0].toStdString();
-                EXPECT_TRUE(log.contains(QStringLiteral("is damaged from 0.5 s"))) << log.lines().join('\n').toStdString();
-            } else if (!place.box.isEmpty()) {
-                // Damage the reader program concealed is named as the same damage met here is.
+                EXPECT_EQ(notes[0], named + QStringLiteral("is damaged %1: the pictures either side of the damage are shown over it")
+                                                .arg(QString::fromLatin1(c.inProgram)));
+                EXPECT_TRUE(log.contains(QStringLiteral("is damaged %1;").arg(QString::fromLatin1(c.inProgram))))
+                    << log.lines().join('\n').toStdString();
+            } else {
+                // Damage the reader program met is named as the same damage met here is.
                 if (!c.inReader) {
                     EXPECT_TRUE(notes.isEmpty()) << notes.join('\n').toStdString();
                     continue;
                 }
                 ASSERT_EQ(notes.size(), 1);
-                const QRegularExpression said(
-                    QRegularExpression::escape(named + QStringLiteral("is damaged %1 (").arg(QString::fromLatin1(c.inReader)))
-                    + QStringLiteral("(\\d+)") + QRegularExpression::escape(QStringLiteral(" pictures): the pictures either side of the damage are shown over it"))
-                    + QLatin1Char('$'));
+                const QRegularExpression said(QRegularExpression::escape(named)
+                                              + QStringLiteral("is damaged (from (\\S+) s to (\\S+) s \\((\\d+) pictures?\\))")
+                                              + QRegularExpression::escape(QStringLiteral(": the pictures either side of the damage are shown over it"))
+                                              + QLatin1Char('$'));
+                const QRegularExpression outer(QStringLiteral("^from (\\S+) s to (\\S+) s$"));
                 const QRegularExpressionMatch match = said.match(notes[0]);
-                ASSERT_TRUE(match.hasMatch()) << notes[0].toStdString();
-                EXPECT_GE(match.captured(1).toInt(), c.leastInReader);
-                EXPECT_TRUE(log.contains(QStringLiteral("is damaged %1 (%2 pictures);").arg(QString::fromLatin1(c.inReader), match.captured(1))))
+                const QRegularExpressionMatch within = outer.match(QString::fromLatin1(c.inReader));
+                ASSERT_TRUE(match.hasMatch() && within.hasMatch()) << notes[0].toStdString();
+                EXPECT_GE(match.captured(2).toDouble(), within.captured(1).toDouble()) << notes[0].toStdString();
+                EXPECT_LE(match.captured(3).toDouble(), within.captured(2).toDouble()) << notes[0].toStdString();
+                EXPECT_GE(match.captured(4).toInt(), c.leastInReader);
+                EXPECT_TRUE(log.contains(QStringLiteral("is damaged %1;").arg(match.captured(1))))
                     << log.lines().join('\n').toStdString();
             }
         }
     }
 }
 
-// Damage spread through a clip, a whole picture between each two damaged ones, is gone past up
-// to the most damaged pictures a clip may hold; past it, the reading ends saying how many.
-TEST_F(MediaHostileShapesTest, damageSpreadPastTheMostAClipHoldsEndsItsReading)
+// A clip whole for its first second and lost for the hundred after it, where a shot starts at
+// its in-point: the shot holds the last good picture over the damage, read as far as the shot
+// asks, not to the damage's end, and no count of samples without a picture fails it. In this
+// program and in the reader program.
+TEST_F(MediaHostileShapesTest, aLongDamagedStretchAfterAGoodStartHoldsItsLastGoodPicture)
 {
-    const int most = MediaVideoDecoder::kMostDamagedPictures;
-    const QString within = clipWithSpreadDamage(path(QStringLiteral("within.mov")), 2 * (most / 4), 2);
-    ASSERT_FALSE(within.isEmpty());
-    auto reader = MediaWindowReader::open(within);
+    MediaShapes::EncodedClip shape;
+    shape.frameRate = 30;
+    shape.stretches = {MediaShapes::Stretch{QSize(160, 90), 3300}};
+    shape.options = {{"preset", "ultrafast"}, {"g", "30"}};
+    const QString file = MediaShapes::encodeClip(path(QStringLiteral("lost.mov")), shape);
+    ASSERT_FALSE(file.isEmpty());
+    const QList<QPair<qint64, int>> samples = MediaShapes::samplesOf(file);
+    ASSERT_EQ(samples.size(), 3300);
+    QByteArray bytes = contentsOf(file);
+    for (int i = 30; i < 3230; ++i)
+        bytes.replace(samples[i].first, samples[i].second, QByteArray(samples[i].second, '\0'));
+    ASSERT_TRUE(rewriteFile(file, bytes));
+    AdmittedMedia::forgetAll();
+    for (const MediaDecodingPlace& place : {MediaDecodingPlace{}, MediaDecodingPlace{QSize(160, 160), 0, 0}}) {
+        SCOPED_TRACE(place.box.isEmpty() ? "in this program" : "in the reader program");
+        auto reader = MediaFrameReader::open(file, 1, {}, place);
+        ASSERT_TRUE(reader.has_value()) << reader.error().description().toStdString();
+        QImage lastGood;
+        for (int frame = 0; frame < 150; ++frame) {
+            MediaFrameRequest at;
+            at.seconds = frame / 30.0;
+            at.maxSize = QSize(160, 160);
+            at.notAfter = true;
+            const auto shown = (*reader)->frame(at);
+            ASSERT_TRUE(shown.has_value()) << frame << " " << shown.error().description().toStdString();
+            if (frame < 30) {
+                EXPECT_NEAR((*reader)->pickedSeconds(), frame / 30.0, 1e-6) << frame;
+                lastGood = *shown;
+            } else {
+                EXPECT_EQ(*shown, lastGood) << frame;
+            }
+        }
+    }
+}
+
+// A decoder says a line for each damaged sample: of a clip of hundreds of them, standard error
+// gets a few of each part of FFmpeg that speaks, and that it says no more.
+TEST_F(MediaHostileShapesTest, ffmpegsOwnMessagesAboutADamagedClipAreCutShort)
+{
+    const QString clip = MediaShapes::writeDamagedAtItsStart(path(QStringLiteral("dead.mov")), 300, 300);
+    ASSERT_FALSE(clip.isEmpty());
+    testing::internal::CaptureStderr();
+    {
+        auto reader = MediaWindowReader::open(clip);
+        ASSERT_TRUE(reader.has_value());
+        (void)(*reader)->read(0, 10);
+    }
+    const QStringList lines = QString::fromStdString(testing::internal::GetCapturedStderr()).split(u'\n', Qt::SkipEmptyParts);
+    QMap<QString, int> bySpeaker;
+    for (const QString& line : lines)
+        if (line.startsWith(u'[') && line.contains(QLatin1String(" @ ")))
+            ++bySpeaker[line.left(line.indexOf(u']') + 1)];
+    ASSERT_FALSE(bySpeaker.isEmpty()) << "the decoder said nothing of the damage";
+    for (auto speaker = bySpeaker.cbegin(); speaker != bySpeaker.cend(); ++speaker)
+        EXPECT_LE(speaker.value(), 21) << speaker.key().toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("its further messages are left out")).size() >= 1) << lines.size();
+}
+
+// Damage spread through a clip, a whole picture between each two damaged ones, costs the damaged
+// pictures only, however many: thousands of them leave every whole picture read, and each
+// damaged one is counted once.
+TEST_F(MediaHostileShapesTest, damageSpreadThroughAClipCostsItsDamagedPicturesOnly)
+{
+    constexpr int kPictures = 10'004;
+    const QString spread = clipWithSpreadDamage(path(QStringLiteral("spread.mov")), kPictures, 2);
+    ASSERT_FALSE(spread.isEmpty());
+    auto reader = MediaWindowReader::open(spread);
     ASSERT_TRUE(reader.has_value());
     const auto frames = (*reader)->read(0, 1000);
     ASSERT_TRUE(frames.has_value()) << frames.error().description().toStdString();
-    EXPECT_GE(frames->size(), size_t(most / 4 - 1));
-    EXPECT_LE(frames->size(), size_t(most / 4 + 1));
-
-    const QString past = clipWithSpreadDamage(path(QStringLiteral("past.mov")), 2 * most + 4, 2);
-    ASSERT_FALSE(past.isEmpty());
-    auto pastReader = MediaWindowReader::open(past);
-    ASSERT_TRUE(pastReader.has_value());
-    const auto ended = (*pastReader)->read(0, 1000);
-    ASSERT_FALSE(ended.has_value());
-    EXPECT_TRUE(ended.error().detail.startsWith(QStringLiteral("its pictures are damaged past reading: %1 of them").arg(most + 1)))
-        << ended.error().detail.toStdString();
+    EXPECT_GE(frames->size(), size_t(kPictures / 2 - 1));
+    EXPECT_LE(frames->size(), size_t(kPictures / 2 + 1));
 }

@@ -131,42 +131,110 @@ TEST_F(MediaReaderPicturesTest, aRunOfPicturesIsReadOnlyAsAsked)
     EXPECT_FALSE(MediaPictureWire::read(bytes, QSize(8, 8), 0)) << "more than asked";
     QByteArray otherFormat = bytes;
     const qint32 rgb = AV_PIX_FMT_RGB24;
-    std::memcpy(otherFormat.data() + 4 + 4 + 4 + 8 + (4 + 8 + 8) + 8, &rgb, sizeof rgb);
+    std::memcpy(otherFormat.data() + 4 + 4 + 4 + 8 + (8 + 4) + 8, &rgb, sizeof rgb);
     EXPECT_FALSE(MediaPictureWire::read(otherFormat, QSize(8, 8), 1));
 }
 
-// The damage the reader says its decoder concealed is taken only as a decoder could have met it:
-// a count a clip may hold, and a span of times in order.
+// Damage is counted in pictures of the clip's timeline: each picture once however often it is
+// met (a seek back, a later run over the same stretch), runs that meet told as one, never a time
+// before the clip's start.
+TEST_F(MediaReaderPicturesTest, damageIsCountedInPicturesOfTheClipsTimelineEachOnce)
+{
+    MediaDamage met(1.0 / 30);
+    for (int pass = 0; pass < 3; ++pass)
+        for (int picture = 15; picture < 45; ++picture)
+            met.add(picture / 30.0 + 0.001);
+    EXPECT_EQ(met.pictures(), 30);
+    EXPECT_EQ(met.span(), QStringLiteral("from 0.5 s to 1.5 s (30 pictures)"));
+
+    MediaDamage early(1.0 / 30);
+    early.add(-0.04);
+    EXPECT_EQ(early.span(), QStringLiteral("from 0.0 s to 0.0 s (1 picture)"));
+
+    // A later run meeting part of the same stretch and some past it.
+    MediaDamage later(1.0 / 30);
+    for (int picture = 40; picture < 50; ++picture)
+        later.add(picture / 30.0);
+    met.join(later);
+    EXPECT_EQ(met.pictures(), 35);
+    EXPECT_EQ(met.runs().size(), 1u);
+
+    // Scattered past the runs it keeps apart: the nearest become one, the count never smaller.
+    MediaDamage scattered(1.0);
+    for (int picture = 0; picture < 3 * MediaDamage::kMostRuns; picture += 3)
+        scattered.add(picture);
+    EXPECT_EQ(scattered.runs().size(), size_t(MediaDamage::kMostRuns));
+    EXPECT_GE(scattered.pictures(), MediaDamage::kMostRuns);
+}
+
+// A render names each damaged clip once: the damage its several readers met (the look before
+// the film, each shot) told as one, and a clip that lost a shot told so alone.
+TEST_F(MediaReaderPicturesTest, aRenderNamesEachDamagedClipOnceWithAllItsReadersDamage)
+{
+    const auto damage = [](double from, double to) {
+        MediaDamage met(1.0);
+        for (double at = from; at <= to; ++at)
+            met.add(at);
+        return met;
+    };
+    const quint64 mark = MediaDamageNotes::mark();
+    EXPECT_TRUE(MediaDamageNotes::noteDamage(QStringLiteral("hall.mov"), damage(1, 2)));
+    EXPECT_TRUE(MediaDamageNotes::noteDamage(QStringLiteral("garden.mov"), damage(0, 0)));
+    EXPECT_TRUE(MediaDamageNotes::noteDamage(QStringLiteral("hall.mov"), damage(2, 4)));
+    EXPECT_FALSE(MediaDamageNotes::noteDamage(QStringLiteral("hall.mov"), damage(2, 4))) << "told already";
+    EXPECT_TRUE(MediaDamageNotes::noteDamage(QStringLiteral("porch.mov"), damage(0, 3)));
+    EXPECT_TRUE(MediaDamageNotes::noteLost(QStringLiteral("porch.mov"), QStringLiteral("its pictures are damaged from 0.0 s on")));
+    const QString held = QStringLiteral(": the pictures either side of the damage are shown over it");
+    EXPECT_EQ(MediaDamageNotes::since(mark),
+              (QStringList{QStringLiteral("“hall.mov” is damaged from 1.0 s to 4.0 s (4 pictures)") + held,
+                           QStringLiteral("“garden.mov” is damaged from 0.0 s to 0.0 s (1 picture)") + held,
+                           QStringLiteral("“porch.mov” has no good picture to show: its pictures are damaged from 0.0 s on")}));
+}
+
+// The damage the reader says its decoder met is taken only as a decoder could have met it: a
+// picture duration a clip may have, and runs in order, apart, within any clip's length.
 TEST_F(MediaReaderPicturesTest, theDamageTheReaderSaysIsTakenOnlyAsADecoderMeetsIt)
 {
-    const int most = MediaVideoDecoder::kMostDamagedPictures;
-    const double nan = std::numeric_limits<double>::quiet_NaN();
+    MediaDamage two(1.0 / 30);
+    for (const double seconds : {0.5, 0.5 + 1.0 / 30, 2.0})
+        two.add(seconds);
+    const QByteArray said = MediaPictureWire::write({}, true, -1, two);
+    // After the magic, the count, the end and where to resume: the picture duration, the number
+    // of runs and the runs.
+    constexpr qsizetype kDuration = 4 + 4 + 4 + 8;
+    constexpr qsizetype kRuns = kDuration + 8;
+    constexpr qsizetype kFirstRun = kRuns + 4;
+    const auto with = [&](qsizetype at, auto value) {
+        QByteArray bytes = said;
+        std::memcpy(bytes.data() + at, &value, sizeof value);
+        return bytes;
+    };
     struct Case {
         const char* what;
-        MediaDamage damage;
+        QByteArray bytes;
         bool taken;
     };
     const Case cases[] = {
-        {"none", MediaDamage{}, true},
-        {"a span", MediaDamage{30, 0.5, 1.4667}, true},
-        {"the most a clip holds", MediaDamage{most, 0, 100}, true},
-        {"more than a clip holds", MediaDamage{most + 1, 0, 100}, false},
-        {"a negative count", MediaDamage{-1, 0, 0}, false},
-        {"times out of order", MediaDamage{3, 2.0, 1.0}, false},
-        {"a time that is no number", MediaDamage{3, nan, 1.0}, false},
-        {"a time past any clip's", MediaDamage{3, 0, 1e300}, false},
-        {"times without damage", MediaDamage{0, 1.0, 2.0}, false},
+        {"none", MediaPictureWire::write({}, true, -1, {}), true},
+        {"two runs", said, true},
+        {"a duration that is no number", with(kDuration, std::numeric_limits<double>::quiet_NaN()), false},
+        {"no duration", with(kDuration, 0.0), false},
+        {"more runs than a clip keeps", with(kRuns, qint32(MediaDamage::kMostRuns + 1)), false},
+        {"more runs than are said", with(kRuns, qint32(3)), false},
+        {"a run before the start", with(kFirstRun, qint64(-1)), false},
+        {"a run ending before it starts", with(kFirstRun, qint64(20)), false},
+        {"runs out of order", with(kFirstRun + 16, qint64(10)), false},
+        {"a run past any clip's length", with(kFirstRun + 24, qint64(1) << 60), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto run = MediaPictureWire::read(MediaPictureWire::write({}, true, -1, c.damage), QSize(8, 8), 1);
+        const auto run = MediaPictureWire::read(c.bytes, QSize(8, 8), 1);
         ASSERT_EQ(run.has_value(), c.taken);
-        if (run) {
-            EXPECT_EQ(run->damage.pictures, c.damage.pictures);
-            EXPECT_DOUBLE_EQ(run->damage.fromSeconds, c.damage.fromSeconds);
-            EXPECT_DOUBLE_EQ(run->damage.toSeconds, c.damage.toSeconds);
-        }
     }
+    const auto run = MediaPictureWire::read(said, QSize(8, 8), 1);
+    ASSERT_TRUE(run.has_value());
+    EXPECT_EQ(run->damage.span(), two.span());
+    EXPECT_EQ(run->damage.span(), QStringLiteral("from 0.5 s to 2.0 s (3 pictures)"));
 }
 
 // The reader's pictures are read as records, however its words are split on their way: a picture

@@ -114,8 +114,9 @@ QString writeKeyPictureRuns(const QString& path, QSize size, int pictures, int k
 
 // A clip whose first pictures are small and whose later samples declare larger ones (as two
 // clips joined by stream copy are) is admitted by its largest picture, whatever codec carries the
-// pictures: the later size is read from parameter sets (H.264, HEVC), sequence headers (AV1),
-// video object layers (MPEG-4) or frame headers (ProRes, MJPEG, VP9). Its pictures decode whole,
+// pictures: the later size is read from parameter sets (H.264, HEVC), sequence headers (AV1,
+// MPEG-2), video object layers (MPEG-4) or frame headers (ProRes, MJPEG, VP9), and a clip that
+// grows and then shrinks is still admitted by its largest. Its pictures decode whole,
 // in this program and in the reader program; one that grows past any clip's size is refused
 // saying its largest.
 TEST_F(MediaSampleScanTest, aClipWhoseLaterSamplesDeclareLargerPicturesIsAdmittedByTheLargest)
@@ -128,6 +129,7 @@ TEST_F(MediaSampleScanTest, aClipWhoseLaterSamplesDeclareLargerPicturesIsAdmitte
         bool optional;  // an encoder this machine's FFmpeg may lack
         // The later samples' sampling and depth, at the first ones' size: none, they grow.
         const char* laterFormat = nullptr;
+        bool shrinksAfter = false;  // a last stretch smaller again
     };
     const QList<Case> cases = {
         {"h264.mov", "libx264", "yuv420p", {{"preset", "ultrafast"}}, false},
@@ -138,6 +140,7 @@ TEST_F(MediaSampleScanTest, aClipWhoseLaterSamplesDeclareLargerPicturesIsAdmitte
         {"prores.mov", "prores_ks", "yuv422p10le", {}, false},
         {"mjpeg.mov", "mjpeg", "yuvj420p", {}, false},
         {"mpeg4.mp4", "mpeg4", "yuv420p", {}, false},
+        {"mpeg2.mp4", "mpeg2video", "yuv420p", {}, false, nullptr, true},
         {"vp9.mp4", "libvpx-vp9", "yuv420p", {{"deadline", "realtime"}, {"cpu-used", "8"}}, true},
         {"av1.mp4", "libaom-av1", "yuv420p", {{"cpu-used", "8"}, {"usage", "realtime"}}, true},
     };
@@ -150,6 +153,8 @@ TEST_F(MediaSampleScanTest, aClipWhoseLaterSamplesDeclareLargerPicturesIsAdmitte
         clip.muxer = QByteArray(c.name).endsWith(".mp4") ? "mp4" : "mov";
         const QSize later = c.laterFormat ? QSize(160, 90) : QSize(320, 180);
         clip.stretches = {Stretch{QSize(160, 90), 6}, Stretch{later, 4, c.laterFormat}};
+        if (c.shrinksAfter)
+            clip.stretches.append(Stretch{QSize(160, 120), 4});
         const QString file = MediaShapes::encodeClip(path(QString::fromLatin1(c.name)), clip);
         if (file.isEmpty() && c.optional)
             continue;

@@ -1,10 +1,13 @@
 #include "Platform/Media/AdmittedMedia.h"
 #include "Platform/Media/MediaAudio.h"
+#include "Platform/Media/MediaDamage.h"
 #include "Platform/Media/MediaProbe.h"
 #include "Platform/Media/MediaReadProcess.h"
 #include "support/ClickTrack.h"
 #include "support/MediaFixtures.h"
 #include "support/MediaShapes.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -80,4 +83,38 @@ TEST_F(MediaSoundTest, samplesThatAreNoNumberComeAsSilence)
         EXPECT_EQ(clean->silencedSamples, 0);
         EXPECT_NEAR(rootMeanSquare(read->samples), rootMeanSquare(clean->samples), 0.02);
     }
+}
+
+// A stretch of sound lost to damage is heard as silence where it lay, and named: the file lasts
+// its times' span, and the sound after the stretch keeps its place. Thirty seconds of AAC in M4A
+// with the frames from 10 s to 15 s zeroed.
+TEST_F(MediaSoundTest, aDamagedStretchOfSoundIsSilenceWhereItLay)
+{
+    const QString file = MediaShapes::writeBareSound(path(QStringLiteral("beats.m4a")), "ipod", "aac", 30, 120);
+    ASSERT_FALSE(file.isEmpty());
+    const QList<QPair<qint64, int>> frames = MediaShapes::samplesOf(file);
+    ASSERT_GT(frames.size(), 600);  // 1024 samples a frame at 48 kHz
+    QFile bytes(file);
+    ASSERT_TRUE(bytes.open(QIODevice::ReadWrite));
+    const auto frameAt = [](double seconds) { return qsizetype(std::lround(seconds * 48000 / 1024)); };
+    for (qsizetype i = frameAt(10); i < frameAt(15); ++i)
+        ASSERT_TRUE(bytes.seek(frames[i].first) && bytes.write(QByteArray(frames[i].second, '\0')) == frames[i].second);
+    bytes.close();
+
+    const quint64 mark = MediaDamageNotes::mark();
+    const auto sound = Media::decodeAudio(file, MediaAudioRequest{48000, 1, 0, std::nullopt});
+    ASSERT_TRUE(sound) << sound.error().detail.toStdString();
+    EXPECT_NEAR(sound->durationSeconds(), 30.0, 0.1);
+    // A click at 20 s is heard at 20 s, and the lost stretch is silent.
+    const auto loudness = [&](double from, double to) {
+        const auto first = sound->samples.begin() + qsizetype(from * 48000);
+        return rootMeanSquare(std::vector<float>(first, first + qsizetype((to - from) * 48000)));
+    };
+    EXPECT_GT(loudness(20.0, 20.02), 0.1);
+    EXPECT_LT(loudness(20.1, 20.4), 0.01);
+    EXPECT_LT(loudness(11, 14), 0.001);
+    const QStringList notes = MediaDamageNotes::since(mark);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].startsWith(QStringLiteral("“beats.m4a” is damaged in its sound from 10.0 s to 1"))) << notes[0].toStdString();
+    EXPECT_TRUE(notes[0].endsWith(QStringLiteral(": silence is heard over it"))) << notes[0].toStdString();
 }

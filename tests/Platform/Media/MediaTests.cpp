@@ -236,7 +236,7 @@ TEST_F(MediaTest, onlyTheFormatsOfClipsAndSoundFilesAreRead)
     const auto probed = Media::probe(raw);
     ASSERT_FALSE(probed.has_value());
     EXPECT_EQ(probed.error().detail, QStringLiteral("its pictures are stored as uncompressed video, which this program does not decode: "
-                                                       "no camera, phone or editor's export stores clips so"));
+                                                       "save the clip again as H.264, HEVC or ProRes"));
     const auto refused = Media::grabFrame(raw, {});
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().detail, probed.error().detail);

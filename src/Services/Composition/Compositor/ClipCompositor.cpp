@@ -28,6 +28,7 @@ constexpr int kTracks = 2;
 constexpr int kFrameRate = 30;
 constexpr double kNegligibleFreeze = 0.0005;
 constexpr int kDamageCheckSide = 64;  // the picture that shows a clip is not all damage is never drawn
+constexpr double kSameSourceTime = 1e-6;
 
 // One clip laid on a track of its own from tick 0, before its place in the film is known.
 struct LaidClip {
@@ -236,26 +237,37 @@ std::expected<QList<ClipFacts>, CompositorError> readFacts(const QList<ClipSourc
     return all;
 }
 
-std::optional<QString> lostToDamage(const QString& path, double inPoint, std::stop_token stop)
+std::optional<QString> lostToDamage(const ClipSpan& look, std::stop_token stop)
 {
     MediaFrameRequest request;
-    request.seconds = std::max(inPoint, 0.0);
+    request.seconds = std::max(look.inPoint, 0.0);
     request.maxSize = QSize(kDamageCheckSide, kDamageCheckSide);
-    const auto picture = Media::grabFrame(path, request, std::move(stop));
-    if (picture || picture.error().code != MediaError::Code::decodeFailed
-        || !picture.error().detail.startsWith(QLatin1String("its pictures are damaged")))
+    request.notBefore = true;
+    auto reader = MediaFrameReader::open(look.path, 1, std::move(stop),
+                                         MediaDecodingPlace{request.maxSize, Media::kMostGrabDecoderBytes, 2});
+    if (!reader)
+        return std::nullopt;  // the film's own open says why
+    const auto picture = (*reader)->pick(request);
+    if (picture && (*reader)->pickedSeconds() <= look.outPoint + kSameSourceTime)
         return std::nullopt;
-    return picture.error().detail;
+    if (!picture && picture.error().code == MediaError::Code::decodeFailed
+        && picture.error().detail.startsWith(QLatin1String("its pictures are damaged")))
+        return picture.error().detail;
+    const MediaDamage damage = (*reader)->damage();
+    if (!damage.any() || (!picture && picture.error().code != MediaError::Code::noFrame))
+        return std::nullopt;
+    return QStringLiteral("its pictures are damaged %1, and none from the in-point to the end of its shot is whole")
+        .arg(damage.span());
 }
 
-std::vector<std::optional<QString>> lostToDamage(const QList<QPair<QString, double>>& starts, std::stop_token stop)
+std::vector<std::optional<QString>> lostToDamage(const QList<ClipSpan>& starts, std::stop_token stop)
 {
     std::vector<std::optional<QString>> lost(starts.size());
     if (starts.isEmpty())
         return lost;
     Tasks checks(static_cast<int>(std::min<qsizetype>(starts.size(), std::max(Tasks::cores(), 1))));
     for (qsizetype i = 0; i < starts.size(); ++i)
-        checks.run([&, i](std::stop_token) { lost[i] = lostToDamage(starts[i].first, starts[i].second, stop); });
+        checks.run([&, i](std::stop_token) { lost[i] = lostToDamage(starts[i], stop); });
     checks.waitForAll();
     return lost;
 }
@@ -276,9 +288,11 @@ std::expected<Composed, CompositorError> compose(const Request& request, const Q
 
     // Found part way, a clip's damage would cost the whole written film: each clip shows a picture
     // at its in-point before the first frame is.
-    QList<QPair<QString, double>> starts;
+    QList<ClipSpan> starts;
     for (const ClipSource& clip : request.clips) {
-        const QPair<QString, double> start{clip.path, std::max(clip.inPoint, 0.0)};
+        const double inPoint = std::max(clip.inPoint, 0.0);
+        const ClipSpan start{clip.path, inPoint,
+                             clip.maxDuration ? inPoint + *clip.maxDuration : std::numeric_limits<double>::infinity()};
         if (!clip.drawn && !starts.contains(start))
             starts.append(start);
     }
@@ -288,7 +302,7 @@ std::expected<Composed, CompositorError> compose(const Request& request, const Q
     for (qsizetype i = 0; i < starts.size(); ++i)
         if (lost[i])
             return std::unexpected(CompositorError::exportFailed(
-                QStringLiteral("%1 has no usable footage at the chosen in-point: %2").arg(fileName(starts[i].first), *lost[i])));
+                QStringLiteral("%1 has no usable footage at the chosen in-point: %2").arg(fileName(starts[i].path), *lost[i])));
 
     // A held frame is drawn in the film from one picture of its source.
     for (const FreezeRequest& freeze : planned->freezes) {

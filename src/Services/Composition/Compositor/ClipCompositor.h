@@ -14,6 +14,7 @@
 
 #include <expected>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <stop_token>
 #include <vector>
@@ -48,13 +49,23 @@ std::expected<CompositionPlan, CompositorError> plan(const Request& request, con
 // The facts of each clip's files, read in clip order.
 std::expected<QList<ClipFacts>, CompositorError> readFacts(const QList<ClipSource>& clips);
 
-// Why the clip has no good picture to show from `inPoint`, its pictures being damaged there and
-// on, or none when it has one (or fails otherwise, which the film then says). One picture is
-// decoded to know it, so that a film is refused before its first frame rather than part way.
-std::optional<QString> lostToDamage(const QString& path, double inPoint, std::stop_token stop = {});
-// The same for each clip and in-point of `starts`, in their order, looked at side by side so that
-// a film waits for the slowest clip, not for their sum.
-std::vector<std::optional<QString>> lostToDamage(const QList<QPair<QString, double>>& starts, std::stop_token stop = {});
+// The part of a clip a film uses: from its in-point to its out-point, in the clip's seconds.
+struct ClipSpan {
+    QString path;
+    double inPoint = 0;
+    double outPoint = std::numeric_limits<double>::infinity();  // infinite: to the clip's end
+
+    bool operator==(const ClipSpan&) const = default;
+};
+
+// Why the part of the clip a film uses has no good picture to show, its pictures being damaged
+// from the in-point past the out-point, or none when it has one (or fails otherwise, which the
+// film then says). The earliest picture from the in-point is decoded to know it, so that a film
+// is refused before its first frame rather than part way.
+std::optional<QString> lostToDamage(const ClipSpan& span, std::stop_token stop = {});
+// The same for each span of `starts`, in their order, looked at side by side so that a film
+// waits for the slowest clip, not for their sum.
+std::vector<std::optional<QString>> lostToDamage(const QList<ClipSpan>& starts, std::stop_token stop = {});
 
 // Told the share of the picture written, 0…1.
 using Progress = std::function<void(double)>;

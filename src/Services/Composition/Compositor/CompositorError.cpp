@@ -1,10 +1,17 @@
 #include "Services/Composition/Compositor/CompositorError.h"
 
+#include <QFileInfo>
+
 CompositorError CompositorError::fromMedia(const MediaError& error)
 {
     if (error.isCancelled())
         return cancelled();
-    return exportFailed(error.description());
+    // A clip is named as the user knows it, by its file's name, not by where the library keeps
+    // its copy; the film being written keeps its whole path.
+    MediaError named = error;
+    if (error.code != MediaError::Code::encodeFailed)
+        named.path = QFileInfo(error.path).fileName();
+    return exportFailed(named.description());
 }
 
 QString CompositorError::description() const

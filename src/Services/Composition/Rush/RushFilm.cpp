@@ -155,7 +155,7 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmR
     QList<double> seconds;
     // A clip with no good picture costs its own shot only: the film is cut from the others, and
     // the render's damage notes name it.
-    QList<QPair<QString, double>> starts;
+    QList<ClipCompositor::ClipSpan> starts;
     for (const RenderJob::Photo& clip : clips) {
         if (stop.stop_requested())
             return Failure(RenderPipelineError::cancelled());
@@ -168,7 +168,7 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmR
     QList<bool> lost;
     for (qsizetype i = 0; i < starts.size(); ++i) {
         if (damage[i])
-            Log::warning(QStringLiteral("Quintara: the fast-cut film leaves out “%1”: %2").arg(starts[i].first, *damage[i]));
+            Log::warning(QStringLiteral("Quintara: the fast-cut film leaves out “%1”: %2").arg(starts[i].path, *damage[i]));
         lost.append(damage[i].has_value());
     }
     Plan planned = plan(job, format, seconds, analysis, lost);

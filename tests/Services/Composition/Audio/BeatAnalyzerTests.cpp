@@ -1,6 +1,7 @@
 #include "Services/Composition/Audio/BeatAnalyzer.h"
 #include "support/ClickTrack.h"
 #include "support/MediaFixtures.h"
+#include "support/MediaShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -196,4 +198,33 @@ TEST_F(BeatAnalyzerTest, BeatsAreCountedUpToTheEnd)
     EXPECT_TRUE(analysis.beats(0.25).isEmpty());
     EXPECT_TRUE((BeatAnalyzer::Analysis{0, 0, 10}.beats(5)).isEmpty());
     EXPECT_TRUE((BeatAnalyzer::Analysis{-60, 0, 10}.beats(5)).isEmpty());
+}
+
+// A frame of a file garbled past its sync word costs the tempo nothing: the file's tempo is the
+// whole file's, its frame heard as silence where it lay. Dolby Digital as a bare stream, as a
+// recorder writes it, and AAC.
+TEST_F(BeatAnalyzerTest, AFileWithOneDamagedFrameHasTheWholeFilesTempo)
+{
+    for (const auto& [name, muxer, encoder] : {std::tuple{"beats.ac3", "ac3", "ac3"}, std::tuple{"beats.m4a", "ipod", "aac"}}) {
+        SCOPED_TRACE(name);
+        const QString whole = MediaShapes::writeBareSound(m_dir.filePath(QStringLiteral("whole-") + QLatin1String(name)),
+                                                          muxer, encoder, 20, 120);
+        const QString damaged = MediaShapes::writeBareSound(m_dir.filePath(QLatin1String(name)), muxer, encoder, 20, 120);
+        ASSERT_FALSE(whole.isEmpty());
+        ASSERT_FALSE(damaged.isEmpty());
+        const QList<QPair<qint64, int>> frames = MediaShapes::samplesOf(damaged);
+        ASSERT_GT(frames.size(), 100);
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const auto [at, size] = frames[frames.size() / 2];
+        ASSERT_TRUE(file.seek(at + 2) && file.write(QByteArray(size - 2, char(0xA7))) == size - 2);
+        file.close();
+
+        const auto plain = BeatAnalyzer::analyze(whole);
+        const auto analysed = BeatAnalyzer::analyze(damaged);
+        ASSERT_TRUE(plain);
+        ASSERT_TRUE(analysed);
+        EXPECT_NEAR(analysed->bpm, plain->bpm, 1.0);
+        EXPECT_NEAR(analysed->duration, plain->duration, 0.1);
+    }
 }

@@ -240,6 +240,16 @@ TEST_F(ClipCompositorTest, failuresAndStopsLeaveTheOldFilmAndNoTemporaryFiles)
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("clips"))));
     const QString damaged = MediaShapes::writeDamagedThroughout(path(QStringLiteral("clips/hall.mov")));
     ASSERT_FALSE(damaged.isEmpty());
+    // Its first 18 samples zeroed: the first good picture is the key picture at 1.0 s, past the
+    // half second its shot takes from its in-point.
+    const QString deadStart = MediaShapes::writeDamagedAtItsStart(path(QStringLiteral("clips/porch.mov")), 60, 18);
+    ASSERT_FALSE(deadStart.isEmpty());
+    const QString notAClip = path(QStringLiteral("clips/notes.mp4"));
+    QFile notes(notAClip);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly) && notes.write("not a clip") == 10);
+    notes.close();
+    ClipCompositor::Request shortShot = request({red, deadStart}, 0.2, TransitionStyle::crossfade);
+    shortShot.clips[1].maxDuration = 0.5;
 
     ClipCompositor::Request held = request({red, red}, 0.2, TransitionStyle::crossfade);
     held.clips[0].freezeSec = 1;
@@ -257,6 +267,12 @@ TEST_F(ClipCompositorTest, failuresAndStopsLeaveTheOldFilmAndNoTemporaryFiles)
         {"a clip with no good picture", request({red, damaged}, 0.2, TransitionStyle::crossfade), {},
          QStringLiteral("Export failed: hall.mov has no usable footage at the chosen in-point: its pictures are damaged "
                         "from 0.0 s on")},
+        // Named by its file's name, not by the folder the library keeps it in.
+        {"a file that is no clip", request({red, notAClip}, 0.2, TransitionStyle::crossfade), {},
+         QStringLiteral("Export failed: Could not open “notes.mp4”: it is not a clip or a sound file this program reads")},
+        {"a clip with no good picture in its shot", shortShot, {},
+         QStringLiteral("Export failed: porch.mov has no usable footage at the chosen in-point: its pictures are damaged "
+                        "from 0.0 s to 1.0 s (30 pictures), and none from the in-point to the end of its shot is whole")},
         {"stopped before", held, stopNow.get_token(), QStringLiteral("Cancelled")},
         {"stopped while drawing", held, stopLater.get_token(), QStringLiteral("Cancelled")},
     };
