@@ -53,8 +53,11 @@ std::expected<QList<ClipFacts>, CompositorError> readFacts(const QList<ClipSourc
 // decoded to know it, so that a film is refused before its first frame rather than part way.
 std::optional<QString> lostToDamage(const QString& path, double inPoint, std::stop_token stop = {});
 // The same for each clip and in-point of `starts`, in their order, looked at side by side so that
-// a film waits for the slowest clip, not for their sum.
-std::vector<std::optional<QString>> lostToDamage(const QList<QPair<QString, double>>& starts, std::stop_token stop = {});
+// a film waits for the slowest clip, not for their sum, as far as the readers that decode large
+// clips stay within their share of the frame budget together. `pictureBytes`, the clips' decoded
+// pictures' bytes in the same order, are probed where not given.
+std::vector<std::optional<QString>> lostToDamage(const QList<QPair<QString, double>>& starts, std::stop_token stop = {},
+                                                QList<qint64> pictureBytes = {});
 
 // Told the share of the picture written, 0…1.
 using Progress = std::function<void(double)>;
