@@ -4,6 +4,7 @@
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
 #include "Platform/Media/MediaProbe.h"
+#include "Platform/OrderedFrameQueue.h"
 #include "Platform/StandardFolders.h"
 #include "SelfTest/DiagRender.h"
 #include "Services/Composition/Compositor/CompositionPlan.h"
@@ -257,12 +258,14 @@ bool phoneTurn(benchmark::State& state)
     (void)phoneMedia();
     QTemporaryDir root;
     BenchProcess::resetHighWater();
+    const OrderedFrames::Tally before = OrderedFrames::tally();
     const auto started = std::chrono::steady_clock::now();
     ReaderMemory::Watch watch;
     const std::expected<QString, QString> film = filmThroughTheSheet(root.path());
     watch.stop();
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double peakMB = BenchProcess::highWaterKB() / 1024.0;
+    const OrderedFrames::Tally after = OrderedFrames::tally();
     if (!film) {
         state.SkipWithError(film.error().toStdString().c_str());
         return false;
@@ -289,6 +292,12 @@ bool phoneTurn(benchmark::State& state)
     std::printf("  cores busy through the film, by 2 s: %s\n", secondsLine(busy, 2).c_str());
     std::printf("  readers' MB through the film, highest by 2 s: %s\n",
                 secondsLine(watch.childrenMBBySecond(), 2, true).c_str());
+    // Where the encoder waited for its next frame, the film was making its frames, not encoding.
+    const qint64 taken = after.framesTaken - before.framesTaken;
+    std::printf("  the encoder waited %.1f s for its next frame (%.0f%% of %lld frames not ready when taken)\n",
+                after.takerWaitSeconds - before.takerWaitSeconds,
+                taken > 0 ? 100.0 * double(after.framesWaitedFor - before.framesWaitedFor) / double(taken) : 0.0,
+                static_cast<long long>(taken));
     std::fflush(stdout);
     return true;
 }
