@@ -145,6 +145,39 @@ inline bool peakOnly()
     return qEnvironmentVariableIsSet("QUINTARA_BENCH_PEAK_ONLY");
 }
 
+// In a child about to start: the first `count` of the cores it was given, or all of them, as
+// taskset pins a program.
+inline void pinToFirstCores(int count)
+{
+    cpu_set_t given;
+    CPU_ZERO(&given);
+    if (sched_getaffinity(0, sizeof(given), &given) != 0 || CPU_COUNT(&given) <= count)
+        return;
+    cpu_set_t first;
+    CPU_ZERO(&first);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
+        if (CPU_ISSET(cpu, &given)) {
+            CPU_SET(cpu, &first);
+            ++taken;
+        }
+    sched_setaffinity(0, sizeof(first), &first);
+}
+
+// The most ffmpeg alone holds decoding `clip` at its own thread count, on the cores this process
+// may use, in megabytes.
+inline double ffmpegAloneMB(const QString& clip)
+{
+    ReaderMemory::Watch alone;
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), clip, QStringLiteral("-f"),
+                  QStringLiteral("null"), QStringLiteral("-")});
+    ffmpeg.waitForFinished(-1);
+    alone.stop();
+    return alone.childrenMB();
+}
+
 // A film measured against x264 alone, turn by turn: the film's wall time, its processor time and
 // its peak memory (the high-water mark reset just before it, so x264's ready frames do not
 // count), then x264's. Each turn's ratio is its own, taken side by side on the machine as it was
@@ -213,7 +246,7 @@ public:
             std::printf("simulated film peak %.0f MB\n", m_peakMB);
             if (!m_largestClip.isEmpty())
                 std::printf("simulated film with its readers %.0f MB, its readers %.0f MB, ffmpeg alone %.0f MB\n",
-                            m_withReadersMB, m_readersMB, ffmpegAloneMB());
+                            m_withReadersMB, m_readersMB, ffmpegAloneMB(m_largestClip));
             std::fflush(stdout);
             state.SkipWithError("peak only");
             return false;
@@ -307,21 +340,6 @@ private:
                     (after.workerCpuSeconds - before.workerCpuSeconds) / took, Tasks::cores());
     }
 
-    // The most ffmpeg alone holds decoding the film's largest clip at its own thread count, on the
-    // cores this process may use.
-    double ffmpegAloneMB() const
-    {
-        ReaderMemory::Watch alone;
-        QProcess ffmpeg;
-        ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
-                                                m_largestClip, QStringLiteral("-f"), QStringLiteral("null"),
-                                                QStringLiteral("-")});
-        ffmpeg.waitForFinished(-1);
-        alone.stop();
-        return alone.childrenMB();
-    }
-
     // Each core count's film peak, from this program started again with the pools and the encoder
     // told that many cores and running only this benchmark, once, on as many of this process's
     // cores as it has up to that count: the readers and ffmpeg pick their threads by the cores
@@ -378,23 +396,6 @@ private:
             std::printf("%s (goal at most %.0f MB above ffmpeg alone: %s)\n", readersLine.c_str(), m_readersGoalMB,
                         readersMet ? "met" : "missed");
         std::fflush(stdout);
-    }
-
-    // In a child about to start: the first `count` of the cores it was given, or all of them.
-    static void pinToFirstCores(int count)
-    {
-        cpu_set_t given;
-        CPU_ZERO(&given);
-        if (sched_getaffinity(0, sizeof(given), &given) != 0 || CPU_COUNT(&given) <= count)
-            return;
-        cpu_set_t first;
-        CPU_ZERO(&first);
-        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
-            if (CPU_ISSET(cpu, &given)) {
-                CPU_SET(cpu, &first);
-                ++taken;
-            }
-        sched_setaffinity(0, sizeof(first), &first);
     }
 
     std::string m_name;

@@ -1,18 +1,25 @@
 #include "BenchPictures.h"
 #include "BenchProcess.h"
-#include "BenchShots.h"
-#include "Platform/FrameBudget.h"
+#include "Models/Listing/Project.h"
+#include "Platform/Clock.h"
+#include "Platform/Defaults.h"
 #include "Platform/Media/MediaProbe.h"
-#include "Platform/Media/MediaReaderPictures.h"
-#include "Platform/Media/MediaWriter.h"
-#include "Services/Composition/Composited/CompositedFilm.h"
+#include "Platform/OrderedFrameQueue.h"
+#include "Platform/StandardFolders.h"
+#include "SelfTest/DiagRender.h"
 #include "Services/Composition/Compositor/CompositionPlan.h"
 #include "Services/Composition/KenBurns/KenBurnsVideoWriter.h"
+#include "Services/Composition/RenderCoordinator.h"
+#include "Store/ProjectStore.h"
+#include "Support/SpendLedger.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -20,19 +27,23 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <string_view>
+#include <map>
 #include <vector>
 
 // A phone's listing: portrait 4K HEVC clips at 10 bits, stored sideways with a display rotation
-// as phones record them, beside HEIC photos, in a Cinema film of 16:9. The floor no such film can
-// go below is x264 alone encoding the film's frames at its own thread count plus ffmpeg decoding
-// the spans of the clips the film shows and scaling them to the film's size, each at its own
-// threads, one after the other: the film may do both at once, and should not take much longer.
-// The clips are made by ffmpeg's libx265 and the photos by heif-enc, once, and shared with the
-// program started again for each core count's peak.
+// as phones record them, beside HEIC photos, rendered as the render sheet renders it (its branded
+// Cinema film of 16:9, launched through RenderLaunch as --diag-render launches it). The floor no
+// such film can go below is x264 alone encoding the film's frames at its own thread count plus
+// ffmpeg decoding the clips and scaling them to the film's size, each at its own threads, one
+// after the other: the film may do both at once, and should not take much longer. Each core
+// count's film and floor are measured in a program started again, pinned to that many cores and
+// told them, one core count after another in the same run, so that they are seen side by side on
+// the machine as it was then. The clips are made by ffmpeg's libx265 and the photos by heif-enc,
+// once, and kept in the user's cache folder for the next run.
 namespace {
 
 // As many clips and photos as a phone's listing has, so that its photos' part weighs what a
@@ -40,10 +51,10 @@ namespace {
 constexpr int kPhoneClips = 12;
 constexpr double kPhoneClipSeconds = 5;
 constexpr int kPhonePhotos = 20;
-constexpr double kPhonePhotoSeconds = 2.5;
 constexpr int kPhoneRate = 30;
 const QSize kPhoneFrame(1920, 1080);
 const QSize kPhonePhoto(4032, 3024);
+constexpr double kPhoneFloorAim = 1.1;
 constexpr double kPhoneFloorGoal = 1.2;
 constexpr double kPhonePeakGoalMB = 768;
 // With the readers that decode its clips, the most the film may hold beyond ffmpeg alone decoding
@@ -94,10 +105,14 @@ struct PhoneMedia {
 
 const PhoneMedia& phoneMedia()
 {
-    static QTemporaryDir made;
+    static QTemporaryDir made;  // where no cache folder is known
     static const PhoneMedia media = [] {
         const QByteArray shared = qgetenv("QUINTARA_BENCH_PHONE_MEDIA");
-        const QDir dir(shared.isEmpty() ? made.path() : QString::fromUtf8(shared));
+        const QString kept = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        const QDir dir(!shared.isEmpty() ? QString::fromUtf8(shared)
+                       : kept.isEmpty()  ? made.path()
+                                         : kept + QStringLiteral("/quintara-bench/phone-film"));
+        QDir().mkpath(dir.path());
         qputenv("QUINTARA_BENCH_PHONE_MEDIA", dir.path().toUtf8());
         PhoneMedia files;
         files.clips = BenchProcess::makeFiles(kPhoneClips, [&](int c) {
@@ -142,41 +157,45 @@ const PhoneMedia& phoneMedia()
     return media;
 }
 
-RenderJob phoneJob(const QString& output)
+// The listing a user makes of the phone's files: its clips, then its photos, in its 16:9 cut.
+Project phoneListing(const PhoneMedia& media)
 {
-    const PhoneMedia& media = phoneMedia();
-    static const char order[] = "CCCCCCCCCCCCSSSSSSSSSSSSSSSSSSSS";
-    static_assert(sizeof order - 1 == kPhoneClips + kPhonePhotos);
-    RenderJob job;
-    job.photos = benchShotsInOrder(order, media.clips, media.photos, kPhoneClipSeconds);
-    job.address = QStringLiteral("22 Orchard Lane, Springfield");
-    job.eyebrow = QStringLiteral("Just listed");
-    job.price = QStringLiteral("$689,000");
-    job.variant = RenderVariant::branded;
-    job.introPresentation = IntroPresentation::card;
-    job.introAfterShot = 0;
-    job.cardDuration = 3;
-    job.clipDuration = kPhonePhotoSeconds;
-    job.transitionStyle = TransitionStyle::crossfade;
-    job.transitionDuration = 0.6;
-    job.outputFolder = output;
-    job.fileTag = QStringLiteral("bench");
-    return job;
+    Project listing;
+    listing.id = QUuid::createUuid();
+    listing.name = QStringLiteral("Orchard Lane");
+    listing.address = QStringLiteral("22 Orchard Lane, Springfield");
+    listing.price = QStringLiteral("$689,000");
+    QList<QUuid> cut;
+    for (const QString& clip : media.clips)
+        listing.photos.append(ProjectPhoto::make(clip, MediaKind::video));
+    for (const QString& photo : media.photos)
+        listing.photos.append(ProjectPhoto::make(photo, MediaKind::still));
+    for (const ProjectPhoto& item : listing.photos)
+        cut.append(item.id);
+    listing.horizontalCut = cut;
+    return listing;
 }
 
-// What the film's encoder gives way to: the pictures one clip's reader program hands back (each as
-// large as the film shows the clip, filling its width upright), and the pictures the clip before
-// hands over with its own for their crossfade.
-qint64 phoneHeldBesideEncoder()
+// The film the render sheet makes of the listing, its settings, store and films kept below `root`
+// rather than the user's; the film's path or the text the user would see.
+std::expected<QString, QString> filmThroughTheSheet(const QString& root)
 {
-    const int shown = int(std::ceil(3840.0 * kPhoneFrame.width() / 2160 * 1.05));
-    const qint64 decoder = MediaReaderPictures::heldBytes(QSize(3840, 2160), QSize(shown, shown), 10);
-    const qint64 handedOver = qint64(std::llround(0.6 * kPhoneRate)) * FrameBudget::convertedFrameBytes(kPhoneFrame);
-    return FrameBudget::clipDecodersHeld(decoder + handedOver, 4);
+    StandardFolders::setRootForTesting(root);
+    Defaults& defaults = Defaults::standard();
+    ProjectStore store(ProjectStore::SelfTestEmpty{}, defaults, QDir(root).filePath(QStringLiteral("store")));
+    const Project listing = phoneListing(phoneMedia());
+    store.setProjects({listing});
+    SpendLedger ledger(defaults, QDir(root).filePath(QStringLiteral("ledger")), Clock::system());
+    RenderCoordinator::Services services = RenderCoordinator::Services::builtIn();
+    // A bench's films are not the user's renders: not counted, sent or entered in the render log.
+    services.telemetry = [](const QString&, const QMap<QString, QString>&, std::optional<double>) {};
+    services.recordFailure = [](const RenderFailure&, const QString&) {};
+    services.countsSuccess = false;
+    RenderCoordinator coordinator(ledger, std::move(services));
+    return SelfTest::renderAsTheSheetDoes(store, coordinator, listing.id, SelfTest::diagRenderChoices());
 }
-
-// ffmpeg decoding the spans of the clips the film shows, upright, and scaling them to fill the
-// film's frame, at its own threads: seconds and processor seconds.
+// ffmpeg decoding the clips, upright, and scaling them to fill the film's frame, at its own
+// threads: seconds and processor seconds.
 std::pair<double, double> decodeClipSpans()
 {
     const double cpuBefore = childCpuSeconds();
@@ -198,66 +217,190 @@ qint64 phoneFilmFrames(const QString& film)
     return video ? qint64(std::llround(ClipFacts::pictureSeconds(*info, *video) * kPhoneRate)) : 0;
 }
 
+// The core counts the film is made on: a small machine, a common one and a large one.
+const std::vector<int>& phoneCores()
+{
+    static const std::vector<int> counts{2, 8, 15};
+    return counts;
+}
+
+// Set in the program started again to make the film and its floor on that many cores.
+int turnCores()
+{
+    return qEnvironmentVariableIntValue("QUINTARA_BENCH_PHONE_CORES");
+}
+
+// A figure of each second through the film, as a line of one for each stretch of `stretch`
+// seconds: their mean, or with `highest` their highest.
+std::string secondsLine(const std::vector<double>& bySecond, size_t stretch, bool highest = false)
+{
+    std::string line;
+    for (size_t at = 0; at < bySecond.size(); at += stretch) {
+        const size_t end = std::min(bySecond.size(), at + stretch);
+        double sum = 0;
+        double most = 0;
+        for (size_t k = at; k < end; ++k) {
+            sum += bySecond[k];
+            most = std::max(most, bySecond[k]);
+        }
+        char figure[16];
+        std::snprintf(figure, sizeof figure, highest ? "%s%.0f" : "%s%.1f", line.empty() ? "" : " ",
+                      highest ? most : sum / double(end - at));
+        line += figure;
+    }
+    return line;
+}
+
+// The film and its floor on the cores this program was pinned to and told, printed as one line
+// the first program reads back.
+bool phoneTurn(benchmark::State& state)
+{
+    (void)phoneMedia();
+    QTemporaryDir root;
+    BenchProcess::resetHighWater();
+    const OrderedFrames::Tally before = OrderedFrames::tally();
+    const auto started = std::chrono::steady_clock::now();
+    ReaderMemory::Watch watch;
+    const std::expected<QString, QString> film = filmThroughTheSheet(root.path());
+    watch.stop();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double peakMB = BenchProcess::highWaterKB() / 1024.0;
+    const OrderedFrames::Tally after = OrderedFrames::tally();
+    if (!film) {
+        state.SkipWithError(film.error().toStdString().c_str());
+        return false;
+    }
+    const std::vector<double> busy = watch.busyCores();
+    double busySum = 0;
+    for (double cores : busy)
+        busySum += cores;
+    const qint64 frames = phoneFilmFrames(*film);
+
+    std::vector<X264Floor::Picture> pictures = X264Floor::decodeFilm(*film, frames, root.path());
+    const X264Floor::Figures x264 =
+        X264Floor::encode(pictures, kPhoneFrame, frames, KenBurnsVideoWriter::bitRate(kPhoneFrame), 0);
+    pictures = std::vector<X264Floor::Picture>();
+    const auto [decodeSeconds, decodeCpu] = decodeClipSpans();
+    const double floor = x264.seconds + decodeSeconds;
+    const double aloneMB = BenchProcess::ffmpegAloneMB(phoneMedia().clips.front());
+    std::printf("phone turn on %d cores: film %.2f s, floor %.2f s (x264 %.2f s, %.1f cores busy; ffmpeg decoding "
+                "%.2f s, %.1f cores busy), %lld frames; film peak %.0f MB, with its readers %.0f MB (readers %.0f MB), "
+                "ffmpeg alone %.0f MB; film %.1f cores busy\n",
+                turnCores(), took, floor, x264.seconds, x264.busyCores(), decodeSeconds,
+                decodeSeconds > 0 ? decodeCpu / decodeSeconds : 0.0, static_cast<long long>(frames), peakMB,
+                watch.withChildrenMB(), watch.childrenMB(), aloneMB, took > 0 ? busySum / took : 0.0);
+    std::printf("  cores busy through the film, by 2 s: %s\n", secondsLine(busy, 2).c_str());
+    std::printf("  readers' MB through the film, highest by 2 s: %s\n",
+                secondsLine(watch.childrenMBBySecond(), 2, true).c_str());
+    // Where the encoder waited for its next frame, the film was making its frames, not encoding.
+    const qint64 taken = after.framesTaken - before.framesTaken;
+    std::printf("  the encoder waited %.1f s for its next frame (%.0f%% of %lld frames not ready when taken)\n",
+                after.takerWaitSeconds - before.takerWaitSeconds,
+                taken > 0 ? 100.0 * double(after.framesWaitedFor - before.framesWaitedFor) / double(taken) : 0.0,
+                static_cast<long long>(taken));
+    std::fflush(stdout);
+    return true;
+}
+
+struct TurnFigures {
+    double film = 0;
+    double floor = 0;
+    double peakMB = 0;
+    double withReadersMB = 0;
+    double aloneMB = 0;
+    double busy = 0;
+};
+
+// This program started again on the first `cores` of its cores, told as many, for one turn.
+std::optional<TurnFigures> runTurn(int cores)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUINTARA_CORES"), QString::number(cores));
+    environment.insert(QStringLiteral("QUINTARA_BENCH_PHONE_CORES"), QString::number(cores));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setChildProcessModifier([cores] { BenchProcess::pinToFirstCores(cores); });
+    child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--benchmark_filter=^phoneFilmVersusFloor/")});
+    child.waitForFinished(-1);
+    const QString said = QString::fromUtf8(child.readAllStandardOutput());
+    for (const QString& line : said.split(u'\n'))
+        if (line.startsWith(QLatin1String("phone turn")) || line.startsWith(QLatin1String("  ")))
+            std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+    const auto found = QRegularExpression(QStringLiteral(
+                                              "film ([\\d.]+) s, floor ([\\d.]+) s.*film peak (\\d+) MB, with its readers "
+                                              "(\\d+) MB.*ffmpeg alone (\\d+) MB; film ([\\d.]+) cores busy"))
+                           .match(said);
+    if (!found.hasMatch())
+        return std::nullopt;
+    return TurnFigures{found.captured(1).toDouble(), found.captured(2).toDouble(), found.captured(3).toDouble(),
+                       found.captured(4).toDouble(), found.captured(5).toDouble(), found.captured(6).toDouble()};
+}
+
+double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 void phoneFilmVersusFloor(benchmark::State& state)
 {
     BenchProcess::ensureGui();
-    (void)phoneMedia();
-    QTemporaryDir output;
-    const RenderJob job = phoneJob(output.path());
-    // Against x264 alone with the film's threads the film also decodes its 4K clips, which that
-    // floor does not, so its goal there is loose: the floor with the decoding is the one that tells.
-    BenchProcess::FilmVersusX264 comparison("phone film", "^phoneFilmVersusFloor", kPhoneFrame, 2.0, kPhoneFloorGoal,
-                                            kPhonePeakGoalMB);
-    comparison.setHeldBesideEncoder(phoneHeldBesideEncoder());
-    comparison.setLargestClip(phoneMedia().clips.front(), kPhoneWithReadersGoalMB);
-    qint64 frames = 0;
-    QString filmPath;
-    for (auto _ : state) {
-        std::vector<X264Floor::Picture> pictures;
-        std::vector<MediaVideoFrame> ready;
-        const bool made = comparison.turn(
-            state, frames,
-            [&]() -> std::optional<std::string> {
-                const auto films = CompositedFilm::render(job, RenderFormat::horizontal16x9, nullptr, {});
-                if (!films)
-                    return films.error().description().toStdString();
-                filmPath = films->first();
-                frames = phoneFilmFrames(filmPath);
-                return std::nullopt;
-            },
-            [&] {
-                pictures = X264Floor::decodeFilm(filmPath, frames, output.path());
-                for (const X264Floor::Picture& picture : pictures)
-                    if (auto frame = MediaVideoFrame::fromDecoded(*picture))
-                        ready.push_back(std::move(*frame));
-            },
-            [&] {
-                return BenchProcess::encodeReadyFrames(ready, kPhoneFrame, frames,
-                                                       QDir(output.path()).filePath(QStringLiteral("x264.mp4")),
-                                                       phoneHeldBesideEncoder());
-            },
-            [&] {
-                ready = std::vector<MediaVideoFrame>();
-                X264Floor::Figures figures = X264Floor::encode(pictures, kPhoneFrame, frames,
-                                                               KenBurnsVideoWriter::bitRate(kPhoneFrame), 0);
-                pictures = std::vector<X264Floor::Picture>();
-                const auto [decodeSeconds, decodeCpu] = decodeClipSpans();
-                std::printf("  the floor: x264 at its own pick %.2f s (%.1f cores busy), ffmpeg decoding and "
-                            "scaling the clips' spans %.2f s (%.1f cores busy)\n",
-                            figures.seconds, figures.busyCores(), decodeSeconds,
-                            decodeSeconds > 0 ? decodeCpu / decodeSeconds : 0.0);
-                if (figures.seconds > 0) {
-                    figures.seconds += decodeSeconds;
-                    figures.cpuSeconds += decodeCpu;
-                }
-                return figures;
-            });
-        if (!made)
-            return;
+    if (turnCores() > 0) {
+        for (auto _ : state)
+            if (!phoneTurn(state))
+                return;
+        return;
     }
-    comparison.report(state);
+    (void)phoneMedia();
+    // Every core count once a round, so that a busy spell of the machine falls on all of them alike.
+    const int rounds = std::max(1, qEnvironmentVariableIntValue("QUINTARA_BENCH_PHONE_ROUNDS"));
+    std::map<int, std::vector<TurnFigures>> turns;
+    for (auto _ : state)
+        for (int round = 0; round < rounds; ++round)
+            for (int cores : phoneCores()) {
+                if (BenchProcess::pinnedCores() < cores)
+                    continue;
+                if (const std::optional<TurnFigures> figures = runTurn(cores))
+                    turns[cores].push_back(*figures);
+                else
+                    std::printf("phone film on %d cores: failed\n", cores);
+            }
+    std::printf("phone film through the render sheet's road (median of %d rounds; goal film/floor at most %.2f, "
+                "%.2f everywhere; program under %.0f MB; with its readers at most %.0f MB above ffmpeg alone):\n"
+                "  cores | film s | floor s | film/floor | cores busy | program MB | with readers MB | ffmpeg alone MB "
+                "| above alone MB\n",
+                rounds, kPhoneFloorAim, kPhoneFloorGoal, kPhonePeakGoalMB, kPhoneWithReadersGoalMB);
+    for (const auto& [cores, figures] : turns) {
+        std::vector<double> film, floor, ratio, peak, with, alone, busy;
+        for (const TurnFigures& turn : figures) {
+            film.push_back(turn.film);
+            floor.push_back(turn.floor);
+            ratio.push_back(turn.floor > 0 ? turn.film / turn.floor : 0);
+            peak.push_back(turn.peakMB);
+            with.push_back(turn.withReadersMB);
+            alone.push_back(turn.aloneMB);
+            busy.push_back(turn.busy);
+        }
+        const double above = *std::max_element(with.begin(), with.end()) - medianOf(alone);
+        const double worstPeak = *std::max_element(peak.begin(), peak.end());
+        std::printf("  %5d | %6.1f | %7.1f | %5.3f %-4s | %10.1f | %6.0f %-3s | %15.0f | %15.0f | %5.0f %s\n", cores,
+                    medianOf(film), medianOf(floor), medianOf(ratio),
+                    medianOf(ratio) <= kPhoneFloorAim ? "met" : medianOf(ratio) <= kPhoneFloorGoal ? "near" : "over",
+                    medianOf(busy), worstPeak, worstPeak < kPhonePeakGoalMB ? "met" : "over",
+                    *std::max_element(with.begin(), with.end()), medianOf(alone), above,
+                    above <= kPhoneWithReadersGoalMB ? "met" : "over");
+        state.counters["film_over_floor_" + std::to_string(cores) + "_cores"] = medianOf(ratio);
+        state.counters["peak_MB_" + std::to_string(cores) + "_cores"] = worstPeak;
+        state.counters["above_ffmpeg_MB_" + std::to_string(cores) + "_cores"] = above;
+    }
+    std::fflush(stdout);
 }
 
 }  // namespace
 
-BENCHMARK(phoneFilmVersusFloor)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(phoneFilmVersusFloor)->Unit(benchmark::kSecond)->Iterations(1);

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -57,6 +58,21 @@ inline std::vector<pid_t> descendantsOf(pid_t root)
     return found;
 }
 
+// Processor ticks (user and system, of all its threads) a process has had; 0 for one gone meanwhile.
+inline qint64 processorTicks(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return 0;
+    // After the name: state, then twelve more fields before utime and stime.
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : 0;
+}
+
 // Kilobytes; 0 for a process gone meanwhile.
 inline qint64 proportionalKB(pid_t pid)
 {
@@ -70,16 +86,41 @@ inline qint64 proportionalKB(pid_t pid)
 }
 
 // The highest this process and its descendants held together while it was watched, and the
-// highest its descendants held alone, in megabytes.
+// highest its descendants held alone, in megabytes; and the cores they kept busy together, second
+// by second (a reader's last tenth of a second before it ends goes uncounted).
 class Watch {
 public:
     Watch()
         : m_sampling([this](std::stop_token stop) {
             const pid_t self = ::getpid();
+            const auto started = std::chrono::steady_clock::now();
+            std::map<pid_t, qint64> ticksSeen;
             while (!stop.stop_requested()) {
                 qint64 children = 0;
-                for (pid_t pid : descendantsOf(self))
+                qint64 ticks = 0;
+                std::vector<pid_t> watched = descendantsOf(self);
+                for (pid_t pid : watched)
                     children += proportionalKB(pid);
+                watched.push_back(self);
+                for (pid_t pid : watched) {
+                    const qint64 now = processorTicks(pid);
+                    auto [seen, first] = ticksSeen.try_emplace(pid, 0);
+                    // This process was running long before it was watched; a reader only since.
+                    if (first && pid == self)
+                        seen->second = now;
+                    ticks += std::max<qint64>(0, now - seen->second);
+                    seen->second = std::max(seen->second, now);
+                }
+                const size_t second = size_t(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+                {
+                    std::lock_guard lock(m_busyLock);
+                    if (m_busyTicks.size() <= second)
+                        m_busyTicks.resize(second + 1, 0);
+                    m_busyTicks[second] += ticks;
+                    if (m_childrenKBBySecond.size() <= second)
+                        m_childrenKBBySecond.resize(second + 1, 0);
+                    m_childrenKBBySecond[second] = std::max(m_childrenKBBySecond[second], children);
+                }
                 const qint64 own = proportionalKB(self);
                 m_withChildrenKB = std::max<qint64>(m_withChildrenKB, own + children);
                 m_childrenKB = std::max<qint64>(m_childrenKB, children);
@@ -98,8 +139,31 @@ public:
     ~Watch() { stop(); }
     double withChildrenMB() const { return double(m_withChildrenKB) / 1024; }
     double childrenMB() const { return double(m_childrenKB) / 1024; }
+    // Cores busy in each whole second watched.
+    std::vector<double> busyCores() const
+    {
+        std::lock_guard lock(m_busyLock);
+        const double perSecond = double(::sysconf(_SC_CLK_TCK));
+        std::vector<double> cores;
+        for (qint64 ticks : m_busyTicks)
+            cores.push_back(double(ticks) / perSecond);
+        return cores;
+    }
+
+    // The most the descendants held in each whole second watched, in megabytes.
+    std::vector<double> childrenMBBySecond() const
+    {
+        std::lock_guard lock(m_busyLock);
+        std::vector<double> held;
+        for (qint64 kb : m_childrenKBBySecond)
+            held.push_back(double(kb) / 1024);
+        return held;
+    }
 
 private:
+    mutable std::mutex m_busyLock;
+    std::vector<qint64> m_busyTicks;
+    std::vector<qint64> m_childrenKBBySecond;
     std::atomic<qint64> m_withChildrenKB = 0;
     std::atomic<qint64> m_childrenKB = 0;
     std::jthread m_sampling;  // last: it reads the figures above

@@ -191,19 +191,27 @@ SharePreset brandedWide()
     return SharePreset::all().first();
 }
 
-// Launched as the render sheet launches it, so the film is stamped and recorded as the sheet's
-// films are; waits on this thread's event loop until the coordinator has ended. Answers the first
-// film, or the text the coordinator shows the user.
-std::expected<QString, QString> renderAsTheSheetDoes(const ProjectStore& store, const QUuid& listingID,
-                                                     const RenderChoices& choices)
+}  // namespace
+
+RenderChoices diagRenderChoices(std::optional<double> renderScale)
+{
+    RenderChoices choices;
+    choices.lane = RenderFormatLane::horizontal;
+    choices.ticked = {brandedWide()};
+    choices.includeThumbnails = false;
+    choices.quality = KlingQualities::current(Defaults::standard());
+    choices.scaleOverride = renderScale;
+    return choices;
+}
+
+std::expected<QString, QString> renderAsTheSheetDoes(const ProjectStore& store, RenderCoordinator& coordinator,
+                                                     const QUuid& listingID, const RenderChoices& choices)
 {
     Defaults& defaults = Defaults::standard();
     // Without a key the film takes the AI clips already made and none new: the listing's stills
     // are never sent to a provider without the user's key.
     const auto keyless = std::make_shared<const KeylessStandIn>(KlingVideoGenerator(
         QString(), choices.quality, QStringLiteral("kling"), KlingVideoGenerator::configuredHosts(defaults)));
-    SpendLedger ledger(defaults, QString(), Clock::system());
-    RenderCoordinator coordinator(ledger);
     RenderLaunch launch(store, coordinator, {[keyless] { return keyless->clone(); }, AppPaths::renderCache()});
 
     QEventLoop loop;
@@ -224,8 +232,6 @@ std::expected<QString, QString> renderAsTheSheetDoes(const ProjectStore& store, 
     return status.results.first();
 }
 
-}  // namespace
-
 int runDiagRender(const QString& listingText, const QStringList& arguments, const DiagRenderOptions& options)
 {
     if (RunningInstance::heldElsewhere())
@@ -236,12 +242,7 @@ int runDiagRender(const QString& listingText, const QStringList& arguments, cons
     if (!listing)
         return fail(QStringLiteral("no listing matching \"%1\"").arg(listingText));
 
-    RenderChoices choices;
-    choices.lane = RenderFormatLane::horizontal;
-    choices.ticked = {brandedWide()};
-    choices.includeThumbnails = false;
-    choices.quality = KlingQualities::current(Defaults::standard());
-    choices.scaleOverride = options.renderScale;
+    const RenderChoices choices = diagRenderChoices(options.renderScale);
     const RenderJob job = choices.makeJob(*listing, store, choices.ticked.first());
 
     BrandedCards::Spec spec = CardSpecs::introSpec(job);
@@ -261,7 +262,9 @@ int runDiagRender(const QString& listingText, const QStringList& arguments, cons
 
     // The splice matrix and the proofs are findings (one splice fails by design); the film is
     // the one verdict, and a render that failed ends the process with 1, as it printed.
-    const std::expected<QString, QString> film = renderAsTheSheetDoes(store, listing->id, choices);
+    SpendLedger ledger(Defaults::standard(), QString(), Clock::system());
+    RenderCoordinator coordinator(ledger);
+    const std::expected<QString, QString> film = renderAsTheSheetDoes(store, coordinator, listing->id, choices);
     if (!film)
         return fail(film.error());
     print(QStringLiteral("OK: ") + *film);

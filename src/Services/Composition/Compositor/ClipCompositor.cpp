@@ -1,5 +1,6 @@
 #include "Services/Composition/Compositor/ClipCompositor.h"
 
+#include "Platform/FrameBudget.h"
 #include "Platform/Log.h"
 #include "Platform/Media/MediaCompositionRenderer.h"
 #include "Platform/Media/MediaDrawnSource.h"
@@ -18,6 +19,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 namespace ClipCompositor {
@@ -123,6 +126,56 @@ qint64 fittedFade(const QList<ClipSource>& clips, const QList<LaidClip>& laid, q
                       .arg(MediaTimeRange::seconds(laid[shortest].length), 0, 'f', 3));
     return fitted;
 }
+
+// What a look at a clip's in-point holds in the reader program that decodes it there: a decoder of
+// the reader's fewest threads, with the pictures its stream refers to up to the in-point (its
+// scaler's pictures are the look's tiny ones); none where the clip is decoded here. A portrait 4K
+// HEVC clip at 10 bits held some 110 MB looked at from its first picture, 249 by this count.
+qint64 lookReaderBytes(qint64 pictureBytes)
+{
+    if (pictureBytes <= 0 || FrameBudget::clipDecoderBytes(pictureBytes, 1) <= Media::kMostGrabDecoderBytes)
+        return 0;
+    return FrameBudget::clipDecoderBytes(pictureBytes, FrameBudget::kLeastReaderThreads);
+}
+
+// The looks' readers together within the readers' share of the frame budget, as the film's own
+// readers are: a look waits until those already looking leave it room, and two always go, since
+// two looks hold less than one reader of the film's. A phone's twelve 4K clips at 10 bits looked
+// at all at once held 1.3 to 1.8 GB of readers on fifteen cores.
+class DamageLookShare {
+public:
+    explicit DamageLookShare(qint64 share)
+        : m_share(share)
+    {
+    }
+    // False, taking nothing, when stopped while waiting.
+    bool take(qint64 bytes, std::stop_token stop)
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_room.wait(lock, stop, [&] { return m_looking < kAlwaysLooking || m_held + bytes <= m_share; }))
+            return false;
+        m_held += bytes;
+        ++m_looking;
+        return true;
+    }
+    void give(qint64 bytes)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_held -= bytes;
+            --m_looking;
+        }
+        m_room.notify_all();
+    }
+
+private:
+    static constexpr int kAlwaysLooking = 2;
+    const qint64 m_share;
+    std::mutex m_mutex;
+    std::condition_variable_any m_room;
+    qint64 m_held = 0;
+    int m_looking = 0;
+};
 
 CompositorError muxFailure(const AudioMuxer::MuxError& error)
 {
@@ -260,14 +313,36 @@ std::optional<QString> lostToDamage(const ClipSpan& look, std::stop_token stop)
         .arg(damage.span());
 }
 
-std::vector<std::optional<QString>> lostToDamage(const QList<ClipSpan>& starts, std::stop_token stop)
+std::vector<std::optional<QString>> lostToDamage(const QList<ClipSpan>& starts, std::stop_token stop,
+                                                 QList<qint64> pictureBytes)
 {
     std::vector<std::optional<QString>> lost(starts.size());
     if (starts.isEmpty())
         return lost;
+    if (pictureBytes.size() != starts.size()) {
+        QList<QString> paths;
+        for (const ClipSpan& start : starts)
+            paths.append(start.path);
+        pictureBytes.clear();
+        for (const auto& info : Media::probeAll(paths, stop)) {
+            const MediaStreamInfo* video = info ? info->firstVideo() : nullptr;
+            pictureBytes.append(video ? video->pictureBytes : 0);
+        }
+    }
+    qint64 largest = 0;
+    for (qint64 bytes : pictureBytes)
+        if (lookReaderBytes(bytes) > 0)
+            largest = std::max(largest, bytes);
+    DamageLookShare share(FrameBudget::readersShare(largest, Tasks::cores()));
     Tasks checks(static_cast<int>(std::min<qsizetype>(starts.size(), std::max(Tasks::cores(), 1))));
     for (qsizetype i = 0; i < starts.size(); ++i)
-        checks.run([&, i](std::stop_token) { lost[i] = lostToDamage(starts[i], stop); });
+        checks.run([&, i](std::stop_token) {
+            const qint64 held = lookReaderBytes(pictureBytes[i]);
+            if (!share.take(held, stop))
+                return;
+            lost[i] = lostToDamage(starts[i], stop);
+            share.give(held);
+        });
     checks.waitForAll();
     return lost;
 }
@@ -289,14 +364,18 @@ std::expected<Composed, CompositorError> compose(const Request& request, const Q
     // Found part way, a clip's damage would cost the whole written film: each clip shows a picture
     // at its in-point before the first frame is.
     QList<ClipSpan> starts;
-    for (const ClipSource& clip : request.clips) {
+    QList<qint64> pictureBytes;
+    for (qsizetype i = 0; i < request.clips.size(); ++i) {
+        const ClipSource& clip = request.clips[i];
         const double inPoint = std::max(clip.inPoint, 0.0);
         const ClipSpan start{clip.path, inPoint,
                              clip.maxDuration ? inPoint + *clip.maxDuration : std::numeric_limits<double>::infinity()};
-        if (!clip.drawn && !starts.contains(start))
+        if (!clip.drawn && !starts.contains(start)) {
             starts.append(start);
+            pictureBytes.append((*facts)[i].pictureBytes);
+        }
     }
-    const std::vector<std::optional<QString>> lost = lostToDamage(starts, stop);
+    const std::vector<std::optional<QString>> lost = lostToDamage(starts, stop, pictureBytes);
     if (stop.stop_requested())
         return std::unexpected(CompositorError::cancelled());
     for (qsizetype i = 0; i < starts.size(); ++i)

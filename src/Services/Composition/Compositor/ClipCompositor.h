@@ -64,8 +64,11 @@ struct ClipSpan {
 // is refused before its first frame rather than part way.
 std::optional<QString> lostToDamage(const ClipSpan& span, std::stop_token stop = {});
 // The same for each span of `starts`, in their order, looked at side by side so that a film
-// waits for the slowest clip, not for their sum.
-std::vector<std::optional<QString>> lostToDamage(const QList<ClipSpan>& starts, std::stop_token stop = {});
+// waits for the slowest clip, not for their sum, as far as the readers that decode large clips
+// stay within their share of the frame budget together. `pictureBytes`, the clips' decoded
+// pictures' bytes in the same order, are probed where not given.
+std::vector<std::optional<QString>> lostToDamage(const QList<ClipSpan>& starts, std::stop_token stop = {},
+                                                 QList<qint64> pictureBytes = {});
 
 // Told the share of the picture written, 0…1.
 using Progress = std::function<void(double)>;

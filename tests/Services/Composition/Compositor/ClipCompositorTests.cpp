@@ -2,6 +2,7 @@
 
 #include "Platform/Media/MediaCompositionPlanes.h"
 #include "Platform/Media/MediaDrawnSource.h"
+#include "Platform/Media/MediaReadProcess.h"
 #include "Services/Composition/Compositor/FreezeFrameClip.h"
 
 #include "support/AudioFixtures.h"
@@ -296,6 +297,39 @@ TEST_F(ClipCompositorTest, failuresAndStopsLeaveTheOldFilmAndNoTemporaryFiles)
         old.close();
         EXPECT_TRUE(tempFiles().isEmpty()) << c.name;
     }
+}
+
+// Large clips are looked at for damage in reader programs: however many cores, two such looks at a
+// time keep their readers within the readers' share, while a damaged clip among them is still found
+// and small clips, decoded here, are looked at beside them.
+TEST_F(ClipCompositorTest, theLookForDamageRunsAtMostTwoReadersOfLargeClipsAtOnce)
+{
+    MediaShapes::EncodedClip encoded;
+    encoded.encoder = "libx265";
+    encoded.pixelFormat = "yuv420p10le";
+    encoded.muxer = "mp4";
+    encoded.stretches = {MediaShapes::Stretch{QSize(3840, 2160), 3}};
+    encoded.options = {{"preset", "ultrafast"}, {"x265-params", "log-level=error"}};
+    const QString large = MediaShapes::encodeClip(path(QStringLiteral("large.mp4")), encoded);
+    ASSERT_FALSE(large.isEmpty());
+    const QString damaged = MediaShapes::writeDamagedThroughout(path(QStringLiteral("hall.mov")));
+    ASSERT_FALSE(damaged.isEmpty());
+    const QString small = colourClip(QStringLiteral("red.mp4"), Qt::red, Qt::red);
+    QList<ClipCompositor::ClipSpan> starts;
+    for (int k = 0; k < 6; ++k) {
+        const QString copy = path(QStringLiteral("large-%1.mp4").arg(k));
+        ASSERT_TRUE(QFile::copy(large, copy));
+        starts.append({copy});
+    }
+    starts.insert(3, {damaged});
+    starts.append({small});
+
+    (void)MediaReadProcess::takeMostPictureRunsAtOnce();
+    const std::vector<std::optional<QString>> lost = ClipCompositor::lostToDamage(starts);
+    EXPECT_LE(MediaReadProcess::takeMostPictureRunsAtOnce(), 2);
+    ASSERT_EQ(lost.size(), size_t(starts.size()));
+    for (qsizetype k = 0; k < starts.size(); ++k)
+        EXPECT_EQ(lost[size_t(k)].has_value(), starts[k].path == damaged) << k;
 }
 
 TEST_F(ClipCompositorTest, aHeldFrameIsTheStoredPictureAtEvenSidesAndOneThatCannotBeGrabbedFails)
