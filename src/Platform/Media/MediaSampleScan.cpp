@@ -44,6 +44,18 @@ bool holdsNothing(const AVPacket* packet)
     return std::all_of(packet->data, packet->data + head, [](uint8_t byte) { return byte == 0; });
 }
 
+// A key picture by the file's own index, where it keeps one: the parser that reads a sample's
+// headers takes its key flag away when damage garbles them, while the index still names the
+// sample a key picture, and a seek starts from it as from any other.
+bool indexedAsKey(AVStream* stream, const AVPacket* packet)
+{
+    if (packet->dts == AV_NOPTS_VALUE || packet->pos < 0)
+        return false;
+    const AVIndexEntry* entry =
+        avformat_index_get_entry_from_timestamp(stream, packet->dts, AVSEEK_FLAG_ANY | AVSEEK_FLAG_BACKWARD);
+    return entry && entry->pos == packet->pos && (entry->flags & AVINDEX_KEYFRAME);
+}
+
 // Why pictures a clip grows to part way are more than a film decodes, or none.
 std::optional<QString> grownRefusal(QSize largest, qint64 bytes)
 {
@@ -110,7 +122,7 @@ Outcome scan(AVFormatContext* input, const std::function<void(qint64 samples)>& 
             // its sound) is no picture a seek decodes: the runs are of the pictures the file holds.
             const int64_t at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
             if (!holdsNothing(packet.get()))
-                runs.add(packet->flags & AV_PKT_FLAG_KEY,
+                runs.add((packet->flags & AV_PKT_FLAG_KEY) || indexedAsKey(input->streams[video], packet.get()),
                          at != AV_NOPTS_VALUE ? std::optional<double>(MediaFFmpeg::seconds(at, input->streams[video]->time_base))
                                               : std::nullopt);
         } else if (packet->stream_index == audio && !audioSamples.admits(packet.get())) {
