@@ -9,6 +9,8 @@
 #include "support/MediaShapes.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -245,6 +247,57 @@ TEST_F(MediaSampleScanTest, keyPicturesTooFarApartAreRefusedAndRealIntervalsTake
         }
         QFile::remove(file);
     }
+}
+
+// Damage that garbles a stretch of samples takes their key flags with it where the demuxer reads
+// them through a parser; the file's index still names them key pictures, and a seek starts from
+// them as from any other: the clip is taken, not refused for one key picture in ten seconds.
+TEST_F(MediaSampleScanTest, keyPicturesAreTheOnesTheIndexNamesThroughGarbledSamples)
+{
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    const QString plain = path(QStringLiteral("plain.mp4"));
+    QProcess make;
+    make.start(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                        QStringLiteral("-i"), QStringLiteral("testsrc2=size=3840x2160:rate=30:d=12"), QStringLiteral("-c:v"),
+                        QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"), QStringLiteral("-g"),
+                        QStringLiteral("30"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), plain});
+    ASSERT_TRUE(make.waitForFinished(120000));
+    ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+    ASSERT_TRUE(Media::probe(plain).has_value());
+
+    // Every sample from 1 s to 11.5 s garbled in place: 315 pictures between whole key pictures,
+    // more than a seek at 4K may decode.
+    QByteArray bytes;
+    {
+        QFile file(plain);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        bytes = file.readAll();
+    }
+    AVFormatContext* raw = nullptr;
+    const QByteArray name = QFile::encodeName(plain);
+    ASSERT_GE(avformat_open_input(&raw, name.constData(), nullptr, nullptr), 0);
+    MediaFFmpeg::PacketPtr packet = MediaFFmpeg::makePacket();
+    int garbled = 0;
+    while (av_read_frame(raw, packet.get()) >= 0) {
+        const double seconds = MediaFFmpeg::seconds(packet->pts, raw->streams[packet->stream_index]->time_base);
+        if (seconds >= 1.0 && seconds < 11.5 && packet->pos >= 0 && packet->pos + packet->size <= bytes.size()) {
+            std::memset(bytes.data() + packet->pos, 0xA5, size_t(packet->size));
+            ++garbled;
+        }
+        av_packet_unref(packet.get());
+    }
+    avformat_close_input(&raw);
+    ASSERT_GT(garbled, 300);
+    const QString damaged = path(QStringLiteral("garbled.mp4"));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    const auto probed = Media::probe(damaged);
+    EXPECT_TRUE(probed.has_value()) << probed.error().description().toStdString();
 }
 
 // The reader's processor time grows with the samples its scan reads: the scan tells how many it has
