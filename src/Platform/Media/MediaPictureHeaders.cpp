@@ -158,6 +158,23 @@ std::optional<QSize> mpeg4LayerSize(const uint8_t* data, int size)
     return QSize(width, height);
 }
 
+// Calls `found` with the place of the 01 of each start code (00 00 01) in a sample that has more
+// than `after` bytes past it.
+template <typename Found>
+void forEachStartCode(const uint8_t* data, int size, int after, Found found)
+{
+    int at = 0;
+    while (at + 4 <= size) {
+        const void* next = std::memchr(data + at, 0x01, size_t(size - at));
+        if (!next)
+            break;
+        const int one = int(static_cast<const uint8_t*>(next) - data);
+        at = one + 1;
+        if (one >= 2 && one + after < size && data[one - 1] == 0 && data[one - 2] == 0)
+            found(one);
+    }
+}
+
 }  // namespace
 
 std::optional<QSize> proresSize(const uint8_t* data, int size)
@@ -247,19 +264,13 @@ std::optional<QSize> vp9Size(const uint8_t* data, int size)
 std::optional<QSize> mpeg4Size(const uint8_t* data, int size)
 {
     std::optional<QSize> largest;
-    int at = 0;
-    while (at + 4 <= size) {
-        const void* next = std::memchr(data + at, 0x01, size_t(size - at));
-        if (!next)
-            break;
-        const int one = int(static_cast<const uint8_t*>(next) - data);
-        at = one + 1;
-        // A start code, 00 00 01, of a video object layer: 0x20 to 0x2F.
-        if (one < 2 || one + 1 >= size || data[one - 1] != 0 || data[one - 2] != 0 || (data[one + 1] & 0xF0) != 0x20)
-            continue;
+    forEachStartCode(data, size, 1, [&](int one) {
+        // A video object layer's: 0x20 to 0x2F.
+        if ((data[one + 1] & 0xF0) != 0x20)
+            return;
         if (auto found = mpeg4LayerSize(data + one + 2, size - one - 2))
             largest = largerPicture(largest, *found);
-    }
+    });
     return largest;
 }
 
@@ -275,15 +286,7 @@ std::optional<QSize> mpeg2Size(const uint8_t* data, int size)
             largest = largerPicture(largest, *sequence);
         sequence.reset();
     };
-    int at = 0;
-    while (at + 4 <= size) {
-        const void* next = std::memchr(data + at, 0x01, size_t(size - at));
-        if (!next)
-            break;
-        const int one = int(static_cast<const uint8_t*>(next) - data);
-        at = one + 1;
-        if (one < 2 || one + 4 >= size || data[one - 1] != 0 || data[one - 2] != 0)
-            continue;
+    forEachStartCode(data, size, 4, [&](int one) {
         const uint8_t* body = data + one + 2;
         if (data[one + 1] == kSequenceHeader) {
             keep();
@@ -294,7 +297,7 @@ std::optional<QSize> mpeg2Size(const uint8_t* data, int size)
             sequence = QSize(sequence->width() | (wider << 12), sequence->height() | (taller << 12));
             keep();
         }
-    }
+    });
     keep();
     return largest;
 }

@@ -28,11 +28,6 @@ bool isWireFormat(int format)
     return format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUV420P10LE;
 }
 
-void putWord(QByteArray& out, qint32 value)
-{
-    out.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
 class WireReader {
 public:
     explicit WireReader(QByteArrayView bytes) : m_bytes(bytes) {}
