@@ -85,17 +85,23 @@ constexpr int kDecodeThreads = 4;
 // 10 bits: a decoder that would hold more than this at four threads is the reader program's, or,
 // where its pictures' bytes are not known, gets the frame budget's count here.
 constexpr qint64 kLargeDecoderBytes = qint64(200) << 20;
-// A clip decoded in the reader program keeps half the machine's cores decoding there, up to five,
-// so that the encoder keeps its own, as far as the readers' share of the frame budget holds
-// (FrameBudget::readerTurns). On fifteen cores a phone's film of portrait 4K HEVC clips at 10 bits
-// took 0.99 to 1.15 times its floor with five (1.04 in the middle of five runs; its readers 490 MB)
-// and 1.12 to 1.14 with six, seven or ten (625 to 780 MB): such a decoder makes some sixty pictures
-// a second however many threads it has past five, and more only take cores from x264, which wants
-// some ten at 1080p. With four the film took 1.39, waiting on its clips.
-constexpr int kMostReaderDecodeThreads = 5;
-int readerDecodeThreads(int cores)
+// A clip decoded in the reader program keeps half the machine's cores decoding there, so that the
+// encoder keeps its own, as far as the readers' share of the frame budget holds
+// (FrameBudget::readerTurns): up to eight, past which its decoder gains little, and up to five for
+// pictures no larger than 4K at 4:2:0 and 10 bits. On fifteen cores a phone's film of portrait
+// 4K HEVC clips at 10 bits took 0.99 to 1.15 times its floor with five (1.04 in the middle of five
+// runs; its readers 490 MB) and 1.12 to 1.14 with six, seven or ten (625 to 780 MB): such a
+// decoder makes some sixty pictures a second in the film however many threads it has past five,
+// and more only take cores from x264, which wants some ten at 1080p. With four the film took 1.39,
+// waiting on its clips. Larger pictures (8K, or 4:2:2) cost their decoder more each and keep its
+// threads busy.
+constexpr int kMostReaderDecodeThreads = 8;
+constexpr int kMostReaderDecodeThreadsUpTo4K = 5;
+constexpr qint64 kLargest4KPicture = qint64(3840) * 2160 * 3 / 2 * 2;
+int readerDecodeThreads(int cores, qint64 pictureBytes)
 {
-    return std::clamp(cores / 2, 2, kMostReaderDecodeThreads);
+    return std::clamp(cores / 2, 2,
+                      pictureBytes <= kLargest4KPicture ? kMostReaderDecodeThreadsUpTo4K : kMostReaderDecodeThreads);
 }
 
 // What a ticket handed over shows: its picture placed on the frame's planes, or, where it could
@@ -693,7 +699,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                 if (picture > 0 && (lane->largeDecoder || !FrameBudget::isDecodedHere(picture))) {
                     lane->pictureBox = QSize(1, 1);  // sized below, once every layer is known
                     lane->largeDecoder = false;
-                    lane->decodeThreads = readerDecodeThreads(Tasks::cores());
+                    lane->decodeThreads = readerDecodeThreads(Tasks::cores(), picture);
                     lane->readerPicture = picture;
                 }
             }
