@@ -93,8 +93,8 @@ constexpr qint64 kLargeDecoderBytes = qint64(200) << 20;
 // runs; its readers 490 MB) and 1.12 to 1.14 with six, seven or ten (625 to 780 MB): such a
 // decoder makes some sixty pictures a second in the film however many threads it has past five,
 // and more only take cores from x264, which wants some ten at 1080p. With four the film took 1.39,
-// waiting on its clips. Larger pictures (8K, or 4:2:2) cost their decoder more each and keep its
-// threads busy.
+// waiting on its clips. Larger pictures (8K, 4:2:2) cost their decoder far more each, where more
+// threads may still pay: they keep up to eight.
 constexpr int kMostReaderDecodeThreads = 8;
 constexpr int kMostReaderDecodeThreadsUpTo4K = 5;
 constexpr qint64 kLargest4KPicture = qint64(3840) * 2160 * 3 / 2 * 2;
