@@ -290,14 +290,9 @@ void MainWindow::openEditor(const QUuid& id)
 
 AgentVeylaField* MainWindow::assistantField() const
 {
-    const EditorHost* host = m_detail->editorHost();
-    if (!host->listingId())
-        return nullptr;
     // A closed editor may linger until its deletion: only the open listing's counts.
-    for (auto* editor : host->editorSlot()->findChildren<ProjectEditorView*>())
-        if (editor->listingID() == *host->listingId())
-            return editor->findChild<AgentVeylaField*>();
-    return nullptr;
+    ProjectEditorView* open = editor();
+    return open ? open->findChild<AgentVeylaField*>() : nullptr;
 }
 
 void MainWindow::refreshAskAgentVeyla()

@@ -157,7 +157,8 @@ std::pair<Encoder, AVStream*> toneEncoder(const AVCodec* codec, AVFormatContext*
 
 // `samples` of a 440 Hz tone at half scale through the encoder into its stream, flushed.
 // A steady 440 Hz tone, or with `clicksPerMinute`, 20 ms of it at each beat and silence between.
-bool writeTone(AVCodecContext* encoder, AVFormatContext* out, AVStream* stream, int samples, double clicksPerMinute = 0)
+bool writeTone(AVCodecContext* encoder, AVFormatContext* out, AVStream* stream, int samples, double clicksPerMinute = 0,
+               int jumpAt = 0, int jumpSamples = 0)
 {
     const int rate = encoder->sample_rate;
     const int channels = encoder->ch_layout.nb_channels;
@@ -186,7 +187,7 @@ bool writeTone(AVCodecContext* encoder, AVFormatContext* out, AVStream* stream, 
                 else
                     reinterpret_cast<int16_t*>(plane)[at] = int16_t(v * 32767);
             }
-        frame->pts = start;
+        frame->pts = start + (jumpSamples > 0 && start >= jumpAt ? jumpSamples : 0);
         if (!writePackets(encoder, frame.get(), out, stream))
             return false;
         av_frame_unref(frame.get());
@@ -198,7 +199,7 @@ bool writeTone(AVCodecContext* encoder, AVFormatContext* out, AVStream* stream, 
 // `muxer`, written with `muxerOptions`.
 QByteArray toneSecond(const QString& scratch, const char* muxer, AVCodecID codecId, int rate, int channels,
                       std::initializer_list<std::pair<const char*, const char*>> muxerOptions = {}, double seconds = 1,
-                      double clicksPerMinute = 0)
+                      double clicksPerMinute = 0, double jumpAt = 0, double jumpSeconds = 0)
 {
     MediaFFmpeg::configureOnce();
     const MediaFFmpeg::QuietLog quiet;
@@ -221,7 +222,8 @@ QByteArray toneSecond(const QString& scratch, const char* muxer, AVCodecID codec
     av_dict_free(&options);
     if (!opened)
         return {};
-    if (!writeTone(encoder.get(), out.get(), stream, int(std::lround(rate * seconds)), clicksPerMinute)
+    if (!writeTone(encoder.get(), out.get(), stream, int(std::lround(rate * seconds)), clicksPerMinute,
+                   int(std::lround(rate * jumpAt)), int(std::lround(rate * jumpSeconds)))
         || av_write_trailer(out.get()) < 0)
         return {};
     out.reset();
@@ -425,13 +427,15 @@ bool setFirstSampleSize(const QString& path, quint32 size)
     return rewrite(path, bytes);
 }
 
-QString writeBareSound(const QString& path, const char* muxer, const char* encoder, double seconds, double clicksPerMinute)
+QString writeBareSound(const QString& path, const char* muxer, const char* encoder, double seconds, double clicksPerMinute,
+                       double jumpAt, double jumpSeconds)
 {
     makeParentOf(path);
     const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
     if (!codec)
         return {};
-    const QByteArray bytes = toneSecond(path + QStringLiteral(".scratch"), muxer, codec->id, 48000, 2, {}, seconds, clicksPerMinute);
+    const QByteArray bytes = toneSecond(path + QStringLiteral(".scratch"), muxer, codec->id, 48000, 2, {}, seconds,
+                                        clicksPerMinute, jumpAt, jumpSeconds);
     return !bytes.isEmpty() && rewrite(path, bytes) ? path : QString();
 }
 

@@ -55,9 +55,10 @@ QString writeAacOfChangingChannels(const QString& path);
 
 // `seconds` of stereo tone at 48 kHz as a stream of `encoder`'s frames, as `muxer` writes it
 // ("ac3", "eac3", "dts", "truehd", "ipod"); empty when this machine's FFmpeg lacks either. With
-// `clicksPerMinute`, the tone is heard 20 ms at each beat, silence between.
+// `clicksPerMinute`, the tone is heard 20 ms at each beat, silence between. With `jumpSeconds`,
+// the times of the frames from `jumpAt` on lie that much later, as over a stretch the file lacks.
 QString writeBareSound(const QString& path, const char* muxer, const char* encoder, double seconds = 1,
-                       double clicksPerMinute = 0);
+                       double clicksPerMinute = 0, double jumpAt = 0, double jumpSeconds = 0);
 
 // Rewrites the file's sample table in place: every sample's duration made zero, or the first
 // sample's size made `bytes`. False when the file has no such table.

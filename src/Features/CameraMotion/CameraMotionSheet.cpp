@@ -182,10 +182,13 @@ QWidget* CameraMotionSheet::buildEditControls()
                                    300));
     m_easings->setExclusive(false);  // a pop move shows no choice
     column->addLayout(easingRow);
-    CheckedState::onChoice(m_easings, this, [this](int id) {
-        m_model.setEasing(MoveEasing(id));
-        refresh();
-    });
+    // Not exclusive, so the one checked can be unchecked by the user: choosing it again checks it
+    // again, as a click on it always did.
+    for (QAbstractButton* button : m_easings->buttons())
+        CheckedState::onChange(button, this, [this, id = m_easings->id(button)](bool) {
+            m_model.setEasing(MoveEasing(id));
+            refresh();
+        });
 
     auto* help = secondary(QStringLiteral("Drag the highlighted window to position it; set the End window to a different "
                                           "spot to create a move. Zoom in to pan vertically (rise/drop)."));

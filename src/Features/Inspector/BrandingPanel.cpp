@@ -169,18 +169,13 @@ void BrandingPanel::applyAgent(Project& project, const std::optional<QUuid>& age
 
 void BrandingPanel::changeAgent(const std::optional<QUuid>& agentID)
 {
-    const Project* now = m_editor.listing();
-    if (!now)
+    if (!m_editor.listing())
         return;
-    const Project before = *now;
-    ProjectStore& store = m_editor.store();
     // The agent, the brokerage it brings and its saved defaults land in one write, so one undo
     // step puts all of them back.
     m_watchedAgent = agentID;
-    m_editor.write([&](Project& project) { applyAgent(project, agentID); });
-    const Project* after = m_editor.listing();
-    if (UndoManager* undo = m_editor.undoManager(); undo && after && !(*after == before))
-        ListingSnapshotUndo::push(*undo, store, before, QStringLiteral("Change Agent"));
+    ListingSnapshotUndo::write(m_editor, QStringLiteral("Change Agent"),
+                               [&](Project& project) { applyAgent(project, agentID); });
 }
 
 QList<QCheckBox*> BrandingPanel::complianceSwitches() const

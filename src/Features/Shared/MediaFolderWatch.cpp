@@ -3,20 +3,14 @@
 #include "Features/Shared/LocalMediaPath.h"
 
 #include <QFileInfo>
-#include <QTimer>
 
 MediaFolderWatch::MediaFolderWatch(QObject* parent)
     : QObject(parent)
 {
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
-        if (m_pending)
-            return;
-        m_pending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_pending = false;
-            emit changed();
-        });
-    });
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(300);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_settle, qOverload<>(&QTimer::start));
+    connect(&m_settle, &QTimer::timeout, this, &MediaFolderWatch::changed);
 }
 
 void MediaFolderWatch::follow(const QStringList& files)

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 // Tells a view that marks missing files when a file may have gone from, or come back to, the
 // folders of the media it shows, so it looks again at once rather than when the window next
@@ -20,11 +21,11 @@ public:
     void follow(const QStringList& files);
 
 signals:
-    // Once per turn of the event loop, however many changes came in it.
+    // Once the changes have settled (a copy into a folder reports one a file), however many came.
     void changed();
 
 private:
     QFileSystemWatcher m_watcher;
     QSet<QString> m_folders;
-    bool m_pending = false;
+    QTimer m_settle;
 };

@@ -33,13 +33,6 @@ constexpr double kMostSilenceSeconds = 60;
 // (a resampler's delay and a codec's priming are milliseconds).
 constexpr double kSoundGapSeconds = 0.05;
 
-// What a decoder says of a sound frame it cannot make: damage, gone past, not a failure of the
-// machine or of the reading.
-bool isSoundDamage(int averror)
-{
-    return averror != AVERROR(ENOMEM) && averror != AVERROR_EXIT && averror != AVERROR(EAGAIN) && averror != AVERROR_EOF;
-}
-
 }  // namespace
 
 struct MediaAudioReader::State {
@@ -61,6 +54,7 @@ struct MediaAudioReader::State {
     // Output position of the first converted frame, from the first decoded frame's time.
     std::optional<int64_t> firstFrameAt;
     int64_t produced = 0;  // frames converted since firstFrameAt
+    double skippedSeconds = 0;  // of the file's times, beyond the silence a stretch is heard as
     qint64 decodedSamples = 0;   // of every channel, as decoded
     qint64 silencedSamples = 0;  // of those, the ones no number or infinite, made silence
     MediaFFmpeg::BarrenRunWatch barren{kMostSamplesWithoutSound, kMostBytesWithoutSound};
@@ -137,12 +131,14 @@ void MediaAudioReader::State::fillTo(double at)
 {
     if (!firstFrameAt)
         return;
-    const double reached = double(*firstFrameAt + produced) / sampleRate;
+    // In the file's times: past a capped stretch, what came after it is heard that much earlier.
+    const double reached = double(*firstFrameAt + produced) / sampleRate + skippedSeconds;
     if (at - reached <= kSoundGapSeconds)
         return;
     damage(reached, at);
     const double seconds = std::min(at - reached, kMostSilenceSeconds);
     keep(nullptr, std::llround(seconds * sampleRate));
+    skippedSeconds += at - reached - seconds;
 }
 
 // One turn of the decoding loop: a decoded frame converted, or a packet sent, or the end found.
@@ -195,7 +191,7 @@ std::expected<void, MediaError> MediaAudioReader::State::step(std::stop_token st
     // Decoders report a damaged packet when its frame is asked for: a recording cut off part way
     // through its last sample, or a garbled frame, loses that piece, not the whole sound.
     if (rc != AVERROR(EAGAIN)) {
-        if (!isSoundDamage(rc))
+        if (!MediaFFmpeg::isDamage(rc))
             return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
         damage(sentSeconds, sentSeconds);
         return {};
@@ -229,7 +225,7 @@ std::expected<void, MediaError> MediaAudioReader::State::step(std::stop_token st
         rc = avcodec_send_packet(dec, packet.get());
         if (rc < 0 && rc != AVERROR(EAGAIN)) {
             av_packet_unref(packet.get());
-            if (!isSoundDamage(rc))
+            if (!MediaFFmpeg::isDamage(rc))
                 return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, errorText(rc)});
             damage(sentSeconds, sentSeconds);
             return {};

@@ -60,6 +60,14 @@ constexpr size_t kMostPartsCounted = 1024;  // past it, the counts start again
 std::mutex gLinesLock;
 std::unordered_map<const void*, int> gLinesOf;  // under gLinesLock
 
+// A part that goes may leave its address to the next one opened, which would start silenced: the
+// counts start again whenever a decoder or an input closes.
+void forgetLineCounts()
+{
+    const std::lock_guard hold(gLinesLock);
+    gLinesOf.clear();
+}
+
 void defaultLine(void* object, int level, const char* format, ...)
 {
     va_list arguments;
@@ -197,6 +205,7 @@ void InputCloser::operator()(AVFormatContext* c) const
     avformat_close_input(&c);
     freeIo(io);
     delete source;
+    forgetLineCounts();
 }
 
 void configureOnce()
@@ -685,11 +694,17 @@ constexpr MakersName kMakersNames[] = {
 
 }  // namespace
 
+bool isDamage(int averror)
+{
+    return averror != AVERROR(ENOMEM) && averror != AVERROR_EXIT && averror != AVERROR(EAGAIN) && averror != AVERROR_EOF;
+}
+
 void CodecCloser::operator()(AVCodecContext* c) const
 {
     PictureBound* bound = c && c->get_buffer2 == &boundedPicture ? static_cast<PictureBound*>(c->opaque) : nullptr;
     avcodec_free_context(&c);
     delete bound;
+    forgetLineCounts();
 }
 
 QString makersName(const AVCodecParameters* par)

@@ -292,6 +292,10 @@ private:
     qint64 m_bytes = 0;
 };
 
+// What a decoder says of a sample or picture it cannot make: damage, gone past as players go past
+// it, not a failure of the machine (memory) or of the reading (a stop).
+bool isDamage(int averror);
+
 // The first real video stream: attached cover pictures do not count. -1 when there is none.
 int firstVideoStream(const AVFormatContext* input);
 int firstAudioStream(const AVFormatContext* input);

@@ -137,7 +137,7 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaReaderPictures::n
         if (!run.waiting.empty()) {
             MediaTimedFrame picture = std::move(run.waiting.front());
             run.waiting.pop_front();
-            m_runDamage = run.damageBefore.front();
+            m_runDamage = std::move(run.damageBefore.front());
             run.damageBefore.pop_front();
             run.waitingBytes -= frameBytes(picture.frame.get());
             run.changed.notify_all();

@@ -138,16 +138,6 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::nex
     return decode(enough);
 }
 
-namespace {
-
-// What a decoder says of a sample or picture it cannot make: damage, gone past as players go past
-// it, not a failure of the machine (memory) or of the reading (a stop).
-bool isDamage(int averror)
-{
-    return averror != AVERROR(ENOMEM) && averror != AVERROR_EXIT && averror != AVERROR(EAGAIN) && averror != AVERROR_EOF;
-}
-
-}  // namespace
 
 void MediaVideoDecoder::damaged(std::optional<double> at)
 {
@@ -273,7 +263,7 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
             return std::optional<MediaTimedFrame>();
         }
         if (rc != AVERROR(EAGAIN)) {
-            if (!isDamage(rc) || pictureBoundRefusal(m_decoder.get()))
+            if (!MediaFFmpeg::isDamage(rc) || pictureBoundRefusal(m_decoder.get()))
                 return failed(rc);
             damaged(std::nullopt);
             continue;
@@ -327,7 +317,7 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
             // A damaged sample is skipped rather than ending the clip.
             if (rc < 0 && rc != AVERROR(EAGAIN)) {
                 av_packet_unref(m_packet.get());
-                if (!isDamage(rc) || pictureBoundRefusal(m_decoder.get()))
+                if (!MediaFFmpeg::isDamage(rc) || pictureBoundRefusal(m_decoder.get()))
                     return failed(rc);
                 damaged(std::nullopt);
                 continue;

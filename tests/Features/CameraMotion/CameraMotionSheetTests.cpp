@@ -95,6 +95,27 @@ TEST_F(CameraMotionSheetTest, previewHidesTheEditControlsAndReadsThePositionInWh
     EXPECT_TRUE(sheet->zoomSlider()->isVisibleTo(sheet.get()));
 }
 
+TEST_F(CameraMotionSheetTest, theCheckedEasingStaysCheckedWhenChosenAgainAndAnotherIsTakenByToggle)
+{
+    addStills(1);
+    const auto sheet = open(0);
+    const auto easing = [&](const QString& text) -> QPushButton* {
+        for (QPushButton* button : sheet->findChildren<QPushButton*>())
+            if (button->text() == text)
+                return button;
+        return nullptr;
+    };
+    QPushButton* linear = easing(QStringLiteral("Linear"));
+    ASSERT_NE(linear, nullptr);
+    // As a screen reader's Toggle does: toggled alone, no click.
+    linear->toggle();
+    EXPECT_EQ(sheet->model().easing(), MoveEasing::linear);
+    EXPECT_TRUE(linear->isChecked());
+    linear->click();
+    EXPECT_TRUE(linear->isChecked());
+    EXPECT_EQ(sheet->model().easing(), MoveEasing::linear);
+}
+
 TEST_F(CameraMotionSheetTest, cancelWritesNothing)
 {
     addStills(2);

@@ -118,3 +118,21 @@ TEST_F(MediaSoundTest, aDamagedStretchOfSoundIsSilenceWhereItLay)
     EXPECT_TRUE(notes[0].startsWith(QStringLiteral("“beats.m4a” is damaged in its sound from 10.0 s to 1"))) << notes[0].toStdString();
     EXPECT_TRUE(notes[0].endsWith(QStringLiteral(": silence is heard over it"))) << notes[0].toStdString();
 }
+
+// A jump of minutes in the sound's times is heard as at most a minute of silence, once: the sound
+// after it follows that minute, and the file is not stretched again at each frame past it.
+TEST_F(MediaSoundTest, aLongJumpInTheSoundsTimesIsOneCappedSilence)
+{
+    const QString file = MediaShapes::writeBareSound(path(QStringLiteral("jump.m4a")), "ipod", "aac", 4, 0, 2, 200);
+    ASSERT_FALSE(file.isEmpty());
+    const auto sound = Media::decodeAudio(file, MediaAudioRequest{48000, 1, 0, std::nullopt});
+    ASSERT_TRUE(sound) << sound.error().detail.toStdString();
+    EXPECT_NEAR(sound->durationSeconds(), 64.0, 0.2);
+    const auto loudness = [&](double from, double to) {
+        const auto first = sound->samples.begin() + qsizetype(from * 48000);
+        return rootMeanSquare(std::vector<float>(first, first + qsizetype((to - from) * 48000)));
+    };
+    EXPECT_GT(loudness(0.5, 1.5), 0.1);
+    EXPECT_LT(loudness(10, 50), 0.001);
+    EXPECT_GT(loudness(62.5, 63.5), 0.1);
+}

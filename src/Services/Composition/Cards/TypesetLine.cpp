@@ -56,9 +56,15 @@ bool isColourFont(const QRawFont& raw)
 }
 
 // A colour glyph's ink, from the text position on the baseline: the glyph drawn alone, as the
-// line draws it, since the font gives no outline to measure.
+// line draws it, since the font gives no outline to measure. Kept per thread, since a card's line
+// is set again for each frame of its entrance.
 QRectF colourGlyphBox(const QRawFont& raw, quint32 glyph)
 {
+    thread_local QHash<QString, QRectF> known;
+    const QString key = raw.familyName() + QLatin1Char('/') + raw.styleName() + QLatin1Char('/')
+        + QString::number(raw.pixelSize(), 'g', 17) + QLatin1Char('/') + QString::number(glyph);
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
     const double size = std::max(raw.pixelSize(), 1.0);
     QImage canvas = CardCanvas::make(QSizeF(3 * size, 3 * size));
     if (canvas.isNull())
@@ -72,14 +78,23 @@ QRectF colourGlyphBox(const QRawFont& raw, quint32 glyph)
         QPainter painter(&canvas);
         painter.drawGlyphRun(origin, run);
     }
-    QRect ink;
+    int left = canvas.width(), top = canvas.height(), right = -1, bottom = -1;
     for (int y = 0; y < canvas.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
         for (int x = 0; x < canvas.width(); ++x)
-            if (qAlpha(row[x]) > 64)
-                ink |= QRect(x, y, 1, 1);
+            if (qAlpha(row[x]) > 64) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
     }
-    return ink.isEmpty() ? QRectF() : QRectF(ink).translated(-origin);
+    const QRectF box = right < 0 ? QRectF() : QRectF(QRect(QPoint(left, top), QPoint(right, bottom))).translated(-origin);
+    // Cards are set in a few faces and sizes; a thread that sets many only measures again.
+    if (known.size() >= 4096)
+        known.clear();
+    known.insert(key, box);
+    return box;
 }
 
 // The glyphs of a line, set at the font's exact (fractional) size with the letter spacing after
