@@ -136,6 +136,9 @@ TEST_F(ImageLoaderTest, loadsStillsAndLogos)
 TEST_F(ImageLoaderTest, aLogoNeverDrawsAFileOfThisMachine)
 {
     const QString secret = MediaFixtures::writePng(at(QStringLiteral("secret.png")), QSize(20, 20), Qt::red);
+    // A reference is shown up to 80 characters: a temporary folder deep enough cuts this one.
+    constexpr qsizetype kShown = 80;
+    const QString shown = secret.size() > kShown ? secret.left(kShown) + u'\u2026' : secret;
     for (const SvgFixtures::Shape& shape : SvgFixtures::outsidePictureShapes(secret)) {
         const QString logo = file(QStringLiteral("branding/logo.svg"), shape.bytes);
         Log::Capture log;
@@ -143,7 +146,7 @@ TEST_F(ImageLoaderTest, aLogoNeverDrawsAFileOfThisMachine)
         EXPECT_FALSE(ImageLoader::loadImage(logo, 100).has_value()) << shape.name;
         EXPECT_TRUE(log.contains(QStringLiteral("Quintara: \u201C%1\u201D refers to something outside itself and is not drawn: "
                                                 "the reference \u201C%2\u201D.")
-                                     .arg(logo, secret)))
+                                     .arg(logo, shown)))
             << shape.name << "\n" << log.lines().join(u'\n').toStdString();
     }
     QFile picture(secret);
