@@ -39,10 +39,14 @@ inline constexpr qint64 kClipDecodersBytes = qint64(60) << 20;
 // 10 bits, whose samples take two bytes each.
 inline constexpr qint64 kDecoderPicturesBesideThreads = 7;
 inline constexpr qint64 kDecoderTablesBytes = qint64(24) << 20;
+inline qint64 storedPictureBytes(QSize stored, int bitDepth)
+{
+    return qint64(stored.width()) * stored.height() * 3 / 2 * (bitDepth > 8 ? 2 : 1);
+}
 inline qint64 clipDecoderBytes(QSize stored, int bitDepth, int threads)
 {
-    const qint64 picture = qint64(stored.width()) * stored.height() * 3 / 2 * (bitDepth > 8 ? 2 : 1);
-    return picture * (std::max(1, threads) + kDecoderPicturesBesideThreads) + kDecoderTablesBytes;
+    return storedPictureBytes(stored, bitDepth) * (std::max(1, threads) + kDecoderPicturesBesideThreads)
+        + kDecoderTablesBytes;
 }
 // The same for a decoder whose pictures' bytes are known (MediaPictureForm: their sampling, bits
 // and alpha): 8K at 4:2:2 and 10 bits is 142 MB a picture, three 4K pictures at 10 bits.
@@ -72,6 +76,23 @@ inline int largeClipDecodeThreads(int cores)
 {
     return std::clamp(cores / 2, 2, 4);
 }
+// The frame threads of a clip's decoder here whose pictures have four times the film frame's
+// pixels or more (4K in a 1080p film) but hold less than a large decoder's at four: four, as any
+// clip's, and six from twelve cores. A drone's 1080p film of twelve 4K H.264 clips at 60 frames a
+// second and twenty photos waited on its clips on fifteen cores with four, each decoding some 90
+// pictures a second, two for each frame: 1.46 times its floor with four, 1.18 with six, and with
+// eight 1.23 and past the program's bound (850 MB), as the encoder gave up threads for them.
+inline bool picturesDwarfFrame(QSize stored, QSize frame)
+{
+    return qint64(stored.width()) * stored.height() >= qint64(4) * frame.width() * frame.height();
+}
+inline int dwarfingClipDecodeThreads(int cores)
+{
+    return cores >= 12 ? 6 : 4;
+}
+// Of such a clip's pictures, those the frames being made hold at once till they are placed,
+// beyond what the frames ahead are counted by.
+inline constexpr qint64 kDwarfingPicturesWhileMade = 2;
 // The readers that decode a film's large clips (MediaReadProcess::pictures) hold their decoders
 // in processes of their own, beside the program and outside the shares above, so they are held to
 // a share of their own: together at most what one decoder of the film's largest clip holds at the
@@ -159,6 +180,15 @@ inline qint64 clipDecodersHeld(qint64 openAtOnce, int threads)
 // A fourth thread held 79 MB more and did not make that film faster (213 s against 190 s).
 inline constexpr qint64 kLargeFrameEncoderThreadsBytes = qint64(224) << 20;
 inline constexpr qint64 kLargestFullShareFramePixels = qint64(1920) * 1080;
+// The looks for damage at a film's clips' in-points, all made before its first frame, while the
+// film holds neither its encoder's frame threads nor its decoders: together they may hold the
+// readers' share and what the encoder's threads will (the smaller share, a 4K film's). Within the
+// readers' share alone, two looks at a time took a drone's twelve 4K H.264 clips 4.9 s on fifteen
+// cores, most of them idle, and a phone's 4K HEVC clips at 10 bits as long.
+inline qint64 looksShare(qint64 largestPictureBytes, int cores)
+{
+    return readersShare(largestPictureBytes, cores) + kLargeFrameEncoderThreadsBytes;
+}
 // The frames drawn or composed ahead of the encoder, with what each holds until it is taken: at
 // 1080p two that blend a card into a still or three of a card alone being made, beside those made
 // already, which hold their converted pictures only; or some twenty made on their stills' planes,

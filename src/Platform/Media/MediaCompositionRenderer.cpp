@@ -688,9 +688,18 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                                        : FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, threads);
                 };
                 lane->largeDecoder = decoderAt(kDecodeThreads) > kLargeDecoderBytes;
+                const bool dwarfing = !lane->largeDecoder && FrameBudget::picturesDwarfFrame(lane->frameSize, size);
                 if (lane->largeDecoder)
                     lane->decodeThreads = FrameBudget::largeClipDecodeThreads(Tasks::cores());
+                else if (dwarfing)
+                    lane->decodeThreads = FrameBudget::dwarfingClipDecodeThreads(Tasks::cores());
                 lane->decoderBytes = decoderAt(lane->decodeThreads);
+                // Such pictures are held by the frames being made till they are placed, far more
+                // than those frames' own: counted with their decoder, so that the encoder gives up
+                // what they hold.
+                if (dwarfing)
+                    lane->decoderBytes += FrameBudget::kDwarfingPicturesWhileMade
+                        * (picture > 0 ? picture : FrameBudget::storedPictureBytes(lane->frameSize, lane->bitDepth));
                 // A large decoder (4K at 10 bits), and past what even one thread's decoder may hold
                 // here (8K), is the reader program's: the clip costs the film only the pictures it
                 // hands back, and the encoder keeps its threads. With fewer threads of its own here
@@ -819,14 +828,14 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
     for (Lane* lane : clips)
         if (lane->tailFrom >= 0 && qint64(lane->aheadRequests.size()) > lane->tailFrom)
             lane->aheadRequests.resize(size_t(lane->tailFrom));
-    // A clip the reader program hands back larger than the film's frame (a portrait 4K clip filling a
-    // landscape film) holds its frames' pictures as a large decoder's do, each until it is placed.
+    // A clip whose pictures are far larger than the film's frame (4K in a 1080p film, decoded here or
+    // handed back by the reader program at the size a portrait clip filling a landscape film is
+    // shown) holds its frames' pictures as a large decoder's do, each until it is placed.
     const qint64 framePicture = FrameBudget::convertedFrameBytes(size);
     const bool largeDecoders = std::any_of(clips.begin(), clips.end(), [&](const Lane* lane) {
-        return lane->largeDecoder
-            || (!lane->pictureBox.isEmpty()
-                && FrameBudget::convertedFrameBytes(MediaPictureWire::fittedSize(lane->frameSize, lane->pictureBox))
-                    > 2 * framePicture);
+        const QSize held =
+            lane->pictureBox.isEmpty() ? lane->frameSize : MediaPictureWire::fittedSize(lane->frameSize, lane->pictureBox);
+        return lane->largeDecoder || FrameBudget::convertedFrameBytes(held) > 2 * framePicture;
     });
 
     MediaWriterSettings settings;

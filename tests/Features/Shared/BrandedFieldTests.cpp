@@ -1,6 +1,8 @@
 #include "Features/Shell/AppStyle.h"
 #include "Features/Shared/BrandedField.h"
 
+#include "support/HolidayScope.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -8,8 +10,10 @@
 
 namespace {
 
+// On a plain day, whatever today is: on a holiday its accent lights the border.
 TEST(BrandedFieldTest, focusLightsThePanelAndBorderAndLosingItDimsThem)
 {
+    HolidayScope plainDay{std::nullopt};
     QWidget window;
     auto* field = new BrandedField(&window);
     auto* other = new QLineEdit(&window);

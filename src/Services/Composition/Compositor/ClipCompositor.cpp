@@ -138,9 +138,9 @@ qint64 lookReaderBytes(qint64 pictureBytes)
     return FrameBudget::clipDecoderBytes(pictureBytes, FrameBudget::kLeastReaderThreads);
 }
 
-// The looks' readers together within the readers' share of the frame budget, as the film's own
-// readers are: a look waits until those already looking leave it room, and two always go, since
-// two looks hold less than one reader of the film's. A phone's twelve 4K clips at 10 bits looked
+// The looks' readers together within their share of the frame budget (FrameBudget::looksShare),
+// as the film's own readers are within theirs: a look waits until those already looking leave it
+// room, and two always go, since two looks hold less than one reader of the film's. A phone's twelve 4K clips at 10 bits looked
 // at all at once held 1.3 to 1.8 GB of readers on fifteen cores.
 class DamageLookShare {
 public:
@@ -333,7 +333,7 @@ std::vector<std::optional<QString>> lostToDamage(const QList<ClipSpan>& starts, 
     for (qint64 bytes : pictureBytes)
         if (lookReaderBytes(bytes) > 0)
             largest = std::max(largest, bytes);
-    DamageLookShare share(FrameBudget::readersShare(largest, Tasks::cores()));
+    DamageLookShare share(FrameBudget::looksShare(largest, Tasks::cores()));
     Tasks checks(static_cast<int>(std::min<qsizetype>(starts.size(), std::max(Tasks::cores(), 1))));
     for (qsizetype i = 0; i < starts.size(); ++i)
         checks.run([&, i](std::stop_token) {

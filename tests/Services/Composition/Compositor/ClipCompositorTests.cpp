@@ -1,8 +1,10 @@
 #include "Services/Composition/Compositor/ClipCompositor.h"
 
+#include "Platform/FrameBudget.h"
 #include "Platform/Media/MediaCompositionPlanes.h"
 #include "Platform/Media/MediaDrawnSource.h"
 #include "Platform/Media/MediaReadProcess.h"
+#include "Platform/Tasks.h"
 #include "Services/Composition/Compositor/FreezeFrameClip.h"
 
 #include "support/AudioFixtures.h"
@@ -299,10 +301,10 @@ TEST_F(ClipCompositorTest, failuresAndStopsLeaveTheOldFilmAndNoTemporaryFiles)
     }
 }
 
-// Large clips are looked at for damage in reader programs: however many cores, two such looks at a
-// time keep their readers within the readers' share, while a damaged clip among them is still found
-// and small clips, decoded here, are looked at beside them.
-TEST_F(ClipCompositorTest, theLookForDamageRunsAtMostTwoReadersOfLargeClipsAtOnce)
+// Large clips are looked at for damage in reader programs: however many cores, their readers at
+// once hold no more than the looks' share, two of them always, while a damaged clip among them is
+// still found and small clips, decoded here, are looked at beside them.
+TEST_F(ClipCompositorTest, theLookForDamageKeepsItsReadersOfLargeClipsWithinTheirShare)
 {
     MediaShapes::EncodedClip encoded;
     encoded.encoder = "libx265";
@@ -326,7 +328,10 @@ TEST_F(ClipCompositorTest, theLookForDamageRunsAtMostTwoReadersOfLargeClipsAtOnc
 
     (void)MediaReadProcess::takeMostPictureRunsAtOnce();
     const std::vector<std::optional<QString>> lost = ClipCompositor::lostToDamage(starts);
-    EXPECT_LE(MediaReadProcess::takeMostPictureRunsAtOnce(), 2);
+    const qint64 picture = qint64(3840) * 2160 * 3 / 2 * 2;
+    const qint64 look = FrameBudget::clipDecoderBytes(picture, FrameBudget::kLeastReaderThreads);
+    const qint64 most = std::max<qint64>(2, FrameBudget::looksShare(picture, Tasks::cores()) / look);
+    EXPECT_LE(MediaReadProcess::takeMostPictureRunsAtOnce(), most);
     ASSERT_EQ(lost.size(), size_t(starts.size()));
     for (qsizetype k = 0; k < starts.size(); ++k)
         EXPECT_EQ(lost[size_t(k)].has_value(), starts[k].path == damaged) << k;

@@ -34,32 +34,63 @@
 #include <map>
 #include <vector>
 
-// A phone's listing: portrait 4K HEVC clips at 10 bits, stored sideways with a display rotation
-// as phones record them, beside HEIC photos, rendered as the render sheet renders it (its branded
-// Cinema film of 16:9, launched through RenderLaunch as --diag-render launches it). The floor no
-// such film can go below is x264 alone encoding the film's frames at its own thread count plus
-// ffmpeg decoding the clips and scaling them to the film's size, each at its own threads, one
-// after the other: the film may do both at once, and should not take much longer. Each core
-// count's film and floor are measured in a program started again, pinned to that many cores and
-// told them, one core count after another in the same run, so that they are seen side by side on
-// the machine as it was then. The clips are made by ffmpeg's libx265 and the photos by heif-enc,
-// once, and kept in the user's cache folder for the next run.
+// Two listings of clips and photos, rendered as the render sheet renders them (their branded
+// Cinema film of 16:9, launched through RenderLaunch as --diag-render launches it): a phone's, of
+// portrait 4K HEVC clips at 10 bits stored sideways with a display rotation as phones record them,
+// beside HEIC photos, and a drone's, of 4K H.264 clips at 60 frames a second beside the same kind
+// of photos. The floor no such film can go below is x264 alone encoding the film's frames at its
+// own thread count plus ffmpeg decoding the clips and scaling them to the film's size, each at its
+// own threads, one after the other: the film may do both at once, and should not take much longer.
+// Each core count's film and floor are measured in a program started again, pinned to that many
+// cores and told them, one core count after another in the same run, so that they are seen side by
+// side on the machine as it was then. The clips are made by ffmpeg's libx265 or libx264 and the
+// photos by heif-enc, once, and kept in the user's cache folder for the next run.
 namespace {
 
-// As many clips and photos as a phone's listing has, so that its photos' part weighs what a
-// listing's does: twenty photos of a phone's size and detail, some 2 MB of HEIC each, no alpha.
-constexpr int kPhoneClips = 12;
-constexpr double kPhoneClipSeconds = 5;
-constexpr int kPhonePhotos = 20;
-constexpr int kPhoneRate = 30;
-const QSize kPhoneFrame(1920, 1080);
-const QSize kPhonePhoto(4032, 3024);
-constexpr double kPhoneFloorAim = 1.1;
-constexpr double kPhoneFloorGoal = 1.2;
-constexpr double kPhonePeakGoalMB = 768;
+// As many clips and photos as a listing has, so that its photos' part weighs what a listing's
+// does: twenty photos of a phone's size and detail, some 2 MB of HEIC each, no alpha.
+constexpr int kListingClips = 12;
+constexpr double kClipSeconds = 5;
+constexpr int kListingPhotos = 20;
+const QSize kFilmFrame(1920, 1080);
+const QSize kPhotoSize(4032, 3024);
+constexpr double kFloorAim = 1.1;
+constexpr double kFloorGoal = 1.2;
+constexpr double kPeakGoalMB = 768;
 // With the readers that decode its clips, the most the film may hold beyond ffmpeg alone decoding
 // one of them on the same cores.
-constexpr double kPhoneWithReadersGoalMB = 768;
+constexpr double kWithReadersGoalMB = 768;
+
+// What sets one listing's clips apart from the other's.
+struct ListingKind {
+    const char* name;       // in the lines printed, and the folder its files are kept in
+    const char* benchmark;  // the benchmark that renders it, which a turn's program is told to run
+    int clipRate;
+    bool upright;           // stored sideways with a quarter turn, as a phone held upright records
+    QStringList encoding;   // ffmpeg's arguments for the clips' video
+};
+
+const ListingKind& phoneKind()
+{
+    static const ListingKind kind{"phone", "phoneFilmVersusFloor", 30, true,
+                                  {QStringLiteral("-c:v"), QStringLiteral("libx265"), QStringLiteral("-preset"),
+                                   QStringLiteral("ultrafast"), QStringLiteral("-x265-params"),
+                                   QStringLiteral("log-level=error"), QStringLiteral("-pix_fmt"),
+                                   QStringLiteral("yuv420p10le"), QStringLiteral("-b:v"), QStringLiteral("40M"),
+                                   QStringLiteral("-tag:v"), QStringLiteral("hvc1")}};
+    return kind;
+}
+
+// A drone's clips: High profile with CABAC and B pictures at a drone's rate, a key picture a second.
+const ListingKind& droneKind()
+{
+    static const ListingKind kind{"drone", "droneFilmVersusFloor", 60, false,
+                                  {QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                                   QStringLiteral("veryfast"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                                   QStringLiteral("-g"), QStringLiteral("60"), QStringLiteral("-b:v"),
+                                   QStringLiteral("100M")}};
+    return kind;
+}
 
 // Processor seconds of the children waited for, the ffmpeg runs of the floor.
 double childCpuSeconds()
@@ -98,67 +129,67 @@ bool turnQuarter(const QString& path)
     return file.seek(0) && file.write(bytes) == bytes.size();
 }
 
-struct PhoneMedia {
+struct ListingMedia {
     QStringList clips;
     QStringList photos;
 };
 
-const PhoneMedia& phoneMedia()
+const ListingMedia& listingMedia(const ListingKind& kind)
 {
     static QTemporaryDir made;  // where no cache folder is known
-    static const PhoneMedia media = [] {
-        const QByteArray shared = qgetenv("QUINTARA_BENCH_PHONE_MEDIA");
-        const QString kept = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-        const QDir dir(!shared.isEmpty() ? QString::fromUtf8(shared)
-                       : kept.isEmpty()  ? made.path()
-                                         : kept + QStringLiteral("/quintara-bench/phone-film"));
-        QDir().mkpath(dir.path());
-        qputenv("QUINTARA_BENCH_PHONE_MEDIA", dir.path().toUtf8());
-        PhoneMedia files;
-        files.clips = BenchProcess::makeFiles(kPhoneClips, [&](int c) {
-            const QString path = dir.filePath(QStringLiteral("phone-%1.mp4").arg(c));
-            if (QFileInfo::exists(path))
-                return path;
-            const QString partial = path + QStringLiteral(".part.mp4");
-            // Moving shapes with grain that changes every frame, at a phone's 4K rate.
-            const QString source = QStringLiteral("testsrc2=size=1920x1080:rate=%1:duration=%2,noise=alls=10:allf=t,"
-                                                  "scale=3840:2160,hue=h=%3")
-                                       .arg(kPhoneRate)
-                                       .arg(kPhoneClipSeconds)
-                                       .arg(c * 40);
-            if (run(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                                              QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), source,
-                                              QStringLiteral("-c:v"), QStringLiteral("libx265"), QStringLiteral("-preset"),
-                                              QStringLiteral("ultrafast"), QStringLiteral("-x265-params"),
-                                              QStringLiteral("log-level=error"), QStringLiteral("-pix_fmt"),
-                                              QStringLiteral("yuv420p10le"), QStringLiteral("-b:v"), QStringLiteral("40M"),
-                                              QStringLiteral("-tag:v"), QStringLiteral("hvc1"), partial})
-                && turnQuarter(partial))
-                QFile::rename(partial, path);
+    static std::map<std::string, ListingMedia> kept;
+    if (const auto found = kept.find(kind.name); found != kept.end())
+        return found->second;
+    // Each kind's files in a folder of their own, which a turn's program is told.
+    const QByteArray told = qgetenv("QUINTARA_BENCH_LISTING_MEDIA");
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString folder = QStringLiteral("%1-film").arg(QLatin1String(kind.name));
+    const QDir dir(!told.isEmpty() ? QString::fromUtf8(told) + u'/' + folder
+                   : cache.isEmpty() ? made.path() + u'/' + folder
+                                     : cache + QStringLiteral("/quintara-bench/") + folder);
+    QDir().mkpath(dir.path());
+    if (told.isEmpty())
+        qputenv("QUINTARA_BENCH_LISTING_MEDIA", QFileInfo(dir.path()).path().toUtf8());
+    ListingMedia files;
+    files.clips = BenchProcess::makeFiles(kListingClips, [&](int c) {
+        const QString path = dir.filePath(QStringLiteral("%1-%2.mp4").arg(QLatin1String(kind.name)).arg(c));
+        if (QFileInfo::exists(path))
             return path;
-        });
-        files.photos = BenchProcess::makeFiles(kPhonePhotos, [&](int i) {
-            const QString path = dir.filePath(QStringLiteral("photo-%1.heic").arg(i));
-            if (QFileInfo::exists(path))
-                return path;
-            const QString png = dir.filePath(QStringLiteral("photo-%1.png").arg(i));
-            BenchPictures::photo(60 + i, kPhonePhoto).save(png, "PNG", 90);
-            run(QStringLiteral("heif-enc"), {QStringLiteral("-q"), QStringLiteral("45"), QStringLiteral("-o"), path, png});
-            QFile::remove(png);
+        const QString partial = path + QStringLiteral(".part.mp4");
+        // Moving shapes with grain that changes every frame, at the camera's 4K rate.
+        const QString source = QStringLiteral("testsrc2=size=1920x1080:rate=%1:duration=%2,noise=alls=10:allf=t,"
+                                              "scale=3840:2160,hue=h=%3")
+                                   .arg(kind.clipRate)
+                                   .arg(kClipSeconds)
+                                   .arg(c * 40);
+        QStringList arguments{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                              QStringLiteral("lavfi"), QStringLiteral("-i"), source};
+        arguments << kind.encoding << partial;
+        if (run(QStringLiteral("ffmpeg"), arguments) && (!kind.upright || turnQuarter(partial)))
+            QFile::rename(partial, path);
+        return path;
+    });
+    files.photos = BenchProcess::makeFiles(kListingPhotos, [&](int i) {
+        const QString path = dir.filePath(QStringLiteral("photo-%1.heic").arg(i));
+        if (QFileInfo::exists(path))
             return path;
-        });
-        qint64 photoBytes = 0;
-        for (const QString& photo : files.photos)
-            photoBytes += QFileInfo(photo).size();
-        std::printf("phone film: %d clips of %.0f s, %d photos of %.1f MB on average\n", kPhoneClips, kPhoneClipSeconds,
-                    kPhonePhotos, files.photos.isEmpty() ? 0.0 : photoBytes / 1e6 / double(files.photos.size()));
-        return files;
-    }();
-    return media;
+        const QString png = dir.filePath(QStringLiteral("photo-%1.png").arg(i));
+        BenchPictures::photo(60 + i, kPhotoSize).save(png, "PNG", 90);
+        run(QStringLiteral("heif-enc"), {QStringLiteral("-q"), QStringLiteral("45"), QStringLiteral("-o"), path, png});
+        QFile::remove(png);
+        return path;
+    });
+    qint64 photoBytes = 0;
+    for (const QString& photo : files.photos)
+        photoBytes += QFileInfo(photo).size();
+    std::printf("%s film: %d clips of %.0f s at %d fps, %d photos of %.1f MB on average\n", kind.name, kListingClips,
+                kClipSeconds, kind.clipRate, kListingPhotos,
+                files.photos.isEmpty() ? 0.0 : photoBytes / 1e6 / double(files.photos.size()));
+    return kept.emplace(kind.name, std::move(files)).first->second;
 }
 
-// The listing a user makes of the phone's files: its clips, then its photos, in its 16:9 cut.
-Project phoneListing(const PhoneMedia& media)
+// The listing a user makes of the files: its clips, then its photos, in its 16:9 cut.
+Project listingOf(const ListingMedia& media)
 {
     Project listing;
     listing.id = QUuid::createUuid();
@@ -178,12 +209,12 @@ Project phoneListing(const PhoneMedia& media)
 
 // The film the render sheet makes of the listing, its settings, store and films kept below `root`
 // rather than the user's; the film's path or the text the user would see.
-std::expected<QString, QString> filmThroughTheSheet(const QString& root)
+std::expected<QString, QString> filmThroughTheSheet(const ListingKind& kind, const QString& root)
 {
     StandardFolders::setRootForTesting(root);
     Defaults& defaults = Defaults::standard();
     ProjectStore store(ProjectStore::SelfTestEmpty{}, defaults, QDir(root).filePath(QStringLiteral("store")));
-    const Project listing = phoneListing(phoneMedia());
+    const Project listing = listingOf(listingMedia(kind));
     store.setProjects({listing});
     SpendLedger ledger(defaults, QDir(root).filePath(QStringLiteral("ledger")), Clock::system());
     RenderCoordinator::Services services = RenderCoordinator::Services::builtIn();
@@ -196,29 +227,29 @@ std::expected<QString, QString> filmThroughTheSheet(const QString& root)
 }
 // ffmpeg decoding the clips, upright, and scaling them to fill the film's frame, at its own
 // threads: seconds and processor seconds.
-std::pair<double, double> decodeClipSpans()
+std::pair<double, double> decodeClipSpans(const ListingKind& kind)
 {
     const double cpuBefore = childCpuSeconds();
     const auto started = std::chrono::steady_clock::now();
-    for (const QString& clip : phoneMedia().clips)
+    for (const QString& clip : listingMedia(kind).clips)
         run(QStringLiteral("ffmpeg"),
-            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-t"), QString::number(kPhoneClipSeconds),
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-t"), QString::number(kClipSeconds),
              QStringLiteral("-i"), clip, QStringLiteral("-vf"),
-             QStringLiteral("scale=%1:-2,crop=%1:%2").arg(kPhoneFrame.width()).arg(kPhoneFrame.height()),
+             QStringLiteral("scale=%1:-2,crop=%1:%2").arg(kFilmFrame.width()).arg(kFilmFrame.height()),
              QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
     return {std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
             childCpuSeconds() - cpuBefore};
 }
 
-qint64 phoneFilmFrames(const QString& film)
+qint64 filmFrames(const QString& film)
 {
     const auto info = Media::probe(film);
     const MediaStreamInfo* video = info ? info->firstVideo() : nullptr;
-    return video ? qint64(std::llround(ClipFacts::pictureSeconds(*info, *video) * kPhoneRate)) : 0;
+    return video ? qint64(std::llround(ClipFacts::pictureSeconds(*info, *video) * video->frameRate)) : 0;
 }
 
 // The core counts the film is made on: a small machine, a common one and a large one.
-const std::vector<int>& phoneCores()
+const std::vector<int>& turnCoreCounts()
 {
     static const std::vector<int> counts{2, 8, 15};
     return counts;
@@ -227,7 +258,7 @@ const std::vector<int>& phoneCores()
 // Set in the program started again to make the film and its floor on that many cores.
 int turnCores()
 {
-    return qEnvironmentVariableIntValue("QUINTARA_BENCH_PHONE_CORES");
+    return qEnvironmentVariableIntValue("QUINTARA_BENCH_TURN_CORES");
 }
 
 // A figure of each second through the film, as a line of one for each stretch of `stretch`
@@ -253,15 +284,15 @@ std::string secondsLine(const std::vector<double>& bySecond, size_t stretch, boo
 
 // The film and its floor on the cores this program was pinned to and told, printed as one line
 // the first program reads back.
-bool phoneTurn(benchmark::State& state)
+bool filmTurn(const ListingKind& kind, benchmark::State& state)
 {
-    (void)phoneMedia();
+    (void)listingMedia(kind);
     QTemporaryDir root;
     BenchProcess::resetHighWater();
     const OrderedFrames::Tally before = OrderedFrames::tally();
     const auto started = std::chrono::steady_clock::now();
     ReaderMemory::Watch watch;
-    const std::expected<QString, QString> film = filmThroughTheSheet(root.path());
+    const std::expected<QString, QString> film = filmThroughTheSheet(kind, root.path());
     watch.stop();
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double peakMB = BenchProcess::highWaterKB() / 1024.0;
@@ -274,19 +305,19 @@ bool phoneTurn(benchmark::State& state)
     double busySum = 0;
     for (double cores : busy)
         busySum += cores;
-    const qint64 frames = phoneFilmFrames(*film);
+    const qint64 frames = filmFrames(*film);
 
     std::vector<X264Floor::Picture> pictures = X264Floor::decodeFilm(*film, frames, root.path());
     const X264Floor::Figures x264 =
-        X264Floor::encode(pictures, kPhoneFrame, frames, KenBurnsVideoWriter::bitRate(kPhoneFrame), 0);
+        X264Floor::encode(pictures, kFilmFrame, frames, KenBurnsVideoWriter::bitRate(kFilmFrame), 0);
     pictures = std::vector<X264Floor::Picture>();
-    const auto [decodeSeconds, decodeCpu] = decodeClipSpans();
+    const auto [decodeSeconds, decodeCpu] = decodeClipSpans(kind);
     const double floor = x264.seconds + decodeSeconds;
-    const double aloneMB = BenchProcess::ffmpegAloneMB(phoneMedia().clips.front());
-    std::printf("phone turn on %d cores: film %.2f s, floor %.2f s (x264 %.2f s, %.1f cores busy; ffmpeg decoding "
+    const double aloneMB = BenchProcess::ffmpegAloneMB(listingMedia(kind).clips.front());
+    std::printf("%s turn on %d cores: film %.2f s, floor %.2f s (x264 %.2f s, %.1f cores busy; ffmpeg decoding "
                 "%.2f s, %.1f cores busy), %lld frames; film peak %.0f MB, with its readers %.0f MB (readers %.0f MB), "
                 "ffmpeg alone %.0f MB; film %.1f cores busy\n",
-                turnCores(), took, floor, x264.seconds, x264.busyCores(), decodeSeconds,
+                kind.name, turnCores(), took, floor, x264.seconds, x264.busyCores(), decodeSeconds,
                 decodeSeconds > 0 ? decodeCpu / decodeSeconds : 0.0, static_cast<long long>(frames), peakMB,
                 watch.withChildrenMB(), watch.childrenMB(), aloneMB, took > 0 ? busySum / took : 0.0);
     std::printf("  cores busy through the film, by 2 s: %s\n", secondsLine(busy, 2).c_str());
@@ -312,20 +343,21 @@ struct TurnFigures {
 };
 
 // This program started again on the first `cores` of its cores, told as many, for one turn.
-std::optional<TurnFigures> runTurn(int cores)
+std::optional<TurnFigures> runTurn(const ListingKind& kind, int cores)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUINTARA_CORES"), QString::number(cores));
-    environment.insert(QStringLiteral("QUINTARA_BENCH_PHONE_CORES"), QString::number(cores));
+    environment.insert(QStringLiteral("QUINTARA_BENCH_TURN_CORES"), QString::number(cores));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.setChildProcessModifier([cores] { BenchProcess::pinToFirstCores(cores); });
-    child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--benchmark_filter=^phoneFilmVersusFloor/")});
+    child.start(QStringLiteral("/proc/self/exe"),
+                {QStringLiteral("--benchmark_filter=^%1/").arg(QLatin1String(kind.benchmark))});
     child.waitForFinished(-1);
     const QString said = QString::fromUtf8(child.readAllStandardOutput());
     for (const QString& line : said.split(u'\n'))
-        if (line.startsWith(QLatin1String("phone turn")) || line.startsWith(QLatin1String("  ")))
+        if (line.startsWith(QLatin1String(kind.name) + QLatin1String(" turn")) || line.startsWith(QLatin1String("  ")))
             std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
     const auto found = QRegularExpression(QStringLiteral(
@@ -347,34 +379,34 @@ double medianOf(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void phoneFilmVersusFloor(benchmark::State& state)
+void filmVersusFloor(const ListingKind& kind, benchmark::State& state)
 {
     BenchProcess::ensureGui();
     if (turnCores() > 0) {
         for (auto _ : state)
-            if (!phoneTurn(state))
+            if (!filmTurn(kind, state))
                 return;
         return;
     }
-    (void)phoneMedia();
+    (void)listingMedia(kind);
     // Every core count once a round, so that a busy spell of the machine falls on all of them alike.
-    const int rounds = std::max(1, qEnvironmentVariableIntValue("QUINTARA_BENCH_PHONE_ROUNDS"));
+    const int rounds = std::max(1, qEnvironmentVariableIntValue("QUINTARA_BENCH_FILM_ROUNDS"));
     std::map<int, std::vector<TurnFigures>> turns;
     for (auto _ : state)
         for (int round = 0; round < rounds; ++round)
-            for (int cores : phoneCores()) {
+            for (int cores : turnCoreCounts()) {
                 if (BenchProcess::pinnedCores() < cores)
                     continue;
-                if (const std::optional<TurnFigures> figures = runTurn(cores))
+                if (const std::optional<TurnFigures> figures = runTurn(kind, cores))
                     turns[cores].push_back(*figures);
                 else
-                    std::printf("phone film on %d cores: failed\n", cores);
+                    std::printf("%s film on %d cores: failed\n", kind.name, cores);
             }
-    std::printf("phone film through the render sheet's road (median of %d rounds; goal film/floor at most %.2f, "
+    std::printf("%s film through the render sheet's road (median of %d rounds; goal film/floor at most %.2f, "
                 "%.2f everywhere; program under %.0f MB; with its readers at most %.0f MB above ffmpeg alone):\n"
                 "  cores | film s | floor s | film/floor | cores busy | program MB | with readers MB | ffmpeg alone MB "
                 "| above alone MB\n",
-                rounds, kPhoneFloorAim, kPhoneFloorGoal, kPhonePeakGoalMB, kPhoneWithReadersGoalMB);
+                kind.name, rounds, kFloorAim, kFloorGoal, kPeakGoalMB, kWithReadersGoalMB);
     for (const auto& [cores, figures] : turns) {
         std::vector<double> film, floor, ratio, peak, with, alone, busy;
         for (const TurnFigures& turn : figures) {
@@ -390,10 +422,10 @@ void phoneFilmVersusFloor(benchmark::State& state)
         const double worstPeak = *std::max_element(peak.begin(), peak.end());
         std::printf("  %5d | %6.1f | %7.1f | %5.3f %-4s | %10.1f | %6.0f %-3s | %15.0f | %15.0f | %5.0f %s\n", cores,
                     medianOf(film), medianOf(floor), medianOf(ratio),
-                    medianOf(ratio) <= kPhoneFloorAim ? "met" : medianOf(ratio) <= kPhoneFloorGoal ? "near" : "over",
-                    medianOf(busy), worstPeak, worstPeak < kPhonePeakGoalMB ? "met" : "over",
+                    medianOf(ratio) <= kFloorAim ? "met" : medianOf(ratio) <= kFloorGoal ? "near" : "over",
+                    medianOf(busy), worstPeak, worstPeak < kPeakGoalMB ? "met" : "over",
                     *std::max_element(with.begin(), with.end()), medianOf(alone), above,
-                    above <= kPhoneWithReadersGoalMB ? "met" : "over");
+                    above <= kWithReadersGoalMB ? "met" : "over");
         state.counters["film_over_floor_" + std::to_string(cores) + "_cores"] = medianOf(ratio);
         state.counters["peak_MB_" + std::to_string(cores) + "_cores"] = worstPeak;
         state.counters["above_ffmpeg_MB_" + std::to_string(cores) + "_cores"] = above;
@@ -401,6 +433,17 @@ void phoneFilmVersusFloor(benchmark::State& state)
     std::fflush(stdout);
 }
 
+void phoneFilmVersusFloor(benchmark::State& state)
+{
+    filmVersusFloor(phoneKind(), state);
+}
+
+void droneFilmVersusFloor(benchmark::State& state)
+{
+    filmVersusFloor(droneKind(), state);
+}
+
 }  // namespace
 
 BENCHMARK(phoneFilmVersusFloor)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(droneFilmVersusFloor)->Unit(benchmark::kSecond)->Iterations(1);
