@@ -80,9 +80,10 @@ inline int largeClipDecodeThreads(int cores)
 // pixels or more (4K in a 1080p film) but hold less than a large decoder's at four: four, as any
 // clip's, five from eight cores and six from twelve. A drone's 1080p film of twelve 4K H.264 clips
 // at 60 frames a second and twenty photos waited on its clips with four, each decoding some 90
-// pictures a second, two for each frame: on fifteen cores 1.46 times its floor with four, 1.18
-// with six, and with eight 1.23 and past the program's bound (850 MB), as the encoder gave up
-// threads for them; on eight cores 1.25 with four and 1.13 with five (737 MB).
+// pictures a second, two for each frame: on fifteen cores 1.46 times its floor with four, 1.16 to
+// 1.20 with six (1.42 once, the film alone slowed), and with eight 1.23 and past the program's
+// bound (850 MB), as the encoder gave up threads for them; on eight cores 1.25 with four and 1.13
+// to 1.20 with five (729 to 737 MB).
 inline bool picturesDwarfFrame(QSize stored, QSize frame)
 {
     return qint64(stored.width()) * stored.height() >= qint64(4) * frame.width() * frame.height();

@@ -140,8 +140,8 @@ qint64 lookReaderBytes(qint64 pictureBytes)
 
 // The looks' readers together within their share of the frame budget (FrameBudget::looksShare),
 // as the film's own readers are within theirs: a look waits until those already looking leave it
-// room, and two always go, since two looks hold less than one reader of the film's. A phone's twelve 4K clips at 10 bits looked
-// at all at once held 1.3 to 1.8 GB of readers on fifteen cores.
+// room, and two always go, since two looks hold less than one reader of the film's. A phone's
+// twelve 4K clips at 10 bits looked at all at once held 1.3 to 1.8 GB of readers on fifteen cores.
 class DamageLookShare {
 public:
     explicit DamageLookShare(qint64 share)
