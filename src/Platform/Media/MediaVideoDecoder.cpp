@@ -138,7 +138,6 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::nex
     return decode(enough);
 }
 
-
 void MediaVideoDecoder::damaged(std::optional<double> at)
 {
     m_damagedSinceShown = true;
