@@ -4,7 +4,10 @@
 // tools see them: the readers a film runs are started by a launcher this process forked, through
 // keepers of their own, so they are found as its descendants by walking the parents the kernel
 // records, and each is counted by its proportional set size (its own pages and its share of those
-// it shares), sampled every tenth of a second.
+// it shares), sampled every tenth of a second: read every second and followed in between by what
+// its resident size gained or lost since. Reading it walks every page the process maps, and read
+// ten times a second of a film's process it took a tenth of a core, from the cores the film was
+// measured on.
 
 #include <QDir>
 #include <QFile>
@@ -85,6 +88,40 @@ inline qint64 proportionalKB(pid_t pid)
     return 0;
 }
 
+// Kilobytes resident; 0 for a process gone meanwhile.
+inline qint64 residentKB(pid_t pid)
+{
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// Each process's proportional size, read afresh every `refreshEvery` samples.
+class ProportionalSizes {
+public:
+    qint64 kb(pid_t pid)
+    {
+        const qint64 resident = residentKB(pid);
+        auto [seen, first] = m_seen.try_emplace(pid);
+        if (first || ++seen->second.samples >= kRefreshEvery) {
+            seen->second = {proportionalKB(pid), resident, 0};
+            return seen->second.proportional;
+        }
+        return std::max<qint64>(0, seen->second.proportional + resident - seen->second.resident);
+    }
+
+private:
+    static constexpr int kRefreshEvery = 10;
+    struct Seen {
+        qint64 proportional = 0;
+        qint64 resident = 0;  // when it was read
+        int samples = 0;      // since
+    };
+    std::map<pid_t, Seen> m_seen;
+};
+
 // The highest this process and its descendants held together while it was watched, and the
 // highest its descendants held alone, in megabytes; and the cores they kept busy together, second
 // by second (a reader's last tenth of a second before it ends goes uncounted).
@@ -95,12 +132,13 @@ public:
             const pid_t self = ::getpid();
             const auto started = std::chrono::steady_clock::now();
             std::map<pid_t, qint64> ticksSeen;
+            ProportionalSizes sizes;
             while (!stop.stop_requested()) {
                 qint64 children = 0;
                 qint64 ticks = 0;
                 std::vector<pid_t> watched = descendantsOf(self);
                 for (pid_t pid : watched)
-                    children += proportionalKB(pid);
+                    children += sizes.kb(pid);
                 watched.push_back(self);
                 for (pid_t pid : watched) {
                     const qint64 now = processorTicks(pid);
@@ -121,7 +159,7 @@ public:
                         m_childrenKBBySecond.resize(second + 1, 0);
                     m_childrenKBBySecond[second] = std::max(m_childrenKBBySecond[second], children);
                 }
-                const qint64 own = proportionalKB(self);
+                const qint64 own = sizes.kb(self);
                 m_withChildrenKB = std::max<qint64>(m_withChildrenKB, own + children);
                 m_childrenKB = std::max<qint64>(m_childrenKB, children);
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -171,7 +171,10 @@ inline ReaderTurns readerTurns(qint64 earlierPictureBytes, qint64 laterPictureBy
 }
 // What a film holds for its clips' decoders beside the encoder, given what the most of them open at
 // once hold: the share above sized for two 1080p clips at eight bits, and whatever larger ones hold
-// beyond that, taken from the encoder's share too rather than added to the film's peak.
+// beyond that, taken from the encoder's share too rather than added to the film's peak. Only until
+// the film's last clip has gone (MediaWriterSettings::heldBesideEncoderUntil): the 2,427 frames of
+// photos after a drone's twelve 4K clips took x264 alone 22.5 s at the seven threads left it beside
+// their decoders and 16.4 s at the seventeen of its whole share.
 inline qint64 clipDecodersHeld(qint64 openAtOnce, int threads)
 {
     const qint64 sized = 2 * clipDecoderBytes(QSize(1920, 1080), 8, threads);

@@ -845,8 +845,15 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
     settings.tags = tags;
     settings.expectedFrames = frames;
     // What the most decoders open at once hold is given from the encoder's share.
-    if (!clips.empty())
+    if (!clips.empty()) {
         settings.heldBesideEncoder = FrameBudget::clipDecodersHeld(openAtOnce, kDecodeThreads);
+        // Each clip's decoder goes as its last frame is made, before that frame reaches the writer.
+        const qint64 afterClips = 1 + (*std::max_element(clips.begin(), clips.end(), [](const Lane* a, const Lane* b) {
+                                          return a->lastFrame < b->lastFrame;
+                                      }))->lastFrame;
+        if (afterClips < frames)
+            settings.heldBesideEncoderUntil = afterClips;
+    }
     if (sound) {
         settings.audioSampleRate = sound->sampleRate;
         settings.audioChannels = sound->channels;

@@ -202,12 +202,98 @@ struct MediaWriter::State {
     PacketPtr packet;
     int64_t nextVideoPts = 0;
     qint64 frames = 0;
+    bool globalHeader = false;
     bool headerWritten = false;
     bool soundEnded = false;
     bool finished = false;
     bool failed = false;
 
     MediaError error(const QString& detail) const { return failure(MediaError::Code::encodeFailed, path, detail); }
+
+    // An H.264 encoder of the film's settings on `threads` frame threads.
+    std::expected<CodecPtr, MediaError> openVideoEncoder(int threads) const
+    {
+        const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+        if (!codec)
+            return std::unexpected(error(QStringLiteral("no H.264 encoder")));
+        CodecPtr encoder(avcodec_alloc_context3(codec));
+        if (!encoder)
+            return std::unexpected(error(QStringLiteral("out of memory")));
+        AVCodecContext* v = encoder.get();
+        const QSize size = settings.videoSize;
+        const double rate = double(settings.frameRate) / settings.frameRateDenominator;
+        v->width = size.width();
+        v->height = size.height();
+        v->time_base = AVRational{settings.frameRateDenominator, settings.frameRate};
+        v->framerate = AVRational{settings.frameRate, settings.frameRateDenominator};
+        v->gop_size = std::max(1, int(std::lround(rate * 2)));
+        v->pix_fmt = AV_PIX_FMT_YUV420P;
+        v->thread_count = threads;
+        v->color_primaries = AVCOL_PRI_BT709;
+        v->color_trc = AVCOL_TRC_BT709;
+        v->colorspace = AVCOL_SPC_BT709;
+        v->color_range = AVCOL_RANGE_MPEG;
+        if (globalHeader)
+            v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        AVDictionary* options = nullptr;
+        QByteArray x264Params = "lookahead-threads=" + QByteArray::number(encoderLookaheadThreads(size, Tasks::cores()));
+        if (fastestEncode()) {
+            // The fastest preset drops the 8×8 transform, and with it the High profile.
+            av_dict_set(&options, "preset", "ultrafast", 0);
+            x264Params += ":8x8dct=1";
+        } else {
+            av_dict_set(&options, "preset", settings.preset.toUtf8().constData(), 0);
+        }
+        av_dict_set(&options, "x264-params", x264Params.constData(), 0);
+        av_dict_set(&options, "profile", "high", 0);
+        if (settings.videoBitRate > 0) {
+            // A buffer of two seconds lets the rate swing with the picture while the file as a
+            // whole stays near the average.
+            v->bit_rate = settings.videoBitRate;
+            v->rc_max_rate = settings.videoBitRate * 3 / 2;
+            v->rc_buffer_size = int(settings.videoBitRate * 2);
+        } else {
+            av_dict_set_int(&options, "crf", settings.crf, 0);
+        }
+        const int rc = avcodec_open2(v, codec, &options);
+        av_dict_free(&options);
+        if (rc < 0)
+            return std::unexpected(error(errorText(rc)));
+        return encoder;
+    }
+
+    // Once what was held beside the encoder has gone, the film goes on in an encoder of the
+    // threads it would have had without it: x264 fixes its threads when it opens, so the first
+    // gives out its last frames and goes, and the second starts at a key picture of the same
+    // stream. Their headers are the same (the frame threads are not in them); were they not, the
+    // film goes on at the threads it had.
+    std::expected<void, MediaError> regainThreads()
+    {
+        const int threads = encoderThreads(settings.videoSize, Tasks::cores());
+        if (threads <= video->thread_count)
+            return {};
+        const int had = video->thread_count;
+        if (auto flushed = encode(video.get(), videoStream, nullptr); !flushed)
+            return flushed;
+        video.reset();
+        ProcessMemory::giveBackFreed();
+        const auto sameHeaders = [this](const AVCodecContext& encoder) {
+            const AVCodecParameters& stream = *videoStream->codecpar;
+            return encoder.extradata_size == stream.extradata_size
+                && (stream.extradata_size == 0
+                    || std::equal(encoder.extradata, encoder.extradata + encoder.extradata_size, stream.extradata));
+        };
+        for (const int tried : {threads, had}) {
+            auto encoder = openVideoEncoder(tried);
+            if (!encoder)
+                return std::unexpected(encoder.error());
+            if (sameHeaders(**encoder)) {
+                video = std::move(*encoder);
+                return {};
+            }
+        }
+        return std::unexpected(error(QStringLiteral("the encoder's stream headers changed")));
+    }
 
     // Sends one frame (null flushes) and writes every packet that comes out.
     std::expected<void, MediaError> encode(AVCodecContext* codec, AVStream* stream, const AVFrame* frame)
@@ -263,6 +349,12 @@ struct MediaWriter::State {
     {
         if (!picture)
             picture = videoFrame.get();
+        if (settings.heldBesideEncoderUntil > 0 && frames == settings.heldBesideEncoderUntil) {
+            if (auto regained = regainThreads(); !regained) {
+                failed = true;
+                return regained;
+            }
+        }
         picture->pts = pts;
         nextVideoPts = pts + 1;
         ++frames;
@@ -457,54 +549,17 @@ std::expected<std::unique_ptr<MediaWriter>, MediaError> MediaWriter::create(cons
     for (auto it = settings.metadata.begin(); it != settings.metadata.end(); ++it)
         av_dict_set(&s.output->metadata, it.key().toUtf8().constData(), it.value().toUtf8().constData(), 0);
     setFilmTags(s.output.get(), settings.tags);
-    const bool globalHeader = s.output->oformat->flags & AVFMT_GLOBALHEADER;
+    s.globalHeader = s.output->oformat->flags & AVFMT_GLOBALHEADER;
     s.packet = makePacket();
 
     if (hasVideo) {
-        const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
-        if (!codec)
-            return std::unexpected(s.error(QStringLiteral("no H.264 encoder")));
-        s.video.reset(avcodec_alloc_context3(codec));
-        AVCodecContext* v = s.video.get();
-        v->width = size.width();
-        v->height = size.height();
-        v->time_base = AVRational{settings.frameRateDenominator, settings.frameRate};
-        v->framerate = AVRational{settings.frameRate, settings.frameRateDenominator};
-        v->gop_size = std::max(1, int(std::lround(rate * 2)));
-        v->pix_fmt = AV_PIX_FMT_YUV420P;
         // libavcodec's default is one thread; x264 is the cost of every film, so it gets every core,
         // as many threads as it would pick itself up to what its frames may hold.
-        v->thread_count = encoderThreads(size, Tasks::cores(), settings.heldBesideEncoder);
-        v->color_primaries = AVCOL_PRI_BT709;
-        v->color_trc = AVCOL_TRC_BT709;
-        v->colorspace = AVCOL_SPC_BT709;
-        v->color_range = AVCOL_RANGE_MPEG;
-        if (globalHeader)
-            v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        AVDictionary* options = nullptr;
-        QByteArray x264Params = "lookahead-threads=" + QByteArray::number(encoderLookaheadThreads(size, Tasks::cores()));
-        if (fastestEncode()) {
-            // The fastest preset drops the 8×8 transform, and with it the High profile.
-            av_dict_set(&options, "preset", "ultrafast", 0);
-            x264Params += ":8x8dct=1";
-        } else {
-            av_dict_set(&options, "preset", settings.preset.toUtf8().constData(), 0);
-        }
-        av_dict_set(&options, "x264-params", x264Params.constData(), 0);
-        av_dict_set(&options, "profile", "high", 0);
-        if (settings.videoBitRate > 0) {
-            // A buffer of two seconds lets the rate swing with the picture while the file as a
-            // whole stays near the average.
-            v->bit_rate = settings.videoBitRate;
-            v->rc_max_rate = settings.videoBitRate * 3 / 2;
-            v->rc_buffer_size = int(settings.videoBitRate * 2);
-        } else {
-            av_dict_set_int(&options, "crf", settings.crf, 0);
-        }
-        rc = avcodec_open2(v, codec, &options);
-        av_dict_free(&options);
-        if (rc < 0)
-            return std::unexpected(s.error(errorText(rc)));
+        auto encoder = s.openVideoEncoder(encoderThreads(size, Tasks::cores(), settings.heldBesideEncoder));
+        if (!encoder)
+            return std::unexpected(encoder.error());
+        s.video = std::move(*encoder);
+        AVCodecContext* v = s.video.get();
         s.videoStream = avformat_new_stream(s.output.get(), nullptr);
         if (!s.videoStream || avcodec_parameters_from_context(s.videoStream->codecpar, v) < 0)
             return std::unexpected(s.error(QStringLiteral("out of memory")));

@@ -42,6 +42,9 @@ struct MediaWriterSettings {
     // What the film holds beside the encoder that its threads' share gives way to (the decoders
     // of the clips it plays); it has fewer threads for it.
     qint64 heldBesideEncoder = 0;
+    // The frame from which that is held no more (the first after the film's last clip): from it
+    // on the film is encoded at the threads it would have had without it. 0: held to the end.
+    qint64 heldBesideEncoderUntil = 0;
 
     bool operator==(const MediaWriterSettings&) const = default;
 };

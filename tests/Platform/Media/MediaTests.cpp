@@ -725,6 +725,45 @@ TEST_F(MediaTest, theEncoderRunsTheThreadsPickedForThisMachine)
     }
 }
 
+// Once the clips' decoders have gone, the film goes on in an encoder of the threads it would have
+// had without them: one stream, every frame in its place, a key picture where the second starts.
+TEST_F(MediaTest, theEncoderGetsItsThreadsBackOnceWhatWasHeldBesideItHasGone)
+{
+    MediaWriterSettings settings;
+    settings.videoSize = QSize(640, 360);
+    settings.expectedFrames = 30;
+    settings.heldBesideEncoder = qint64(1) << 40;
+    settings.heldBesideEncoderUntil = 13;
+    const QString film = path(QStringLiteral("regained.mp4"));
+    auto writer = MediaWriter::create(film, settings);
+    ASSERT_TRUE(writer);
+    QImage frame(settings.videoSize, QImage::Format_RGB32);
+    for (int i = 0; i < 30; ++i) {
+        frame.fill(QColor::fromRgb(i * 8, i * 8, i * 8));
+        ASSERT_TRUE((*writer)->addFrame(frame)) << i;
+    }
+    ASSERT_TRUE((*writer)->finish());
+
+    const int held = MediaWriter::encoderThreads(settings.videoSize, Tasks::cores(), settings.heldBesideEncoder);
+    const int regained = MediaWriter::encoderThreads(settings.videoSize, Tasks::cores());
+    QFile bytes(film);
+    ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+    const QByteArray all = bytes.readAll();
+    EXPECT_TRUE(all.contains(" threads=" + QByteArray::number(held) + " "));
+    EXPECT_TRUE(all.contains(" threads=" + QByteArray::number(regained) + " "));
+
+    const auto info = Media::probe(film);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->firstVideo()->frameCount, 30);
+    auto reader = MediaFrameReader::open(film);
+    ASSERT_TRUE(reader);
+    for (int i = 0; i < 30; ++i) {
+        const auto image = (*reader)->frame(at(i / 30.0));
+        ASSERT_TRUE(image) << i;
+        EXPECT_NEAR(greyAt(*image, 320, 180), i * 8, 6) << i;
+    }
+}
+
 TEST_F(MediaTest, theIndexRoomKeptAtTheFrontHoldsALongFilmWithSound)
 {
     // Half a minute of frames and sound, each added a frame at a time as the renderers do: the
