@@ -7,6 +7,7 @@
 #include "Services/Composition/MediaTools/ClipEffectsBaker.h"
 #include "Services/Composition/MediaTools/ClipReverser.h"
 #include "Services/Composition/Stills/StillClips.h"
+#include "Services/Composition/Stills/StillSegments.h"
 
 #include <QDir>
 
@@ -227,19 +228,27 @@ std::expected<void, RenderPipelineError> timingPass(CompositedCut& cut, const Re
 std::expected<void, RenderPipelineError> stillSourcePass(CompositedCut& cut, const RenderJob& job, RenderFormat format,
                                                          std::stop_token stop)
 {
+    QList<qsizetype> stills;
+    QStringList paths;
     for (qsizetype i = 0; i < cut.shots.size() && i < cut.seconds.size(); ++i) {
-        const RenderJob::Photo& shot = cut.shots[i];
-        if (isVideo(shot) || cut.aiPlans.contains(int(i)))
+        if (isVideo(cut.shots[i]) || cut.aiPlans.contains(int(i)))
             continue;
+        stills.append(i);
+        paths.append(cut.shots[i].path);
+    }
+    const std::vector<StillSegments::OpenedStill> opened = StillSegments::openStills(paths, stop);
+    for (qsizetype k = 0; k < stills.size(); ++k) {
+        const qsizetype i = stills[k];
+        const RenderJob::Photo& shot = cut.shots[i];
         if (auto ok = stopped(stop); !ok)
             return ok;
+        if (!opened[size_t(k)])
+            return std::unexpected(opened[size_t(k)].error());
         // A vertical pan crosses a landscape picture of the still, so the picture itself stands still.
         const bool pans = format != RenderFormat::horizontal16x9 && shot.clip.verticalCropEndX.has_value();
         const QSize size = pans ? RenderJob::scaledSize(QSize(1920, 1080), job.renderScale) : cut.renderSize;
-        auto source = StillClips::stillClipSource(shot, int(i), cut.seconds[i], job.motionEnergy, size, !pans);
-        if (!source)
-            return std::unexpected(source.error());
-        cut.stillSources.insert(int(i), std::move(*source));
+        cut.stillSources.insert(int(i), StillClips::stillClipSource(shot, *opened[size_t(k)], int(i), cut.seconds[i],
+                                                                    job.motionEnergy, size, !pans));
     }
     return {};
 }

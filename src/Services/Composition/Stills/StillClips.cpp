@@ -32,6 +32,17 @@ void keepForDiagnosis(const BrandedCards::Spec& spec, QSize renderSize, const QS
 }
 
 // The still's segment as its clip shows it: moving, or standing as it is.
+RenderSegment stillClipSegment(const RenderJob::Photo& photo, const std::shared_ptr<const StillPicture>& still,
+                               int index, double duration, MotionEnergy energy, QSize renderSize, bool applyMotion)
+{
+    if (applyMotion)
+        return StillSegments::shot(photo, still, index, energy, renderSize, duration);
+    RenderSegment segment;
+    segment.still = still;
+    segment.duration = duration;
+    return segment;
+}
+
 std::expected<RenderSegment, RenderPipelineError> stillClipSegment(const RenderJob::Photo& photo, int index,
                                                                    double duration, MotionEnergy energy,
                                                                    QSize renderSize, bool applyMotion)
@@ -39,12 +50,7 @@ std::expected<RenderSegment, RenderPipelineError> stillClipSegment(const RenderJ
     auto still = StillSegments::openStill(photo.path);
     if (!still)
         return std::unexpected(still.error());
-    if (applyMotion)
-        return StillSegments::shot(photo, *still, index, energy, renderSize, duration);
-    RenderSegment segment;
-    segment.still = *still;
-    segment.duration = duration;
-    return segment;
+    return stillClipSegment(photo, *still, index, duration, energy, renderSize, applyMotion);
 }
 
 }  // namespace
@@ -102,6 +108,13 @@ std::expected<DrawnClip, RenderPipelineError> stillClipSource(const RenderJob::P
     if (!segment)
         return std::unexpected(segment.error());
     return SegmentClipSource::make(std::move(*segment), renderSize, !applyMotion);
+}
+
+DrawnClip stillClipSource(const RenderJob::Photo& photo, const std::shared_ptr<const StillPicture>& still, int index,
+                          double duration, MotionEnergy energy, QSize renderSize, bool applyMotion)
+{
+    return SegmentClipSource::make(stillClipSegment(photo, still, index, duration, energy, renderSize, applyMotion),
+                                   renderSize, !applyMotion);
 }
 
 std::expected<QString, RenderPipelineError> previewStillClip(const RenderJob::Photo& photo, RenderFormat format,

@@ -6,6 +6,7 @@
 #include "Services/Composition/Job/FilmRender.h"
 #include "Services/Composition/Job/RenderJob.h"
 #include "Services/Composition/Job/RenderPipelineError.h"
+#include "Services/Composition/Job/StillPicture.h"
 #include "Services/Composition/Job/StudioClip.h"
 
 #include <QList>
@@ -46,6 +47,9 @@ std::expected<void, RenderPipelineError> renderStillClip(const RenderJob::Photo&
 // The same clip drawn in the film; fails at once when the still's file names no picture.
 std::expected<DrawnClip, RenderPipelineError> stillClipSource(const RenderJob::Photo& photo, int index, double duration,
                                                               MotionEnergy energy, QSize renderSize, bool applyMotion);
+// The same of the photo's still opened already (StillSegments::openStills).
+DrawnClip stillClipSource(const RenderJob::Photo& photo, const std::shared_ptr<const StillPicture>& still, int index,
+                          double duration, MotionEnergy energy, QSize renderSize, bool applyMotion);
 
 // A new "QuintaraPreview-<UUID>.mp4" in the temporary folder, owned by the caller.
 std::expected<QString, RenderPipelineError> previewStillClip(const RenderJob::Photo& photo, RenderFormat format,

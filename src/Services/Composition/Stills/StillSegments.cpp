@@ -9,11 +9,14 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <future>
 
 namespace StillSegments {
 
 namespace {
 constexpr int kStillPixels = 2400;
+// Readers of stills' headers at once: twenty photos' took 0.6 s one after another.
+constexpr qsizetype kStillsOpenedAtOnce = 4;
 }
 
 std::expected<std::shared_ptr<const StillPicture>, RenderPipelineError> openStill(const QString& path)
@@ -24,6 +27,24 @@ std::expected<std::shared_ptr<const StillPicture>, RenderPipelineError> openStil
     if (header->pixelSize.isEmpty())
         return std::unexpected(RenderPipelineError::imageLoadFailed(QFileInfo(path).fileName(), {}));
     return std::make_shared<const StillPicture>(path, kStillPixels, header->pixelSize);
+}
+
+std::vector<OpenedStill> openStills(const QStringList& paths, std::stop_token stop)
+{
+    std::vector<OpenedStill> opened;
+    opened.reserve(size_t(paths.size()));
+    for (qsizetype at = 0; at < paths.size(); at += kStillsOpenedAtOnce) {
+        if (stop.stop_requested()) {
+            opened.resize(size_t(paths.size()), std::unexpected(RenderPipelineError::cancelled()));
+            break;
+        }
+        std::vector<std::future<OpenedStill>> batch;
+        for (qsizetype k = at; k < std::min(paths.size(), at + kStillsOpenedAtOnce); ++k)
+            batch.push_back(std::async(std::launch::async, [path = paths[k]] { return openStill(path); }));
+        for (auto& pending : batch)
+            opened.push_back(pending.get());
+    }
+    return opened;
 }
 
 CameraMove cameraMove(const RenderJob::Photo& photo, int index, MotionEnergy energy)

@@ -13,10 +13,12 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <expected>
 #include <memory>
 #include <stop_token>
+#include <vector>
 
 // What every film and clip made from stills shares: the still decoded at the size films use,
 // the move a shot takes when it has none of its own, a shot that tries depth parallax
@@ -27,6 +29,10 @@ namespace StillSegments {
 // frame needs it. Fails at once when the file is missing or its header names no picture; a
 // picture that then cannot be decoded fails the film that draws it.
 std::expected<std::shared_ptr<const StillPicture>, RenderPipelineError> openStill(const QString& path);
+using OpenedStill = std::expected<std::shared_ptr<const StillPicture>, RenderPipelineError>;
+// openStill of each path, each in its place, a few side by side: each still's header is read by
+// a reader of its own, some 30 ms, and a film may have dozens of photos before its first frame.
+std::vector<OpenedStill> openStills(const QStringList& paths, std::stop_token stop = {});
 
 // The shot's own move, else the automatic move for its place in the film.
 CameraMove cameraMove(const RenderJob::Photo& photo, int index, MotionEnergy energy);

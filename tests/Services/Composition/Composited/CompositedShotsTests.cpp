@@ -265,17 +265,27 @@ TEST_F(CompositedShotsTest, stillsWithoutAnAIClipAreDrawnInTheFilmAtTheirSizeAnd
     }
 }
 
+// The stills are opened side by side, and the first in the film that names no picture is the one
+// the pass ends on.
 TEST_F(CompositedShotsTest, aStillThatNamesNoPictureEndsThePass)
 {
-    CompositedCut cut = m_cut;
-    const RenderJob job = shotsJob({shotsStill(path("absent.jpg"))});
-    cut.shots = job.photos;
-    cut.seconds = {0.5};
-    auto made = CompositedShots::stillSourcePass(cut, job, RenderFormat::horizontal16x9);
-    ASSERT_FALSE(made.has_value());
-    EXPECT_EQ(made.error().kind, RenderPipelineError::Kind::imageLoadFailed);
-    EXPECT_EQ(made.error().name, QStringLiteral("absent.jpg"));
-    EXPECT_TRUE(cut.stillSources.isEmpty());
+    const QString room = path("room.png");
+    ASSERT_TRUE(StillFixtures::writeStill(room, "PNG", 64, 48));
+    const RenderJob alone = shotsJob({shotsStill(path("absent.jpg"))});
+    const RenderJob among = shotsJob({shotsStill(room), shotsStill(room), shotsStill(path("first-absent.jpg")),
+                                      shotsStill(room), shotsStill(room), shotsStill(room), shotsStill(path("second-absent.jpg"))});
+    for (const auto& [job, named] : {std::pair{alone, QStringLiteral("absent.jpg")},
+                                     std::pair{among, QStringLiteral("first-absent.jpg")}}) {
+        SCOPED_TRACE(named.toStdString());
+        CompositedCut cut = m_cut;
+        cut.shots = job.photos;
+        cut.seconds = QList<double>(job.photos.size(), 0.5);
+        auto made = CompositedShots::stillSourcePass(cut, job, RenderFormat::horizontal16x9);
+        ASSERT_FALSE(made.has_value());
+        EXPECT_EQ(made.error().kind, RenderPipelineError::Kind::imageLoadFailed);
+        EXPECT_EQ(made.error().name, named);
+        EXPECT_FALSE(cut.stillSources.contains(int(job.photos.size()) - 1));
+    }
 }
 
 // Assembly reads only the tables, so its cases are built by hand.
