@@ -98,7 +98,7 @@ inline qint64 residentKB(pid_t pid)
     return fields.size() > 1 ? fields[1].toLongLong() * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
-// Each process's proportional size, read afresh every `refreshEvery` samples.
+// Each process's proportional size, read afresh every kRefreshEvery samples.
 class ProportionalSizes {
 public:
     qint64 kb(pid_t pid)

@@ -2,6 +2,7 @@
 
 #include "Models/Listing/CameraMovePreset.h"
 #include "Platform/Stills/ImageFile.h"
+#include "Platform/Tasks.h"
 #include "Services/Composition/Cards/CardAnimation.h"
 #include "Services/Composition/Depth/ParallaxFrameSource.h"
 #include "Services/Composition/Job/FrameSourcePool.h"
@@ -9,14 +10,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <future>
 
 namespace StillSegments {
 
 namespace {
 constexpr int kStillPixels = 2400;
 // Readers of stills' headers at once: twenty photos' took 0.6 s one after another.
-constexpr qsizetype kStillsOpenedAtOnce = 4;
+constexpr int kStillsOpenedAtOnce = 4;
 }
 
 std::expected<std::shared_ptr<const StillPicture>, RenderPipelineError> openStill(const QString& path)
@@ -31,18 +31,16 @@ std::expected<std::shared_ptr<const StillPicture>, RenderPipelineError> openStil
 
 std::vector<OpenedStill> openStills(const QStringList& paths, std::stop_token stop)
 {
-    std::vector<OpenedStill> opened;
-    opened.reserve(size_t(paths.size()));
-    for (qsizetype at = 0; at < paths.size(); at += kStillsOpenedAtOnce) {
-        if (stop.stop_requested()) {
-            opened.resize(size_t(paths.size()), std::unexpected(RenderPipelineError::cancelled()));
-            break;
-        }
-        std::vector<std::future<OpenedStill>> batch;
-        for (qsizetype k = at; k < std::min(paths.size(), at + kStillsOpenedAtOnce); ++k)
-            batch.push_back(std::async(std::launch::async, [path = paths[k]] { return openStill(path); }));
-        for (auto& pending : batch)
-            opened.push_back(pending.get());
+    std::vector<OpenedStill> opened(size_t(paths.size()), std::unexpected(RenderPipelineError::cancelled()));
+    {
+        // A pool of its own: a film may be planned on a worker of the shared one.
+        Tasks readers(kStillsOpenedAtOnce);
+        for (qsizetype k = 0; k < paths.size(); ++k)
+            readers.run([&opened, &paths, stop, k](std::stop_token) {
+                if (!stop.stop_requested())
+                    opened[size_t(k)] = openStill(paths[k]);
+            });
+        readers.waitForAll();
     }
     return opened;
 }

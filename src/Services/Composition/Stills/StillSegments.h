@@ -32,6 +32,7 @@ std::expected<std::shared_ptr<const StillPicture>, RenderPipelineError> openStil
 using OpenedStill = std::expected<std::shared_ptr<const StillPicture>, RenderPipelineError>;
 // openStill of each path, each in its place, a few side by side: each still's header is read by
 // a reader of its own, some 30 ms, and a film may have dozens of photos before its first frame.
+// Any not opened when `stop` is asked for is cancelled.
 std::vector<OpenedStill> openStills(const QStringList& paths, std::stop_token stop = {});
 
 // The shot's own move, else the automatic move for its place in the film.
