@@ -104,15 +104,17 @@ int refuse(const QString& reason, int code = MediaReadProcess::kRefusedExit)
 }
 
 // What the program asks of a run of a clip's pictures: `--pictures <from> <after> <most> <width>
-// <height> <threads> <file>`.
+// <height> <threads> <video> <file>`, where <video> is the facts of the clip's first video stream
+// as the program admitted it, or "-".
 struct PictureAsk {
     double from = 0;
     MediaReadProcess::PicturesFrom mode = MediaReadProcess::PicturesFrom::atOrBefore;
     int most = 0;
     QSize box;
     int threads = 1;
+    std::optional<MediaStreamInfo> video;
 };
-constexpr int kPictureArguments = 9;
+constexpr int kPictureArguments = 10;
 constexpr int kMostPictureThreads = 64;
 
 std::optional<PictureAsk> pictureAsk(char** argv)
@@ -130,6 +132,8 @@ std::optional<PictureAsk> pictureAsk(char** argv)
         || ask.threads < 1 || ask.threads > kMostPictureThreads)
         return std::nullopt;
     ask.mode = MediaReadProcess::PicturesFrom(mode);
+    if (std::strcmp(argv[8], "-") != 0 && !(ask.video = MediaFacts::readStream(argv[8])))
+        return std::nullopt;
     return ask;
 }
 
@@ -269,7 +273,7 @@ int main(int argc, char** argv)
         return refuse(QStringLiteral("its reader could not confine itself"));
     // Its limits end it; no step of the open is cut short by the clock here.
     const MediaFFmpeg::ReadWatch watch{{}, {}, std::chrono::hours(24)};
-    auto input = MediaFFmpeg::openOpenedInput(std::move(*file), watch);
+    auto input = MediaFFmpeg::openOpenedInput(std::move(*file), watch, ask && ask->video ? &*ask->video : nullptr);
     if (!input) {
         if (input.error().detail == MediaFFmpeg::errorText(AVERROR(ENOMEM)))
             return LimitedProcess::kOutOfMemoryExit;

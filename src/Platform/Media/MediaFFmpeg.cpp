@@ -275,7 +275,70 @@ std::expected<QByteArray, MediaError> localUrl(const QString& path)
     return QByteArrayLiteral("file:") + QFile::encodeName(absolute);
 }
 
-std::expected<InputPtr, MediaError> openOpenedInput(OpenedFile file, ReadWatch watch)
+namespace {
+
+std::atomic<qint64> streamLooksMade{0};
+
+// Whether the reader's set-up of the input's first video stream stands for FFmpeg's look at its
+// first pictures: that look fills in what the decoder reads off them, and finds the samples' times
+// and the stream's set-up where the container does not hold them, as MP4 and QuickTime do.
+bool setupStandsForTheLook(const AVFormatContext* input, const MediaStreamInfo& admitted)
+{
+    const int video = firstVideoStream(input);
+    if (video < 0 || !admitted.setup.known || std::strcmp(input->iformat->name, "mov,mp4,m4a,3gp,3g2,mj2") != 0)
+        return false;
+    const AVStream* stream = input->streams[video];
+    return stream->codecpar->extradata_size > 0 && stream->start_time != AV_NOPTS_VALUE
+        && admitted.codec == QLatin1String(avcodec_get_name(stream->codecpar->codec_id))
+        && av_get_pix_fmt(admitted.setup.pixelFormat.toLatin1().constData()) != AV_PIX_FMT_NONE
+        && admitted.setup.size.width() > 0 && admitted.setup.size.height() > 0;
+}
+
+}  // namespace
+
+qint64 streamLooks()
+{
+    return streamLooksMade.load(std::memory_order_relaxed);
+}
+
+MediaStreamSetup setupOf(const AVCodecParameters* par)
+{
+    MediaStreamSetup setup;
+    const char* format = par->codec_type == AVMEDIA_TYPE_VIDEO ? av_get_pix_fmt_name(AVPixelFormat(par->format)) : nullptr;
+    if (!format)
+        return setup;
+    setup.known = true;
+    setup.size = QSize(par->width, par->height);
+    setup.pixelFormat = QString::fromLatin1(format);
+    setup.aspectNum = par->sample_aspect_ratio.num;
+    setup.aspectDen = par->sample_aspect_ratio.den;
+    setup.numbers = {int(par->field_order),     int(par->color_range),      int(par->color_primaries),
+                     int(par->color_trc),       int(par->color_space),      int(par->chroma_location),
+                     par->profile,              par->level,                 par->video_delay,
+                     par->bits_per_raw_sample};
+    return setup;
+}
+
+void putBack(const MediaStreamSetup& setup, AVCodecParameters* par)
+{
+    par->width = setup.size.width();
+    par->height = setup.size.height();
+    par->format = av_get_pix_fmt(setup.pixelFormat.toLatin1().constData());
+    par->sample_aspect_ratio = AVRational{setup.aspectNum, setup.aspectDen};
+    const auto& n = setup.numbers;
+    par->field_order = AVFieldOrder(n[0]);
+    par->color_range = AVColorRange(n[1]);
+    par->color_primaries = AVColorPrimaries(n[2]);
+    par->color_trc = AVColorTransferCharacteristic(n[3]);
+    par->color_space = AVColorSpace(n[4]);
+    par->chroma_location = AVChromaLocation(n[5]);
+    par->profile = n[6];
+    par->level = n[7];
+    par->video_delay = n[8];
+    par->bits_per_raw_sample = n[9];
+}
+
+std::expected<InputPtr, MediaError> openOpenedInput(OpenedFile file, ReadWatch watch, const MediaStreamInfo* admittedVideo)
 {
     configureOnce();
     const QString path = file.path();
@@ -335,6 +398,11 @@ std::expected<InputPtr, MediaError> openOpenedInput(OpenedFile file, ReadWatch w
         return std::unexpected(refused(opened));
     source.release();  // the input owns it from here: InputCloser frees it
     InputPtr input(raw);
+    if (admittedVideo && setupStandsForTheLook(input.get(), *admittedVideo)) {
+        putBack(admittedVideo->setup, input->streams[firstVideoStream(input.get())]->codecpar);
+        sourceOf(input.get())->deadline = Clock::TimePoint::max();
+        return input;
+    }
     // The look at a stream's first samples decodes some of them: their pictures are held to the
     // size the stream declares, as every later decoder's are.
     std::vector<AVDictionary*> streamOptions(input->nb_streams, nullptr);
@@ -344,6 +412,7 @@ std::expected<InputPtr, MediaError> openOpenedInput(OpenedFile file, ReadWatch w
             av_dict_set_int(&streamOptions[i], "max_pixels",
                             workingPictures(par->codec_id) * picturePixels(QSize(par->width, par->height)), 0);
     }
+    streamLooksMade.fetch_add(1, std::memory_order_relaxed);
     const int found = avformat_find_stream_info(input.get(), streamOptions.data());
     for (AVDictionary*& left : streamOptions)
         av_dict_free(&left);

@@ -6,6 +6,7 @@
 #include "Platform/Clock.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/MediaPictureForm.h"
+#include "Platform/Media/MediaProbe.h"
 #include "Platform/Files/OpenedFile.h"
 
 #include <QByteArray>
@@ -147,8 +148,14 @@ struct ReadWatch {
 // decoders of the lists above are used. Defined beside the reader program's runner.
 std::expected<InputPtr, MediaError> openInput(const QString& path, ReadWatch watch = {});
 // The same open of a file already opened, with no question whether it was admitted: for the
-// reader program itself, and for files openInput has admitted.
-std::expected<InputPtr, MediaError> openOpenedInput(OpenedFile file, ReadWatch watch = {});
+// reader program itself, and for files openInput has admitted. Given the set-up the reader found
+// for the file's first video stream (`admittedVideo`, from its facts), an MP4 or QuickTime file
+// whose samples' set-up and times its container holds has it put back, and no picture is decoded
+// to learn it again.
+std::expected<InputPtr, MediaError> openOpenedInput(OpenedFile file, ReadWatch watch = {},
+                                                    const MediaStreamInfo* admittedVideo = nullptr);
+// How many opens in this process have decoded a file's first pictures to learn its streams.
+qint64 streamLooks();
 
 // Gives the next step (a read or seek) on an input from openInput a full limit again; readers
 // call it before each packet and seek. False when its stop token has asked: FFmpeg serves most
@@ -195,6 +202,9 @@ qint64 picturePixels(QSize size);
 bool pictureFits(QSize picture, QSize stored);
 // The form of the pictures a video stream declares.
 MediaPictureForm pictureForm(const AVCodecParameters* par);
+// A video stream's set-up as its parameters hold it (MediaStreamSetup), and that set-up put back.
+MediaStreamSetup setupOf(const AVCodecParameters* par);
+void putBack(const MediaStreamSetup& setup, AVCodecParameters* par);
 // Why a stream's pictures are more than a film decodes, or none.
 std::optional<QString> pictureFormRefusal(const MediaPictureForm& form);
 

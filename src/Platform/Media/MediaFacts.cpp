@@ -56,6 +56,7 @@ MediaStreamInfo streamFacts(const AVStream* stream)
         if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
             info.frameRate = av_q2d(stream->avg_frame_rate);
         info.frameCount = std::max<int64_t>(stream->nb_frames, 0);
+        info.setup = setupOf(par);
         break;
     case AVMEDIA_TYPE_AUDIO:
         info.kind = MediaStreamInfo::Kind::audio;
@@ -82,6 +83,10 @@ QString integerText(qint64 value)
 {
     return QString::number(value);
 }
+
+// The most pictures a decoder holds back before giving the first, and the most bits of a sample.
+constexpr int kMostDecodingDelay = 64;
+constexpr int kMostSampleBits = 64;
 
 // A strict reading of one reply: the first value of a wrong type spoils the whole of it.
 class ReplyReader {
@@ -192,7 +197,37 @@ public:
         info.sampleRate = whole(object, "sampleRate");
         info.channels = whole(object, "channels");
         info.durationSeconds = number(object, "duration");
+        if (object.contains(QLatin1String("setup")))
+            info.setup = setup(field(object, "setup").toObject());
         return info;
+    }
+    MediaStreamSetup setup(const QJsonObject& object)
+    {
+        MediaStreamSetup read;
+        read.known = true;
+        read.size = size(object, "size");
+        read.pixelFormat = text(object, "pixelFormat");
+        const QSize aspect = size(object, "aspect");
+        read.aspectNum = aspect.width();
+        read.aspectDen = aspect.height();
+        const QJsonArray numbers = field(object, "numbers").toArray();
+        failed |= numbers.size() != qsizetype(read.numbers.size());
+        for (qsizetype i = 0; i < numbers.size() && i < qsizetype(read.numbers.size()); ++i) {
+            const double value = numbers[i].toDouble();
+            failed |= !numbers[i].isDouble() || value != std::floor(value) || std::abs(value) > 1e9;
+            read.numbers[size_t(i)] = int(value);
+        }
+        // What the program's decoder would be set up with: a set-up outside what FFmpeg itself gives
+        // is not put back, and the program's open looks at the stream as it did before.
+        const auto& n = read.numbers;
+        const auto within = [](int value, int end) { return value >= 0 && value < end; };
+        const bool sound = read.size.width() >= 1 && read.size.height() >= 1 && read.size.width() <= kMostPictureSide
+            && read.size.height() <= kMostPictureSide
+            && av_get_pix_fmt(read.pixelFormat.toLatin1().constData()) != AV_PIX_FMT_NONE && read.aspectNum >= 0
+            && read.aspectDen >= 0 && within(n[0], AV_FIELD_BT + 1) && within(n[1], AVCOL_RANGE_NB)
+            && within(n[2], AVCOL_PRI_NB) && within(n[3], AVCOL_TRC_NB) && within(n[4], AVCOL_SPC_NB)
+            && within(n[5], AVCHROMA_LOC_NB) && within(n[8], kMostDecodingDelay + 1) && within(n[9], kMostSampleBits + 1);
+        return sound ? read : MediaStreamSetup{};
     }
 };
 
@@ -315,31 +350,50 @@ MediaInfo of(const AVFormatContext* input)
     return info;
 }
 
+namespace {
+
+QJsonObject streamJson(const MediaStreamInfo& s)
+{
+    const QTransform& m = s.displayMatrix;
+    QJsonObject stream{
+        {QStringLiteral("kind"), QLatin1String(kKindNames[int(s.kind)])},
+        {QStringLiteral("codec"), s.codec},
+        {QStringLiteral("coded"), sizeJson(s.codedSize)},
+        {QStringLiteral("display"), sizeJson(s.displaySize)},
+        {QStringLiteral("natural"), sizeJson(s.naturalSize)},
+        {QStringLiteral("matrix"), QJsonArray{m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()}},
+        {QStringLiteral("rotation"), s.rotation},
+        {QStringLiteral("frameRate"), s.frameRate},
+        {QStringLiteral("bitDepth"), s.bitDepth},
+        {QStringLiteral("pictureBytes"), integerText(s.pictureBytes)},
+        {QStringLiteral("frameCount"), integerText(s.frameCount)},
+        {QStringLiteral("bitRate"), integerText(s.bitRate)},
+        {QStringLiteral("sampleRate"), s.sampleRate},
+        {QStringLiteral("channels"), s.channels},
+        {QStringLiteral("duration"), s.durationSeconds},
+    };
+    if (s.setup.known) {
+        QJsonArray numbers;
+        for (int n : s.setup.numbers)
+            numbers.append(n);
+        stream.insert(QStringLiteral("setup"),
+                      QJsonObject{{QStringLiteral("size"), sizeJson(s.setup.size)},
+                                  {QStringLiteral("pixelFormat"), s.setup.pixelFormat},
+                                  {QStringLiteral("aspect"), QJsonArray{s.setup.aspectNum, s.setup.aspectDen}},
+                                  {QStringLiteral("numbers"), numbers}});
+    }
+    return stream;
+}
+
+}  // namespace
+
 QByteArray write(const Reply& reply)
 {
     const FileIdentity& file = reply.identity;
     const MediaInfo& facts = reply.facts;
     QJsonArray streams;
-    for (const MediaStreamInfo& s : facts.streams) {
-        const QTransform& m = s.displayMatrix;
-        streams.append(QJsonObject{
-            {QStringLiteral("kind"), QLatin1String(kKindNames[int(s.kind)])},
-            {QStringLiteral("codec"), s.codec},
-            {QStringLiteral("coded"), sizeJson(s.codedSize)},
-            {QStringLiteral("display"), sizeJson(s.displaySize)},
-            {QStringLiteral("natural"), sizeJson(s.naturalSize)},
-            {QStringLiteral("matrix"), QJsonArray{m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()}},
-            {QStringLiteral("rotation"), s.rotation},
-            {QStringLiteral("frameRate"), s.frameRate},
-            {QStringLiteral("bitDepth"), s.bitDepth},
-            {QStringLiteral("pictureBytes"), integerText(s.pictureBytes)},
-            {QStringLiteral("frameCount"), integerText(s.frameCount)},
-            {QStringLiteral("bitRate"), integerText(s.bitRate)},
-            {QStringLiteral("sampleRate"), s.sampleRate},
-            {QStringLiteral("channels"), s.channels},
-            {QStringLiteral("duration"), s.durationSeconds},
-        });
-    }
+    for (const MediaStreamInfo& s : facts.streams)
+        streams.append(streamJson(s));
     QJsonObject tags;
     for (auto tag = facts.metadata.cbegin(); tag != facts.metadata.cend(); ++tag)
         tags.insert(tag.key(), tag.value());
@@ -389,6 +443,24 @@ std::optional<Reply> read(QByteArrayView bytes)
     if (reader.failed)
         return std::nullopt;
     return reply;
+}
+
+QByteArray writeStream(const MediaStreamInfo& stream)
+{
+    return QJsonDocument(streamJson(stream)).toJson(QJsonDocument::Compact);
+}
+
+std::optional<MediaStreamInfo> readStream(QByteArrayView bytes)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    ReplyReader reader;
+    MediaStreamInfo stream = reader.stream(document.object());
+    if (reader.failed)
+        return std::nullopt;
+    return stream;
 }
 
 QByteArray writeRefusal(const QString& reason)

@@ -36,6 +36,10 @@ QByteArray write(const Reply& reply);
 // None unless `bytes` is a whole reply of the expected form, every value of its type.
 std::optional<Reply> read(QByteArrayView bytes);
 
+// One stream's facts, as the program hands the reader program those of a clip it admitted.
+QByteArray writeStream(const MediaStreamInfo& stream);
+std::optional<MediaStreamInfo> readStream(QByteArrayView bytes);
+
 // The reason the reader gives for refusing a file, and how it is read back: plain text of at
 // most kMostReasonCharacters, none when it is anything else.
 inline constexpr int kMostReasonCharacters = 500;

@@ -9,9 +9,30 @@
 #include <QString>
 #include <QTransform>
 
+#include <array>
 #include <expected>
 #include <optional>
 #include <stop_token>
+
+// Video: a stream's set-up as FFmpeg's look at its first pictures left it, beyond what its
+// container says: its decoder's picture form, pixel aspect, field order and colours. The program's
+// own open of an admitted clip puts it back rather than decoding those pictures once more
+// (MediaFFmpeg::openOpenedInput): that look decodes a key picture on one thread, a third of a
+// second for a drone's 4K picture, and a film of large clips opens each only once the one before
+// has let its decoder go, while its encoder waits. A drone's film of twelve such clips on fifteen
+// cores took 46–49 s with it put back, against 52 s.
+struct MediaStreamSetup {
+    bool known = false;
+    QSize size;
+    QString pixelFormat;  // FFmpeg's name
+    int aspectNum = 0;
+    int aspectDen = 1;
+    // Each as FFmpeg numbers it: field order, colour range, primaries, transfer, matrix, chroma
+    // siting, profile, level, decoding delay, bits of a raw sample.
+    std::array<int, 10> numbers{};
+
+    bool operator==(const MediaStreamSetup&) const = default;
+};
 
 // What a media file holds, read from its headers without decoding pictures.
 struct MediaStreamInfo {
@@ -32,6 +53,7 @@ struct MediaStreamInfo {
     int sampleRate = 0;     // audio
     int channels = 0;       // audio
     double durationSeconds = 0;
+    MediaStreamSetup setup;  // video
 
     bool operator==(const MediaStreamInfo&) const = default;
 };

@@ -223,11 +223,17 @@ std::expected<PicturesEnd, MediaError> pictures(const QString& path, double from
     if (auto admitted = admit(*file, stop); !admitted)
         return std::unexpected(admitted.error());
     most = std::clamp(most, 1, kMostPicturesInARun);
+    // What the reader found of the clip's pictures when it was admitted: its open need not decode one
+    // to find it again.
+    const std::optional<MediaInfo> facts = AdmittedMedia::factsOf(file->identity());
+    const MediaStreamInfo* video = facts ? facts->firstVideo() : nullptr;
     LimitedProcess::Request request;
     request.program = program();
     request.arguments = {QStringLiteral("--pictures"), QString::number(from, 'g', 17), QString::number(int(mode)),
                          QString::number(most), QString::number(box.width()), QString::number(box.height()),
-                         QString::number(std::max(1, threads)), QFileInfo(file->path()).absoluteFilePath()};
+                         QString::number(std::max(1, threads)),
+                         video ? QString::fromUtf8(MediaFacts::writeStream(*video)) : QStringLiteral("-"),
+                         QFileInfo(file->path()).absoluteFilePath()};
     request.limits = {openProcessorSeconds(file->size()) + kPicturesProcessorSeconds + most * kPictureProcessorSeconds,
                       kPicturesBytes + (qint64(1) << 30), kPicturesDeadlineMs};
     request.deadlineFromLastReply = true;

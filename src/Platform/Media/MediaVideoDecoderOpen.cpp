@@ -18,12 +18,13 @@ std::expected<MediaVideoDecoder, MediaError> MediaVideoDecoder::open(const QStri
     // A file this program wrote has no facts kept, and never grows.
     QSize largest;
     qint64 largestBytes = 0;
-    if (const std::optional<MediaInfo> facts = AdmittedMedia::factsOf(file->identity()))
-        if (const MediaStreamInfo* video = facts->firstVideo()) {
-            largest = video->codedSize;
-            largestBytes = video->pictureBytes;
-        }
-    auto input = MediaFFmpeg::openOpenedInput(std::move(*file), MediaFFmpeg::ReadWatch{std::move(stop), {}});
+    const std::optional<MediaInfo> facts = AdmittedMedia::factsOf(file->identity());
+    const MediaStreamInfo* video = facts ? facts->firstVideo() : nullptr;
+    if (video) {
+        largest = video->codedSize;
+        largestBytes = video->pictureBytes;
+    }
+    auto input = MediaFFmpeg::openOpenedInput(std::move(*file), MediaFFmpeg::ReadWatch{std::move(stop), {}}, video);
     if (!input)
         return std::unexpected(input.error());
     return open(std::move(*input), path, threads, largest, largestBytes);

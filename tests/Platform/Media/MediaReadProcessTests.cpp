@@ -4,10 +4,12 @@
 #include "Platform/Media/MediaFrameReader.h"
 #include "Platform/Media/MediaProbe.h"
 #include "Platform/Media/MediaReadProcess.h"
+#include "Platform/Media/MediaVideoDecoder.h"
 #include "support/BoxFixtures.h"
 #include "support/MediaFixtures.h"
 #include "support/TestFixtures.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QtEndian>
 
@@ -217,6 +219,76 @@ TEST_F(MediaReadProcessTest, realFragmentedClipsOpen)
     }
 }
 
+// A clip the reader admitted is opened for its pictures with the set-up the reader's look at its
+// first pictures found put back, where its container holds the rest: no picture is decoded to learn
+// it again, the stream is set up as that look leaves it, and its pictures decode as they did. A clip
+// whose container does not hold its samples' times before them (a fragmented MP4 whose movie is
+// empty) is looked at again.
+TEST_F(MediaReadProcessTest, anAdmittedClipIsOpenedWithTheSetupItsReaderFound)
+{
+    MediaFixtures::ClipOptions turned;
+    turned.rotation = 90;
+    turned.noise = true;
+    struct Case {
+        const char* name;
+        QString file;
+        bool looksAgain;
+    };
+    const Case cases[] = {
+        {"an MP4", MediaFixtures::writeClip(path(QStringLiteral("plain.mp4"))), false},
+        {"a grainy MP4 turned a quarter", MediaFixtures::writeClip(path(QStringLiteral("turned.mp4")), turned), false},
+        {"a QuickTime movie", MediaFixtures::writeClipAs(path(QStringLiteral("clip.mov")), "mov"), false},
+        {"a fragmented MP4 whose movie is empty",
+         MediaFixtures::writeFragmentedClip(path(QStringLiteral("fragments.mp4")),
+                                            "frag_every_frame+empty_moov+default_base_moof", turned),
+         true},
+    };
+    // The times and bytes of every picture a decoder over the input gives.
+    const auto pictures = [](MediaFFmpeg::InputPtr input, const QString& file) {
+        QStringList seen;
+        auto decoder = MediaVideoDecoder::open(std::move(input), file, 1);
+        if (!decoder)
+            return QStringList{decoder.error().description()};
+        while (auto next = decoder->next()) {
+            if (!*next)
+                break;
+            const AVFrame* frame = (*next)->frame.get();
+            QCryptographicHash hash(QCryptographicHash::Sha1);
+            for (int row = 0; row < frame->height; ++row)
+                hash.addData(QByteArrayView(frame->data[0] + qsizetype(row) * frame->linesize[0], frame->linesize[0]));
+            seen.append(QString::number((*next)->seconds) + QLatin1Char(' ') + QString::fromLatin1(hash.result().toHex()));
+        }
+        return seen;
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.file.isEmpty()) << c.name;
+        const auto probed = Media::probe(c.file);
+        ASSERT_TRUE(probed.has_value() && probed->hasVideo()) << c.name;
+        const MediaStreamInfo video = *probed->firstVideo();
+        EXPECT_TRUE(video.setup.known) << c.name;
+        const auto opened = [&](const MediaStreamInfo* admitted) -> MediaFFmpeg::InputPtr {
+            auto file = OpenedFile::open(c.file);
+            if (!file)
+                return nullptr;
+            auto input = MediaFFmpeg::openOpenedInput(std::move(*file), {}, admitted);
+            return input ? std::move(*input) : nullptr;
+        };
+        const qint64 looksBefore = MediaFFmpeg::streamLooks();
+        MediaFFmpeg::InputPtr withSetup = opened(&video);
+        EXPECT_EQ(MediaFFmpeg::streamLooks() - looksBefore, c.looksAgain ? 1 : 0) << c.name;
+        MediaFFmpeg::InputPtr looked = opened(nullptr);
+        ASSERT_TRUE(withSetup && looked) << c.name;
+        const auto setupOf = [](const MediaFFmpeg::InputPtr& input) {
+            return MediaFFmpeg::setupOf(input->streams[MediaFFmpeg::firstVideoStream(input.get())]->codecpar);
+        };
+        EXPECT_EQ(setupOf(withSetup), video.setup) << c.name;
+        EXPECT_EQ(setupOf(looked), video.setup) << c.name;
+        const QStringList decoded = pictures(std::move(looked), c.file);
+        EXPECT_GE(decoded.size(), 5) << c.name;
+        EXPECT_EQ(pictures(std::move(withSetup), c.file), decoded) << c.name;
+    }
+}
+
 // Without its reader program an outside clip cannot be opened at all: nothing falls back to
 // opening it in the program's own process, though the clip itself is sound. A film this program
 // wrote is its own, and opens.
@@ -308,6 +380,12 @@ TEST(MediaFactsTest, aReplyReadsBackWholeAndNothingElseReadsAtAll)
     video.frameCount = 370;
     video.bitRate = 9'876'543;
     video.durationSeconds = 12.3;
+    video.setup.known = true;
+    video.setup.size = QSize(1920, 1088);
+    video.setup.pixelFormat = QStringLiteral("yuv420p10le");
+    video.setup.aspectNum = 4;
+    video.setup.aspectDen = 3;
+    video.setup.numbers = {1, 1, 9, 18, 9, 1, 2, 150, 2, 10};
     MediaStreamInfo sound;
     sound.kind = MediaStreamInfo::Kind::audio;
     sound.codec = QStringLiteral("aac");
@@ -333,9 +411,24 @@ TEST(MediaFactsTest, aReplyReadsBackWholeAndNothingElseReadsAtAll)
     EXPECT_FALSE(spoiled(QStringLiteral("\"rotation\":90"), QStringLiteral("\"rotation\":1e300")));
     EXPECT_FALSE(spoiled(QStringLiteral("\"coded\":[1920,1080]"), QStringLiteral("\"coded\":[1920]")));
     EXPECT_FALSE(spoiled(QStringLiteral("\"inode\":\""), QStringLiteral("\"inode\":\"x")));
+    EXPECT_FALSE(spoiled(QStringLiteral("\"numbers\":[1,"), QStringLiteral("\"numbers\":[\"1\",")));
+    EXPECT_FALSE(spoiled(QStringLiteral("\"numbers\":[1,"), QStringLiteral("\"numbers\":[")));
+    // A set-up no decoder gives is read as none, and the program's open looks for it itself.
+    for (const auto& [from, to] : {std::pair{"\"numbers\":[1,1,9", "\"numbers\":[1,1,900"},
+                                   std::pair{"\"numbers\":[1,", "\"numbers\":[-1,"},
+                                   std::pair{"\"pixelFormat\":\"yuv420p10le\"", "\"pixelFormat\":\"yuv999p\""},
+                                   std::pair{"\"size\":[1920,1088]", "\"size\":[1920,100000]"}}) {
+        const auto read = spoiled(QString::fromLatin1(from), QString::fromLatin1(to));
+        ASSERT_TRUE(read.has_value()) << to;
+        EXPECT_FALSE(read->facts.streams[0].setup.known) << to;
+        EXPECT_EQ(read->facts.streams[0].codedSize, video.codedSize) << to;
+    }
     EXPECT_FALSE(spoiled(QStringLiteral("\"format\""), QStringLiteral("\"formats\"")));
     EXPECT_FALSE(MediaFacts::read(written.left(written.size() - 1)));
     EXPECT_FALSE(MediaFacts::read(QByteArray("[]")));
+    // One stream's facts, as the program hands them to the reader program, read back whole too.
+    EXPECT_EQ(MediaFacts::readStream(MediaFacts::writeStream(video)), video);
+    EXPECT_FALSE(MediaFacts::readStream(MediaFacts::writeStream(video).replace("\"kind\"", "\"kinds\"")));
 
     EXPECT_EQ(MediaFacts::readRefusal(MediaFacts::writeRefusal(QStringLiteral("it is damaged"))),
               QStringLiteral("it is damaged"));
