@@ -20,7 +20,7 @@
 // (MediaFFmpeg::openOpenedInput): that look decodes a key picture on one thread, a third of a
 // second for a drone's 4K picture, and a film of large clips opens each only once the one before
 // has let its decoder go, while its encoder waits. A drone's film of twelve such clips on fifteen
-// cores took 46–49 s with it put back, against 52 s.
+// cores took 45 s with it put back, against 52 s.
 struct MediaStreamSetup {
     bool known = false;
     QSize size;
