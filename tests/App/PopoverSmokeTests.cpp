@@ -54,18 +54,26 @@ TEST_F(PopoverSmokeTest, theAssistantOpensByF1AndItsTopicsAndATileMenuWorkByKeys
     ASSERT_EQ(waitForTiles(*session, 2).size(), 2);
 
     session->activate();
+    // The window's own focus, once the bus has told it: on a loaded machine it can come after the
+    // keys below, and would be taken for what they moved the keyboard to. Each key's move is then
+    // read from what the bus says after it.
+    const QString windowFocus = focusAfter(*session, QString());
     bus.forgetFocus();
     bus.pressKeys(QStringLiteral("F1"));
     const auto panel = topLevelNamed(*session, QStringLiteral("Agent Veyla"));
     ASSERT_TRUE(panel) << "the panel is one of the program's windows on the bus";
-    EXPECT_EQ(focusAfter(*session, QString()), QStringLiteral("Ask Agent Veyla")) << "its search field has the keys";
+    EXPECT_EQ(focusAfter(*session, windowFocus), QStringLiteral("Ask Agent Veyla")) << "its search field has the keys";
+    bus.forgetFocus();
     bus.pressKeys(QStringLiteral("Down"));
     EXPECT_EQ(focusAfter(*session, QStringLiteral("Ask Agent Veyla")), QStringLiteral("Connect"));
+    bus.forgetFocus();
     bus.pressKeys(QStringLiteral("Down"));
     const QString topic = focusAfter(*session, QStringLiteral("Connect"));
     ASSERT_FALSE(topic.isEmpty());
+    bus.forgetFocus();
     bus.pressKeys(QStringLiteral("Return"));
     EXPECT_EQ(focusAfter(*session, topic), QStringLiteral("Back to results")) << "Return opens the topic";
+    bus.forgetFocus();
     bus.pressKeys(QStringLiteral("Return"));
     EXPECT_EQ(focusAfter(*session, QStringLiteral("Back to results")), topic) << "and Back returns to it";
     bus.pressKeys(QStringLiteral("Escape"));
