@@ -92,6 +92,19 @@ inline int dwarfingClipDecodeThreads(int cores)
 {
     return cores >= 12 ? 6 : cores >= 8 ? 5 : 4;
 }
+// Past four, each of such a decoder's frame threads holds some two of its pictures, not one: its
+// picture and that picture's tables (motion vectors, block types), large beside an 8-bit picture.
+// A 4K H.264 clip's decoder (read off ffmpeg alone, less what ffmpeg itself holds) held 159 MB at
+// four threads, 202 MB at six and 261 MB at eight. Counted at one a thread, a drone's film of
+// twelve such clips at six threads on fifteen cores left its encoder seven threads and peaked at
+// 752 to 769 MB; counted so, it leaves five, and the film peaked at 736 MB and was no slower.
+inline constexpr qint64 kDwarfingPicturesPerThreadPastFour = 2;
+inline qint64 dwarfingClipDecoderBytes(qint64 pictureBytes, int threads)
+{
+    constexpr int kUsualThreads = 4;
+    return clipDecoderBytes(pictureBytes, std::min(threads, kUsualThreads))
+        + qint64(std::max(0, threads - kUsualThreads)) * kDwarfingPicturesPerThreadPastFour * std::max<qint64>(0, pictureBytes);
+}
 // Of such a clip's pictures, those the frames being made hold at once till they are placed,
 // beyond what the frames ahead are counted by.
 inline constexpr qint64 kDwarfingPicturesWhileMade = 2;

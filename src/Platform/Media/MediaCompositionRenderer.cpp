@@ -683,23 +683,21 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                 // Counted by its pictures' bytes where they are known: 4:2:2, 4:4:4 and alpha hold
                 // more than their size at 4:2:0 says.
                 const qint64 picture = layer.segment->pictureBytes;
-                const auto decoderAt = [&](int threads) {
-                    return picture > 0 ? FrameBudget::clipDecoderBytes(picture, threads)
-                                       : FrameBudget::clipDecoderBytes(lane->frameSize, lane->bitDepth, threads);
-                };
-                lane->largeDecoder = decoderAt(kDecodeThreads) > kLargeDecoderBytes;
+                const qint64 stored =
+                    picture > 0 ? picture : FrameBudget::storedPictureBytes(lane->frameSize, lane->bitDepth);
+                lane->largeDecoder = FrameBudget::clipDecoderBytes(stored, kDecodeThreads) > kLargeDecoderBytes;
                 const bool dwarfing = !lane->largeDecoder && FrameBudget::picturesDwarfFrame(lane->frameSize, size);
                 if (lane->largeDecoder)
                     lane->decodeThreads = FrameBudget::largeClipDecodeThreads(Tasks::cores());
                 else if (dwarfing)
                     lane->decodeThreads = FrameBudget::dwarfingClipDecodeThreads(Tasks::cores());
-                lane->decoderBytes = decoderAt(lane->decodeThreads);
+                lane->decoderBytes = FrameBudget::clipDecoderBytes(stored, lane->decodeThreads);
                 // Such pictures are held by the frames being made till they are placed, far more
                 // than those frames' own: counted with their decoder, so that the encoder gives up
                 // what they hold.
                 if (dwarfing)
-                    lane->decoderBytes += FrameBudget::kDwarfingPicturesWhileMade
-                        * (picture > 0 ? picture : FrameBudget::storedPictureBytes(lane->frameSize, lane->bitDepth));
+                    lane->decoderBytes = FrameBudget::dwarfingClipDecoderBytes(stored, lane->decodeThreads)
+                        + FrameBudget::kDwarfingPicturesWhileMade * stored;
                 // A large decoder (4K at 10 bits), and past what even one thread's decoder may hold
                 // here (8K), is the reader program's: the clip costs the film only the pictures it
                 // hands back, and the encoder keeps its threads. With fewer threads of its own here

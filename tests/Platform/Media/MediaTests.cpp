@@ -680,6 +680,11 @@ TEST(MediaWriterThreadsTest, largerClipsDecodersTakeTheirRoomFromTheEncoder)
     EXPECT_LT(besideFourK, 14);
     EXPECT_LT(besideFourKDeep, besideFourK);
     EXPECT_GE(besideFourKDeep, 2);
+    // A 4K decoder's frame threads past four hold their pictures' tables as well.
+    const qint64 fourKPicture = FrameBudget::storedPictureBytes(QSize(3840, 2160), 8);
+    EXPECT_EQ(FrameBudget::dwarfingClipDecoderBytes(fourKPicture, 4), fourK);
+    EXPECT_EQ(FrameBudget::dwarfingClipDecoderBytes(fourKPicture, 2), FrameBudget::clipDecoderBytes(fourKPicture, 2));
+    EXPECT_EQ(FrameBudget::dwarfingClipDecoderBytes(fourKPicture, 6) - fourK, 4 * fourKPicture);
 }
 
 TEST(MediaWriterThreadsTest, theLookaheadGetsWhatX264GivesItAtItsOwnPickWhateverMemoryLeavesTheFrameThreads)
