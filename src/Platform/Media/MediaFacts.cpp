@@ -352,6 +352,16 @@ MediaInfo of(const AVFormatContext* input)
 
 namespace {
 
+// The JSON object `bytes` holds whole, or none.
+std::optional<QJsonObject> objectOf(QByteArrayView bytes)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
 QJsonObject streamJson(const MediaStreamInfo& s)
 {
     const QTransform& m = s.displayMatrix;
@@ -413,11 +423,10 @@ QByteArray write(const Reply& reply)
 
 std::optional<Reply> read(QByteArrayView bytes)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes.toByteArray(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const std::optional<QJsonObject> parsed = objectOf(bytes);
+    if (!parsed)
         return std::nullopt;
-    const QJsonObject whole = document.object();
+    const QJsonObject& whole = *parsed;
     ReplyReader reader;
     Reply reply;
     reply.identity.device = reader.unsignedInteger(whole, "device");
@@ -452,12 +461,11 @@ QByteArray writeStream(const MediaStreamInfo& stream)
 
 std::optional<MediaStreamInfo> readStream(QByteArrayView bytes)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes.toByteArray(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const std::optional<QJsonObject> parsed = objectOf(bytes);
+    if (!parsed)
         return std::nullopt;
     ReplyReader reader;
-    MediaStreamInfo stream = reader.stream(document.object());
+    MediaStreamInfo stream = reader.stream(*parsed);
     if (reader.failed)
         return std::nullopt;
     return stream;
