@@ -56,6 +56,7 @@ std::expected<MediaVideoDecoder, MediaError> MediaVideoDecoder::open(InputPtr op
     result.m_packet = makePacket();
     result.m_input = std::move(*input);
     result.m_decoder = std::move(*decoder);
+    result.m_whole = MediaDeinterlacer(stream, threads, path);
     return result;
 }
 
@@ -96,6 +97,7 @@ std::expected<void, MediaError> MediaVideoDecoder::seekTo(double target)
 
 std::expected<void, MediaError> MediaVideoDecoder::seek(double target)
 {
+    m_whole.reset();
     const double step = av_q2d(av_inv_q(m_rate));
     for (double margin = 0;;) {
         const double from = target - margin;
@@ -129,6 +131,11 @@ std::expected<void, MediaError> MediaVideoDecoder::seek(double target)
 }
 
 std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::next(std::optional<double> enough)
+{
+    return m_whole.next([&] { return decoded(enough); });
+}
+
+std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::decoded(std::optional<double> enough)
 {
     if (m_pending) {
         std::optional<MediaTimedFrame> pending = std::move(m_pending);

@@ -3,6 +3,7 @@
 // Internal to the media layer: what the frame readers share.
 
 #include "Platform/Media/MediaDamage.h"
+#include "Platform/Media/MediaDeinterlacer.h"
 #include "Platform/Media/MediaFFmpeg.h"
 
 #include <map>
@@ -68,6 +69,8 @@ private:
     // past the file's end).
     void lackedAtEnd();
     std::expected<std::optional<MediaTimedFrame>, MediaError> decode(std::optional<double> enough);
+    // The next picture as decoded, before an interlaced one is made whole (m_whole).
+    std::expected<std::optional<MediaTimedFrame>, MediaError> decoded(std::optional<double> enough);
     // Whether a picture just decoded is one to hold the last good one over.
     bool heldOver(const AVFrame* frame, double seconds);
 
@@ -108,4 +111,5 @@ private:
     MediaFFmpeg::BarrenRunWatch m_barren{3000, qint64(512) << 20};
     MediaFFmpeg::PictureSizeWatch m_sizes;     // pictures no larger than the track was opened at
     MediaFFmpeg::SampleWatch m_samples;        // samples no larger or denser than any clip's
+    MediaDeinterlacer m_whole;                 // an interlaced clip's pictures leave it whole
 };
