@@ -13,19 +13,6 @@ extern "C" {
 
 namespace {
 
-struct GraphFreer {
-    void operator()(AVFilterGraph* graph) const { avfilter_graph_free(&graph); }
-};
-using GraphPtr = std::unique_ptr<AVFilterGraph, GraphFreer>;
-
-// A picture given to the filter and not yet out of it: the filter counts its own times in half
-// the clip's steps, so the picture made whole takes these back.
-struct Given {
-    double seconds = 0;
-    int64_t pts = AV_NOPTS_VALUE;
-    int64_t bestEffort = AV_NOPTS_VALUE;
-};
-
 bool interlacedOrder(int fieldOrder)
 {
     return fieldOrder == AV_FIELD_TT || fieldOrder == AV_FIELD_BB || fieldOrder == AV_FIELD_TB
@@ -42,6 +29,18 @@ bool topShownFirst(int fieldOrder)
 }  // namespace
 
 struct MediaDeinterlacer::State {
+    struct GraphFreer {
+        void operator()(AVFilterGraph* graph) const { avfilter_graph_free(&graph); }
+    };
+    using GraphPtr = std::unique_ptr<AVFilterGraph, GraphFreer>;
+    // A picture given to the filter and not yet out of it: the filter counts its own times in
+    // half the clip's steps, so the picture made whole takes these back.
+    struct Given {
+        double seconds = 0;
+        int64_t pts = AV_NOPTS_VALUE;
+        int64_t bestEffort = AV_NOPTS_VALUE;
+    };
+
     QString path;
     int fieldOrder = AV_FIELD_UNKNOWN;
     AVRational timeBase{1, 90000};
@@ -83,6 +82,8 @@ struct MediaDeinterlacer::State {
         const AVPixFmtDescriptor* described = av_pix_fmt_desc_get(AVPixelFormat(picture->format));
         if (!described || (described->flags & AV_PIX_FMT_FLAG_HWACCEL) || picture->hw_frames_ctx)
             return false;
+        // A form it refuses is an answer, not a fault.
+        const MediaFFmpeg::QuietLog quiet;
         GraphPtr made(avfilter_graph_alloc());
         if (!made)
             return false;
