@@ -107,8 +107,9 @@ Walk walk(MediaFrameReader& reader, QSize box)
 
 // Interlaced clips as camcorders and broadcast write them (H.264 of interlaced macroblocks,
 // MPEG-2 of either field first, NTSC DV) come out whole: one picture for each of the clip's own at
-// its time, decoded here or in the reader program under its confinement, after a seek as in a
-// walk, each close to the progressive clip of the same motion and no more combed than it. A
+// its time, decoded here or in the reader program under its confinement (in runs of eight, each
+// starting afresh), after a seek as in a walk, each close to the progressive clip of the same
+// motion and no more combed than it. A
 // progressive clip of woven fields, which says nothing of fields, is shown as it is.
 TEST_F(MediaDeinterlacerClipTest, interlacedClipsComeOutWholeAtTheirOwnRate)
 {
@@ -169,7 +170,7 @@ TEST_F(MediaDeinterlacerClipTest, interlacedClipsComeOutWholeAtTheirOwnRate)
         for (const bool inReader : {false, true}) {
             SCOPED_TRACE(inReader ? "in the reader program" : "here");
             AdmittedMedia::forgetAll();
-            auto reader = inReader ? MediaFrameReader::open(c.file, 1, {}, MediaDecodingPlace{c.size, 0, 0})
+            auto reader = inReader ? MediaFrameReader::open(c.file, 1, {}, MediaDecodingPlace{c.size, 0, 8})
                                    : MediaFrameReader::open(c.file);
             ASSERT_TRUE(reader.has_value()) << reader.error().description().toStdString();
             const Walk walked = walk(**reader, c.size);
