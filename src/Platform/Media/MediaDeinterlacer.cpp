@@ -19,11 +19,13 @@ bool interlacedOrder(int fieldOrder)
         || fieldOrder == AV_FIELD_BT;
 }
 
-// Of FFmpeg's field orders, those whose top field is shown first (the first letter is the field
-// coded first).
+// Of FFmpeg's field orders, those whose top field is shown first. Its own writers and the
+// decoders that take the order from the container (uncompressed 4:2:2, raw video) read the first
+// letter as the field shown first, whatever its header says of TB and BT: files made with it,
+// and those it decodes, agree.
 bool topShownFirst(int fieldOrder)
 {
-    return fieldOrder == AV_FIELD_TT || fieldOrder == AV_FIELD_BT;
+    return fieldOrder == AV_FIELD_TT || fieldOrder == AV_FIELD_TB;
 }
 
 }  // namespace

@@ -105,8 +105,9 @@ Walk walk(MediaFrameReader& reader, QSize box)
 
 }  // namespace
 
-// Interlaced clips as camcorders and broadcast write them (H.264 of interlaced macroblocks,
-// MPEG-2 of either field first, NTSC DV) come out whole: one picture for each of the clip's own at
+// Interlaced clips as camcorders, broadcast and editors write them (H.264 of interlaced
+// macroblocks, MPEG-2 of either field first or of whole pictures whose set-up names the fields'
+// order, uncompressed 4:2:2, NTSC DV) come out whole: one picture for each of the clip's own at
 // its time, decoded here or in the reader program under its confinement (in runs of eight, each
 // starting afresh), after a seek as in a walk, each close to the progressive clip of the same
 // motion and no more combed than it. A
@@ -145,6 +146,15 @@ TEST_F(MediaDeinterlacerClipTest, interlacedClipsComeOutWholeAtTheirOwnRate)
          make(QStringLiteral("bottom.mov"), small, QStringLiteral("60"), QStringLiteral("interleave_bottom"),
               intraFields + QStringList{QStringLiteral("-top"), QStringLiteral("0"), QStringLiteral("-c:v"),
                                         QStringLiteral("mpeg2video"), QStringLiteral("-q:v"), QStringLiteral("2")}),
+         plain, small, 30, 1.0 / 30, true},
+        {"MPEG-2 coded as whole pictures, set up as top field first",
+         make(QStringLiteral("frames.mov"), small, QStringLiteral("60"), QStringLiteral("interleave_top"),
+              {QStringLiteral("-top"), QStringLiteral("1"), QStringLiteral("-c:v"), QStringLiteral("mpeg2video"),
+               QStringLiteral("-q:v"), QStringLiteral("2")}),
+         plain, small, 30, 1.0 / 30, true},
+        {"uncompressed 10-bit 4:2:2, bottom field first",
+         make(QStringLiteral("v210.mov"), small, QStringLiteral("60"), QStringLiteral("interleave_bottom"),
+              {QStringLiteral("-c:v"), QStringLiteral("v210")}),
          plain, small, 30, 1.0 / 30, true},
         {"NTSC DV", make(QStringLiteral("dv.mov"), ntsc, QStringLiteral("60000/1001"), QStringLiteral("interleave_bottom"),
                          {QStringLiteral("-c:v"), QStringLiteral("dvvideo"), QStringLiteral("-pix_fmt"),
