@@ -1,6 +1,7 @@
 #include "Platform/Media/AdmittedMedia.h"
 #include "Platform/Media/MediaDeinterlacer.h"
 #include "Platform/Media/MediaFrameReader.h"
+#include "Platform/Media/MediaReadProcess.h"
 #include "Platform/Media/MediaVideoDecoder.h"
 #include "Platform/Media/MediaWindowReader.h"
 #include "support/MediaFixtures.h"
@@ -180,6 +181,7 @@ TEST_F(MediaDeinterlacerClipTest, interlacedClipsComeOutWholeAtTheirOwnRate)
         for (const bool inReader : {false, true}) {
             SCOPED_TRACE(inReader ? "in the reader program" : "here");
             AdmittedMedia::forgetAll();
+            const qint64 readsBefore = MediaReadProcess::readsStarted();
             auto reader = inReader ? MediaFrameReader::open(c.file, 1, {}, MediaDecodingPlace{c.size, 0, 8})
                                    : MediaFrameReader::open(c.file);
             ASSERT_TRUE(reader.has_value()) << reader.error().description().toStdString();
@@ -197,6 +199,8 @@ TEST_F(MediaDeinterlacerClipTest, interlacedClipsComeOutWholeAtTheirOwnRate)
                     EXPECT_LT(meanDifference(picture, progressive.pictures[i]), 4);
             }
             EXPECT_EQ(combed, c.whole ? 0 : c.pictures);
+            // Its admission, and for the reader's road a run for each eight pictures.
+            EXPECT_GE(MediaReadProcess::readsStarted() - readsBefore, inReader ? 1 + c.pictures / 8 : 1);
 
             // Back to pictures part way, the second while one is held past the first: the
             // picture held before a seek is never the one given after it.
