@@ -94,24 +94,25 @@ struct MediaDeinterlacer::State {
         const AVRational aspect = picture->sample_aspect_ratio.num > 0 && picture->sample_aspect_ratio.den > 0
             ? picture->sample_aspect_ratio
             : AVRational{1, 1};
-        const QByteArray args = QStringLiteral("video_size=%1x%2:pix_fmt=%3:time_base=%4/%5:pixel_aspect=%6/%7:frame_rate=%8/%9")
+        const QByteArray args = QStringLiteral("video_size=%1x%2:pix_fmt=%3:time_base=%4/%5:pixel_aspect=%6/%7:"
+                                               "frame_rate=%8/%9")
                                     .arg(picture->width).arg(picture->height).arg(picture->format)
                                     .arg(timeBase.num).arg(timeBase.den).arg(aspect.num).arg(aspect.den)
                                     .arg(rate.num).arg(rate.den)
                                     .toLatin1();
+        const auto add = [&](AVFilterContext** filter, const char* kind, const char* name, const char* options) {
+            return avfilter_graph_create_filter(filter, avfilter_get_by_name(kind), name, options, nullptr, made.get()) >= 0;
+        };
         AVFilterContext* in = nullptr;
         AVFilterContext* whole = nullptr;
         AVFilterContext* out = nullptr;
         // One picture out for each picture in, only those flagged interlaced (every picture of a
         // clip whose field order says so is flagged before it goes in), each by its own fields'
         // order.
-        if (avfilter_graph_create_filter(&in, avfilter_get_by_name("buffer"), "in", args.constData(), nullptr, made.get()) < 0
-            || avfilter_graph_create_filter(&whole, avfilter_get_by_name("bwdif"), "whole",
-                                            "mode=send_frame:parity=auto:deint=interlaced", nullptr, made.get())
-                < 0
-            || avfilter_graph_create_filter(&out, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, made.get()) < 0
-            || avfilter_link(in, 0, whole, 0) < 0 || avfilter_link(whole, 0, out, 0) < 0
-            || avfilter_graph_config(made.get(), nullptr) < 0)
+        if (!add(&in, "buffer", "in", args.constData())
+            || !add(&whole, "bwdif", "whole", "mode=send_frame:parity=auto:deint=interlaced")
+            || !add(&out, "buffersink", "out", nullptr) || avfilter_link(in, 0, whole, 0) < 0
+            || avfilter_link(whole, 0, out, 0) < 0 || avfilter_graph_config(made.get(), nullptr) < 0)
             return false;
         graph = std::move(made);
         source = in;
