@@ -1,9 +1,12 @@
 #include "Platform/Media/AdmittedMedia.h"
+#include "Platform/Media/MediaComposition.h"
+#include "Platform/Media/MediaCompositionRenderer.h"
 #include "Platform/Media/MediaDeinterlacer.h"
 #include "Platform/Media/MediaFrameReader.h"
 #include "Platform/Media/MediaReadProcess.h"
 #include "Platform/Media/MediaVideoDecoder.h"
 #include "Platform/Media/MediaWindowReader.h"
+#include "support/FilmProbe.h"
 #include "support/MediaFixtures.h"
 
 #include <QImage>
@@ -236,6 +239,51 @@ TEST_F(MediaDeinterlacerClipTest, aStretchOfAnInterlacedClipHasEachOfItsPictures
         ASSERT_EQ(int(frames->size()), count);
         for (size_t i = 0; i < frames->size(); ++i)
             EXPECT_NEAR((*frames)[i].seconds(), std::max(from, 0.0) + double(i) / 30, 1e-3);
+    }
+}
+
+// A film made of an interlaced clip has no comb lines: each of its pictures is the progressive
+// clip's film's, whichever field the clip shows first.
+TEST_F(MediaDeinterlacerClipTest, aFilmOfAnInterlacedClipShowsItsPicturesWhole)
+{
+    const QSize size(320, 240);
+    const QStringList fields{QStringLiteral("-flags"), QStringLiteral("+ildct+ilme"), QStringLiteral("-c:v"),
+                             QStringLiteral("mpeg2video"), QStringLiteral("-q:v"), QStringLiteral("2")};
+    const QString plain = make(QStringLiteral("plain.mp4"), size, QStringLiteral("60"), {},
+                               {QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-qp"), QStringLiteral("0")});
+    const QString top = make(QStringLiteral("top.mov"), size, QStringLiteral("60"), QStringLiteral("interleave_top"),
+                             fields + QStringList{QStringLiteral("-top"), QStringLiteral("1")});
+    const QString bottom = make(QStringLiteral("bottom.mov"), size, QStringLiteral("60"), QStringLiteral("interleave_bottom"),
+                                fields + QStringList{QStringLiteral("-top"), QStringLiteral("0")});
+    const auto film = [&](const QString& clip, const QString& name) {
+        MediaComposition composition;
+        composition.renderSize = size;
+        composition.tracks = {MediaCompositionTrack{{MediaCompositionSegment{clip, {0, 600}, {0, 600}, size, {}}}}};
+        MediaLayerInstruction layer;
+        layer.track = 0;
+        layer.setTransform(QTransform(), 0);
+        layer.setOpacity(1, 0);
+        composition.instructions = {{{0, 600}, {layer}}};
+        const QString made = path(name);
+        const auto written = MediaCompositionRenderer().write(composition, made);
+        EXPECT_TRUE(written.has_value()) << written.error().description().toStdString();
+        return made;
+    };
+    const QString plainFilm = film(plain, QStringLiteral("plain-film.mp4"));
+    for (const QString& clip : {top, bottom}) {
+        SCOPED_TRACE(clip.toStdString());
+        const QString made = film(clip, QStringLiteral("film.mp4"));
+        EXPECT_EQ(FilmProbe::read(made).frames, 30);
+        for (const int index : {0, 7, 15, 29}) {
+            SCOPED_TRACE(index);
+            const double seconds = (index + 0.5) / 30;
+            const QImage picture = FilmProbe::frameAt(made, seconds);
+            const QImage expected = FilmProbe::frameAt(plainFilm, seconds);
+            ASSERT_EQ(picture.size(), size);
+            ASSERT_EQ(expected.size(), size);
+            EXPECT_LT(combing(picture), combing(expected) + 2);
+            EXPECT_LT(meanDifference(picture, expected), 4);
+        }
     }
 }
 
