@@ -63,7 +63,7 @@ protected:
 
 // How much a picture's lines of one field differ from the lines of the other either side of
 // them, in levels: comb lines where things move make it large, a whole picture keeps it near 0.
-double combing(const QImage& picture)
+double combingOf(const QImage& picture)
 {
     double sum = 0;
     qint64 count = 0;
@@ -75,7 +75,7 @@ double combing(const QImage& picture)
     return sum / double(std::max<qint64>(1, count));
 }
 
-double meanDifference(const QImage& a, const QImage& b)
+double lumaDifference(const QImage& a, const QImage& b)
 {
     double sum = 0;
     for (int y = 0; y < a.height(); ++y)
@@ -85,14 +85,14 @@ double meanDifference(const QImage& a, const QImage& b)
 }
 
 // Every picture of a clip from its start, each at the time it shows.
-struct Walk {
+struct PictureWalk {
     std::vector<QImage> pictures;
     std::vector<double> seconds;
 };
 
-Walk walk(MediaFrameReader& reader, QSize box)
+PictureWalk walkPictures(MediaFrameReader& reader, QSize box)
 {
-    Walk walked;
+    PictureWalk walked;
     MediaFrameRequest step;
     step.maxSize = box;
     step.notBefore = true;
@@ -171,16 +171,16 @@ TEST_F(MediaDeinterlacerClipTest, interlacedClipsComeOutWholeAtTheirOwnRate)
     };
     auto reference = MediaFrameReader::open(plain);
     ASSERT_TRUE(reference.has_value()) << reference.error().description().toStdString();
-    const Walk plainWalk = walk(**reference, small);
+    const PictureWalk plainWalk = walkPictures(**reference, small);
     ASSERT_EQ(plainWalk.pictures.size(), 30u);
     auto referenceNtsc = MediaFrameReader::open(plainNtsc);
     ASSERT_TRUE(referenceNtsc.has_value()) << referenceNtsc.error().description().toStdString();
-    const Walk ntscWalk = walk(**referenceNtsc, ntsc);
+    const PictureWalk ntscWalk = walkPictures(**referenceNtsc, ntsc);
     ASSERT_EQ(ntscWalk.pictures.size(), 30u);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Walk& progressive = c.reference == plain ? plainWalk : ntscWalk;
+        const PictureWalk& progressive = c.reference == plain ? plainWalk : ntscWalk;
         for (const bool inReader : {false, true}) {
             SCOPED_TRACE(inReader ? "in the reader program" : "here");
             AdmittedMedia::forgetAll();
@@ -188,7 +188,7 @@ TEST_F(MediaDeinterlacerClipTest, interlacedClipsComeOutWholeAtTheirOwnRate)
             auto reader = inReader ? MediaFrameReader::open(c.file, 1, {}, MediaDecodingPlace{c.size, 0, 8})
                                    : MediaFrameReader::open(c.file);
             ASSERT_TRUE(reader.has_value()) << reader.error().description().toStdString();
-            const Walk walked = walk(**reader, c.size);
+            const PictureWalk walked = walkPictures(**reader, c.size);
             ASSERT_EQ(int(walked.pictures.size()), c.pictures);
             int combed = 0;
             for (size_t i = 0; i < walked.pictures.size(); ++i) {
@@ -196,10 +196,10 @@ TEST_F(MediaDeinterlacerClipTest, interlacedClipsComeOutWholeAtTheirOwnRate)
                 EXPECT_NEAR(walked.seconds[i], double(i) * c.step, 1e-3);
                 const QImage& picture = walked.pictures[i];
                 ASSERT_EQ(picture.size(), progressive.pictures[i].size());
-                if (combing(picture) > combing(progressive.pictures[i]) + 4)
+                if (combingOf(picture) > combingOf(progressive.pictures[i]) + 4)
                     ++combed;
                 else
-                    EXPECT_LT(meanDifference(picture, progressive.pictures[i]), 4);
+                    EXPECT_LT(lumaDifference(picture, progressive.pictures[i]), 4);
             }
             EXPECT_EQ(combed, c.whole ? 0 : c.pictures);
             // Its admission, and for the reader's road a run for each eight pictures.
@@ -216,7 +216,7 @@ TEST_F(MediaDeinterlacerClipTest, interlacedClipsComeOutWholeAtTheirOwnRate)
                 ASSERT_TRUE(again.has_value());
                 EXPECT_NEAR((*reader)->pickedSeconds(), index * c.step, 1e-3);
                 if (c.whole) {
-                    EXPECT_LT(meanDifference(*again, progressive.pictures[size_t(index)]), 4);
+                    EXPECT_LT(lumaDifference(*again, progressive.pictures[size_t(index)]), 4);
                 }
             }
         }
@@ -281,8 +281,8 @@ TEST_F(MediaDeinterlacerClipTest, aFilmOfAnInterlacedClipShowsItsPicturesWhole)
             const QImage expected = FilmProbe::frameAt(plainFilm, seconds);
             ASSERT_EQ(picture.size(), size);
             ASSERT_EQ(expected.size(), size);
-            EXPECT_LT(combing(picture), combing(expected) + 2);
-            EXPECT_LT(meanDifference(picture, expected), 4);
+            EXPECT_LT(combingOf(picture), combingOf(expected) + 2);
+            EXPECT_LT(lumaDifference(picture, expected), 4);
         }
     }
 }
