@@ -2,6 +2,7 @@
 
 #include "Platform/Media/AdmittedMedia.h"
 #include "Platform/Files/AtomicFile.h"
+#include "Platform/Files/FileName.h"
 #include "Platform/FrameBudget.h"
 #include "Platform/Media/MediaColorConversion.h"
 #include "Platform/Media/MediaAacEncoder.h"
@@ -96,8 +97,8 @@ MediaError failure(MediaError::Code code, const QString& path, const QString& de
     return MediaError{code, path, detail};
 }
 
-// A staging file's name: ".<film>.<16 hex digits>.quintara-render", the film's name cut to 48
-// characters. The program's other writers stage their files under names that end in ".partial",
+// A staging file's name: ".<film>.<16 hex digits>.quintara-render", the film's name cut to 96
+// bytes where a character ends, so that the whole fits where the film's own name does. The program's other writers stage their files under names that end in ".partial",
 // and no file of a user's is named so: a sweep takes nothing but what a writer of films left.
 constexpr QLatin1StringView kStagingEnd(".quintara-render");
 constexpr qsizetype kStagingDigits = 16;
@@ -105,7 +106,7 @@ constexpr qsizetype kStagingDigits = 16;
 QString stagingPathFor(const QFileInfo& destination)
 {
     const QString random = QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), int(kStagingDigits), 16, QChar(u'0'));
-    return destination.dir().filePath(u'.' + destination.fileName().left(48) + u'.' + random + kStagingEnd);
+    return destination.dir().filePath(u'.' + FileName::cutToBytes(destination.fileName(), 96) + u'.' + random + kStagingEnd);
 }
 
 bool isStagingName(const QString& name)

@@ -55,6 +55,8 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, VideoGenera
             progress(stage);
     };
     report(RenderStage::preparingImages());
+    if (const auto ready = FilmRender::readyOutput(job, format); !ready)
+        return Failure(ready.error());
 
     CompositedCut cut;
     cut.renderSize = RenderJob::scaledSize(RenderJob::baseSize(format), job.renderScale);

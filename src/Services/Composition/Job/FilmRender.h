@@ -4,6 +4,7 @@
 #include "Services/Composition/Job/RenderPipelineError.h"
 #include "Services/Composition/Job/RenderStage.h"
 
+#include <QDir>
 #include <QList>
 #include <QString>
 
@@ -25,5 +26,10 @@ using Result = std::expected<QList<QString>, RenderPipelineError>;
 QString outputFileName(const RenderJob& job, RenderFormat format, bool clean);
 QString outputFileName(const QString& deliverableName, const QString& address, const QString& fileTag,
                        const QString& variantSuffix, double renderScale, bool clean);
+
+// Makes the job's output folder and checks that the names of the films this format writes there
+// (the film, and its clean copy when one is asked for) fit its file system, before anything is
+// drawn: no film is made to be lost for its name. The system's reason when they do not.
+std::expected<QDir, RenderPipelineError> readyOutput(const RenderJob& job, RenderFormat format);
 
 }  // namespace FilmRender

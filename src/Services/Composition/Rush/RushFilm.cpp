@@ -148,6 +148,10 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmR
             progress(stage);
     };
     report(RenderStage::preparingImages());
+    const auto madeFolder = FilmRender::readyOutput(job, format);
+    if (!madeFolder)
+        return Failure(madeFolder.error());
+    const QDir& folder = *madeFolder;
 
     std::optional<BeatAnalyzer::Analysis> analysis;
     if (job.musicPath)
@@ -175,10 +179,6 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmR
     if (planned.plans.isEmpty())
         return RirivFilm::render(job, format, progress, stop);
 
-    const auto madeFolder = RirivFilm::outputFolder(job);
-    if (!madeFolder)
-        return Failure(madeFolder.error());
-    const QDir& folder = *madeFolder;
     TemporaryFiles temporary;
 
     ClipCompositor::Request request;
