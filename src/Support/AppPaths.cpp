@@ -118,10 +118,16 @@ QString safeFileComponent(const QString& text)
         return name.mid(begin, end - begin);
     };
     out = trimmed(out, true);
-    // A name that begins with a dot is hidden, and one made only of dots climbs out of its
-    // folder: its leading dots become "-".
-    for (qsizetype i = 0; i < out.size() && out[i] == u'.'; ++i)
-        out[i] = u'-';
+    // A name made only of dots climbs out of its folder, or stands for it: its dots become "-".
+    // One that begins with a dot is hidden, where nobody finds what is put in it: those go.
+    if (!out.isEmpty() && out.count(u'.') == out.size()) {
+        out.fill(u'-');
+    } else {
+        qsizetype dots = 0;
+        while (dots < out.size() && out[dots] == u'.')
+            ++dots;
+        out = trimmed(out.sliced(dots), true);
+    }
     return trimmed(FileName::cutToBytes(out, FileName::kMaxBytes), false);
 }
 

@@ -31,10 +31,10 @@ TEST(AppPathsTest, safeFileComponent)
         // Names that would climb out of or stand for their folder.
         {QStringLiteral(".."), QStringLiteral("--")},
         {QStringLiteral(" . "), QStringLiteral("-")},
-        {QStringLiteral("../.."), QStringLiteral("---..")},
+        {QStringLiteral("../.."), QStringLiteral("-..")},
         // A name that begins with a dot would be hidden.
-        {QStringLiteral(".Hidden Listing"), QStringLiteral("-Hidden Listing")},
-        {QStringLiteral(" ...12 Elm St."), QStringLiteral("---12 Elm St.")},
+        {QStringLiteral(".Hidden Listing"), QStringLiteral("Hidden Listing")},
+        {QStringLiteral(" ... 12 Elm St."), QStringLiteral("12 Elm St.")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AppPaths::safeFileComponent(c.in), c.out) << c.in.toStdString();
@@ -56,7 +56,7 @@ TEST(AppPathsTest, namesAreCutToTheBytesAFileSystemTakesAtACharactersEnd)
         {"200 letters with their accents apart", QStringLiteral("e\u0301").repeated(200), QStringLiteral("e\u0301").repeated(85)},
         {"emoji joined into families", family.repeated(20), family.repeated(14)},
         {"a cut before a space", QString(254, u'a') + QStringLiteral(" b"), QString(254, u'a')},
-        {"dots then a long name", QStringLiteral("..") + QString(300, u'x'), QStringLiteral("--") + QString(253, u'x')},
+        {"dots then a long name", QStringLiteral("..") + QString(300, u'x'), QString(255, u'x')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,7 +114,7 @@ TEST(AppPathsTest, outputFolderIsNamedFromTheAddress)
     EXPECT_EQ(AppPaths::outputFolder(QStringLiteral("1 Main St #4")), base + QStringLiteral("1 Main St #4"));
     EXPECT_EQ(AppPaths::outputFolder(QStringLiteral("Unit 3/4")), base + QStringLiteral("Unit 3-4"));
     EXPECT_EQ(AppPaths::outputFolder(QStringLiteral("..")), base + QStringLiteral("--"));
-    EXPECT_EQ(AppPaths::outputFolder(QStringLiteral(".12 Elm")), base + QStringLiteral("-12 Elm"));
+    EXPECT_EQ(AppPaths::outputFolder(QStringLiteral(".12 Elm")), base + QStringLiteral("12 Elm"));
     EXPECT_EQ(AppPaths::outputFolder(QString(300, u'a')), base + QString(255, u'a'));
 
     const QString custom = root.path() + QStringLiteral("/Deliveries");
