@@ -243,14 +243,16 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmR
             progress(stage);
     };
     report(RenderStage::preparingImages());
-    const auto made = FilmRender::readyOutput(job, format);
-    if (!made)
-        return Failure(made.error());
-    const QDir& folder = *made;
+    if (const auto checked = FilmRender::checkOutput(job, format); !checked)
+        return Failure(checked.error());
     auto planned = plan(job, format, stop);
     if (!planned)
         return Failure(planned.error());
 
+    const auto made = FilmRender::readyOutput(job, format);
+    if (!made)
+        return Failure(made.error());
+    const QDir& folder = *made;
     const QString film = folder.filePath(FilmRender::outputFileName(job, format, false));
     auto written = writeFilm(*planned, planned->writer, job, film, progress, stop);
     if (!written)

@@ -148,10 +148,8 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmR
             progress(stage);
     };
     report(RenderStage::preparingImages());
-    const auto madeFolder = FilmRender::readyOutput(job, format);
-    if (!madeFolder)
-        return Failure(madeFolder.error());
-    const QDir& folder = *madeFolder;
+    if (const auto checked = FilmRender::checkOutput(job, format); !checked)
+        return Failure(checked.error());
 
     std::optional<BeatAnalyzer::Analysis> analysis;
     if (job.musicPath)
@@ -179,6 +177,10 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmR
     if (planned.plans.isEmpty())
         return RirivFilm::render(job, format, progress, stop);
 
+    const auto madeFolder = FilmRender::readyOutput(job, format);
+    if (!madeFolder)
+        return Failure(madeFolder.error());
+    const QDir& folder = *madeFolder;
     TemporaryFiles temporary;
 
     ClipCompositor::Request request;

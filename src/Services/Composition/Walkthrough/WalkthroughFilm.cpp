@@ -85,8 +85,8 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, const Video
     if (cut.stills.isEmpty())
         return Failure(RenderPipelineError::noPhotos());
     // Before any clip is paid for.
-    if (const auto ready = FilmRender::readyOutput(job, format); !ready)
-        return Failure(ready.error());
+    if (const auto checked = FilmRender::checkOutput(job, format); !checked)
+        return Failure(checked.error());
     cut.reuse = WalkthroughClips::reuseTable(cut, job, generator, cache);
 
     auto folder = FilmFinishing::WorkFolder::make(QStringLiteral("QuintaraWalk"));
