@@ -123,10 +123,11 @@ QString safeFileComponent(const QString& text)
     if (!out.isEmpty() && out.count(u'.') == out.size()) {
         out.fill(u'-');
     } else {
-        qsizetype dots = 0;
-        while (dots < out.size() && out[dots] == u'.')
-            ++dots;
-        out = trimmed(out.sliced(dots), true);
+        // With the spaces between them, or ". .." would stand for a folder again.
+        qsizetype begin = 0;
+        while (begin < out.size() && (out[begin] == u'.' || isTrimmedSpace(out[begin])))
+            ++begin;
+        out = out.sliced(begin);
     }
     return trimmed(FileName::cutToBytes(out, FileName::kMaxBytes), false);
 }

@@ -35,6 +35,8 @@ TEST(AppPathsTest, safeFileComponent)
         // A name that begins with a dot would be hidden.
         {QStringLiteral(".Hidden Listing"), QStringLiteral("Hidden Listing")},
         {QStringLiteral(" ... 12 Elm St."), QStringLiteral("12 Elm St.")},
+        {QStringLiteral(". .."), QString()},
+        {QStringLiteral(". . x"), QStringLiteral("x")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AppPaths::safeFileComponent(c.in), c.out) << c.in.toStdString();
@@ -115,6 +117,7 @@ TEST(AppPathsTest, outputFolderIsNamedFromTheAddress)
     EXPECT_EQ(AppPaths::outputFolder(QStringLiteral("Unit 3/4")), base + QStringLiteral("Unit 3-4"));
     EXPECT_EQ(AppPaths::outputFolder(QStringLiteral("..")), base + QStringLiteral("--"));
     EXPECT_EQ(AppPaths::outputFolder(QStringLiteral(".12 Elm")), base + QStringLiteral("12 Elm"));
+    EXPECT_EQ(AppPaths::outputFolder(QStringLiteral(". ..")), base + QStringLiteral("Untitled Listing"));
     EXPECT_EQ(AppPaths::outputFolder(QString(300, u'a')), base + QString(255, u'a'));
 
     const QString custom = root.path() + QStringLiteral("/Deliveries");
