@@ -98,8 +98,9 @@ MediaError failure(MediaError::Code code, const QString& path, const QString& de
 }
 
 // A staging file's name: ".<film>.<16 hex digits>.quintara-render", the film's name cut to 96
-// bytes where a character ends, so that the whole fits where the film's own name does. The program's other writers stage their files under names that end in ".partial",
-// and no file of a user's is named so: a sweep takes nothing but what a writer of films left.
+// bytes where a character ends, so that the whole fits where the film's own name does. The
+// program's other writers stage their files under names that end in ".partial", and no file of a
+// user's is named so: a sweep takes nothing but what a writer of films left.
 constexpr QLatin1StringView kStagingEnd(".quintara-render");
 constexpr qsizetype kStagingDigits = 16;
 
