@@ -1,5 +1,6 @@
 #include "Support/AppPaths.h"
 
+#include "Platform/Files/FileName.h"
 #include "Platform/StandardFolders.h"
 #include "Platform/TextForms.h"
 #include "Support/OutputSettings.h"
@@ -107,17 +108,41 @@ QString safeFileComponent(const QString& text)
         if (kReplaced.contains(c))
             c = u'-';
 
-    qsizetype begin = 0;
-    qsizetype end = out.size();
-    while (begin < end && isTrimmedSpace(out[begin]))
-        ++begin;
-    while (end > begin && isTrimmedSpace(out[end - 1]))
-        --end;
-    out = out.mid(begin, end - begin);
-
-    if (!out.isEmpty() && out.count(u'.') == out.size())
+    const auto trimmed = [](const QString& name, bool front) {
+        qsizetype begin = 0;
+        qsizetype end = name.size();
+        while (front && begin < end && isTrimmedSpace(name[begin]))
+            ++begin;
+        while (end > begin && isTrimmedSpace(name[end - 1]))
+            --end;
+        return name.mid(begin, end - begin);
+    };
+    out = trimmed(out, true);
+    // A name made only of dots climbs out of its folder, or stands for it: its dots become "-".
+    // One that begins with a dot is hidden, where nobody finds what is put in it: those go.
+    if (!out.isEmpty() && out.count(u'.') == out.size()) {
         out.fill(u'-');
-    return out;
+    } else {
+        // With the spaces between them, or ". .." would stand for a folder again.
+        qsizetype begin = 0;
+        while (begin < out.size() && (out[begin] == u'.' || isTrimmedSpace(out[begin])))
+            ++begin;
+        out = out.sliced(begin);
+    }
+    return trimmed(FileName::cutToBytes(out, FileName::kMaxBytes), false);
+}
+
+QString fittedName(const QString& stem, const QString& end)
+{
+    const qsizetype room = FileName::kMaxBytes - FileName::bytes(end);
+    if (room < 0)
+        return FileName::cutToBytes(stem + end, FileName::kMaxBytes);
+    QString cut = FileName::cutToBytes(stem, room);
+    // A stem cut short ends where its text does, not on the space before the next word.
+    if (cut.size() < stem.size())
+        while (!cut.isEmpty() && isTrimmedSpace(cut.back()))
+            cut.chop(1);
+    return cut + end;
 }
 
 std::optional<QString> healingCandidate(const QString& path, const QString& root)

@@ -37,8 +37,12 @@ void ensureStandardFolders();
 void ensureStoreFolder(const QString& folder);
 
 // Replaces / : \ | < > " ? * by "-" and trims white space (not line breaks) at both ends.
-// A name made only of dots would climb out of its folder, so its dots become "-" as well.
+// A name made only of dots would climb out of its folder, so its dots become "-" as well; a
+// name's leading dots, which would hide it, go. At most 255 bytes, cut where a character ends.
 QString safeFileComponent(const QString& text);
+// `stem` then `end` (an extension, a number that keeps names apart) as one name of at most 255
+// bytes: the stem cut where a character ends, the end kept whole.
+QString fittedName(const QString& stem, const QString& end);
 
 using FileExists = std::function<bool(const QString&)>;
 

@@ -122,7 +122,7 @@ QString deliveryName(int sequence, const std::optional<MediaTag>& tag, const QSt
         if (!code.isEmpty())
             name += u'_' + code;
     }
-    return name + u'_' + baseName + u'.' + ext;
+    return AppPaths::fittedName(name + u'_' + baseName, u'.' + ext);
 }
 
 }  // namespace ListingTagWriter

@@ -29,7 +29,8 @@ QString sidecarXML(const MediaTag& tag);
 bool writeSidecar(const MediaTag& tag, const QString& deliveredFilePath);
 
 // "<sequence, at least three digits>[_<code>]_<baseName>.<ext>". The code goes through the
-// same cleaning as every other file-name component, so it can never name another folder.
+// same cleaning as every other file-name component, so it can never name another folder; the
+// base name gives way so that the whole fits 255 bytes.
 QString deliveryName(int sequence, const std::optional<MediaTag>& tag, const QString& baseName, const QString& ext);
 
 }  // namespace ListingTagWriter

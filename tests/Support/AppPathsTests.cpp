@@ -31,10 +31,56 @@ TEST(AppPathsTest, safeFileComponent)
         // Names that would climb out of or stand for their folder.
         {QStringLiteral(".."), QStringLiteral("--")},
         {QStringLiteral(" . "), QStringLiteral("-")},
-        {QStringLiteral("../.."), QStringLiteral("..-..")},
+        {QStringLiteral("../.."), QStringLiteral("-..")},
+        // A name that begins with a dot would be hidden.
+        {QStringLiteral(".Hidden Listing"), QStringLiteral("Hidden Listing")},
+        {QStringLiteral(" ... 12 Elm St."), QStringLiteral("12 Elm St.")},
+        {QStringLiteral(". .."), QString()},
+        {QStringLiteral(". . x"), QStringLiteral("x")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AppPaths::safeFileComponent(c.in), c.out) << c.in.toStdString();
+}
+
+// A name of a Linux file system holds 255 bytes: a longer one is cut where a character ends,
+// never inside a letter's bytes, between a letter and its accent, or inside a joined emoji.
+TEST(AppPathsTest, namesAreCutToTheBytesAFileSystemTakesAtACharactersEnd)
+{
+    const QString family = QString::fromUtf16(u"\U0001F468\u200D\U0001F469\u200D\U0001F467");  // 18 bytes
+    struct Case {
+        const char* name;
+        QString in;
+        QString out;
+    };
+    const Case cases[] = {
+        {"300 ASCII letters", QString(300, u'a'), QString(255, u'a')},
+        {"200 accented letters", QString(200, u'\u00e9'), QString(127, u'\u00e9')},
+        {"200 letters with their accents apart", QStringLiteral("e\u0301").repeated(200), QStringLiteral("e\u0301").repeated(85)},
+        {"emoji joined into families", family.repeated(20), family.repeated(14)},
+        {"a cut before a space", QString(254, u'a') + QStringLiteral(" b"), QString(254, u'a')},
+        {"dots then a long name", QStringLiteral("..") + QString(300, u'x'), QString(255, u'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString safe = AppPaths::safeFileComponent(c.in);
+        EXPECT_EQ(safe, c.out);
+        EXPECT_LE(safe.toUtf8().size(), 255);
+    }
+
+    // What keeps a name apart, and its extension, stay whole; the text before them gives way.
+    struct Fitted {
+        QString stem, end, out;
+    };
+    const Fitted fitted[] = {
+        {QStringLiteral("12 Elm"), QStringLiteral(" \u2014 01.mp4"), QStringLiteral("12 Elm \u2014 01.mp4")},
+        {QString(300, u'a'), QStringLiteral(" \u2014 01.mp4"), QString(244, u'a') + QStringLiteral(" \u2014 01.mp4")},
+        {QString(200, u'\u00e9'), QStringLiteral(".jpg"), QString(125, u'\u00e9') + QStringLiteral(".jpg")},
+        {QString(243, u'a') + QStringLiteral(" b"), QStringLiteral(" \u2014 01.mp4"), QString(243, u'a') + QStringLiteral(" \u2014 01.mp4")},
+    };
+    for (const Fitted& f : fitted) {
+        EXPECT_EQ(AppPaths::fittedName(f.stem, f.end), f.out) << f.out.toStdString();
+        EXPECT_LE(AppPaths::fittedName(f.stem, f.end).toUtf8().size(), 255);
+    }
 }
 
 TEST(AppPathsTest, foldersLiveUnderTheApplicationFolder)
@@ -70,6 +116,9 @@ TEST(AppPathsTest, outputFolderIsNamedFromTheAddress)
     EXPECT_EQ(AppPaths::outputFolder(QStringLiteral("1 Main St #4")), base + QStringLiteral("1 Main St #4"));
     EXPECT_EQ(AppPaths::outputFolder(QStringLiteral("Unit 3/4")), base + QStringLiteral("Unit 3-4"));
     EXPECT_EQ(AppPaths::outputFolder(QStringLiteral("..")), base + QStringLiteral("--"));
+    EXPECT_EQ(AppPaths::outputFolder(QStringLiteral(".12 Elm")), base + QStringLiteral("12 Elm"));
+    EXPECT_EQ(AppPaths::outputFolder(QStringLiteral(". ..")), base + QStringLiteral("Untitled Listing"));
+    EXPECT_EQ(AppPaths::outputFolder(QString(300, u'a')), base + QString(255, u'a'));
 
     const QString custom = root.path() + QStringLiteral("/Deliveries");
     QDir().mkpath(custom);

@@ -135,10 +135,15 @@ TEST_F(ImageLoaderTest, loadsStillsAndLogos)
 // The reader of every logo a card, sting, outro or cover draws.
 TEST_F(ImageLoaderTest, aLogoNeverDrawsAFileOfThisMachine)
 {
-    const QString secret = MediaFixtures::writePng(at(QStringLiteral("secret.png")), QSize(20, 20), Qt::red);
-    // A reference is shown up to 80 characters: a temporary folder deep enough cuts this one.
-    constexpr qsizetype kShown = 80;
-    const QString shown = secret.size() > kShown ? secret.left(kShown) + u'\u2026' : secret;
+    // The file's path is 120 characters long however deep the temporary folder lies, and a
+    // reference that long is shown by its first 80 and an ellipsis.
+    const QString name = QStringLiteral("/secret.png");
+    const qsizetype filler = 120 - m_root.path().size() - 1 - name.size();
+    ASSERT_GT(filler, 0) << m_root.path().toStdString();
+    const QString secret =
+        MediaFixtures::writePng(at(QString(filler, u'd') + name), QSize(20, 20), Qt::red);
+    ASSERT_EQ(secret.size(), 120) << secret.toStdString();
+    const QString shown = secret.left(80) + u'\u2026';
     for (const SvgFixtures::Shape& shape : SvgFixtures::outsidePictureShapes(secret)) {
         const QString logo = file(QStringLiteral("branding/logo.svg"), shape.bytes);
         Log::Capture log;

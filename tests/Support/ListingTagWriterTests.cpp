@@ -130,7 +130,7 @@ TEST(ListingTagWriterTest, deliveryNamesCarrySequenceCodeAndBase)
         {0, makeTag("K", 100), "a", "jpg", "000_K_100_a.jpg"},
         {1234, makeTag(""), "a", "jpg", "1234_a.jpg"},
         // A code that reaches a file name can never name another folder.
-        {3, makeTag("../../etc"), "a", "jpg", "003_..-..-etc_a.jpg"},
+        {3, makeTag("../../etc"), "a", "jpg", "003_-..-etc_a.jpg"},
         {3, makeTag(".."), "a", "jpg", "003_--_a.jpg"},
         {3, makeTag("K/..", 1), "a", "jpg", "003_K-.._01_a.jpg"},
     };

@@ -268,7 +268,7 @@ void CaptionsPanel::suggest()
                 target.set([&](Project& project) { count = CaptionsModel::applySuggestions(project, format, *reply); });
                 status = CaptionsModel::wroteStatus(count);
             } else {
-                status = reply.error().describedFor(QStringLiteral("suggest captions"));
+                status = reply.error().description();
                 error = true;
             }
             if (!self)

@@ -57,7 +57,7 @@ SpendEntry PreflightReview::reviewEntry(const Project& project, const QDateTime&
 
 QString PreflightReview::missingKeyMessage()
 {
-    return ClaudeError::missingKeyText(reviewPurpose);
+    return ClaudeError::of(ClaudeError::Kind::missingKey).description();
 }
 
 std::optional<ClaudeConnection> PreflightReview::withSavedKey(ClaudeConnection connection)

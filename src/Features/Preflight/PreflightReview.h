@@ -36,8 +36,6 @@ public:
     // What one successful review costs, as the ledger records it.
     static SpendEntry reviewEntry(const Project& project, const QDateTime& now);
     // The line shown when no key can be used; nothing is sent then.
-    // What the review does, as its missing-key text names it.
-    static inline const QString reviewPurpose = QStringLiteral("review this listing with AI");
     static QString missingKeyMessage();
     // The connection with the key it reads now fixed in it, or none when no key (or an empty one)
     // is saved. Reading waits for the keyring: call it on a worker.

@@ -262,7 +262,7 @@ void PreflightView::startReview(ClaudeConnection connection)
                 if (m_ledger && m_ledger->append(PreflightReview::reviewEntry(m_project, m_store.clock()->now())))
                     m_ledger->save();
             } else {
-                m_review.error = result.error().describedFor(PreflightReview::reviewPurpose);
+                m_review.error = result.error().description();
             }
             m_review.isReviewing = false;
             refresh();

@@ -277,8 +277,6 @@ std::expected<QByteArray, MediaError> localUrl(const QString& path)
 
 namespace {
 
-std::atomic<qint64> streamLooksMade{0};
-
 // Whether the reader's set-up of the input's first video stream stands for FFmpeg's look at its
 // first pictures: that look fills in what the decoder reads off them, and finds the samples' times
 // and the stream's set-up where the container does not hold them, as MP4 and QuickTime do.
@@ -295,11 +293,6 @@ bool setupStandsForTheLook(const AVFormatContext* input, const MediaStreamInfo& 
 }
 
 }  // namespace
-
-qint64 streamLooks()
-{
-    return streamLooksMade.load(std::memory_order_relaxed);
-}
 
 MediaStreamSetup setupOf(const AVCodecParameters* par)
 {
@@ -412,7 +405,6 @@ std::expected<InputPtr, MediaError> openOpenedInput(OpenedFile file, ReadWatch w
             av_dict_set_int(&streamOptions[i], "max_pixels",
                             workingPictures(par->codec_id) * picturePixels(QSize(par->width, par->height)), 0);
     }
-    streamLooksMade.fetch_add(1, std::memory_order_relaxed);
     const int found = avformat_find_stream_info(input.get(), streamOptions.data());
     for (AVDictionary*& left : streamOptions)
         av_dict_free(&left);

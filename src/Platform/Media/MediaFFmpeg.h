@@ -154,8 +154,6 @@ std::expected<InputPtr, MediaError> openInput(const QString& path, ReadWatch wat
 // to learn it again.
 std::expected<InputPtr, MediaError> openOpenedInput(OpenedFile file, ReadWatch watch = {},
                                                     const MediaStreamInfo* admittedVideo = nullptr);
-// How many opens in this process have decoded a file's first pictures to learn its streams.
-qint64 streamLooks();
 
 // Gives the next step (a read or seek) on an input from openInput a full limit again; readers
 // call it before each packet and seek. False when its stop token has asked: FFmpeg serves most

@@ -2,6 +2,7 @@
 
 #include "Platform/Media/AdmittedMedia.h"
 #include "Platform/Files/AtomicFile.h"
+#include "Platform/Files/FileName.h"
 #include "Platform/FrameBudget.h"
 #include "Platform/Media/MediaColorConversion.h"
 #include "Platform/Media/MediaAacEncoder.h"
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include <cerrno>
+#include <ctime>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -95,16 +97,17 @@ MediaError failure(MediaError::Code code, const QString& path, const QString& de
     return MediaError{code, path, detail};
 }
 
-// A staging file's name: ".<film>.<16 hex digits>.quintara-render", the film's name cut to 48
-// characters. The program's other writers stage their files under names that end in ".partial",
-// and no file of a user's is named so: a sweep takes nothing but what a writer of films left.
+// A staging file's name: ".<film>.<16 hex digits>.quintara-render", the film's name cut to 96
+// bytes where a character ends, so that the whole fits where the film's own name does. The
+// program's other writers stage their files under names that end in ".partial", and no file of a
+// user's is named so: a sweep takes nothing but what a writer of films left.
 constexpr QLatin1StringView kStagingEnd(".quintara-render");
 constexpr qsizetype kStagingDigits = 16;
 
 QString stagingPathFor(const QFileInfo& destination)
 {
     const QString random = QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), int(kStagingDigits), 16, QChar(u'0'));
-    return destination.dir().filePath(u'.' + destination.fileName().left(48) + u'.' + random + kStagingEnd);
+    return destination.dir().filePath(u'.' + FileName::cutToBytes(destination.fileName(), 96) + u'.' + random + kStagingEnd);
 }
 
 bool isStagingName(const QString& name)
@@ -121,13 +124,29 @@ bool isStagingName(const QString& name)
 }
 
 // The writer holds a lock on its staging file for as long as it writes it; the kernel lets go
-// of it when the process ends, however it ends. A staging file no one holds is a dead run's.
+// of it when the process ends, however it ends.
 bool lockStaging(int fd)
 {
     struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
     return ::fcntl(fd, F_OFD_SETLK, &whole) == 0;
+}
+
+bool lockContended() { return errno == EAGAIN || errno == EACCES; }
+
+// A lock alone does not tell a dead run's file: on a network share another machine's locks may
+// not be seen here, and some file systems keep none. A film being written changes all the time,
+// so one untouched this long is a dead run's; one changed since, or dated ahead of this
+// machine's clock, may be a live writer's.
+constexpr qint64 kStagingQuietSeconds = 10 * 60;
+
+bool quietLongEnough(const struct stat& file)
+{
+    struct timespec now {};
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return false;
+    return qint64(now.tv_sec) - qint64(file.st_mtim.tv_sec) >= kStagingQuietSeconds;
 }
 
 // A staging file of ours, made new and held: -1 when it cannot be made, with errno EEXIST when
@@ -138,11 +157,11 @@ int makeStaging(const QString& path)
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return -1;
-    // Another writer's sweep of the folder may take it as a dead run's between its making and its
-    // lock: the sweep then holds it, or has already unlinked it, and a fresh name is tried. A
-    // folder whose filesystem keeps no such locks is written unheld, and no sweep takes from it.
+    // Another writer's sweep of the folder may take it between its making and its lock: the
+    // sweep then holds it, or has already unlinked it, and a fresh name is tried. A folder whose
+    // file system keeps no such locks is written unheld; its sweeps go by the file's time alone.
     const bool held = lockStaging(fd);
-    const bool contended = !held && (errno == EAGAIN || errno == EACCES);
+    const bool contended = !held && lockContended();
     struct stat made {}, named {};
     if (contended || ::fstat(fd, &made) != 0 || ::lstat(native.constData(), &named) != 0
         || made.st_dev != named.st_dev || made.st_ino != named.st_ino) {
@@ -168,8 +187,10 @@ void MediaWriter::sweepDeadStaging(const QString& folder)
         if (fd < 0)
             continue;
         struct stat held {}, named {};
-        // Ours, a plain file, held by no writer, and still the file of that name.
-        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() && lockStaging(fd)
+        // Ours, a plain file, untouched for long, held by no writer (or on a file system that
+        // keeps no locks), and still the file of that name.
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() && quietLongEnough(held)
+            && (lockStaging(fd) || !lockContended())
             && ::lstat(native.constData(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
             ::unlink(native.constData());
         ::close(fd);
@@ -180,7 +201,8 @@ void MediaWriter::sweepDeadStagingBelow(const QString& base, std::stop_token sto
 {
     sweepDeadStaging(base);
     const QDir listed(base);
-    for (const QString& folder : listed.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+    // Hidden folders too: an address that began with a dot once named a listing's folder so.
+    for (const QString& folder : listed.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
         if (stop.stop_requested())
             return;
         sweepDeadStaging(listed.filePath(folder));

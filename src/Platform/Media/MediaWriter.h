@@ -128,7 +128,8 @@ public:
     static int encoderLookaheadThreads(QSize videoSize, int cores);
 
     // Removes from `folder` the staging files of writers that are no more (a run killed in
-    // mid-film); those of writers still at work, in this process or another, stay.
+    // mid-film): those no lock holds that have not changed for ten minutes. Those of writers
+    // still at work, in this process or another, stay, also where their locks are not seen.
     static void sweepDeadStaging(const QString& folder);
     // The same for `base` and each folder in it, one level down (the output folder and its
     // listings' folders), until `stop` is asked.

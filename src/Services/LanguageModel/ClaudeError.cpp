@@ -47,7 +47,7 @@ QString ClaudeError::description() const
     case Kind::http:
         return APIErrorHelp::message(AIService::claude, status, message);
     case Kind::missingKey:
-        return missingKeyText(QStringLiteral("describe photos"));
+        return QStringLiteral("Add an Anthropic API key in Settings to describe photos.");
     case Kind::noPhotos:
         return QStringLiteral("This listing has no photos or video clips for Claude to look at.");
     case Kind::emptyResponse:
@@ -67,14 +67,4 @@ QString ClaudeError::description() const
         return message;
     }
     return {};
-}
-
-QString ClaudeError::describedFor(const QString& purpose) const
-{
-    return kind == Kind::missingKey ? missingKeyText(purpose) : description();
-}
-
-QString ClaudeError::missingKeyText(const QString& purpose)
-{
-    return QStringLiteral("Add an Anthropic API key in Settings to ") + purpose + u'.';
 }

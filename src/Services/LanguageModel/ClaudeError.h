@@ -33,8 +33,4 @@ struct ClaudeError {
 
     bool isCancelled() const { return kind == Kind::cancelled; }
     QString description() const;
-    // The description, with a missing key worded for what the caller's road does
-    // ("suggest captions"); description() words it for describing photos.
-    QString describedFor(const QString& purpose) const;
-    static QString missingKeyText(const QString& purpose);
 };

@@ -173,9 +173,9 @@ TEST_F(CaptionsPanelTest, aFailedOrUnkeyedSuggestionShowsItsErrorAndChangesNothi
         {"truncated", FakeLanguageModel::answer({QStringLiteral("{\"captions\":[")}, QStringLiteral("max_tokens")), true, true, 1,
          ClaudeError::of(ClaudeError::Kind::truncated).description()},
         {"no key", FakeLanguageModel::answer({QStringLiteral("{}")}), false, true, 0,
-         QStringLiteral("Add an Anthropic API key in Settings to suggest captions.")},
+         QStringLiteral("Add an Anthropic API key in Settings to describe photos.")},
         {"provider off", FakeLanguageModel::answer({QStringLiteral("{}")}), true, false, 0,
-         QStringLiteral("Add an Anthropic API key in Settings to suggest captions.")},
+         QStringLiteral("Add an Anthropic API key in Settings to describe photos.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -350,9 +350,11 @@ TEST_F(MediaGridViewTest, TheTrimWindowIsAskedWithTheGridsFormatOneTurnLater)
 
 TEST_F(MediaGridViewTest, ATileMarksItsFileMissingAndFoundAgainWhileTheListingIsOpen)
 {
-    const QString a = MediaFixtures::writeJpeg(root.filePath(QStringLiteral("shoot/IMG_0001.jpg")), {40, 30});
-    const QString b = MediaFixtures::writeJpeg(root.filePath(QStringLiteral("shoot/IMG_0002.jpg")), {40, 30});
-    const QString kept = root.filePath(QStringLiteral("shoot/kept.jpg"));
+    const QString a = MediaFixtures::writeJpeg(root.filePath(QStringLiteral("card/IMG_0001.jpg")), {40, 30});
+    const QString b = MediaFixtures::writeJpeg(root.filePath(QStringLiteral("shoot/day 1/IMG_0002.jpg")), {40, 30});
+    const QString kept = root.filePath(QStringLiteral("shoot/day 1/kept.jpg"));
+    const QString shoot = root.filePath(QStringLiteral("shoot"));
+    const QString away = root.filePath(QStringLiteral("shoot, moved"));
     make("ss", inventory, [&](Project& p) {
         p.photos[0].path = a;
         p.photos[1].path = b;
@@ -363,27 +365,31 @@ TEST_F(MediaGridViewTest, ATileMarksItsFileMissingAndFoundAgainWhileTheListingIs
     ASSERT_FALSE(missing('a'));
     ASSERT_FALSE(missing('b'));
 
-    // Renamed in another program and put back, told by each way the grid learns it.
+    // Renamed in another program and put back, told by each way the grid learns it. The watch
+    // of the file's folder is told of the file's own rename; a rename of the folder above it
+    // changes nothing in the folder watched, so in those rows only the row's own way can tell.
     struct Case {
         const char* name;
         std::function<void()> learn;
+        bool folderAbove;
     };
     const QList<Case> cases = {
-        {"nothing else happens", [] {}},
-        {"the window comes forward again", [] { emit qGuiApp->applicationStateChanged(Qt::ApplicationActive); }},
+        {"nothing else happens", [] {}, false},
+        {"the window comes forward again", [] { emit qGuiApp->applicationStateChanged(Qt::ApplicationActive); }, true},
         {"the grid is shown again",
          [&] {
              grid->hide();
              grid->show();
-         }},
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(QFile::rename(b, kept));
+        ASSERT_TRUE(c.folderAbove ? QDir().rename(shoot, away) : QFile::rename(b, kept));
         c.learn();
         EXPECT_TRUE(StoreFixtures::waitUntil([&] { return missing('b'); }));
         EXPECT_FALSE(missing('a'));
-        ASSERT_TRUE(QFile::rename(kept, b));
+        ASSERT_TRUE(c.folderAbove ? QDir().rename(away, shoot) : QFile::rename(kept, b));
         c.learn();
         EXPECT_TRUE(StoreFixtures::waitUntil([&] { return !missing('b'); }));
     }

@@ -246,7 +246,7 @@ TEST_F(PreflightViewTest, ASlowModelTimesOutAndBooksNothing)
 
 TEST_F(PreflightViewTest, NoKeyOrTheProviderOffSaysSoAndSendsNothing)
 {
-    const QString line = QStringLiteral("Add an Anthropic API key in Settings to review this listing with AI.");
+    const QString line = QStringLiteral("Add an Anthropic API key in Settings to describe photos.");
     for (const std::optional<QString>& key : {std::optional<QString>(), std::optional<QString>(QString())}) {
         auto view = open(key);
         view->reviewButton()->click();

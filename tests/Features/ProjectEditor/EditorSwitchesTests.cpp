@@ -1,10 +1,12 @@
 #include "Features/Inspector/Audio/VoiceoverPanel.h"
+#include "Features/Inspector/ListingFacts.h"
 #include "Features/ProjectEditor/EditorViewFixture.h"
 #include "Features/ProjectEditor/InspectorColumn.h"
 #include "Features/Shared/CheckedState.h"
 #include "Features/Shared/GridTab.h"
 #include "Features/Shared/ToolSection.h"
 #include "Models/Listing/Project.h"
+#include "Services/Covers/CoverSetup.h"
 #include "support/MediaFixtures.h"
 
 #include <QAbstractButton>
@@ -12,6 +14,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -35,6 +39,14 @@ protected:
     }
 
     const Project& stored() const { return store.projects().first(); }
+
+    // What one flip did: the listing before and after it, and the switch as then shown.
+    struct Flip {
+        Project before;
+        Project after;
+        bool shownOn = false;
+    };
+    QMap<QString, Flip> flips;
 
     // What a screen reader reads a control by.
     static QString nameOf(const QAbstractButton* button)
@@ -126,6 +138,7 @@ protected:
             QAbstractButton* after = find(root, name);
             if (after && !(after->group() && after->group()->exclusive()))
                 EXPECT_NE(after->isChecked(), wasChecked) << "the flip was not kept on screen";
+            flips.insert(name, Flip{before, stored(), after ? after->isChecked() : !wasChecked});
             flipped.append(name);
         }
         return flipped;
@@ -154,10 +167,32 @@ TEST_F(EditorSwitchesTest, everySwitchFlippedThroughTheAccessibilityBusIsSaved)
         voice.show();
         flipped += flipEach(&voice, QStringLiteral("Voice"));
     }
-    // The walk reached the switches the listing's own tabs hold.
-    for (const char* name : {"Enable MLS Cut export", "Beds on the card", "Show AI disclaimer", "Agent photo on covers", "Cut on beats", "Duck music under voiceover", "Spoken captions"})
-        EXPECT_TRUE(std::ranges::any_of(flipped, [&](const QString& n) { return n.contains(QString::fromUtf8(name)); }))
-            << name << " among " << flipped.join(QStringLiteral(", ")).toStdString();
+    // The walk reached the switches the listing's own tabs hold, and each of them set its own
+    // field of the listing to what it shows: a switch wired to another field changes the listing
+    // too, but not this.
+    const struct {
+        const char* name;
+        std::function<bool(const Project&)> field;
+    } owned[] = {
+        {"Enable MLS Cut export",
+         [](const Project& p) {
+             return std::ranges::any_of(p.outputs, [](const Output& o) { return o.id == u"mls" && o.enabled; });
+         }},
+        {"Beds on the card", [](const Project& p) { return ListingFacts::onCard(p, PropertyField::beds); }},
+        {"Show AI disclaimer", [](const Project& p) { return p.showDisclaimer; }},
+        {"Agent photo on covers", [](const Project& p) { return CoverSetup::configOrDefault(p).showAgentPhoto; }},
+        {"Cut on beats", [](const Project& p) { return p.horizontalStyle.cutOnBeats; }},
+        {"Duck music under voiceover", [](const Project& p) { return p.duckMusic; }},
+        {"Spoken captions", [](const Project& p) { return p.horizontalVoiceover.spokenCaptions; }},
+    };
+    for (const auto& [name, field] : owned) {
+        SCOPED_TRACE(name);
+        const auto found = std::ranges::find_if(flipped, [&](const QString& n) { return n.contains(QString::fromUtf8(name)); });
+        ASSERT_NE(found, flipped.end()) << " among " << flipped.join(QStringLiteral(", ")).toStdString();
+        const Flip& flip = flips.value(*found);
+        EXPECT_NE(field(flip.before), field(flip.after)) << "its own field stayed as it was";
+        EXPECT_EQ(field(flip.after), flip.shownOn) << "its field holds what it does not show";
+    }
 }
 
 // A refresh shows the stored state without acting on it, and only a user's change acts.

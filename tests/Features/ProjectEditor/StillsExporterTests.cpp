@@ -61,8 +61,8 @@ TEST(StillsExporterPlan, namesStillsAfterTheListingInMasterOrder)
          {QStringLiteral("Photo — 01.jpg"), QStringLiteral("Photo — 02.png"), QStringLiteral("Photo — 03.HEIC"),
           QStringLiteral("Photo — 04.jpg")}},
         {"a name that would climb out", QStringLiteral("../x"),
-         {QStringLiteral("..-x — 01.jpg"), QStringLiteral("..-x — 02.png"), QStringLiteral("..-x — 03.HEIC"),
-          QStringLiteral("..-x — 04.jpg")}},
+         {QStringLiteral("-x — 01.jpg"), QStringLiteral("-x — 02.png"), QStringLiteral("-x — 03.HEIC"),
+          QStringLiteral("-x — 04.jpg")}},
         {"only dots", QStringLiteral(".."),
          {QStringLiteral("-- — 01.jpg"), QStringLiteral("-- — 02.png"), QStringLiteral("-- — 03.HEIC"),
           QStringLiteral("-- — 04.jpg")}},
@@ -190,7 +190,7 @@ TEST_F(StillsExporterTest, aListingNamedToClimbOutStaysInTheChosenFolder)
     exporter.exportTo({stillItem(still(QStringLiteral("a.jpg")))}, QStringLiteral("../x"), out);
     StoreFixtures::drain();
     ASSERT_FALSE(finished.isEmpty());
-    EXPECT_EQ(exported(), QStringList{QStringLiteral("..-x — 01.jpg")});
+    EXPECT_EQ(exported(), QStringList{QStringLiteral("-x — 01.jpg")});
     EXPECT_EQ(QDir(root.path()).entryList({QStringLiteral("x*")}), QStringList());
 }
 

@@ -17,6 +17,10 @@
 
 #include <sys/stat.h>
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 using BoxFixtures::box;
 
 namespace {
@@ -223,7 +227,8 @@ TEST_F(MediaReadProcessTest, realFragmentedClipsOpen)
 // first pictures found put back, where its container holds the rest: no picture is decoded to learn
 // it again, the stream is set up as that look leaves it, and its pictures decode as they did. A clip
 // whose container does not hold its samples' times before them (a fragmented MP4 whose movie is
-// empty) is looked at again.
+// empty) is looked at again. A look reads the first packets and keeps them for the first reads
+// after it, so an input looked at gives its first packet without reading from the file.
 TEST_F(MediaReadProcessTest, anAdmittedClipIsOpenedWithTheSetupItsReaderFound)
 {
     MediaFixtures::ClipOptions turned;
@@ -273,9 +278,17 @@ TEST_F(MediaReadProcessTest, anAdmittedClipIsOpenedWithTheSetupItsReaderFound)
             auto input = MediaFFmpeg::openOpenedInput(std::move(*file), {}, admitted);
             return input ? std::move(*input) : nullptr;
         };
-        const qint64 looksBefore = MediaFFmpeg::streamLooks();
+        const auto firstPacketWasRead = [](const MediaFFmpeg::InputPtr& input) {
+            const int64_t before = avio_tell(input->pb);
+            const MediaFFmpeg::PacketPtr packet = MediaFFmpeg::makePacket();
+            return av_read_frame(input.get(), packet.get()) == 0 && avio_tell(input->pb) == before;
+        };
+        const MediaFFmpeg::InputPtr probeLooked = opened(nullptr);
+        const MediaFFmpeg::InputPtr probeWithSetup = opened(&video);
+        ASSERT_TRUE(probeLooked && probeWithSetup) << c.name;
+        EXPECT_TRUE(firstPacketWasRead(probeLooked)) << c.name;
+        EXPECT_EQ(firstPacketWasRead(probeWithSetup), c.looksAgain) << c.name;
         MediaFFmpeg::InputPtr withSetup = opened(&video);
-        EXPECT_EQ(MediaFFmpeg::streamLooks() - looksBefore, c.looksAgain ? 1 : 0) << c.name;
         MediaFFmpeg::InputPtr looked = opened(nullptr);
         ASSERT_TRUE(withSetup && looked) << c.name;
         const auto setupOf = [](const MediaFFmpeg::InputPtr& input) {

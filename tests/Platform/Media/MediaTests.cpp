@@ -823,6 +823,16 @@ TEST_F(MediaTest, twoWritersOfOneFilmNeverShareAFile)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("film.mp4")});
 }
 
+// Dates a file `seconds` back, as a dead run's file stands once that long has passed.
+void ageFile(const QString& file, qint64 seconds)
+{
+    QFile aged(file);
+    ASSERT_TRUE(aged.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(aged.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-seconds), QFileDevice::FileModificationTime));
+}
+
+constexpr qint64 kLongDead = 11 * 60;
+
 // A film killed in mid-render leaves its staging file, which the next writer of that folder (or
 // the sweep at the next start) removes; a writer's own, still held, and files that are not a
 // film writer's staging file stay: the program's other writers' temporaries, held by no lock
@@ -833,6 +843,8 @@ TEST_F(MediaTest, aKilledFilmsStagingFileGoesAtTheNextWriteOfItsFolder)
         QFile file(path(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("half a film");
+        file.close();
+        ageFile(file.fileName(), kLongDead);
     };
     put(".tour.mp4.3f9a07c1d2e4b5a6.quintara-render");
     const QStringList kept{QStringLiteral(".Holiday.mp4.deadbeef.partial"),
@@ -859,7 +871,9 @@ TEST_F(MediaTest, aKilledFilmsStagingFileGoesAtTheNextWriteOfItsFolder)
     const QString own = left.filter(QStringLiteral(".held.mp4.")).value(0);
     EXPECT_FALSE(own.isEmpty()) << left.join(u' ').toStdString();
 
-    // Swept again while its writer is at work, its staging file stays; finished, it is the film.
+    // Swept again while its writer is at work, its staging file stays, however long it has
+    // waited for its next frame; finished, it is the film.
+    ageFile(path(own), kLongDead);
     MediaWriter::sweepDeadStaging(m_dir.path());
     EXPECT_TRUE(QFileInfo::exists(path(own)));
     QImage frame(64, 48, QImage::Format_RGB32);
@@ -886,6 +900,7 @@ TEST_F(MediaTest, theProgramsOtherStagedFilesOutliveTheSweepsOfFilmFolders)
         QFile dead(listing + QStringLiteral("/.tour.mp4.0123456789abcdef.quintara-render"));
         ASSERT_TRUE(dead.open(QIODevice::WriteOnly));
     }
+    ageFile(listing + QStringLiteral("/.tour.mp4.0123456789abcdef.quintara-render"), kLongDead);
     const QString covers[] = {path(QStringLiteral("cover.jpg")), listing + QStringLiteral("/cover.jpg")};
     std::vector<StagedFile> staged;
     for (const QString& cover : covers) {
@@ -909,6 +924,44 @@ TEST_F(MediaTest, theProgramsOtherStagedFilesOutliveTheSweepsOfFilmFolders)
         QFile cover(covers[i]);
         ASSERT_TRUE(cover.open(QIODevice::ReadOnly));
         EXPECT_EQ(cover.readAll(), "the first half, and the rest");
+    }
+}
+
+// On a network share another machine's locks are not seen here: a live writer's staging file
+// then looks unheld, and only its time tells it from a dead run's. It stays while it changes (at
+// the next write beside it and at the start's sweep, also in a hidden folder), and goes once it
+// has stood ten minutes.
+TEST_F(MediaTest, anUnheldStagingFileGoesOnlyOnceItHasStoodTenMinutes)
+{
+    const QString hidden = path(QStringLiteral(".Hidden Listing"));
+    ASSERT_TRUE(QDir().mkpath(hidden));
+    const QString live[] = {path(QStringLiteral(".tour.mp4.00112233445566ff.quintara-render")),
+                            hidden + QStringLiteral("/.tour.mp4.00112233445566ff.quintara-render")};
+    for (const QString& file : live) {
+        QFile staging(file);
+        ASSERT_TRUE(staging.open(QIODevice::WriteOnly));
+        staging.write("the first frames");
+    }
+    const auto sweepAll = [this] {
+        MediaWriterSettings settings;
+        settings.videoSize = QSize(32, 32);
+        EXPECT_TRUE(MediaWriter::create(path(QStringLiteral("beside.mp4")), settings));
+        MediaWriter::sweepDeadStagingBelow(m_dir.path());
+    };
+
+    struct Case {
+        const char* name;
+        qint64 age;
+        bool kept;
+    };
+    for (const Case& c : {Case{"being written", 0, true}, Case{"nine minutes still", 9 * 60, true},
+                          Case{"ten minutes still", 10 * 60, false}}) {
+        SCOPED_TRACE(c.name);
+        for (const QString& file : live)
+            ageFile(file, c.age);
+        sweepAll();
+        for (const QString& file : live)
+            EXPECT_EQ(QFileInfo::exists(file), c.kept) << file.toStdString();
     }
 }
 

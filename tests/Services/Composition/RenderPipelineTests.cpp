@@ -391,6 +391,39 @@ TEST(RenderPipelineTest, outputFileNames)
     EXPECT_EQ(RenderPipeline::outputFileName(job, RenderFormat::portrait4x5, false), "unbranded" + dash + "9 Elm.mp4");
 }
 
+// A film's name fits the 255 bytes of a file name, its marks and extension whole, so that the
+// film and its clean copy stay apart: the address gives way first, a long name down to half.
+TEST(RenderPipelineTest, aLongAddressOrNameIsCutToFitAFileName)
+{
+    const QString dash = QStringLiteral(" – ");
+    const QString family = QString::fromUtf16(u"\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    struct Case {
+        const char* name;
+        QString deliverable, address;
+        QString start;  // what the name begins with, whole
+        qsizetype placeBytes;
+    };
+    const QString marks = QStringLiteral(" (4K, No Disclosure)");
+    const QList<Case> cases = {
+        {"300 ASCII letters", "Cinematic Tour", QString(300, u'a'), "Cinematic Tour" + marks + dash, 212},
+        {"200 accented letters", "Cinematic Tour", QString(200, u'\u00e9'), "Cinematic Tour" + marks + dash, 212},
+        {"emoji", "Cinematic Tour", family.repeated(20), "Cinematic Tour" + marks + dash, 198},
+        {"a long name too", QString(300, u'n'), QString(300, u'a'), QString(113, u'n') + marks + dash, 113},
+        {"a long name alone", QString(300, u'n'), QStringLiteral("9 Elm"), QString(221, u'n') + marks + dash, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString film = RenderPipeline::outputFileName(c.deliverable, c.address, {}, QStringLiteral("branded"), 2, true);
+        EXPECT_LE(film.toUtf8().size(), 255);
+        EXPECT_TRUE(film.startsWith(c.start)) << film.toStdString();
+        ASSERT_TRUE(film.endsWith(QStringLiteral(".mp4"))) << film.toStdString();
+        const QString place = film.sliced(c.start.size(), film.size() - c.start.size() - 4);
+        EXPECT_EQ(place.toUtf8().size(), c.placeBytes);
+        EXPECT_TRUE(c.address.startsWith(place)) << place.toStdString();
+        EXPECT_NE(RenderPipeline::outputFileName(c.deliverable, c.address, {}, QStringLiteral("branded"), 2, false), film);
+    }
+}
+
 TEST(RenderPipelineTest, stageTextsAndFractions)
 {
     struct Case {

@@ -38,7 +38,8 @@ Outcome exportClips(const QList<ClipUnit>& units, const QString& listingName, co
             ++outcome.missing;
             continue;
         }
-        const QString name = QStringLiteral("%1 — %2.mp4").arg(base).arg(int(p + 1), 2, 10, QLatin1Char('0'));
+        const QString name =
+            AppPaths::fittedName(base, QStringLiteral(" — %1.mp4").arg(int(p + 1), 2, 10, QLatin1Char('0')));
         const std::optional<QString> target = ExportTarget::in(folder, name);
         // The copy replaces a file of the same name only once it is whole.
         if (target && AtomicFile::copy(*cached, *target))

@@ -49,7 +49,7 @@ QList<StillCopy> planStills(const QList<ProjectPhoto>& photos, const QString& li
         const std::optional<MediaTag> tag = countedTag(item);
         const QString name = taggedNaming
                                  ? ListingTagWriter::deliveryName(number, tag, base, ext)
-                                 : QStringLiteral("%1 — %2.%3").arg(base).arg(number, 2, 10, QLatin1Char('0')).arg(ext);
+                                 : AppPaths::fittedName(base, QStringLiteral(" — %1.%2").arg(number, 2, 10, QLatin1Char('0')).arg(ext));
         copies.append({item.path, name, tag, item.aiProvenance.has_value()});
     }
     return copies;

@@ -55,6 +55,8 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, VideoGenera
             progress(stage);
     };
     report(RenderStage::preparingImages());
+    if (const auto checked = FilmRender::checkOutput(job, format); !checked)
+        return Failure(checked.error());
 
     CompositedCut cut;
     cut.renderSize = RenderJob::scaledSize(RenderJob::baseSize(format), job.renderScale);

@@ -1,5 +1,7 @@
 #include "Services/Composition/Composited/FilmFinishing.h"
 
+#include "Platform/Files/FileName.h"
+
 #include "Services/Composition/Cards/CardSpecs.h"
 #include "Services/Composition/Cards/TextSpans.h"
 #include "Services/Composition/Compositor/ClipCompositor.h"
@@ -54,8 +56,8 @@ std::expected<WorkFolder, RenderPipelineError> WorkFolder::make(const QString& p
         return Failure(RenderPipelineError::failed(QStringLiteral("No folder for temporary files could be made.")));
     const QString path =
         QDir(temporary).filePath(prefix + u'-' + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-    if (!QDir().mkpath(path))
-        return Failure(RenderPipelineError::folderNotCreated(path));
+    if (auto made = FileName::makeFolder(path); !made)
+        return Failure(RenderPipelineError::folderNotCreated(path, made.error().reason));
     return WorkFolder(path);
 }
 
@@ -84,8 +86,9 @@ FilmRender::Result finish(Assembly assembly, const RenderJob& job, RenderFormat 
         if (progress)
             progress(stage);
     };
-    if (!QDir().mkpath(job.outputFolder))
-        return Failure(RenderPipelineError::folderNotCreated(job.outputFolder));
+    const auto ready = FilmRender::readyOutput(job, format);
+    if (!ready)
+        return Failure(ready.error());
 
     const OverlayMaterial disclosure = FilmDisclosure::composedOverlays(job, assembly.makesAIClips, false);
     // Only a film with something to disclose has a copy without it; stills the listing asks to
@@ -128,7 +131,7 @@ FilmRender::Result finish(Assembly assembly, const RenderJob& job, RenderFormat 
     request.tags = job.filmTags;
     request.fileSizeCapMB = job.fileSizeCapMB;
 
-    const QDir output(job.outputFolder);
+    const QDir& output = *ready;
     const QString film = output.filePath(FilmRender::outputFileName(job, format, false));
     // Only the film's own frames are told: its clean copy comes after done.
     auto composed = ClipCompositor::compose(

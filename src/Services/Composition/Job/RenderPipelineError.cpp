@@ -31,7 +31,7 @@ QString RenderPipelineError::description() const
     return underlying;
 }
 
-RenderPipelineError RenderPipelineError::folderNotCreated(const QString& path)
+RenderPipelineError RenderPipelineError::folderNotCreated(const QString& path, const QString& reason)
 {
-    return failed(QStringLiteral("The folder “%1” could not be created.").arg(QDir::toNativeSeparators(path)));
+    return failed(QStringLiteral("The folder “%1” could not be created: %2.").arg(QDir::toNativeSeparators(path), reason));
 }

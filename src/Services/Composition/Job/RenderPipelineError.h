@@ -31,8 +31,8 @@ struct RenderPipelineError {
     static RenderPipelineError failed(const QString& description) { return {Kind::failed, {}, description, {}}; }
     // Shots whose files are no longer where the listing says (renamed, moved or deleted), by name.
     static RenderPipelineError filesMissing(const QStringList& fileNames) { return {Kind::filesMissing, {}, {}, fileNames}; }
-    // An output or work folder that could not be made.
-    static RenderPipelineError folderNotCreated(const QString& path);
+    // An output or work folder that could not be made, and the system's reason.
+    static RenderPipelineError folderNotCreated(const QString& path, const QString& reason);
     // The AI back end's account has run dry; a clip queue pauses on it rather than failing.
     static RenderPipelineError outOfCredits(const QString& description) { return {Kind::outOfCredits, {}, description, {}}; }
 

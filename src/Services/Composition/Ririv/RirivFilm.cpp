@@ -235,13 +235,6 @@ std::expected<Plan, RenderPipelineError> plan(const RenderJob& job, RenderFormat
     return plan;
 }
 
-std::expected<QDir, RenderPipelineError> outputFolder(const RenderJob& job)
-{
-    if (!QDir().mkpath(job.outputFolder))
-        return Failure(RenderPipelineError::folderNotCreated(job.outputFolder));
-    return QDir(job.outputFolder);
-}
-
 FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmRender::Progress& progress,
                           std::stop_token stop)
 {
@@ -250,11 +243,13 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmR
             progress(stage);
     };
     report(RenderStage::preparingImages());
+    if (const auto checked = FilmRender::checkOutput(job, format); !checked)
+        return Failure(checked.error());
     auto planned = plan(job, format, stop);
     if (!planned)
         return Failure(planned.error());
 
-    const auto made = outputFolder(job);
+    const auto made = FilmRender::readyOutput(job, format);
     if (!made)
         return Failure(made.error());
     const QDir& folder = *made;

@@ -46,9 +46,6 @@ struct Plan {
 std::expected<Plan, RenderPipelineError> plan(const RenderJob& job, RenderFormat format, std::stop_token stop = {},
                                               const RirivStills::RegionFinder& regions = {});
 
-// The job's output folder, made with its parents when missing; a failure names the folder.
-std::expected<QDir, RenderPipelineError> outputFolder(const RenderJob& job);
-
 // The film, then its clean copy when it carries the disclaimer and the job asks for one, each
 // written once with its sound and tags; a film already there is replaced only by a whole one. A
 // music track that cannot be read leaves the films without music, reported as `musicLeftOut`

@@ -148,6 +148,8 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmR
             progress(stage);
     };
     report(RenderStage::preparingImages());
+    if (const auto checked = FilmRender::checkOutput(job, format); !checked)
+        return Failure(checked.error());
 
     std::optional<BeatAnalyzer::Analysis> analysis;
     if (job.musicPath)
@@ -175,7 +177,7 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmR
     if (planned.plans.isEmpty())
         return RirivFilm::render(job, format, progress, stop);
 
-    const auto madeFolder = RirivFilm::outputFolder(job);
+    const auto madeFolder = FilmRender::readyOutput(job, format);
     if (!madeFolder)
         return Failure(madeFolder.error());
     const QDir& folder = *madeFolder;

@@ -224,13 +224,16 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, const FilmR
             progress(stage);
     };
     report(RenderStage::preparingImages());
+    if (const auto checked = FilmRender::checkOutput(job, format); !checked)
+        return std::unexpected(checked.error());
     auto planned = plan(job, format, stop);
     if (!planned)
         return std::unexpected(planned.error());
 
-    if (!QDir().mkpath(job.outputFolder))
-        return std::unexpected(RenderPipelineError::folderNotCreated(job.outputFolder));
-    const QString deliverable = QDir(job.outputFolder).filePath(FilmRender::outputFileName(job, format, false));
+    const auto folder = FilmRender::readyOutput(job, format);
+    if (!folder)
+        return std::unexpected(folder.error());
+    const QString deliverable = folder->filePath(FilmRender::outputFileName(job, format, false));
 
     // Picture, sound and tags go into the film in one pass: the film is written once.
     KenBurnsVideoWriter& writer = planned->writer;

@@ -84,6 +84,9 @@ FilmRender::Result render(const RenderJob& job, RenderFormat format, const Video
     WalkthroughCut cut = WalkthroughCut::of(job, format);
     if (cut.stills.isEmpty())
         return Failure(RenderPipelineError::noPhotos());
+    // Before any clip is paid for.
+    if (const auto checked = FilmRender::checkOutput(job, format); !checked)
+        return Failure(checked.error());
     cut.reuse = WalkthroughClips::reuseTable(cut, job, generator, cache);
 
     auto folder = FilmFinishing::WorkFolder::make(QStringLiteral("QuintaraWalk"));

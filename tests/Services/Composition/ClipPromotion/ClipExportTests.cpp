@@ -72,13 +72,13 @@ TEST_F(ClipExportTest, nothingExportedWritesNothing)
 
 TEST_F(ClipExportTest, aListingNamedToClimbOutStaysInTheFolderAndReplacesOnlyItsOwnNames)
 {
-    QFile::copy(*cache.lookup(cache.clip(QStringLiteral("a"))), QDir(out).filePath(QStringLiteral("..-x — 01.mp4")));
+    QFile::copy(*cache.lookup(cache.clip(QStringLiteral("a"))), QDir(out).filePath(QStringLiteral("-x — 01.mp4")));
     root.writeFile(QStringLiteral("out/keep.txt"), "mine");
     root.writeFile(QStringLiteral("out/AI Disclosure.txt"), "old note");
     const Outcome outcome =
         ClipPromoter::exportClips({Cache::pair(cache.clip(QStringLiteral("a")))}, QStringLiteral("../x"), cache.lookupFunction(), out);
     EXPECT_EQ(outcome.promoted, 1);
-    EXPECT_EQ(exported(), (QStringList{QStringLiteral("..-x — 01.mp4"), QStringLiteral("AI Disclosure.txt"),
+    EXPECT_EQ(exported(), (QStringList{QStringLiteral("-x — 01.mp4"), QStringLiteral("AI Disclosure.txt"),
                                        QStringLiteral("keep.txt")}));
     EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("x — 01.mp4"))));
     EXPECT_TRUE(note().endsWith(QStringLiteral("requires.")));

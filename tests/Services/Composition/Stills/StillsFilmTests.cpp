@@ -7,6 +7,8 @@
 #include "support/ClickTrack.h"
 #include "support/FilmProbe.h"
 #include "support/MediaFixtures.h"
+#include "support/TempAppRoot.h"
+#include "Support/AppPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -214,6 +216,54 @@ TEST_F(StillsFilmTest, aMissingStillStopsTheFilmBeforeAnythingIsWritten)
     EXPECT_EQ(film.error().kind, RenderPipelineError::Kind::imageLoadFailed);
     EXPECT_EQ(film.error().name, QStringLiteral("missing.jpg"));
     EXPECT_TRUE(QDir(broken.outputFolder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A listing's folder and its film are named from its address: however long, or begun with dots,
+// the film is written where the listing's folder is, under a name the folder can hold, and is
+// not hidden.
+TEST_F(StillsFilmTest, aLongOrDottedAddressNamesAFolderAndFilmThatHoldIt)
+{
+    TempAppRoot root;
+    const QString family = QString::fromUtf16(u"\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    const QString addresses[] = {QString(300, u'a'), QString(200, u'\u00e9'), family.repeated(20), QStringLiteral("..12 Elm Street")};
+    for (const QString& address : addresses) {
+        SCOPED_TRACE(address.left(20).toStdString());
+        RenderJob film = job();
+        film.clipDuration = 0.5;
+        film.cardDuration = 0.5;
+        film.transitionDuration = 0;
+        film.variant = RenderVariant::unbranded;
+        film.address = address;
+        film.outputFolder = AppPaths::outputFolder(address);
+        const auto films = StillsFilm::render(film, RenderFormat::horizontal16x9, {});
+        ASSERT_TRUE(films) << films.error().description().toStdString();
+        const QFileInfo written(films->front());
+        EXPECT_TRUE(written.isFile());
+        EXPECT_EQ(written.absolutePath(), film.outputFolder);
+        for (const QString& name : {written.dir().dirName(), written.fileName()}) {
+            EXPECT_LE(name.toUtf8().size(), 255) << name.toStdString();
+            EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
+        }
+        EXPECT_EQ(outputFiles(film), QStringList{written.fileName()});
+    }
+}
+
+// A folder that cannot be made stops the film before anything is drawn, and says why.
+TEST_F(StillsFilmTest, aFolderThatCannotBeMadeSaysWhyBeforeAnythingIsDrawn)
+{
+    QFile file(m_dir.filePath(QStringLiteral("a file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    RenderJob film = job();
+    film.outputFolder = m_dir.filePath(QStringLiteral("a file/12 Elm Street"));
+    QList<RenderStage::Kind> stages;
+    const auto films = StillsFilm::render(film, RenderFormat::horizontal16x9,
+                                          [&](const RenderStage& stage) { stages.append(stage.kind); });
+    ASSERT_FALSE(films);
+    EXPECT_EQ(films.error().description(),
+              QStringLiteral("The folder \u201C%1\u201D could not be created: %2.")
+                  .arg(film.outputFolder, qt_error_string(ENOTDIR)));
+    EXPECT_EQ(stages, QList<RenderStage::Kind>{RenderStage::Kind::preparingImages});
 }
 
 TEST_F(StillsFilmTest, rendersTheFilmWithItsSoundAndReportsEachStage)
