@@ -545,6 +545,7 @@ int chatter()
 {
     std::fprintf(stderr, "probe-long %s\n", std::string(5000, 'l').c_str());
     std::fprintf(stderr, "probe-controls \x1b[31m\t\x7f \u0085\u009b \u2028\u2029 \u202egnp\u2066 \u200f end\n");
+    std::fprintf(stderr, "probe-format a\u200bb\u00adc\u2060d\ufeff \u061c\u200e \U000e0041\U000e007f \u00e9\u4e2d end\n");
     for (int line = 0; line < 2000; ++line)
         std::fprintf(stderr, "probe-line %d\n", line);
     std::printf("done\n");

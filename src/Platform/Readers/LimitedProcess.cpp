@@ -194,12 +194,16 @@ Sent sendOrder(int orders, const Keeper::Order& order, const std::array<int, Kee
     }
 }
 
-// A character that could change how a log's line reads or where it ends: a control (C0, DEL,
-// C1), a line or paragraph separator, or one that turns the direction of the text around it.
+// A character that could change how a log's line reads or where it ends, or hide what it holds:
+// a control (C0, DEL, C1), a line or paragraph separator, or a format character (zero-width
+// spaces and joiners, the soft hyphen, the marks and overrides that turn the direction of the text
+// around them, tag characters).
 bool movesTheText(char32_t c)
 {
-    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029 || c == 0x061c || c == 0x200e
-        || c == 0x200f || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+    if (c < 0x20 || (c >= 0x7f && c <= 0x9f))
+        return true;
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Format || category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
 }
 
 // A reader's words as plain text in one line: each such character shown by its number.
@@ -212,8 +216,10 @@ QString shownPlain(const QString& said)
             shown.append(QString::fromUcs4(&c, 1));
         else if (c < 0x80)
             shown.append(QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0')));
-        else
+        else if (c <= 0xffff)
             shown.append(QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0')));
+        else
+            shown.append(QStringLiteral("\\U%1").arg(uint(c), 8, 16, QLatin1Char('0')));
     }
     return shown;
 }
@@ -382,8 +388,10 @@ Outcome runOnce(const Request& request, const QByteArray& words, ReplyDigest& ha
     if (sent == Sent::cancelled)
         outcome.ending = Ending::cancelled;
     else if (sent == Sent::deadline) {
+        // Taken for dead, as one killed is: the run is tried on the one made in its place.
         outcome.ending = Ending::readersLost;
         endLauncher(link.generation);
+        lost = Lost::launcher;
     } else if (sent == Sent::failed && link.orders >= 0 && launcherLost(link.generation)) {
         // The one made again ended too, before it took the order: the readers' loss again, not a
         // program that cannot start.
@@ -502,10 +510,11 @@ Outcome runOnce(const Request& request, const QByteArray& words, ReplyDigest& ha
     }
     statusOurs.reset();
     // No word from the launcher by the deadline: it was stopped from outside, not the reader, and
-    // is taken for dead.
+    // is taken for dead; the run is tried on the one made in its place.
     if (ours == Ending::deadline && keeper <= 0) {
         ours = Ending::readersLost;
         endLauncher(link.generation);
+        lost = Lost::launcher;
     }
     if (ours || failure != 0 || keeper <= 0) {
         endKeeper();

@@ -550,7 +550,13 @@ TEST(LimitedProcess, whatAReaderSaysOnItsStandardErrorIsLoggedUnderItsNameBounde
     EXPECT_EQ(lines.value(1).toStdString(),
               (said + QStringLiteral("probe-controls \\x1b[31m\\x09\\x7f \\u0085\\u009b \\u2028\\u2029 \\u202egnp\\u2066 \\u200f end"))
                   .toStdString());
-    EXPECT_EQ(lines.value(2).toStdString(), (said + QStringLiteral("probe-line 0")).toStdString());
+    // And so is every character that shows nothing or hides what it holds (zero-width spaces and
+    // joiners, the soft hyphen, tags); letters of any script are shown as they are.
+    EXPECT_EQ(lines.value(2).toStdString(),
+              (said + QStringLiteral("probe-format a\\u200bb\\u00adc\\u2060d\\ufeff \\u061c\\u200e \\U000e0041\\U000e007f "
+                                     "\u00e9\u4e2d end"))
+                  .toStdString());
+    EXPECT_EQ(lines.value(3).toStdString(), (said + QStringLiteral("probe-line 0")).toStdString());
     EXPECT_EQ(lines.last().toStdString(), "Quintara: quintara-reader-probe said more, which is left out.");
     qsizetype bytes = 0;
     for (const QString& line : lines)
@@ -558,8 +564,10 @@ TEST(LimitedProcess, whatAReaderSaysOnItsStandardErrorIsLoggedUnderItsNameBounde
     EXPECT_LT(bytes, 5'000);
 }
 
-// A launcher or a keeper stopped from outside holds a run no longer than its deadline: the run
-// ends as one past its deadline, the stopped keeper is killed, and the next run is answered.
+// A launcher stopped from outside holds a run no longer than its deadline: it is taken for dead
+// and ended, and the run is answered by the one made in its place, as when it is killed. A keeper
+// stopped from outside ends its run as one past its deadline, and is killed; the next run is
+// answered.
 TEST(LimitedProcess, aStoppedLauncherOrKeeperEndsTheRunAtItsDeadline)
 {
     const pid_t launcher = LimitedProcess::launcherProcess();
@@ -573,18 +581,35 @@ TEST(LimitedProcess, aStoppedLauncherOrKeeperEndsTheRunAtItsDeadline)
         });
         ASSERT_EQ(::syscall(SYS_pidfd_send_signal, stopped, SIGSTOP, nullptr, 0u), 0);
         const auto outcome = shell(QStringLiteral("echo up"), {}, {.deadlineMs = 1'500});
-        EXPECT_EQ(outcome.ending, LimitedProcess::Ending::readersLost) << "with the launcher stopped";
-        const auto failure = LimitedProcess::failureOf(
-            outcome, {QStringLiteral("reading"), QStringLiteral("photo"), QStringLiteral("its reader"), QStringLiteral("/bin/sh")});
-        ASSERT_TRUE(failure);
-        EXPECT_EQ(failure->reason,
-                  QStringLiteral("the program's reader programs were stopped or ended from outside while reading it"));
-        // Taken for dead: ended, and the next read has another launcher at once, never the
-        // stopped one's deadline again.
+        EXPECT_TRUE(outcome.exitedWith(0)) << "with the launcher stopped: " << int(outcome.ending);
+        EXPECT_EQ(outcome.reply, "up\n");
         pollfd gone{stopped, POLLIN, 0};
-        EXPECT_EQ(::poll(&gone, 1, 20'000), 1) << "the stopped launcher was left";
-        EXPECT_TRUE(shell(QStringLiteral("echo up"), {}, {.deadlineMs = 60'000}).exitedWith(0)) << "with the launcher stopped";
+        EXPECT_EQ(::poll(&gone, 1, 0), 1) << "the stopped launcher was left";
         EXPECT_NE(LimitedProcess::launcherProcess(), launcher);
+        EXPECT_TRUE(shell(QStringLiteral("echo up"), {}, {.deadlineMs = 60'000}).exitedWith(0)) << "after the launcher was ended";
+    }
+
+    // Runs side by side, each waiting on the stopped launcher, are each answered by another.
+    {
+        const pid_t second = LimitedProcess::launcherProcess();
+        ASSERT_GT(second, 0);
+        const int stopped = int(::syscall(SYS_pidfd_open, second, 0u));
+        ASSERT_GE(stopped, 0);
+        const auto goOn = qScopeGuard([stopped] {
+            ::syscall(SYS_pidfd_send_signal, stopped, SIGCONT, nullptr, 0u);
+            ::close(stopped);
+        });
+        ASSERT_EQ(::syscall(SYS_pidfd_send_signal, stopped, SIGSTOP, nullptr, 0u), 0);
+        std::vector<std::future<LimitedProcess::Outcome>> runs;
+        for (int run = 0; run < 4; ++run)
+            runs.push_back(std::async(std::launch::async, [run] {
+                return shell(QStringLiteral("echo %1").arg(run), {}, {.deadlineMs = 1'500});
+            }));
+        for (int run = 0; run < 4; ++run) {
+            const auto outcome = runs[size_t(run)].get();
+            EXPECT_TRUE(outcome.exitedWith(0)) << "run " << run << ": " << int(outcome.ending);
+            EXPECT_EQ(outcome.reply, QByteArray::number(run) + '\n');
+        }
     }
 
     LimitedProcess::Request request;
