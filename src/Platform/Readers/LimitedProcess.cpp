@@ -224,6 +224,26 @@ QString shownPlain(const QString& said)
     return shown;
 }
 
+// A reader whose group of processes could not be had, or joined, runs held by every other limit;
+// the log says so, and why.
+void logUnboundedThreads(const QString& reader, int32_t word)
+{
+    using namespace Keeper::ThreadGroups;
+    QString what;
+    switch (stepOf(word)) {
+    case enable: what = QStringLiteral("the pids controller could not be handed to the groups below the program's own"); break;
+    case make: what = QStringLiteral("its group of processes could not be made"); break;
+    case thread: what = QStringLiteral("its group of processes could not be made threaded"); break;
+    case bound: what = QStringLiteral("its group of processes could not be held to %1").arg(Keeper::kMostThreads); break;
+    case join: what = QStringLiteral("it could not join its group of processes"); break;
+    default: what = QStringLiteral("its group of processes could not be had"); break;
+    }
+    const int error = errorOf(word);
+    const char* const why = ::strerrordesc_np(error);
+    Log::warning(QStringLiteral("Quintara: %1's threads are not bounded: %2 (%3).")
+                     .arg(reader, what, why ? QString::fromUtf8(why) : QStringLiteral("error %1").arg(error)));
+}
+
 // What a reader says on its standard error, logged under its name a line at a time, each line and
 // the whole of a run bounded: a reader's words are the input's to choose.
 class ErrorLines {
@@ -504,6 +524,8 @@ Outcome runOnce(const Request& request, const QByteArray& words, ReplyDigest& ha
                     keeperHandle.fd = int(::syscall(SYS_pidfd_open, keeper, 0u));
                 } else if (said[i].kind == Keeper::startFailed) {
                     failure = said[i].value ? said[i].value : EPERM;
+                } else if (said[i].kind == Keeper::threadsUnbounded) {
+                    logUnboundedThreads(QFileInfo(request.program).fileName(), said[i].value);
                 }
             }
         }

@@ -853,11 +853,73 @@ TEST(LimitedProcess, aLauncherMadeAgainStartsTheReaderFilesThatStoodAsTheProgram
     EXPECT_EQ(program.readAllStandardOutput(), "said\n");
 }
 
+namespace {
+
+// Where this process's launcher makes its readers' groups; empty where it may make none.
+LimitedProcess::Keeper::ThreadGroups::Place groupPlace()
+{
+    LimitedProcess::Keeper::ThreadGroups::Place place{};
+    LimitedProcess::Keeper::ThreadGroups::find(place);
+    return place;
+}
+
+// Why no bound holds a reader's threads here, for a test that cannot check one.
+std::string noBound()
+{
+    return std::string("no bound on a reader's threads can be had here: ")
+        + (::geteuid() == 0 ? "as root no process limit holds" : "no user namespace of its own holds its process count")
+        + ", and this process's group (/proc/self/cgroup) is on no pids hierarchy it may make groups in "
+          "(cgroup v1: a writable pids group; v2: pids in cgroup.controllers and a writable folder, "
+          "cgroup.procs and cgroup.subtree_control)";
+}
+
+// A reader's group, by the folder its launcher makes groups in, from the lines of the reader's
+// /proc/self/cgroup; empty when it has none.
+QString readerGroup(const QByteArray& lines, const QString& folder)
+{
+    for (const QByteArray& line : lines.split('\n')) {
+        const qsizetype at = line.lastIndexOf("/quintara-reader-");
+        if (at >= 0 && (line.contains("pids") || line.startsWith("0::")))
+            return folder + QString::fromUtf8(line.mid(at).trimmed());
+    }
+    return {};
+}
+
+// The keepers' readers running now, each by its keeper, with its group.
+QList<std::pair<pid_t, QString>> readersWithGroups(const QString& folder)
+{
+    QList<std::pair<pid_t, QString>> found;
+    for (const pid_t keeper : keepers()) {
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(keeper));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& number : children.readAll().simplified().split(' ')) {
+            QFile groups(QStringLiteral("/proc/%1/cgroup").arg(QString::fromLatin1(number)));
+            if (number.toInt() > 0 && groups.open(QIODevice::ReadOnly))
+                found.append({keeper, readerGroup(groups.readAll(), folder)});
+        }
+    }
+    return found;
+}
+
+// Whether a folder goes within a bound of looks: a group is removed by its keeper or launcher as
+// soon as it is empty, but not by the run's end.
+bool goes(const QString& folder)
+{
+    for (int look = 0; look < 400 && QFileInfo::exists(folder); ++look)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    return !QFileInfo::exists(folder);
+}
+
+}  // namespace
+
 // A reader may hold only so many descriptors, and make only so many threads: by a process limit
 // of its own where the kernel counts its processes apart (a user namespace of its own, for a user
-// the kernel holds to it), else in a pids group of its own where the program may make one.
+// the kernel holds to it), else in a pids group of its own, on cgroup v1 or v2, where the program
+// may make one; the log tells of a group that could not be had.
 TEST(LimitedProcess, aReaderHoldsFewThreadsAndDescriptors)
 {
+    const Log::Capture log;
     const auto outcome = probe(QStringLiteral("swarm"), {.deadlineMs = 60'000});
     ASSERT_TRUE(outcome.exitedWith(0)) << int(outcome.ending);
     const auto figures = figuresOf(outcome.reply);
@@ -867,11 +929,125 @@ TEST(LimitedProcess, aReaderHoldsFewThreadsAndDescriptors)
     EXPECT_GT(threads, 0);
     const bool ownLimit = figures.value("nproc") == QByteArray::number(qulonglong(LimitedProcess::Keeper::kMostThreads));
     const bool ownGroup = figures.value("group") == "own";
-    if (ownLimit || ownGroup)
-        EXPECT_LT(threads, int(LimitedProcess::Keeper::kMostThreads)) << outcome.reply.toStdString();
+    const auto place = groupPlace();
     // Where this process may make a pids group, the reader has one or a limit of its own.
-    char folder[512];
-    LimitedProcess::Keeper::ThreadGroups::find(folder, sizeof folder);
-    if (folder[0] != '\0')
-        EXPECT_TRUE(ownLimit || ownGroup) << outcome.reply.toStdString();
+    if (place.folder[0] != '\0') {
+        EXPECT_TRUE(ownLimit || ownGroup) << place.folder << ": " << outcome.reply.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("threads are not bounded"))) << log.lines().join(u'\n').toStdString();
+    }
+    if (!ownLimit && !ownGroup)
+        GTEST_SKIP() << noBound() << "; the reader made " << threads << " threads";
+    EXPECT_LT(threads, int(LimitedProcess::Keeper::kMostThreads)) << outcome.reply.toStdString();
+}
+
+// A reader's group goes as the reader does, however its run ends: by the runner's stop, by its
+// keeper killed (the run tried once more), or by its launcher killed (tried on the next); and a
+// launcher removes no group it did not make, though it is empty and named as a reader's.
+TEST(LimitedProcess, aReadersGroupGoesWithItAndNoOthers)
+{
+    const auto place = groupPlace();
+    QString probeGroup;
+    {
+        const auto outcome = shell(QStringLiteral("cat /proc/self/cgroup"));
+        ASSERT_TRUE(outcome.exitedWith(0)) << int(outcome.ending);
+        probeGroup = readerGroup(outcome.reply, QString::fromLocal8Bit(place.folder));
+    }
+    if (place.folder[0] == '\0' || probeGroup.isEmpty())
+        GTEST_SKIP() << (place.folder[0] == '\0' ? noBound() : "a reader's threads are held by a process limit of its own, not a group");
+    EXPECT_TRUE(goes(probeGroup)) << probeGroup.toStdString();
+
+    // Another launcher's, as a launcher that was killed would have left it: made as the last
+    // case starts, which starts a launcher in place of the one it kills.
+    const QString others = QString::fromLocal8Bit(place.folder) + QStringLiteral("/quintara-reader-1-1-1");
+    const auto removeOthers = qScopeGuard([&others] { QDir().rmdir(others); });
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+
+    enum class End { stopped, keeperKilled, launcherKilled };
+    for (const End end : {End::stopped, End::keeperKilled, End::launcherKilled}) {
+        std::stop_source stop;
+        LimitedProcess::Request request;
+        request.program = QStringLiteral("/bin/sh");
+        // Tried again, it says more than it said before, which is handed on.
+        const QString tried = folder.filePath(QStringLiteral("tried-%1").arg(int(end)));
+        request.arguments = {QStringLiteral("-c"),
+                             QStringLiteral("echo up; if [ -e \"$1\" ]; then echo again; else : > \"$1\"; fi; exec sleep 60"),
+                             QStringLiteral("sh"), tried};
+        request.limits.deadlineMs = 60'000;
+        request.stop = stop.get_token();
+        if (end == End::launcherKilled)
+            ASSERT_TRUE(QDir().mkdir(others)) << others.toStdString();
+        QStringList groups;
+        request.onReply = [&](QByteArrayView) {
+            // Its keeper runs one reader: the shell, which has said its word before it sleeps.
+            const auto running = readersWithGroups(QString::fromLocal8Bit(place.folder));
+            for (const auto& [keeper, group] : running)
+                if (!groups.contains(group))
+                    groups.append(group);
+            if (groups.size() > 1 || end == End::stopped || running.size() != 1) {
+                stop.request_stop();
+            } else if (end == End::keeperKilled) {
+                ::kill(running.first().first, SIGKILL);
+            } else {
+                const int launcher = int(::syscall(SYS_pidfd_open, LimitedProcess::launcherProcess(), 0u));
+                ::syscall(SYS_pidfd_send_signal, launcher, SIGKILL, nullptr, 0u);
+                ::close(launcher);
+            }
+            return true;
+        };
+        EXPECT_EQ(LimitedProcess::run(request).ending, LimitedProcess::Ending::cancelled) << int(end);
+        if (end == End::launcherKilled)
+            EXPECT_TRUE(QFileInfo::exists(others)) << "a launcher removed a group it did not make";
+        EXPECT_EQ(groups.size(), end == End::stopped ? 1 : 2) << int(end);
+        for (const QString& group : groups) {
+            EXPECT_FALSE(group.isEmpty()) << int(end);
+            EXPECT_TRUE(goes(group)) << int(end) << ": " << group.toStdString();
+        }
+    }
+}
+
+// Where a launcher makes its readers' groups, from what this process's /proc/self/cgroup and
+// /proc/self/mountinfo say: the pids controller's own hierarchy where one holds it, else the
+// unified one (cgroup v2), through the mount whose root holds the group.
+TEST(LimitedProcess, findsTheGroupItsReadersGroupsAreMadeIn)
+{
+    const QByteArray hybrid =
+        "24 1 0:21 / /sys/fs/cgroup rw,relatime - tmpfs tmpfs rw,mode=755\n"
+        "25 24 0:22 / /sys/fs/cgroup/unified rw,relatime shared:4 - cgroup2 cgroup2 rw\n"
+        "26 24 0:23 / /sys/fs/cgroup/systemd rw,relatime - cgroup cgroup rw,xattr,name=systemd\n"
+        "27 24 0:24 / /sys/fs/cgroup/cpu,pids rw,relatime shared:9 - cgroup cgroup rw,cpu,pids\n";
+    const QByteArray unified = "30 1 0:26 / /sys/fs/cgroup rw,nosuid - cgroup2 cgroup2 rw,nsdelegate\n";
+    struct Case {
+        const char* what;
+        QByteArray cgroups;
+        QByteArray mounts;
+        const char* folder;  // null: none
+        bool unified;
+    };
+    const Case cases[] = {
+        {"v1 at its root", "3:cpu,pids:/\n1:name=systemd:/\n0::/\n", hybrid, "/sys/fs/cgroup/cpu,pids", false},
+        {"v1 below it", "3:cpu,pids:/user.slice/a b\n0::/user.slice\n", hybrid, "/sys/fs/cgroup/cpu,pids/user.slice/a b", false},
+        {"no v1 hierarchy with pids", "1:name=systemd:/\n0::/\n", hybrid.first(hybrid.indexOf("27 24")),
+         "/sys/fs/cgroup/unified", true},
+        {"v2", "0::/user.slice/user-1000.slice/user@1000.service/app.slice/quintara.scope\n", unified,
+         "/sys/fs/cgroup/user.slice/user-1000.slice/user@1000.service/app.slice/quintara.scope", true},
+        {"v2 in a namespace of its own", "0::/\n", unified, "/sys/fs/cgroup", true},
+        {"v2 through a mount of a group", "0::/docker/c1/inner\n",
+         "40 1 0:26 /docker/c1 /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n", "/sys/fs/cgroup/inner", true},
+        {"v2 outside every mount", "0::/docker/c2\n", "40 1 0:26 /docker/c1 /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n",
+         nullptr, true},
+        {"v2 at a point with a space", "0::/a\n", "41 1 0:26 / /mnt/c\\040g rw shared:1 - cgroup2 none rw\n", "/mnt/c g/a",
+         true},
+        {"no groups", "", unified, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        QByteArray cgroups = c.cgroups;
+        QByteArray mounts = c.mounts;
+        LimitedProcess::Keeper::ThreadGroups::Place place{};
+        const bool found = LimitedProcess::Keeper::ThreadGroups::locate(cgroups.data(), mounts.data(), place);
+        EXPECT_EQ(found, c.folder != nullptr) << c.what;
+        EXPECT_EQ(std::string(place.folder), std::string(c.folder ? c.folder : "")) << c.what;
+        if (found)
+            EXPECT_EQ(place.unified, c.unified) << c.what;
+    }
 }
