@@ -863,14 +863,17 @@ LimitedProcess::Keeper::ThreadGroups::Place groupPlace()
     return place;
 }
 
+// Why a launcher here may make no group for its readers.
+constexpr char kNoGroup[] = "this process's group (/proc/self/cgroup) is on no pids hierarchy it may make groups in "
+                            "(cgroup v1: a writable pids group; v2: pids in cgroup.controllers and a writable folder, "
+                            "cgroup.procs and cgroup.subtree_control)";
+
 // Why no bound holds a reader's threads here, for a test that cannot check one.
 std::string noBound()
 {
     return std::string("no bound on a reader's threads can be had here: ")
         + (::geteuid() == 0 ? "as root no process limit holds" : "no user namespace of its own holds its process count")
-        + ", and this process's group (/proc/self/cgroup) is on no pids hierarchy it may make groups in "
-          "(cgroup v1: a writable pids group; v2: pids in cgroup.controllers and a writable folder, "
-          "cgroup.procs and cgroup.subtree_control)";
+        + ", and " + kNoGroup;
 }
 
 // A reader's group, by the folder its launcher makes groups in, from the lines of the reader's
@@ -953,7 +956,8 @@ TEST(LimitedProcess, aReadersGroupGoesWithItAndNoOthers)
         probeGroup = readerGroup(outcome.reply, QString::fromLocal8Bit(place.folder));
     }
     if (place.folder[0] == '\0' || probeGroup.isEmpty())
-        GTEST_SKIP() << (place.folder[0] == '\0' ? noBound() : "a reader's threads are held by a process limit of its own, not a group");
+        GTEST_SKIP() << (place.folder[0] == '\0' ? std::string("its readers have no groups: ") + kNoGroup
+                                                 : std::string("a reader's threads are held by a process limit of its own"));
     EXPECT_TRUE(goes(probeGroup)) << probeGroup.toStdString();
 
     // Another launcher's, as a launcher that was killed would have left it: made as the last
