@@ -1010,6 +1010,41 @@ TEST(LimitedProcess, aReadersGroupGoesWithItAndNoOthers)
     }
 }
 
+// A reader whose group cannot be had runs held by its other limits, and the log says so: here
+// its group's name is taken before its keeper can make it.
+TEST(LimitedProcess, aReaderWhoseGroupCannotBeHadIsToldInTheLog)
+{
+    const auto place = groupPlace();
+    QString group;
+    LimitedProcess::Request request;
+    request.program = QStringLiteral("/bin/sh");
+    request.arguments = {QStringLiteral("-c"), QStringLiteral("echo up; exec sleep 60")};
+    std::stop_source stop;
+    request.stop = stop.get_token();
+    request.onReply = [&](QByteArrayView) {
+        for (const auto& [keeper, its] : readersWithGroups(QString::fromLocal8Bit(place.folder)))
+            group = its;
+        stop.request_stop();
+        return true;
+    };
+    LimitedProcess::run(request);
+    if (place.folder[0] == '\0' || group.isEmpty())
+        GTEST_SKIP() << (place.folder[0] == '\0' ? std::string("its readers have no groups: ") + kNoGroup
+                                                 : std::string("a reader's threads are held by a process limit of its own"));
+    // "…-<count>": the next order's is the count after it.
+    const qsizetype dash = group.lastIndexOf(u'-');
+    const QString next = group.left(dash + 1) + QString::number(group.mid(dash + 1).toULong() + 1);
+    ASSERT_TRUE(QDir().mkdir(next)) << next.toStdString();
+    const auto removeNext = qScopeGuard([&next] { QDir().rmdir(next); });
+    const Log::Capture log;
+    const auto outcome = shell(QStringLiteral("echo up"));
+    EXPECT_TRUE(outcome.exitedWith(0)) << int(outcome.ending);
+    EXPECT_TRUE(log.contains(QStringLiteral("Quintara: sh's threads are not bounded: its group of processes could not be made ("
+                                            "File exists).")))
+        << log.lines().join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(next)) << "a group the launcher did not make was removed";
+}
+
 // Where a launcher makes its readers' groups, from what this process's /proc/self/cgroup and
 // /proc/self/mountinfo say: the pids controller's own hierarchy where one holds it, else the
 // unified one (cgroup v2), through the mount whose root holds the group.
