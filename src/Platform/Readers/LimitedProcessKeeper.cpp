@@ -222,6 +222,7 @@ int32_t makeThreadGroup(const ChildPlan& plan)
         return failed(enable);
     if (::mkdir(plan.threadGroup, 0700) != 0)
         return failed(make);
+    *plan.groupMade = 1;
     const auto undone = [&](Step step) {
         const int32_t word = failed(step);
         ::rmdir(plan.threadGroup);
@@ -288,7 +289,8 @@ int32_t makeThreadGroup(const ChildPlan& plan)
 // kernel spares the signals it sends itself and its own processor limit's warning. Without a
 // namespace the keeper is the subreaper of all the reader leaves, and ends each. The keeper dies
 // with the program: it sees the program's end of the runner's pipe close, and ends the reader
-// first; in a namespace it dies with the launcher too, by the parent-death signal.
+// first; in a namespace it goes with the launcher too, told by the parent-death signal, ending
+// the reader and removing its group first.
 }  // namespace
 
 void closeAllBut(int* kept, size_t count)

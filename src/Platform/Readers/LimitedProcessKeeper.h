@@ -95,6 +95,9 @@ struct ChildPlan {
     const char* threadGroup;
     const char* threadGroups;
     bool unifiedGroups;  // the groups are cgroup v2's
+    // Set once the keeper has made the group, in memory it shares with the launcher, which
+    // removes only a group its keeper made.
+    volatile unsigned char* groupMade;
 };
 
 // What a reader may hold at once: open descriptors, and threads with its keeper where they can be

@@ -175,7 +175,8 @@ bool readWords(const char* base, uint64_t size, ChildPlan& plan)
 }
 
 [[noreturn]] void keep(const Order& order, const char* words, const std::array<int, passedCount>& passed,
-                       const Started& started, int launcherEnded, pid_t launcher, int program)
+                       const Started& started, int launcherEnded, pid_t launcher, int program,
+                       volatile unsigned char* groupMade)
 {
     ChildPlan plan{};
     plan.program = program;
@@ -195,7 +196,8 @@ bool readWords(const char* base, uint64_t size, ChildPlan& plan)
     plan.ownNamespace = (started.flags & CLONE_NEWPID) != 0;
     plan.ownUsers = (started.flags & CLONE_NEWUSER) != 0;
     plan.countsPerUserNamespace = countsPerUserNamespace;
-    plan.threadGroup = groupPlace.folder[0] ? threadGroup : nullptr;
+    plan.threadGroup = groupMade ? threadGroup : nullptr;
+    plan.groupMade = groupMade;
     plan.threadGroups = groupPlace.folder;
     plan.unifiedGroups = groupPlace.unified;
     if (!readWords(words, order.wordsBytes, plan)) {
@@ -307,19 +309,47 @@ char* takeWords(int fd, uint64_t size)
 }
 
 // The keepers whose readers have groups, each by its pidfd and its order's number: as one ends
-// its group goes, whoever ended it; where the keeper left none, this finds none to remove. A
-// launcher removes only the groups it named, never another launcher's.
+// its group goes, whoever ended it, if its keeper made it (a keeper tells so in memory the
+// launcher shares with it); where the keeper removed it, this finds none to remove. A launcher
+// removes only the groups its keepers made, never one that stood at the name before.
 class KeptGroups {
 public:
+    static constexpr size_t kMost = 1024;
+    // How often a refused group is tried again, kRetryMs apart.
+    static constexpr int kMostTries = 50;
+    static constexpr int kRetryMs = 100;
+
+    // A place for the next keeper's word, told whether it made its group; null when every place
+    // is taken (its reader then has no group) or none could be shared.
+    volatile unsigned char* reserve()
+    {
+        if (!m_made) {
+            void* const shared = ::mmap(nullptr, kMost, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+            if (shared == MAP_FAILED)
+                return nullptr;
+            m_made = static_cast<volatile unsigned char*>(shared);
+        }
+        for (size_t i = 0; i < kMost; ++i)
+            if (!m_kept[i].used) {
+                m_reserved = i;
+                m_made[i] = 0;
+                return m_made + i;
+            }
+        return nullptr;
+    }
+
+    // The keeper started for the place reserved last; -1: none was.
     void add(int handle, unsigned long order)
     {
-        if (handle < 0)
+        if (m_reserved >= kMost)
             return;
-        if (m_count == std::size(m_kept)) {
-            ::close(handle);
+        if (handle < 0) {
+            m_reserved = kMost;
             return;
         }
-        m_kept[m_count++] = {handle, order, 0};
+        m_kept[m_reserved] = {true, handle, order, 0};
+        m_reserved = kMost;
+        ++m_count;
     }
 
     bool empty() const { return m_count == 0; }
@@ -328,53 +358,47 @@ public:
     size_t watch(pollfd* into) const
     {
         size_t count = 0;
-        for (size_t i = 0; i < m_count; ++i)
-            if (m_kept[i].tries == 0)
-                into[count++] = {m_kept[i].handle, POLLIN, 0};
+        for (const Kept& kept : m_kept)
+            if (kept.used && kept.tries == 0)
+                into[count++] = {kept.handle, POLLIN, 0};
         return count;
     }
 
     // Whether a group that was refused waits to be removed again.
     bool waiting() const
     {
-        for (size_t i = 0; i < m_count; ++i)
-            if (m_kept[i].tries > 0)
-                return true;
-        return false;
+        return std::any_of(std::begin(m_kept), std::end(m_kept), [](const Kept& kept) { return kept.used && kept.tries > 0; });
     }
 
     // Each group whose keeper has ended is removed, and forgotten once it is gone or has been
     // refused too often (what its reader left still in it, after the keeper was killed).
     void removeEnded(pid_t launcher)
     {
-        for (size_t i = 0; i < m_count;) {
+        for (size_t i = 0; i < kMost; ++i) {
             Kept& kept = m_kept[i];
+            if (!kept.used)
+                continue;
             pollfd ended{kept.handle, POLLIN, 0};
-            if (kept.tries == 0 && ::poll(&ended, 1, 0) <= 0) {
-                ++i;
+            if (kept.tries == 0 && ::poll(&ended, 1, 0) <= 0)
                 continue;
-            }
-            if (::rmdir(groupOf(launcher, kept.order)) == 0 || errno != EBUSY || ++kept.tries > kMostTries) {
+            if (!m_made[i] || ::rmdir(groupOf(launcher, kept.order)) == 0 || errno != EBUSY || ++kept.tries > kMostTries) {
                 ::close(kept.handle);
-                m_kept[i] = m_kept[--m_count];
-                continue;
+                kept = {};
+                --m_count;
             }
-            ++i;
         }
     }
 
-    // How often a refused group is tried again, kRetryMs apart.
-    static constexpr int kMostTries = 50;
-    static constexpr int kRetryMs = 100;
-    static constexpr size_t kMost = 1024;
-
 private:
     struct Kept {
-        int handle;
-        unsigned long order;
-        int tries;
+        bool used = false;
+        int handle = -1;
+        unsigned long order = 0;
+        int tries = 0;
     };
     Kept m_kept[kMost];
+    volatile unsigned char* m_made = nullptr;
+    size_t m_reserved = kMost;
     size_t m_count = 0;
 };
 
@@ -461,14 +485,15 @@ KeptGroups keptGroups;
             continue;
         }
         const unsigned long taken = ++ordersTaken;
-        if (groupPlace.folder[0])
+        volatile unsigned char* const groupMade = groupPlace.folder[0] ? keptGroups.reserve() : nullptr;
+        if (groupMade)
             groupOf(launcher, taken);
         const Started started = forkKeeper();
         if (started.pid == 0) {
             ::close(orders);
-            keep(order, said, passed, started, launcherEnded, launcher, program == kByPath ? -1 : program);
+            keep(order, said, passed, started, launcherEnded, launcher, program == kByPath ? -1 : program, groupMade);
         }
-        if (groupPlace.folder[0])
+        if (groupMade)
             keptGroups.add(started.handle, taken);
         else if (started.handle >= 0)
             ::close(started.handle);

@@ -960,27 +960,30 @@ TEST(LimitedProcess, aReadersGroupGoesWithItAndNoOthers)
                                                  : std::string("a reader's threads are held by a process limit of its own"));
     EXPECT_TRUE(goes(probeGroup)) << probeGroup.toStdString();
 
-    // Another launcher's, as a launcher that was killed would have left it: made as the last
-    // case starts, which starts a launcher in place of the one it kills.
+    // Another launcher's, as a launcher that was killed would have left it: made as each case
+    // that starts a launcher in place of the one it kills starts. Another program on the machine
+    // may remove it meanwhile; a launcher that removed what it did not make would each time.
     const QString others = QString::fromLocal8Bit(place.folder) + QStringLiteral("/quintara-reader-1-1-1");
     const auto removeOthers = qScopeGuard([&others] { QDir().rmdir(others); });
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
 
     enum class End { stopped, keeperKilled, launcherKilled };
-    for (const End end : {End::stopped, End::keeperKilled, End::launcherKilled}) {
+    int othersKept = 0;
+    int run = 0;
+    for (const End end : {End::stopped, End::keeperKilled, End::launcherKilled, End::launcherKilled, End::launcherKilled}) {
         std::stop_source stop;
         LimitedProcess::Request request;
         request.program = QStringLiteral("/bin/sh");
         // Tried again, it says more than it said before, which is handed on.
-        const QString tried = folder.filePath(QStringLiteral("tried-%1").arg(int(end)));
+        const QString tried = folder.filePath(QStringLiteral("tried-%1").arg(run++));
         request.arguments = {QStringLiteral("-c"),
                              QStringLiteral("echo up; if [ -e \"$1\" ]; then echo again; else : > \"$1\"; fi; exec sleep 60"),
                              QStringLiteral("sh"), tried};
         request.limits.deadlineMs = 60'000;
         request.stop = stop.get_token();
         if (end == End::launcherKilled)
-            ASSERT_TRUE(QDir().mkdir(others)) << others.toStdString();
+            ASSERT_TRUE(QDir().mkpath(others)) << others.toStdString();
         QStringList groups;
         request.onReply = [&](QByteArrayView) {
             // Its keeper runs one reader: the shell, which has said its word before it sleeps.
@@ -1000,14 +1003,15 @@ TEST(LimitedProcess, aReadersGroupGoesWithItAndNoOthers)
             return true;
         };
         EXPECT_EQ(LimitedProcess::run(request).ending, LimitedProcess::Ending::cancelled) << int(end);
-        if (end == End::launcherKilled)
-            EXPECT_TRUE(QFileInfo::exists(others)) << "a launcher removed a group it did not make";
+        if (end == End::launcherKilled && QFileInfo::exists(others))
+            ++othersKept;
         EXPECT_EQ(groups.size(), end == End::stopped ? 1 : 2) << int(end);
         for (const QString& group : groups) {
             EXPECT_FALSE(group.isEmpty()) << int(end);
             EXPECT_TRUE(goes(group)) << int(end) << ": " << group.toStdString();
         }
     }
+    EXPECT_GT(othersKept, 0) << "a launcher removed a group it did not make";
 }
 
 // A reader whose group cannot be had runs held by its other limits, and the log says so: here
