@@ -338,7 +338,8 @@ public:
         return nullptr;
     }
 
-    // The keeper started for the place reserved last; -1: none was.
+    // The keeper started for the place reserved last, by its pidfd; without one (-1) the place
+    // is let go.
     void add(int handle, unsigned long order)
     {
         if (m_reserved >= kMost)
