@@ -9,7 +9,9 @@
 #include <QSizeF>
 #include <QString>
 
+#include <expected>
 #include <optional>
+#include <stop_token>
 
 // Measures the shown size of a listing's stills and clips and decides whether a listing was
 // shot mainly in portrait or landscape. Blocking: run it on a worker.
@@ -52,6 +54,19 @@ QList<T> evenSample(const QList<T>& items, int count)
 // file cannot be read, or a clip has no video track.
 std::optional<QSizeF> orientedSize(const Item& item);
 
+// The same, telling a file that could not be read (its reader refused or stopped on it, or the
+// program's readers were lost under the read) from one that holds no picture: why it could not,
+// in the words its reader gives. A stopped read is neither: none.
+std::expected<std::optional<QSizeF>, QString> measuredSize(const Item& item, std::stop_token stop = {});
+
+// An item that could not be measured since it could not be read: its file and why.
+struct Unread {
+    QString path;
+    QString reason;
+
+    bool operator==(const Unread&) const = default;
+};
+
 // The verdict over measured sizes; none and non-positive sizes count for nothing.
 Orientation verdict(const QList<std::optional<QSizeF>>& sizes);
 
@@ -60,6 +75,18 @@ Orientation verdict(const QList<std::optional<QSizeF>>& sizes);
 Orientation dominantOrientation(const QList<Item>& photos, const std::optional<FileRef>& folderRef, int sample);
 // The same over a listing's media items, by their paths and kinds.
 Orientation dominantOrientation(const QList<ProjectPhoto>& photos, const std::optional<FileRef>& folderRef, int sample);
+
+// The verdict, and the sampled items that counted for nothing because they could not be read, in
+// the sample's order: a caller that acts on the verdict says which were left out and why.
+struct Survey {
+    Orientation orientation = Orientation::unknown;
+    QList<Unread> unread;
+
+    bool operator==(const Survey&) const = default;
+};
+Survey survey(const QList<Item>& photos, const std::optional<FileRef>& folderRef, int sample, std::stop_token stop = {});
+Survey survey(const QList<ProjectPhoto>& photos, const std::optional<FileRef>& folderRef, int sample,
+              std::stop_token stop = {});
 
 }  // namespace MediaInspector
 

@@ -83,7 +83,7 @@
 //                          ended (the number of its Ending)
 //   swarm                  makes threads and pipes until it is refused or has made far more than
 //                          any reader needs; says "threads=N descriptors=N nproc=LIMIT group=own"
-//                          (or "group=none" outside a pids group of its own)
+//                          (or "group=none" outside a pids group of its own, on cgroup v1 or v2)
 //   replaced PROGRAM OTHER moves OTHER over PROGRAM, ends its launcher and runs PROGRAM as a reader
 //                          with the word "said"; says its reply and exits with its code
 //   standard STILLREADER PHOTO MEDIAREADER CLIP
@@ -545,6 +545,7 @@ int chatter()
 {
     std::fprintf(stderr, "probe-long %s\n", std::string(5000, 'l').c_str());
     std::fprintf(stderr, "probe-controls \x1b[31m\t\x7f \u0085\u009b \u2028\u2029 \u202egnp\u2066 \u200f end\n");
+    std::fprintf(stderr, "probe-format a\u200bb\u00adc\u2060d\ufeff \u061c\u200e \U000e0041\U000e007f \u00e9\u4e2d end\n");
     for (int line = 0; line < 2000; ++line)
         std::fprintf(stderr, "probe-line %d\n", line);
     std::printf("done\n");
@@ -590,12 +591,16 @@ int swarm()
     // Which bound held it: a process limit of its own, or a group of its own.
     rlimit processes{};
     ::getrlimit(RLIMIT_NPROC, &processes);
+    // Its group on the pids controller's hierarchy (v1), or the unified one's (v2).
     std::string group = "none";
     if (FILE* const groups = std::fopen("/proc/self/cgroup", "re")) {
         char line[1024];
-        while (std::fgets(line, sizeof line, groups))
-            if (std::strstr(line, "pids") && std::strstr(line, "quintara-reader-"))
+        while (std::fgets(line, sizeof line, groups)) {
+            const char* const controllers = std::strchr(line, ':');
+            const bool pids = controllers && (std::strstr(controllers, "pids") || std::strncmp(controllers, "::", 2) == 0);
+            if (pids && std::strstr(line, "quintara-reader-"))
                 group = "own";
+        }
         std::fclose(groups);
     }
     std::printf("threads=%zu descriptors=%d nproc=%s group=%s\n", made, descriptors,

@@ -125,4 +125,31 @@ TEST_F(MediaInspectorFilesTest, dominantOrientationMeasuresTheSampleUnderScopedA
     EXPECT_EQ(MediaInspector::dominantOrientation(photos.mid(3), folder, 10), Orientation::landscape);
 }
 
+// An item that cannot be read counts for nothing and is named with why, apart from a clip that
+// holds no picture, which is no failure.
+TEST_F(MediaInspectorFilesTest, aSurveyNamesWhatItCouldNotRead)
+{
+    MediaFixtures::ClipOptions voice;
+    voice.size = QSize();
+    const QString broken = m_root.writeFile(QStringLiteral("broken.mp4"), QByteArray(4096, 'x'));
+    const QList<MediaInspector::Item> items{
+        clip(QStringLiteral("p1.mp4"), QSize(64, 48), 90),
+        {broken, MediaKind::video},
+        {MediaFixtures::writeClip(at(QStringLiteral("voice.mp4")), voice), MediaKind::video},
+        {at(QStringLiteral("missing.jpg")), MediaKind::still},
+    };
+    const MediaInspector::Survey found = MediaInspector::survey(items, std::nullopt, 10);
+    EXPECT_EQ(found.orientation, Orientation::portrait);
+    ASSERT_EQ(found.unread.size(), 2);
+    EXPECT_EQ(found.unread.at(0).path, broken);
+    EXPECT_EQ(found.unread.at(1).path, at(QStringLiteral("missing.jpg")));
+    for (const MediaInspector::Unread& unread : found.unread)
+        EXPECT_FALSE(unread.reason.isEmpty()) << unread.path.toStdString();
+    EXPECT_FALSE(MediaInspector::measuredSize(items.at(2)).value_or(QSizeF(1, 1)));
+
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_TRUE(MediaInspector::survey(items.mid(3), std::nullopt, 10, stopped.get_token()).unread.isEmpty());
+}
+
 }  // namespace

@@ -194,12 +194,16 @@ Sent sendOrder(int orders, const Keeper::Order& order, const std::array<int, Kee
     }
 }
 
-// A character that could change how a log's line reads or where it ends: a control (C0, DEL,
-// C1), a line or paragraph separator, or one that turns the direction of the text around it.
+// A character that could change how a log's line reads or where it ends, or hide what it holds:
+// a control (C0, DEL, C1), a line or paragraph separator, or a format character (zero-width
+// spaces and joiners, the soft hyphen, the marks and overrides that turn the direction of the text
+// around them, tag characters).
 bool movesTheText(char32_t c)
 {
-    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029 || c == 0x061c || c == 0x200e
-        || c == 0x200f || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+    if (c < 0x20 || (c >= 0x7f && c <= 0x9f))
+        return true;
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Format || category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
 }
 
 // A reader's words as plain text in one line: each such character shown by its number.
@@ -212,10 +216,32 @@ QString shownPlain(const QString& said)
             shown.append(QString::fromUcs4(&c, 1));
         else if (c < 0x80)
             shown.append(QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0')));
-        else
+        else if (c <= 0xffff)
             shown.append(QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0')));
+        else
+            shown.append(QStringLiteral("\\U%1").arg(uint(c), 8, 16, QLatin1Char('0')));
     }
     return shown;
+}
+
+// A reader whose group of processes could not be had, or joined, runs held by every other limit;
+// the log says so, and why.
+void logUnboundedThreads(const QString& reader, int32_t word)
+{
+    using namespace Keeper::ThreadGroups;
+    QString what;
+    switch (stepOf(word)) {
+    case enable: what = QStringLiteral("the pids controller could not be handed to the groups below the program's own"); break;
+    case make: what = QStringLiteral("its group of processes could not be made"); break;
+    case thread: what = QStringLiteral("its group of processes could not be made threaded"); break;
+    case bound: what = QStringLiteral("its group of processes could not be held to %1").arg(Keeper::kMostThreads); break;
+    case join: what = QStringLiteral("it could not join its group of processes"); break;
+    default: what = QStringLiteral("its group of processes could not be had"); break;
+    }
+    const int error = errorOf(word);
+    const char* const why = ::strerrordesc_np(error);
+    Log::warning(QStringLiteral("Quintara: %1's threads are not bounded: %2 (%3).")
+                     .arg(reader, what, why ? QString::fromUtf8(why) : QStringLiteral("error %1").arg(error)));
 }
 
 // What a reader says on its standard error, logged under its name a line at a time, each line and
@@ -382,8 +408,10 @@ Outcome runOnce(const Request& request, const QByteArray& words, ReplyDigest& ha
     if (sent == Sent::cancelled)
         outcome.ending = Ending::cancelled;
     else if (sent == Sent::deadline) {
+        // Taken for dead, as one killed is: the run is tried on the one made in its place.
         outcome.ending = Ending::readersLost;
         endLauncher(link.generation);
+        lost = Lost::launcher;
     } else if (sent == Sent::failed && link.orders >= 0 && launcherLost(link.generation)) {
         // The one made again ended too, before it took the order: the readers' loss again, not a
         // program that cannot start.
@@ -496,16 +524,19 @@ Outcome runOnce(const Request& request, const QByteArray& words, ReplyDigest& ha
                     keeperHandle.fd = int(::syscall(SYS_pidfd_open, keeper, 0u));
                 } else if (said[i].kind == Keeper::startFailed) {
                     failure = said[i].value ? said[i].value : EPERM;
+                } else if (said[i].kind == Keeper::threadsUnbounded) {
+                    logUnboundedThreads(QFileInfo(request.program).fileName(), said[i].value);
                 }
             }
         }
     }
     statusOurs.reset();
     // No word from the launcher by the deadline: it was stopped from outside, not the reader, and
-    // is taken for dead.
+    // is taken for dead; the run is tried on the one made in its place.
     if (ours == Ending::deadline && keeper <= 0) {
         ours = Ending::readersLost;
         endLauncher(link.generation);
+        lost = Lost::launcher;
     }
     if (ours || failure != 0 || keeper <= 0) {
         endKeeper();

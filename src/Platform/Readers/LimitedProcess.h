@@ -27,7 +27,8 @@
 // while a kill at the deadline (a loaded machine) or a crash is not. A run the launcher's end
 // took (killed from outside) is tried on the next launcher, and one whose reader a signal from
 // outside killed is tried once more, what was handed on never handed twice; a launcher that does
-// not answer by a run's deadline (stopped from outside) is ended. Any thread; runs side by side.
+// not answer by a run's deadline (stopped from outside) is ended, and its run tried on the next
+// as a killed one's is. Any thread; runs side by side.
 namespace LimitedProcess {
 
 struct Limits {

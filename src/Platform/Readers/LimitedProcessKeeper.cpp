@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <dirent.h>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -36,17 +34,58 @@ void joined(char* into, size_t size, const char* first, const char* second)
     into[at] = '\0';
 }
 
+// False with errno saying why.
 bool writeWord(const char* folder, const char* file, const char* word)
 {
-    char path[640];
+    char path[704];
     joined(path, sizeof path, folder, file);
     const int fd = int(::syscall(SYS_openat, AT_FDCWD, path, O_WRONLY | O_CLOEXEC));
     if (fd < 0)
         return false;
     const size_t length = std::strlen(word);
-    const bool whole = ::syscall(SYS_write, fd, word, length) == ssize_t(length);
+    const ssize_t done = ::syscall(SYS_write, fd, word, length);
+    const int error = done < 0 ? errno : EIO;
     ::syscall(SYS_close, fd);
-    return whole;
+    if (done == ssize_t(length))
+        return true;
+    errno = error;
+    return false;
+}
+
+// What a file of the kernel's holds, cut to the buffer, ended by a zero byte; false when it
+// could not be read.
+bool readText(const char* path, char* into, size_t size)
+{
+    const int fd = int(::syscall(SYS_openat, AT_FDCWD, path, O_RDONLY | O_CLOEXEC));
+    if (fd < 0)
+        return false;
+    size_t at = 0;
+    while (at + 1 < size) {
+        const ssize_t got = ::syscall(SYS_read, fd, into + at, size - 1 - at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        at += size_t(got);
+    }
+    ::syscall(SYS_close, fd);
+    into[at] = '\0';
+    return at > 0;
+}
+
+// Whether a list of words split by any of `between` holds `word`.
+bool listHolds(const char* list, const char* between, const char* word)
+{
+    const size_t length = std::strlen(word);
+    for (const char* at = list; *at;) {
+        const size_t size = std::strcspn(at, between);
+        if (size == length && std::strncmp(at, word, length) == 0)
+            return true;
+        at += size;
+        if (*at)
+            ++at;
+    }
+    return false;
 }
 
 // Whether a reader's threads are held by a limit of its own.
@@ -54,8 +93,6 @@ bool threadsLimitedByRlimit(const ChildPlan& plan)
 {
     return plan.ownUsers && plan.countsPerUserNamespace && plan.user != 0;
 }
-
-constexpr char kThreadGroupPrefix[] = "quintara-reader-";
 
 void closeFrom(int first, int last)
 {
@@ -175,12 +212,35 @@ void tellFailure(int fd, int failure)
     writeStatus(fd, startFailed, failure ? failure : EPERM);
 }
 
+// Its reader's own group, made and bounded: 0, else what failed (ThreadGroups::unbounded).
+int32_t makeThreadGroup(const ChildPlan& plan)
+{
+    using namespace ThreadGroups;
+    const auto failed = [](Step step) { return unbounded(step, errno ? errno : EPERM); };
+    // Handed on to the groups below the launcher's, where it is not yet; its own processes stay.
+    if (plan.unifiedGroups && !writeWord(plan.threadGroups, "/cgroup.subtree_control", "+pids"))
+        return failed(enable);
+    if (::mkdir(plan.threadGroup, 0700) != 0)
+        return failed(make);
+    *plan.groupMade = 1;
+    const auto undone = [&](Step step) {
+        const int32_t word = failed(step);
+        ::rmdir(plan.threadGroup);
+        return word;
+    };
+    if (plan.unifiedGroups && !writeWord(plan.threadGroup, "/cgroup.type", "threaded"))
+        return undone(thread);
+    if (!writeWord(plan.threadGroup, "/pids.max", kMostThreadsWord))
+        return undone(bound);
+    return 0;
+}
+
 [[noreturn]] void becomeReader(const ChildPlan& plan, bool inGroup)
 {
     // Into its own group of processes, before it makes any: a reader that cannot join it is held
-    // as far as the rest allows, not refused.
-    if (inGroup)
-        writeWord(plan.threadGroup, "/cgroup.procs", "0");
+    // as far as the rest allows, not refused, and the runner is told.
+    if (inGroup && !writeWord(plan.threadGroup, "/cgroup.procs", "0"))
+        writeStatus(plan.status, threadsUnbounded, ThreadGroups::unbounded(ThreadGroups::join, errno ? errno : EPERM));
     // Its keeper waits, suspended, until it has exec'd: no keeper can end before this is set.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     // A group of its own, which its keeper ends without ending itself.
@@ -229,7 +289,8 @@ void tellFailure(int fd, int failure)
 // kernel spares the signals it sends itself and its own processor limit's warning. Without a
 // namespace the keeper is the subreaper of all the reader leaves, and ends each. The keeper dies
 // with the program: it sees the program's end of the runner's pipe close, and ends the reader
-// first; in a namespace it dies with the launcher too, by the parent-death signal.
+// first; in a namespace it goes with the launcher too, told by the parent-death signal, ending
+// the reader and removing its group first.
 }  // namespace
 
 void closeAllBut(int* kept, size_t count)
@@ -247,60 +308,135 @@ void closeAllBut(int* kept, size_t count)
 
 namespace ThreadGroups {
 
-void find(char* folder, size_t size)
+namespace {
+
+// The next line of a text, ended by a zero byte in place; null at its end.
+char* nextLine(char*& at)
 {
-    folder[0] = '\0';
-    const int listed = int(::syscall(SYS_openat, AT_FDCWD, "/proc/self/cgroup", O_RDONLY | O_CLOEXEC));
-    if (listed < 0)
-        return;
-    char text[4096];
-    const ssize_t got = ::syscall(SYS_read, listed, text, sizeof text - 1);
-    ::syscall(SYS_close, listed);
-    if (got <= 0)
-        return;
-    text[got] = '\0';
-    // The first hierarchy's line that names the pids controller: "N:...pids...:/path".
-    for (char* line = text; *line;) {
-        char* const end = std::strchr(line, '\n');
-        if (end)
-            *end = '\0';
+    if (!*at)
+        return nullptr;
+    char* const line = at;
+    char* const end = std::strchr(at, '\n');
+    if (end) {
+        *end = '\0';
+        at = end + 1;
+    } else {
+        at += std::strlen(at);
+    }
+    return line;
+}
+
+// A mount point as mountinfo writes it, its spaces, tabs, newlines and backslashes as "\ooo",
+// made plain in place.
+void unescape(char* path)
+{
+    char* into = path;
+    for (const char* from = path; *from;) {
+        if (from[0] == '\\' && from[1] >= '0' && from[1] <= '3' && from[2] >= '0' && from[2] <= '7' && from[3] >= '0'
+            && from[3] <= '7') {
+            *into++ = char((from[1] - '0') * 64 + (from[2] - '0') * 8 + (from[3] - '0'));
+            from += 4;
+        } else {
+            *into++ = *from++;
+        }
+    }
+    *into = '\0';
+}
+
+}  // namespace
+
+bool locate(char* cgroups, char* mounts, Place& place)
+{
+    place.folder[0] = '\0';
+    place.unified = false;
+    // The group on the pids controller's own hierarchy ("N:...pids...:/path"), else the unified
+    // one's ("0::/path"), where the controller is when no v1 hierarchy holds it.
+    const char* path = nullptr;
+    for (char* at = cgroups; char* const line = nextLine(at);) {
         char* const controllers = std::strchr(line, ':');
-        char* const path = controllers ? std::strchr(controllers + 1, ':') : nullptr;
-        if (path) {
-            *path = '\0';
-            bool pids = false;
-            for (char* name = controllers + 1; name && *name;) {
-                char* const comma = std::strchr(name, ',');
-                if (comma)
-                    *comma = '\0';
-                pids = pids || std::strcmp(name, "pids") == 0;
-                name = comma ? comma + 1 : nullptr;
+        char* const group = controllers ? std::strchr(controllers + 1, ':') : nullptr;
+        if (!group || group[1] != '/')
+            continue;
+        *group = '\0';
+        if (std::strcmp(line, "0:") == 0 && controllers[1] == '\0') {
+            if (!path) {
+                path = group + 1;
+                place.unified = true;
             }
-            if (pids) {
-                joined(folder, size, "/sys/fs/cgroup/pids", std::strcmp(path + 1, "/") == 0 ? "" : path + 1);
-                break;
-            }
-        }
-        if (!end)
+        } else if (listHolds(controllers + 1, ",", "pids")) {
+            path = group + 1;
+            place.unified = false;
             break;
-        line = end + 1;
-    }
-    char procs[640];
-    joined(procs, sizeof procs, folder, "/cgroup.procs");
-    if (folder[0] == '\0' || ::access(procs, W_OK) != 0) {
-        folder[0] = '\0';
-        return;
-    }
-    if (DIR* const groups = ::opendir(folder)) {
-        while (const dirent* entry = ::readdir(groups)) {
-            if (std::strncmp(entry->d_name, kThreadGroupPrefix, sizeof kThreadGroupPrefix - 1) != 0)
-                continue;
-            char left[640];
-            std::snprintf(left, sizeof left, "%s/%s", folder, entry->d_name);
-            ::rmdir(left);  // refused while a reader is in it
         }
-        ::closedir(groups);
     }
+    if (!path)
+        return false;
+    // Its hierarchy's mount whose root holds the group: "id parent dev root point options ... - type source options".
+    for (char* at = mounts; char* const line = nextLine(at);) {
+        char* fields[6] = {};
+        size_t count = 0;
+        char* word = line;
+        for (; count < 6 && word; ++count) {
+            fields[count] = word;
+            word = std::strchr(word, ' ');
+            if (word)
+                *word++ = '\0';
+        }
+        // Past the optional fields, if any, that end with a lone "-".
+        char* const dash = !word ? nullptr : std::strncmp(word, "- ", 2) == 0 ? word - 1 : std::strstr(word, " - ");
+        if (count < 6 || !dash)
+            continue;
+        char* const type = dash + 3;
+        char* const source = std::strchr(type, ' ');
+        char* const options = source ? std::strchr(source + 1, ' ') : nullptr;
+        if (!options)
+            continue;
+        *source = '\0';
+        const bool ours = place.unified ? std::strcmp(type, "cgroup2") == 0
+                                        : std::strcmp(type, "cgroup") == 0 && listHolds(options + 1, ",", "pids");
+        if (!ours)
+            continue;
+        char* const root = fields[3];
+        char* const point = fields[4];
+        unescape(root);
+        unescape(point);
+        const size_t rootLength = std::strcmp(root, "/") == 0 ? 0 : std::strlen(root);
+        if (std::strncmp(path, root, rootLength) != 0 || (path[rootLength] != '/' && path[rootLength] != '\0'))
+            continue;
+        const char* const below = std::strcmp(path + rootLength, "/") == 0 ? "" : path + rootLength;
+        const int written = std::snprintf(place.folder, sizeof place.folder, "%s%s", point, below);
+        if (written <= 0 || size_t(written) >= sizeof place.folder) {
+            place.folder[0] = '\0';
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+void find(Place& place)
+{
+    static char cgroups[16 * 1024];
+    static char mounts[256 * 1024];
+    place.folder[0] = '\0';
+    if (!readText("/proc/self/cgroup", cgroups, sizeof cgroups) || !readText("/proc/self/mountinfo", mounts, sizeof mounts)
+        || !locate(cgroups, mounts, place))
+        return;
+    const auto mayWrite = [&place](const char* file) {
+        char path[704];
+        joined(path, sizeof path, place.folder, file);
+        return ::access(path, W_OK) == 0;
+    };
+    bool usable = ::access(place.folder, W_OK | X_OK) == 0 && mayWrite("/cgroup.procs");
+    if (usable && place.unified) {
+        char controllers[512];
+        char path[704];
+        joined(path, sizeof path, place.folder, "/cgroup.controllers");
+        usable = readText(path, controllers, sizeof controllers) && listHolds(controllers, " \n", "pids")
+            && mayWrite("/cgroup.subtree_control");
+    }
+    if (!usable)
+        place.folder[0] = '\0';
 }
 
 }  // namespace ThreadGroups
@@ -357,8 +493,18 @@ void writeStatus(int fd, StatusKind kind, int32_t value)
     ChildPlan plan = given;
     for (int* fd : {&plan.input, &plan.output, &plan.errors, &plan.status, &plan.ending, &plan.endRequest, &plan.program})
         *fd = aboveStandard(*fd);
+    // Told of its children's ends through a descriptor, beside the runner's pipe, and in a
+    // namespace of its own of the launcher's end too, by the parent-death signal: it then ends its
+    // reader and all in its namespace, removes their group and goes, telling nothing, as though it
+    // had been killed with the launcher. The reader sets its own mask empty before it execs.
+    sigset_t told;
+    sigemptyset(&told);
+    sigaddset(&told, SIGCHLD);
+    if (plan.ownNamespace)
+        sigaddset(&told, SIGTERM);
+    ::sigprocmask(SIG_BLOCK, &told, nullptr);
     if (plan.ownNamespace) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (launcherHasEnded(plan))
             ::_exit(127);
     }
@@ -367,13 +513,7 @@ void writeStatus(int fd, StatusKind kind, int32_t value)
     ::setsid();
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     ::signal(SIGCHLD, SIG_DFL);
-    // Told of its children's ends through a descriptor, beside the runner's pipe: the reader sets
-    // its own mask empty before it execs.
-    sigset_t childEnds;
-    sigemptyset(&childEnds);
-    sigaddset(&childEnds, SIGCHLD);
-    ::sigprocmask(SIG_BLOCK, &childEnds, nullptr);
-    const int childEnded = aboveStandard(::signalfd(-1, &childEnds, SFD_CLOEXEC | SFD_NONBLOCK));
+    const int childEnded = aboveStandard(::signalfd(-1, &told, SFD_CLOEXEC | SFD_NONBLOCK));
     int failure = 0;
     if (childEnded < 0 || ::dup2(plan.input, 0) < 0 || ::dup2(plan.output, 1) < 0 || ::dup2(plan.errors, 2) < 0)
         failure = errno ? errno : EBADF;
@@ -385,10 +525,11 @@ void writeStatus(int fd, StatusKind kind, int32_t value)
     closeAllBut(kept, std::size(kept));
     // Its reader's own group, where no limit of the reader's own holds its threads.
     bool inGroup = false;
-    if (plan.threadGroup && !threadsLimitedByRlimit(plan) && ::mkdir(plan.threadGroup, 0700) == 0) {
-        inGroup = writeWord(plan.threadGroup, "/pids.max", kMostThreadsWord);
+    if (plan.threadGroup && !threadsLimitedByRlimit(plan)) {
+        const int32_t unmade = makeThreadGroup(plan);
+        inGroup = unmade == 0;
         if (!inGroup)
-            ::rmdir(plan.threadGroup);
+            writeStatus(plan.status, threadsUnbounded, unmade);
     }
     const pid_t reader = ::vfork();
     if (reader == 0)
@@ -406,18 +547,20 @@ void writeStatus(int fd, StatusKind kind, int32_t value)
 
     // Its number stays the reader's, and names its group, until it is reaped here.
     Ending ended{};
-    bool told = false;
+    bool ending = false;
+    bool launcherGone = false;
     for (bool gone = false; !gone;) {
-        pollfd watched[2] = {{told ? -1 : plan.endRequest, POLLIN, 0}, {childEnded, POLLIN, 0}};
+        pollfd watched[2] = {{ending ? -1 : plan.endRequest, POLLIN, 0}, {childEnded, POLLIN, 0}};
         if (::poll(watched, 2, -1) < 0 && errno != EINTR)
             break;
-        if (!told && (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-            told = true;
+        signalfd_siginfo drained[8];
+        for (ssize_t got; (got = ::read(childEnded, drained, sizeof drained)) > 0;)
+            for (size_t i = 0; i < size_t(got) / sizeof *drained; ++i)
+                launcherGone = launcherGone || drained[i].ssi_signo == SIGTERM;
+        if (!ending && (launcherGone || (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0)) {
+            ending = true;
             ::kill(-reader, SIGKILL);
             ::kill(reader, SIGKILL);
-        }
-        signalfd_siginfo drained[8];
-        while (::read(childEnded, drained, sizeof drained) > 0) {
         }
         for (;;) {
             int seen = 0;
@@ -443,7 +586,8 @@ void writeStatus(int fd, StatusKind kind, int32_t value)
         endOrphans();
     if (inGroup)
         ::rmdir(plan.threadGroup);
-    writeWhole(plan.ending, &ended, sizeof ended);
+    if (!launcherGone)
+        writeWhole(plan.ending, &ended, sizeof ended);
     ::_exit(0);
 }
 

@@ -50,8 +50,10 @@ struct StatusWord {
     int32_t value;
 };
 enum StatusKind : int32_t {
-    keeperStarted = 1,  // value: the keeper's number, as the program sees it
-    startFailed = 2,    // value: an errno
+    keeperStarted = 1,     // value: the keeper's number, as the program sees it
+    startFailed = 2,       // value: an errno
+    threadsUnbounded = 3,  // value: ThreadGroups::unbounded's; the reader starts, its threads held
+                           // by no group of its own
 };
 
 struct WordCounts {
@@ -89,8 +91,13 @@ struct ChildPlan {
     bool ownUsers;
     bool countsPerUserNamespace;  // the kernel keeps a user namespace's process count apart
     // Where its reader's own group of processes is made, when no limit of its own can bound its
-    // threads (see ThreadGroups); null when none can be made.
+    // threads (see ThreadGroups), and the folder it is made in; null when none can be made.
     const char* threadGroup;
+    const char* threadGroups;
+    bool unifiedGroups;  // the groups are cgroup v2's
+    // Set once the keeper has made the group, in memory it shares with the launcher, which
+    // removes only a group its keeper made.
+    volatile unsigned char* groupMade;
 };
 
 // What a reader may hold at once: open descriptors, and threads with its keeper where they can be
@@ -104,13 +111,39 @@ bool kernelCountsPerUserNamespace();
 
 // A reader's threads are bounded by RLIMIT_NPROC where that limit is its own: in a user namespace
 // of its own, for a user the kernel holds to it (never root). Elsewhere, where the program may
-// make them, each reader runs in a pids cgroup of its own made below the launcher's, held to
-// kMostThreads and removed as the reader ends; where neither can be had they are not bounded.
+// make them, each reader runs in a pids cgroup of its own made below the launcher's own group,
+// held to kMostThreads and removed as the reader ends; where neither can be had they are not
+// bounded.
 namespace ThreadGroups {
-// The launcher's pids cgroup folder, when it may make groups in it; empty otherwise. Groups left by
-// keepers that were killed are removed here. Called once as the launcher starts.
-void find(char* folder, size_t size);
-}
+
+// Where a launcher makes its readers' groups: its own group's folder, in the pids controller's
+// hierarchy (cgroup v1) or the unified one (v2).
+struct Place {
+    char folder[512];
+    bool unified;
+};
+
+// The folder of this process's own group where the pids controller is, from the texts of
+// /proc/self/cgroup and /proc/self/mountinfo; false when there is none (the controller is not
+// mounted, or the group lies outside every mount of its hierarchy). Both texts are changed.
+bool locate(char* cgroups, char* mounts, Place& place);
+
+// The launcher's place, when it may make its readers' groups there: on v1, a group it may write;
+// on v2, one whose controllers hold pids and whose folder, processes and controllers it may
+// write (as systemd delegates a user's services and scopes). Empty otherwise. It removes nothing.
+// Called once as the launcher starts.
+void find(Place& place);
+
+// On v2 a group of processes may not hold processes of its own and hand a domain controller to
+// groups below it; pids is a threaded controller, so each reader's group is made threaded, below
+// the launcher's own group, which keeps its processes. On v1 it is a plain group below it.
+// What failed, told by the keeper on its status pipe: a step and an errno in one word.
+enum Step : int32_t { enable = 1, make, thread, bound, join };
+constexpr int32_t unbounded(Step step, int error) { return int32_t(step) << 16 | (error & 0xffff); }
+inline Step stepOf(int32_t word) { return Step(word >> 16); }
+inline int errorOf(int32_t word) { return word & 0xffff; }
+
+}  // namespace ThreadGroups
 
 [[noreturn]] void becomeKeeper(const ChildPlan& plan);
 

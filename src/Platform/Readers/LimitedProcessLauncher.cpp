@@ -50,20 +50,47 @@ size_t namespaceTurn = 0;
 bool withoutClone3 = false;
 // Asked once, as the launcher starts.
 bool countsPerUserNamespace = false;
-char threadGroups[512];
-// The group the next keeper makes for its reader: named by the launcher and its count of orders.
-char threadGroup[640];
+ThreadGroups::Place groupPlace;
+// The group the next keeper makes for its reader: named by the launcher, the moment it started
+// and its count of orders.
+char threadGroup[704];
 unsigned long ordersTaken = 0;
+unsigned long long launcherStart = 0;
 
-// "<folder>/quintara-reader-<launcher>-<count>": no two keepers of any launcher share one.
-void nameThreadGroup(pid_t launcher)
+// When this process started, in the kernel's ticks since the machine did: with its number, no
+// other process's, now or later.
+unsigned long long startTicks()
 {
-    std::snprintf(threadGroup, sizeof threadGroup, "%s/quintara-reader-%d-%lu", threadGroups, int(launcher), ++ordersTaken);
+    char stat[1024];
+    const int fd = ::open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const ssize_t got = ::read(fd, stat, sizeof stat - 1);
+    ::close(fd);
+    if (got <= 0)
+        return 0;
+    stat[got] = '\0';
+    // The 22nd field; the second, the program's name in parentheses, may hold anything.
+    const char* at = std::strrchr(stat, ')');
+    for (int field = 2; at && field < 22; ++field) {
+        at = std::strchr(at + 1, ' ');
+    }
+    return at ? std::strtoull(at + 1, nullptr, 10) : 0;
+}
+
+// "<folder>/quintara-reader-<launcher>-<start>-<count>": no two keepers of any launcher share
+// one, however the launchers' numbers come round again.
+const char* groupOf(pid_t launcher, unsigned long order)
+{
+    std::snprintf(threadGroup, sizeof threadGroup, "%s/quintara-reader-%d-%llu-%lu", groupPlace.folder, int(launcher),
+                  launcherStart, order);
+    return threadGroup;
 }
 
 struct Started {
     pid_t pid = -1;
     uint64_t flags = 0;
+    int handle = -1;  // its pidfd, or -1
 };
 
 // A copy of the launcher in the namespaces it may have; 0 in the copy.
@@ -72,9 +99,11 @@ Started forkKeeper()
     for (size_t turn = namespaceTurn; turn < kNamespaceChoices.size();) {
         const uint64_t flags = kNamespaceChoices[turn];
         long pid;
+        int handle = -1;
         if (!withoutClone3) {
             clone_args arguments{};
-            arguments.flags = flags;
+            arguments.flags = flags | CLONE_PIDFD;
+            arguments.pidfd = uint64_t(uintptr_t(&handle));
             arguments.exit_signal = SIGCHLD;
             pid = ::syscall(SYS_clone3, &arguments, sizeof arguments);
             if (pid < 0 && errno == ENOSYS) {
@@ -84,9 +113,13 @@ Started forkKeeper()
         } else {
             // As fork does, in a process with no other thread: the child returns here on this stack.
             pid = ::syscall(SYS_clone, flags | SIGCHLD, nullptr, nullptr, nullptr, nullptr);
+            if (pid > 0)
+                handle = int(::syscall(SYS_pidfd_open, pid, 0u));
         }
-        if (pid >= 0)
-            return {pid_t(pid), flags};
+        if (pid > 0)
+            return {pid_t(pid), flags, handle};
+        if (pid == 0)
+            return {0, flags, -1};
         // What the kernel or its policy refuses, it refuses again; a namespace count at its limit
         // is the moment's.
         const int why = errno;
@@ -97,7 +130,8 @@ Started forkKeeper()
         else
             return {};
     }
-    return {::fork(), 0};
+    const pid_t pid = ::fork();
+    return {pid, 0, pid > 0 ? int(::syscall(SYS_pidfd_open, pid, 0u)) : -1};
 }
 
 void closeAll(const std::array<int, passedCount>& passed)
@@ -141,7 +175,8 @@ bool readWords(const char* base, uint64_t size, ChildPlan& plan)
 }
 
 [[noreturn]] void keep(const Order& order, const char* words, const std::array<int, passedCount>& passed,
-                       const Started& started, int launcherEnded, pid_t launcher, int program)
+                       const Started& started, int launcherEnded, pid_t launcher, int program,
+                       volatile unsigned char* groupMade)
 {
     ChildPlan plan{};
     plan.program = program;
@@ -161,7 +196,10 @@ bool readWords(const char* base, uint64_t size, ChildPlan& plan)
     plan.ownNamespace = (started.flags & CLONE_NEWPID) != 0;
     plan.ownUsers = (started.flags & CLONE_NEWUSER) != 0;
     plan.countsPerUserNamespace = countsPerUserNamespace;
-    plan.threadGroup = threadGroups[0] ? threadGroup : nullptr;
+    plan.threadGroup = groupMade ? threadGroup : nullptr;
+    plan.groupMade = groupMade;
+    plan.threadGroups = groupPlace.folder;
+    plan.unifiedGroups = groupPlace.unified;
     if (!readWords(words, order.wordsBytes, plan)) {
         writeStatus(plan.status, startFailed, E2BIG);
         ::_exit(127);
@@ -270,6 +308,103 @@ char* takeWords(int fd, uint64_t size)
     return into;
 }
 
+// The keepers whose readers have groups, each by its pidfd and its order's number: as one ends
+// its group goes, whoever ended it, if its keeper made it (a keeper tells so in memory the
+// launcher shares with it); where the keeper removed it, this finds none to remove. A launcher
+// removes only the groups its keepers made, never one that stood at the name before.
+class KeptGroups {
+public:
+    static constexpr size_t kMost = 1024;
+    // How often a refused group is tried again, kRetryMs apart.
+    static constexpr int kMostTries = 50;
+    static constexpr int kRetryMs = 100;
+
+    // A place for the next keeper's word, told whether it made its group; null when every place
+    // is taken (its reader then has no group) or none could be shared.
+    volatile unsigned char* reserve()
+    {
+        if (!m_made) {
+            void* const shared = ::mmap(nullptr, kMost, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+            if (shared == MAP_FAILED)
+                return nullptr;
+            m_made = static_cast<volatile unsigned char*>(shared);
+        }
+        for (size_t i = 0; i < kMost; ++i)
+            if (!m_kept[i].used) {
+                m_reserved = i;
+                m_made[i] = 0;
+                return m_made + i;
+            }
+        return nullptr;
+    }
+
+    // The keeper started for the place reserved last, by its pidfd; without one (-1) the place
+    // is let go.
+    void add(int handle, unsigned long order)
+    {
+        if (m_reserved >= kMost)
+            return;
+        if (handle < 0) {
+            m_reserved = kMost;
+            return;
+        }
+        m_kept[m_reserved] = {true, handle, order, 0};
+        m_reserved = kMost;
+        ++m_count;
+    }
+
+    bool empty() const { return m_count == 0; }
+
+    // The pidfds of the keepers still running; how many there are.
+    size_t watch(pollfd* into) const
+    {
+        size_t count = 0;
+        for (const Kept& kept : m_kept)
+            if (kept.used && kept.tries == 0)
+                into[count++] = {kept.handle, POLLIN, 0};
+        return count;
+    }
+
+    // Whether a group that was refused waits to be removed again.
+    bool waiting() const
+    {
+        return std::any_of(std::begin(m_kept), std::end(m_kept), [](const Kept& kept) { return kept.used && kept.tries > 0; });
+    }
+
+    // Each group whose keeper has ended is removed, and forgotten once it is gone or has been
+    // refused too often (what its reader left still in it, after the keeper was killed).
+    void removeEnded(pid_t launcher)
+    {
+        for (size_t i = 0; i < kMost; ++i) {
+            Kept& kept = m_kept[i];
+            if (!kept.used)
+                continue;
+            pollfd ended{kept.handle, POLLIN, 0};
+            if (kept.tries == 0 && ::poll(&ended, 1, 0) <= 0)
+                continue;
+            if (!m_made[i] || ::rmdir(groupOf(launcher, kept.order)) == 0 || errno != EBUSY || ++kept.tries > kMostTries) {
+                ::close(kept.handle);
+                kept = {};
+                --m_count;
+            }
+        }
+    }
+
+private:
+    struct Kept {
+        bool used = false;
+        int handle = -1;
+        unsigned long order = 0;
+        int tries = 0;
+    };
+    Kept m_kept[kMost];
+    volatile unsigned char* m_made = nullptr;
+    size_t m_reserved = kMost;
+    size_t m_count = 0;
+};
+
+KeptGroups keptGroups;
+
 }  // namespace
 
 // The launcher holds nothing of the program's but what it was as it started: its descriptors go
@@ -296,7 +431,8 @@ char* takeWords(int fd, uint64_t size)
     standardOnNull();
     closeAllBut(kept, count + 1);
     countsPerUserNamespace = kernelCountsPerUserNamespace();
-    ThreadGroups::find(threadGroups, sizeof threadGroups);
+    ThreadGroups::find(groupPlace);
+    launcherStart = startTicks();
     // A keeper in a namespace of its own asks this whether the launcher went before it could ask
     // to die with it.
     const int launcherEnded = int(::syscall(SYS_pidfd_open, launcher, 0u));
@@ -312,11 +448,26 @@ char* takeWords(int fd, uint64_t size)
     // A key pressed at the terminal is the program's to take; the launcher goes when it goes.
     ::setpgid(0, 0);
     for (;;) {
+        static pollfd watched[1 + KeptGroups::kMost];
+        watched[0] = {orders, POLLIN, 0};
+        const size_t keepers = keptGroups.watch(watched + 1);
+        if (::poll(watched, nfds_t(1 + keepers), keptGroups.waiting() ? KeptGroups::kRetryMs : -1) < 0 && errno != EINTR)
+            ::_exit(0);
+        keptGroups.removeEnded(launcher);
+        if ((watched[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0)
+            continue;
         Order order{};
         std::array<int, passedCount> passed{};
         bool whole = false;
-        if (!takeOrder(orders, order, passed, whole))
+        if (!takeOrder(orders, order, passed, whole)) {
+            // The program has gone, and its keepers are ending their readers: their groups go
+            // with them, within a bound.
+            for (int turn = 0; !keptGroups.empty() && turn < 20; ++turn) {
+                ::poll(watched, nfds_t(keptGroups.watch(watched)), KeptGroups::kRetryMs);
+                keptGroups.removeEnded(launcher);
+            }
             ::_exit(0);
+        }
         // Every order is answered: a start's answer that ends with no word tells the runner the
         // launcher ended with its order.
         if (!whole) {
@@ -334,13 +485,19 @@ char* takeWords(int fd, uint64_t size)
             closeAll(passed);
             continue;
         }
-        if (threadGroups[0])
-            nameThreadGroup(launcher);
+        const unsigned long taken = ++ordersTaken;
+        volatile unsigned char* const groupMade = groupPlace.folder[0] ? keptGroups.reserve() : nullptr;
+        if (groupMade)
+            groupOf(launcher, taken);
         const Started started = forkKeeper();
         if (started.pid == 0) {
             ::close(orders);
-            keep(order, said, passed, started, launcherEnded, launcher, program == kByPath ? -1 : program);
+            keep(order, said, passed, started, launcherEnded, launcher, program == kByPath ? -1 : program, groupMade);
         }
+        if (groupMade)
+            keptGroups.add(started.handle, taken);
+        else if (started.handle >= 0)
+            ::close(started.handle);
         ::munmap(said, size_t(order.wordsBytes));
         if (started.pid < 0)
             writeStatus(passed[status], startFailed, errno ? errno : EAGAIN);

@@ -1,6 +1,7 @@
 #include "Services/Library/ListingImporter.h"
 
 #include "Models/Listing/EngineMemory.h"
+#include "Platform/Log.h"
 #include "Platform/SecurityScope.h"
 #include "Services/Library/LibraryCopier.h"
 #include "Services/Library/LibraryCopy.h"
@@ -314,13 +315,25 @@ TaskHandle ListingImporter::applyOrientationDefault(const QUuid& projectID)
         return {};
 
     return Tasks::shared().run(
-        [photos = listing.photos, folderRef = listing.folderRef](std::stop_token) {
-            return MediaInspector::dominantOrientation(photos, folderRef, 10);
+        [photos = listing.photos, folderRef = listing.folderRef](std::stop_token stop) {
+            return MediaInspector::survey(photos, folderRef, 10, stop);
         },
         this,
-        [this, projectID](MediaInspector::Orientation orientation) {
+        [this, projectID](const MediaInspector::Survey& found) {
+            // A read that failed is a failure, never a clip without a picture: said, not passed over.
+            if (!found.unread.isEmpty()) {
+                QList<ImportRefusal> unread;
+                for (const MediaInspector::Unread& item : found.unread) {
+                    unread.append({QFileInfo(item.path).fileName(), item.reason});
+                    QString reason = item.reason.trimmed();
+                    if (!reason.endsWith(u'.'))
+                        reason += u'.';
+                    Log::warning(QStringLiteral("Quintara: %1 cannot be read: %2").arg(unread.last().fileName, reason));
+                }
+                emit itemsUnread(projectID, unread);
+            }
             // Found again by id: the listing may have changed or gone while it was measured.
-            if (orientation == MediaInspector::Orientation::portrait)
+            if (found.orientation == MediaInspector::Orientation::portrait)
                 ListingEdits::change(m_store, projectID,
                                      [](Project& listing) { listing.renderFormats = {RenderFormat::vertical9x16}; });
         });

@@ -64,8 +64,15 @@ public:
     // Manual tags from the card board, numbered per sub-code (else per zone) in master order.
     void applyIngestTags(const QUuid& projectID, const QHash<QString, IngestPick>& zonesByPath);
     // A listing of mostly clips that are mostly portrait delivers 9:16 only. The measurement
-    // runs on a worker; the handle is invalid when none was needed.
+    // runs on a worker; the handle is invalid when none was needed. An item it could not read
+    // (the program's readers lost under the read among the reasons) counts for nothing and is
+    // told, by its file's name and why, in the log and by itemsUnread.
     TaskHandle applyOrientationDefault(const QUuid& projectID);
+
+signals:
+    // Items of a listing just imported that a look after the import could not read, as an
+    // import's report names what it left out ("clip3.mp4 cannot be read: …").
+    void itemsUnread(const QUuid& projectID, const QList<ImportRefusal>& unread);
 
 private:
     ImportReport appendMedia(const QStringList& media, const QMap<QString, int>& skipped, const QList<FileRef>& refs,

@@ -550,7 +550,13 @@ TEST(LimitedProcess, whatAReaderSaysOnItsStandardErrorIsLoggedUnderItsNameBounde
     EXPECT_EQ(lines.value(1).toStdString(),
               (said + QStringLiteral("probe-controls \\x1b[31m\\x09\\x7f \\u0085\\u009b \\u2028\\u2029 \\u202egnp\\u2066 \\u200f end"))
                   .toStdString());
-    EXPECT_EQ(lines.value(2).toStdString(), (said + QStringLiteral("probe-line 0")).toStdString());
+    // And so is every character that shows nothing or hides what it holds (zero-width spaces and
+    // joiners, the soft hyphen, tags); letters of any script are shown as they are.
+    EXPECT_EQ(lines.value(2).toStdString(),
+              (said + QStringLiteral("probe-format a\\u200bb\\u00adc\\u2060d\\ufeff \\u061c\\u200e \\U000e0041\\U000e007f "
+                                     "\u00e9\u4e2d end"))
+                  .toStdString());
+    EXPECT_EQ(lines.value(3).toStdString(), (said + QStringLiteral("probe-line 0")).toStdString());
     EXPECT_EQ(lines.last().toStdString(), "Quintara: quintara-reader-probe said more, which is left out.");
     qsizetype bytes = 0;
     for (const QString& line : lines)
@@ -558,8 +564,10 @@ TEST(LimitedProcess, whatAReaderSaysOnItsStandardErrorIsLoggedUnderItsNameBounde
     EXPECT_LT(bytes, 5'000);
 }
 
-// A launcher or a keeper stopped from outside holds a run no longer than its deadline: the run
-// ends as one past its deadline, the stopped keeper is killed, and the next run is answered.
+// A launcher stopped from outside holds a run no longer than its deadline: it is taken for dead
+// and ended, and the run is answered by the one made in its place, as when it is killed. A keeper
+// stopped from outside ends its run as one past its deadline, and is killed; the next run is
+// answered.
 TEST(LimitedProcess, aStoppedLauncherOrKeeperEndsTheRunAtItsDeadline)
 {
     const pid_t launcher = LimitedProcess::launcherProcess();
@@ -573,18 +581,35 @@ TEST(LimitedProcess, aStoppedLauncherOrKeeperEndsTheRunAtItsDeadline)
         });
         ASSERT_EQ(::syscall(SYS_pidfd_send_signal, stopped, SIGSTOP, nullptr, 0u), 0);
         const auto outcome = shell(QStringLiteral("echo up"), {}, {.deadlineMs = 1'500});
-        EXPECT_EQ(outcome.ending, LimitedProcess::Ending::readersLost) << "with the launcher stopped";
-        const auto failure = LimitedProcess::failureOf(
-            outcome, {QStringLiteral("reading"), QStringLiteral("photo"), QStringLiteral("its reader"), QStringLiteral("/bin/sh")});
-        ASSERT_TRUE(failure);
-        EXPECT_EQ(failure->reason,
-                  QStringLiteral("the program's reader programs were stopped or ended from outside while reading it"));
-        // Taken for dead: ended, and the next read has another launcher at once, never the
-        // stopped one's deadline again.
+        EXPECT_TRUE(outcome.exitedWith(0)) << "with the launcher stopped: " << int(outcome.ending);
+        EXPECT_EQ(outcome.reply, "up\n");
         pollfd gone{stopped, POLLIN, 0};
-        EXPECT_EQ(::poll(&gone, 1, 20'000), 1) << "the stopped launcher was left";
-        EXPECT_TRUE(shell(QStringLiteral("echo up"), {}, {.deadlineMs = 60'000}).exitedWith(0)) << "with the launcher stopped";
+        EXPECT_EQ(::poll(&gone, 1, 0), 1) << "the stopped launcher was left";
         EXPECT_NE(LimitedProcess::launcherProcess(), launcher);
+        EXPECT_TRUE(shell(QStringLiteral("echo up"), {}, {.deadlineMs = 60'000}).exitedWith(0)) << "after the launcher was ended";
+    }
+
+    // Runs side by side, each waiting on the stopped launcher, are each answered by another.
+    {
+        const pid_t second = LimitedProcess::launcherProcess();
+        ASSERT_GT(second, 0);
+        const int stopped = int(::syscall(SYS_pidfd_open, second, 0u));
+        ASSERT_GE(stopped, 0);
+        const auto goOn = qScopeGuard([stopped] {
+            ::syscall(SYS_pidfd_send_signal, stopped, SIGCONT, nullptr, 0u);
+            ::close(stopped);
+        });
+        ASSERT_EQ(::syscall(SYS_pidfd_send_signal, stopped, SIGSTOP, nullptr, 0u), 0);
+        std::vector<std::future<LimitedProcess::Outcome>> runs;
+        for (int run = 0; run < 4; ++run)
+            runs.push_back(std::async(std::launch::async, [run] {
+                return shell(QStringLiteral("echo %1").arg(run), {}, {.deadlineMs = 1'500});
+            }));
+        for (int run = 0; run < 4; ++run) {
+            const auto outcome = runs[size_t(run)].get();
+            EXPECT_TRUE(outcome.exitedWith(0)) << "run " << run << ": " << int(outcome.ending);
+            EXPECT_EQ(outcome.reply, QByteArray::number(run) + '\n');
+        }
     }
 
     LimitedProcess::Request request;
@@ -828,11 +853,76 @@ TEST(LimitedProcess, aLauncherMadeAgainStartsTheReaderFilesThatStoodAsTheProgram
     EXPECT_EQ(program.readAllStandardOutput(), "said\n");
 }
 
+namespace {
+
+// Where this process's launcher makes its readers' groups; empty where it may make none.
+LimitedProcess::Keeper::ThreadGroups::Place groupPlace()
+{
+    LimitedProcess::Keeper::ThreadGroups::Place place{};
+    LimitedProcess::Keeper::ThreadGroups::find(place);
+    return place;
+}
+
+// Why a launcher here may make no group for its readers.
+constexpr char kNoGroup[] = "this process's group (/proc/self/cgroup) is on no pids hierarchy it may make groups in "
+                            "(cgroup v1: a writable pids group; v2: pids in cgroup.controllers and a writable folder, "
+                            "cgroup.procs and cgroup.subtree_control)";
+
+// Why no bound holds a reader's threads here, for a test that cannot check one.
+std::string noBound()
+{
+    return std::string("no bound on a reader's threads can be had here: ")
+        + (::geteuid() == 0 ? "as root no process limit holds" : "no user namespace of its own holds its process count")
+        + ", and " + kNoGroup;
+}
+
+// A reader's group, by the folder its launcher makes groups in, from the lines of the reader's
+// /proc/self/cgroup; empty when it has none.
+QString readerGroup(const QByteArray& lines, const QString& folder)
+{
+    for (const QByteArray& line : lines.split('\n')) {
+        const qsizetype at = line.lastIndexOf("/quintara-reader-");
+        if (at >= 0 && (line.contains("pids") || line.startsWith("0::")))
+            return folder + QString::fromUtf8(line.mid(at).trimmed());
+    }
+    return {};
+}
+
+// The keepers' readers running now, each by its keeper, with its group.
+QList<std::pair<pid_t, QString>> readersWithGroups(const QString& folder)
+{
+    QList<std::pair<pid_t, QString>> found;
+    for (const pid_t keeper : keepers()) {
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(keeper));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& number : children.readAll().simplified().split(' ')) {
+            QFile groups(QStringLiteral("/proc/%1/cgroup").arg(QString::fromLatin1(number)));
+            if (number.toInt() > 0 && groups.open(QIODevice::ReadOnly))
+                found.append({keeper, readerGroup(groups.readAll(), folder)});
+        }
+    }
+    return found;
+}
+
+// Whether a folder goes within a bound of looks: a group is removed by its keeper or launcher as
+// soon as it is empty, but not by the run's end.
+bool goes(const QString& folder)
+{
+    for (int look = 0; look < 400 && QFileInfo::exists(folder); ++look)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    return !QFileInfo::exists(folder);
+}
+
+}  // namespace
+
 // A reader may hold only so many descriptors, and make only so many threads: by a process limit
 // of its own where the kernel counts its processes apart (a user namespace of its own, for a user
-// the kernel holds to it), else in a pids group of its own where the program may make one.
+// the kernel holds to it), else in a pids group of its own, on cgroup v1 or v2, where the program
+// may make one; the log tells of a group that could not be had.
 TEST(LimitedProcess, aReaderHoldsFewThreadsAndDescriptors)
 {
+    const Log::Capture log;
     const auto outcome = probe(QStringLiteral("swarm"), {.deadlineMs = 60'000});
     ASSERT_TRUE(outcome.exitedWith(0)) << int(outcome.ending);
     const auto figures = figuresOf(outcome.reply);
@@ -842,11 +932,165 @@ TEST(LimitedProcess, aReaderHoldsFewThreadsAndDescriptors)
     EXPECT_GT(threads, 0);
     const bool ownLimit = figures.value("nproc") == QByteArray::number(qulonglong(LimitedProcess::Keeper::kMostThreads));
     const bool ownGroup = figures.value("group") == "own";
-    if (ownLimit || ownGroup)
-        EXPECT_LT(threads, int(LimitedProcess::Keeper::kMostThreads)) << outcome.reply.toStdString();
+    const auto place = groupPlace();
     // Where this process may make a pids group, the reader has one or a limit of its own.
-    char folder[512];
-    LimitedProcess::Keeper::ThreadGroups::find(folder, sizeof folder);
-    if (folder[0] != '\0')
-        EXPECT_TRUE(ownLimit || ownGroup) << outcome.reply.toStdString();
+    if (place.folder[0] != '\0') {
+        EXPECT_TRUE(ownLimit || ownGroup) << place.folder << ": " << outcome.reply.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("threads are not bounded"))) << log.lines().join(u'\n').toStdString();
+    }
+    if (!ownLimit && !ownGroup)
+        GTEST_SKIP() << noBound() << "; the reader made " << threads << " threads";
+    EXPECT_LT(threads, int(LimitedProcess::Keeper::kMostThreads)) << outcome.reply.toStdString();
+}
+
+// A reader's group goes as the reader does, however its run ends: by the runner's stop, by its
+// keeper killed (the run tried once more), or by its launcher killed (tried on the next); and a
+// launcher removes no group it did not make, though it is empty and named as a reader's.
+TEST(LimitedProcess, aReadersGroupGoesWithItAndNoOthers)
+{
+    const auto place = groupPlace();
+    QString probeGroup;
+    {
+        const auto outcome = shell(QStringLiteral("cat /proc/self/cgroup"));
+        ASSERT_TRUE(outcome.exitedWith(0)) << int(outcome.ending);
+        probeGroup = readerGroup(outcome.reply, QString::fromLocal8Bit(place.folder));
+    }
+    if (place.folder[0] == '\0' || probeGroup.isEmpty())
+        GTEST_SKIP() << (place.folder[0] == '\0' ? std::string("its readers have no groups: ") + kNoGroup
+                                                 : std::string("a reader's threads are held by a process limit of its own"));
+    EXPECT_TRUE(goes(probeGroup)) << probeGroup.toStdString();
+
+    // Another launcher's, as a launcher that was killed would have left it: made as each case
+    // that starts a launcher in place of the one it kills starts. Another program on the machine
+    // may remove it meanwhile; a launcher that removed what it did not make would each time.
+    const QString others = QString::fromLocal8Bit(place.folder) + QStringLiteral("/quintara-reader-1-1-1");
+    const auto removeOthers = qScopeGuard([&others] { QDir().rmdir(others); });
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+
+    enum class End { stopped, keeperKilled, launcherKilled };
+    int othersKept = 0;
+    int run = 0;
+    for (const End end : {End::stopped, End::keeperKilled, End::launcherKilled, End::launcherKilled, End::launcherKilled}) {
+        std::stop_source stop;
+        LimitedProcess::Request request;
+        request.program = QStringLiteral("/bin/sh");
+        // Tried again, it says more than it said before, which is handed on.
+        const QString tried = folder.filePath(QStringLiteral("tried-%1").arg(run++));
+        request.arguments = {QStringLiteral("-c"),
+                             QStringLiteral("echo up; if [ -e \"$1\" ]; then echo again; else : > \"$1\"; fi; exec sleep 60"),
+                             QStringLiteral("sh"), tried};
+        request.limits.deadlineMs = 60'000;
+        request.stop = stop.get_token();
+        if (end == End::launcherKilled)
+            ASSERT_TRUE(QDir().mkpath(others)) << others.toStdString();
+        QStringList groups;
+        request.onReply = [&](QByteArrayView) {
+            // Its keeper runs one reader: the shell, which has said its word before it sleeps.
+            const auto running = readersWithGroups(QString::fromLocal8Bit(place.folder));
+            for (const auto& [keeper, group] : running)
+                if (!groups.contains(group))
+                    groups.append(group);
+            if (groups.size() > 1 || end == End::stopped || running.size() != 1) {
+                stop.request_stop();
+            } else if (end == End::keeperKilled) {
+                ::kill(running.first().first, SIGKILL);
+            } else {
+                const int launcher = int(::syscall(SYS_pidfd_open, LimitedProcess::launcherProcess(), 0u));
+                ::syscall(SYS_pidfd_send_signal, launcher, SIGKILL, nullptr, 0u);
+                ::close(launcher);
+            }
+            return true;
+        };
+        EXPECT_EQ(LimitedProcess::run(request).ending, LimitedProcess::Ending::cancelled) << int(end);
+        if (end == End::launcherKilled && QFileInfo::exists(others))
+            ++othersKept;
+        EXPECT_EQ(groups.size(), end == End::stopped ? 1 : 2) << int(end);
+        for (const QString& group : groups) {
+            EXPECT_FALSE(group.isEmpty()) << int(end);
+            EXPECT_TRUE(goes(group)) << int(end) << ": " << group.toStdString();
+        }
+    }
+    EXPECT_GT(othersKept, 0) << "a launcher removed a group it did not make";
+}
+
+// A reader whose group cannot be had runs held by its other limits, and the log says so: here
+// its group's name is taken before its keeper can make it.
+TEST(LimitedProcess, aReaderWhoseGroupCannotBeHadIsToldInTheLog)
+{
+    const auto place = groupPlace();
+    QString group;
+    LimitedProcess::Request request;
+    request.program = QStringLiteral("/bin/sh");
+    request.arguments = {QStringLiteral("-c"), QStringLiteral("echo up; exec sleep 60")};
+    std::stop_source stop;
+    request.stop = stop.get_token();
+    request.onReply = [&](QByteArrayView) {
+        for (const auto& [keeper, its] : readersWithGroups(QString::fromLocal8Bit(place.folder)))
+            group = its;
+        stop.request_stop();
+        return true;
+    };
+    LimitedProcess::run(request);
+    if (place.folder[0] == '\0' || group.isEmpty())
+        GTEST_SKIP() << (place.folder[0] == '\0' ? std::string("its readers have no groups: ") + kNoGroup
+                                                 : std::string("a reader's threads are held by a process limit of its own"));
+    // "…-<count>": the next order's is the count after it.
+    const qsizetype dash = group.lastIndexOf(u'-');
+    const QString next = group.left(dash + 1) + QString::number(group.mid(dash + 1).toULong() + 1);
+    ASSERT_TRUE(QDir().mkdir(next)) << next.toStdString();
+    const auto removeNext = qScopeGuard([&next] { QDir().rmdir(next); });
+    const Log::Capture log;
+    const auto outcome = shell(QStringLiteral("echo up"));
+    EXPECT_TRUE(outcome.exitedWith(0)) << int(outcome.ending);
+    EXPECT_TRUE(log.contains(QStringLiteral("Quintara: sh's threads are not bounded: its group of processes could not be made ("
+                                            "File exists).")))
+        << log.lines().join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(next)) << "a group the launcher did not make was removed";
+}
+
+// Where a launcher makes its readers' groups, from what this process's /proc/self/cgroup and
+// /proc/self/mountinfo say: the pids controller's own hierarchy where one holds it, else the
+// unified one (cgroup v2), through the mount whose root holds the group.
+TEST(LimitedProcess, findsTheGroupItsReadersGroupsAreMadeIn)
+{
+    const QByteArray hybrid =
+        "24 1 0:21 / /sys/fs/cgroup rw,relatime - tmpfs tmpfs rw,mode=755\n"
+        "25 24 0:22 / /sys/fs/cgroup/unified rw,relatime shared:4 - cgroup2 cgroup2 rw\n"
+        "26 24 0:23 / /sys/fs/cgroup/systemd rw,relatime - cgroup cgroup rw,xattr,name=systemd\n"
+        "27 24 0:24 / /sys/fs/cgroup/cpu,pids rw,relatime shared:9 - cgroup cgroup rw,cpu,pids\n";
+    const QByteArray unified = "30 1 0:26 / /sys/fs/cgroup rw,nosuid - cgroup2 cgroup2 rw,nsdelegate\n";
+    struct Case {
+        const char* what;
+        QByteArray cgroups;
+        QByteArray mounts;
+        const char* folder;  // null: none
+        bool unified;
+    };
+    const Case cases[] = {
+        {"v1 at its root", "3:cpu,pids:/\n1:name=systemd:/\n0::/\n", hybrid, "/sys/fs/cgroup/cpu,pids", false},
+        {"v1 below it", "3:cpu,pids:/user.slice/a b\n0::/user.slice\n", hybrid, "/sys/fs/cgroup/cpu,pids/user.slice/a b", false},
+        {"no v1 hierarchy with pids", "1:name=systemd:/\n0::/\n", hybrid.first(hybrid.indexOf("27 24")),
+         "/sys/fs/cgroup/unified", true},
+        {"v2", "0::/user.slice/user-1000.slice/user@1000.service/app.slice/quintara.scope\n", unified,
+         "/sys/fs/cgroup/user.slice/user-1000.slice/user@1000.service/app.slice/quintara.scope", true},
+        {"v2 in a namespace of its own", "0::/\n", unified, "/sys/fs/cgroup", true},
+        {"v2 through a mount of a group", "0::/docker/c1/inner\n",
+         "40 1 0:26 /docker/c1 /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n", "/sys/fs/cgroup/inner", true},
+        {"v2 outside every mount", "0::/docker/c2\n", "40 1 0:26 /docker/c1 /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n",
+         nullptr, true},
+        {"v2 at a point with a space", "0::/a\n", "41 1 0:26 / /mnt/c\\040g rw shared:1 - cgroup2 none rw\n", "/mnt/c g/a",
+         true},
+        {"no groups", "", unified, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        QByteArray cgroups = c.cgroups;
+        QByteArray mounts = c.mounts;
+        LimitedProcess::Keeper::ThreadGroups::Place place{};
+        const bool found = LimitedProcess::Keeper::ThreadGroups::locate(cgroups.data(), mounts.data(), place);
+        EXPECT_EQ(found, c.folder != nullptr) << c.what;
+        EXPECT_EQ(std::string(place.folder), std::string(c.folder ? c.folder : "")) << c.what;
+        if (found)
+            EXPECT_EQ(place.unified, c.unified) << c.what;
+    }
 }

@@ -24,6 +24,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "Platform/Log.h"
+
 #include <gtest/gtest.h>
 
 using namespace StoreFixtures;
@@ -558,4 +560,33 @@ TEST_F(ImportTest, aListingOfMostlyPortraitClipsDeliversVerticalOnly)
     EXPECT_EQ(listing(portrait.id).renderFormats, QList<RenderFormat>{RenderFormat::vertical9x16});
     EXPECT_EQ(listing(landscape.id).renderFormats, landscape.renderFormats);
     EXPECT_EQ(listing(balanced.id).renderFormats, balanced.renderFormats);
+}
+
+// An item the orientation's look cannot read is a failure, never a clip without a picture: it is
+// told by its file's name and why, in the import's words, and the verdict is the others'.
+TEST_F(ImportTest, anItemTheOrientationCannotReadIsToldNotPassedOver)
+{
+    Project p = StoreFixtures::listing(QStringLiteral("told"));
+    for (int i = 0; i < 3; ++i)
+        p.photos.append(ProjectPhoto::make(clip(QStringLiteral("told/c%1.mp4").arg(i), {48, 64})));
+    p.photos.append(ProjectPhoto::make(root.writeFile(QStringLiteral("told/broken.mp4"), QByteArray(4096, 'x'))));
+    store.setProjects({p});
+
+    const Log::Capture log;
+    QList<ImportRefusal> told;
+    QObject::connect(&importer, &ListingImporter::itemsUnread, [&](const QUuid& id, const QList<ImportRefusal>& unread) {
+        EXPECT_EQ(id, p.id);
+        told.append(unread);
+    });
+    TaskHandle measuring = importer.applyOrientationDefault(p.id);
+    ASSERT_TRUE(measuring.isValid());
+    measuring.wait();
+    drain();
+
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.first().fileName, QStringLiteral("broken.mp4"));
+    EXPECT_FALSE(told.first().reason.isEmpty());
+    EXPECT_FALSE(told.first().byKind);
+    EXPECT_TRUE(log.contains(QStringLiteral("Quintara: broken.mp4 cannot be read: "))) << log.lines().join(u'\n').toStdString();
+    EXPECT_EQ(listing(p.id).renderFormats, QList<RenderFormat>{RenderFormat::vertical9x16});
 }
