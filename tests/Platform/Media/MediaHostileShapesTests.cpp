@@ -478,11 +478,21 @@ TEST_F(MediaHostileShapesTest, aLongDamagedStretchAfterAGoodStartHoldsItsLastGoo
 }
 
 // A decoder says a line for each damaged sample: of a clip of hundreds of them, standard error
-// gets a few of each part of FFmpeg that speaks, and that it says no more.
+// gets a few of each part of FFmpeg that speaks, and that it says no more, for as long as it is
+// open: another clip's decoder opening and closing meanwhile (a thumbnail) leaves it silent.
 TEST_F(MediaHostileShapesTest, ffmpegsOwnMessagesAboutADamagedClipAreCutShort)
 {
     const QString clip = MediaShapes::writeDamagedAtItsStart(path(QStringLiteral("dead.mov")), 300, 300);
+    const QString other = MediaShapes::writeDamagedAtItsStart(path(QStringLiteral("other.mov")), 30, 0);
     ASSERT_FALSE(clip.isEmpty());
+    ASSERT_FALSE(other.isEmpty());
+    const auto speakers = [](const QStringList& lines) {
+        QMap<QString, int> bySpeaker;
+        for (const QString& line : lines)
+            if (line.startsWith(u'[') && line.contains(QLatin1String(" @ ")))
+                ++bySpeaker[line.left(line.indexOf(u']') + 1)];
+        return bySpeaker;
+    };
     testing::internal::CaptureStderr();
     {
         auto reader = MediaWindowReader::open(clip);
@@ -490,14 +500,29 @@ TEST_F(MediaHostileShapesTest, ffmpegsOwnMessagesAboutADamagedClipAreCutShort)
         (void)(*reader)->read(0, 10);
     }
     const QStringList lines = QString::fromStdString(testing::internal::GetCapturedStderr()).split(u'\n', Qt::SkipEmptyParts);
-    QMap<QString, int> bySpeaker;
-    for (const QString& line : lines)
-        if (line.startsWith(u'[') && line.contains(QLatin1String(" @ ")))
-            ++bySpeaker[line.left(line.indexOf(u']') + 1)];
+    const QMap<QString, int> bySpeaker = speakers(lines);
     ASSERT_FALSE(bySpeaker.isEmpty()) << "the decoder said nothing of the damage";
     for (auto speaker = bySpeaker.cbegin(); speaker != bySpeaker.cend(); ++speaker)
         EXPECT_LE(speaker.value(), 21) << speaker.key().toStdString();
     EXPECT_TRUE(lines.filter(QStringLiteral("its further messages are left out")).size() >= 1) << lines.size();
+
+    // A few samples at a time, another clip's decoder opened and closed between.
+    testing::internal::CaptureStderr();
+    {
+        auto decoder = MediaVideoDecoder::open(clip, 1);
+        ASSERT_TRUE(decoder.has_value());
+        for (int turn = 0; turn < 6; ++turn) {
+            (void)decoder->next(0.0);
+            auto thumbnail = MediaVideoDecoder::open(other, 1);
+            ASSERT_TRUE(thumbnail.has_value());
+            (void)thumbnail->next();
+        }
+    }
+    const QMap<QString, int> meanwhile =
+        speakers(QString::fromStdString(testing::internal::GetCapturedStderr()).split(u'\n', Qt::SkipEmptyParts));
+    ASSERT_FALSE(meanwhile.isEmpty()) << "the decoder said nothing of the damage";
+    for (auto speaker = meanwhile.cbegin(); speaker != meanwhile.cend(); ++speaker)
+        EXPECT_LE(speaker.value(), 21) << speaker.key().toStdString();
 }
 
 // Damage spread through a clip, a whole picture between each two damaged ones, costs the damaged
