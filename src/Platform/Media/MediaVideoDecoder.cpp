@@ -1,5 +1,6 @@
 #include "Platform/Media/MediaVideoDecoder.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace MediaFFmpeg;
@@ -237,6 +238,7 @@ void MediaVideoDecoder::lackedBefore(const AVPacket* packet)
     }
     m_sentDts = packet->dts;
     m_sentEnd = packet->dts + packet->duration;
+    m_sentPos = std::max(m_sentPos, packet->pos);
     if (packet->pts != AV_NOPTS_VALUE)
         m_shownEnd = std::max(m_shownEnd.value_or(packet->pts + packet->duration), packet->pts + packet->duration);
 }
@@ -245,6 +247,19 @@ void MediaVideoDecoder::lackedAtEnd()
 {
     if (!m_shownEnd || m_stream->duration <= 0 || m_stream->duration == AV_NOPTS_VALUE)
         return;
+    // Read to the last sample the index places in the file, nothing is lacked, whatever time the
+    // index ends at: one whose times step back ends its times before its latest.
+    if (m_sentPos >= 0) {
+        int64_t lastPlaced = -1;
+        const int entries = avformat_index_get_entries_count(m_stream);
+        for (int i = 0; i < entries; ++i)
+            if (const AVIndexEntry* entry = avformat_index_get_entry(m_stream, i))
+                lastPlaced = std::max(lastPlaced, entry->pos);
+        if (lastPlaced >= 0 && lastPlaced <= m_sentPos) {
+            m_shownEnd.reset();
+            return;
+        }
+    }
     const int64_t start = m_stream->start_time != AV_NOPTS_VALUE ? m_stream->start_time : 0;
     const double end = seconds(start + m_stream->duration, m_stream->time_base);
     const double read = seconds(*m_shownEnd, m_stream->time_base);

@@ -97,6 +97,7 @@ private:
     std::optional<int64_t> m_shownEnd;        // and where the latest shown of those sent ends
     std::optional<int64_t> m_sentDts;         // with m_sentEnd: the decoding time of the last sample sent
     std::optional<QSize> m_shownSize;         // the size of the last picture that passed samples sent
+    int64_t m_sentPos = -1;                   // the furthest place in the file of a sample sent
     std::optional<int64_t> m_firstSentPts;    // since the seek: the key picture decoding began at
     // Since damage was met: pictures decoded after it are made from references the decoder made
     // up, until its next key picture is shown. Only for a codec that makes them up rather than

@@ -8,6 +8,7 @@
 #include "support/MediaFixtures.h"
 #include "support/MediaShapes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -668,4 +669,24 @@ TEST_F(MediaHostileShapesTest, aJumpInAClipsTimesIsToldAsOneAndASizeChangeIsNoDa
             EXPECT_FALSE(log.contains(QStringLiteral("is damaged"))) << log.lines().join(u'\n').toStdString();
         }
     }
+
+    // Two cards' clips of one name in one render are two clips, each told with its own times.
+    ASSERT_TRUE(QDir(path({})).mkpath(QStringLiteral("A")) && QDir(path({})).mkpath(QStringLiteral("B")));
+    ASSERT_TRUE(QFile::copy(jumpMov, path(QStringLiteral("A/IMG_0001.MOV"))));
+    ASSERT_TRUE(QFile::copy(back, path(QStringLiteral("B/IMG_0001.MOV"))));
+    std::stop_source render;
+    const auto heard = std::make_shared<MediaDamageNotes::Collector>();
+    const MediaDamageNotes::Listening listening(heard, render.get_token());
+    for (const char* card : {"A/IMG_0001.MOV", "B/IMG_0001.MOV", "A/IMG_0001.MOV"}) {
+        auto reader = MediaFrameReader::open(path(QString::fromLatin1(card)), 1, render.get_token());
+        ASSERT_TRUE(reader.has_value()) << reader.error().description().toStdString();
+        for (const double seconds : {1.0, 2.0, 3.0}) {
+            MediaFrameRequest at;
+            at.seconds = seconds;
+            at.maxSize = QSize(160, 160);
+            ASSERT_TRUE((*reader)->frame(at).has_value());
+        }
+    }
+    EXPECT_EQ(heard->texts(), (QStringList{QStringLiteral("“IMG_0001.MOV” has its times jump by 10 h at 1.5 s"),
+                                           QStringLiteral("“IMG_0001.MOV” has its times step 2.0 s back at 2.5 s")}));
 }
