@@ -11,7 +11,8 @@
 
 // Where a clip's pictures are damaged, counted in pictures of the clip's own timeline: the
 // samples its decoder refused, the pictures it made with damage concealed or from references it
-// lacked, each picture once however often decoding meets it (a seek back, a reader's later run).
+// lacked, each picture once however often decoding meets it (a seek back, a reader's later run);
+// and where its times jump, forward or back, which is no damage of its pictures.
 class MediaDamage {
 public:
     // Runs of damaged pictures kept apart; past it the two nearest are told as one, so the count
@@ -42,7 +43,7 @@ public:
     // "from 1.5 s to 2.9 s (45 pictures)".
     QString span() const;
 
-    // Jumps kept, the first met; past them a clip's times are told to jump no further.
+    // Jumps kept, the first met; a clip's later ones go untold.
     static constexpr int kMostJumps = 8;
     struct Jump {
         double at = 0;
