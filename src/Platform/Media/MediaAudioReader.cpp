@@ -182,9 +182,11 @@ std::expected<void, MediaError> MediaAudioReader::State::step(std::stop_token st
         const int64_t pts = frame->best_effort_timestamp;
         const double at = pts != AV_NOPTS_VALUE ? seconds(pts, stream->time_base) - streamStart : 0;
         if (!firstFrameAt) {
-            // Sound the file lacks or holds damaged before its first frame is silence there too.
+            // Sound the file lacks or holds damaged before its first frame is silence there too;
+            // after a seek, a landing a little late is the seek's, not damage.
             const int64_t place = std::llround(std::max(0.0, at) * sampleRate);
-            const bool late = place > wantedFrom + std::llround(kSoundGapSeconds * sampleRate);
+            const bool late =
+                place > wantedFrom + std::llround(kSoundGapSeconds * sampleRate) && (wantedFrom == 0 || damaged);
             firstFrameAt = late ? wantedFrom : place;
             if (late)
                 fillTo(at);
