@@ -15,13 +15,13 @@ enum class NoteKind { pictures, lost, sound, text };
 struct ClipNote {
     NoteKind kind = NoteKind::text;
     QString path;
-    MediaDamage damage;                               // pictures: its damage and jumps
-    QString text;                                     // lost: why; text: the text
+    MediaDamage damage;                                 // pictures: its damage and jumps
+    QString text;                                       // lost: why; text: the text
     std::optional<std::pair<double, double>> silenced;  // sound
-    std::vector<MediaDamage::Jump> jumps;             // sound
+    std::vector<MediaDamage::Jump> jumps;               // sound
 };
 
-struct Listener {
+struct NoteListener {
     quint64 id = 0;
     std::stop_token stop;
     MediaDamageNotes::Collector* collector = nullptr;
@@ -33,11 +33,11 @@ constexpr size_t kMostLoggedLately = 256;
 
 // One lock for the listeners and every collector's notes: readers end a few times a second.
 std::mutex gNotesLock;
-quint64 gListeners = 0;                  // under gNotesLock
-std::vector<Listener> gListening;        // under gNotesLock
-std::deque<QString> gLoggedLately;       // under gNotesLock
+quint64 gListeners = 0;                // under gNotesLock
+std::vector<NoteListener> gListening;  // under gNotesLock
+std::deque<QString> gLoggedLately;     // under gNotesLock
 
-QString nameOf(const QString& path)
+QString clipNameOf(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
     return name.isEmpty() ? path : name;
@@ -59,7 +59,7 @@ struct CollectorAccess {
 namespace {
 
 // Under gNotesLock: whether `note` told `kept` anything new.
-bool keep(MediaDamageNotes::Collector::Kept& kept, const ClipNote& note)
+bool keepNote(MediaDamageNotes::Collector::Kept& kept, const ClipNote& note)
 {
     if (note.kind != NoteKind::text && !kept.paths.contains(note.path)) {
         if (kept.paths.size() >= MediaDamageNotes::Collector::kMostClips)
@@ -101,7 +101,7 @@ bool keep(MediaDamageNotes::Collector::Kept& kept, const ClipNote& note)
 }
 
 // Under gNotesLock: for a reader heard by none, whether its lines are new to the log lately.
-bool newToTheLog(const QString& line)
+bool newToTheLogLately(const QString& line)
 {
     for (const QString& logged : gLoggedLately)
         if (logged == line)
@@ -112,7 +112,7 @@ bool newToTheLog(const QString& line)
     return true;
 }
 
-QString loggedLine(const ClipNote& note)
+QString loggedLineOf(const ClipNote& note)
 {
     switch (note.kind) {
     case NoteKind::pictures:
@@ -127,18 +127,18 @@ QString loggedLine(const ClipNote& note)
     return note.text;
 }
 
-bool tell(const std::stop_token& stop, const ClipNote& note)
+bool tellNote(const std::stop_token& stop, const ClipNote& note)
 {
     const std::lock_guard hold(gNotesLock);
     bool heard = false;
     bool told = false;
     if (stop.stop_possible())
-        for (const Listener& listener : gListening)
+        for (const NoteListener& listener : gListening)
             if (listener.stop == stop) {
                 heard = true;
-                told = keep(MediaDamageNotes::CollectorAccess::of(*listener.collector), note) || told;
+                told = keepNote(MediaDamageNotes::CollectorAccess::of(*listener.collector), note) || told;
             }
-    return heard ? told : newToTheLog(loggedLine(note));
+    return heard ? told : newToTheLogLately(loggedLineOf(note));
 }
 
 }  // namespace
@@ -161,7 +161,7 @@ QStringList MediaDamageNotes::Collector::texts() const
     QSet<QString> toldLost;
     QStringList texts;
     for (const ClipNote& note : m->notes) {
-        const QString name = nameOf(note.path);
+        const QString name = clipNameOf(note.path);
         const auto tellLost = [&] {
             if (!toldLost.contains(note.path))
                 texts.append(QStringLiteral("“%1” has no good picture to show: %2").arg(name, lost.value(note.path)));
@@ -202,7 +202,7 @@ MediaDamageNotes::Listening::Listening(std::shared_ptr<Collector> collector, std
         return;
     const std::lock_guard hold(gNotesLock);
     m_id = ++gListeners;
-    gListening.push_back(Listener{m_id, std::move(stop), m_collector.get()});
+    gListening.push_back(NoteListener{m_id, std::move(stop), m_collector.get()});
 }
 
 MediaDamageNotes::Listening::~Listening()
@@ -210,7 +210,7 @@ MediaDamageNotes::Listening::~Listening()
     if (m_id == 0)
         return;
     const std::lock_guard hold(gNotesLock);
-    std::erase_if(gListening, [this](const Listener& listener) { return listener.id == m_id; });
+    std::erase_if(gListening, [this](const NoteListener& listener) { return listener.id == m_id; });
 }
 
 QString MediaDamageNotes::heldText(const QString& name, const MediaDamage& damage)
@@ -240,12 +240,12 @@ bool MediaDamageNotes::noteDamage(const std::stop_token& stop, const QString& pa
 {
     if (!damage.any() && damage.jumps().empty())
         return false;
-    return tell(stop, ClipNote{NoteKind::pictures, path, damage, {}, std::nullopt, {}});
+    return tellNote(stop, ClipNote{NoteKind::pictures, path, damage, {}, std::nullopt, {}});
 }
 
 bool MediaDamageNotes::noteLost(const std::stop_token& stop, const QString& path, const QString& why)
 {
-    return tell(stop, ClipNote{NoteKind::lost, path, {}, why, std::nullopt, {}});
+    return tellNote(stop, ClipNote{NoteKind::lost, path, {}, why, std::nullopt, {}});
 }
 
 bool MediaDamageNotes::noteSound(const std::stop_token& stop, const QString& path,
@@ -254,10 +254,10 @@ bool MediaDamageNotes::noteSound(const std::stop_token& stop, const QString& pat
 {
     if (!silenced && jumps.empty())
         return false;
-    return tell(stop, ClipNote{NoteKind::sound, path, {}, {}, silenced, jumps});
+    return tellNote(stop, ClipNote{NoteKind::sound, path, {}, {}, silenced, jumps});
 }
 
 void MediaDamageNotes::note(const std::stop_token& stop, const QString& text)
 {
-    tell(stop, ClipNote{NoteKind::text, {}, {}, text, std::nullopt, {}});
+    tellNote(stop, ClipNote{NoteKind::text, {}, {}, text, std::nullopt, {}});
 }

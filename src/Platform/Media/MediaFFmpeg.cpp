@@ -89,7 +89,7 @@ const void* lineOwner(const void* object)
 }
 
 // Under gLinesLock.
-bool isOurs(const void* object, const void* owner)
+bool countedAsOurs(const void* object, const void* owner)
 {
     const AVClass* type = object ? *static_cast<const AVClass* const*>(object) : nullptr;
     if (type && type == avformat_get_class())
@@ -144,7 +144,7 @@ void logLine(void* object, int level, const char* format, va_list arguments)
         if (gLinesOf.size() >= kMostPartsCounted && !gLinesOf.contains(owner))
             std::erase_if(gLinesOf, [](const auto& counted) { return !counted.second.ours; });
         LineCount& count = gLinesOf[owner];
-        count.ours = isOurs(object, owner);
+        count.ours = countedAsOurs(object, owner);
         said = ++count.said;
     }
     if (said > kMostLinesOfOne)
