@@ -65,6 +65,54 @@ bool looksLikeKey(const char* token, std::size_t size)
     return letter && digit;
 }
 
+// A web address's run: "://" before `at`, back to the blank or quote the run starts after.
+bool inWebAddress(const char* text, std::size_t at)
+{
+    for (std::size_t i = at; i >= 3; --i) {
+        const char c = text[i - 1];
+        if (isBlank(c) || isQuote(c) || c == '\r' || c == '\n' || (static_cast<unsigned char>(c) & 0x80))
+            return false;
+        if (c == '/' && text[i - 2] == '/' && text[i - 3] == ':')
+            return true;
+    }
+    return false;
+}
+
+// Extensions after a file's name: ".mov", ".tar.gz"; each of one to five letters and digits, with a
+// letter, so a token's next piece (a signed token's ".eyJ…") is not taken for one.
+bool extensionsFollow(const char* text, std::size_t length, std::size_t at)
+{
+    bool any = false;
+    while (at < length && text[at] == '.') {
+        std::size_t end = at + 1;
+        bool letter = false;
+        while (end < length && (isLetter(text[end]) || isDigit(text[end]))) {
+            letter = letter || isLetter(text[end]);
+            ++end;
+        }
+        if (end - at - 1 < 1 || end - at - 1 > 5 || !letter)
+            return false;
+        any = true;
+        at = end;
+    }
+    return any && (at == length || !isTokenChar(text[at]));
+}
+
+// A token that is a file's name on this machine, or a folder's on its path, however long and mixed:
+// one before its extension, one after a "/" of a path (not of a web address), one in the quotes
+// “…” this program names files in. A camera's or a phone's names mix letters and digits at length.
+bool namesAFile(const char* text, std::size_t length, std::size_t start, std::size_t end)
+{
+    static constexpr char kOpening[] = "\xE2\x80\x9C";
+    static constexpr char kClosing[] = "\xE2\x80\x9D";
+    if (start >= 3 && std::memcmp(text + start - 3, kOpening, 3) == 0 && length - end >= 3
+        && std::memcmp(text + end, kClosing, 3) == 0)
+        return true;
+    if (inWebAddress(text, start))
+        return false;
+    return (start > 0 && text[start - 1] == '/') || extensionsFollow(text, length, end);
+}
+
 // A header value ends at a blank, a quote or the punctuation that closes a field around it.
 bool endsValue(char c)
 {
@@ -153,7 +201,7 @@ std::size_t redact(const char* text, std::size_t length, char* out, std::size_t 
         std::size_t end = i;
         while (end < length && isTokenChar(text[end]))
             ++end;
-        if (looksLikeKey(text + i, end - i))
+        if (looksLikeKey(text + i, end - i) && !namesAFile(text, length, i, end))
             writer.put(kKey);
         else
             writer.put(text + i, end - i);

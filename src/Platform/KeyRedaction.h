@@ -13,7 +13,9 @@
 //   "[key]";
 // - a key-looking token becomes "[key]": one starting "sk-" or "sk_" of 12 characters or more,
 //   or any run of 32 or more letters, digits, "-", "_" and ":" that mixes letters and digits
-//   (a plain UUID excepted);
+//   (a plain UUID excepted), unless it is a file's name: one before its extension ("….mov"),
+//   a piece of a path after its "/" (not of a web address), or one in the quotes “…” this
+//   program names files in;
 // - the known key, when given, goes wherever it stands.
 // Everything else is kept as it was. Any thread.
 namespace KeyRedaction {

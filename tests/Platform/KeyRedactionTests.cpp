@@ -30,6 +30,35 @@ TEST(KeyRedactionTest, headersThatCarryKeysAndKeyLookingTokensGo)
         EXPECT_EQ(KeyRedaction::redact(QString::fromUtf8(c.text)), QString::fromUtf8(c.redacted)) << c.text;
 }
 
+// A camera's or a phone's file names mix letters and digits at length: a render's failure names
+// the clip as it is, while a key beside it, in a web address or in a signed token, still goes.
+TEST(KeyRedactionTest, aFileNameOfLettersAndDigitsIsNoKey)
+{
+    struct Case {
+        const char* text;
+        const char* redacted;
+    };
+    const Case cases[] = {
+        {"Could not open \u201c/home/ana/Clips/A1B2C3D4E5F6G7H8I9J0K1L2M3N4O5P6Q7R8S9T0.mov\u201d: it is damaged",
+         "Could not open \u201c/home/ana/Clips/A1B2C3D4E5F6G7H8I9J0K1L2M3N4O5P6Q7R8S9T0.mov\u201d: it is damaged"},
+        {"clip A1B2C3D4E5F6G7H8I9J0K1L2M3N4O5P6Q7R8S9T0.MOV failed", "clip A1B2C3D4E5F6G7H8I9J0K1L2M3N4O5P6Q7R8S9T0.MOV failed"},
+        {"backup 0123456789abcdef0123456789abcdef0123.tar.gz kept", "backup 0123456789abcdef0123456789abcdef0123.tar.gz kept"},
+        {"in /media/card/0123456789abcdef0123456789abcdef0123/clip.mp4",
+         "in /media/card/0123456789abcdef0123456789abcdef0123/clip.mp4"},
+        {"\u201cA1B2C3D4E5F6G7H8I9J0K1L2M3N4O5P6Q7R8S9T0\u201d has no good picture",
+         "\u201cA1B2C3D4E5F6G7H8I9J0K1L2M3N4O5P6Q7R8S9T0\u201d has no good picture"},
+        {"GET https://api.example.com/v1/0123456789abcdef0123456789abcdef/status refused",
+         "GET https://api.example.com/v1/[key]/status refused"},
+        {"https://example.com/models?key=AIzaSyA1b2C3d4E5f6G7h8I9j0K1l2M3n4O5p6Q refused",
+         "https://example.com/models?key=[key] refused"},
+        {"token eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9x.eyJzdWIiOiIxMjM0NTY3ODkwIiwibmFtZSI6IkpvaG4ifQ refused",
+         "token [key].[key] refused"},
+        {"the key 0123456789abcdef0123456789abcdef. Try again", "the key [key]. Try again"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeyRedaction::redact(QString::fromUtf8(c.text)), QString::fromUtf8(c.redacted)) << c.text;
+}
+
 TEST(KeyRedactionTest, theKnownKeyGoesWhereverItStandsTrimmed)
 {
     EXPECT_EQ(KeyRedaction::redact(QStringLiteral("bad key abc123!"), QStringLiteral("  abc123\n")),

@@ -1,5 +1,7 @@
 #include "support/FakeFilmRenderer.h"
 
+#include "Platform/Media/MediaDamage.h"
+
 #include <QDir>
 
 void FakeFilmRenderer::script(const QString& tag, Script script)
@@ -61,6 +63,8 @@ RenderPipeline::Result FakeFilmRenderer::render(const RenderJob& job, VideoGener
     for (double price : script.meters)
         if (job.meterAIClip)
             job.meterAIClip(price);
+    for (const QString& text : script.notes)
+        MediaDamageNotes::note(stop, text);
     if (script.held) {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, stop, [this, &tag] { return m_released.contains(tag); });

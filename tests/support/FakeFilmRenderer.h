@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <condition_variable>
 #include <mutex>
@@ -27,6 +28,8 @@ public:
         std::optional<RenderPipelineError> stopError = std::nullopt;
         // Also written: "<folder>/<tag> (No Disclosure).mp4".
         bool cleanCopy = false;
+        // Noted as the render's readers note what they met, with the stop token it was handed.
+        QStringList notes = {};
     };
 
     void script(const QString& tag, Script script);

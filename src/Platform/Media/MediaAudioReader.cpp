@@ -5,8 +5,6 @@
 #include "Platform/Media/MediaFFmpeg.h"
 #include "Platform/Media/MediaFiniteSamples.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -27,11 +25,16 @@ constexpr int kMostSamplesWithoutSound = 5000;
 // may hold.
 constexpr qint64 kMostBytesWithoutSound = qint64(512) << 20;
 // A stretch the sound's times skip is heard as silence, so a file lasts its times' span and its
-// beats keep their places; a jump of hours is not made of memory: at most this much a stretch.
+// beats keep their places. Past this much it is no stretch a file lost but a jump in its times (a
+// recording joined to another, a clock set part way): told as one, the sound after it heard
+// straight on, and no hours of silence made of memory.
 constexpr double kMostSilenceSeconds = 60;
 // Decoded frames this far from the place their time gives are frames of a stretch the file lacks
 // (a resampler's delay and a codec's priming are milliseconds).
 constexpr double kSoundGapSeconds = 0.05;
+// Times this far behind where the sound has reached step back: a jump backwards, the sound after
+// it heard straight on.
+constexpr double kSoundStepBackSeconds = 0.1;
 
 }  // namespace
 
@@ -54,7 +57,9 @@ struct MediaAudioReader::State {
     // Output position of the first converted frame, from the first decoded frame's time.
     std::optional<int64_t> firstFrameAt;
     int64_t produced = 0;  // frames converted since firstFrameAt
-    double skippedSeconds = 0;  // of the file's times, beyond the silence a stretch is heard as
+    double skippedSeconds = 0;  // of the file's times, those its jumps skip (less those they step back)
+    std::vector<MediaDamage::Jump> jumps;
+    std::stop_token stop;  // the work it serves: what it met is told to that work's notes
     qint64 decodedSamples = 0;   // of every channel, as decoded
     qint64 silencedSamples = 0;  // of those, the ones no number or infinite, made silence
     MediaFFmpeg::BarrenRunWatch barren{kMostSamplesWithoutSound, kMostBytesWithoutSound};
@@ -65,6 +70,7 @@ struct MediaAudioReader::State {
     // times. `sentSeconds` is the time of the last packet sent.
     std::optional<std::pair<double, double>> damaged;
     double sentSeconds = 0;
+    double sentEnd = 0;  // where the last packet sent ends: the end of the sound's times
 
     std::vector<float> converted;  // one decoded frame's worth, before trimming
     std::vector<float> ready;      // converted frames inside the request, not handed out yet
@@ -131,14 +137,17 @@ void MediaAudioReader::State::fillTo(double at)
 {
     if (!firstFrameAt)
         return;
-    // In the file's times: past a capped stretch, what came after it is heard that much earlier.
+    // In the file's times: past a jump, what came after it is heard that much earlier (or later).
     const double reached = double(*firstFrameAt + produced) / sampleRate + skippedSeconds;
+    if (at - reached > kMostSilenceSeconds || reached - at > kSoundStepBackSeconds) {
+        MediaDamage::addJump(jumps, MediaDamage::Jump{std::max(0.0, reached), at - reached});
+        skippedSeconds += at - reached;
+        return;
+    }
     if (at - reached <= kSoundGapSeconds)
         return;
     damage(reached, at);
-    const double seconds = std::min(at - reached, kMostSilenceSeconds);
-    keep(nullptr, std::llround(seconds * sampleRate));
-    skippedSeconds += at - reached - seconds;
+    keep(nullptr, std::llround((at - reached) * sampleRate));
 }
 
 // One turn of the decoding loop: a decoded frame converted, or a packet sent, or the end found.
@@ -172,10 +181,18 @@ std::expected<void, MediaError> MediaAudioReader::State::step(std::stop_token st
         silencedSamples += MediaFiniteSamples::silenceNonFinite(frame.get());
         const int64_t pts = frame->best_effort_timestamp;
         const double at = pts != AV_NOPTS_VALUE ? seconds(pts, stream->time_base) - streamStart : 0;
-        if (!firstFrameAt)
-            firstFrameAt = std::llround(std::max(0.0, at) * sampleRate);
-        else if (pts != AV_NOPTS_VALUE)
+        if (!firstFrameAt) {
+            // Sound the file lacks or holds damaged before its first frame is silence there too;
+            // after a seek, a landing a little late is the seek's, not damage.
+            const int64_t place = std::llround(std::max(0.0, at) * sampleRate);
+            const bool late =
+                place > wantedFrom + std::llround(kSoundGapSeconds * sampleRate) && (wantedFrom == 0 || damaged);
+            firstFrameAt = late ? wantedFrom : place;
+            if (late)
+                fillTo(at);
+        } else if (pts != AV_NOPTS_VALUE) {
             fillTo(at);
+        }
         const bool ok = append(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
         av_frame_unref(frame.get());
         if (!ok)
@@ -186,6 +203,10 @@ std::expected<void, MediaError> MediaAudioReader::State::step(std::stop_token st
         finished = true;
         if (firstFrameAt && !append(nullptr, 0))
             return std::unexpected(MediaError{MediaError::Code::decodeFailed, path, QStringLiteral("resampling failed")});
+        // Sound lost at the end is silence to where the sound's times end.
+        if (firstFrameAt && damaged
+            && damaged->second >= double(*firstFrameAt + produced) / sampleRate + skippedSeconds - kSoundGapSeconds)
+            fillTo(sentEnd);
         return {};
     }
     // Decoders report a damaged packet when its frame is asked for: a recording cut off part way
@@ -220,8 +241,10 @@ std::expected<void, MediaError> MediaAudioReader::State::step(std::stop_token st
                                               barren.refusal(QStringLiteral("its sound is damaged"))});
         }
         const int64_t at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-        if (at != AV_NOPTS_VALUE)
+        if (at != AV_NOPTS_VALUE) {
             sentSeconds = std::max(0.0, seconds(at, stream->time_base) - streamStart);
+            sentEnd = sentSeconds + (packet->duration > 0 ? seconds(packet->duration, stream->time_base) : 0);
+        }
         rc = avcodec_send_packet(dec, packet.get());
         if (rc < 0 && rc != AVERROR(EAGAIN)) {
             av_packet_unref(packet.get());
@@ -239,14 +262,17 @@ MediaAudioReader::MediaAudioReader() = default;
 
 MediaAudioReader::~MediaAudioReader()
 {
-    // Sound a film plays with silence over its damage says so, as pictures held over theirs do.
-    if (!m || !m->damaged)
+    // Sound a film plays with silence over its damage says so, as pictures held over theirs do;
+    // and so do jumps in its times.
+    if (!m || !MediaDamageNotes::noteSound(m->stop, m->path, m->damaged, m->jumps))
         return;
-    const QString span = QStringLiteral("from %1 s to %2 s")
-                             .arg(QString::number(m->damaged->first, 'f', 1), QString::number(m->damaged->second, 'f', 1));
-    const QString name = QFileInfo(m->path).fileName();
-    if (MediaDamageNotes::noteSound(name, span))
-        Log::warning(QStringLiteral("Quintara: the sound of “%1” is damaged %2; silence is heard over it").arg(m->path, span));
+    if (m->damaged)
+        Log::warning(QStringLiteral("Quintara: the sound of “%1” is damaged from %2 s to %3 s; silence is heard over it")
+                         .arg(m->path, QString::number(m->damaged->first, 'f', 1),
+                              QString::number(m->damaged->second, 'f', 1)));
+    if (!m->jumps.empty())
+        Log::warning(QStringLiteral("Quintara: the sound of “%1” has its times %2; the sound after each is heard straight on")
+                         .arg(m->path, MediaDamage::jumpsText(m->jumps)));
 }
 
 std::expected<std::unique_ptr<MediaAudioReader>, MediaError> MediaAudioReader::open(const QString& path,
@@ -260,6 +286,7 @@ std::expected<std::unique_ptr<MediaAudioReader>, MediaError> MediaAudioReader::o
 
     auto state = std::make_unique<State>();
     state->path = path;
+    state->stop = stop;
     state->sampleRate = request.sampleRate;
     state->channels = request.channels;
     auto input = openInput(path, ReadWatch{stop, {}});
@@ -333,6 +360,8 @@ std::expected<std::span<const float>, MediaError> MediaAudioReader::read(qsizety
     s.ready.erase(s.ready.begin(), s.ready.begin() + qsizetype(s.handedOut));
     s.handedOut = 0;
     maxFrames = std::max<qsizetype>(1, maxFrames);
+    if (stop.stop_possible())
+        s.stop = stop;
     watchStop(s.input.get(), stop);
     while (!s.finished && s.readyFrames() < maxFrames) {
         if (auto stepped = s.step(stop); !stepped) {

@@ -12,7 +12,10 @@
 
 // Reads the first audio track of one file forward, resampled and remixed as asked, a piece at a
 // time, so a long file is never held whole. Its pieces one after the other are exactly what
-// Media::decodeAudio gives for the same request. One reader belongs to one thread at a time.
+// Media::decodeAudio gives for the same request. Sound the file lacks or holds damaged, at its
+// start, its end or between, is silence where it lay; past a jump in its times (MediaDamage) the
+// sound goes straight on. As it ends, what it met is noted to the work the stop token it last
+// answered to belongs to (MediaDamageNotes). One reader belongs to one thread at a time.
 class MediaAudioReader {
 public:
     static std::expected<std::unique_ptr<MediaAudioReader>, MediaError> open(const QString& path,

@@ -1,5 +1,7 @@
 #include "Platform/Media/MediaDamage.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -45,6 +47,55 @@ void MediaDamage::join(const MediaDamage& other)
     const double scale = other.m_pictureSeconds / m_pictureSeconds;
     for (const Run& run : other.m_runs)
         addRun({std::llround(double(run.first) * scale), std::llround(double(run.second) * scale)});
+    for (const Jump& jump : other.m_jumps)
+        addJump(m_jumps, jump);
+}
+
+void MediaDamage::addJump(double at, double by)
+{
+    if (std::isfinite(at) && std::isfinite(by) && by != 0)
+        addJump(m_jumps, Jump{std::max(0.0, at), by});
+}
+
+bool MediaDamage::addJump(std::vector<Jump>& jumps, Jump jump)
+{
+    // Readers of one clip meet its jumps from their own decoding: within a tenth of a second, one.
+    constexpr double kSameJump = 0.1;
+    for (const Jump& kept : jumps)
+        if (std::abs(kept.at - jump.at) < kSameJump && std::abs(kept.by - jump.by) < kSameJump)
+            return false;
+    if (jumps.size() >= size_t(kMostJumps))
+        return false;
+    jumps.push_back(jump);
+    return true;
+}
+
+QString MediaDamage::jumpsText(const std::vector<Jump>& jumps)
+{
+    // Seconds under a minute, then minutes, then hours: "2.0 s", "3.5 min", "10 h".
+    const auto length = [](double seconds) {
+        const auto tenths = [](double value) {
+            QString text = QString::number(std::round(value * 10) / 10, 'f', 1);
+            if (text.endsWith(QLatin1String(".0")))
+                text.chop(2);
+            return text;
+        };
+        const double size = std::abs(seconds);
+        if (size < 59.95)
+            return QString::number(size, 'f', 1) + QStringLiteral(" s");
+        if (size < 3600 - 3)
+            return tenths(size / 60) + QStringLiteral(" min");
+        return tenths(size / 3600) + QStringLiteral(" h");
+    };
+    QStringList told;
+    for (const Jump& jump : jumps) {
+        const QString at = QString::number(jump.at, 'f', 1);
+        told.append(jump.by > 0 ? QStringLiteral("jump by %1 at %2 s").arg(length(jump.by), at)
+                                : QStringLiteral("step %1 back at %2 s").arg(length(jump.by), at));
+    }
+    if (told.size() > 1)
+        told.last().prepend(QStringLiteral("and "));
+    return told.join(QStringLiteral(", "));
 }
 
 void MediaDamage::addRun(Run run)
@@ -109,4 +160,14 @@ std::optional<MediaDamage> MediaDamage::fromRuns(double pictureSeconds, std::vec
     MediaDamage damage(pictureSeconds);
     damage.m_runs = std::move(runs);
     return damage;
+}
+
+std::optional<std::vector<MediaDamage::Jump>> MediaDamage::checkedJumps(std::vector<Jump> jumps)
+{
+    if (jumps.size() > size_t(kMostJumps))
+        return std::nullopt;
+    for (const Jump& jump : jumps)
+        if (!std::isfinite(jump.at) || !std::isfinite(jump.by) || jump.at < 0 || jump.by == 0)
+            return std::nullopt;
+    return jumps;
 }

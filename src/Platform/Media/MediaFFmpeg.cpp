@@ -56,16 +56,71 @@ bool isHardwareDevice(void* object)
 // A damaged clip makes its decoder say a line for each damaged sample, thousands of them: each
 // decoder, demuxer or other part of FFmpeg says this many, then that it says no more.
 constexpr int kMostLinesOfOne = 20;
-constexpr size_t kMostPartsCounted = 1024;  // past it, the counts start again
-std::mutex gLinesLock;
-std::unordered_map<const void*, int> gLinesOf;  // under gLinesLock
+constexpr size_t kMostPartsCounted = 1024;  // past it, the counts of parts not ours start again
 
-// A part that goes may leave its address to the next one opened, which would start silenced: the
-// counts start again whenever a decoder or an input closes.
-void forgetLineCounts()
+int boundedPicture(AVCodecContext* context, AVFrame* frame, int flags);
+struct Source;
+Source* sourceOf(const AVFormatContext* input);
+
+// The inputs and decoders this layer opens keep their counts while they are open, whatever else
+// opens or closes meanwhile, so a thumbnail's close never lets a damaged clip's decoder speak
+// again. The other parts of FFmpeg that speak (a parser or a probing decoder inside an input, an
+// encoder), whose ends are not seen here, start again whenever one of ours closes: the next part
+// opened may take a closed one's address.
+struct LineCount {
+    int said = 0;
+    bool ours = false;
+};
+std::mutex gLinesLock;
+std::unordered_map<const void*, LineCount> gLinesOf;  // under gLinesLock
+std::unordered_map<const void*, int> gOurDecoders;    // under gLinesLock: open decoders and parsers, by lineOwner
+
+// Whose count a line is of: a decoder's threads speak through copies of its context, which share
+// its picture bound, and count as the decoder.
+const void* lineOwner(const void* object)
+{
+    const AVClass* type = object ? *static_cast<const AVClass* const*>(object) : nullptr;
+    if (type && type == avcodec_get_class()) {
+        const auto* codec = static_cast<const AVCodecContext*>(object);
+        if (codec->get_buffer2 == &boundedPicture && codec->opaque)
+            return codec->opaque;
+    }
+    return object;
+}
+
+// Under gLinesLock.
+bool countedAsOurs(const void* object, const void* owner)
+{
+    const AVClass* type = object ? *static_cast<const AVClass* const*>(object) : nullptr;
+    if (type && type == avformat_get_class())
+        return sourceOf(static_cast<const AVFormatContext*>(object)) != nullptr;
+    return gOurDecoders.contains(owner);
+}
+
+void countLinesOf(const AVCodecContext* decoder)
 {
     const std::lock_guard hold(gLinesLock);
-    gLinesOf.clear();
+    ++gOurDecoders[lineOwner(decoder)];
+}
+
+// An input or a decoder has closed, `owner` its lineOwner: its count goes, and those of parts whose
+// ends are not seen.
+void forgetLinesOf(const void* owner)
+{
+    const std::lock_guard hold(gLinesLock);
+    if (auto ours = gOurDecoders.find(owner); ours != gOurDecoders.end() && --ours->second <= 0)
+        gOurDecoders.erase(ours);
+    gLinesOf.erase(owner);
+    std::erase_if(gLinesOf, [](const auto& counted) { return !counted.second.ours; });
+}
+
+// Frees a context counted by countLinesOf that is no decoder's (a sample watch's parser's).
+void freeCounted(AVCodecContext*& context)
+{
+    const void* owner = context;
+    avcodec_free_context(&context);
+    if (owner)
+        forgetLinesOf(owner);
 }
 
 void defaultLine(void* object, int level, const char* format, ...)
@@ -85,9 +140,12 @@ void logLine(void* object, int level, const char* format, va_list arguments)
     int said = 0;
     {
         const std::lock_guard hold(gLinesLock);
-        if (gLinesOf.size() >= kMostPartsCounted && !gLinesOf.contains(object))
-            gLinesOf.clear();
-        said = ++gLinesOf[object];
+        const void* owner = lineOwner(object);
+        if (gLinesOf.size() >= kMostPartsCounted && !gLinesOf.contains(owner))
+            std::erase_if(gLinesOf, [](const auto& counted) { return !counted.second.ours; });
+        LineCount& count = gLinesOf[owner];
+        count.ours = countedAsOurs(object, owner);
+        said = ++count.said;
     }
     if (said > kMostLinesOfOne)
         return;
@@ -202,10 +260,11 @@ void InputCloser::operator()(AVFormatContext* c) const
 {
     Source* source = sourceOf(c);
     AVIOContext* io = source && (c->flags & AVFMT_FLAG_CUSTOM_IO) ? c->pb : nullptr;
+    const void* owner = c;
     avformat_close_input(&c);
     freeIo(io);
     delete source;
-    forgetLineCounts();
+    forgetLinesOf(owner);
 }
 
 void configureOnce()
@@ -574,12 +633,14 @@ PictureSizeWatch::PictureSizeWatch(const AVStream* stream, QSize most, qint64 mo
     }
     m_parser->flags |= PARSER_FLAG_COMPLETE_FRAMES;
     m_header = Header::parser;
+    // Its parser speaks of a damaged sample as the decoder does: counted as long as it is open.
+    countLinesOf(m_context);
 }
 
 PictureSizeWatch::~PictureSizeWatch()
 {
     av_parser_close(m_parser);
-    avcodec_free_context(&m_context);
+    freeCounted(m_context);
 }
 
 PictureSizeWatch::PictureSizeWatch(PictureSizeWatch&& other) noexcept
@@ -591,7 +652,7 @@ PictureSizeWatch& PictureSizeWatch::operator=(PictureSizeWatch&& other) noexcept
 {
     if (this != &other) {
         av_parser_close(m_parser);
-        avcodec_free_context(&m_context);
+        freeCounted(m_context);
         m_opened = other.m_opened;
         m_most = other.m_most;
         m_mostBytes = other.m_mostBytes;
@@ -763,9 +824,11 @@ bool isDamage(int averror)
 void CodecCloser::operator()(AVCodecContext* c) const
 {
     PictureBound* bound = c && c->get_buffer2 == &boundedPicture ? static_cast<PictureBound*>(c->opaque) : nullptr;
+    const void* owner = lineOwner(c);
     avcodec_free_context(&c);
+    // After the free: its threads may speak as they end.
+    forgetLinesOf(owner);
     delete bound;
-    forgetLineCounts();
 }
 
 QString makersName(const AVCodecParameters* par)
@@ -876,6 +939,7 @@ std::expected<CodecPtr, MediaError> openDecoder(const AVStream* stream, const QS
         }
         if (par->codec_type == AVMEDIA_TYPE_AUDIO)
             context->max_samples = int64_t(kMostSamplesPerFrame) * par->ch_layout.nb_channels;
+        countLinesOf(context.get());
         rc = avcodec_open2(context.get(), codec, nullptr);
     }
     if (rc < 0)

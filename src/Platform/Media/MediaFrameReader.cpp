@@ -7,7 +7,6 @@
 #include "Platform/Media/MediaReaderPictures.h"
 #include "Platform/Media/MediaVideoDecoder.h"
 
-#include <QFileInfo>
 #include <QTransform>
 
 #include <algorithm>
@@ -73,6 +72,7 @@ struct MediaFrameReader::State {
     // The clip's pictures come from one or the other.
     std::optional<MediaVideoDecoder> decoder;
     std::optional<MediaReaderPictures> remote;
+    std::stop_token stop;  // the work it serves: what it met is told to that work's notes
     int rotation = 0;
     QSize display;
     double duration = 0;
@@ -121,18 +121,24 @@ MediaFrameReader::MediaFrameReader() = default;
 
 MediaFrameReader::~MediaFrameReader()
 {
-    // Damage a clip's pictures concealed is told, so a film that shows held pictures says why.
+    // Damage a clip's pictures concealed is told, so a film that shows held pictures says why;
+    // and so are jumps in its times.
     if (!m)
         return;
-    const QString name = QFileInfo(m->path()).fileName();
+    const QString& path = m->path();
     if (m->lostToDamage) {
-        if (MediaDamageNotes::noteLost(name, *m->lostToDamage))
-            Log::warning(QStringLiteral("Quintara: clip “%1” has no good picture to show: %2").arg(m->path(), *m->lostToDamage));
-    } else if (m->damage().any()) {
-        if (MediaDamageNotes::noteDamage(name, m->damage()))
-            Log::warning(QStringLiteral("Quintara: clip “%1” is damaged %2; the pictures either side of the damage are shown over it")
-                             .arg(m->path(), m->damage().span()));
+        if (MediaDamageNotes::noteLost(m->stop, path, *m->lostToDamage))
+            Log::warning(QStringLiteral("Quintara: clip “%1” has no good picture to show: %2").arg(path, *m->lostToDamage));
+        return;
     }
+    const MediaDamage damage = m->damage();
+    if (!MediaDamageNotes::noteDamage(m->stop, path, damage))
+        return;
+    if (damage.any())
+        Log::warning(QStringLiteral("Quintara: clip “%1” is damaged %2; the pictures either side of the damage are shown over it")
+                         .arg(path, damage.span()));
+    if (!damage.jumps().empty())
+        Log::warning(QStringLiteral("Quintara: clip “%1” has its times %2").arg(path, damage.jumpsText()));
 }
 
 std::unique_ptr<MediaFrameReader::State> MediaFrameReader::decodedElsewhere(const QString& path, int threads,
@@ -167,15 +173,17 @@ std::expected<std::unique_ptr<MediaFrameReader>, MediaError> MediaFrameReader::o
     if (auto remote = decodedElsewhere(path, std::max(1, decodeThreads), stop, place)) {
         std::unique_ptr<MediaFrameReader> reader(new MediaFrameReader());
         reader->m = std::move(remote);
+        reader->m->stop = std::move(stop);
         return reader;
     }
-    auto decoder = MediaVideoDecoder::open(path, std::max(1, decodeThreads), std::move(stop));
+    auto decoder = MediaVideoDecoder::open(path, std::max(1, decodeThreads), stop);
     if (!decoder)
         return std::unexpected(decoder.error());
     const AVStream* stream = decoder->stream();
     std::unique_ptr<MediaFrameReader> reader(new MediaFrameReader());
     reader->m = std::make_unique<State>(std::move(*decoder));
     State& s = *reader->m;
+    s.stop = std::move(stop);
     const MediaVideoDecoder& opened = *s.decoder;
     s.rotation = displayRotation(stream);
     int width = stream->codecpar->width;
@@ -192,6 +200,7 @@ std::expected<std::unique_ptr<MediaFrameReader>, MediaError> MediaFrameReader::o
 
 void MediaFrameReader::watchStop(std::stop_token stop)
 {
+    m->stop = stop;
     if (m->decoder)
         m->decoder->watchStop(std::move(stop));
     else

@@ -75,7 +75,8 @@ class MediaFrameReader {
 public:
     // `decodeThreads` above 1 decodes several frames at once, for a reader that walks a whole clip
     // while little else decodes. The open, and every read after it until watchStop names another,
-    // ends with a cancelled error once `stop` asks.
+    // ends with a cancelled error once `stop` asks; as the reader ends, the damage and jumps it
+    // met are noted to the work `stop` belongs to (MediaDamageNotes).
     static std::expected<std::unique_ptr<MediaFrameReader>, MediaError> open(const QString& path, int decodeThreads = 1,
                                                                             std::stop_token stop = {},
                                                                             MediaDecodingPlace place = {});

@@ -144,6 +144,11 @@ void say(const std::vector<Picture>& pictures, bool ended, double resume, const 
         put(reinterpret_cast<const char*>(&run.first), sizeof run.first);
         put(reinterpret_cast<const char*>(&run.second), sizeof run.second);
     }
+    word(qint32(damage.jumps().size()));
+    for (const MediaDamage::Jump& jump : damage.jumps()) {
+        put(reinterpret_cast<const char*>(&jump.at), sizeof jump.at);
+        put(reinterpret_cast<const char*>(&jump.by), sizeof jump.by);
+    }
     for (const Picture& picture : pictures) {
         const AVFrame* f = picture.frame.get();
         for (const int value : {f->width, f->height, f->format, int(f->colorspace), int(f->color_range),
@@ -208,8 +213,17 @@ std::optional<Run> read(QByteArrayView bytes, QSize box, int most, PicturePool* 
         if (!reader.take(&damaged.first, sizeof damaged.first) || !reader.take(&damaged.second, sizeof damaged.second))
             return std::nullopt;
     std::optional<MediaDamage> damage = MediaDamage::fromRuns(pictureSeconds, std::move(damagedRuns), kMostDamageSeconds);
-    if (!damage)
+    qint32 jumpCount = 0;
+    if (!damage || !reader.word(jumpCount) || jumpCount < 0 || jumpCount > MediaDamage::kMostJumps)
         return std::nullopt;
+    std::vector<MediaDamage::Jump> jumps(size_t(jumpCount), MediaDamage::Jump{});
+    for (MediaDamage::Jump& jump : jumps)
+        if (!reader.take(&jump.at, sizeof jump.at) || !reader.take(&jump.by, sizeof jump.by))
+            return std::nullopt;
+    std::optional<std::vector<MediaDamage::Jump>> checked = MediaDamage::checkedJumps(std::move(jumps));
+    if (!checked)
+        return std::nullopt;
+    damage->setJumps(std::move(*checked));
     run.damage = std::move(*damage);
     const QSize largest = fittedSize(box, box);
     for (qint32 i = 0; i < count; ++i) {

@@ -1,5 +1,6 @@
 #include "Platform/Media/MediaVideoDecoder.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace MediaFFmpeg;
@@ -15,6 +16,10 @@ constexpr double kMarginGrowth = 4;
 // threads: its reordering.
 constexpr int kReorderedPictures = 16;
 constexpr size_t kMostPlacesKept = 1024;
+// A stretch a clip's times skip is one the file lacks (a lost fragment), its pictures damage. Past
+// this much it is no stretch a file lost but a jump in its times (a recording joined to another, a
+// clock set part way), told as one, as its sound's are.
+constexpr double kMostLackedSeconds = 60;
 
 // A codec whose decoder, missing a reference after damage, makes one up (flat grey) and goes on
 // predicting from it without marking what it makes; the others refuse such pictures, mark them,
@@ -169,12 +174,17 @@ void MediaVideoDecoder::damaged(std::optional<double> at)
     m_damage.add(at.value_or(m_sentSeconds.value_or(m_lastSeconds.value_or(0))));
 }
 
-void MediaVideoDecoder::lostBefore(std::map<int64_t, qint64>::iterator end)
+void MediaVideoDecoder::lostBefore(std::map<int64_t, qint64>::iterator end, std::optional<QSize> passing)
 {
+    // A decoder that starts a sequence of another size lets go of the pictures it still held of
+    // the last one (MPEG-2's does): they are lost to the join, not to damage.
+    const bool resized = passing && m_shownSize && *passing != *m_shownSize;
+    if (passing)
+        m_shownSize = passing;
     // Before the first picture, those shown before the key picture decoding began at are ones a
     // decoder leaves out after a seek, not damage.
     for (auto lost = m_sentAt.begin(); lost != end; ++lost)
-        if (m_shownSinceSeek || (m_firstSentPts && lost->first >= *m_firstSentPts))
+        if (!resized && (m_shownSinceSeek || (m_firstSentPts && lost->first >= *m_firstSentPts)))
             m_damage.add(seconds(lost->first, m_stream->time_base) - m_startSeconds);
     m_sentAt.erase(m_sentAt.begin(), end);
 }
@@ -186,7 +196,7 @@ bool MediaVideoDecoder::heldOver(const AVFrame* frame, double seconds)
     const auto sent = frame->pts != AV_NOPTS_VALUE ? m_sentAt.find(frame->pts) : m_sentAt.end();
     const qint64 place = sent != m_sentAt.end() ? sent->second : m_sent;
     if (sent != m_sentAt.end()) {
-        lostBefore(sent);
+        lostBefore(sent, QSize(frame->width, frame->height));
         m_sentAt.erase(m_sentAt.begin());
     }
     m_shownSinceSeek = true;
@@ -212,16 +222,30 @@ void MediaVideoDecoder::lackedBefore(const AVPacket* packet)
         damaged(clipSeconds(packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts));
     if (packet->dts == AV_NOPTS_VALUE || packet->duration <= 0) {
         m_sentEnd.reset();
+        m_sentDts.reset();
         return;
     }
     // Samples follow each other end to end in a file's own times: past twice a sample's length,
     // the stretch between is not in the file. Decoding times lag showing times by the reordering.
     const int64_t lag = packet->pts != AV_NOPTS_VALUE ? packet->pts - packet->dts : 0;
-    if (m_sentEnd && packet->dts > *m_sentEnd + 2 * packet->duration) {
+    // Where the times would go on, a sample of this one's length after the last sent (whose own
+    // length, in a file that keeps none, is the jump itself): times far past it, or before the
+    // last, jump.
+    // Both are cleared by a seek, whose first sample is no jump; m_sentDts only here.
+    const bool sentBefore = m_sentEnd && m_sentDts;
+    const double skip = sentBefore ? seconds(packet->dts - *m_sentDts - packet->duration, m_stream->time_base) : 0;
+    if (sentBefore && (skip > kMostLackedSeconds || packet->dts < *m_sentDts)) {
+        m_damage.addJump(clipSeconds(*m_sentDts + packet->duration + lag), skip);
+        // The samples still waiting to be shown are of the times before the jump: a later one of
+        // the times after it passing them is no sign they made no picture.
+        m_sentAt.clear();
+    } else if (m_sentEnd && packet->dts > *m_sentEnd + 2 * packet->duration) {
         m_damage.addMissing(clipSeconds(*m_sentEnd + lag), clipSeconds(packet->dts + lag));
         m_damagedSinceShown = true;
     }
+    m_sentDts = packet->dts;
     m_sentEnd = packet->dts + packet->duration;
+    m_sentPos = std::max(m_sentPos, packet->pos);
     if (packet->pts != AV_NOPTS_VALUE)
         m_shownEnd = std::max(m_shownEnd.value_or(packet->pts + packet->duration), packet->pts + packet->duration);
 }
@@ -230,6 +254,19 @@ void MediaVideoDecoder::lackedAtEnd()
 {
     if (!m_shownEnd || m_stream->duration <= 0 || m_stream->duration == AV_NOPTS_VALUE)
         return;
+    // Read to the last sample the index places in the file, nothing is lacked, whatever time the
+    // index ends at: one whose times step back ends its times before its latest.
+    if (m_sentPos >= 0) {
+        int64_t lastPlaced = -1;
+        const int entries = avformat_index_get_entries_count(m_stream);
+        for (int i = 0; i < entries; ++i)
+            if (const AVIndexEntry* entry = avformat_index_get_entry(m_stream, i))
+                lastPlaced = std::max(lastPlaced, entry->pos);
+        if (lastPlaced >= 0 && lastPlaced <= m_sentPos) {
+            m_shownEnd.reset();
+            return;
+        }
+    }
     const int64_t start = m_stream->start_time != AV_NOPTS_VALUE ? m_stream->start_time : 0;
     const double end = seconds(start + m_stream->duration, m_stream->time_base);
     const double read = seconds(*m_shownEnd, m_stream->time_base);

@@ -60,10 +60,12 @@ private:
     // Counts a damaged picture at `seconds`; none: a sample the decoder refused, of a time it
     // does not say.
     void damaged(std::optional<double> seconds);
-    // Counts the samples sent before `end` that made no picture, and lets them go.
-    void lostBefore(std::map<int64_t, qint64>::iterator end);
+    // Counts the samples sent before `end` that made no picture, and lets them go; `passing` is
+    // the size of the picture that passed them.
+    void lostBefore(std::map<int64_t, qint64>::iterator end, std::optional<QSize> passing = std::nullopt);
     // Counts what the file lacks before a sample: a stretch its samples' times skip (a missing
-    // fragment, a jump in its times), or one its reader could not read (lost or corrupt data).
+    // fragment), or one its reader could not read (lost or corrupt data); and notes a jump in its
+    // times, forward past what a file lacks, or back.
     void lackedBefore(const AVPacket* packet);
     // Counts the stretch the track's index gives past its last sample read (an index pointing
     // past the file's end).
@@ -96,6 +98,9 @@ private:
     bool m_shownSinceSeek = false;
     std::optional<int64_t> m_sentEnd;         // since the seek: where the last sample sent ends
     std::optional<int64_t> m_shownEnd;        // and where the latest shown of those sent ends
+    std::optional<int64_t> m_sentDts;         // with m_sentEnd: the decoding time of the last sample sent
+    std::optional<QSize> m_shownSize;         // the size of the last picture that passed samples sent
+    int64_t m_sentPos = -1;                   // the furthest place in the file of a sample sent
     std::optional<int64_t> m_firstSentPts;    // since the seek: the key picture decoding began at
     // Since damage was met: pictures decoded after it are made from references the decoder made
     // up, until its next key picture is shown. Only for a codec that makes them up rather than

@@ -103,7 +103,8 @@ struct RenderCoordinator::Run {
     std::optional<RenderPipelineError> failure;
     bool cancelled = false;
     TaskHandle covers;
-    quint64 damageMark = 0;  // the damaged clips noted before it started are another's
+    // What its own readers met: those that answer to its workers' stop tokens.
+    std::shared_ptr<MediaDamageNotes::Collector> damage = std::make_shared<MediaDamageNotes::Collector>();
 };
 
 RenderCoordinator::Services RenderCoordinator::Services::builtIn()
@@ -200,7 +201,6 @@ void RenderCoordinator::run()
     auto run = std::make_shared<Run>();
     run->id = ++m_runCount;
     run->request = *m_request;
-    run->damageMark = MediaDamageNotes::mark();
     m_run = run;
 
     if (const std::optional<QString> fault = malformed(run->request)) {
@@ -240,8 +240,9 @@ void RenderCoordinator::run()
     };
 
     for (const QList<SharePreset>& group : groups) {
-        auto work = [pipeline = m_services.pipeline, clock = m_services.clock, group,
-                     request = run->request, meter, self, runID](std::stop_token stop) -> GroupResult {
+        auto work = [pipeline = m_services.pipeline, clock = m_services.clock, group, request = run->request, meter,
+                     self, runID, damage = run->damage](std::stop_token stop) -> GroupResult {
+            const MediaDamageNotes::Listening listening(damage, stop);
             QList<QString> films;
             for (const SharePreset& preset : group) {
                 if (stop.stop_requested())
@@ -305,7 +306,8 @@ void RenderCoordinator::finishFilms()
         complete(run->films);
         return;
     }
-    auto work = [render = m_services.covers, request = *covers](std::stop_token stop) {
+    auto work = [render = m_services.covers, request = *covers, damage = run->damage](std::stop_token stop) {
+        const MediaDamageNotes::Listening listening(damage, stop);
         // Cover texts change no progress line.
         return render(request, [](const QString&) {}, stop);
     };
@@ -325,9 +327,9 @@ void RenderCoordinator::finishFilms()
 void RenderCoordinator::complete(const QList<QString>& results)
 {
     const auto presetCount = static_cast<double>(m_run->request.presets.size());
-    const quint64 damageMark = m_run->damageMark;
+    const QStringList damaged = m_run->damage->texts();
     m_run.reset();
-    m_status = Status::finished(results, MediaDamageNotes::since(damageMark));
+    m_status = Status::finished(results, damaged);
     m_services.telemetry(QStringLiteral("Render.completed"), {}, presetCount);
     if (m_services.countsSuccess) {
         Defaults& defaults = Defaults::standard();

@@ -212,19 +212,19 @@ TEST_F(RenderStatusBarTest, aFinishedRenderShowsItsFilesAndReceiptAndGoesAfterTw
     EXPECT_EQ(coordinator->status(), RenderCoordinator::Status::idle());
 }
 
-// The clips a render's films read damaged are named under its result, each once; what readers
-// met before it started is another's.
+// The clips a render's films read damaged are named under its result, each once; what other
+// readers met, before it started or while it ran (a player's, an analyser's), is another's.
 TEST_F(RenderStatusBarTest, aFinishedRenderNamesTheDamagedClipsItsFilmsRead)
 {
-    MediaDamageNotes::note(QStringLiteral("“before.mov” is damaged from 0.1 s to 0.2 s (3 pictures)"));
-    films.script(QStringLiteral("a"), {.held = true});
-    coordinator->start(request({preset(QStringLiteral("a"))}));
+    std::stop_source player;
+    MediaDamageNotes::note(player.get_token(), QStringLiteral("“before.mov” is damaged from 0.1 s to 0.2 s (3 pictures)"));
     const QString hall = QStringLiteral("“hall <b>.mov” is damaged from 0.5 s to 1.5 s (30 pictures): the pictures either "
                                         "side of the damage are shown over it");
     const QString garden = QStringLiteral("“garden.mov” has no good picture to show: its pictures are damaged from 0.0 s on");
-    MediaDamageNotes::note(hall);
-    MediaDamageNotes::note(garden);
-    MediaDamageNotes::note(hall);
+    films.script(QStringLiteral("a"), {.held = true, .notes = {hall, garden, hall}});
+    coordinator->start(request({preset(QStringLiteral("a"))}));
+    MediaDamageNotes::note(player.get_token(), QStringLiteral("“trim.mov” is damaged from 0.1 s to 0.2 s (3 pictures)"));
+    MediaDamageNotes::note({}, QStringLiteral("“thumbnail.mov” is damaged from 0.1 s to 0.2 s (3 pictures)"));
     films.release(QStringLiteral("a"));
     ASSERT_TRUE(settles());
     QCoreApplication::processEvents();
@@ -232,7 +232,9 @@ TEST_F(RenderStatusBarTest, aFinishedRenderNamesTheDamagedClipsItsFilmsRead)
     EXPECT_EQ(bar->headline(), QStringLiteral("Rendered — 1 file"));
     EXPECT_EQ(bar->damagedText(), hall + QLatin1Char('\n') + garden);
 
+    // The next render of the same films, whose readers meet nothing, names none.
     coordinator->dismissResult();
+    films.script(QStringLiteral("a"), {});
     coordinator->start(request({preset(QStringLiteral("a"))}));
     ASSERT_TRUE(settles());
     QCoreApplication::processEvents();

@@ -1,14 +1,18 @@
 #include "Platform/Media/AdmittedMedia.h"
 #include "Platform/Log.h"
 #include "Platform/Media/MediaAudio.h"
+#include "Platform/Media/MediaDamage.h"
 #include "Platform/Media/MediaFrameReader.h"
 #include "Platform/Media/MediaVideoDecoder.h"
 #include "Platform/Media/MediaWindowReader.h"
 #include "support/MediaFixtures.h"
 #include "support/MediaShapes.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -131,6 +135,58 @@ protected:
     void SetUp() override { AdmittedMedia::forgetAll(); }
     void TearDown() override { AdmittedMedia::forgetAll(); }
 };
+
+// Four seconds of 160 × 90 at 30 a second, a key picture every 15, written by the ffmpeg program
+// with `arguments` before the output's name; empty when it could not be.
+QString madeByFfmpeg(const QString& ffmpeg, const QString& out, const QStringList& arguments)
+{
+    QProcess make;
+    make.start(ffmpeg, QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                                   QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                   QStringLiteral("testsrc=size=160x90:rate=30:duration=4"), QStringLiteral("-c:v"),
+                                   QStringLiteral("libx264"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                                   QStringLiteral("-g"), QStringLiteral("15"), QStringLiteral("-keyint_min"),
+                                   QStringLiteral("15"), QStringLiteral("-sc_threshold"), QStringLiteral("0")}
+                           + arguments + QStringList{out});
+    return make.waitForFinished(60000) && make.exitStatus() == QProcess::NormalExit && make.exitCode() == 0 ? out : QString();
+}
+
+// `in` copied to `out` by the ffmpeg program, its samples as they are, with `arguments` (a
+// filter on its samples' times, a muxer's flags); empty when it could not be.
+QString remuxedByFfmpeg(const QString& ffmpeg, const QString& in, const QString& out, const QStringList& arguments)
+{
+    QProcess make;
+    make.start(ffmpeg, QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"),
+                                   in, QStringLiteral("-c"), QStringLiteral("copy")}
+                           + arguments + QStringList{out});
+    return make.waitForFinished(60000) && make.exitStatus() == QProcess::NormalExit && make.exitCode() == 0 ? out : QString();
+}
+
+// The times of a fragmented file's fragments from the `first` on moved by `seconds`, in place.
+bool moveFragments(const QString& path, int first, double seconds)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    const qsizetype mdhd = bytes.indexOf("mdhd");
+    if (mdhd < 0)
+        return false;
+    const bool wide = bytes[mdhd + 4] == 1;
+    const quint32 timescale = qFromBigEndian<quint32>(bytes.constData() + mdhd + 8 + (wide ? 16 : 8));
+    int fragment = 0;
+    for (qsizetype at = bytes.indexOf("tfdt"); at >= 0; at = bytes.indexOf("tfdt", at + 4), ++fragment) {
+        if (fragment < first)
+            continue;
+        char* time = bytes.data() + at + 8;
+        const qint64 moved = std::llround(seconds * timescale);
+        if (bytes[at + 4] == 1)
+            qToBigEndian<quint64>(quint64(qint64(qFromBigEndian<quint64>(time)) + moved), time);
+        else
+            qToBigEndian<quint32>(quint32(qint64(qFromBigEndian<quint32>(time)) + moved), time);
+    }
+    return fragment > first && file.seek(0) && file.write(bytes) == bytes.size();
+}
 
 }  // namespace
 
@@ -371,9 +427,11 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
                 }
             }
             Log::Capture log;
-            const quint64 mark = MediaDamageNotes::mark();
+            std::stop_source render;
+            const auto heard = std::make_shared<MediaDamageNotes::Collector>();
+            const MediaDamageNotes::Listening listening(heard, render.get_token());
             {
-                auto reader = MediaFrameReader::open(file, 1, {}, place);
+                auto reader = MediaFrameReader::open(file, 1, render.get_token(), place);
                 ASSERT_TRUE(reader.has_value()) << reader.error().description().toStdString();
                 MediaFrameRequest late;
                 late.seconds = 1.8;
@@ -395,7 +453,7 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
                 }
             }
             // The log and the render that read it name the clip, and what its damage cost.
-            const QStringList notes = MediaDamageNotes::since(mark);
+            const QStringList notes = heard->texts();
             const QString named = QStringLiteral("“%1.mov” ").arg(QString::fromLatin1(c.name));
             if (!c.late) {
                 ASSERT_EQ(notes.size(), 1);
@@ -478,11 +536,21 @@ TEST_F(MediaHostileShapesTest, aLongDamagedStretchAfterAGoodStartHoldsItsLastGoo
 }
 
 // A decoder says a line for each damaged sample: of a clip of hundreds of them, standard error
-// gets a few of each part of FFmpeg that speaks, and that it says no more.
+// gets a few of each part of FFmpeg that speaks, and that it says no more, for as long as it is
+// open: another clip's decoder opening and closing meanwhile (a thumbnail) leaves it silent.
 TEST_F(MediaHostileShapesTest, ffmpegsOwnMessagesAboutADamagedClipAreCutShort)
 {
     const QString clip = MediaShapes::writeDamagedAtItsStart(path(QStringLiteral("dead.mov")), 300, 300);
+    const QString other = MediaShapes::writeDamagedAtItsStart(path(QStringLiteral("other.mov")), 30, 0);
     ASSERT_FALSE(clip.isEmpty());
+    ASSERT_FALSE(other.isEmpty());
+    const auto speakers = [](const QStringList& lines) {
+        QMap<QString, int> bySpeaker;
+        for (const QString& line : lines)
+            if (line.startsWith(u'[') && line.contains(QLatin1String(" @ ")))
+                ++bySpeaker[line.left(line.indexOf(u']') + 1)];
+        return bySpeaker;
+    };
     testing::internal::CaptureStderr();
     {
         auto reader = MediaWindowReader::open(clip);
@@ -490,14 +558,29 @@ TEST_F(MediaHostileShapesTest, ffmpegsOwnMessagesAboutADamagedClipAreCutShort)
         (void)(*reader)->read(0, 10);
     }
     const QStringList lines = QString::fromStdString(testing::internal::GetCapturedStderr()).split(u'\n', Qt::SkipEmptyParts);
-    QMap<QString, int> bySpeaker;
-    for (const QString& line : lines)
-        if (line.startsWith(u'[') && line.contains(QLatin1String(" @ ")))
-            ++bySpeaker[line.left(line.indexOf(u']') + 1)];
+    const QMap<QString, int> bySpeaker = speakers(lines);
     ASSERT_FALSE(bySpeaker.isEmpty()) << "the decoder said nothing of the damage";
     for (auto speaker = bySpeaker.cbegin(); speaker != bySpeaker.cend(); ++speaker)
         EXPECT_LE(speaker.value(), 21) << speaker.key().toStdString();
     EXPECT_TRUE(lines.filter(QStringLiteral("its further messages are left out")).size() >= 1) << lines.size();
+
+    // A few samples at a time, another clip's decoder opened and closed between.
+    testing::internal::CaptureStderr();
+    {
+        auto decoder = MediaVideoDecoder::open(clip, 1);
+        ASSERT_TRUE(decoder.has_value());
+        for (int turn = 0; turn < 6; ++turn) {
+            (void)decoder->next(0.0);
+            auto thumbnail = MediaVideoDecoder::open(other, 1);
+            ASSERT_TRUE(thumbnail.has_value());
+            (void)thumbnail->next();
+        }
+    }
+    const QMap<QString, int> meanwhile =
+        speakers(QString::fromStdString(testing::internal::GetCapturedStderr()).split(u'\n', Qt::SkipEmptyParts));
+    ASSERT_FALSE(meanwhile.isEmpty()) << "the decoder said nothing of the damage";
+    for (auto speaker = meanwhile.cbegin(); speaker != meanwhile.cend(); ++speaker)
+        EXPECT_LE(speaker.value(), 21) << speaker.key().toStdString();
 }
 
 // Damage spread through a clip, a whole picture between each two damaged ones, costs the damaged
@@ -514,4 +597,96 @@ TEST_F(MediaHostileShapesTest, damageSpreadThroughAClipCostsItsDamagedPicturesOn
     ASSERT_TRUE(frames.has_value()) << frames.error().description().toStdString();
     EXPECT_GE(frames->size(), size_t(kPictures / 2 - 1));
     EXPECT_LE(frames->size(), size_t(kPictures / 2 + 1));
+}
+
+// A jump in a clip's times (a recording joined to another, a camera's clock set part way) or a
+// step back is told as what it is, not as hours of damaged pictures or pictures lost; and a join
+// where the pictures change size is no damage at all, though MPEG-2's decoder lets go of the
+// picture it held there. In this program and in the reader program, whose words come over its
+// wire.
+TEST_F(MediaHostileShapesTest, aJumpInAClipsTimesIsToldAsOneAndASizeChangeIsNoDamage)
+{
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    // From the key picture at 1.5 s on, ten hours later.
+    const QString tenHoursOn = QStringLiteral("setts=pts=if(gte(N\\,45)\\,PTS+36000/TB\\,PTS):"
+                                              "dts=if(gte(N\\,45)\\,DTS+36000/TB\\,DTS)");
+    const QStringList plain{QStringLiteral("-preset"), QStringLiteral("ultrafast")};
+    const QStringList fragments{QStringLiteral("-movflags"), QStringLiteral("frag_keyframe+empty_moov")};
+    const QStringList reordered{QStringLiteral("-preset"), QStringLiteral("fast"), QStringLiteral("-bf"), QStringLiteral("2")};
+
+    const QString source = madeByFfmpeg(ffmpeg, path(QStringLiteral("source.mp4")), plain);
+    ASSERT_FALSE(source.isEmpty());
+    const QString jumpMov =
+        remuxedByFfmpeg(ffmpeg, source, path(QStringLiteral("jump.mov")), {QStringLiteral("-bsf:v"), tenHoursOn});
+    const QString jumpMp4 = remuxedByFfmpeg(ffmpeg, source, path(QStringLiteral("jump.mp4")),
+                                            fragments + QStringList{QStringLiteral("-bsf:v"), tenHoursOn});
+    // Its fragments from 2.5 s on two seconds early, its pictures reordered.
+    const QString back = madeByFfmpeg(ffmpeg, path(QStringLiteral("step back.mp4")), reordered + fragments);
+    ASSERT_FALSE(jumpMov.isEmpty());
+    ASSERT_FALSE(jumpMp4.isEmpty());
+    ASSERT_FALSE(back.isEmpty());
+    ASSERT_TRUE(moveFragments(back, 5, -2.0));
+    MediaShapes::EncodedClip grows;
+    grows.encoder = "mpeg2video";
+    grows.frameRate = 30;
+    grows.options = {{"g", "15"}, {"bf", "2"}};
+    grows.stretches = {MediaShapes::Stretch{QSize(160, 90), 30}, MediaShapes::Stretch{QSize(320, 180), 30}};
+    const QString sizes = MediaShapes::encodeClip(path(QStringLiteral("sizes.mov")), grows);
+    ASSERT_FALSE(sizes.isEmpty());
+
+    struct Case {
+        QString file;
+        QStringList notes;
+    };
+    const QList<Case> cases = {
+        {jumpMov, {QStringLiteral("“jump.mov” has its times jump by 10 h at 1.5 s")}},
+        {jumpMp4, {QStringLiteral("“jump.mp4” has its times jump by 10 h at 1.5 s")}},
+        {back, {QStringLiteral("“step back.mp4” has its times step 2.0 s back at 2.5 s")}},
+        {sizes, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        for (const MediaDecodingPlace& place : {MediaDecodingPlace{}, MediaDecodingPlace{QSize(320, 320), 0, 0}}) {
+            SCOPED_TRACE(place.box.isEmpty() ? "in this program" : "in the reader program");
+            Log::Capture log;
+            std::stop_source render;
+            const auto heard = std::make_shared<MediaDamageNotes::Collector>();
+            const MediaDamageNotes::Listening listening(heard, render.get_token());
+            {
+                auto reader = MediaFrameReader::open(c.file, 1, render.get_token(), place);
+                ASSERT_TRUE(reader.has_value()) << reader.error().description().toStdString();
+                for (const double seconds : {0.5, 1.0, 2.0, 3.0}) {
+                    MediaFrameRequest at;
+                    at.seconds = seconds;
+                    at.maxSize = QSize(320, 320);
+                    const auto frame = (*reader)->frame(at);
+                    ASSERT_TRUE(frame.has_value()) << seconds << " " << frame.error().description().toStdString();
+                }
+            }
+            EXPECT_EQ(heard->texts(), c.notes) << heard->texts().join(u'\n').toStdString();
+            EXPECT_FALSE(log.contains(QStringLiteral("is damaged"))) << log.lines().join(u'\n').toStdString();
+        }
+    }
+
+    // Two cards' clips of one name in one render are two clips, each told with its own times.
+    ASSERT_TRUE(QDir(path({})).mkpath(QStringLiteral("A")) && QDir(path({})).mkpath(QStringLiteral("B")));
+    ASSERT_TRUE(QFile::copy(jumpMov, path(QStringLiteral("A/IMG_0001.MOV"))));
+    ASSERT_TRUE(QFile::copy(back, path(QStringLiteral("B/IMG_0001.MOV"))));
+    std::stop_source render;
+    const auto heard = std::make_shared<MediaDamageNotes::Collector>();
+    const MediaDamageNotes::Listening listening(heard, render.get_token());
+    for (const char* card : {"A/IMG_0001.MOV", "B/IMG_0001.MOV", "A/IMG_0001.MOV"}) {
+        auto reader = MediaFrameReader::open(path(QString::fromLatin1(card)), 1, render.get_token());
+        ASSERT_TRUE(reader.has_value()) << reader.error().description().toStdString();
+        for (const double seconds : {1.0, 2.0, 3.0}) {
+            MediaFrameRequest at;
+            at.seconds = seconds;
+            at.maxSize = QSize(160, 160);
+            ASSERT_TRUE((*reader)->frame(at).has_value());
+        }
+    }
+    EXPECT_EQ(heard->texts(), (QStringList{QStringLiteral("“IMG_0001.MOV” has its times jump by 10 h at 1.5 s"),
+                                           QStringLiteral("“IMG_0001.MOV” has its times step 2.0 s back at 2.5 s")}));
 }

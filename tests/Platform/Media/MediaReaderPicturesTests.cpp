@@ -168,7 +168,10 @@ TEST_F(MediaReaderPicturesTest, damageIsCountedInPicturesOfTheClipsTimelineEachO
 }
 
 // A render names each damaged clip once: the damage its several readers met (the look before
-// the film, each shot) told as one, and a clip that lost a shot told so alone.
+// the film, each shot) told as one, and a clip that lost a shot told so alone. Clips are kept by
+// their paths and told by their names, so two cards' "IMG_0001.MOV" in one film are two clips,
+// each with its own damage; and the render hears only the readers that answer to its stop token,
+// not a player's or another render's that end meanwhile.
 TEST_F(MediaReaderPicturesTest, aRenderNamesEachDamagedClipOnceWithAllItsReadersDamage)
 {
     const auto damage = [](double from, double to) {
@@ -177,18 +180,64 @@ TEST_F(MediaReaderPicturesTest, aRenderNamesEachDamagedClipOnceWithAllItsReaders
             met.add(at);
         return met;
     };
-    const quint64 mark = MediaDamageNotes::mark();
-    EXPECT_TRUE(MediaDamageNotes::noteDamage(QStringLiteral("hall.mov"), damage(1, 2)));
-    EXPECT_TRUE(MediaDamageNotes::noteDamage(QStringLiteral("garden.mov"), damage(0, 0)));
-    EXPECT_TRUE(MediaDamageNotes::noteDamage(QStringLiteral("hall.mov"), damage(2, 4)));
-    EXPECT_FALSE(MediaDamageNotes::noteDamage(QStringLiteral("hall.mov"), damage(2, 4))) << "told already";
-    EXPECT_TRUE(MediaDamageNotes::noteDamage(QStringLiteral("porch.mov"), damage(0, 3)));
-    EXPECT_TRUE(MediaDamageNotes::noteLost(QStringLiteral("porch.mov"), QStringLiteral("its pictures are damaged from 0.0 s on")));
+    std::stop_source render;
+    std::stop_source player;
+    const std::stop_token stop = render.get_token();
+    const auto heard = std::make_shared<MediaDamageNotes::Collector>();
+    const auto elsewhere = std::make_shared<MediaDamageNotes::Collector>();
+    {
+        const MediaDamageNotes::Listening listening(heard, stop);
+        const MediaDamageNotes::Listening other(elsewhere, player.get_token());
+        EXPECT_TRUE(MediaDamageNotes::noteDamage(stop, QStringLiteral("/cards/A/hall.mov"), damage(1, 2)));
+        EXPECT_TRUE(MediaDamageNotes::noteDamage(stop, QStringLiteral("/cards/A/garden.mov"), damage(0, 0)));
+        EXPECT_TRUE(MediaDamageNotes::noteDamage(player.get_token(), QStringLiteral("/cards/A/hall.mov"), damage(7, 9)));
+        EXPECT_TRUE(MediaDamageNotes::noteDamage(stop, QStringLiteral("/cards/A/hall.mov"), damage(2, 4)));
+        EXPECT_FALSE(MediaDamageNotes::noteDamage(stop, QStringLiteral("/cards/A/hall.mov"), damage(2, 4))) << "told already";
+        EXPECT_TRUE(MediaDamageNotes::noteDamage(stop, QStringLiteral("/cards/A/IMG_0001.MOV"), damage(0, 3)));
+        EXPECT_TRUE(MediaDamageNotes::noteDamage(stop, QStringLiteral("/cards/B/IMG_0001.MOV"), damage(5, 5)));
+        EXPECT_TRUE(MediaDamageNotes::noteLost(stop, QStringLiteral("/cards/A/IMG_0001.MOV"),
+                                               QStringLiteral("its pictures are damaged from 0.0 s on")));
+        MediaDamage jumped;
+        jumped.addJump(1.5, 36000);
+        EXPECT_TRUE(MediaDamageNotes::noteDamage(stop, QStringLiteral("/cards/B/porch.mov"), jumped));
+        MediaDamageNotes::note({}, QStringLiteral("a note of no render's"));
+    }
+    // Ended: what its token's readers note now is another's.
+    EXPECT_TRUE(MediaDamageNotes::noteDamage(stop, QStringLiteral("/cards/A/late.mov"), damage(0, 0)));
     const QString held = QStringLiteral(": the pictures either side of the damage are shown over it");
-    EXPECT_EQ(MediaDamageNotes::since(mark),
+    EXPECT_EQ(heard->texts(),
               (QStringList{QStringLiteral("“hall.mov” is damaged from 1.0 s to 4.0 s (4 pictures)") + held,
                            QStringLiteral("“garden.mov” is damaged from 0.0 s to 0.0 s (1 picture)") + held,
-                           QStringLiteral("“porch.mov” has no good picture to show: its pictures are damaged from 0.0 s on")}));
+                           QStringLiteral("“IMG_0001.MOV” has no good picture to show: its pictures are damaged from 0.0 s on"),
+                           QStringLiteral("“IMG_0001.MOV” is damaged from 5.0 s to 5.0 s (1 picture)") + held,
+                           QStringLiteral("“porch.mov” has its times jump by 10 h at 1.5 s")}))
+        << heard->texts().join(u'\n').toStdString();
+    EXPECT_EQ(elsewhere->texts(), QStringList{QStringLiteral("“hall.mov” is damaged from 7.0 s to 9.0 s (3 pictures)") + held});
+}
+
+// The notes a render keeps are bounded by its clips, not by its readers' ends: a clip read by
+// thousands of readers is one, and past the most clips a new one is not told while those kept
+// still join what more of theirs is met.
+TEST_F(MediaReaderPicturesTest, aRendersNotesAreBoundedByItsClips)
+{
+    std::stop_source render;
+    const std::stop_token stop = render.get_token();
+    const auto heard = std::make_shared<MediaDamageNotes::Collector>();
+    const MediaDamageNotes::Listening listening(heard, stop);
+    MediaDamage one(1.0);
+    one.add(0);
+    for (int reader = 0; reader < 1000; ++reader)
+        MediaDamageNotes::noteDamage(stop, QStringLiteral("/clips/first.mov"), one);
+    for (int clip = 1; clip < MediaDamageNotes::Collector::kMostClips + 10; ++clip)
+        MediaDamageNotes::noteDamage(stop, QStringLiteral("/clips/%1.mov").arg(clip), one);
+    MediaDamage later(1.0);
+    later.add(4);
+    EXPECT_TRUE(MediaDamageNotes::noteDamage(stop, QStringLiteral("/clips/first.mov"), later));
+    const QStringList texts = heard->texts();
+    ASSERT_EQ(texts.size(), MediaDamageNotes::Collector::kMostClips);
+    EXPECT_TRUE(texts.first().startsWith(QStringLiteral("“first.mov” is damaged from 0.0 s to 4.0 s (2 pictures)")))
+        << texts.first().toStdString();
+    EXPECT_TRUE(texts.last().startsWith(QStringLiteral("“%1.mov” ").arg(MediaDamageNotes::Collector::kMostClips - 1)));
 }
 
 // The damage the reader says its decoder met is taken only as a decoder could have met it: a

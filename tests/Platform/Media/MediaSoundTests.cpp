@@ -101,8 +101,10 @@ TEST_F(MediaSoundTest, aDamagedStretchOfSoundIsSilenceWhereItLay)
         ASSERT_TRUE(bytes.seek(frames[i].first) && bytes.write(QByteArray(frames[i].second, '\0')) == frames[i].second);
     bytes.close();
 
-    const quint64 mark = MediaDamageNotes::mark();
-    const auto sound = Media::decodeAudio(file, MediaAudioRequest{48000, 1, 0, std::nullopt});
+    std::stop_source render;
+    const auto heard = std::make_shared<MediaDamageNotes::Collector>();
+    const MediaDamageNotes::Listening listening(heard, render.get_token());
+    const auto sound = Media::decodeAudio(file, MediaAudioRequest{48000, 1, 0, std::nullopt}, render.get_token());
     ASSERT_TRUE(sound) << sound.error().detail.toStdString();
     EXPECT_NEAR(sound->durationSeconds(), 30.0, 0.1);
     // A click at 20 s is heard at 20 s, and the lost stretch is silent.
@@ -113,26 +115,85 @@ TEST_F(MediaSoundTest, aDamagedStretchOfSoundIsSilenceWhereItLay)
     EXPECT_GT(loudness(20.0, 20.02), 0.1);
     EXPECT_LT(loudness(20.1, 20.4), 0.01);
     EXPECT_LT(loudness(11, 14), 0.001);
-    const QStringList notes = MediaDamageNotes::since(mark);
+    const QStringList notes = heard->texts();
     ASSERT_EQ(notes.size(), 1);
     EXPECT_TRUE(notes[0].startsWith(QStringLiteral("“beats.m4a” is damaged in its sound from 10.0 s to 1"))) << notes[0].toStdString();
     EXPECT_TRUE(notes[0].endsWith(QStringLiteral(": silence is heard over it"))) << notes[0].toStdString();
 }
 
-// A jump of minutes in the sound's times is heard as at most a minute of silence, once: the sound
-// after it follows that minute, and the file is not stretched again at each frame past it.
-TEST_F(MediaSoundTest, aLongJumpInTheSoundsTimesIsOneCappedSilence)
+// A stretch lost at the sound's start or end is silence there too: the file lasts its times' span,
+// its beats keep their places, and its length is what is heard. Thirty seconds of AAC in M4A with
+// its first or last two seconds of frames zeroed.
+TEST_F(MediaSoundTest, soundLostAtItsStartOrEndIsSilenceThere)
 {
-    const QString file = MediaShapes::writeBareSound(path(QStringLiteral("jump.m4a")), "ipod", "aac", 4, 0, 2, 200);
-    ASSERT_FALSE(file.isEmpty());
-    const auto sound = Media::decodeAudio(file, MediaAudioRequest{48000, 1, 0, std::nullopt});
-    ASSERT_TRUE(sound) << sound.error().detail.toStdString();
-    EXPECT_NEAR(sound->durationSeconds(), 64.0, 0.2);
-    const auto loudness = [&](double from, double to) {
-        const auto first = sound->samples.begin() + qsizetype(from * 48000);
-        return rootMeanSquare(std::vector<float>(first, first + qsizetype((to - from) * 48000)));
+    struct Case {
+        const char* name;
+        double from;
+        double to;
     };
-    EXPECT_GT(loudness(0.5, 1.5), 0.1);
-    EXPECT_LT(loudness(10, 50), 0.001);
-    EXPECT_GT(loudness(62.5, 63.5), 0.1);
+    for (const Case& c : {Case{"start.m4a", 0, 2}, Case{"end.m4a", 28, 30}}) {
+        SCOPED_TRACE(c.name);
+        const QString file = MediaShapes::writeBareSound(path(QString::fromLatin1(c.name)), "ipod", "aac", 30, 120);
+        ASSERT_FALSE(file.isEmpty());
+        const QList<QPair<qint64, int>> frames = MediaShapes::samplesOf(file);
+        QFile bytes(file);
+        ASSERT_TRUE(bytes.open(QIODevice::ReadWrite));
+        const auto frameAt = [](double seconds) { return qsizetype(std::lround(seconds * 48000 / 1024)); };
+        for (qsizetype i = frameAt(c.from); i < std::min(frameAt(c.to), frames.size()); ++i)
+            ASSERT_TRUE(bytes.seek(frames[i].first) && bytes.write(QByteArray(frames[i].second, '\0')) == frames[i].second);
+        bytes.close();
+
+        std::stop_source render;
+        const auto heard = std::make_shared<MediaDamageNotes::Collector>();
+        const MediaDamageNotes::Listening listening(heard, render.get_token());
+        const auto sound = Media::decodeAudio(file, MediaAudioRequest{48000, 1, 0, std::nullopt}, render.get_token());
+        ASSERT_TRUE(sound) << sound.error().detail.toStdString();
+        EXPECT_NEAR(sound->durationSeconds(), 30.0, 0.1);
+        // A click at 10 s is heard at 10 s.
+        const auto first = sound->samples.begin() + qsizetype(10.0 * 48000);
+        EXPECT_GT(rootMeanSquare(std::vector<float>(first, first + qsizetype(0.02 * 48000))), 0.1);
+        const QStringList notes = heard->texts();
+        ASSERT_EQ(notes.size(), 1);
+        EXPECT_TRUE(notes[0].endsWith(QStringLiteral(": silence is heard over it"))) << notes[0].toStdString();
+    }
+}
+
+// A jump in the sound's times past what a file lacks (a recording joined to another, a clock set
+// part way) is told as a jump, and the sound after it is heard straight on: a 4 s file lasts 4 s,
+// not hours or a minute of silence more. A skip of seconds is a stretch the file lacks, heard as
+// silence.
+TEST_F(MediaSoundTest, aJumpInTheSoundsTimesIsToldAndTheSoundGoesStraightOn)
+{
+    struct Case {
+        const char* name;
+        double jumpSeconds;
+        double heardSeconds;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"minutes.m4a", 200, 4, "“minutes.m4a” has the times of its sound jump by 3.3 min at 2.0 s: the sound after each is "
+                                "heard straight on"},
+        {"hours.m4a", 36000, 4, "“hours.m4a” has the times of its sound jump by 10 h at 2.0 s: the sound after each is heard "
+                                "straight on"},
+        {"seconds.m4a", 5, 9, "“seconds.m4a” is damaged in its sound from 2.0 s to 7.0 s: silence is heard over it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file =
+            MediaShapes::writeBareSound(path(QString::fromLatin1(c.name)), "ipod", "aac", 4, 0, 2, c.jumpSeconds);
+        ASSERT_FALSE(file.isEmpty());
+        std::stop_source render;
+        const auto heard = std::make_shared<MediaDamageNotes::Collector>();
+        const MediaDamageNotes::Listening listening(heard, render.get_token());
+        const auto sound = Media::decodeAudio(file, MediaAudioRequest{48000, 1, 0, std::nullopt}, render.get_token());
+        ASSERT_TRUE(sound) << sound.error().detail.toStdString();
+        EXPECT_NEAR(sound->durationSeconds(), c.heardSeconds, 0.1);
+        const auto loudness = [&](double from, double to) {
+            const auto first = sound->samples.begin() + qsizetype(from * 48000);
+            return rootMeanSquare(std::vector<float>(first, first + qsizetype((to - from) * 48000)));
+        };
+        EXPECT_GT(loudness(0.5, 1.5), 0.1);
+        EXPECT_GT(loudness(c.heardSeconds - 1.5, c.heardSeconds - 0.5), 0.1);
+        EXPECT_EQ(heard->texts(), QStringList{QString::fromUtf8(c.note)});
+    }
 }

@@ -127,9 +127,11 @@ std::expected<void, BakeError> bake(const QString& source, double start, double 
     // The look and the rates see the window as the clip sets it, not as held inside the file.
     const ClipEffects::Window window{start, start + length};
 
-    auto reader = MediaFrameReader::open(source, kDecodeThreads);
+    // Under the render's stop: a stop ends a decoding, and the render hears what the reader met.
+    auto reader = MediaFrameReader::open(source, kDecodeThreads, stop);
     if (!reader)
-        return std::unexpected(failure(Kind::readFailed, reader.error().description()));
+        return std::unexpected(stop.stop_requested() ? failure(Kind::cancelled)
+                                                     : failure(Kind::readFailed, reader.error().description()));
     const MediaWriterSettings& settings = clipWindow->writerSettings;
     const QSize size = settings.videoSize;
     const double fps = double(settings.frameRate) / settings.frameRateDenominator;

@@ -171,14 +171,16 @@ TEST(RushFilmTest, aClipWithNoGoodPictureIsLeftOutAndNamed)
                             {2}, {});
     job.outputFolder = dir.filePath(QStringLiteral("out"));
 
-    const quint64 mark = MediaDamageNotes::mark();
-    const auto films = RushFilm::render(job, RenderFormat::ririv9x16, {});
+    std::stop_source render;
+    const auto heard = std::make_shared<MediaDamageNotes::Collector>();
+    const MediaDamageNotes::Listening listening(heard, render.get_token());
+    const auto films = RushFilm::render(job, RenderFormat::ririv9x16, {}, render.get_token());
     ASSERT_TRUE(films) << films.error().description().toStdString();
     ASSERT_EQ(films->size(), 1);
     // The red clip's two beats of 0.5 s alone.
     EXPECT_NEAR(FilmProbe::read(films->front()).duration, 1.0, 0.1);
     EXPECT_GT(FilmProbe::meanColor(FilmProbe::frameAt(films->front(), 0.4)).red(), 200);
-    EXPECT_EQ(MediaDamageNotes::since(mark),
+    EXPECT_EQ(heard->texts(),
               QStringList{QStringLiteral("“hall.mov” has no good picture to show: its pictures are damaged from 0.0 s on")});
 
     // Its window is left out of the plan, and the clips after it keep their turns.
