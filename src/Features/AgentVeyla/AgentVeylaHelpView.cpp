@@ -2,6 +2,7 @@
 
 #include "Features/AgentVeyla/AgentVeylaGlyph.h"
 #include "Features/AgentVeyla/PanelLabels.h"
+#include "Features/Shared/EditedText.h"
 #include "Features/Shared/FaintDivider.h"
 #include "Features/Shared/SignalColors.h"
 #include "Features/Shared/TextTone.h"
@@ -113,7 +114,7 @@ QWidget* AgentVeylaHelpView::makeHeader()
     m_search->setPlaceholderText(QStringLiteral("Ask Agent Veyla…"));
     m_search->setAccessibleName(QStringLiteral("Ask Agent Veyla"));
     m_search->setFrame(false);
-    connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) {
+    EditedText::onChange(m_search, this, [this](const QString& text) {
         m_query = text;
         m_selected.reset();
         refresh();
@@ -123,7 +124,7 @@ QWidget* AgentVeylaHelpView::makeHeader()
                               QStringLiteral("Clear search"));
     connect(m_clear, &QToolButton::clicked, this, [this] {
         m_query.clear();
-        m_search->clear();
+        EditedText::show(m_search, QString());
         m_selected.reset();
         refresh();
         m_search->setFocus();

@@ -2,6 +2,7 @@
 
 #include "Features/Shared/BrandedField.h"
 #include "Features/Shared/CheckedState.h"
+#include "Features/Shared/EditedText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -139,13 +140,11 @@ QLineEdit* BrandForm::line(Section& section, const QString& label, const QString
         keepPromptWhole(*edit, prompt);
     edit->setAccessibleName(label);
     edit->setText(get());
-    connect(edit, &QLineEdit::textEdited, this, [set](const QString& text) { set(text); });
+    EditedText::onChange(edit, this, [set](const QString& text) { set(text); });
     m_refreshers.append([edit, get, shows] {
         const QString stored = get();
-        if (edit->text() != stored && !(shows && shows(edit->text()))) {
-            const QSignalBlocker quiet(edit);
-            edit->setText(stored);
-        }
+        if (!(shows && shows(edit->text())))
+            EditedText::show(edit, stored);
     });
     row(section, label, field);
     m_fields.insert(label, edit);
