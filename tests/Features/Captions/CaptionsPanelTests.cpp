@@ -113,6 +113,9 @@ TEST_F(CaptionsPanelTest, theKeyboardNeverScrollsTheInspectorsPanelSideways)
                 MediaFixtures::writeJpeg(root.filePath(QStringLiteral("shot-%1.jpg").arg(i)), QSize(40, 30)), MediaKind::still));
         project.setFilm(ProjectPhoto::ids(project.photos), RenderFormat::horizontal16x9);
         project.photos[0].horizontalOverlayText = QStringLiteral("Kitchen");
+        // A hero pair's row says so above its fields.
+        project.walkthroughMode = true;
+        project.photos[0].pairedWithID = project.photos[1].id;
     });
     editor->editState([](EditorState& state) {
         state.selectGridTab(GridTab::horizontal);
