@@ -41,6 +41,24 @@ std::optional<AtSpiClient::Node> captionsPanel(const DesktopSession& session)
     return title;
 }
 
+// The object that holds the focus once these keys have moved it and it has rested a while.
+std::optional<AtSpiClient::Node> focusSettledAfter(const DesktopSession& session, const QString& keys)
+{
+    const AtSpiClient& bus = session.bus();
+    bus.forgetFocus();
+    bus.pressKeys(keys);
+    session.waitUntil([&] { return bus.focused().has_value(); }, std::chrono::seconds(3));
+    auto focused = bus.focused();
+    for (int settling = 0; settling < 4; ++settling) {
+        session.waitUntil([] { return false; }, std::chrono::milliseconds(150));
+        const auto now = bus.focused();
+        if (now == focused)
+            break;
+        focused = now;
+    }
+    return focused;
+}
+
 }  // namespace
 
 // A screen reader's SetTextContents on a caption and on the monthly budget saves what the fields
@@ -65,12 +83,11 @@ TEST_F(AccessibleEditsSmokeTest, textSetThroughTheBusIsSavedWithItsChecksAndTheC
         ASSERT_TRUE(treatment);
         const int left = bus.extents(*treatment).x();
         session->click(*title);
-        for (int i = 0; i < 6 && !(bus.focused() && bus.role(*bus.focused()) == QStringLiteral("combo box")); ++i) {
-            bus.forgetFocus();
-            bus.pressKeys(QStringLiteral("Shift+Tab"));
-            session->waitUntil([&] { return bus.focused().has_value(); }, std::chrono::seconds(3));
-        }
-        ASSERT_TRUE(bus.focused() && bus.role(*bus.focused()) == QStringLiteral("combo box"))
+        ASSERT_TRUE(session->waitUntil([&] { return bus.focused() == title; }));
+        std::optional<AtSpiClient::Node> reached = title;
+        for (int i = 0; i < 6 && !(reached && bus.role(*reached) == QStringLiteral("combo box")); ++i)
+            reached = focusSettledAfter(*session, QStringLiteral("Shift+Tab"));
+        ASSERT_TRUE(reached && bus.role(*reached) == QStringLiteral("combo box"))
             << "Shift+Tab from the first title reaches the caption style picker";
         EXPECT_EQ(bus.extents(*treatment).x(), left) << "the panel moved sideways";
 
