@@ -4,6 +4,7 @@
 #include "Features/AgentVeyla/PanelLabels.h"
 #include "Features/Shared/EditedText.h"
 #include "Features/Shared/FaintDivider.h"
+#include "Features/Shared/FitWidth.h"
 #include "Features/Shared/SignalColors.h"
 #include "Features/Shared/TextTone.h"
 #include "Services/Assistant/AgentVeylaKB.h"
@@ -34,10 +35,9 @@ QToolButton* plainIconButton(const QIcon& icon, const QString& name)
 QScrollArea* scrolling(QWidget* content)
 {
     auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
+    FitWidth::hold(scroll);
     return scroll;
 }
 

@@ -4,6 +4,7 @@
 #include "Features/Blueprints/CapStepper.h"
 #include "Features/Shared/CheckedState.h"
 #include "Features/Shared/EditedText.h"
+#include "Features/Shared/FitWidth.h"
 #include "Features/Shared/SheetFonts.h"
 #include "Features/Shared/TextTone.h"
 #include "Features/Shell/AppStyle.h"
@@ -150,9 +151,8 @@ BlueprintManagerSheet::BlueprintManagerSheet(ProjectStore& store, QWidget* paren
     // The form scrolls inside what the agent defaults leave of the fixed sheet.
     auto* editorScroll = new QScrollArea;
     editorScroll->setWidget(makeEditor());
-    editorScroll->setWidgetResizable(true);
     editorScroll->setFrameShape(QFrame::NoFrame);
-    editorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FitWidth::hold(editorScroll);
     m_editorArea->addWidget(editorScroll);
 
     auto* middle = new QHBoxLayout;

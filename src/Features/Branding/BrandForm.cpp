@@ -3,6 +3,7 @@
 #include "Features/Shared/BrandedField.h"
 #include "Features/Shared/CheckedState.h"
 #include "Features/Shared/EditedText.h"
+#include "Features/Shared/FitWidth.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,9 +58,7 @@ BrandForm::BrandForm(bool branded, QWidget* parent)
     , m_body(new QWidget)
     , m_column(new QVBoxLayout(m_body))
 {
-    setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_title->setObjectName(QStringLiteral("editorTitle"));
     m_title->setTextFormat(Qt::PlainText);
     QFont big = m_title->font();
@@ -71,6 +70,7 @@ BrandForm::BrandForm(bool branded, QWidget* parent)
     m_column->addWidget(m_title);
     m_column->addStretch(1);
     setWidget(m_body);
+    FitWidth::hold(this);
 }
 
 void BrandForm::setTitleSource(std::function<QString()> title)
