@@ -44,7 +44,7 @@ SpendLedger::SpendLedger(Defaults& defaults, const QString& folder, std::shared_
 {
     load();
     const auto budget = m_defaults.doubleValue(kBudgetKey);
-    m_monthlyBudget = budget && *budget > 0 ? budget : std::nullopt;
+    m_monthlyBudget = budget && *budget > 0 && *budget <= highestBudgetUSD ? budget : std::nullopt;
     // Clears a stored budget that is not one.
     persistBudget();
     m_cacheReuseCount = m_defaults.intValue(kCacheReuseCountKey).value_or(0);
@@ -96,7 +96,7 @@ void SpendLedger::setMonthlyBudget(std::optional<double> budget)
 
 void SpendLedger::persistBudget()
 {
-    if (m_monthlyBudget && std::isfinite(*m_monthlyBudget) && *m_monthlyBudget > 0)
+    if (m_monthlyBudget && *m_monthlyBudget > 0 && *m_monthlyBudget <= highestBudgetUSD)
         m_defaults.setDouble(kBudgetKey, *m_monthlyBudget);
     else
         m_defaults.remove(kBudgetKey);
@@ -113,16 +113,26 @@ void SpendLedger::recordCacheReuse(double valueUSD)
     emit changed();
 }
 
+qint64 SpendLedger::cents(double usd)
+{
+    const double count = usd * 100.0;
+    if (std::isnan(count))
+        return mostCents;
+    if (std::abs(count) >= double(mostCents))
+        return count < 0 ? -mostCents : mostCents;
+    return std::llround(count);
+}
+
 bool SpendLedger::MonthBudget::reached() const
 {
-    return budget && std::llround(spent * 100.0) >= std::llround(*budget * 100.0);
+    return budget && cents(spent) >= cents(*budget);
 }
 
 std::optional<double> SpendLedger::MonthBudget::remaining() const
 {
     if (!budget)
         return std::nullopt;
-    return std::max<double>(0, std::llround(*budget * 100.0) - std::llround(spent * 100.0)) / 100.0;
+    return double(std::max<qint64>(0, cents(*budget) - cents(spent))) / 100.0;
 }
 
 SpendLedger::MonthBudget SpendLedger::thisMonth() const

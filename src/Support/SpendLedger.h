@@ -46,7 +46,18 @@ public:
     // Writes every entry to the spend file, unless this run must leave that file alone.
     void save();
 
-    // Assigning keeps the value as given; the settings hold it only while it is above zero.
+    // The most a monthly budget can be, in dollars. Far below the most whole cents a double holds
+    // exactly, so every sum of a month's spending is still counted to the cent beside it.
+    static constexpr double highestBudgetUSD = 1'000'000'000;
+    // The most cents any count holds (2^53, what a double holds exactly); an amount past it, or
+    // one that is not a finite number, counts as this bound with its sign, so that a difference
+    // of two counts, or five times one, never overflows.
+    static constexpr qint64 mostCents = qint64(1) << 53;
+    // Rounded to the nearest cent, held within ±mostCents.
+    static qint64 cents(double usd);
+
+    // Assigning keeps the value as given; the settings hold it only while it is above zero and
+    // at most highestBudgetUSD.
     const std::optional<double>& monthlyBudget() const { return m_monthlyBudget; }
     void setMonthlyBudget(std::optional<double> budget);
 

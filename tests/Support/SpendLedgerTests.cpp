@@ -82,6 +82,9 @@ TEST_F(SpendLedgerTest, theBudgetIsStoredOnlyWhileItIsAboveZero)
         {"zero", [](Defaults& d) { d.setDouble(kBudget, 0); }, std::nullopt},
         {"a negative value", [](Defaults& d) { d.setDouble(kBudget, -10); }, std::nullopt},
         {"a text", [](Defaults& d) { d.setString(kBudget, QStringLiteral("50")); }, std::nullopt},
+        {"the highest", [](Defaults& d) { d.setDouble(kBudget, SpendLedger::highestBudgetUSD); },
+         SpendLedger::highestBudgetUSD},
+        {"past what the ledger counts", [](Defaults& d) { d.setDouble(kBudget, 1e20); }, std::nullopt},
         {"nothing", [](Defaults& d) { d.remove(kBudget); }, std::nullopt},
     };
     for (const Stored& s : stored) {
@@ -90,6 +93,27 @@ TEST_F(SpendLedgerTest, theBudgetIsStoredOnlyWhileItIsAboveZero)
         EXPECT_EQ(open()->monthlyBudget(), s.budget);
         EXPECT_EQ(root.defaults().doubleValue(kBudget), s.budget) << "a stored value that is no budget is removed";
     }
+}
+
+TEST(SpendLedgerCents, roundToTheCentAndHoldAmountsPastWhatTheLedgerCountsAtItsBound)
+{
+    const struct {
+        double usd;
+        qint64 cents;
+    } cases[] = {
+        {0.15 + 0.15 + 0.15, 45},
+        {-2.5, -250},
+        {SpendLedger::highestBudgetUSD, qint64(SpendLedger::highestBudgetUSD) * 100},
+        {1e20, SpendLedger::mostCents},
+        {-1e20, -SpendLedger::mostCents},
+        {std::numeric_limits<double>::infinity(), SpendLedger::mostCents},
+        {-std::numeric_limits<double>::infinity(), -SpendLedger::mostCents},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SpendLedger::cents(c.usd), c.cents) << c.usd;
+    const SpendLedger::MonthBudget month{1e20, 5};
+    EXPECT_FALSE(month.reached());
+    EXPECT_EQ(SpendLedger::MonthBudget({1.0, 1e300}).remaining(), 0.0);
 }
 
 TEST_F(SpendLedgerTest, cacheReuseCountsOnlyPositiveValuesAndSurvivesARestart)

@@ -240,6 +240,13 @@ QString AtSpiClient::text(const Node& node) const
     return firstOf(callOn(bus(), node, QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"), {0, -1})).toString();
 }
 
+bool AtSpiClient::setTextContents(const Node& node, const QString& text) const
+{
+    return firstOf(callOn(bus(), node, QStringLiteral("org.a11y.atspi.EditableText"), QStringLiteral("SetTextContents"),
+                          {text}))
+        .toBool();
+}
+
 QStringList AtSpiClient::actions(const Node& node) const
 {
     QStringList names;

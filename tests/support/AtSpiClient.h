@@ -45,6 +45,9 @@ public:
     // On screen, in the display's coordinates.
     QRect extents(const Node& node) const;
     QString text(const Node& node) const;
+    // Replaces an editable text's whole contents, as a screen reader does (EditableText's
+    // SetTextContents); answers what the program replied.
+    bool setTextContents(const Node& node, const QString& text) const;
     QStringList actions(const Node& node) const;
     bool doAction(const Node& node, const QString& action) const;
 

@@ -2,7 +2,9 @@
 
 #include "Features/AgentVeyla/AgentVeylaGlyph.h"
 #include "Features/AgentVeyla/PanelLabels.h"
+#include "Features/Shared/EditedText.h"
 #include "Features/Shared/FaintDivider.h"
+#include "Features/Shared/FitWidth.h"
 #include "Features/Shared/SignalColors.h"
 #include "Features/Shared/TextTone.h"
 #include "Services/Assistant/AgentVeylaKB.h"
@@ -33,10 +35,9 @@ QToolButton* plainIconButton(const QIcon& icon, const QString& name)
 QScrollArea* scrolling(QWidget* content)
 {
     auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
+    FitWidth::hold(scroll);
     return scroll;
 }
 
@@ -113,7 +114,7 @@ QWidget* AgentVeylaHelpView::makeHeader()
     m_search->setPlaceholderText(QStringLiteral("Ask Agent Veyla…"));
     m_search->setAccessibleName(QStringLiteral("Ask Agent Veyla"));
     m_search->setFrame(false);
-    connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) {
+    EditedText::onChange(m_search, this, [this](const QString& text) {
         m_query = text;
         m_selected.reset();
         refresh();
@@ -123,7 +124,7 @@ QWidget* AgentVeylaHelpView::makeHeader()
                               QStringLiteral("Clear search"));
     connect(m_clear, &QToolButton::clicked, this, [this] {
         m_query.clear();
-        m_search->clear();
+        EditedText::show(m_search, QString());
         m_selected.reset();
         refresh();
         m_search->setFocus();

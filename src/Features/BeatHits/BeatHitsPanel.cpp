@@ -1,6 +1,7 @@
 #include "Features/BeatHits/BeatHitsPanel.h"
 
 #include "Features/BeatHits/BeatHitsModel.h"
+#include "Features/Shared/EditedText.h"
 #include "Features/Shared/ListingEditor.h"
 #include "Features/Shared/TextTone.h"
 #include "Models/Listing/Project.h"
@@ -156,7 +157,7 @@ QWidget* BeatHitsPanel::rowWidget(int row, const QString& text, qsizetype count,
         field->setPlaceholderText(QStringLiteral("Hit text"));
         field->setFrame(false);
         field->setAccessibleName(QStringLiteral("Hit %1").arg(row + 1));
-        connect(field, &QLineEdit::textEdited, this, [this, row](const QString& typed) {
+        EditedText::onChange(field, this, [this, row](const QString& typed) {
             m_editor.write([&](Project& p) { BeatHitsModel::setHit(p, row, typed); });
         });
         line->addWidget(field, 1);
@@ -228,8 +229,8 @@ void BeatHitsPanel::refresh()
     // its cursor.
     for (int row = 0; row < hits.size(); ++row) {
         auto* field = m_list->itemWidget(m_list->item(row))->findChild<QLineEdit*>();
-        if (field && field->text() != hits[row])
-            field->setText(hits[row]);
+        if (field)
+            EditedText::show(field, hits[row]);
         m_list->item(row)->setData(Qt::AccessibleTextRole, hits[row]);
     }
     m_builtHits = hits;

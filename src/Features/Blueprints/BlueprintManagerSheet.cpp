@@ -3,6 +3,8 @@
 #include "Features/Blueprints/BlueprintText.h"
 #include "Features/Blueprints/CapStepper.h"
 #include "Features/Shared/CheckedState.h"
+#include "Features/Shared/EditedText.h"
+#include "Features/Shared/FitWidth.h"
 #include "Features/Shared/SheetFonts.h"
 #include "Features/Shared/TextTone.h"
 #include "Features/Shell/AppStyle.h"
@@ -149,9 +151,8 @@ BlueprintManagerSheet::BlueprintManagerSheet(ProjectStore& store, QWidget* paren
     // The form scrolls inside what the agent defaults leave of the fixed sheet.
     auto* editorScroll = new QScrollArea;
     editorScroll->setWidget(makeEditor());
-    editorScroll->setWidgetResizable(true);
     editorScroll->setFrameShape(QFrame::NoFrame);
-    editorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FitWidth::hold(editorScroll);
     m_editorArea->addWidget(editorScroll);
 
     auto* middle = new QHBoxLayout;
@@ -216,13 +217,13 @@ QWidget* BlueprintManagerSheet::makeEditor()
     auto* editor = new QWidget;
     m_name = new QLineEdit(editor);
     m_name->setAccessibleName(QStringLiteral("Name"));
-    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
+    EditedText::onChange(m_name, this, [this](const QString& text) {
         edit([&](BuildBlueprint& blueprint) { blueprint.name = text; });
     });
     m_homeStyle = new QLineEdit(editor);
     m_homeStyle->setPlaceholderText(QStringLiteral("Luxury \u00B7 Ranch \u00B7 Land (optional)"));
     m_homeStyle->setAccessibleName(QStringLiteral("Home style"));
-    connect(m_homeStyle, &QLineEdit::textEdited, this, [this](const QString& text) {
+    EditedText::onChange(m_homeStyle, this, [this](const QString& text) {
         edit([&](BuildBlueprint& blueprint) { blueprint.homeStyle = text; });
     });
     m_storeDefault = new QCheckBox(QStringLiteral("Store default"), editor);
@@ -421,10 +422,8 @@ void BlueprintManagerSheet::refreshEditor()
     }
     m_refreshing = true;
     // Only what differs is set, so a field being typed in keeps its cursor.
-    if (m_name->text() != blueprint->name)
-        m_name->setText(blueprint->name);
-    if (m_homeStyle->text() != blueprint->homeStyle)
-        m_homeStyle->setText(blueprint->homeStyle);
+    EditedText::show(m_name, blueprint->name);
+    EditedText::show(m_homeStyle, blueprint->homeStyle);
     CheckedState::show(m_storeDefault, blueprint->isDefault);
     m_scope->setCurrentIndex(m_scope->findData(int(blueprint->scope)));
     m_perZone->setValue(int(std::clamp<qint64>(blueprint->perZoneCap, 0, 9)));

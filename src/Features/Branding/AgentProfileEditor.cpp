@@ -9,6 +9,7 @@
 #include "Features/Branding/BrandPreviewImage.h"
 #include "Features/Branding/PresetRow.h"
 #include "Features/Shared/CheckedState.h"
+#include "Features/Shared/EditedText.h"
 #include "Features/Shared/ProfilePicker.h"
 #include "Services/Profiles/ProfileEditor.h"
 #include "Support/ImageLoader.h"
@@ -98,7 +99,7 @@ void AgentProfileEditor::build()
         shown->setAccessibleName(QStringLiteral("Show %1 on the outro card").arg(label));
         row->addWidget(value, 1);
         row->addWidget(shown);
-        QObject::connect(value, &QLineEdit::textEdited, value, [edit, field](const QString& text) {
+        EditedText::onChange(value, value, [edit, field](const QString& text) {
             edit([&](AgentProfile& a) {
                 AgentContacts contacts = a.contacts.value_or(AgentContacts{});
                 (contacts.*field).value = text;
@@ -114,8 +115,7 @@ void AgentProfileEditor::build()
         });
         form.row(section, label, holder, [value, shown, now, field] {
             const ContactField stored = now().contacts.value_or(AgentContacts{}).*field;
-            if (value->text() != stored.value)
-                value->setText(stored.value);
+            EditedText::show(value, stored.value);
             CheckedState::show(shown, stored.showOnCard);
         });
     };

@@ -2,6 +2,8 @@
 
 #include "Features/Shared/BrandedField.h"
 #include "Features/Shared/CheckedState.h"
+#include "Features/Shared/EditedText.h"
+#include "Features/Shared/FitWidth.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,9 +58,7 @@ BrandForm::BrandForm(bool branded, QWidget* parent)
     , m_body(new QWidget)
     , m_column(new QVBoxLayout(m_body))
 {
-    setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_title->setObjectName(QStringLiteral("editorTitle"));
     m_title->setTextFormat(Qt::PlainText);
     QFont big = m_title->font();
@@ -70,6 +70,7 @@ BrandForm::BrandForm(bool branded, QWidget* parent)
     m_column->addWidget(m_title);
     m_column->addStretch(1);
     setWidget(m_body);
+    FitWidth::hold(this);
 }
 
 void BrandForm::setTitleSource(std::function<QString()> title)
@@ -139,13 +140,11 @@ QLineEdit* BrandForm::line(Section& section, const QString& label, const QString
         keepPromptWhole(*edit, prompt);
     edit->setAccessibleName(label);
     edit->setText(get());
-    connect(edit, &QLineEdit::textEdited, this, [set](const QString& text) { set(text); });
+    EditedText::onChange(edit, this, [set](const QString& text) { set(text); });
     m_refreshers.append([edit, get, shows] {
         const QString stored = get();
-        if (edit->text() != stored && !(shows && shows(edit->text()))) {
-            const QSignalBlocker quiet(edit);
-            edit->setText(stored);
-        }
+        if (!(shows && shows(edit->text())))
+            EditedText::show(edit, stored);
     });
     row(section, label, field);
     m_fields.insert(label, edit);

@@ -2,6 +2,7 @@
 
 #include "Features/Branding/BrandEditorRules.h"
 #include "Features/Branding/BrandForm.h"
+#include "Features/Shared/EditedText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -242,7 +243,7 @@ QWidget* ComplianceBodyEditor::makeRow(const QUuid& disclosureId)
     auto* title = new QLineEdit;
     title->setPlaceholderText(QStringLiteral("e.g. Information About Brokerage Services"));
     title->setAccessibleName(QStringLiteral("Title"));
-    connect(title, &QLineEdit::textEdited, row, [edit](const QString& t) { edit([&](MandatedDisclosure& d) { d.title = t; }); });
+    EditedText::onChange(title, row, [edit](const QString& t) { edit([&](MandatedDisclosure& d) { d.title = t; }); });
     auto* required = new QPlainTextEdit;
     required->setPlaceholderText(QStringLiteral("the EXACT prescribed wording"));
     required->setAccessibleName(QStringLiteral("Required text"));
@@ -270,8 +271,8 @@ QWidget* ComplianceBodyEditor::makeRow(const QUuid& disclosureId)
     QFont small = citation->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     citation->setFont(small);
-    connect(citation, &QLineEdit::textEdited, row,
-            [edit](const QString& t) { edit([&](MandatedDisclosure& d) { d.sourceCitation = t; }); });
+    EditedText::onChange(citation, row,
+                         [edit](const QString& t) { edit([&](MandatedDisclosure& d) { d.sourceCitation = t; }); });
 
     stack->addWidget(title);
     stack->addWidget(required);
@@ -294,15 +295,13 @@ QWidget* ComplianceBodyEditor::makeRow(const QUuid& disclosureId)
     });
     m_rowRefreshers.append([=] {
         const MandatedDisclosure d = now();
-        if (title->text() != d.title)
-            title->setText(d.title);
+        EditedText::show(title, d.title);
         if (required->toPlainText() != d.requiredText) {
             *quiet = true;
             required->setPlainText(d.requiredText);
             *quiet = false;
         }
-        if (citation->text() != d.sourceCitation)
-            citation->setText(d.sourceCitation);
+        EditedText::show(citation, d.sourceCitation);
         const QSignalBlocker still(scope);
         scope->setCurrentIndex(scope->findData(int(d.appliesWhen)));
     });

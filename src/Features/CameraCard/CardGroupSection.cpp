@@ -1,6 +1,7 @@
 #include "Features/CameraCard/CardGroupSection.h"
 
 #include "Features/CameraCard/CardTileGrid.h"
+#include "Features/Shared/EditedText.h"
 #include "Features/Shared/TextTone.h"
 
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ CardGroupSection::CardGroupSection(bool editable, const QString& typedName, cons
         m_nameField->setPlaceholderText(defaultName);
         m_nameField->setMaximumWidth(320);
         m_nameField->setAccessibleName(QStringLiteral("Listing name"));
-        connect(m_nameField, &QLineEdit::textEdited, this, &CardGroupSection::nameEdited);
+        EditedText::onChange(m_nameField, this, [this](const QString& text) { emit nameEdited(text); });
         row->addWidget(m_nameField, 1);
         m_summary = new QLabel(this);
         m_summary->setTextFormat(Qt::PlainText);

@@ -1,6 +1,7 @@
 #include "Features/Captions/CaptionRowView.h"
 
 #include "Features/Captions/CaptionsModel.h"
+#include "Features/Shared/EditedText.h"
 #include "Features/Shared/TextTone.h"
 #include "Features/Shell/AppStyle.h"
 #include "Models/Listing/ProjectPhoto.h"
@@ -55,6 +56,7 @@ CaptionRowView::CaptionRowView(const ProjectPhoto& item, RenderFormat format, bo
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
     m_pairNote->setTextFormat(Qt::PlainText);
+    m_pairNote->setWordWrap(true);
     TextTone::set(m_pairNote, TextTone::of(m_pairNote, TextTone::secondary));
     QFont small = m_pairNote->font();
     small.setPointSizeF(small.pointSizeF() * 0.8);
@@ -69,11 +71,11 @@ CaptionRowView::CaptionRowView(const ProjectPhoto& item, RenderFormat format, bo
     column->addWidget(m_subtitle);
     line->addLayout(column, 1);
     follow(item, format);
-    connect(m_title, &QLineEdit::textEdited, this, [this](const QString& text) {
+    EditedText::onChange(m_title, this, [this](const QString& text) {
         if (m_actions.title)
             m_actions.title(m_id, text);
     });
-    connect(m_subtitle, &QLineEdit::textEdited, this, [this](const QString& text) {
+    EditedText::onChange(m_subtitle, this, [this](const QString& text) {
         if (m_actions.subtitle)
             m_actions.subtitle(m_id, text);
     });
@@ -90,10 +92,8 @@ void CaptionRowView::follow(const ProjectPhoto& item, RenderFormat format)
 {
     const QString title = CaptionsModel::title(item, format);
     const QString subtitle = CaptionsModel::subtitle(item, format);
-    if (m_title->text() != title)
-        m_title->setText(title);
-    if (m_subtitle->text() != subtitle)
-        m_subtitle->setText(subtitle);
+    EditedText::show(m_title, title);
+    EditedText::show(m_subtitle, subtitle);
 }
 
 void CaptionRowView::loadThumbnail(const QString& path, bool video, double trimStart, const QList<FileRef>& folders)

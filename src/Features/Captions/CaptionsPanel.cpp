@@ -75,6 +75,10 @@ CaptionsPanel::CaptionsPanel(ListingEditor& editor, Provider provider, QWidget* 
     auto* styleLabel = new QLabel(QStringLiteral("Caption style"));
     styleLabel->setBuddy(m_style);
     m_style->setAccessibleName(QStringLiteral("Caption style"));
+    // The longest style's name is wider than the narrowest inspector: the picker shortens it
+    // instead of widening the panel.
+    m_style->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_style->setMinimumContentsLength(10);
     for (const auto& entry : EnumTraits<CaptionStyle>::entries)
         m_style->addItem(QString::fromUtf8(entry.label), int(entry.value));
     styleRow->addWidget(styleLabel);

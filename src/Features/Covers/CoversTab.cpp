@@ -2,6 +2,7 @@
 
 #include "Features/Covers/CoverInspectorSheet.h"
 #include "Features/Shared/CheckedState.h"
+#include "Features/Shared/EditedText.h"
 #include "Features/Shared/ListingEditor.h"
 #include "Models/Listing/Project.h"
 #include "Platform/Defaults.h"
@@ -286,7 +287,7 @@ void CoversTab::build()
         });
         schedulePreview(true);
     });
-    connect(m_headline, &QLineEdit::textEdited, this, [this](const QString& text) {
+    EditedText::onChange(m_headline, this, [this](const QString& text) {
         writeConfig([text](ThumbnailConfig& config) { config.headline = text; });
         schedulePreview(true);
     });
@@ -325,7 +326,7 @@ void CoversTab::refresh()
     const ThumbnailConfig config = CoverSetup::configOrDefault(project);
     const QList<RenderFormat> formats = CoverSetup::enabledFormats(project);
 
-    const QSignalBlocker blockLook(m_look), blockHeadline(m_headline);
+    const QSignalBlocker blockLook(m_look);
     CheckedState::show(m_wide, CoverSetup::wants(project, RenderFormat::horizontal16x9));
     CheckedState::show(m_tall, CoverSetup::wants(project, RenderFormat::vertical9x16));
     CheckedState::show(m_agent, config.showAgentPhoto);
@@ -334,8 +335,7 @@ void CoversTab::refresh()
     m_noCovers->setVisible(formats.isEmpty());
     m_body->setVisible(!formats.isEmpty());
 
-    if (m_headline->text() != config.headline)
-        m_headline->setText(config.headline);
+    EditedText::show(m_headline, config.headline);
     m_headline->setPlaceholderText(project.headlineLabel);
     const QString screened = config.headline.isEmpty() ? project.headlineLabel : config.headline;
     const std::optional<QString> flagged = CoverRules::fairHousingFlag(screened);

@@ -3,6 +3,7 @@
 #include "Features/Inspector/FormSection.h"
 #include "Features/Inspector/ListingFacts.h"
 #include "Features/Shared/CheckedState.h"
+#include "Features/Shared/EditedText.h"
 #include "Models/Listing/Project.h"
 
 #include <QCheckBox>
@@ -27,7 +28,7 @@ ListingFactsEditor::ListingFactsEditor(ListingBinding listing, FormSection& sect
         auto* field = new QLineEdit;
         field->setAccessibleName(title);
         line->addWidget(field, 1);
-        connect(field, &QLineEdit::textEdited, this, [this, fact](const QString& typed) {
+        EditedText::onChange(field, this, [this, fact](const QString& typed) {
             write([&](Project& project) { ListingFacts::text(project, fact) = typed; });
         });
         m_fields.insert(fact, field);
@@ -76,6 +77,14 @@ ListingFactsEditor::ListingFactsEditor(ListingBinding listing, FormSection& sect
     m_price->setAccessibleName(QStringLiteral("Price (optional)"));
     m_price->setPlaceholderText(QStringLiteral("e.g. $1,250,000"));
     connect(m_price, &QLineEdit::editingFinished, this, &ListingFactsEditor::commitPrice);
+    // Typing is read when the edit ends; text set whole from outside the field (a screen reader,
+    // a test tool) comes with no edit to end, and unmarked as modified, so it is read at once.
+    EditedText::onChange(m_price, this, [this](const QString&) {
+        if (m_price->isModified())
+            return;
+        m_price->setModified(true);
+        commitPrice();
+    });
     section.addRow(QStringLiteral("Price (optional)"), m_price);
 
     if (const Project* project = m_listing.get()) {
@@ -101,8 +110,7 @@ void ListingFactsEditor::refresh()
     for (PropertyField fact : enumAllCases<PropertyField>()) {
         QLineEdit* field = m_fields.value(fact);
         const QString& stored = ListingFacts::text(*project, fact);
-        if (field->text() != stored)
-            field->setText(stored);
+        EditedText::show(field, stored);
         field->setPlaceholderText(ListingFacts::placeholder(fact, unit));
         CheckedState::show(m_cards.value(fact), ListingFacts::onCard(*project, fact));
     }
@@ -123,7 +131,7 @@ void ListingFactsEditor::showPrice(const QString& stored)
 {
     // A stored price in another form than this editor writes is shown as it is stored.
     const QString formatted = ListingFacts::priceText(m_amount);
-    m_price->setText(formatted == stored || stored.isEmpty() ? formatted : stored);
+    EditedText::show(m_price, formatted == stored || stored.isEmpty() ? formatted : stored);
     m_price->setModified(false);
 }
 

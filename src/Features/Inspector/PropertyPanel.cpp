@@ -7,6 +7,7 @@
 #include "Features/Inspector/Style/StylePanels.h"
 #include "Features/Shared/ListingEditor.h"
 #include "Features/Shared/AddressField.h"
+#include "Features/Shared/EditedText.h"
 #include "Features/Shared/ListingName.h"
 #include "Features/Shared/TextTone.h"
 #include "Models/Listing/Project.h"
@@ -25,8 +26,7 @@ namespace {
 
 void follow(QLineEdit* field, const QString& stored)
 {
-    if (field->text() != stored)
-        field->setText(stored);
+    EditedText::show(field, stored);
 }
 
 constexpr int leastVibeLines = 2;
@@ -53,14 +53,14 @@ PropertyPanel::PropertyPanel(ListingEditor& editor, QWidget* parent)
     info->setFooter(PropertyRules::listingInfoFooter());
     m_address->setAccessibleName(QStringLiteral("Address"));
     info->addRow(QStringLiteral("Address"), m_address);
-    connect(m_address, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_editor.write([&](Project& p) { p.address = text; }); });
+    EditedText::onChange(m_address, this,
+                         [this](const QString& text) { m_editor.write([&](Project& p) { p.address = text; }); });
     connect(m_address, &AddressField::picked, this,
             [this](const QString& text) { m_editor.write([&](Project& p) { p.address = text; }); });
     m_name->setAccessibleName(QStringLiteral("Project Name"));
     info->addRow(QStringLiteral("Project Name"), m_name);
     info->addRow(buildNameRefusal());
-    connect(m_name, &QLineEdit::textEdited, this, &PropertyPanel::writeName);
+    EditedText::onChange(m_name, this, [this](const QString& text) { writeName(text); });
     connect(m_name, &QLineEdit::editingFinished, this, &PropertyPanel::endName);
     m_facts = new ListingFactsEditor(ListingBinding::of(editor), *info);
     m_lookUp->setIcon(InspectorGlyph::icon(QStringLiteral("globe"), palette().color(QPalette::ButtonText)));
@@ -75,8 +75,8 @@ PropertyPanel::PropertyPanel(ListingEditor& editor, QWidget* parent)
     m_tagline->setAccessibleName(QStringLiteral("Tagline (optional)"));
     m_tagline->setPlaceholderText(QStringLiteral("e.g. Modern Lakefront Retreat"));
     m_introSection->addRow(QStringLiteral("Tagline (optional)"), m_tagline);
-    connect(m_tagline, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_editor.write([&](Project& p) { p.tagline = text; }); });
+    EditedText::onChange(m_tagline, this,
+                         [this](const QString& text) { m_editor.write([&](Project& p) { p.tagline = text; }); });
     m_introSection->addRow(StylePanels::introPreview(editor));
     column->addWidget(m_introSection);
 

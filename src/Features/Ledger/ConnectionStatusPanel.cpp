@@ -55,6 +55,41 @@ QToolButton* miniButton(const QString& text)
     return button;
 }
 
+// Forwards every call and tells the panel, on the main thread, when one goes out to the keyring
+// and when it comes back; the posts keep their order.
+class KeyringWaits final : public ProviderKeys {
+public:
+    KeyringWaits(std::shared_ptr<ProviderKeys> keys, std::function<void()> entered, std::function<void()> left)
+        : m_keys(std::move(keys))
+        , m_entered(std::move(entered))
+        , m_left(std::move(left))
+    {
+    }
+
+    bool exists(Provider provider) override
+    {
+        Tasks::postTo(nullptr, m_entered);
+        const bool found = m_keys->exists(provider);
+        Tasks::postTo(nullptr, m_left);
+        return found;
+    }
+    std::optional<QString> key(Provider provider) override
+    {
+        Tasks::postTo(nullptr, m_entered);
+        std::optional<QString> key = m_keys->key(provider);
+        Tasks::postTo(nullptr, m_left);
+        return key;
+    }
+    bool isEnabled(Provider provider) const override { return m_keys->isEnabled(provider); }
+    void setEnabled(Provider provider, bool on) override { m_keys->setEnabled(provider, on); }
+
+private:
+
+    std::shared_ptr<ProviderKeys> m_keys;
+    std::function<void()> m_entered;
+    std::function<void()> m_left;
+};
+
 QColor bannerFill()
 {
     QColor fill = SignalColors::orange();
@@ -82,6 +117,7 @@ ConnectionStatusPanel::ConnectionStatusPanel(SpendLedger& ledger, Defaults& defa
     , m_banner(new FilledShape(bannerFill(), 6))
     , m_reauthorize(new QPushButton(QStringLiteral("Re-authorize")))
     , m_reauthSpinner(new ActivitySpinner)
+    , m_keyringNote(LedgerText::label(QString(), LedgerText::tiny, TextTone::secondary))
 {
     setObjectName(QStringLiteral("ConnectionStatusPanel"));
     for (Provider provider : KeychainStore::kProviders) {
@@ -136,6 +172,11 @@ ConnectionStatusPanel::ConnectionStatusPanel(SpendLedger& ledger, Defaults& defa
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(6);
     layout->addWidget(m_header);
+    // Under the header, so that it shows while the panel is folded too.
+    m_keyringNote->setObjectName(QStringLiteral("keyringNote"));
+    m_keyringNote->setWordWrap(true);
+    m_keyringNote->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_keyringNote);
     layout->addWidget(m_rowArea);
     layout->addWidget(m_banner);
 
@@ -154,6 +195,8 @@ ConnectionStatusPanel::ConnectionStatusPanel(SpendLedger& ledger, Defaults& defa
 ConnectionStatusPanel::~ConnectionStatusPanel()
 {
     m_running.cancel();
+    m_keyringPatience.cancel();
+    m_keyringDeadline.cancel();
 }
 
 const ProviderConnection& ConnectionStatusPanel::connection(Provider provider) const
@@ -242,6 +285,9 @@ void ConnectionStatusPanel::testAll()
         return;
     }
     m_testing = true;
+    ++m_testRound;
+    m_keyringOut = 0;
+    m_testNote.clear();
     render();
     runTestStep(0);
 }
@@ -255,10 +301,16 @@ void ConnectionStatusPanel::runTestStep(int index)
         return;
     }
     const Provider provider = KeychainStore::kProviders[index];
-    auto keys = m_keys;
+    const unsigned round = m_testRound;
+    QPointer<ConnectionStatusPanel> self(this);
+    auto keys = std::make_shared<KeyringWaits>(
+        m_keys, [self, round] { if (self) self->keyringEntered(round); },
+        [self, round] { if (self) self->keyringLeft(round); });
     m_running = Tasks::shared().run(
         [keys, checks = m_checks, provider](std::stop_token stop) { return checks.run(provider, *keys, stop); }, this,
-        [this, provider, index](KeyCheck check) {
+        [this, provider, index, round](KeyCheck check) {
+            if (round != m_testRound)
+                return;
             // A provider switched off while its check ran keeps what it had.
             if (state(provider).on)
                 state(provider).apply(check);
@@ -279,6 +331,51 @@ void ConnectionStatusPanel::finishTest()
         m_testQueued = false;
         testAll();
     }
+}
+
+void ConnectionStatusPanel::keyringEntered(unsigned round)
+{
+    if (round != m_testRound || m_keyringOut++ > 0)
+        return;
+    const auto wait = [this, round](Clock::Duration duration, std::function<void()> then) {
+        return Tasks::shared().run(
+            [clock = m_clock, duration](std::stop_token stop) { return clock->sleepFor(duration, stop); }, this,
+            [this, round, then = std::move(then)](bool waitedOut) {
+                if (waitedOut && round == m_testRound && m_keyringOut > 0)
+                    then();
+            });
+    };
+    m_keyringPatience = wait(keyringPatience, [this] {
+        m_keyringWaiting = true;
+        render();
+    });
+    m_keyringDeadline = wait(keyringDeadline, [this] { giveUpOnKeyring(); });
+}
+
+void ConnectionStatusPanel::keyringLeft(unsigned round)
+{
+    if (round != m_testRound || m_keyringOut == 0 || --m_keyringOut > 0)
+        return;
+    m_keyringPatience.cancel();
+    m_keyringDeadline.cancel();
+    if (m_keyringWaiting) {
+        m_keyringWaiting = false;
+        render();
+    }
+}
+
+void ConnectionStatusPanel::giveUpOnKeyring()
+{
+    // The read stays blocked on the keyring's own thread until its prompt is answered; its
+    // answer belongs to a round that is over by then. A queued test would only wait again.
+    ++m_testRound;
+    m_keyringOut = 0;
+    m_running.cancel();
+    m_keyringPatience.cancel();
+    m_keyringWaiting = false;
+    m_testQueued = false;
+    m_testNote = keyringGaveUpText;
+    finishTest();
 }
 
 void ConnectionStatusPanel::reauthorize()
@@ -343,6 +440,13 @@ void ConnectionStatusPanel::render()
         }
         row(c.provider)->display(c, c.gauge(dollarsPerClip()), month);
     }
+
+    const QString keyringNote = m_keyringWaiting ? keyringWaitingText : m_testNote;
+    m_keyringNote->setText(keyringNote);
+    m_keyringNote->setAccessibleName(keyringNote);
+    m_keyringNote->setVisible(!keyringNote.isEmpty());
+    TextTone::set(m_keyringNote, m_testNote.isEmpty() || m_keyringWaiting ? TextTone::of(m_keyringNote, TextTone::secondary)
+                                                                         : SignalColors::orange());
 
     m_banner->setVisible(needsReauth());
     m_reauthorize->setEnabled(!m_reauthorizing);

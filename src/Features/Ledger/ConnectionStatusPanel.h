@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -33,6 +34,16 @@ public:
     using Provider = KeychainStore::Provider;
 
     static inline const QString expandedKey = QStringLiteral("sidebarExpandConnections");
+    // How long a key read may keep a test waiting before the panel says so, and before the test
+    // gives up on the keyring (whose prompt may wait for the user forever).
+    static constexpr Clock::Duration keyringPatience = std::chrono::milliseconds(1000);
+    static constexpr Clock::Duration keyringDeadline = std::chrono::seconds(60);
+    static inline const QString keyringWaitingText =
+        QStringLiteral("Test is waiting for the keyring\u2026 If your desktop asks you to choose or enter a keyring "
+                       "password, answer it there to go on.");
+    static inline const QString keyringGaveUpText =
+        QStringLiteral("The keyring didn\u2019t answer within a minute, so the keys weren\u2019t tested. Answer or "
+                       "dismiss its prompt, then click Test again.");
     static inline const QString knownGoodKey = QStringLiteral("connectionsKnownGood");
 
     ConnectionStatusPanel(SpendLedger& ledger, Defaults& defaults, std::shared_ptr<ProviderKeys> keys,
@@ -52,6 +63,8 @@ public:
     QToolButton* testButton() const { return m_test; }
     QToolButton* keysButton() const { return m_keysButton; }
     QPushButton* reauthorizeButton() const { return m_reauthorize; }
+    // What a test says of the keyring: that it waits on it, or why it stopped waiting.
+    QLabel* keyringNote() const { return m_keyringNote; }
 
 public slots:
     void setExpanded(bool expanded);
@@ -77,6 +90,10 @@ private:
     void refreshThen(std::function<void()> then);
     void runTestStep(int index);
     void finishTest();
+    // A key read of the test `round` went out to the keyring, or came back.
+    void keyringEntered(unsigned round);
+    void keyringLeft(unsigned round);
+    void giveUpOnKeyring();
     void setEnabledFor(Provider provider, bool on);
     double dollarsPerClip() const;
     void render();
@@ -93,6 +110,13 @@ private:
     bool m_testQueued = false;
     bool m_reauthorizing = false;
     TaskHandle m_running;
+    // Each test has its own round; what comes back from an abandoned one is dropped.
+    unsigned m_testRound = 0;
+    int m_keyringOut = 0;
+    bool m_keyringWaiting = false;
+    QString m_testNote;
+    TaskHandle m_keyringPatience;
+    TaskHandle m_keyringDeadline;
 
     FoldHeader* m_header;
     ActivitySpinner* m_spinner;
@@ -103,4 +127,5 @@ private:
     QWidget* m_banner;
     QPushButton* m_reauthorize;
     ActivitySpinner* m_reauthSpinner;
+    QLabel* m_keyringNote;
 };

@@ -6,6 +6,7 @@
 #include "Features/ProjectEditor/DeliverablesTray.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/Shared/EditorState.h"
+#include "Features/Shared/FitWidth.h"
 #include "Features/ProjectEditor/FolderTabButton.h"
 #include "Models/Listing/Project.h"
 
@@ -173,11 +174,11 @@ void InspectorColumn::showPanel(const QString& name)
     scroll->setObjectName(QStringLiteral("inspectorPanel"));
     scroll->setAccessibleName(name);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QWidget* content =
         m_editor && m_editor->makers().inspectorPanel ? m_editor->makers().inspectorPanel(name, *m_editor) : nullptr;
     scroll->setWidget(content ? content : ViewSlot::make(QStringLiteral("inspectorPanelSlot")));
+    // Every panel is laid out to the column's width, so the keyboard never moves one sideways.
+    FitWidth::hold(scroll);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->widget()->setAutoFillBackground(false);
     m_panel = scroll;

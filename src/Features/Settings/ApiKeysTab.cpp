@@ -5,6 +5,7 @@
 #include "Features/Settings/ProviderKeyText.h"
 #include "Features/Settings/SettingsText.h"
 #include "Features/Shared/ActivitySpinner.h"
+#include "Features/Shared/EditedText.h"
 #include "Platform/Defaults.h"
 #include "Platform/Tasks.h"
 #include "Services/VideoGenerator/KlingQualities.h"
@@ -92,7 +93,7 @@ QWidget* ApiKeysTab::makeSection(Provider provider)
     section.field = new QLineEdit;
     section.field->setEchoMode(QLineEdit::Password);
     section.field->setAccessibleName(SettingsText::keyName(provider));
-    connect(section.field, &QLineEdit::textEdited, this, [this, provider](const QString& text) {
+    EditedText::onChange(section.field, this, [this, provider](const QString& text) {
         m_sections[int(provider)].state.typed = text;
         render(provider);
     });

@@ -3,6 +3,7 @@
 #include "Features/Settings/BudgetField.h"
 #include "Features/Settings/SettingsText.h"
 #include "Features/Shared/CheckedState.h"
+#include "Features/Shared/EditedText.h"
 #include "Features/Shared/MoneyText.h"
 #include "Platform/Defaults.h"
 #include "Platform/FileRef.h"
@@ -158,8 +159,9 @@ QWidget* GeneralTab::metadataSection()
         auto* field = new QLineEdit;
         field->setPlaceholderText(placeholder);
         field->setAccessibleName(label);
-        connect(field, &QLineEdit::textEdited, this,
-                [this, key](const QString& text) { m_context.defaults.setString(MetadataStamper::settingKey(key), text); });
+        EditedText::onChange(field, this, [this, key](const QString& text) {
+            m_context.defaults.setString(MetadataStamper::settingKey(key), text);
+        });
         form->addRow(label, field);
         m_fields[key] = field;
         column->addLayout(form);
@@ -268,7 +270,7 @@ QWidget* GeneralTab::budgetSection()
     m_budget = new QLineEdit;
     m_budget->setPlaceholderText(QStringLiteral("No limit"));
     m_budget->setAccessibleName(QStringLiteral("Monthly AI budget in US dollars"));
-    connect(m_budget, &QLineEdit::textEdited, this, &GeneralTab::budgetEdited);
+    EditedText::onChange(m_budget, this, [this](const QString& text) { budgetEdited(text); });
     row->addWidget(m_budget, 1);
     column->addLayout(row);
     m_budgetNote = SettingsText::caption(QString());
@@ -309,7 +311,7 @@ void GeneralTab::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Filled without passing through the change handling, so showing never writes the budget.
-    m_budget->setText(BudgetField::filled(m_context.ledger.monthlyBudget()));
+    EditedText::show(m_budget, BudgetField::filled(m_context.ledger.monthlyBudget()));
     renderFolders();
     renderMetadata();
     renderSpend();
@@ -340,21 +342,23 @@ void GeneralTab::chooseLibraryFolder()
 void GeneralTab::budgetEdited(const QString& text)
 {
     const BudgetField field(m_context.locale);
-    const QString kept = field.kept(text);
-    if (kept != text) {
-        m_budget->setText(kept);
-        budgetEdited(kept);
-    } else {
-        m_context.ledger.setMonthlyBudget(BudgetField::amount(kept));
-        renderSpend();
-    }
     // What was refused stays said while the field holds text, so a keystroke taken after one
     // refused does not hide why the other went; emptying the field starts afresh.
-    if (const QString refusal = field.refusal(text); !refusal.isEmpty()) {
+    if (text.isEmpty())
+        m_budgetLeftOut.clear();
+    const QString refusal = field.refusal(text, m_budgetLeftOut);
+    for (const QChar c : field.leftOut(text))
+        if (!m_budgetLeftOut.contains(c))
+            m_budgetLeftOut.append(c);
+    const QString kept = field.kept(text);
+    EditedText::show(m_budget, kept);
+    m_context.ledger.setMonthlyBudget(BudgetField::amount(kept));
+    renderSpend();
+    if (!refusal.isEmpty()) {
         m_budgetNote->setText(refusal);
         m_budgetNote->show();
         m_budget->setAccessibleDescription(refusal);
-    } else if (m_budget->text().isEmpty()) {
+    } else if (kept.isEmpty()) {
         m_budgetNote->hide();
         m_budget->setAccessibleDescription(QString());
     }
@@ -374,7 +378,7 @@ void GeneralTab::renderMetadata()
         CheckedState::show(box, MetadataStamper::isOn(key));
     for (auto& [key, field] : m_fields)
         if (!field->hasFocus())
-            field->setText(m_context.defaults.stringValue(MetadataStamper::settingKey(key)).value_or(QString()));
+            EditedText::show(field, m_context.defaults.stringValue(MetadataStamper::settingKey(key)).value_or(QString()));
 }
 
 void GeneralTab::renderSpend()

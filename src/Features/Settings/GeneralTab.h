@@ -88,6 +88,8 @@ private:
     QCheckBox* m_static = nullptr;
     QLineEdit* m_budget = nullptr;
     QLabel* m_budgetNote = nullptr;
+    // What the budget field left out since it was last emptied, in BudgetField::leftOut's form.
+    QString m_budgetLeftOut;
     QLabel* m_spend = nullptr;
     QCheckBox* m_telemetry = nullptr;
     QLabel* m_telemetryNote = nullptr;

@@ -7,6 +7,7 @@
 #include "Features/Settings/RoleLines.h"
 #include "Features/Settings/ThumbnailCache.h"
 #include "Features/Shared/CheckedState.h"
+#include "Features/Shared/EditedText.h"
 #include "Features/Shared/TextTone.h"
 #include "Platform/Tasks.h"
 #include "Store/ProjectStore.h"
@@ -215,9 +216,9 @@ QLineEdit* YouTab::addText(GroupedSection* section, const QString& title, const 
 {
     auto* field = new QLineEdit;
     field->setPlaceholderText(placeholder);
-    // Only the user's own typing writes: a refresh from the store sets the text silently.
-    connect(field, &QLineEdit::textEdited, this,
-            [this, write](const QString& text) { edit([&](UserProfile& p) { write(p, text); }); });
+    // Only the user's own changes write: a refresh from the store shows the text silently.
+    EditedText::onChange(field, this,
+                         [this, write](const QString& text) { edit([&](UserProfile& p) { write(p, text); }); });
     section->addRow(title, field);
     m_texts.append({field, std::move(read)});
     return field;
@@ -282,9 +283,7 @@ void YouTab::refresh()
     m_refreshing = true;
     const UserProfile& profile = m_store.userProfile();
     for (const TextBinding& binding : std::as_const(m_texts)) {
-        const QString text = binding.read(profile);
-        if (binding.field->text() != text)
-            binding.field->setText(text);
+        EditedText::show(binding.field, binding.read(profile));
     }
     for (const auto& [field, read] : std::as_const(m_notes))
         field->setTextKeepingCursor(read(profile));

@@ -2,8 +2,7 @@
 
 #include "Features/Shared/MoneyText.h"
 #include "Models/Listing/Project.h"
-
-#include <cmath>
+#include "Support/SpendLedger.h"
 
 BudgetGate::Outcome BudgetGate::decide(bool usesAI, std::optional<double> budget, double spent)
 {
@@ -20,7 +19,7 @@ BudgetGate::Outcome BudgetGate::decide(const Project& listing, std::optional<dou
 
 qint64 BudgetGate::cents(double usd)
 {
-    return std::llround(usd * 100.0);
+    return SpendLedger::cents(usd);
 }
 
 QString BudgetGate::warningTitle()

@@ -19,7 +19,8 @@ public:
     static Outcome decide(bool usesAI, std::optional<double> budget, double spent);
     static Outcome decide(const Project& listing, std::optional<double> budget, double spent);
 
-    // Rounded to the nearest cent.
+    // Rounded to the nearest cent, held within the ledger's bound (SpendLedger::cents), so that
+    // a difference of two never overflows.
     static qint64 cents(double usd);
 
     static QString warningTitle();

@@ -2,6 +2,7 @@
 
 #include "Features/Shell/AppStyle.h"
 #include "Features/Shared/EditorGlyph.h"
+#include "Features/Shared/FitWidth.h"
 #include "Features/Shared/TextTone.h"
 #include "Platform/Fonts.h"
 #include "Services/Library/ListingEdits.h"
@@ -115,11 +116,10 @@ MotionPromptEditor::MotionPromptEditor(ProjectStore& store, const QUuid& listing
     blockLayout->addStretch(1);
 
     auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setWidget(blocks);
+    FitWidth::hold(scroll);
 
     auto divider = [this] {
         auto* line = new QFrame(this);

@@ -7,6 +7,7 @@
 #include "Support/SpendLedger.h"
 #include "support/FakeClock.h"
 #include "support/FakeLanguageModel.h"
+#include "support/AccessibleText.h"
 #include "support/MediaFixtures.h"
 
 #include <QJsonArray>
@@ -16,6 +17,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -78,6 +82,74 @@ TEST_F(CaptionsPanelTest, everyKeystrokeWritesTheShotsCaptionAndAnEmptyFieldStor
     title->selectAll();
     QTest::keyClick(title, Qt::Key_Backspace);
     EXPECT_EQ(stored().photos[1].horizontalOverlayText, std::nullopt);
+}
+
+// A screen reader or a test tool sets a field's whole text at once, with no key event.
+TEST_F(CaptionsPanelTest, textSetThroughTheAccessibleInterfaceIsStoredAndAStoreChangeShownWritesNothing)
+{
+    const auto shown = panel();
+    ASSERT_TRUE(AccessibleText::set(shown->rows()[0]->titleField(), QStringLiteral("Shot 4 \U0001F468\u200D\U0001F469\u200D\U0001F467")));
+    AccessibleText::set(shown->rows()[1]->subtitleField(), QStringLiteral("\u0645\u0637\u0628\u062E"),
+                        AccessibleText::Road::setValue);
+    EXPECT_EQ(stored().photos[0].horizontalOverlayText, QStringLiteral("Shot 4 \U0001F468\u200D\U0001F469\u200D\U0001F467"));
+    EXPECT_EQ(stored().photos[1].horizontalOverlaySubtitle, QStringLiteral("\u0645\u0637\u0628\u062E"));
+
+    // What the panel shows of a change made elsewhere goes back into the store unchanged.
+    int writes = 0;
+    QObject::connect(&store, &ProjectStore::listingChanged, shown.get(), [&] { ++writes; });
+    host.write(listing.id, [](Project& project) { project.photos[2].horizontalOverlayText = QStringLiteral("Den"); });
+    EXPECT_EQ(shown->rows()[2]->titleField()->text(), QStringLiteral("Den"));
+    EXPECT_EQ(writes, 1);
+    EXPECT_FALSE(undo.canUndo());
+}
+
+// Reached by the keyboard, the caption style picker at the narrowest inspector leaves the panel
+// where it is: nothing moves sideways or loses the start of its lines.
+TEST_F(CaptionsPanelTest, theKeyboardNeverScrollsTheInspectorsPanelSideways)
+{
+    host.write(listing.id, [&](Project& project) {
+        for (int i = 3; i < 12; ++i)
+            project.photos.append(ProjectPhoto::make(
+                MediaFixtures::writeJpeg(root.filePath(QStringLiteral("shot-%1.jpg").arg(i)), QSize(40, 30)), MediaKind::still));
+        project.setFilm(ProjectPhoto::ids(project.photos), RenderFormat::horizontal16x9);
+        project.photos[0].horizontalOverlayText = QStringLiteral("Kitchen");
+        // A hero pair's row says so above its fields.
+        project.walkthroughMode = true;
+        project.photos[0].pairedWithID = project.photos[1].id;
+    });
+    editor->editState([](EditorState& state) {
+        state.selectGridTab(GridTab::horizontal);
+        state.inspectorTab = InspectorTab::captions;
+    });
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    auto* column = editor->findChild<QWidget*>(QStringLiteral("inspectorColumn"));
+    ASSERT_NE(column, nullptr);
+    column->setFixedWidth(300);
+    auto* scroll = editor->findChild<QScrollArea*>(QStringLiteral("inspectorPanel"));
+    ASSERT_NE(scroll, nullptr);
+    auto* captions = scroll->findChild<CaptionsPanel*>();
+    ASSERT_NE(captions, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(captions->rows().isEmpty());
+    QLineEdit* first = captions->rows()[0]->titleField();
+    first->setFocus();
+    QWidget* reached = first;
+    for (int i = 0; i < 6 && !qobject_cast<QComboBox*>(reached); ++i) {
+        QTest::keyClick(reached, Qt::Key_Backtab);
+        QCoreApplication::processEvents();
+        reached = QApplication::focusWidget();
+    }
+    ASSERT_NE(qobject_cast<QComboBox*>(reached), nullptr);
+    EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0);
+    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+    EXPECT_GE(scroll->widget()->mapTo(scroll->viewport(), QPoint(0, 0)).x(), 0);
+    // Every line of the panel starts inside it.
+    for (QWidget* shownWidget : captions->findChildren<QWidget*>())
+        if (shownWidget->isVisible())
+            EXPECT_LE(shownWidget->mapTo(scroll->viewport(), QPoint(shownWidget->width(), 0)).x(),
+                      scroll->viewport()->width() + 1)
+                << shownWidget->metaObject()->className() << " " << shownWidget->accessibleName().toStdString();
 }
 
 TEST_F(CaptionsPanelTest, clearAllAndSwapChangeTheCutsCaptions)

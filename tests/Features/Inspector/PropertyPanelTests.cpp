@@ -5,6 +5,7 @@
 #include "Features/Shared/AddressField.h"
 #include "Features/Shared/NameInputSheet.h"
 #include "Features/Inspector/InspectorPanelFixture.h"
+#include "support/AccessibleText.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -190,6 +191,37 @@ TEST_F(PropertyPanelTest, aBlankProjectNameIsNeverStoredAndTheFieldSaysWhy)
     QTest::keyClicks(name, QStringLiteral("  Dock House"));
     EXPECT_EQ(stored().name, QStringLiteral("  Dock House")) << "a name is stored as typed";
     EXPECT_FALSE(view.nameRefusal()->isVisibleTo(&view));
+}
+
+// A screen reader or a test tool sets a field's whole text at once, with no key event and no
+// focus: each field keeps it as it keeps typing, with the same refusals.
+TEST_F(PropertyPanelTest, textSetThroughTheAccessibleInterfaceIsStoredWithTheChecksOfTyping)
+{
+    PropertyPanel& view = show();
+    const struct {
+        const char* name;
+        QLineEdit* field;
+        const char* text;
+        std::function<QString(const Project&)> read;
+        const char* stored;
+    } cases[] = {
+        {"address", view.addressField(), "12 Elm Rd", [](const Project& p) { return p.address; }, "12 Elm Rd"},
+        {"name", view.nameField(), "Dock House", [](const Project& p) { return p.name; }, "Dock House"},
+        {"tagline", view.taglineField(), "\u05D1\u05D9\u05EA", [](const Project& p) { return p.tagline; },
+         "\u05D1\u05D9\u05EA"},
+        {"beds", view.facts()->field(PropertyField::beds), "4", [](const Project& p) { return p.beds; }, "4"},
+        {"price", view.facts()->priceField(), "1250000", [](const Project& p) { return p.price; }, "$1,250,000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(AccessibleText::set(c.field, QString::fromUtf8(c.text)));
+        EXPECT_EQ(c.read(stored()), QString::fromUtf8(c.stored));
+    }
+    EXPECT_EQ(view.facts()->priceField()->text(), QStringLiteral("$1,250,000"));
+
+    AccessibleText::set(view.nameField(), QStringLiteral("   "), AccessibleText::Road::setValue);
+    EXPECT_EQ(stored().name, QStringLiteral("Dock House")) << "a blank name is refused on this road too";
+    EXPECT_TRUE(view.nameRefusal()->isVisibleTo(&view));
 }
 
 TEST_F(PropertyPanelTest, aVibeOfSpacesIsKeptAndAnEmptyOneIsAbsent)

@@ -12,6 +12,7 @@
 #include "support/SpendFixtures.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -279,6 +280,38 @@ TEST_F(ConnectionStatusPanelTest, aTestAskedForWhileOneRunsWaitsForIt)
         << "never two checks of one key at once";
     EXPECT_TRUE(panel->isTesting());
     panel.reset();  // cancels the hanging check
+}
+
+// The desktop's keyring prompt can wait unanswered for ever: the panel says, outside Settings,
+// what the test waits on, and gives up within its own deadline with a reason.
+TEST_F(ConnectionStatusPanelTest, aTestThatWaitsOnTheKeyringSaysSoAndEndsAtItsDeadlineWithAReason)
+{
+    keys->save(Provider::anthropic, QStringLiteral("claude"));
+    make();
+    showAndSettle();
+    panel->setExpanded(false);
+    keys->holdReads();
+    panel->testAll();
+    QTRY_VERIFY_WITH_TIMEOUT(keys->waiting() == 1, 10000);
+    EXPECT_TRUE(panel->keyringNote()->isHidden()) << "a quick answer needs no word";
+    QTRY_VERIFY_WITH_TIMEOUT(clock->sleepers() == 2, 10000);  // its patience and its deadline
+    clock->advance(ConnectionStatusPanel::keyringPatience);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->keyringNote()->isHidden(), 10000);
+    EXPECT_EQ(panel->keyringNote()->text(), ConnectionStatusPanel::keyringWaitingText);
+    EXPECT_TRUE(panel->isTesting());
+
+    clock->advance(ConnectionStatusPanel::keyringDeadline);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->isTesting(), 10000);
+    EXPECT_FALSE(panel->keyringNote()->isHidden());
+    EXPECT_EQ(panel->keyringNote()->text(), ConnectionStatusPanel::keyringGaveUpText);
+    EXPECT_FALSE(panel->testButton()->isHidden()) << "Test can be asked again";
+
+    // The late answer belongs to the test that gave up; the next test reads the key afresh.
+    keys->answer();
+    QTRY_VERIFY_WITH_TIMEOUT(keys->reads(Provider::anthropic) >= 1 && keys->waiting() == 0, 10000);
+    testAndWait();
+    EXPECT_EQ(status(Provider::anthropic), QStringLiteral("Connected"));
+    EXPECT_TRUE(panel->keyringNote()->isHidden());
 }
 
 TEST_F(ConnectionStatusPanelTest, titlesOpenTheBillingPagesAndKeysAsksForSettings)

@@ -24,12 +24,17 @@ TEST(CostFiguresTest, theMonthReadsAgainstTheBudgetInWholeCents)
         {60, 50, Line{"Over your $50.00 budget by $10.00", Tone::red}, Line{"Over your $50.00 budget", Tone::red}},
         {0.15 + 0.15 + 0.15, 0.45, Line{"$0.00 left of $0.45", Tone::orange}, std::nullopt},
         {12, std::nullopt, std::nullopt, std::nullopt},
+        {5, 1e9, Line{"$999,999,995.00 left of $1,000,000,000.00", Tone::secondary}, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spent);
         EXPECT_EQ(budgetLine(c.spent, c.budget, us), c.line);
         EXPECT_EQ(foldedBudgetLine(c.spent, c.budget, us), c.folded);
     }
+    // Counts past the ledger's bound neither overflow nor read as over the budget.
+    for (const double budget : {1e20, 1e300})
+        EXPECT_EQ(budgetLine(5, budget, us)->tone, Tone::secondary) << budget;
+    EXPECT_EQ(budgetLine(1e300, 50, us)->tone, Tone::red);
     EXPECT_FALSE(showsMonth(0, std::nullopt));
     EXPECT_TRUE(showsMonth(0, 20));
     EXPECT_TRUE(showsMonth(0.01, std::nullopt));

@@ -4,6 +4,7 @@
 
 #include <QMap>
 
+#include <condition_variable>
 #include <mutex>
 
 // Keys in memory for the ledger panels' tests. A provider can hold a key, an item whose key the
@@ -28,6 +29,26 @@ public:
         m_items[provider] = key;
         m_locked.remove(provider);
     }
+    // Every read waits, as one does while the desktop's keyring prompt is unanswered, until
+    // answer(); reads that were waiting then go on.
+    void holdReads()
+    {
+        std::lock_guard lock(m_mutex);
+        m_held = true;
+    }
+    void answer()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_held = false;
+        }
+        m_answered.notify_all();
+    }
+    int waiting() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_waiting;
+    }
     int reads(Provider provider) const
     {
         std::lock_guard lock(m_mutex);
@@ -41,7 +62,10 @@ public:
     }
     std::optional<QString> key(Provider provider) override
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
+        ++m_waiting;
+        m_answered.wait(lock, [this] { return !m_held; });
+        --m_waiting;
         ++m_reads[provider];
         const QString key = m_items.value(provider);
         if (key.isEmpty())
@@ -59,6 +83,9 @@ public:
 
 private:
     mutable std::mutex m_mutex;
+    std::condition_variable m_answered;
+    bool m_held = false;
+    int m_waiting = 0;
     QMap<Provider, QString> m_items;
     QMap<Provider, bool> m_locked;
     QMap<Provider, int> m_reads;

@@ -4,6 +4,7 @@
 #include "Features/Shared/SignalColors.h"
 #include "Platform/StandardFolders.h"
 #include "Support/AppPaths.h"
+#include "support/AccessibleText.h"
 #include "support/SpendFixtures.h"
 
 #include <QCheckBox>
@@ -119,6 +120,60 @@ TEST_F(GeneralTabTest, theBudgetFieldKeepsOnlyAnAmountAndShowingTheTabNeverChang
         EXPECT_EQ(ledger->monthlyBudget(), budget);
         EXPECT_EQ(root.defaults().doubleValue(QStringLiteral("monthlyBudgetUSD")), budget);
     }
+}
+
+// Text set through the accessible interface (a screen reader, a test tool) is kept with the same
+// checks and notes as typing; a note names every character left out since the field was emptied.
+TEST_F(GeneralTabTest, theBudgetTakesTextFromEveryRoadWithTheChecksOfTypingAndNamesAllItLeftOut)
+{
+    make();
+    const QString kKey = QStringLiteral("monthlyBudgetUSD");
+    struct Case {
+        const char* name;
+        std::function<void()> put;
+        const char* field;
+        std::optional<double> budget;
+        const char* note;  // empty: none shown
+    };
+    const Case cases[] = {
+        {"set -20", [this] { AccessibleText::set(tab->budgetField(), QStringLiteral("-20")); }, "20", 20,
+         "A budget can\u2019t be below zero: the minus sign was left out."},
+        {"set as the value", [this] {
+             AccessibleText::set(tab->budgetField(), QStringLiteral("35.5"), AccessibleText::Road::setValue);
+         }, "35.5", 35.5, ""},
+        {"typed abc", [this] { typeBudget(QStringLiteral("abc")); }, "", std::nullopt,
+         "A budget is an amount in dollars, in digits: \u201Cabc\u201D was left out."},
+        {"typed 1e9", [this] { typeBudget(QStringLiteral("1e9")); }, "19", 19,
+         "A budget is an amount in dollars, in digits: \u201Ce\u201D was left out."},
+        {"past the highest", [this] { typeBudget(QStringLiteral("99999999999999999999")); }, "99999999999999999999",
+         std::nullopt, "A budget can be at most $1,000,000,000.00, so no budget is set."},
+        {"set past the highest", [this] {
+             AccessibleText::set(tab->budgetField(), QStringLiteral("1000000000.01"));
+         }, "1000000000.01", std::nullopt, "A budget can be at most $1,000,000,000.00, so no budget is set."},
+        {"the highest", [this] { AccessibleText::set(tab->budgetField(), QStringLiteral("1000000000")); },
+         "1000000000", 1e9, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        typeBudget(QString());
+        c.put();
+        EXPECT_EQ(tab->budgetField()->text(), QString::fromUtf8(c.field));
+        EXPECT_EQ(ledger->monthlyBudget(), c.budget);
+        EXPECT_EQ(root.defaults().doubleValue(kKey), c.budget);
+        EXPECT_EQ(tab->budgetNote()->isVisibleTo(tab.get()), *c.note != 0);
+        if (*c.note)
+            EXPECT_EQ(tab->budgetNote()->text(), QString::fromUtf8(c.note));
+    }
+}
+
+TEST_F(GeneralTabTest, metadataTextSetThroughTheAccessibleInterfaceIsStored)
+{
+    make();
+    ASSERT_TRUE(AccessibleText::set(tab->metaField(Key::copyrightText), QStringLiteral("\u00A9 Dock Realty")));
+    EXPECT_EQ(root.defaults().stringValue(MetadataStamper::settingKey(Key::copyrightText)),
+              QStringLiteral("\u00A9 Dock Realty"));
+    reshow();
+    EXPECT_EQ(tab->metaField(Key::copyrightText)->text(), QStringLiteral("\u00A9 Dock Realty"));
 }
 
 TEST_F(GeneralTabTest, theMonthsSpendLineTurnsRedOnceTheBudgetIsReached)

@@ -24,6 +24,8 @@ TEST(BudgetGate, comparesWholeCentsAndOnlyGatesListingsThatUseAI)
         {"a fraction of a cent below still reaches it", true, 10.0, 9.996, Outcome::warn},
         {"no budget set never warns", true, std::nullopt, 500.0, Outcome::openSheet},
         {"a listing without AI never warns", false, 1.0, 500.0, Outcome::openSheet},
+        {"a budget past what the ledger counts is not read as spent", true, 1e20, 5.0, Outcome::openSheet},
+        {"spending past what the ledger counts reaches any budget", true, 1e9, 1e300, Outcome::warn},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BudgetGate::decide(c.usesAI, c.budget, c.spent), c.expected) << c.title;

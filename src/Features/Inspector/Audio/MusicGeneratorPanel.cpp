@@ -5,6 +5,7 @@
 #include "Features/Inspector/Style/StyleControls.h"
 #include "Features/Shared/AudioAudition.h"
 #include "Features/Shared/DoubleClickReset.h"
+#include "Features/Shared/EditedText.h"
 #include "Features/Shared/ListingEditor.h"
 #include "Features/Shared/MoneyText.h"
 #include "Features/Shared/PoweredByBadge.h"
@@ -151,7 +152,7 @@ MusicGeneratorPanel::MusicGeneratorPanel(ListingEditor& editor, RenderFormat for
 
     connect(m_genre, &QComboBox::currentTextChanged, this, &MusicGeneratorPanel::setGenre);
     connect(m_energy, &QSlider::valueChanged, this, [this](int value) { setEnergy(value / 100.0); });
-    connect(m_direction, &QLineEdit::textEdited, this, &MusicGeneratorPanel::setDirection);
+    EditedText::onChange(m_direction, this, [this](const QString& text) { setDirection(text); });
     connect(match, &QPushButton::clicked, this, &MusicGeneratorPanel::openReferenceDialog);
     connect(clear, &QToolButton::clicked, this, &MusicGeneratorPanel::clearReference);
     connect(m_generate, &QPushButton::clicked, this, &MusicGeneratorPanel::pressGenerate);
@@ -258,8 +259,7 @@ void MusicGeneratorPanel::setEnergy(double energy)
 void MusicGeneratorPanel::setDirection(const QString& direction)
 {
     m_settings.direction = direction;
-    if (m_direction->text() != direction)
-        m_direction->setText(direction);
+    EditedText::show(m_direction, direction);
     refresh();
 }
 

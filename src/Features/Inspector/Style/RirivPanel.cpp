@@ -10,6 +10,7 @@
 #include "Features/Inspector/Style/StyleControls.h"
 #include "Features/Inspector/Style/StyleTexts.h"
 #include "Features/Shared/CheckedState.h"
+#include "Features/Shared/EditedText.h"
 #include "Features/Shared/GridTab.h"
 #include "Features/Shared/ListingEditor.h"
 #include "Features/Shared/TextTone.h"
@@ -43,12 +44,6 @@ QWidget* labelled(QWidget* parent, const QString& glyph, QLabel* text)
     row->addWidget(iconLabel(holder, glyph), 0, Qt::AlignTop);
     row->addWidget(text, 1);
     return holder;
-}
-
-void setTextKeepingCursor(QLineEdit* field, const QString& text)
-{
-    if (field->text() != text)
-        field->setText(text);
 }
 
 }  // namespace
@@ -169,8 +164,9 @@ void RirivPanel::buildBeats()
         auto* edit = new QLineEdit;
         edit->setAccessibleName(title);
         m_beats->addRow(title, edit);
-        connect(edit, &QLineEdit::textEdited, this,
-                [this, text](const QString& typed) { m_editor.write([&](Project& project) { project.*text = typed; }); });
+        EditedText::onChange(edit, this, [this, text](const QString& typed) {
+            m_editor.write([&](Project& project) { project.*text = typed; });
+        });
         return edit;
     };
     m_opening = field(QStringLiteral("Opening"), &Project::pingTextOpen);
@@ -216,9 +212,9 @@ void RirivPanel::refresh()
     TextTone::set(m_quality, quality.soft ? QColor(255, 149, 0) : TextTone::of(this, TextTone::secondary));
     m_renderPing->setEnabled(!project->photos.isEmpty());
 
-    setTextKeepingCursor(m_opening, project->pingTextOpen);
-    setTextKeepingCursor(m_middle, project->pingTextMid);
-    setTextKeepingCursor(m_close, project->pingTextClose);
+    EditedText::show(m_opening, project->pingTextOpen);
+    EditedText::show(m_middle, project->pingTextMid);
+    EditedText::show(m_close, project->pingTextClose);
     m_opening->setPlaceholderText(project->pingOpenAuto());
     m_middle->setPlaceholderText(project->pingMidAuto());
 }
