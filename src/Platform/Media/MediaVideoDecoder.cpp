@@ -16,12 +16,17 @@ constexpr double kMarginGrowth = 4;
 constexpr int kReorderedPictures = 16;
 constexpr size_t kMostPlacesKept = 1024;
 
-// A codec whose decoder, missing a reference after damage, makes one up (flat grey) and goes on
-// predicting from it without marking what it makes; the others refuse such pictures, mark them,
-// or hold them back until they recover.
+// The longest the last good picture is held over pictures the decoder gives: past it, a clip that
+// recovers by no signal its decoder gives shows what the decoder makes rather than one picture.
+constexpr double kLongestHold = 1.0;
+
+// A codec whose decoder, missing a reference after damage, makes one up and goes on predicting
+// from it without marking what it makes: HEVC's a flat grey, H.264's a copy of an earlier picture
+// or the concealment of a damaged one, so a picture after the damage smears until the next key
+// picture. The others refuse such pictures, mark them, or hold them back until they recover.
 bool makesUpReferences(AVCodecID codec)
 {
-    return codec == AV_CODEC_ID_HEVC;
+    return codec == AV_CODEC_ID_HEVC || codec == AV_CODEC_ID_H264;
 }
 
 }  // namespace
@@ -85,6 +90,8 @@ std::expected<void, MediaError> MediaVideoDecoder::seekTo(double target)
     m_pending.reset();
     m_barren.reset();
     m_suspectAfter.reset();
+    m_heldSince.reset();
+    m_givenSinceSeek = false;
     m_sentAt.clear();
     m_shownSinceSeek = false;
     m_firstSentPts.reset();
@@ -142,18 +149,18 @@ void MediaVideoDecoder::damaged(std::optional<double> at)
 {
     m_damagedSinceShown = true;
     // An error of no known sample is of one sent and not yet shown: a decoder's threads report it
-    // samples later. From the earliest of those on, what is shown may be made from what it lost.
-    if (m_madeUpReferences) {
-        qint64 earliest = m_sent;
-        if (!at)
-            for (const auto& [time, place] : m_sentAt)
-                earliest = std::min(earliest, place);
-        // Later errors of the same stretch (pictures that lack what it lost) leave the key
-        // picture that clears it where it was.
-        if (!m_suspectAfter)
-            m_clearedAfter = m_sent;
-        m_suspectAfter = std::min(m_suspectAfter.value_or(earliest), earliest);
-    }
+    // samples later. From the earliest of those on, what is shown may be made from what it lost;
+    // only a key picture sent after the error was said is sure to predict from none of it.
+    qint64 earliest = m_sent;
+    if (!at)
+        for (const auto& [time, place] : m_sentAt)
+            earliest = std::min(earliest, place);
+    suspectFrom(earliest, std::nullopt);
+    counted(at);
+}
+
+void MediaVideoDecoder::counted(std::optional<double> at)
+{
     // A decoder's error may be of an earlier sample than the last sent (its threads, its
     // reordering): once a picture is shown, the sample that made none is found by its time as a
     // later picture passes it, or as the track ends.
@@ -162,40 +169,92 @@ void MediaVideoDecoder::damaged(std::optional<double> at)
     m_damage.add(at.value_or(m_sentSeconds.value_or(m_lastSeconds.value_or(0))));
 }
 
-void MediaVideoDecoder::lostBefore(std::map<int64_t, qint64>::iterator end)
+void MediaVideoDecoder::suspectFrom(qint64 place, std::optional<qint64> damagedPlace)
+{
+    if (!m_madeUpReferences)
+        return;
+    // Later errors of no known sample (pictures that lack what the first lost) leave the key
+    // picture that clears the stretch where it was; a damaged sample known by its place moves it
+    // past that sample, which a key picture decoded before it cannot mend.
+    if (!m_suspectAfter)
+        m_clearedAfter = damagedPlace.value_or(m_sent);
+    else if (damagedPlace)
+        m_clearedAfter = std::max(m_clearedAfter, *damagedPlace);
+    m_suspectAfter = std::min(m_suspectAfter.value_or(place), place);
+}
+
+void MediaVideoDecoder::lostBefore(std::map<int64_t, qint64>::iterator end, std::optional<qint64> key)
 {
     // Before the first picture, those shown before the key picture decoding began at are ones a
-    // decoder leaves out after a seek, not damage.
+    // decoder leaves out after a seek, not damage. A lost one may be a reference of those decoded
+    // after it, but for one that leads the key picture `key` passing it (decoded after it, shown
+    // before it), from which nothing shown after that key picture predicts.
     for (auto lost = m_sentAt.begin(); lost != end; ++lost)
-        if (m_shownSinceSeek || (m_firstSentPts && lost->first >= *m_firstSentPts))
+        if (m_shownSinceSeek || (m_firstSentPts && lost->first >= *m_firstSentPts)) {
             m_damage.add(seconds(lost->first, m_stream->time_base) - m_startSeconds);
+            if (!key || lost->second < *key)
+                suspectFrom(lost->second + 1, lost->second);
+        }
     m_sentAt.erase(m_sentAt.begin(), end);
+}
+
+double MediaVideoDecoder::heldThrough(int heldBack, double enough) const
+{
+    // The last sample sent, but for a picture still to come of one sent a moment ago: a decoder
+    // holds back a few (its threads, its reordering), which a hold that ends gives whole. A sample
+    // sent longer ago than that made no picture.
+    double through = m_sentSeconds.value_or(enough);
+    for (const auto& [time, place] : m_sentAt)
+        if (place > m_sent - heldBack) {
+            through = std::min(through, seconds(time, m_stream->time_base) - m_startSeconds - kSameTime);
+            break;
+        }
+    return std::max(through, m_lastSeconds.value_or(through));
 }
 
 bool MediaVideoDecoder::heldOver(const AVFrame* frame, double seconds)
 {
-    bool held = frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT);
+    const bool flagged = frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT);
     // Made from the sample of the picture's own time; one of unknown place counts as late.
     const auto sent = frame->pts != AV_NOPTS_VALUE ? m_sentAt.find(frame->pts) : m_sentAt.end();
     const qint64 place = sent != m_sentAt.end() ? sent->second : m_sent;
     if (sent != m_sentAt.end()) {
-        lostBefore(sent);
+        lostBefore(sent, frame->key_frame ? std::optional<qint64>(place) : std::nullopt);
         m_sentAt.erase(m_sentAt.begin());
     }
     m_shownSinceSeek = true;
-    if (m_madeUpReferences) {
-        // A key picture predicts from nothing before it; one decoded after the damage, nor do
-        // the pictures shown after it.
-        if (!held && m_suspectAfter && place >= *m_suspectAfter) {
-            if (!frame->key_frame)
-                held = true;
-            else if (place > m_clearedAfter)
-                m_suspectAfter.reset();
-        }
+    // A key picture predicts from nothing before it; one decoded after the damage, nor do the
+    // pictures shown after it.
+    bool suspect = false;
+    if (m_suspectAfter && place >= *m_suspectAfter) {
+        if (!frame->key_frame)
+            suspect = true;
+        else if (place > m_clearedAfter)
+            m_suspectAfter.reset();
     }
-    if (held)
-        damaged(seconds);
-    return held;
+    if (!flagged && !suspect) {
+        m_heldSince.reset();
+        return false;
+    }
+    // The last good picture is held a second at most. Past that the decoder's own pictures are
+    // shown until they are whole again, and what they still lack is no new damage; a decoding with
+    // no good picture yet has none to hold, and shows none until a key picture.
+    if (m_heldSince && seconds >= *m_heldSince + kLongestHold - kSameTime) {
+        m_suspectAfter.reset();
+        if (!flagged)
+            m_heldSince.reset();
+        else
+            counted(seconds);
+        return false;
+    }
+    if (m_givenSinceSeek && !m_heldSince)
+        m_heldSince = seconds;
+    // What the decoder concealed in a picture, those decoded after it predict from.
+    if (flagged)
+        suspectFrom(place + 1, place);
+    m_damagedSinceShown = true;
+    counted(seconds);
+    return true;
 }
 
 void MediaVideoDecoder::lackedBefore(const AVPacket* packet)
@@ -258,7 +317,7 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
             continue;
         }
         if (rc == AVERROR_EOF) {
-            lostBefore(m_sentAt.end());
+            lostBefore(m_sentAt.end(), std::nullopt);
             return std::optional<MediaTimedFrame>();
         }
         if (rc != AVERROR(EAGAIN)) {
@@ -273,7 +332,7 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
         // the decoding goes on from here at the next ask.
         if (enough && m_damagedSinceShown && sentPastEnough > heldBack) {
             m_barren.reset();
-            return std::optional<MediaTimedFrame>(MediaTimedFrame{nullptr, m_sentSeconds.value_or(*enough)});
+            return std::optional<MediaTimedFrame>(MediaTimedFrame{nullptr, heldThrough(heldBack, *enough)});
         }
         if (!startStep(m_input.get()))
             return failed(AVERROR_EXIT);
@@ -326,6 +385,7 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
     }
     m_barren.reset();
     m_damagedSinceShown = false;
+    m_givenSinceSeek = true;
     if (!pictureFits(QSize(frame->width, frame->height), m_sizes.stored()))
         return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path, m_sizes.refusal()});
     timed.frame = std::move(frame);

@@ -56,11 +56,17 @@ public:
 
 private:
     std::expected<void, MediaError> seekTo(double seconds);
-    // Counts a damaged picture at `seconds`; none: a sample the decoder refused, of a time it
-    // does not say.
+    // Counts a damaged sample at `seconds`; none: a sample the decoder refused, of a time it
+    // does not say. What is decoded after it may be made from what it lost.
     void damaged(std::optional<double> seconds);
-    // Counts the samples sent before `end` that made no picture, and lets them go.
-    void lostBefore(std::map<int64_t, qint64>::iterator end);
+    // Counts a damaged picture at `seconds` (none as in damaged()), and no more.
+    void counted(std::optional<double> seconds);
+    // In a codec that makes up what it lacks, the pictures decoded from the sample at `place` on
+    // are held until a key picture decoded after the damage, `damagedPlace` where it is known.
+    void suspectFrom(qint64 place, std::optional<qint64> damagedPlace);
+    // Counts the samples sent before `end` that made no picture, and lets them go; `key`, the
+    // place of the key picture that passes them.
+    void lostBefore(std::map<int64_t, qint64>::iterator end, std::optional<qint64> key);
     // Counts what the file lacks before a sample: a stretch its samples' times skip (a missing
     // fragment, a jump in its times), or one its reader could not read (lost or corrupt data).
     void lackedBefore(const AVPacket* packet);
@@ -68,6 +74,9 @@ private:
     // past the file's end).
     void lackedAtEnd();
     std::expected<std::optional<MediaTimedFrame>, MediaError> decode(std::optional<double> enough);
+    // How far a stretch of damage is sure to reach when the decoding stops in it: no picture of a
+    // time up to that is still to come.
+    double heldThrough(int heldBack, double enough) const;
     // Whether a picture just decoded is one to hold the last good one over.
     bool heldOver(const AVFrame* frame, double seconds);
 
@@ -101,6 +110,11 @@ private:
     bool m_madeUpReferences = false;
     std::optional<qint64> m_suspectAfter;     // the place of the first damaged sample since
     qint64 m_clearedAfter = 0;                // a key picture decoded after this place clears it
+    // The time of the first picture the last good one is held over, while it is held (and while
+    // the decoder's marked pictures go on past the longest hold); none with no good picture
+    // given since the seek to hold.
+    std::optional<double> m_heldSince;
+    bool m_givenSinceSeek = false;
     bool m_damagedSinceShown = false;  // damage met since the last picture given
     // Samples sent since the decoder last gave a picture: far more than any decoder holds back
     // (its reordering and threads), and a bad patch of minutes at most frame rates; in bytes, a
