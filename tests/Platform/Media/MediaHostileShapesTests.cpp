@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -517,4 +518,72 @@ TEST_F(MediaHostileShapesTest, damageSpreadThroughAClipCostsItsDamagedPicturesOn
     ASSERT_TRUE(frames.has_value()) << frames.error().description().toStdString();
     EXPECT_GE(frames->size(), size_t(kPictures / 2 - 1));
     EXPECT_LE(frames->size(), size_t(kPictures / 2 + 1));
+}
+
+namespace {
+
+// The bytes of a QuickTime clip whose one edit starts at `mediaTime` in its track's own ticks, as
+// a 64-bit edit list where the time needs it; empty when the clip has no edit list to change.
+QByteArray withEditStartingAt(QByteArray bytes, qint64 mediaTime)
+{
+    const auto word = [&](qsizetype at) { return qFromBigEndian<quint32>(bytes.constData() + at); };
+    const qsizetype elst = bytes.indexOf("elst") - 4;
+    if (elst < 0 || bytes.at(elst + 8) != 0 || word(elst + 12) != 1)
+        return {};
+    if (mediaTime <= std::numeric_limits<qint32>::max()) {
+        qToBigEndian<qint32>(qint32(mediaTime), bytes.data() + elst + 20);
+        return bytes;
+    }
+    // Version 1: the segment's duration and its start in 64 bits each, the boxes around it grown.
+    QByteArray wide(36, '\0');
+    qToBigEndian<quint32>(36, wide.data());
+    wide.replace(4, 4, "elst");
+    wide[8] = 1;
+    qToBigEndian<quint32>(1, wide.data() + 12);
+    qToBigEndian<quint64>(word(elst + 16), wide.data() + 16);
+    qToBigEndian<qint64>(mediaTime, wide.data() + 24);
+    wide.replace(32, 4, bytes.mid(elst + 24, 4));  // the rate, kept
+    const quint32 grown = quint32(wide.size()) - word(elst);
+    bytes.replace(elst, word(elst), wide);
+    for (const char* parent : {"edts", "trak", "moov"}) {
+        const qsizetype at = bytes.lastIndexOf(parent, elst) - 4;
+        if (at < 0)
+            return {};
+        qToBigEndian<quint32>(word(at) + grown, bytes.data() + at);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+// A clip whose edit list starts past its last sample (an hour in, or at the 2^33 ticks of a
+// broadcast's start a remuxer left) has no picture at any time: it is refused as it is opened, in
+// words that say why, not found frameless once a film is under way.
+TEST_F(MediaHostileShapesTest, aClipWhoseEditListStartsPastItsSamplesIsRefusedSayingSo)
+{
+    MediaShapes::EncodedClip shape;
+    shape.stretches = {MediaShapes::Stretch{QSize(64, 48), 20}};
+    shape.options = {{"bf", "2"}};  // its pictures reordered: the edit list skips the first one's delay
+    const QString plain = MediaShapes::encodeClip(path(QStringLiteral("plain.mov")), shape);
+    ASSERT_FALSE(plain.isEmpty());
+    const QByteArray bytes = contentsOf(plain);
+    const qsizetype mdhd = bytes.indexOf("mdhd") - 4;
+    ASSERT_GT(mdhd, 0);
+    const qint64 ticks = qFromBigEndian<quint32>(bytes.constData() + mdhd + 20);
+    {
+        auto reader = MediaFrameReader::open(plain);
+        ASSERT_TRUE(reader.has_value()) << reader.error().description().toStdString();
+        EXPECT_TRUE((*reader)->frame({}).has_value());
+    }
+    for (const qint64 start : {3600 * ticks, qint64(1) << 33}) {
+        SCOPED_TRACE(start);
+        const QByteArray edited = withEditStartingAt(bytes, start);
+        ASSERT_FALSE(edited.isEmpty());
+        const QString clip = path(QStringLiteral("late-%1.mov").arg(start));
+        ASSERT_TRUE(rewriteFile(clip, edited));
+        AdmittedMedia::forgetAll();
+        auto reader = MediaFrameReader::open(clip);
+        ASSERT_FALSE(reader.has_value());
+        EXPECT_EQ(reader.error().detail, QStringLiteral("its edit list starts after its last picture"));
+    }
 }
