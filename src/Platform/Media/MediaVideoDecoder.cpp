@@ -90,8 +90,10 @@ std::expected<void, MediaError> MediaVideoDecoder::seekTo(double target)
     m_pending.reset();
     m_barren.reset();
     m_suspectAfter.reset();
-    m_heldSince.reset();
-    m_givenSinceSeek = false;
+    m_lastGiven.reset();
+    m_holdSpent = false;
+    m_keysSent.clear();
+    m_keyLost = false;
     m_sentAt.clear();
     m_shownSinceSeek = false;
     m_firstSentPts.reset();
@@ -152,10 +154,13 @@ void MediaVideoDecoder::damaged(std::optional<double> at)
     // samples later. From the earliest of those on, what is shown may be made from what it lost;
     // only a key picture sent after the error was said is sure to predict from none of it.
     qint64 earliest = m_sent;
+    bool ofKey = m_keysSent.contains(m_sent);
     if (!at)
-        for (const auto& [time, place] : m_sentAt)
+        for (const auto& [time, place] : m_sentAt) {
             earliest = std::min(earliest, place);
-    suspectFrom(earliest, std::nullopt);
+            ofKey = ofKey || m_keysSent.contains(place);
+        }
+    suspectFrom(earliest, std::nullopt, ofKey);
     counted(at);
 }
 
@@ -169,10 +174,13 @@ void MediaVideoDecoder::counted(std::optional<double> at)
     m_damage.add(at.value_or(m_sentSeconds.value_or(m_lastSeconds.value_or(0))));
 }
 
-void MediaVideoDecoder::suspectFrom(qint64 place, std::optional<qint64> damagedPlace)
+void MediaVideoDecoder::suspectFrom(qint64 place, std::optional<qint64> damagedPlace, bool ofKey)
 {
     if (!m_madeUpReferences)
         return;
+    // HEVC's decoder makes a lost key picture up as a flat grey, and every picture to the next one
+    // predicts from it: none of them is ever whole, and none is shown however long the hold.
+    m_keyLost = m_keyLost || (ofKey && m_stream->codecpar->codec_id == AV_CODEC_ID_HEVC);
     // Later errors of no known sample (pictures that lack what the first lost) leave the key
     // picture that clears the stretch where it was; a damaged sample known by its place moves it
     // past that sample, which a key picture decoded before it cannot mend.
@@ -193,7 +201,7 @@ void MediaVideoDecoder::lostBefore(std::map<int64_t, qint64>::iterator end, std:
         if (m_shownSinceSeek || (m_firstSentPts && lost->first >= *m_firstSentPts)) {
             m_damage.add(seconds(lost->first, m_stream->time_base) - m_startSeconds);
             if (!key || lost->second < *key)
-                suspectFrom(lost->second + 1, lost->second);
+                suspectFrom(lost->second + 1, lost->second, m_keysSent.contains(lost->second));
         }
     m_sentAt.erase(m_sentAt.begin(), end);
 }
@@ -229,29 +237,29 @@ bool MediaVideoDecoder::heldOver(const AVFrame* frame, double seconds)
     if (m_suspectAfter && place >= *m_suspectAfter) {
         if (!frame->key_frame)
             suspect = true;
-        else if (place > m_clearedAfter)
+        else if (place > m_clearedAfter) {
             m_suspectAfter.reset();
+            m_keyLost = false;
+        }
     }
     if (!flagged && !suspect) {
-        m_heldSince.reset();
+        m_holdSpent = false;
         return false;
     }
-    // The last good picture is held a second at most. Past that the decoder's own pictures are
-    // shown until they are whole again, and what they still lack is no new damage; a decoding with
-    // no good picture yet has none to hold, and shows none until a key picture.
-    if (m_heldSince && seconds >= *m_heldSince + kLongestHold - kSameTime) {
+    // The last good picture is held a second of the clip at most. Past that the decoder's own
+    // pictures are shown, the marked ones too until one is not, and what the rest still lack is no
+    // new damage; a decoding with no good picture yet has none to hold, and shows none until a key
+    // picture.
+    if (m_holdSpent || (m_lastGiven && !m_keyLost && seconds > *m_lastGiven + kLongestHold + kSameTime)) {
         m_suspectAfter.reset();
-        if (!flagged)
-            m_heldSince.reset();
-        else
+        m_holdSpent = flagged;
+        if (flagged)
             counted(seconds);
         return false;
     }
-    if (m_givenSinceSeek && !m_heldSince)
-        m_heldSince = seconds;
     // What the decoder concealed in a picture, those decoded after it predict from.
     if (flagged)
-        suspectFrom(place + 1, place);
+        suspectFrom(place + 1, place, m_keysSent.contains(place));
     m_damagedSinceShown = true;
     counted(seconds);
     return true;
@@ -370,6 +378,10 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
                 // Far more than any decoder holds back; a time no picture took is let go.
                 if (m_sentAt.size() > kMostPlacesKept)
                     m_sentAt.erase(m_sentAt.begin());
+                if (m_packet->flags & AV_PKT_FLAG_KEY)
+                    m_keysSent.insert(m_sent);
+                if (m_keysSent.size() > kMostPlacesKept)
+                    m_keysSent.erase(m_keysSent.begin());
             }
             rc = avcodec_send_packet(m_decoder.get(), m_packet.get());
             // A damaged sample is skipped rather than ending the clip.
@@ -385,7 +397,7 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
     }
     m_barren.reset();
     m_damagedSinceShown = false;
-    m_givenSinceSeek = true;
+    m_lastGiven = timed.seconds;
     if (!pictureFits(QSize(frame->width, frame->height), m_sizes.stored()))
         return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path, m_sizes.refusal()});
     timed.frame = std::move(frame);

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <stop_token>
 
 // A decoded frame of a clip with its time from the start of the clip. Without a frame: the clip
@@ -62,8 +63,9 @@ private:
     // Counts a damaged picture at `seconds` (none as in damaged()), and no more.
     void counted(std::optional<double> seconds);
     // In a codec that makes up what it lacks, the pictures decoded from the sample at `place` on
-    // are held until a key picture decoded after the damage, `damagedPlace` where it is known.
-    void suspectFrom(qint64 place, std::optional<qint64> damagedPlace);
+    // are held until a key picture decoded after the damage, `damagedPlace` where it is known;
+    // `ofKey`, the damage may be of a key picture.
+    void suspectFrom(qint64 place, std::optional<qint64> damagedPlace, bool ofKey);
     // Counts the samples sent before `end` that made no picture, and lets them go; `key`, the
     // place of the key picture that passes them.
     void lostBefore(std::map<int64_t, qint64>::iterator end, std::optional<qint64> key);
@@ -110,11 +112,12 @@ private:
     bool m_madeUpReferences = false;
     std::optional<qint64> m_suspectAfter;     // the place of the first damaged sample since
     qint64 m_clearedAfter = 0;                // a key picture decoded after this place clears it
-    // The time of the first picture the last good one is held over, while it is held (and while
-    // the decoder's marked pictures go on past the longest hold); none with no good picture
-    // given since the seek to hold.
-    std::optional<double> m_heldSince;
-    bool m_givenSinceSeek = false;
+    // The time of the last picture given since the seek: the one held over damage, a second at
+    // most; past that, the decoder's marked pictures are shown while they last (`m_holdSpent`).
+    std::optional<double> m_lastGiven;
+    bool m_holdSpent = false;
+    std::set<qint64> m_keysSent;               // since the seek: the places of key samples sent
+    bool m_keyLost = false;                    // the damage lost a key picture of HEVC
     bool m_damagedSinceShown = false;  // damage met since the last picture given
     // Samples sent since the decoder last gave a picture: far more than any decoder holds back
     // (its reordering and threads), and a bad patch of minutes at most frame rates; in bytes, a

@@ -587,3 +587,156 @@ TEST_F(MediaHostileShapesTest, aClipWhoseEditListStartsPastItsSamplesIsRefusedSa
         EXPECT_EQ(reader.error().detail, QStringLiteral("its edit list starts after its last picture"));
     }
 }
+
+namespace {
+
+// How near two pictures of one size are, in decibels of their mean squared difference; 99 when
+// they are the same.
+double nearness(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 0;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int r = qRed(p) - qRed(q), g = qGreen(p) - qGreen(q), bl = qBlue(p) - qBlue(q);
+            sum += r * r + g * g + bl * bl;
+        }
+    const double mean = sum / (3.0 * a.width() * a.height());
+    return mean <= 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
+}
+
+// A sample's bytes changed as FFmpeg's noise filter changes them at its amount 3: one in three,
+// from the first, its length prefixes and headers too.
+void garble(QByteArray& bytes, const QPair<qint64, int>& sample)
+{
+    quint32 state = 0x2545F491;
+    for (qint64 at = sample.first; at < sample.first + sample.second; at += 3) {
+        state = state * 1664525 + 1013904223;
+        bytes[at] = char(bytes[at] ^ char(1 + (state >> 24) % 255));
+    }
+}
+
+}  // namespace
+
+// Over and after damage a clip shows what its decoder makes at its best: each picture of a film's
+// walk through it is the plain clip's at its time, or the last whole one held over pictures the
+// decoder could not make or made from what the damage lost, which is never a second of the clip
+// past the damage; a walk from an in-point past the damage starts on its own picture there. Each
+// clip is compared picture by picture with the same clip undamaged, in this program and in the
+// reader program: HEVC that has one key picture only, as screen recorders write it, or x265's own
+// interval, one sample garbled; H.264 refreshed a column at a time, or of open groups of pictures,
+// five samples zeroed.
+TEST_F(MediaHostileShapesTest, overAndAfterDamageEachPictureIsTheTrueOneOrTheLastWholeOneHeld)
+{
+    using Samples = QList<QPair<qint64, int>>;
+    MediaShapes::EncodedClip oneKey;
+    oneKey.encoder = "libx265";
+    oneKey.frameRate = 25;
+    oneKey.stretches = {MediaShapes::Stretch{QSize(320, 180), 100}};
+    // x265's own reordering: sample 10 is a picture that two others lean on.
+    oneKey.options = {{"preset", "ultrafast"}, {"bf", "4"}, {"x265-params", "keyint=-1:log-level=error"}};
+    MediaShapes::EncodedClip ownInterval = oneKey;
+    ownInterval.stretches = {MediaShapes::Stretch{QSize(160, 90), 300}};
+    ownInterval.options = {{"bf", "4"}, {"x265-params", "keyint=250:log-level=error"}};
+    MediaShapes::EncodedClip refreshed;
+    refreshed.frameRate = 30;
+    refreshed.stretches = {MediaShapes::Stretch{QSize(320, 180), 90}};
+    refreshed.options = {{"preset", "veryfast"}, {"x264-params", "intra-refresh=1:keyint=10"}};
+    MediaShapes::EncodedClip openGroups = refreshed;
+    openGroups.options = {{"preset", "veryfast"}, {"bf", "3"}, {"x264-params", "open-gop=1:keyint=15:scenecut=0"}};
+    const auto zeroed = [](int first, int last) {
+        return [=](QByteArray& bytes, const Samples& samples) {
+            for (int i = first; i <= last; ++i)
+                bytes.replace(samples[i].first, samples[i].second, QByteArray(samples[i].second, '\0'));
+        };
+    };
+    struct Case {
+        const char* name;
+        const MediaShapes::EncodedClip* shape;
+        std::function<void(QByteArray&, const Samples&)> damage;
+        double inPoint;
+        int mostHeld;  // pictures shown held: a second's
+    };
+    const QList<Case> cases = {
+        {"HEVC of one key picture, sample 10 garbled", &oneKey, [](QByteArray& b, const Samples& s) { garble(b, s[10]); },
+         2.0, 25},
+        {"HEVC at x265's own interval, sample 10 garbled", &ownInterval,
+         [](QByteArray& b, const Samples& s) { garble(b, s[10]); }, 2.0, 25},
+        {"H.264 refreshed a column at a time, samples 40 to 44 zeroed", &refreshed, zeroed(40, 44), 2.5, 30},
+        // Across the key picture at 1.5 s that its leading pictures lean on the group before.
+        {"H.264 of open groups, samples 43 to 47 zeroed", &openGroups, zeroed(43, 47), 2.5, 30},
+    };
+    const QSize box(160, 160);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString plain = MediaShapes::encodeClip(path(QString::fromLatin1(c.name) + QStringLiteral(" plain.mov")), *c.shape);
+        ASSERT_FALSE(plain.isEmpty());
+        const Samples samples = MediaShapes::samplesOf(plain);
+        ASSERT_EQ(samples.size(), c.shape->stretches[0].frames);
+        QByteArray bytes = contentsOf(plain);
+        c.damage(bytes, samples);
+        const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".mov"));
+        ASSERT_TRUE(rewriteFile(file, bytes));
+        AdmittedMedia::forgetAll();
+
+        // The plain clip's pictures, each at its time.
+        std::vector<std::pair<double, QImage>> truth;
+        {
+            auto reader = MediaFrameReader::open(plain);
+            ASSERT_TRUE(reader.has_value());
+            MediaFrameRequest at;
+            at.maxSize = box;
+            at.notBefore = true;
+            for (auto shown = (*reader)->frame(at); shown; shown = (*reader)->frame(at)) {
+                truth.emplace_back((*reader)->pickedSeconds(), *shown);
+                at.seconds = (*reader)->pickedSeconds() + 1e-3;
+            }
+            // The muxer's edit list leaves out the last of reordered pictures.
+            ASSERT_GE(truth.size() + 1, size_t(samples.size()));
+        }
+        const auto trueAt = [&](double seconds) {
+            size_t at = 0;
+            while (at + 1 < truth.size() && truth[at + 1].first <= seconds + 1e-6)
+                ++at;
+            return at;
+        };
+        for (const MediaDecodingPlace& place : {MediaDecodingPlace{}, MediaDecodingPlace{box, 0, 0}}) {
+            SCOPED_TRACE(place.box.isEmpty() ? "in this program" : "in the reader program");
+            auto walk = MediaFrameReader::open(file, 4, {}, place);
+            ASSERT_TRUE(walk.has_value());
+            QImage last;
+            int held = 0;
+            for (size_t picture = 0; picture < truth.size(); ++picture) {
+                MediaFrameRequest at;
+                at.seconds = truth[picture].first;
+                at.maxSize = box;
+                at.notAfter = true;
+                const auto shown = (*walk)->frame(at);
+                ASSERT_TRUE(shown.has_value()) << picture << " " << shown.error().description().toStdString();
+                const size_t picked = trueAt((*walk)->pickedSeconds());
+                ASSERT_LE(picked, picture);
+                if (picked < picture) {
+                    ++held;
+                    EXPECT_EQ(*shown, last) << "picture " << picture << " holds another";
+                }
+                EXPECT_GE(nearness(*shown, truth[picked].second), 30.0) << "picture " << picture << " as " << picked;
+                last = *shown;
+            }
+            EXPECT_GT(held, 0);
+            EXPECT_LE(held, c.mostHeld);
+            // A shot from past the damage: its first picture is its own, however the clip is read.
+            auto shot = MediaFrameReader::open(file, 1, {}, place);
+            ASSERT_TRUE(shot.has_value());
+            MediaFrameRequest from;
+            from.seconds = c.inPoint;
+            from.maxSize = box;
+            from.notBefore = true;
+            const auto first = (*shot)->frame(from);
+            ASSERT_TRUE(first.has_value()) << first.error().description().toStdString();
+            EXPECT_NEAR((*shot)->pickedSeconds(), c.inPoint, 1e-3);
+            EXPECT_GE(nearness(*first, truth[trueAt(c.inPoint)].second), 30.0);
+        }
+    }
+}
