@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <limits>
 
 namespace {
 
@@ -520,42 +519,6 @@ TEST_F(MediaHostileShapesTest, damageSpreadThroughAClipCostsItsDamagedPicturesOn
     EXPECT_LE(frames->size(), size_t(kPictures / 2 + 1));
 }
 
-namespace {
-
-// The bytes of a QuickTime clip whose one edit starts at `mediaTime` in its track's own ticks, as
-// a 64-bit edit list where the time needs it; empty when the clip has no edit list to change.
-QByteArray withEditStartingAt(QByteArray bytes, qint64 mediaTime)
-{
-    const auto word = [&](qsizetype at) { return qFromBigEndian<quint32>(bytes.constData() + at); };
-    const qsizetype elst = bytes.indexOf("elst") - 4;
-    if (elst < 0 || bytes.at(elst + 8) != 0 || word(elst + 12) != 1)
-        return {};
-    if (mediaTime <= std::numeric_limits<qint32>::max()) {
-        qToBigEndian<qint32>(qint32(mediaTime), bytes.data() + elst + 20);
-        return bytes;
-    }
-    // Version 1: the segment's duration and its start in 64 bits each, the boxes around it grown.
-    QByteArray wide(36, '\0');
-    qToBigEndian<quint32>(36, wide.data());
-    wide.replace(4, 4, "elst");
-    wide[8] = 1;
-    qToBigEndian<quint32>(1, wide.data() + 12);
-    qToBigEndian<quint64>(word(elst + 16), wide.data() + 16);
-    qToBigEndian<qint64>(mediaTime, wide.data() + 24);
-    wide.replace(32, 4, bytes.mid(elst + 24, 4));  // the rate, kept
-    const quint32 grown = quint32(wide.size()) - word(elst);
-    bytes.replace(elst, word(elst), wide);
-    for (const char* parent : {"edts", "trak", "moov"}) {
-        const qsizetype at = bytes.lastIndexOf(parent, elst) - 4;
-        if (at < 0)
-            return {};
-        qToBigEndian<quint32>(word(at) + grown, bytes.data() + at);
-    }
-    return bytes;
-}
-
-}  // namespace
-
 // A clip whose edit list starts past its last sample (an hour in, or at the 2^33 ticks of a
 // broadcast's start a remuxer left) has no picture at any time: it is refused as it is opened, in
 // words that say why, not found frameless once a film is under way.
@@ -577,7 +540,7 @@ TEST_F(MediaHostileShapesTest, aClipWhoseEditListStartsPastItsSamplesIsRefusedSa
     }
     for (const qint64 start : {3600 * ticks, qint64(1) << 33}) {
         SCOPED_TRACE(start);
-        const QByteArray edited = withEditStartingAt(bytes, start);
+        const QByteArray edited = MediaShapes::withEditStartingAt(bytes, start);
         ASSERT_FALSE(edited.isEmpty());
         const QString clip = path(QStringLiteral("late-%1.mov").arg(start));
         ASSERT_TRUE(rewriteFile(clip, edited));
@@ -605,17 +568,6 @@ double nearness(const QImage& a, const QImage& b)
         }
     const double mean = sum / (3.0 * a.width() * a.height());
     return mean <= 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
-}
-
-// A sample's bytes changed as FFmpeg's noise filter changes them at its amount 3: one in three,
-// from the first, its length prefixes and headers too.
-void garble(QByteArray& bytes, const QPair<qint64, int>& sample)
-{
-    quint32 state = 0x2545F491;
-    for (qint64 at = sample.first; at < sample.first + sample.second; at += 3) {
-        state = state * 1664525 + 1013904223;
-        bytes[at] = char(bytes[at] ^ char(1 + (state >> 24) % 255));
-    }
 }
 
 }  // namespace
@@ -660,10 +612,10 @@ TEST_F(MediaHostileShapesTest, overAndAfterDamageEachPictureIsTheTrueOneOrTheLas
         int mostHeld;  // pictures shown held: a second's
     };
     const QList<Case> cases = {
-        {"HEVC of one key picture, sample 10 garbled", &oneKey, [](QByteArray& b, const Samples& s) { garble(b, s[10]); },
+        {"HEVC of one key picture, sample 10 garbled", &oneKey, [](QByteArray& b, const Samples& s) { MediaShapes::garble(b, s[10]); },
          2.0, 25},
         {"HEVC at x265's own interval, sample 10 garbled", &ownInterval,
-         [](QByteArray& b, const Samples& s) { garble(b, s[10]); }, 2.0, 25},
+         [](QByteArray& b, const Samples& s) { MediaShapes::garble(b, s[10]); }, 2.0, 25},
         {"H.264 refreshed a column at a time, samples 40 to 44 zeroed", &refreshed, zeroed(40, 44), 2.5, 30},
         // Across the key picture at 1.5 s that its leading pictures lean on the group before.
         {"H.264 of open groups, samples 43 to 47 zeroed", &openGroups, zeroed(43, 47), 2.5, 30},
