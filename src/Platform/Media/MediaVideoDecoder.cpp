@@ -154,11 +154,11 @@ void MediaVideoDecoder::damaged(std::optional<double> at)
     // samples later. From the earliest of those on, what is shown may be made from what it lost;
     // only a key picture sent after the error was said is sure to predict from none of it.
     qint64 earliest = m_sent;
-    bool ofKey = m_keysSent.contains(m_sent);
-    if (!at)
+    bool ofKey = keySampleAt(m_sent);
+    if (!at && m_madeUpReferences)
         for (const auto& [time, place] : m_sentAt) {
             earliest = std::min(earliest, place);
-            ofKey = ofKey || m_keysSent.contains(place);
+            ofKey = ofKey || keySampleAt(place);
         }
     suspectFrom(earliest, std::nullopt, ofKey);
     counted(at);
@@ -172,6 +172,13 @@ void MediaVideoDecoder::counted(std::optional<double> at)
     if (!at && m_shownSinceSeek)
         return;
     m_damage.add(at.value_or(m_sentSeconds.value_or(m_lastSeconds.value_or(0))));
+}
+
+bool MediaVideoDecoder::keySampleAt(qint64 place) const
+{
+    // A table that marks the sample before as key too (every sample, as some writers mark them)
+    // tells no key picture.
+    return m_keysSent.contains(place) && !m_keysSent.contains(place - 1);
 }
 
 void MediaVideoDecoder::suspectFrom(qint64 place, std::optional<qint64> damagedPlace, bool ofKey)
@@ -201,7 +208,7 @@ void MediaVideoDecoder::lostBefore(std::map<int64_t, qint64>::iterator end, std:
         if (m_shownSinceSeek || (m_firstSentPts && lost->first >= *m_firstSentPts)) {
             m_damage.add(seconds(lost->first, m_stream->time_base) - m_startSeconds);
             if (!key || lost->second < *key)
-                suspectFrom(lost->second + 1, lost->second, m_keysSent.contains(lost->second));
+                suspectFrom(lost->second + 1, lost->second, keySampleAt(lost->second));
         }
     m_sentAt.erase(m_sentAt.begin(), end);
 }
@@ -259,7 +266,7 @@ bool MediaVideoDecoder::heldOver(const AVFrame* frame, double seconds)
     }
     // What the decoder concealed in a picture, those decoded after it predict from.
     if (flagged)
-        suspectFrom(place + 1, place, m_keysSent.contains(place));
+        suspectFrom(place + 1, place, keySampleAt(place));
     m_damagedSinceShown = true;
     counted(seconds);
     return true;

@@ -66,6 +66,8 @@ private:
     // are held until a key picture decoded after the damage, `damagedPlace` where it is known;
     // `ofKey`, the damage may be of a key picture.
     void suspectFrom(qint64 place, std::optional<qint64> damagedPlace, bool ofKey);
+    // Whether the sample sent at `place` is a key picture, as far as the file's key marks tell.
+    bool keySampleAt(qint64 place) const;
     // Counts the samples sent before `end` that made no picture, and lets them go; `key`, the
     // place of the key picture that passes them.
     void lostBefore(std::map<int64_t, qint64>::iterator end, std::optional<qint64> key);
