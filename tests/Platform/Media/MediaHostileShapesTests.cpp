@@ -678,6 +678,23 @@ TEST_F(MediaHostileShapesTest, overAndAfterDamageEachPictureIsTheTrueOneOrTheLas
             }
             EXPECT_GT(held, 0);
             EXPECT_LE(held, c.mostHeld);
+            // A film's frames at its own rate, the nearest picture each: the true one there, or the
+            // one held over the damage, never one early.
+            auto film = MediaFrameReader::open(file, 4, {}, place);
+            ASSERT_TRUE(film.has_value());
+            last = QImage();
+            for (int frame = 0; frame / 30.0 < truth.back().first; ++frame) {
+                MediaFrameRequest at;
+                at.seconds = frame / 30.0;
+                at.maxSize = box;
+                const auto shown = (*film)->frame(at);
+                ASSERT_TRUE(shown.has_value()) << frame;
+                size_t nearest = trueAt(at.seconds);
+                if (nearest + 1 < truth.size() && truth[nearest + 1].first - at.seconds < at.seconds - truth[nearest].first)
+                    ++nearest;
+                EXPECT_TRUE(nearness(*shown, truth[nearest].second) >= 30.0 || *shown == last) << "frame " << frame;
+                last = *shown;
+            }
             // A shot from past the damage: its first picture is its own, however the clip is read.
             auto shot = MediaFrameReader::open(file, 1, {}, place);
             ASSERT_TRUE(shot.has_value());
