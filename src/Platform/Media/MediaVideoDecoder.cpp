@@ -1,6 +1,7 @@
 #include "Platform/Media/MediaVideoDecoder.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace MediaFFmpeg;
 
@@ -27,6 +28,142 @@ constexpr double kLongestHold = 1.0;
 bool makesUpReferences(AVCodecID codec)
 {
     return codec == AV_CODEC_ID_HEVC || codec == AV_CODEC_ID_H264;
+}
+
+// Of an H.264 sample's headers, what tells how its decoder recovers from damage: whether its
+// picture is one others predict from, and the recovery point its encoder wrote (a refresh a
+// column at a time, an open group of pictures): decoded from this sample on, the pictures are
+// whole from the one `recoveryFrames` pictures others predict from later.
+struct RecoveryMarks {
+    bool reference = true;  // unread, as one
+    std::optional<int> recoveryFrames;
+};
+
+// The few bits of a header's payload read, its emulation bytes left out.
+class HeaderBits {
+public:
+    HeaderBits(const uint8_t* data, size_t size)
+    {
+        for (size_t i = 0; i < size && m_bytes.size() < kMostBytes; ++i) {
+            if (i >= 2 && data[i] == 3 && data[i - 1] == 0 && data[i - 2] == 0)
+                continue;
+            m_bytes.push_back(data[i]);
+        }
+    }
+    std::optional<uint32_t> bit()
+    {
+        if (m_at >= m_bytes.size() * 8)
+            return std::nullopt;
+        const uint32_t value = (m_bytes[m_at / 8] >> (7 - m_at % 8)) & 1;
+        ++m_at;
+        return value;
+    }
+    // An unsigned Exp-Golomb number, none past the payload or beyond 2^16.
+    std::optional<uint32_t> number()
+    {
+        int zeros = 0;
+        for (auto b = bit(); b && !*b; b = bit())
+            if (++zeros > 16)
+                return std::nullopt;
+        uint32_t value = 1;
+        for (int i = 0; i < zeros; ++i) {
+            const auto b = bit();
+            if (!b)
+                return std::nullopt;
+            value = value << 1 | *b;
+        }
+        return value - 1;
+    }
+    std::optional<uint32_t> byte()
+    {
+        if (m_at % 8 || m_at / 8 >= m_bytes.size())
+            return std::nullopt;
+        return m_bytes[(m_at += 8) / 8 - 1];
+    }
+
+private:
+    static constexpr size_t kMostBytes = 4096;  // far more than the messages before a recovery point
+    std::vector<uint8_t> m_bytes;
+    size_t m_at = 0;
+};
+
+// The recovery point among an SEI unit's messages (type 6), whose first field counts the frames.
+std::optional<int> recoveryPoint(const uint8_t* unit, size_t size)
+{
+    HeaderBits bits(unit + 1, size - 1);
+    for (;;) {
+        uint32_t type = 0, length = 0;
+        auto b = bits.byte();
+        for (; b && *b == 0xff; b = bits.byte())
+            type += 255;
+        if (!b || *b == 0x80)  // the payload's closing bit
+            return std::nullopt;
+        type += *b;
+        for (b = bits.byte(); b && *b == 0xff; b = bits.byte())
+            length += 255;
+        if (!b)
+            return std::nullopt;
+        length += *b;
+        if (type == 6) {
+            const auto frames = bits.number();
+            return frames ? std::optional<int>(int(*frames)) : std::nullopt;
+        }
+        for (uint32_t i = 0; i < length; ++i)
+            if (!bits.byte())
+                return std::nullopt;
+    }
+}
+
+// Reads the units of a sample up to its first picture's: length-prefixed as MP4 stores them
+// (`lengthBytes` 1 to 4), or after start codes; what is not whole reads as nothing.
+RecoveryMarks recoveryMarks(const AVPacket* packet, int lengthBytes)
+{
+    RecoveryMarks marks;
+    const uint8_t* data = packet->data;
+    const size_t size = packet->data ? size_t(packet->size) : 0;
+    size_t at = 0;
+    for (int units = 0; at < size && units < 32; ++units) {
+        size_t begin = 0, end = 0;
+        if (lengthBytes > 0) {
+            if (size - at < size_t(lengthBytes))
+                break;
+            size_t length = 0;
+            for (int i = 0; i < lengthBytes; ++i)
+                length = length << 8 | data[at + i];
+            begin = at + lengthBytes;
+            if (length == 0 || length > size - begin)
+                break;
+            end = begin + length;
+        } else {
+            const auto startAfter = [&](size_t from) {
+                for (size_t i = from; i + 3 <= size; ++i)
+                    if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1)
+                        return i + 3;
+                return size;
+            };
+            begin = at == 0 ? startAfter(0) : at;
+            const size_t next = startAfter(begin);
+            end = next == size ? size : next - 3;
+            while (end > begin && data[end - 1] == 0)
+                --end;
+            at = next;
+            if (begin >= end) {
+                if (next >= size)
+                    break;
+                continue;
+            }
+        }
+        const int type = data[begin] & 0x1f;
+        if (type >= 1 && type <= 5) {
+            marks.reference = (data[begin] >> 5) & 3;
+            break;
+        }
+        if (type == 6 && !marks.recoveryFrames)
+            marks.recoveryFrames = recoveryPoint(data + begin, end - begin);
+        if (lengthBytes > 0)
+            at = end;
+    }
+    return marks;
 }
 
 }  // namespace
@@ -94,6 +231,8 @@ std::expected<void, MediaError> MediaVideoDecoder::seekTo(double target)
     m_holdSpent = false;
     m_keysSent.clear();
     m_keyLost = false;
+    m_recoveriesToCome.clear();
+    m_recoveryAt.clear();
     m_sentAt.clear();
     m_shownSinceSeek = false;
     m_firstSentPts.reset();
@@ -174,6 +313,37 @@ void MediaVideoDecoder::counted(std::optional<double> at)
     m_damage.add(at.value_or(m_sentSeconds.value_or(m_lastSeconds.value_or(0))));
 }
 
+void MediaVideoDecoder::markRecovery(const AVPacket* packet)
+{
+    if (m_stream->codecpar->codec_id != AV_CODEC_ID_H264)
+        return;
+    const AVCodecParameters* par = m_stream->codecpar;
+    const int lengthBytes = par->extradata_size >= 7 && par->extradata[0] == 1 ? (par->extradata[4] & 3) + 1 : 0;
+    const RecoveryMarks marks = recoveryMarks(packet, lengthBytes);
+    // The recovery picture is the first after as many pictures others predict from as the point
+    // counts, itself one of them.
+    for (auto pending = m_recoveriesToCome.begin(); pending != m_recoveriesToCome.end();) {
+        if (pending->second == 0) {
+            m_recoveryAt[m_sent] = pending->first;
+            pending = m_recoveriesToCome.erase(pending);
+            continue;
+        }
+        if (marks.reference)
+            --pending->second;
+        ++pending;
+    }
+    if (marks.recoveryFrames) {
+        if (*marks.recoveryFrames == 0)
+            m_recoveryAt[m_sent] = m_sent;
+        else
+            m_recoveriesToCome.emplace_back(m_sent, *marks.recoveryFrames - (marks.reference ? 1 : 0));
+    }
+    while (m_recoveryAt.size() > kMostPlacesKept)
+        m_recoveryAt.erase(m_recoveryAt.begin());
+    if (m_recoveriesToCome.size() > kMostPlacesKept)
+        m_recoveriesToCome.erase(m_recoveriesToCome.begin());
+}
+
 bool MediaVideoDecoder::keySampleAt(qint64 place) const
 {
     // A table that marks the sample before as key too (every sample, as some writers mark them)
@@ -240,9 +410,12 @@ bool MediaVideoDecoder::heldOver(const AVFrame* frame, double seconds)
     m_shownSinceSeek = true;
     // A key picture predicts from nothing before it; one decoded after the damage, nor do the
     // pictures shown after it.
+    // Nor does the recovery picture of a recovery point decoded after it, nor those after it.
     bool suspect = false;
     if (m_suspectAfter && place >= *m_suspectAfter) {
-        if (!frame->key_frame)
+        const auto recovery = m_recoveryAt.find(place);
+        const bool recovers = recovery != m_recoveryAt.end() && recovery->second > m_clearedAfter;
+        if (!frame->key_frame && !recovers)
             suspect = true;
         else if (place > m_clearedAfter) {
             m_suspectAfter.reset();
@@ -390,6 +563,7 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
                 if (m_keysSent.size() > kMostPlacesKept)
                     m_keysSent.erase(m_keysSent.begin());
             }
+            markRecovery(m_packet.get());
             rc = avcodec_send_packet(m_decoder.get(), m_packet.get());
             // A damaged sample is skipped rather than ending the clip.
             if (rc < 0 && rc != AVERROR(EAGAIN)) {

@@ -9,6 +9,8 @@
 #include <optional>
 #include <set>
 #include <stop_token>
+#include <utility>
+#include <vector>
 
 // A decoded frame of a clip with its time from the start of the clip. Without a frame: the clip
 // is damaged from its last picture to past `seconds`, where that picture is the one to hold.
@@ -66,6 +68,8 @@ private:
     // are held until a key picture decoded after the damage, `damagedPlace` where it is known;
     // `ofKey`, the damage may be of a key picture.
     void suspectFrom(qint64 place, std::optional<qint64> damagedPlace, bool ofKey);
+    // Notes where the recovery point an H.264 sample just sent names has its picture.
+    void markRecovery(const AVPacket* packet);
     // Whether the sample sent at `place` is a key picture, as far as the file's key marks tell.
     bool keySampleAt(qint64 place) const;
     // Counts the samples sent before `end` that made no picture, and lets them go; `key`, the
@@ -120,6 +124,10 @@ private:
     bool m_holdSpent = false;
     std::set<qint64> m_keysSent;               // since the seek: the places of key samples sent
     bool m_keyLost = false;                    // the damage lost a key picture of HEVC
+    // Since the seek: the recovery points sent, by their place, and the pictures others predict
+    // from each still waits for; and the places of their recovery pictures, with theirs.
+    std::vector<std::pair<qint64, int>> m_recoveriesToCome;
+    std::map<qint64, qint64> m_recoveryAt;
     bool m_damagedSinceShown = false;  // damage met since the last picture given
     // Samples sent since the decoder last gave a picture: far more than any decoder holds back
     // (its reordering and threads), and a bad patch of minutes at most frame rates; in bytes, a

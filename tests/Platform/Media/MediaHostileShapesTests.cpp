@@ -595,7 +595,7 @@ TEST_F(MediaHostileShapesTest, overAndAfterDamageEachPictureIsTheTrueOneOrTheLas
     MediaShapes::EncodedClip refreshed;
     refreshed.frameRate = 30;
     refreshed.stretches = {MediaShapes::Stretch{QSize(320, 180), 90}};
-    refreshed.options = {{"preset", "veryfast"}, {"x264-params", "intra-refresh=1:keyint=10"}};
+    refreshed.options = {{"preset", "veryfast"}, {"x264-params", "intra-refresh=1:keyint=5"}};
     MediaShapes::EncodedClip openGroups = refreshed;
     openGroups.options = {{"preset", "veryfast"}, {"bf", "3"}, {"x264-params", "open-gop=1:keyint=15:scenecut=0"}};
     const auto zeroed = [](int first, int last) {
@@ -616,7 +616,8 @@ TEST_F(MediaHostileShapesTest, overAndAfterDamageEachPictureIsTheTrueOneOrTheLas
          2.0, 25},
         {"HEVC at x265's own interval, sample 10 garbled", &ownInterval,
          [](QByteArray& b, const Samples& s) { MediaShapes::garble(b, s[10]); }, 2.0, 25},
-        {"H.264 refreshed a column at a time, samples 40 to 44 zeroed", &refreshed, zeroed(40, 44), 2.5, 30},
+        // Its recovery points end the hold as its refresh comes round, before a second.
+        {"H.264 refreshed a column at a time, samples 40 to 44 zeroed", &refreshed, zeroed(40, 44), 2.5, 25},
         // Across the key picture at 1.5 s that its leading pictures lean on the group before.
         {"H.264 of open groups, samples 43 to 47 zeroed", &openGroups, zeroed(43, 47), 2.5, 30},
     };
