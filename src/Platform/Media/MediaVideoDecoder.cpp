@@ -320,20 +320,20 @@ void MediaVideoDecoder::markRecovery(const AVPacket* packet)
     const AVCodecParameters* par = m_stream->codecpar;
     const int lengthBytes = par->extradata_size >= 7 && par->extradata[0] == 1 ? (par->extradata[4] & 3) + 1 : 0;
     const RecoveryMarks marks = recoveryMarks(packet, lengthBytes);
-    // The recovery picture is the first after as many pictures others predict from as the point
-    // counts, itself one of them.
-    for (auto pending = m_recoveriesToCome.begin(); pending != m_recoveriesToCome.end();) {
-        if (pending->second == 0) {
-            m_recoveryAt[m_sent] = pending->first;
-            pending = m_recoveriesToCome.erase(pending);
-            continue;
+    // The recovery picture is the picture others predict from that comes as many of them after
+    // the point as it counts, as its decoder finds it: the first it shows decoding from there.
+    if (marks.reference)
+        for (auto pending = m_recoveriesToCome.begin(); pending != m_recoveriesToCome.end();) {
+            if (pending->second == 0) {
+                m_recoveryAt[m_sent] = pending->first;
+                pending = m_recoveriesToCome.erase(pending);
+            } else {
+                --pending->second;
+                ++pending;
+            }
         }
-        if (marks.reference)
-            --pending->second;
-        ++pending;
-    }
     if (marks.recoveryFrames) {
-        if (*marks.recoveryFrames == 0)
+        if (*marks.recoveryFrames == 0 && marks.reference)
             m_recoveryAt[m_sent] = m_sent;
         else
             m_recoveriesToCome.emplace_back(m_sent, *marks.recoveryFrames - (marks.reference ? 1 : 0));
@@ -403,7 +403,14 @@ bool MediaVideoDecoder::heldOver(const AVFrame* frame, double seconds)
     // Made from the sample of the picture's own time; one of unknown place counts as late.
     const auto sent = frame->pts != AV_NOPTS_VALUE ? m_sentAt.find(frame->pts) : m_sentAt.end();
     const qint64 place = sent != m_sentAt.end() ? sent->second : m_sent;
+    // Decoding from a recovery point, its decoder shows nothing before the recovery picture: what
+    // it left out is none of the clip's damage.
+    const auto recovery = m_recoveryAt.find(place);
+    const bool recoveredFromStart = !m_shownSinceSeek && recovery != m_recoveryAt.end()
+                                 && recovery->second == m_firstSentPlace;
     if (sent != m_sentAt.end()) {
+        if (recoveredFromStart)
+            m_sentAt.erase(m_sentAt.begin(), sent);
         lostBefore(sent, frame->key_frame ? std::optional<qint64>(place) : std::nullopt);
         m_sentAt.erase(m_sentAt.begin());
     }
@@ -413,7 +420,6 @@ bool MediaVideoDecoder::heldOver(const AVFrame* frame, double seconds)
     // Nor does the recovery picture of a recovery point decoded after it, nor those after it.
     bool suspect = false;
     if (m_suspectAfter && place >= *m_suspectAfter) {
-        const auto recovery = m_recoveryAt.find(place);
         const bool recovers = recovery != m_recoveryAt.end() && recovery->second > m_clearedAfter;
         if (!frame->key_frame && !recovers)
             suspect = true;
@@ -552,8 +558,10 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
                 ++sentPastEnough;
             ++m_sent;
             if (m_packet->pts != AV_NOPTS_VALUE && !(m_packet->flags & AV_PKT_FLAG_DISCARD)) {
-                if (!m_firstSentPts)
+                if (!m_firstSentPts) {
                     m_firstSentPts = m_packet->pts;
+                    m_firstSentPlace = m_sent;
+                }
                 m_sentAt[m_packet->pts] = m_sent;
                 // Far more than any decoder holds back; a time no picture took is let go.
                 if (m_sentAt.size() > kMostPlacesKept)

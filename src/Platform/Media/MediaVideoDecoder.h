@@ -111,6 +111,7 @@ private:
     std::optional<int64_t> m_sentEnd;         // since the seek: where the last sample sent ends
     std::optional<int64_t> m_shownEnd;        // and where the latest shown of those sent ends
     std::optional<int64_t> m_firstSentPts;    // since the seek: the key picture decoding began at
+    qint64 m_firstSentPlace = 0;              // and its place
     // Since damage was met: pictures decoded after it are made from references the decoder made
     // up, until its next key picture is shown. Only for a codec that makes them up rather than
     // refusing: a sample's place tells a picture decoded before the damage and shown after it

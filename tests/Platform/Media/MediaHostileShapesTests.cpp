@@ -649,6 +649,19 @@ TEST_F(MediaHostileShapesTest, overAndAfterDamageEachPictureIsTheTrueOneOrTheLas
             // The muxer's edit list leaves out the last of reordered pictures.
             ASSERT_GE(truth.size() + 1, size_t(samples.size()));
         }
+        {
+            // A shot from the in-point of the plain clip, decoded from the key picture or the
+            // recovery point before it, meets no damage.
+            auto shot = MediaFrameReader::open(plain);
+            ASSERT_TRUE(shot.has_value());
+            MediaFrameRequest from;
+            from.seconds = c.inPoint;
+            from.maxSize = box;
+            from.notBefore = true;
+            ASSERT_TRUE((*shot)->frame(from).has_value());
+            EXPECT_NEAR((*shot)->pickedSeconds(), c.inPoint, 1e-3);
+            EXPECT_FALSE((*shot)->damage().any()) << (*shot)->damage().span().toStdString();
+        }
         const auto trueAt = [&](double seconds) {
             size_t at = 0;
             while (at + 1 < truth.size() && truth[at + 1].first <= seconds + 1e-6)
