@@ -82,11 +82,11 @@ private:
     // past the file's end).
     void lackedAtEnd();
     std::expected<std::optional<MediaTimedFrame>, MediaError> decode(std::optional<double> enough);
+    // Whether a picture just decoded is one to hold the last good one over.
+    bool heldOver(const AVFrame* frame, double seconds);
     // How far a stretch of damage is sure to reach when the decoding stops in it: no picture of a
     // time up to that is still to come.
     double heldThrough(int heldBack, double enough) const;
-    // Whether a picture just decoded is one to hold the last good one over.
-    bool heldOver(const AVFrame* frame, double seconds);
 
     QString m_path;
     MediaFFmpeg::InputPtr m_input;
