@@ -313,6 +313,103 @@ void MediaVideoDecoder::counted(std::optional<double> at)
     m_damage.add(at.value_or(m_sentSeconds.value_or(m_lastSeconds.value_or(0))));
 }
 
+void MediaVideoDecoder::lostBefore(std::map<int64_t, qint64>::iterator end)
+{
+    // Before the first picture, those shown before the key picture decoding began at are ones a
+    // decoder leaves out after a seek, not damage.
+    for (auto lost = m_sentAt.begin(); lost != end; ++lost)
+        if (m_shownSinceSeek || (m_firstSentPts && lost->first >= *m_firstSentPts))
+            m_damage.add(seconds(lost->first, m_stream->time_base) - m_startSeconds);
+    m_sentAt.erase(m_sentAt.begin(), end);
+}
+
+double MediaVideoDecoder::heldThrough(int heldBack, double enough) const
+{
+    // The last sample sent, but for a picture still to come of one sent a moment ago: a decoder
+    // holds back a few (its threads, its reordering), which a hold that ends gives whole. A sample
+    // sent longer ago than that made no picture.
+    double through = m_sentSeconds.value_or(enough);
+    for (const auto& [time, place] : m_sentAt)
+        if (place > m_sent - heldBack) {
+            through = std::min(through, seconds(time, m_stream->time_base) - m_startSeconds - kSameTime);
+            break;
+        }
+    return std::max(through, m_lastSeconds.value_or(through));
+}
+
+bool MediaVideoDecoder::heldOver(const AVFrame* frame, double seconds)
+{
+    const bool flagged = frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT);
+    // Made from the sample of the picture's own time; one of unknown place counts as late.
+    const auto sent = frame->pts != AV_NOPTS_VALUE ? m_sentAt.find(frame->pts) : m_sentAt.end();
+    const qint64 place = sent != m_sentAt.end() ? sent->second : m_sent;
+    // Decoding from a recovery point, its decoder shows nothing before the recovery picture: what
+    // it left out is none of the clip's damage.
+    const auto recovery = m_recoveryAt.find(place);
+    const bool recoveredFromStart = !m_shownSinceSeek && recovery != m_recoveryAt.end()
+                                 && recovery->second == m_firstSentPlace;
+    if (sent != m_sentAt.end() && recoveredFromStart)
+        m_sentAt.erase(m_sentAt.begin(), sent);
+    if (sent != m_sentAt.end())
+        suspectLost(sent, frame->key_frame ? std::optional<qint64>(place) : std::nullopt);
+    if (sent != m_sentAt.end()) {
+        lostBefore(sent);
+        m_sentAt.erase(m_sentAt.begin());
+    }
+    m_shownSinceSeek = true;
+    // A key picture predicts from nothing before it; one decoded after the damage, nor do the
+    // pictures shown after it.
+    // Nor does the recovery picture of a recovery point decoded after it, nor those after it.
+    bool suspect = false;
+    if (m_suspectAfter && place >= *m_suspectAfter) {
+        const bool recovers = recovery != m_recoveryAt.end() && recovery->second > m_clearedAfter;
+        if (!frame->key_frame && !recovers)
+            suspect = true;
+        else if (place > m_clearedAfter) {
+            m_suspectAfter.reset();
+            m_keyLost = false;
+        }
+    }
+    if (!flagged && !suspect) {
+        m_holdSpent = false;
+        return false;
+    }
+    // The last good picture is held a second of the clip at most. Past that the decoder's own
+    // pictures are shown, the marked ones too until one is not, and what the rest still lack is no
+    // new damage; a decoding with no good picture yet has none to hold, and shows none until a key
+    // picture.
+    if (m_holdSpent || (m_lastGiven && !m_keyLost && seconds > *m_lastGiven + kLongestHold + kSameTime)) {
+        m_suspectAfter.reset();
+        m_holdSpent = flagged;
+        if (flagged)
+            counted(seconds);
+        return false;
+    }
+    // What the decoder concealed in a picture, those decoded after it predict from.
+    if (flagged)
+        suspectFrom(place + 1, place, keySampleAt(place));
+    m_damagedSinceShown = true;
+    counted(seconds);
+    return true;
+}
+
+void MediaVideoDecoder::suspectFrom(qint64 place, std::optional<qint64> damagedPlace, bool ofKey)
+{
+    if (!m_madeUpReferences)
+        return;
+    // HEVC's decoder makes a lost key picture up as a flat grey, and every picture to the next one
+    // predicts from it: none of them is ever whole, and none is shown however long the hold.
+    m_keyLost = m_keyLost || (ofKey && m_stream->codecpar->codec_id == AV_CODEC_ID_HEVC);
+    // Later errors of no known sample (pictures that lack what the first lost) leave the key
+    // picture that clears the stretch where it was; a damaged sample known by its place moves it
+    // past that sample, which a key picture decoded before it cannot mend.
+    if (!m_suspectAfter)
+        m_clearedAfter = damagedPlace.value_or(m_sent);
+    else if (damagedPlace)
+        m_clearedAfter = std::max(m_clearedAfter, *damagedPlace);
+    m_suspectAfter = std::min(m_suspectAfter.value_or(place), place);
+}
+
 void MediaVideoDecoder::markRecovery(const AVPacket* packet)
 {
     if (m_stream->codecpar->codec_id != AV_CODEC_ID_H264)
@@ -351,104 +448,14 @@ bool MediaVideoDecoder::keySampleAt(qint64 place) const
     return m_keysSent.contains(place) && !m_keysSent.contains(place - 1);
 }
 
-void MediaVideoDecoder::suspectFrom(qint64 place, std::optional<qint64> damagedPlace, bool ofKey)
+void MediaVideoDecoder::suspectLost(std::map<int64_t, qint64>::iterator end, std::optional<qint64> key)
 {
-    if (!m_madeUpReferences)
-        return;
-    // HEVC's decoder makes a lost key picture up as a flat grey, and every picture to the next one
-    // predicts from it: none of them is ever whole, and none is shown however long the hold.
-    m_keyLost = m_keyLost || (ofKey && m_stream->codecpar->codec_id == AV_CODEC_ID_HEVC);
-    // Later errors of no known sample (pictures that lack what the first lost) leave the key
-    // picture that clears the stretch where it was; a damaged sample known by its place moves it
-    // past that sample, which a key picture decoded before it cannot mend.
-    if (!m_suspectAfter)
-        m_clearedAfter = damagedPlace.value_or(m_sent);
-    else if (damagedPlace)
-        m_clearedAfter = std::max(m_clearedAfter, *damagedPlace);
-    m_suspectAfter = std::min(m_suspectAfter.value_or(place), place);
-}
-
-void MediaVideoDecoder::lostBefore(std::map<int64_t, qint64>::iterator end, std::optional<qint64> key)
-{
-    // Before the first picture, those shown before the key picture decoding began at are ones a
-    // decoder leaves out after a seek, not damage. A lost one may be a reference of those decoded
-    // after it, but for one that leads the key picture `key` passing it (decoded after it, shown
-    // before it), from which nothing shown after that key picture predicts.
+    // A sample that made no picture may be a reference of those decoded after it, but for one
+    // that leads the key picture `key` passing it (decoded after it, shown before it), from which
+    // nothing shown after that key picture predicts. Those lostBefore() counts as damage.
     for (auto lost = m_sentAt.begin(); lost != end; ++lost)
-        if (m_shownSinceSeek || (m_firstSentPts && lost->first >= *m_firstSentPts)) {
-            m_damage.add(seconds(lost->first, m_stream->time_base) - m_startSeconds);
-            if (!key || lost->second < *key)
-                suspectFrom(lost->second + 1, lost->second, keySampleAt(lost->second));
-        }
-    m_sentAt.erase(m_sentAt.begin(), end);
-}
-
-double MediaVideoDecoder::heldThrough(int heldBack, double enough) const
-{
-    // The last sample sent, but for a picture still to come of one sent a moment ago: a decoder
-    // holds back a few (its threads, its reordering), which a hold that ends gives whole. A sample
-    // sent longer ago than that made no picture.
-    double through = m_sentSeconds.value_or(enough);
-    for (const auto& [time, place] : m_sentAt)
-        if (place > m_sent - heldBack) {
-            through = std::min(through, seconds(time, m_stream->time_base) - m_startSeconds - kSameTime);
-            break;
-        }
-    return std::max(through, m_lastSeconds.value_or(through));
-}
-
-bool MediaVideoDecoder::heldOver(const AVFrame* frame, double seconds)
-{
-    const bool flagged = frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT);
-    // Made from the sample of the picture's own time; one of unknown place counts as late.
-    const auto sent = frame->pts != AV_NOPTS_VALUE ? m_sentAt.find(frame->pts) : m_sentAt.end();
-    const qint64 place = sent != m_sentAt.end() ? sent->second : m_sent;
-    // Decoding from a recovery point, its decoder shows nothing before the recovery picture: what
-    // it left out is none of the clip's damage.
-    const auto recovery = m_recoveryAt.find(place);
-    const bool recoveredFromStart = !m_shownSinceSeek && recovery != m_recoveryAt.end()
-                                 && recovery->second == m_firstSentPlace;
-    if (sent != m_sentAt.end()) {
-        if (recoveredFromStart)
-            m_sentAt.erase(m_sentAt.begin(), sent);
-        lostBefore(sent, frame->key_frame ? std::optional<qint64>(place) : std::nullopt);
-        m_sentAt.erase(m_sentAt.begin());
-    }
-    m_shownSinceSeek = true;
-    // A key picture predicts from nothing before it; one decoded after the damage, nor do the
-    // pictures shown after it.
-    // Nor does the recovery picture of a recovery point decoded after it, nor those after it.
-    bool suspect = false;
-    if (m_suspectAfter && place >= *m_suspectAfter) {
-        const bool recovers = recovery != m_recoveryAt.end() && recovery->second > m_clearedAfter;
-        if (!frame->key_frame && !recovers)
-            suspect = true;
-        else if (place > m_clearedAfter) {
-            m_suspectAfter.reset();
-            m_keyLost = false;
-        }
-    }
-    if (!flagged && !suspect) {
-        m_holdSpent = false;
-        return false;
-    }
-    // The last good picture is held a second of the clip at most. Past that the decoder's own
-    // pictures are shown, the marked ones too until one is not, and what the rest still lack is no
-    // new damage; a decoding with no good picture yet has none to hold, and shows none until a key
-    // picture.
-    if (m_holdSpent || (m_lastGiven && !m_keyLost && seconds > *m_lastGiven + kLongestHold + kSameTime)) {
-        m_suspectAfter.reset();
-        m_holdSpent = flagged;
-        if (flagged)
-            counted(seconds);
-        return false;
-    }
-    // What the decoder concealed in a picture, those decoded after it predict from.
-    if (flagged)
-        suspectFrom(place + 1, place, keySampleAt(place));
-    m_damagedSinceShown = true;
-    counted(seconds);
-    return true;
+        if ((m_shownSinceSeek || (m_firstSentPts && lost->first >= *m_firstSentPts)) && (!key || lost->second < *key))
+            suspectFrom(lost->second + 1, lost->second, keySampleAt(lost->second));
 }
 
 void MediaVideoDecoder::lackedBefore(const AVPacket* packet)
@@ -511,7 +518,7 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
             continue;
         }
         if (rc == AVERROR_EOF) {
-            lostBefore(m_sentAt.end(), std::nullopt);
+            lostBefore(m_sentAt.end());
             return std::optional<MediaTimedFrame>();
         }
         if (rc != AVERROR(EAGAIN)) {

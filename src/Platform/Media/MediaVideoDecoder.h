@@ -62,19 +62,8 @@ private:
     // Counts a damaged sample at `seconds`; none: a sample the decoder refused, of a time it
     // does not say. What is decoded after it may be made from what it lost.
     void damaged(std::optional<double> seconds);
-    // Counts a damaged picture at `seconds` (none as in damaged()), and no more.
-    void counted(std::optional<double> seconds);
-    // In a codec that makes up what it lacks, the pictures decoded from the sample at `place` on
-    // are held until a key picture decoded after the damage, `damagedPlace` where it is known;
-    // `ofKey`, the damage may be of a key picture.
-    void suspectFrom(qint64 place, std::optional<qint64> damagedPlace, bool ofKey);
-    // Notes where the recovery point an H.264 sample just sent names has its picture.
-    void markRecovery(const AVPacket* packet);
-    // Whether the sample sent at `place` is a key picture, as far as the file's key marks tell.
-    bool keySampleAt(qint64 place) const;
-    // Counts the samples sent before `end` that made no picture, and lets them go; `key`, the
-    // place of the key picture that passes them.
-    void lostBefore(std::map<int64_t, qint64>::iterator end, std::optional<qint64> key);
+    // Counts the samples sent before `end` that made no picture, and lets them go.
+    void lostBefore(std::map<int64_t, qint64>::iterator end);
     // Counts what the file lacks before a sample: a stretch its samples' times skip (a missing
     // fragment, a jump in its times), or one its reader could not read (lost or corrupt data).
     void lackedBefore(const AVPacket* packet);
@@ -87,6 +76,19 @@ private:
     // How far a stretch of damage is sure to reach when the decoding stops in it: no picture of a
     // time up to that is still to come.
     double heldThrough(int heldBack, double enough) const;
+    // Counts a damaged picture at `seconds` (none as in damaged()), and no more.
+    void counted(std::optional<double> seconds);
+    // In a codec that makes up what it lacks, the pictures decoded from the sample at `place` on
+    // are held until a key picture decoded after the damage, `damagedPlace` where it is known;
+    // `ofKey`, the damage may be of a key picture.
+    void suspectFrom(qint64 place, std::optional<qint64> damagedPlace, bool ofKey);
+    // The same for the samples sent before `end` that made no picture, as lostBefore() finds
+    // them; `key`, the place of the key picture that passes them.
+    void suspectLost(std::map<int64_t, qint64>::iterator end, std::optional<qint64> key);
+    // Notes where the recovery point an H.264 sample just sent names has its picture.
+    void markRecovery(const AVPacket* packet);
+    // Whether the sample sent at `place` is a key picture, as far as the file's key marks tell.
+    bool keySampleAt(qint64 place) const;
 
     QString m_path;
     MediaFFmpeg::InputPtr m_input;
