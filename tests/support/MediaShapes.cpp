@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -477,6 +478,45 @@ QList<QPair<qint64, int>> samplesOf(const QString& path)
     av_packet_free(&packet);
     avformat_close_input(&input);
     return samples;
+}
+
+void garble(QByteArray& bytes, const QPair<qint64, int>& sample)
+{
+    quint32 state = 0x2545F491;
+    for (qint64 at = sample.first; at < sample.first + sample.second; at += 3) {
+        state = state * 1664525 + 1013904223;
+        bytes[at] = char(bytes[at] ^ char(1 + (state >> 24) % 255));
+    }
+}
+
+QByteArray withEditStartingAt(QByteArray bytes, qint64 mediaTime)
+{
+    const auto word = [&](qsizetype at) { return qFromBigEndian<quint32>(bytes.constData() + at); };
+    const qsizetype elst = bytes.indexOf("elst") - 4;
+    if (elst < 0 || bytes.at(elst + 8) != 0 || word(elst + 12) != 1)
+        return {};
+    if (mediaTime <= std::numeric_limits<qint32>::max()) {
+        qToBigEndian<qint32>(qint32(mediaTime), bytes.data() + elst + 20);
+        return bytes;
+    }
+    // Version 1: the segment's duration and its start in 64 bits each, the boxes around it grown.
+    QByteArray wide(36, '\0');
+    qToBigEndian<quint32>(36, wide.data());
+    wide.replace(4, 4, "elst");
+    wide[8] = 1;
+    qToBigEndian<quint32>(1, wide.data() + 12);
+    qToBigEndian<quint64>(word(elst + 16), wide.data() + 16);
+    qToBigEndian<qint64>(mediaTime, wide.data() + 24);
+    wide.replace(32, 4, bytes.mid(elst + 24, 4));  // the rate, kept
+    const quint32 grown = quint32(wide.size()) - word(elst);
+    bytes.replace(elst, word(elst), wide);
+    for (const char* parent : {"edts", "trak", "moov"}) {
+        const qsizetype at = bytes.lastIndexOf(parent, elst) - 4;
+        if (at < 0)
+            return {};
+        qToBigEndian<quint32>(word(at) + grown, bytes.data() + at);
+    }
+    return bytes;
 }
 
 }  // namespace MediaShapes

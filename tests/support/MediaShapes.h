@@ -75,4 +75,13 @@ QString writeDamagedAtItsStart(const QString& path, int pictures, int zeroed);
 // Where each sample of a clip's first stream lies in its file, in order: its offset and size.
 QList<QPair<qint64, int>> samplesOf(const QString& path);
 
+// A sample's bytes changed as FFmpeg's noise filter changes them at its amount 3: one in three,
+// from the first, its length prefixes and headers too.
+void garble(QByteArray& bytes, const QPair<qint64, int>& sample);
+
+// The bytes of a QuickTime clip whose one edit starts at `mediaTime` in its track's own ticks,
+// as a 64-bit edit list where the time needs it, as a remuxer leaves a broadcast's start; empty
+// when the clip has no edit list of one edit to change.
+QByteArray withEditStartingAt(QByteArray bytes, qint64 mediaTime);
+
 }  // namespace MediaShapes

@@ -280,6 +280,20 @@ std::optional<QString> indexRefusal(AVStream* stream)
     return std::nullopt;
 }
 
+// Whether the stream's edit list leaves a sample of its index to show. One that starts past its
+// last sample (at an hour in, or at a broadcast's start of 2^33 ticks a remuxer left) leaves
+// every sample to be let go, and the clip has no picture at any time.
+bool editShowsAPicture(AVStream* stream)
+{
+    const int count = avformat_index_get_entries_count(stream);
+    for (int i = 0; i < count; ++i) {
+        const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
+        if (entry && !(entry->flags & AVINDEX_DISCARD_FRAME))
+            return true;
+    }
+    return count == 0;
+}
+
 }  // namespace
 
 std::optional<QString> refusal(AVFormatContext* input)
@@ -315,6 +329,8 @@ std::optional<QString> refusal(AVFormatContext* input)
             if (int(i) == video)
                 if (auto refused = pictureFormRefusal(pictureForm(par)))
                     return refused;
+            if (int(i) == video && !editShowsAPicture(stream))
+                return QStringLiteral("its edit list starts after its last picture");
         }
         if (par->codec_type == AVMEDIA_TYPE_AUDIO) {
             if (int(i) == audio && !decoderFor(par->codec_id))

@@ -81,6 +81,9 @@ struct MediaFrameReader::State {
     std::optional<MediaTimedFrame> previous;  // the last decoded frame before `last`
     std::optional<MediaTimedFrame> last;      // the most recently decoded frame
     std::optional<double> heldTo;             // damage reaches past this time from `last` on
+    // Damage was met between `previous` and `last`: `previous` is held over every time up to
+    // `last`'s own, however near `last` a time is.
+    bool damagedBeforeLast = false;
     // The decoding began at the clip's start, and the time of its first picture once decoded: a
     // time before it is answered by it, not by seeking back again (a clip whose first key
     // picture is damaged has its first picture seconds in).
@@ -112,6 +115,7 @@ struct MediaFrameReader::State {
         previous.reset();
         last.reset();
         heldTo.reset();
+        damagedBeforeLast = false;
         ended = false;
         return {};
     }
@@ -249,6 +253,7 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
     // the earliest picture after a time reads on past it.
     const std::optional<double> enough = request.notBefore ? std::nullopt : std::optional<double>(wanted);
     while (!s.ended && (!s.last || s.last->seconds < wanted) && !(s.last && s.heldTo && *s.heldTo >= wanted)) {
+        const qint64 damagedBefore = s.damage().pictures();
         auto next = s.nextPicture(s.last ? enough : std::nullopt);
         if (!next) {
             // Damage past what a clip may hold, here or in the reader program, leaves no picture to show.
@@ -266,6 +271,7 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
         }
         if (!s.last && s.fromClipStart && !s.firstPicture)
             s.firstPicture = (*next)->seconds;
+        s.damagedBeforeLast = s.last && (s.heldTo || s.damage().pictures() != damagedBefore);
         s.previous = std::move(s.last);
         s.last = std::move(**next);
         s.heldTo.reset();
@@ -285,6 +291,8 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
             return std::unexpected(MediaError{MediaError::Code::noFrame, s.path(), QStringLiteral("no frame that late")});
     } else if (s.heldTo && s.last->seconds <= target) {
         // Held over the damage.
+    } else if (s.damagedBeforeLast && s.previous && s.last->seconds > target + kSameFrame) {
+        best = &*s.previous;  // held over the damage to the next whole picture's own time
     } else if (request.notAfter) {
         if (s.previous && s.last->seconds > target + 1e-9)
             best = &*s.previous;

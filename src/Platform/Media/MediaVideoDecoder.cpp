@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace MediaFFmpeg;
 
@@ -21,12 +22,153 @@ constexpr size_t kMostPlacesKept = 1024;
 // clock set part way), told as one, as its sound's are.
 constexpr double kMostLackedSeconds = 60;
 
-// A codec whose decoder, missing a reference after damage, makes one up (flat grey) and goes on
-// predicting from it without marking what it makes; the others refuse such pictures, mark them,
-// or hold them back until they recover.
+// The longest the last good picture is held over pictures the decoder gives: past it, a clip that
+// recovers by no signal its decoder gives shows what the decoder makes rather than one picture.
+constexpr double kLongestHold = 1.0;
+
+// A codec whose decoder, missing a reference after damage, makes one up and goes on predicting
+// from it without marking what it makes: HEVC's a flat grey, H.264's a copy of an earlier picture
+// or the concealment of a damaged one, so a picture after the damage smears until the next key
+// picture. The others refuse such pictures, mark them, or hold them back until they recover.
 bool makesUpReferences(AVCodecID codec)
 {
-    return codec == AV_CODEC_ID_HEVC;
+    return codec == AV_CODEC_ID_HEVC || codec == AV_CODEC_ID_H264;
+}
+
+// Of an H.264 sample's headers, what tells how its decoder recovers from damage: whether its
+// picture is one others predict from, and the recovery point its encoder wrote (a refresh a
+// column at a time, an open group of pictures): decoded from this sample on, the pictures are
+// whole from the one `recoveryFrames` pictures others predict from later.
+struct RecoveryMarks {
+    bool reference = true;  // unread, as one
+    std::optional<int> recoveryFrames;
+};
+
+// The few bits of a header's payload read, its emulation bytes left out.
+class HeaderBits {
+public:
+    HeaderBits(const uint8_t* data, size_t size)
+    {
+        for (size_t i = 0; i < size && m_bytes.size() < kMostBytes; ++i) {
+            if (i >= 2 && data[i] == 3 && data[i - 1] == 0 && data[i - 2] == 0)
+                continue;
+            m_bytes.push_back(data[i]);
+        }
+    }
+    std::optional<uint32_t> bit()
+    {
+        if (m_at >= m_bytes.size() * 8)
+            return std::nullopt;
+        const uint32_t value = (m_bytes[m_at / 8] >> (7 - m_at % 8)) & 1;
+        ++m_at;
+        return value;
+    }
+    // An unsigned Exp-Golomb number, none past the payload or beyond 2^16.
+    std::optional<uint32_t> number()
+    {
+        int zeros = 0;
+        for (auto b = bit(); b && !*b; b = bit())
+            if (++zeros > 16)
+                return std::nullopt;
+        uint32_t value = 1;
+        for (int i = 0; i < zeros; ++i) {
+            const auto b = bit();
+            if (!b)
+                return std::nullopt;
+            value = value << 1 | *b;
+        }
+        return value - 1;
+    }
+    std::optional<uint32_t> byte()
+    {
+        if (m_at % 8 || m_at / 8 >= m_bytes.size())
+            return std::nullopt;
+        return m_bytes[(m_at += 8) / 8 - 1];
+    }
+
+private:
+    static constexpr size_t kMostBytes = 4096;  // far more than the messages before a recovery point
+    std::vector<uint8_t> m_bytes;
+    size_t m_at = 0;
+};
+
+// The recovery point among an SEI unit's messages (type 6), whose first field counts the frames.
+std::optional<int> recoveryPoint(const uint8_t* unit, size_t size)
+{
+    HeaderBits bits(unit + 1, size - 1);
+    for (;;) {
+        uint32_t type = 0, length = 0;
+        auto b = bits.byte();
+        for (; b && *b == 0xff; b = bits.byte())
+            type += 255;
+        if (!b || *b == 0x80)  // the payload's closing bit
+            return std::nullopt;
+        type += *b;
+        for (b = bits.byte(); b && *b == 0xff; b = bits.byte())
+            length += 255;
+        if (!b)
+            return std::nullopt;
+        length += *b;
+        if (type == 6) {
+            const auto frames = bits.number();
+            return frames ? std::optional<int>(int(*frames)) : std::nullopt;
+        }
+        for (uint32_t i = 0; i < length; ++i)
+            if (!bits.byte())
+                return std::nullopt;
+    }
+}
+
+// Reads the units of a sample up to its first picture's: length-prefixed as MP4 stores them
+// (`lengthBytes` 1 to 4), or after start codes; what is not whole reads as nothing.
+RecoveryMarks recoveryMarks(const AVPacket* packet, int lengthBytes)
+{
+    RecoveryMarks marks;
+    const uint8_t* data = packet->data;
+    const size_t size = packet->data ? size_t(packet->size) : 0;
+    size_t at = 0;
+    for (int units = 0; at < size && units < 32; ++units) {
+        size_t begin = 0, end = 0;
+        if (lengthBytes > 0) {
+            if (size - at < size_t(lengthBytes))
+                break;
+            size_t length = 0;
+            for (int i = 0; i < lengthBytes; ++i)
+                length = length << 8 | data[at + i];
+            begin = at + lengthBytes;
+            if (length == 0 || length > size - begin)
+                break;
+            end = begin + length;
+        } else {
+            const auto startAfter = [&](size_t from) {
+                for (size_t i = from; i + 3 <= size; ++i)
+                    if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1)
+                        return i + 3;
+                return size;
+            };
+            begin = at == 0 ? startAfter(0) : at;
+            const size_t next = startAfter(begin);
+            end = next == size ? size : next - 3;
+            while (end > begin && data[end - 1] == 0)
+                --end;
+            at = next;
+            if (begin >= end) {
+                if (next >= size)
+                    break;
+                continue;
+            }
+        }
+        const int type = data[begin] & 0x1f;
+        if (type >= 1 && type <= 5) {
+            marks.reference = (data[begin] >> 5) & 3;
+            break;
+        }
+        if (type == 6 && !marks.recoveryFrames)
+            marks.recoveryFrames = recoveryPoint(data + begin, end - begin);
+        if (lengthBytes > 0)
+            at = end;
+    }
+    return marks;
 }
 
 }  // namespace
@@ -91,6 +233,12 @@ std::expected<void, MediaError> MediaVideoDecoder::seekTo(double target)
     m_pending.reset();
     m_barren.reset();
     m_suspectAfter.reset();
+    m_lastGiven.reset();
+    m_holdSpent = false;
+    m_keysSent.clear();
+    m_keyLost = false;
+    m_recoveriesToCome.clear();
+    m_recoveryAt.clear();
     m_sentAt.clear();
     m_shownSinceSeek = false;
     m_firstSentPts.reset();
@@ -154,18 +302,21 @@ void MediaVideoDecoder::damaged(std::optional<double> at)
 {
     m_damagedSinceShown = true;
     // An error of no known sample is of one sent and not yet shown: a decoder's threads report it
-    // samples later. From the earliest of those on, what is shown may be made from what it lost.
-    if (m_madeUpReferences) {
-        qint64 earliest = m_sent;
-        if (!at)
-            for (const auto& [time, place] : m_sentAt)
-                earliest = std::min(earliest, place);
-        // Later errors of the same stretch (pictures that lack what it lost) leave the key
-        // picture that clears it where it was.
-        if (!m_suspectAfter)
-            m_clearedAfter = m_sent;
-        m_suspectAfter = std::min(m_suspectAfter.value_or(earliest), earliest);
-    }
+    // samples later. From the earliest of those on, what is shown may be made from what it lost;
+    // only a key picture sent after the error was said is sure to predict from none of it.
+    qint64 earliest = m_sent;
+    bool ofKey = keySampleAt(m_sent);
+    if (!at && m_madeUpReferences)
+        for (const auto& [time, place] : m_sentAt) {
+            earliest = std::min(earliest, place);
+            ofKey = ofKey || keySampleAt(place);
+        }
+    suspectFrom(earliest, std::nullopt, ofKey);
+    counted(at);
+}
+
+void MediaVideoDecoder::counted(std::optional<double> at)
+{
     // A decoder's error may be of an earlier sample than the last sent (its threads, its
     // reordering): once a picture is shown, the sample that made none is found by its time as a
     // later picture passes it, or as the track ends.
@@ -189,30 +340,139 @@ void MediaVideoDecoder::lostBefore(std::map<int64_t, qint64>::iterator end, std:
     m_sentAt.erase(m_sentAt.begin(), end);
 }
 
+double MediaVideoDecoder::heldThrough(int heldBack, double enough) const
+{
+    // The last sample sent, but for a picture still to come of one sent a moment ago: a decoder
+    // holds back a few (its threads, its reordering), which a hold that ends gives whole. A sample
+    // sent longer ago than that made no picture.
+    double through = m_sentSeconds.value_or(enough);
+    for (const auto& [time, place] : m_sentAt)
+        if (place > m_sent - heldBack) {
+            through = std::min(through, seconds(time, m_stream->time_base) - m_startSeconds - kSameTime);
+            break;
+        }
+    return std::max(through, m_lastSeconds.value_or(through));
+}
+
 bool MediaVideoDecoder::heldOver(const AVFrame* frame, double seconds)
 {
-    bool held = frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT);
+    const bool flagged = frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT);
     // Made from the sample of the picture's own time; one of unknown place counts as late.
     const auto sent = frame->pts != AV_NOPTS_VALUE ? m_sentAt.find(frame->pts) : m_sentAt.end();
     const qint64 place = sent != m_sentAt.end() ? sent->second : m_sent;
+    // Decoding from a recovery point, its decoder shows nothing before the recovery picture: what
+    // it left out is none of the clip's damage.
+    const auto recovery = m_recoveryAt.find(place);
+    const bool recoveredFromStart = !m_shownSinceSeek && recovery != m_recoveryAt.end()
+                                 && recovery->second == m_firstSentPlace;
+    if (sent != m_sentAt.end() && recoveredFromStart)
+        m_sentAt.erase(m_sentAt.begin(), sent);
+    if (sent != m_sentAt.end())
+        suspectLost(sent, frame->key_frame ? std::optional<qint64>(place) : std::nullopt);
     if (sent != m_sentAt.end()) {
         lostBefore(sent, QSize(frame->width, frame->height));
         m_sentAt.erase(m_sentAt.begin());
     }
     m_shownSinceSeek = true;
-    if (m_madeUpReferences) {
-        // A key picture predicts from nothing before it; one decoded after the damage, nor do
-        // the pictures shown after it.
-        if (!held && m_suspectAfter && place >= *m_suspectAfter) {
-            if (!frame->key_frame)
-                held = true;
-            else if (place > m_clearedAfter)
-                m_suspectAfter.reset();
+    // A key picture predicts from nothing before it; one decoded after the damage, nor do the
+    // pictures shown after it.
+    // Nor does the recovery picture of a recovery point decoded after it, nor those after it.
+    bool suspect = false;
+    if (m_suspectAfter && place >= *m_suspectAfter) {
+        const bool recovers = recovery != m_recoveryAt.end() && recovery->second > m_clearedAfter;
+        if (!frame->key_frame && !recovers)
+            suspect = true;
+        else if (place > m_clearedAfter) {
+            m_suspectAfter.reset();
+            m_keyLost = false;
         }
     }
-    if (held)
-        damaged(seconds);
-    return held;
+    if (!flagged && !suspect) {
+        m_holdSpent = false;
+        return false;
+    }
+    // The last good picture is held a second of the clip at most. Past that the decoder's own
+    // pictures are shown, the marked ones too until one is not, and what the rest still lack is no
+    // new damage; a decoding with no good picture yet has none to hold, and shows none until a key
+    // picture.
+    if (m_holdSpent || (m_lastGiven && !m_keyLost && seconds > *m_lastGiven + kLongestHold + kSameTime)) {
+        m_suspectAfter.reset();
+        m_holdSpent = flagged;
+        if (flagged)
+            counted(seconds);
+        return false;
+    }
+    // What the decoder concealed in a picture, those decoded after it predict from.
+    if (flagged)
+        suspectFrom(place + 1, place, keySampleAt(place));
+    m_damagedSinceShown = true;
+    counted(seconds);
+    return true;
+}
+
+void MediaVideoDecoder::suspectFrom(qint64 place, std::optional<qint64> damagedPlace, bool ofKey)
+{
+    if (!m_madeUpReferences)
+        return;
+    // HEVC's decoder makes a lost key picture up as a flat grey, and every picture to the next one
+    // predicts from it: none of them is ever whole, and none is shown however long the hold.
+    m_keyLost = m_keyLost || (ofKey && m_stream->codecpar->codec_id == AV_CODEC_ID_HEVC);
+    // Later errors of no known sample (pictures that lack what the first lost) leave the key
+    // picture that clears the stretch where it was; a damaged sample known by its place moves it
+    // past that sample, which a key picture decoded before it cannot mend.
+    if (!m_suspectAfter)
+        m_clearedAfter = damagedPlace.value_or(m_sent);
+    else if (damagedPlace)
+        m_clearedAfter = std::max(m_clearedAfter, *damagedPlace);
+    m_suspectAfter = std::min(m_suspectAfter.value_or(place), place);
+}
+
+void MediaVideoDecoder::markRecovery(const AVPacket* packet)
+{
+    if (m_stream->codecpar->codec_id != AV_CODEC_ID_H264)
+        return;
+    const AVCodecParameters* par = m_stream->codecpar;
+    const int lengthBytes = par->extradata_size >= 7 && par->extradata[0] == 1 ? (par->extradata[4] & 3) + 1 : 0;
+    const RecoveryMarks marks = recoveryMarks(packet, lengthBytes);
+    // The recovery picture is the picture others predict from that comes as many of them after
+    // the point as it counts, as its decoder finds it: the first it shows decoding from there.
+    if (marks.reference)
+        for (auto pending = m_recoveriesToCome.begin(); pending != m_recoveriesToCome.end();) {
+            if (pending->second == 0) {
+                m_recoveryAt[m_sent] = pending->first;
+                pending = m_recoveriesToCome.erase(pending);
+            } else {
+                --pending->second;
+                ++pending;
+            }
+        }
+    if (marks.recoveryFrames) {
+        if (*marks.recoveryFrames == 0 && marks.reference)
+            m_recoveryAt[m_sent] = m_sent;
+        else
+            m_recoveriesToCome.emplace_back(m_sent, *marks.recoveryFrames - (marks.reference ? 1 : 0));
+    }
+    while (m_recoveryAt.size() > kMostPlacesKept)
+        m_recoveryAt.erase(m_recoveryAt.begin());
+    if (m_recoveriesToCome.size() > kMostPlacesKept)
+        m_recoveriesToCome.erase(m_recoveriesToCome.begin());
+}
+
+bool MediaVideoDecoder::keySampleAt(qint64 place) const
+{
+    // A table that marks the sample before as key too (every sample, as some writers mark them)
+    // tells no key picture.
+    return m_keysSent.contains(place) && !m_keysSent.contains(place - 1);
+}
+
+void MediaVideoDecoder::suspectLost(std::map<int64_t, qint64>::iterator end, std::optional<qint64> key)
+{
+    // A sample that made no picture may be a reference of those decoded after it, but for one
+    // that leads the key picture `key` passing it (decoded after it, shown before it), from which
+    // nothing shown after that key picture predicts. Those lostBefore() counts as damage.
+    for (auto lost = m_sentAt.begin(); lost != end; ++lost)
+        if ((m_shownSinceSeek || (m_firstSentPts && lost->first >= *m_firstSentPts)) && (!key || lost->second < *key))
+            suspectFrom(lost->second + 1, lost->second, keySampleAt(lost->second));
 }
 
 void MediaVideoDecoder::lackedBefore(const AVPacket* packet)
@@ -317,7 +577,7 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
         // the decoding goes on from here at the next ask.
         if (enough && m_damagedSinceShown && sentPastEnough > heldBack) {
             m_barren.reset();
-            return std::optional<MediaTimedFrame>(MediaTimedFrame{nullptr, m_sentSeconds.value_or(*enough)});
+            return std::optional<MediaTimedFrame>(MediaTimedFrame{nullptr, heldThrough(heldBack, *enough)});
         }
         if (!startStep(m_input.get()))
             return failed(AVERROR_EXIT);
@@ -349,13 +609,20 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
                 ++sentPastEnough;
             ++m_sent;
             if (m_packet->pts != AV_NOPTS_VALUE && !(m_packet->flags & AV_PKT_FLAG_DISCARD)) {
-                if (!m_firstSentPts)
+                if (!m_firstSentPts) {
                     m_firstSentPts = m_packet->pts;
+                    m_firstSentPlace = m_sent;
+                }
                 m_sentAt[m_packet->pts] = m_sent;
                 // Far more than any decoder holds back; a time no picture took is let go.
                 if (m_sentAt.size() > kMostPlacesKept)
                     m_sentAt.erase(m_sentAt.begin());
+                if (m_packet->flags & AV_PKT_FLAG_KEY)
+                    m_keysSent.insert(m_sent);
+                if (m_keysSent.size() > kMostPlacesKept)
+                    m_keysSent.erase(m_keysSent.begin());
             }
+            markRecovery(m_packet.get());
             rc = avcodec_send_packet(m_decoder.get(), m_packet.get());
             // A damaged sample is skipped rather than ending the clip.
             if (rc < 0 && rc != AVERROR(EAGAIN)) {
@@ -370,6 +637,7 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
     }
     m_barren.reset();
     m_damagedSinceShown = false;
+    m_lastGiven = timed.seconds;
     if (!pictureFits(QSize(frame->width, frame->height), m_sizes.stored()))
         return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path, m_sizes.refusal()});
     timed.frame = std::move(frame);

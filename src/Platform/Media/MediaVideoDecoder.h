@@ -8,7 +8,10 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <stop_token>
+#include <utility>
+#include <vector>
 
 // A decoded frame of a clip with its time from the start of the clip. Without a frame: the clip
 // is damaged from its last picture to past `seconds`, where that picture is the one to hold.
@@ -57,8 +60,8 @@ public:
 
 private:
     std::expected<void, MediaError> seekTo(double seconds);
-    // Counts a damaged picture at `seconds`; none: a sample the decoder refused, of a time it
-    // does not say.
+    // Counts a damaged sample at `seconds`; none: a sample the decoder refused, of a time it
+    // does not say. What is decoded after it may be made from what it lost.
     void damaged(std::optional<double> seconds);
     // Counts the samples sent before `end` that made no picture, and lets them go; `passing` is
     // the size of the picture that passed them.
@@ -75,6 +78,22 @@ private:
     std::expected<std::optional<MediaTimedFrame>, MediaError> decoded(std::optional<double> enough);
     // Whether a picture just decoded is one to hold the last good one over.
     bool heldOver(const AVFrame* frame, double seconds);
+    // How far a stretch of damage is sure to reach when the decoding stops in it: no picture of a
+    // time up to that is still to come.
+    double heldThrough(int heldBack, double enough) const;
+    // Counts a damaged picture at `seconds` (none as in damaged()), and no more.
+    void counted(std::optional<double> seconds);
+    // In a codec that makes up what it lacks, the pictures decoded from the sample at `place` on
+    // are held until a key picture decoded after the damage, `damagedPlace` where it is known;
+    // `ofKey`, the damage may be of a key picture.
+    void suspectFrom(qint64 place, std::optional<qint64> damagedPlace, bool ofKey);
+    // The same for the samples sent before `end` that made no picture, as lostBefore() finds
+    // them; `key`, the place of the key picture that passes them.
+    void suspectLost(std::map<int64_t, qint64>::iterator end, std::optional<qint64> key);
+    // Notes where the recovery point an H.264 sample just sent names has its picture.
+    void markRecovery(const AVPacket* packet);
+    // Whether the sample sent at `place` is a key picture, as far as the file's key marks tell.
+    bool keySampleAt(qint64 place) const;
 
     QString m_path;
     MediaFFmpeg::InputPtr m_input;
@@ -102,6 +121,7 @@ private:
     std::optional<QSize> m_shownSize;         // the size of the last picture that passed samples sent
     int64_t m_sentPos = -1;                   // the furthest place in the file of a sample sent
     std::optional<int64_t> m_firstSentPts;    // since the seek: the key picture decoding began at
+    qint64 m_firstSentPlace = 0;              // and its place
     // Since damage was met: pictures decoded after it are made from references the decoder made
     // up, until its next key picture is shown. Only for a codec that makes them up rather than
     // refusing: a sample's place tells a picture decoded before the damage and shown after it
@@ -109,6 +129,16 @@ private:
     bool m_madeUpReferences = false;
     std::optional<qint64> m_suspectAfter;     // the place of the first damaged sample since
     qint64 m_clearedAfter = 0;                // a key picture decoded after this place clears it
+    // The time of the last picture given since the seek: the one held over damage, a second at
+    // most; past that, the decoder's marked pictures are shown while they last (`m_holdSpent`).
+    std::optional<double> m_lastGiven;
+    bool m_holdSpent = false;
+    std::set<qint64> m_keysSent;               // since the seek: the places of key samples sent
+    bool m_keyLost = false;                    // the damage lost a key picture of HEVC
+    // Since the seek: the recovery points sent, by their place, and the pictures others predict
+    // from each still waits for; and the places of their recovery pictures, with theirs.
+    std::vector<std::pair<qint64, int>> m_recoveriesToCome;
+    std::map<qint64, qint64> m_recoveryAt;
     bool m_damagedSinceShown = false;  // damage met since the last picture given
     // Samples sent since the decoder last gave a picture: far more than any decoder holds back
     // (its reordering and threads), and a bad patch of minutes at most frame rates; in bytes, a

@@ -342,9 +342,11 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
     const QList<Case> cases = {
         {"samples 15 to 44 zeroed", &h264, zeroed(15, 44), 1.8, 1.0, lastBefore, nullptr,
          "from 0.5 s to 1.5 s (30 pictures)", "from 0.5 s to 1.5 s", 30},
+        // Its decoder marks the pictures it concealed, not the five after them that predict from
+        // what it concealed: those are held too, to the key picture at 1.5 s.
         {"samples 15 to 39 garbage after their headers", &h264,
          [&](QByteArray& b, const Samples& s) { for (int i = 15; i <= 39; ++i) garbage(b, s[i], 5); }, 1.8, 1.0,
-         std::nullopt, nullptr, "from 0.5 s to 1.4 s (29 pictures)", nullptr, 0},
+         std::nullopt, nullptr, "from 0.5 s to 1.5 s (30 pictures)", nullptr, 0},
         {"samples 15 to the end zeroed", &h264, zeroed(15, 59), lastBefore, 1.0, lastBefore, nullptr,
          "from 0.5 s to 2.0 s (45 pictures)", "from 0.5 s to 2.0 s", 40},
         // The index goes on past the file's end.
@@ -466,7 +468,8 @@ TEST_F(MediaHostileShapesTest, aClipDamagedPartWayCostsAtMostItsDamage)
                 }
                 ASSERT_EQ(notes.size(), 1);
                 EXPECT_EQ(notes[0], named + QStringLiteral("is damaged %1: the pictures either side of the damage are shown over it")
-                                                .arg(QString::fromLatin1(c.inProgram)));
+                                                .arg(QString::fromLatin1(c.inProgram)))
+                    << notes[0].toStdString();
                 EXPECT_TRUE(log.contains(QStringLiteral("is damaged %1;").arg(QString::fromLatin1(c.inProgram))))
                     << log.lines().join('\n').toStdString();
             } else {

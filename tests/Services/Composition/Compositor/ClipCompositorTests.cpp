@@ -247,6 +247,19 @@ TEST_F(ClipCompositorTest, failuresAndStopsLeaveTheOldFilmAndNoTemporaryFiles)
     // half second its shot takes from its in-point.
     const QString deadStart = MediaShapes::writeDamagedAtItsStart(path(QStringLiteral("clips/porch.mov")), 60, 18);
     ASSERT_FALSE(deadStart.isEmpty());
+    // Its one edit starts an hour in, past its last sample: it has no picture at any time.
+    MediaShapes::EncodedClip reordered;
+    reordered.options = {{"bf", "2"}};
+    const QString plain = MediaShapes::encodeClip(path(QStringLiteral("clips/plain.mov")), reordered);
+    ASSERT_FALSE(plain.isEmpty());
+    QFile plainFile(plain);
+    ASSERT_TRUE(plainFile.open(QIODevice::ReadOnly));
+    const QByteArray lateBytes = MediaShapes::withEditStartingAt(plainFile.readAll(), qint64(3600) * 10240);
+    ASSERT_FALSE(lateBytes.isEmpty());
+    const QString late = path(QStringLiteral("clips/late.mov"));
+    QFile lateFile(late);
+    ASSERT_TRUE(lateFile.open(QIODevice::WriteOnly) && lateFile.write(lateBytes) == lateBytes.size());
+    lateFile.close();
     const QString notAClip = path(QStringLiteral("clips/notes.mp4"));
     QFile notes(notAClip);
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly) && notes.write("not a clip") == 10);
@@ -273,6 +286,8 @@ TEST_F(ClipCompositorTest, failuresAndStopsLeaveTheOldFilmAndNoTemporaryFiles)
         // Named by its file's name, not by the folder the library keeps it in.
         {"a file that is no clip", request({red, notAClip}, 0.2, TransitionStyle::crossfade), {},
          QStringLiteral("Export failed: Could not open “notes.mp4”: it is not a clip or a sound file this program reads")},
+        {"a clip whose edit list gives no picture", request({red, late}, 0.2, TransitionStyle::crossfade), {},
+         QStringLiteral("Export failed: Could not open “late.mov”: its edit list starts after its last picture")},
         {"a clip with no good picture in its shot", shortShot, {},
          QStringLiteral("Export failed: porch.mov has no usable footage at the chosen in-point: its pictures are damaged "
                         "from 0.0 s to 1.0 s (30 pictures), and none from the in-point to the end of its shot is whole")},
@@ -299,6 +314,40 @@ TEST_F(ClipCompositorTest, failuresAndStopsLeaveTheOldFilmAndNoTemporaryFiles)
         old.close();
         EXPECT_TRUE(tempFiles().isEmpty()) << c.name;
     }
+}
+
+// Damage before a shot's in-point costs the shot nothing once the clip's pictures are whole
+// again: one garbled sample of HEVC that has one key picture only, as screen recorders write it,
+// holds its last good picture a second at most, so a shot from 2 s is whole, in the look before
+// the film's first frame and in the film, and only a shot within that second is lost to it.
+TEST_F(ClipCompositorTest, damageBeforeAShotsInPointCostsItNothingOnceThePicturesAreWholeAgain)
+{
+    MediaShapes::EncodedClip oneKey;
+    oneKey.encoder = "libx265";
+    oneKey.frameRate = 25;
+    oneKey.stretches = {MediaShapes::Stretch{QSize(160, 90), 100}};
+    oneKey.options = {{"preset", "ultrafast"}, {"bf", "4"}, {"x265-params", "keyint=-1:log-level=error"}};
+    const QString clip = MediaShapes::encodeClip(path(QStringLiteral("recorded.mov")), oneKey);
+    ASSERT_FALSE(clip.isEmpty());
+    const QList<QPair<qint64, int>> samples = MediaShapes::samplesOf(clip);
+    ASSERT_GT(samples.size(), 10);
+    QFile file(clip);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    MediaShapes::garble(bytes, samples[10]);
+    ASSERT_TRUE(file.seek(0) && file.write(bytes) == bytes.size());
+    file.close();
+
+    EXPECT_EQ(ClipCompositor::lostToDamage({clip, 2.0, 3.0}), std::nullopt);
+    const std::optional<QString> within = ClipCompositor::lostToDamage({clip, 0.5, 0.9});
+    ASSERT_TRUE(within.has_value());
+    EXPECT_TRUE(within->endsWith(QLatin1String("none from the in-point to the end of its shot is whole"))) << within->toStdString();
+
+    ClipCompositor::Request fromTwo = request({clip}, 0, TransitionStyle::cut);
+    fromTwo.clips[0].inPoint = 2.0;
+    fromTwo.clips[0].maxDuration = 1.0;
+    const auto composed = ClipCompositor::compose(fromTwo, path(QStringLiteral("film.mp4")));
+    EXPECT_TRUE(composed.has_value()) << composed.error().description().toStdString();
 }
 
 // Large clips are looked at for damage in reader programs: however many cores, their readers at
