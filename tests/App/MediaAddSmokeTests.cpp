@@ -1,6 +1,7 @@
 #include "App/DesktopSmoke.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include <sys/stat.h>
@@ -99,6 +100,34 @@ TEST_F(MediaAddSmokeTest, anAddByKeysNamesThePipeItLeftOutAndFabricateClipsClose
     ASSERT_TRUE(ok) << everything(*session);
     session->click(*ok);
     ASSERT_EQ(waitForTiles(*session, 6).size(), 6) << everything(*session);
+
+    // Renamed in another program while the window stays as it is, and put back: the tile says so
+    // each time, told by the window's watch of the folders (the shoot's and the library's copy).
+    const auto copies = [&] {
+        QStringList found;
+        for (QDirIterator it(home.path(), {QStringLiteral("4 yard.jpg")}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();)
+            found.append(it.next());
+        return found;
+    };
+    ASSERT_TRUE(session->waitUntil([&] { return copies().size() == 2; })) << copies().join(u' ').toStdString();
+    const auto yardTile = [&] {
+        for (const QString& tile : tilesInOrder(*session))
+            if (tile.contains(QStringLiteral("4 yard.jpg")))
+                return tile;
+        return QString();
+    };
+    const QStringList yards = copies();
+    for (const QString& path : yards)
+        ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".kept")));
+    EXPECT_TRUE(session->waitUntil([&] { return yardTile().contains(QStringLiteral(", file missing")); }))
+        << yardTile().toStdString();
+    for (const QString& path : yards)
+        ASSERT_TRUE(QFile::rename(path + QStringLiteral(".kept"), path));
+    EXPECT_TRUE(session->waitUntil([&] {
+        const QString tile = yardTile();
+        return !tile.isEmpty() && !tile.contains(QStringLiteral(", file missing"));
+    })) << yardTile().toStdString();
 
     // Fabricate Clips over the Ririv cut, and Escape.
     const auto bar = session->waitFor([&] { return bus.findNamed(session->window(), {}, QStringLiteral("Grid tabs")); });
