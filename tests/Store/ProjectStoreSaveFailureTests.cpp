@@ -113,8 +113,9 @@ TEST_F(ProjectStoreSaveFailureTest, editsMadeWhileTheFolderRefusesWritesAreToldK
         ASSERT_EQ(copyFailures.size(), 1);
         EXPECT_EQ(copyFailures[0], QStringLiteral("2 items could not be copied into the library folder “%1”:\n\n"
                                        "deck.jpg, yard.jpg: %2.\n\nThey are in the listing all the same, using those "
-                                       "files where they are. To have them copied, make room on the disk that holds "
-                                       "that folder or let your account write to it: the copy is tried again the next "
+                                       "files where they are. To have them copied, make sure Quintara can write into "
+                                       "that folder (room on its disk, your account allowed to write there, no file "
+                                       "standing where one of its folders belongs): the copy is tried again the next "
                                        "time media is added to this listing.")
                             .arg(QDir::toNativeSeparators(AppPaths::libraryMedia(listing.id)),
                                  QString::fromLocal8Bit(std::strerror(ENOSPC))));

@@ -198,9 +198,10 @@ QString LibraryCopier::failureText(const QList<LibraryCopy::Failure>& failures, 
     const bool one = count == 1;
     // The folder is the program's, not one the user chose: it is named, with what may be done.
     return QStringLiteral("%1 item%2 could not be copied into the library folder “%3”:\n\n%4\n\n%5 in the listing all "
-                          "the same, using %6 where %7. To have %8 copied, make room on the disk that holds that "
-                          "folder or let your account write to it: the copy is tried again the next time media is "
-                          "added to this listing.")
+                          "the same, using %6 where %7. To have %8 copied, make sure Quintara can write into that "
+                          "folder (room on its disk, your account allowed to write there, no file standing where one "
+                          "of its folders belongs): the copy is tried again the next time media is added to this "
+                          "listing.")
         .arg(count)
         .arg(one ? QString() : QStringLiteral("s"))
         .arg(QDir::toNativeSeparators(libraryFolder))

@@ -188,6 +188,27 @@ TEST_F(MediaAdderTest, anAddNamesEveryItemItLeftOutAndWhy)
     }
 }
 
+// A file standing where the listing's library folder belongs: the system's bare reason is about a
+// folder the user never chose, so the alert names that folder and what may be done.
+TEST_F(MediaAdderTest, aCopyRefusedByTheLibraryFolderNamesThatFolder)
+{
+    QStringList told;
+    QObject::connect(&library->copier(), &LibraryCopier::copyFailed, &window,
+                     [&](const QUuid&, const QString& text) { told.append(text); });
+    const QString folder = AppPaths::libraryMedia(listing.id);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).path()));
+    QFile inTheWay(folder);
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly) && inTheWay.write("x") == 1);
+    inTheWay.close();
+    adder.add({photo(QStringLiteral("Shoot/IMG_0001.jpg"))}, listing.id);
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return !told.isEmpty() && store->copyingProjectIDs().isEmpty(); }));
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("1 item could not be copied into the library folder “%1”:\n\nIMG_0001.jpg: ")
+                                       .arg(QDir::toNativeSeparators(folder))))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("no file standing where one of its folders belongs"))) << told[0].toStdString();
+    EXPECT_EQ(storedPaths(), QStringList{QStringLiteral("IMG_0001.jpg")}) << "added all the same";
+}
+
 TEST_F(MediaAdderTest, withTheLibraryFullAnAddTellsOfItsOwnItemsOnlyAndThatTheyWereAddedAllTheSame)
 {
     QStringList told;
@@ -210,8 +231,9 @@ TEST_F(MediaAdderTest, withTheLibraryFullAnAddTellsOfItsOwnItemsOnlyAndThatTheyW
                + (one ? QStringLiteral("It is in the listing all the same, using that file where it is. To have it copied, ")
                       : QStringLiteral("They are in the listing all the same, using those files where they are. To have "
                                        "them copied, "))
-               + QStringLiteral("make room on the disk that holds that folder or let your account write to it: the copy is "
-                                "tried again the next time media is added to this listing.");
+               + QStringLiteral("make sure Quintara can write into that folder (room on its disk, your account allowed to "
+                                "write there, no file standing where one of its folders belongs): the copy is tried again "
+                                "the next time media is added to this listing.");
     };
     EXPECT_EQ(told[0], toldText(QStringLiteral("2 items"), QStringLiteral("IMG_0001.jpg, IMG_0002.jpg")));
 
