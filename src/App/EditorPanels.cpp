@@ -12,17 +12,22 @@
 #include "Features/ProjectEditor/FactoryPanel.h"
 #include "Features/Shared/InspectorTab.h"
 #include "Features/Shared/ListingEditor.h"
+#include "Features/Shared/MediaFolderWatch.h"
 #include "Models/Listing/Project.h"
+
+#include <QPointer>
 
 namespace EditorPanels {
 
-EditorPanelMakers builtIn()
+EditorPanelMakers builtIn(MediaFolderWatch* folders)
 {
     EditorPanelMakers makers;
-    makers.filmStrip = [](ListingEditor& editor, RenderFormat cut, QWidget* parent) -> QWidget* {
+    const QPointer<MediaFolderWatch> watch(folders);
+    makers.filmStrip = [watch](ListingEditor& editor, RenderFormat cut, QWidget* parent) -> QWidget* {
         auto* film = new FilmStripView(
             {[&editor] { return editor.listing(); },
-             [&editor](const Project& changed) { return editor.write([&](Project& project) { project = changed; }); }},
+             [&editor](const Project& changed) { return editor.write([&](Project& project) { project = changed; }); },
+             watch.data()},
             cut, &editor.store(), editor.undoManager(), parent);
         film->setLedgerSource([&editor] { return editor.ledger(); });
         film->setManagerOpener([film, &editor](std::function<void()> closed) {
@@ -34,11 +39,11 @@ EditorPanelMakers builtIn()
         return film;
     };
     // A new grid for each tab, so nothing of one tab's selection carries over.
-    makers.mediaGrid = [](ListingEditor& editor, const GridInputs& inputs) -> QWidget* {
+    makers.mediaGrid = [watch](ListingEditor& editor, const GridInputs& inputs) -> QWidget* {
         auto* grid = new MediaGridView(
             MediaGridBinding{&editor.store(), [&editor] { return editor.listing(); },
                              [&editor](const std::function<void(Project&)>& change) { return editor.write(change); },
-                             editor.undoManager()},
+                             editor.undoManager(), watch.data()},
             inputs);
         GridSheets::install(editor, *grid, GridEditing::attach(*grid));
         QObject::connect(grid, &MediaGridView::trimWindowRequested, &editor, &ListingEditor::trimWindowRequested);

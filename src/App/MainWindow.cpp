@@ -24,6 +24,7 @@
 #include "Features/ProjectEditor/ProjectEditorView.h"
 #include "Features/ProjectLibrary/ProjectLibraryView.h"
 #include "Features/Render/RenderStatusBar.h"
+#include "Features/Shared/MediaFolderWatch.h"
 #include "Features/Shared/PlainAlert.h"
 #include "Features/Shared/SaveFailureBanner.h"
 #include "Features/Shell/CommandBus.h"
@@ -52,6 +53,7 @@ MainWindow::MainWindow(ProjectStore& store, LaunchOptions launch, QWidget* paren
     , m_sidebar(new MainSidebar)
     , m_detail(new MainDetail(store))
     , m_undo(new UndoManager(this))
+    , m_folderWatch(new MediaFolderWatch(this))
 {
     setWindowTitle(QStringLiteral("Quintara"));
     setMinimumSize(minimumContentSize);
@@ -268,7 +270,7 @@ ProjectEditorView* MainWindow::editor() const
 void MainWindow::openEditor(const QUuid& id)
 {
     EditorHost* host = m_detail->editorHost();
-    auto* editor = new ProjectEditorView(m_store, *host, id, m_undo, EditorPanels::builtIn());
+    auto* editor = new ProjectEditorView(m_store, *host, id, m_undo, EditorPanels::builtIn(m_folderWatch));
     editor->actions()->setLibrary(m_library);
     editor->actions()->setLedger(m_ledger);
     editor->setRenderCoordinator(m_coordinator);

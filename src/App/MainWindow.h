@@ -16,6 +16,7 @@ class CostPanel;
 class MainDetail;
 class ListingLibrary;
 class MainSidebar;
+class MediaFolderWatch;
 class ProjectEditorView;
 class ProjectLibraryView;
 class ProjectStore;
@@ -111,6 +112,7 @@ private:
     MainDetail* m_detail;
     AppCommands::MenuActions m_menuActions;
     UndoManager* m_undo;
+    MediaFolderWatch* m_folderWatch;  // one for the window: every strip and grid follows its folders through it
     TrimWindows* m_trimWindows = nullptr;
     ProjectLibraryView* m_listingLibrary = nullptr;  // a child of the sidebar
     QPointer<QMessageBox> m_recoveryNotice;

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -23,11 +24,11 @@ bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// Every entry below the folder that is neither a folder nor a link: hidden entries are passed
-// over and the side folders are not entered.
-QStringList folderFiles(const QString& folder, std::stop_token stop)
+// Every entry below the folder that is not a folder, with whether it is a link: hidden entries
+// are passed over and the side folders are not entered.
+QList<std::pair<QString, bool>> folderFiles(const QString& folder, std::stop_token stop)
 {
-    QStringList files;
+    QList<std::pair<QString, bool>> files;
     if (!QFileInfo(folder).isDir())
         return files;
     QStringList pending{QDir(folder).absolutePath()};
@@ -37,17 +38,39 @@ QStringList folderFiles(const QString& folder, std::stop_token stop)
         const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
         for (const QFileInfo& entry : entries) {
             // Links are not followed: a link is neither a regular file nor a folder to enter.
-            if (entry.isSymLink())
+            if (entry.isSymLink()) {
+                files.append({entry.absoluteFilePath(), true});
                 continue;
+            }
             if (entry.isDir()) {
                 if (!ImageLoader::listingStillSideFolders().contains(entry.fileName().toLower()))
                     pending.append(entry.absoluteFilePath());
                 continue;
             }
-            files.append(entry.absoluteFilePath());
+            files.append({entry.absoluteFilePath(), false});
         }
     }
     return files;
+}
+
+// What a path that is there but not a regular file is, in words; none for a regular file or a
+// folder (links followed).
+std::optional<QString> notRegularFile(const QString& path)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(QFile::encodeName(path).toStdString(), error);
+    if (error)
+        return std::nullopt;
+    switch (status.type()) {
+    case std::filesystem::file_type::regular:
+    case std::filesystem::file_type::directory:
+    case std::filesystem::file_type::not_found: return std::nullopt;
+    case std::filesystem::file_type::fifo: return QStringLiteral("it is a named pipe, not a regular file");
+    case std::filesystem::file_type::socket: return QStringLiteral("it is a socket, not a regular file");
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character: return QStringLiteral("it is a device, not a regular file");
+    default: return QStringLiteral("it is not a regular file");
+    }
 }
 
 }  // namespace
@@ -116,8 +139,13 @@ void classify(const QString& path, ScanResult& into)
     const QFileInfo info(path);
     // A file whose attributes cannot be read is judged by its name alone.
     const bool readable = info.exists();
-    if (readable && !info.isFile())
+    if (readable && !info.isFile()) {
+        // A pipe or a device is never opened (it could block the reader) but is named; a folder
+        // among picked files is another caller's.
+        if (const std::optional<QString> what = notRegularFile(path))
+            into.passedOver.append({path, QString(), *what});
         return;
+    }
     const QString extension = info.suffix().toLower();
     if (acceptedExtensions().contains(extension)) {
         if (readable && info.size() == 0) {
@@ -131,6 +159,8 @@ void classify(const QString& path, ScanResult& into)
     if (!extension.isEmpty()) {
         into.skipped[extension] += 1;
         into.passedOver.append({path, extension});
+    } else if (readable) {
+        into.passedOver.append({path, QString(), QStringLiteral("without an extension it is neither a photo nor a clip")});
     }
 }
 
@@ -142,7 +172,7 @@ ScanResult scanFolder(const QString& folder)
 QList<ScanResult> scanFolders(const QStringList& folders, std::stop_token stop, const ScanProgress& progress)
 {
     // The walk first, so that the count of all files is known before the first is looked at.
-    QList<QStringList> files;
+    QList<QList<std::pair<QString, bool>>> files;
     int total = 0;
     for (const QString& folder : folders) {
         files.append(folderFiles(folder, stop));
@@ -150,12 +180,15 @@ QList<ScanResult> scanFolders(const QStringList& folders, std::stop_token stop, 
     }
     QList<ScanResult> results;
     int done = 0;
-    for (const QStringList& found : files) {
+    for (const auto& found : files) {
         ScanResult& result = results.emplaceBack();
-        for (const QString& path : found) {
+        for (const auto& [path, link] : found) {
             if (stop.stop_requested())
                 return results;
-            classify(path, result);
+            if (link)
+                result.passedOver.append({path, QString(), QStringLiteral("it is a link, and a folder's links are not followed")});
+            else
+                classify(path, result);
             if (progress)
                 progress(++done, total);
         }

@@ -14,6 +14,10 @@
 #include "Services/Library/ListingImporter.h"
 #include "Services/Library/ListingLibrary.h"
 #include "Features/ProjectEditor/ProjectEditorView.h"
+#include "Features/FilmStrip/FilmStripView.h"
+#include "Features/MediaGrid/MediaGridView.h"
+#include "Features/Shared/MediaFolderWatch.h"
+#include "Features/Shared/StoredListing.h"
 #include "Store/ProjectStore.h"
 #include "support/HolidayScope.h"
 #include "support/ScreenshotMatch.h"
@@ -195,6 +199,27 @@ TEST_F(MainWindowTest, eachSectionKeepsItsSelectionAcrossTheSwitch)
     clickSection(window, AppSection::branding);
     EXPECT_EQ(window.selectedProfileId(), brokerage.id);
     EXPECT_EQ(window.detail()->currentWidget(), window.detail()->profileEditorSlot());
+}
+
+// The open listing's grid and film strip follow their folders through the window's one watch.
+TEST_F(MainWindowTest, theGridAndTheFilmStripShareTheWindowsOneFolderWatch)
+{
+    StoredListing(store, maple.id).set([&](Project& p) {
+        p.photos.append(ProjectPhoto::make(MediaFixtures::writeJpeg(root.filePath(QStringLiteral("shoot/a.jpg")), {40, 30}),
+                                           MediaKind::still));
+    });
+    MainWindow window(store);
+    window.show();
+    for (const QUuid& id : {maple.id, lakeHouse.id, maple.id}) {
+        window.selectListing(id);
+        // The Cinema tab shows the cut's film strip over its footage room's grid.
+        ASSERT_NE(window.editor(), nullptr);
+        window.editor()->editState([](EditorState& state) { state.gridTab = GridTab::horizontal; });
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window.findChildren<FilmStripView*>().isEmpty());
+        EXPECT_FALSE(window.findChildren<MediaGridView*>().isEmpty());
+        EXPECT_EQ(window.findChildren<MediaFolderWatch*>().size(), 1);
+    }
 }
 
 TEST_F(MainWindowTest, aProfileOpensTheEditorOfTheFirstListThatHoldsIt)

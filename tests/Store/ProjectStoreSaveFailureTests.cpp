@@ -111,10 +111,14 @@ TEST_F(ProjectStoreSaveFailureTest, editsMadeWhileTheFolderRefusesWritesAreToldK
 
         // The copies could not be made: told, and no empty folder is left for them.
         ASSERT_EQ(copyFailures.size(), 1);
-        EXPECT_EQ(copyFailures[0], QStringLiteral("2 items could not be copied into the library:\n\n"
-                                       "deck.jpg, yard.jpg: %1.\n\nThey are in the listing all the same, using those "
-                                       "files where they are.")
-                            .arg(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        EXPECT_EQ(copyFailures[0], QStringLiteral("2 items could not be copied into the library folder “%1”:\n\n"
+                                       "deck.jpg, yard.jpg: %2.\n\nThey are in the listing all the same, using those "
+                                       "files where they are. To have them copied, make sure Quintara can write into "
+                                       "that folder (room on its disk, your account allowed to write there, no file "
+                                       "standing where one of its folders belongs): the copy is tried again the next "
+                                       "time media is added to this listing.")
+                            .arg(QDir::toNativeSeparators(AppPaths::libraryMedia(listing.id)),
+                                 QString::fromLocal8Bit(std::strerror(ENOSPC))));
         EXPECT_EQ(emptyFoldersUnderLibrary(), QStringList());
 
         // Tried again by itself, and still refused while the folder is full.

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class ImageLoaderTest : public ::testing::Test {
@@ -39,6 +41,8 @@ TEST_F(ImageLoaderTest, folderScanWalksTheTreeInNaturalOrder)
     file(QStringLiteral("media/.cache/inside.jpg"));
     ASSERT_TRUE(QFile::link(at(QStringLiteral("media/b/A.jpg")), at(QStringLiteral("media/link.jpg"))));
     ASSERT_TRUE(QFile::link(at(QStringLiteral("media")), at(QStringLiteral("media/b/loop"))));
+    // Never opened: a reader would wait on it for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at(QStringLiteral("media/pipe_photo.jpg"))).constData(), 0600), 0);
 
     const auto result = ImageLoader::scanFolder(at(QStringLiteral("media")));
 
@@ -49,10 +53,20 @@ TEST_F(ImageLoaderTest, folderScanWalksTheTreeInNaturalOrder)
                                                   {QStringLiteral("txt"), 1},
                                                   {QStringLiteral("cr3"), 1}}));
     QStringList passed;
+    QStringList named;
     for (const ImageLoader::PassedOver& file : result.passedOver)
-        passed.append(file.key + u' ' + file.path.mid(root.size()));
+        if (file.key.isEmpty())
+            named.append(file.path.mid(root.size()) + QStringLiteral(": ") + file.why);
+        else
+            passed.append(file.key + u' ' + file.path.mid(root.size()));
     passed.sort();
+    named.sort();
     EXPECT_EQ(passed, (QStringList{"cr3 IMG_9.CR3", "txt notes.txt", "unreadable a.jpg"})) << "each one counted is named";
+    EXPECT_EQ(named, (QStringList{"README: without an extension it is neither a photo nor a clip",
+                                  "b/loop: it is a link, and a folder's links are not followed",
+                                  "link.jpg: it is a link, and a folder's links are not followed",
+                                  "pipe_photo.jpg: it is a named pipe, not a regular file"}))
+        << "and so is each one left out uncounted";
 }
 
 TEST_F(ImageLoaderTest, missingFolderScansEmpty)
@@ -91,12 +105,21 @@ TEST_F(ImageLoaderTest, fileListScanTakesExactlyTheFiles)
     const QString raw = file(QStringLiteral("b/IMG_1.CR3"));
     const QString readme = file(QStringLiteral("b/README"));
     const QString missing = at(QStringLiteral("b/missing.heic"));
+    const QString pipe = at(QStringLiteral("b/pipe_photo.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
 
-    const auto result = ImageLoader::scanFiles({z, at(QStringLiteral("a")), a, hidden, empty, raw, readme, missing});
+    const auto result = ImageLoader::scanFiles({z, at(QStringLiteral("a")), a, hidden, empty, raw, readme, missing, pipe});
 
     // A file whose attributes cannot be read is kept on the strength of its name.
     EXPECT_EQ(result.urls, (QStringList{hidden, a, missing, z}));
     EXPECT_EQ(result.skipped, (QMap<QString, int>{{QStringLiteral("unreadable"), 1}, {QStringLiteral("cr3"), 1}}));
+    EXPECT_EQ(result.passedOver,
+              (QList<ImageLoader::PassedOver>{
+                  {empty, QStringLiteral("unreadable")},
+                  {raw, QStringLiteral("cr3")},
+                  {readme, QString(), QStringLiteral("without an extension it is neither a photo nor a clip")},
+                  {pipe, QString(), QStringLiteral("it is a named pipe, not a regular file")}}))
+        << "the picked folder is not named: folders are another caller's";
 }
 
 TEST_F(ImageLoaderTest, naturalOrder)

@@ -60,8 +60,6 @@ ClipSetupSheet::ClipSetupSheet(StoredListing listing, RenderFormat format, Servi
     , m_services(std::move(services))
     , m_model(format, m_listing.get() ? m_listing.get()->walkthrough(format) : false)
 {
-    if (const Project* opened = m_listing.get())
-        m_opened = std::make_shared<const Project>(*opened);
     // Before any player of the previews exists.
     MediaBackend::choose();
     setWindowTitle(QStringLiteral("Fabricate Clips"));
@@ -249,38 +247,25 @@ ClipSetupModel::StatusLookup ClipSetupSheet::statusLookup() const
 
 bool ClipSetupSheet::keyMissing() const { return m_model.cutHasAI() && !m_keyStored.value_or(false); }
 
-bool ClipSetupSheet::write(const std::function<void(Project&)>& change) { return m_listing.set(change); }
+bool ClipSetupSheet::write(const std::function<void(Project&)>& change)
+{
+    const Project* current = listing();
+    if (!current)
+        return false;
+    const Project before = *current;
+    if (!m_listing.set(change))
+        return false;
+    if (const Project* after = listing())
+        m_edits.record(before, *after);
+    return true;
+}
 
 void ClipSetupSheet::reject()
 {
-    if (m_opened)
-        write([this](Project& project) { putBackSheetEdits(project, *m_opened); });
+    if (!m_edits.isEmpty())
+        m_listing.set([this](Project& project) { m_edits.revert(project); });
+    m_edits = {};
     QDialog::reject();
-}
-
-void ClipSetupSheet::putBackSheetEdits(Project& now, const Project& opened)
-{
-    for (auto lanes : {&Project::horizontalCut, &Project::verticalCut, &Project::ririvCut, &Project::horizontalMedia,
-                       &Project::verticalMedia, &Project::ririvMedia, &Project::pingMedia})
-        now.*lanes = opened.*lanes;
-    for (auto excluded : {&Project::horizontalExcluded, &Project::verticalExcluded, &Project::ririvExcluded,
-                          &Project::pingExcluded})
-        now.*excluded = opened.*excluded;
-    for (ProjectPhoto& shot : now.photos) {
-        const ProjectPhoto* before = opened.photo(shot.id);
-        if (!before)
-            continue;
-        shot.clipEngine = before->clipEngine;
-        shot.clip.verticalCropCenterX = before->clip.verticalCropCenterX;
-        shot.clip.verticalCropEndX = before->clip.verticalCropEndX;
-        shot.reframeFromHorizontal = before->reframeFromHorizontal;
-        shot.pairedWithID = before->pairedWithID;
-        shot.bRollMove = before->bRollMove;
-        shot.clipSeconds = before->clipSeconds;
-        shot.horizontalMove = before->horizontalMove;
-        shot.verticalMove = before->verticalMove;
-        shot.motionStyle = before->motionStyle;
-    }
 }
 
 void ClipSetupSheet::editShot(int photoIndex, const std::function<void(ProjectPhoto&)>& change)
@@ -709,7 +694,15 @@ void ClipSetupSheet::openMoveEditor(const QUuid& photoID)
         return;
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->setWindowModality(Qt::WindowModal);
-    // The editor wrote the listing itself; its closing rebuilds the units from it.
-    connect(editor, &QDialog::finished, this, [this] { rebuild(false); });
+    // The editor wrote the listing itself; its closing rebuilds the units from it, and what it
+    // changed counts as the sheet's own, to be put back with the sheet's other edits.
+    auto before = std::make_shared<std::optional<Project>>();
+    if (const Project* current = listing())
+        *before = *current;
+    connect(editor, &QDialog::finished, this, [this, before] {
+        if (const Project* after = listing(); after && *before)
+            m_edits.record(**before, *after);
+        rebuild(false);
+    });
     editor->open();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/ClipSetup/ClipSetupEdits.h"
 #include "Features/ClipSetup/ClipSetupLanes.h"
 #include "Features/ClipSetup/ClipSetupModel.h"
 #include "Features/Shared/StoredListing.h"
@@ -67,12 +68,13 @@ public:
     ~ClipSetupSheet() override;
 
     // Escape, or closing the sheet, cancels: what its controls changed in the listing since it
-    // opened is put back (the order and cuts of the lanes, and each shot's clip settings), while
-    // clips made meanwhile stay where the queue keeps them. Done keeps the changes.
+    // opened is put back (the order and cuts of the lanes, and each shot's clip settings), and
+    // only that: what others wrote meanwhile stays, and a shot gone meanwhile is not brought
+    // back into a lane. Clips made meanwhile stay where the queue keeps them. Done keeps the changes.
     void reject() override;
-    // The listing with the sheet's settings taken back to `opened`; items added or removed since
-    // are left as they are now.
-    static void putBackSheetEdits(Project& now, const Project& opened);
+    // Changes the listing as one of the sheet's own edits, which a cancel takes back; the batch
+    // rows write through here too. False when the listing is gone.
+    bool write(const std::function<void(Project&)>& change);
 
     const ClipSetupModel& model() const { return m_model; }
     RenderFormat format() const { return m_model.format(); }
@@ -130,10 +132,8 @@ signals:
     void refused(const QString& text);
 
 private:
-    std::shared_ptr<const Project> m_opened;  // the listing as the sheet found it
     void installKeys();
     const Project* listing() const { return m_listing.get(); }
-    bool write(const std::function<void(Project&)>& change);
     // Writes a change of one shot, then rebuilds.
     void editShot(int photoIndex, const std::function<void(ProjectPhoto&)>& change);
     void rebuild(bool initial);
@@ -177,6 +177,7 @@ private:
     void openMoveEditor(const QUuid& photoID);
 
     StoredListing m_listing;
+    ClipSetupEdits m_edits;  // the sheet's own changes since it opened
     Services m_services;
     ClipSetupModel m_model;
     std::optional<bool> m_keyStored;

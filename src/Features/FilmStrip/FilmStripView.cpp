@@ -65,7 +65,7 @@ FilmStripView::FilmStripView(Binding binding, RenderFormat format, ProjectStore*
     , m_store(store)
     , m_undo(undo)
     , m_media(new FilmMediaLoader(this))
-    , m_folders(new MediaFolderWatch(this))
+    , m_folders(m_binding.folders ? m_binding.folders : new MediaFolderWatch(this))
     , m_count(textLabel(10, TextTone::tertiary, this))
     , m_blueprint(new QToolButton)
     , m_menu(new QMenu(this))
@@ -595,7 +595,8 @@ void FilmStripView::refresh()
     QStringList files;
     for (const ProjectPhoto& item : cut)
         files.append(item.path);
-    m_folders->follow(files);
+    if (m_folders)
+        m_folders->follow(this, files);
     if (isVisible()) {
         m_media->loadThumbs(cut);
         m_media->loadDurations(FilmMarkers::voTrackPaths(*project, m_format));

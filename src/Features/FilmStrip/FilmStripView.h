@@ -43,6 +43,7 @@ public:
     struct Binding {
         std::function<const Project*()> read;
         std::function<bool(const Project&)> write;
+        MediaFolderWatch* folders = nullptr;  // the window's watch of the media's folders; without one, its own
     };
     // Runs on a worker: the room analysis of a copy of the listing.
     using RoomAnalyser = std::function<std::expected<ClaudeTagger::RoomAnalysis, ClaudeError>(const Project&)>;
@@ -152,7 +153,7 @@ private:
     std::optional<QString> m_refineNote;
 
     FilmMediaLoader* m_media;
-    MediaFolderWatch* m_folders;
+    QPointer<MediaFolderWatch> m_folders;  // the window's may go first as the window closes
     QLabel* m_count;
     QToolButton* m_blueprint;
     QMenu* m_menu;

@@ -33,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -126,7 +127,9 @@ public:
     GridSettings settings;
     UndoManager localUndo;
     GridMediaFacts facts;
-    MediaFolderWatch folders;  // where the lane's files lie, so a file gone or back is marked at once
+    // Where the lane's files lie, so a file gone or back is marked at once; the window's may go
+    // first as the window closes.
+    QPointer<MediaFolderWatch> folders;
     PosterCache posters;
     GridSelection selection;
     GridFilters filters;
@@ -268,7 +271,8 @@ MediaGridView::MediaGridView(MediaGridBinding binding, GridInputs inputs, QWidge
         if (state == Qt::ApplicationActive && isVisible())
             d->scheduleRefresh();
     });
-    connect(&d->folders, &MediaFolderWatch::changed, this, [this] {
+    d->folders = m_binding.folders ? m_binding.folders : new MediaFolderWatch(this);
+    connect(d->folders, &MediaFolderWatch::changed, this, [this] {
         if (isVisible())
             d->scheduleRefresh();
     });
@@ -554,7 +558,8 @@ void MediaGridView::refresh()
     QStringList files;
     for (const ProjectPhoto& item : d->lane)
         files.append(item.path);
-    d->folders.follow(files);
+    if (d->folders)
+        d->folders->follow(this, files);
 
     const FilterFacts filterFacts = GridLanes::filterFacts(*project, m_inputs, d->facts.types());
     d->filters = GridLanes::pruned(d->filters, filterFacts, false);

@@ -17,6 +17,7 @@
 class ProjectStore;
 class QKeyEvent;
 class QMimeData;
+class MediaFolderWatch;
 class UndoManager;
 struct Project;
 struct ProjectPhoto;
@@ -28,6 +29,7 @@ struct MediaGridBinding {
     std::function<const Project*()> listing;
     std::function<bool(const std::function<void(Project&)>&)> write;
     UndoManager* undo = nullptr;  // the window's history; without one the grid keeps its own
+    MediaFolderWatch* folders = nullptr;  // the window's watch of the media's folders; without one, its own
 };
 
 // What a drag of tiles or captions does. The grid knows nothing of reordering: it reports presses

@@ -1,39 +1,130 @@
 #include "Features/Shared/MediaFolderWatch.h"
 
+#include "Features/Shared/ChangeSettle.h"
 #include "Features/Shared/LocalMediaPath.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QThread>
+
+struct MediaFolderWatch::Looked {
+    std::unique_ptr<QFileSystemWatcher> watcher;
+    qsizetype watched = 0;
+    bool someMissing = false;
+};
 
 MediaFolderWatch::MediaFolderWatch(QObject* parent)
-    : QObject(parent)
+    : MediaFolderWatch(Tasks::shared(), Clock::system(), parent)
 {
-    m_settle.setSingleShot(true);
-    m_settle.setInterval(300);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_settle, qOverload<>(&QTimer::start));
-    connect(&m_settle, &QTimer::timeout, this, &MediaFolderWatch::changed);
 }
 
-void MediaFolderWatch::follow(const QStringList& files)
+MediaFolderWatch::MediaFolderWatch(Tasks& tasks, std::shared_ptr<Clock> clock, QObject* parent)
+    : QObject(parent)
+    , m_tasks(tasks)
+    , m_clock(std::move(clock))
+    , m_settle(new ChangeSettle(quiet, longest, tasks, m_clock, this))
+{
+    connect(m_settle, &ChangeSettle::settled, this, &MediaFolderWatch::settled);
+}
+
+MediaFolderWatch::~MediaFolderWatch()
+{
+    m_look.cancel();
+}
+
+void MediaFolderWatch::follow(QObject* follower, const QStringList& files)
 {
     QSet<QString> folders;
-    for (const QString& file : files) {
-        if (folders.size() >= kMostFolders)
-            break;
+    for (const QString& file : files)
         if (LocalMediaPath::looksLocal(file))
             folders.insert(QFileInfo(file).path());
-    }
-    if (folders == m_folders)
+    if (!m_followed.contains(follower))
+        connect(follower, &QObject::destroyed, this, [this](QObject* gone) {
+            m_followed.remove(gone);
+            wantedChanged();
+        });
+    m_followed.insert(follower, std::move(folders));
+    wantedChanged();
+}
+
+void MediaFolderWatch::wantedChanged()
+{
+    QSet<QString> wanted;
+    for (const QSet<QString>& folders : std::as_const(m_followed))
+        for (const QString& folder : folders) {
+            if (wanted.size() >= kMostFolders)
+                break;
+            wanted.insert(folder);
+        }
+    if (wanted == m_wanted)
         return;
-    const QSet<QString> gone = m_folders - folders;
-    QStringList added;
-    for (const QString& folder : folders - m_folders)
-        // A folder that is not there now cannot be watched; the next follow tries it again.
-        if (QFileInfo(folder).isDir())
-            added.append(folder);
-    if (!gone.isEmpty())
-        m_watcher.removePaths(QStringList(gone.cbegin(), gone.cend()));
-    if (!added.isEmpty())
-        m_watcher.addPaths(added);
-    const QStringList watched = m_watcher.directories();
-    m_folders = QSet<QString>(watched.cbegin(), watched.cend());
+    m_wanted = std::move(wanted);
+    look();
+}
+
+void MediaFolderWatch::look()
+{
+    if (m_looking) {
+        m_lookAgain = true;
+        return;
+    }
+    m_looking = true;
+    // A watcher of its own is made and filled on the worker, since adding a folder asks the file
+    // system about it, and is handed to this thread whole; the one it replaces watches meanwhile.
+    m_look = m_tasks.run(
+        [wanted = QStringList(m_wanted.cbegin(), m_wanted.cend()), home = thread()](std::stop_token stop) {
+            Looked looked;
+            if (stop.stop_requested())
+                return looked;
+            QSet<QString> folders;
+            QSet<QString> above;
+            for (const QString& folder : wanted) {
+                if (QFileInfo(folder).isDir()) {
+                    folders.insert(folder);
+                    continue;
+                }
+                // Not there now: the nearest folder above it that is tells when it is made again.
+                looked.someMissing = true;
+                QString up = QFileInfo(folder).path();
+                while (!QFileInfo(up).isDir() && up != QFileInfo(up).path())
+                    up = QFileInfo(up).path();
+                if (QFileInfo(up).isDir())
+                    above.insert(up);
+            }
+            looked.watcher = std::make_unique<QFileSystemWatcher>();
+            if (!folders.isEmpty())
+                looked.watcher->addPaths(QStringList(folders.cbegin(), folders.cend()));
+            if (!above.isEmpty())
+                looked.watcher->addPaths(QStringList(above.cbegin(), above.cend()));
+            looked.watched = looked.watcher->directories().size();
+            looked.watcher->moveToThread(home);
+            return looked;
+        },
+        this, [this](Looked looked) { took(std::move(looked)); });
+}
+
+void MediaFolderWatch::took(Looked looked)
+{
+    m_looking = false;
+    if (m_lookAgain) {
+        m_lookAgain = false;
+        look();
+        return;
+    }
+    if (!looked.watcher)
+        return;
+    m_watcher = std::move(looked.watcher);
+    m_watchedCount = looked.watched;
+    m_someMissing = looked.someMissing;
+    connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, m_settle, &ChangeSettle::poke);
+}
+
+void MediaFolderWatch::settled()
+{
+    emit changed();
+    // A watched folder that went is dropped by the watcher, and one that was missing may be back.
+    const qsizetype watching = m_watcher ? m_watcher->directories().size() : 0;
+    if (m_someMissing || watching < m_watchedCount)
+        look();
 }

@@ -73,7 +73,9 @@ QList<ImportRefusal> ImportReport::passedOver(const QList<ImageLoader::PassedOve
     named.reserve(files.size());
     for (const ImageLoader::PassedOver& file : files) {
         const QString name = QFileInfo(file.path).fileName();
-        if (file.key == ImageLoader::kUnreadable)
+        if (!file.why.isEmpty())
+            named.append({name, file.why, true});
+        else if (file.key == ImageLoader::kUnreadable)
             named.append({name, QStringLiteral("it is empty"), false});
         else
             named.append({name, QStringLiteral("a .%1 file is neither a photo nor a clip").arg(file.key), true});

@@ -26,7 +26,7 @@ struct ImportReport {
     int photos = 0;
     int videos = 0;
     QMap<QString, int> skipped;  // lower-case extension, or "unreadable", to a count
-    QList<ImportRefusal> refused;  // every file counted in skipped, named
+    QList<ImportRefusal> refused;  // every file counted in skipped, and every other left out, named
 
     // "Added 3 items. Skipped 2: 1 .txt, 1 unreadable."; none when items were added and
     // nothing was skipped, as the caller words that confirmation itself.
@@ -36,7 +36,7 @@ struct ImportReport {
     // The summary followed by one line per refused file, "clip3.mp4 cannot be read: …" or
     // "voice.m4a is left out: …"; past a handful of names, how many more there are.
     static QString withRefusals(const QString& summary, const QList<ImportRefusal>& refused);
-    // The files a scan passed over by their names (empty media, other kinds of file), named
-    // with why, in the order the scan met them.
+    // The files a scan passed over by their names (empty media, other kinds of file) or by what
+    // they are (pipes, links in a folder), named with why, in the order the scan met them.
     static QList<ImportRefusal> passedOver(const QList<ImageLoader::PassedOver>& files);
 };

@@ -128,7 +128,7 @@ void LibraryCopier::applyLibraryMedia(const QUuid& projectID, const QList<Librar
     if (toTell.isEmpty())
         m_toTell.remove(projectID);
     if (!current.isEmpty())
-        emit copyFailed(projectID, failureText(current));
+        emit copyFailed(projectID, failureText(current, AppPaths::libraryMedia(projectID)));
 
     if (m_pendingRecopy.remove(projectID))
         copyIntoLibrary(projectID);
@@ -180,7 +180,7 @@ void LibraryCopier::markCopying(const QUuid& projectID, bool copying)
     m_store.setCopyingProjectIDs(std::move(ids));
 }
 
-QString LibraryCopier::failureText(const QList<LibraryCopy::Failure>& failures)
+QString LibraryCopier::failureText(const QList<LibraryCopy::Failure>& failures, const QString& libraryFolder)
 {
     // One line per reason, in the order first met, each naming its files.
     QList<std::pair<QString, QStringList>> byReason;
@@ -196,14 +196,20 @@ QString LibraryCopier::failureText(const QList<LibraryCopy::Failure>& failures)
         lines.append(names.join(QStringLiteral(", ")) + QStringLiteral(": ") + reason + u'.');
     const qsizetype count = failures.size();
     const bool one = count == 1;
-    return QStringLiteral("%1 item%2 could not be copied into the library:\n\n%3\n\n%4 in the listing all the same, "
-                          "using %5 where %6.")
+    // The folder is the program's, not one the user chose: it is named, with what may be done.
+    return QStringLiteral("%1 item%2 could not be copied into the library folder “%3”:\n\n%4\n\n%5 in the listing all "
+                          "the same, using %6 where %7. To have %8 copied, make sure Quintara can write into that "
+                          "folder (room on its disk, your account allowed to write there, no file standing where one "
+                          "of its folders belongs): the copy is tried again the next time media is added to this "
+                          "listing.")
         .arg(count)
         .arg(one ? QString() : QStringLiteral("s"))
+        .arg(QDir::toNativeSeparators(libraryFolder))
         .arg(lines.join(u'\n'))
         .arg(one ? QStringLiteral("It is") : QStringLiteral("They are"))
         .arg(one ? QStringLiteral("that file") : QStringLiteral("those files"))
-        .arg(one ? QStringLiteral("it is") : QStringLiteral("they are"));
+        .arg(one ? QStringLiteral("it is") : QStringLiteral("they are"))
+        .arg(one ? QStringLiteral("it") : QStringLiteral("them"));
 }
 
 // ---- Resumption at launch ----

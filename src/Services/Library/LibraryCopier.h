@@ -49,8 +49,9 @@ public:
 
     // Still and video-frame heroes that name a path of the map name its new path instead;
     // external pictures, the headline, the switch and the pattern never change.
-    // What the user is told of copies a run could not make: each file and the reason.
-    static QString failureText(const QList<LibraryCopy::Failure>& failures);
+    // What the user is told of copies a run could not make into the listing's library folder:
+    // the folder, each file and the reason, and what the user may do about it.
+    static QString failureText(const QList<LibraryCopy::Failure>& failures, const QString& libraryFolder);
 
 signals:
     // A run ended with items it could not copy; they keep using the files where they are.

@@ -478,6 +478,38 @@ TEST_F(ClipSetupSheetTest, escapePutsBackWhatTheSheetChangedAndDoneKeepsIt)
     }
 }
 
+// What others write while the sheet is open (a clip promotion, an add ending in the background)
+// stays through Escape, and a shot deleted meanwhile does not come back into a lane.
+TEST_F(ClipSetupSheetTest, escapeLeavesWhatOthersWroteMeanwhileAndBringsNoDeletedShotBack)
+{
+    const QList<QUuid> ids = ProjectPhoto::ids(project.photos);
+    auto sheet = open(RenderFormat::horizontal16x9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet); }, 20000));
+    QPushButton* ai = nullptr;
+    for (QPushButton* button : sheet->detailPane()->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("AI Cinematic — Kling") && button->isCheckable())
+            ai = button;
+    ASSERT_NE(ai, nullptr);
+    ai->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet); }, 20000));
+    sheet->removeFromCut(sheet->model().units().last());
+    ASSERT_EQ(stored().horizontalCut, QList<QUuid>{ids[0]});
+
+    StoredListing(store, project.id).set([&](Project& p) {
+        p.photos[0].clipSeconds = 4.0;
+        p.photos[2].horizontalMove = CameraMove{};
+        p.photos.removeIf([&](const ProjectPhoto& shot) { return shot.id == ids[1]; });
+        p.verticalCut->removeAll(ids[1]);
+    });
+    QTest::keyClick(sheet.get(), Qt::Key_Escape);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(stored().photos[0].clipEngine, std::nullopt) << "the sheet's own edit is put back";
+    EXPECT_EQ(stored().photos[0].clipSeconds, 4.0);
+    EXPECT_TRUE(stored().photos[1].horizontalMove.has_value());
+    EXPECT_EQ(stored().horizontalCut, QList<QUuid>{ids[0]}) << "no id of a deleted shot";
+    EXPECT_FALSE(stored().horizontalExcluded.contains(ids[1]));
+}
+
 TEST_F(ClipSetupSheetTest, mixedRowsAndARenderingBadgeLookAsCommitted)
 {
     makeAI();

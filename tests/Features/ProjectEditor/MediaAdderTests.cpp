@@ -7,6 +7,8 @@
 #include "support/StoreFixtures.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProgressDialog>
@@ -17,6 +19,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -149,6 +153,62 @@ TEST_F(MediaAdderTest, manyAddsInOneSittingEachEndTheirShownProgressWithoutReadi
     EXPECT_EQ(stored(listing.id).photos.size(), adds * 2);
 }
 
+// A pipe named like a photo is never opened (it would hold the add for ever), and the add says so.
+TEST_F(MediaAdderTest, anAddNamesEveryItemItLeftOutAndWhy)
+{
+    // Three photos, a pipe named like one, a text file and an empty photo, in the folder.
+    const auto shoot = [&](const QString& folder) {
+        QStringList files;
+        for (const char* name : {"IMG_0001.jpg", "IMG_0002.jpg", "IMG_0003.jpg"})
+            files.append(photo(folder + u'/' + QString::fromLatin1(name)));
+        files.append(root.filePath(folder + QStringLiteral("/pipe_photo.jpg")));
+        EXPECT_EQ(::mkfifo(QFile::encodeName(files.last()).constData(), 0600), 0);
+        files.append(root.writeFile(folder + QStringLiteral("/notes.txt"), "x"));
+        files.append(root.writeFile(folder + QStringLiteral("/empty.jpg"), QByteArray()));
+        return files;
+    };
+    const struct {
+        const char* name;
+        QStringList chosen;
+    } cases[] = {
+        {"picked one by one", shoot(QStringLiteral("Picked"))},
+        {"in a picked folder", {QFileInfo(shoot(QStringLiteral("Folder")).first()).path()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype ended = finished.size();
+        adder.add(c.chosen, listing.id);
+        ASSERT_TRUE(StoreFixtures::waitUntil([&] { return finished.size() == ended + 1; }));
+        const QString text = finished.last()[0].toString();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Added 3 items. Skipped 2: "))) << text.toStdString();
+        for (const char* line : {"pipe_photo.jpg is left out: it is a named pipe, not a regular file.",
+                                 "notes.txt is left out: a .txt file is neither a photo nor a clip.",
+                                 "empty.jpg cannot be read: it is empty."})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
+    }
+}
+
+// A file standing where the listing's library folder belongs: the system's bare reason is about a
+// folder the user never chose, so the alert names that folder and what may be done.
+TEST_F(MediaAdderTest, aCopyRefusedByTheLibraryFolderNamesThatFolder)
+{
+    QStringList told;
+    QObject::connect(&library->copier(), &LibraryCopier::copyFailed, &window,
+                     [&](const QUuid&, const QString& text) { told.append(text); });
+    const QString folder = AppPaths::libraryMedia(listing.id);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).path()));
+    QFile inTheWay(folder);
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly) && inTheWay.write("x") == 1);
+    inTheWay.close();
+    adder.add({photo(QStringLiteral("Shoot/IMG_0001.jpg"))}, listing.id);
+    ASSERT_TRUE(StoreFixtures::waitUntil([&] { return !told.isEmpty() && store->copyingProjectIDs().isEmpty(); }));
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("1 item could not be copied into the library folder “%1”:\n\nIMG_0001.jpg: ")
+                                       .arg(QDir::toNativeSeparators(folder))))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("no file standing where one of its folders belongs"))) << told[0].toStdString();
+    EXPECT_EQ(storedPaths(), QStringList{QStringLiteral("IMG_0001.jpg")}) << "added all the same";
+}
+
 TEST_F(MediaAdderTest, withTheLibraryFullAnAddTellsOfItsOwnItemsOnlyAndThatTheyWereAddedAllTheSame)
 {
     QStringList told;
@@ -164,26 +224,30 @@ TEST_F(MediaAdderTest, withTheLibraryFullAnAddTellsOfItsOwnItemsOnlyAndThatTheyW
 
     ASSERT_TRUE(addAndWait({photo(QStringLiteral("First/IMG_0001.jpg")), photo(QStringLiteral("First/IMG_0002.jpg"))}));
     ASSERT_EQ(told.size(), 1);
-    EXPECT_EQ(told[0], QStringLiteral("2 items could not be copied into the library:\n\nIMG_0001.jpg, IMG_0002.jpg: %1.\n\n"
-                                      "They are in the listing all the same, using those files where they are.")
-                           .arg(full));
+    const QString folder = QDir::toNativeSeparators(AppPaths::libraryMedia(listing.id));
+    const auto toldText = [&](const QString& what, const QString& items) {
+        const bool one = !items.contains(u',');
+        return what + QStringLiteral(" could not be copied into the library folder “%1”:\n\n%2: %3.\n\n").arg(folder, items, full)
+               + (one ? QStringLiteral("It is in the listing all the same, using that file where it is. To have it copied, ")
+                      : QStringLiteral("They are in the listing all the same, using those files where they are. To have "
+                                       "them copied, "))
+               + QStringLiteral("make sure Quintara can write into that folder (room on its disk, your account allowed to "
+                                "write there, no file standing where one of its folders belongs): the copy is tried again "
+                                "the next time media is added to this listing.");
+    };
+    EXPECT_EQ(told[0], toldText(QStringLiteral("2 items"), QStringLiteral("IMG_0001.jpg, IMG_0002.jpg")));
 
     // The next add tries the earlier two again, but tells only of its own.
     ASSERT_TRUE(addAndWait({photo(QStringLiteral("Second/room_01.jpg")), photo(QStringLiteral("Second/room_02.jpg")),
                             photo(QStringLiteral("Second/room_03.jpg"))}));
     EXPECT_EQ(finished.last()[0].toString(), QStringLiteral("Added 3 items."));
     ASSERT_EQ(told.size(), 2);
-    EXPECT_EQ(told[1], QStringLiteral("3 items could not be copied into the library:\n\nroom_01.jpg, room_02.jpg, "
-                                      "room_03.jpg: %1.\n\nThey are in the listing all the same, using those files where "
-                                      "they are.")
-                           .arg(full));
+    EXPECT_EQ(told[1], toldText(QStringLiteral("3 items"), QStringLiteral("room_01.jpg, room_02.jpg, room_03.jpg")));
     EXPECT_EQ(storedPaths(), (QStringList{"IMG_0001.jpg", "IMG_0002.jpg", "room_01.jpg", "room_02.jpg", "room_03.jpg"}));
 
     ASSERT_TRUE(addAndWait({photo(QStringLiteral("Third/deck.jpg"))}));
     ASSERT_EQ(told.size(), 3);
-    EXPECT_EQ(told[2], QStringLiteral("1 item could not be copied into the library:\n\ndeck.jpg: %1.\n\nIt is in the "
-                                      "listing all the same, using that file where it is.")
-                           .arg(full));
+    EXPECT_EQ(told[2], toldText(QStringLiteral("1 item"), QStringLiteral("deck.jpg")));
 }
 
 }  // namespace

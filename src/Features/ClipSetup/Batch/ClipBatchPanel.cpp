@@ -28,7 +28,7 @@ ClipBatchPanel::ClipBatchPanel(ClipSetupSheet& sheet, StoredListing listing, Ser
     , m_listing(std::move(listing))
     , m_services(std::move(services))
     , m_actions({[this] { return m_listing.get(); },
-                 [this](const std::function<void(Project&)>& change) { return m_listing.set(change); }},
+                 [this](const std::function<void(Project&)>& change) { return m_sheet.write(change); }},
                 m_services.model, m_services.clock, this)
 {
     m_actions.setLedger(m_services.ledger);
@@ -52,7 +52,7 @@ ClipBatchPanel::ClipBatchPanel(ClipSetupSheet& sheet, StoredListing listing, Ser
     });
     connect(m_header, &ClipBatchHeaderBar::allEnginesRequested, this, [this](MotionEngine engine) {
         int changed = 0;
-        m_listing.set([&](Project& project) { changed = ClipBatchHeader::setAllEngines(project, engine); });
+        m_sheet.write([&](Project& project) { changed = ClipBatchHeader::setAllEngines(project, engine); });
         if (changed > 0)
             m_sheet.rebuildUnits();
     });
