@@ -61,6 +61,15 @@ LibraryIntake::LibraryIntake(ProjectStore& store, ListingLibrary& library, QWidg
     , m_pickFolders(&OpenPanel::folders)
     , m_pickFiles(&OpenPanel::files)
 {
+    // The look that follows an import reads its clips again; one it could not read is told as
+    // the import's own refusals are, so a portrait default skipped for a lost read is not silent.
+    connect(&m_library.importer(), &ListingImporter::itemsUnread, this,
+            [this](const QUuid& listingID, const QList<ImportRefusal>& unread) {
+                const Project* listing = ListingEdits::find(m_store.projects(), listingID);
+                const QString name = listing ? listing->name : QString();
+                emit message(ImportReport::withRefusals(
+                    QStringLiteral("Some media of “%1” could not be read after it was added.").arg(name), unread));
+            });
 }
 
 LibraryIntake::~LibraryIntake()

@@ -203,3 +203,25 @@ TEST_F(LibraryIntakeTest, aSecondDropWhileTheFirstIsReadLeavesTheFirstToFinish)
 }
 
 }  // namespace
+
+TEST_F(LibraryIntakeTest, aClipTheLookAfterAnImportCannotReadIsToldInTheWindow)
+{
+    Project listing = StoreFixtures::listing(QStringLiteral("Portraits"));
+    for (int i = 0; i < 3; ++i) {
+        MediaFixtures::ClipOptions options;
+        options.size = {48, 64};
+        options.audioSampleRate = 0;
+        listing.photos.append(
+            ProjectPhoto::make(MediaFixtures::writeClip(root.filePath(QStringLiteral("shoot/c%1.mp4").arg(i)), options)));
+    }
+    listing.photos.append(ProjectPhoto::make(root.writeFile(QStringLiteral("shoot/broken.mp4"), QByteArray(4096, 'x'))));
+    store->setProjects({listing});
+
+    TaskHandle measuring = library->importer().applyOrientationDefault(listing.id);
+    ASSERT_TRUE(measuring.isValid());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 20000));
+    const QString told = messages[0][0].toString();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Some media of “Portraits” could not be read after it was added.")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("broken.mp4 cannot be read: "))) << told.toStdString();
+}

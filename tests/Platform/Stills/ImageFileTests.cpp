@@ -21,7 +21,7 @@ bool isBlue(QRgb c)
     return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
 }
 
-quint32 crc32(const QByteArray& bytes)
+quint32 pngChunkCrc(const QByteArray& bytes)
 {
     quint32 crc = 0xffffffffu;
     for (char ch : bytes) {
@@ -48,11 +48,11 @@ QByteArray pngClaiming(quint32 width, quint32 height)
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     putBigEndian(png, 13);
     png += ihdr;
-    putBigEndian(png, crc32(ihdr));
+    putBigEndian(png, pngChunkCrc(ihdr));
     for (const char* empty : {"IDAT", "IEND"}) {
         putBigEndian(png, 0);
         png.append(empty);
-        putBigEndian(png, crc32(empty));
+        putBigEndian(png, pngChunkCrc(empty));
     }
     return png;
 }
