@@ -144,8 +144,13 @@ void LibraryIntake::finish(const QList<ImportReport>& reports)
     if (last)
         emit selectListing(*last);
     const auto [added, skipped] = tally(reports);
-    if (const std::optional<QString> summary = ImportReport::describe(added, skipped))
-        emit message(ImportReport::withRefusals(*summary, refusalsOf(reports)));
+    const QList<ImportRefusal> refused = refusalsOf(reports);
+    // A clean import says nothing; one that left a file out (a pipe among the photos) names it.
+    std::optional<QString> summary = ImportReport::describe(added, skipped);
+    if (!summary && !refused.isEmpty())
+        summary = ImportReport::addedText(added);
+    if (summary)
+        emit message(ImportReport::withRefusals(*summary, refused));
 }
 
 void LibraryIntake::openSheet(const QStringList& folders, const QStringList& scoped)

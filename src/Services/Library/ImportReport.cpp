@@ -25,7 +25,7 @@ std::optional<QString> ImportReport::describe(int added, const QList<std::pair<Q
     if (added != 0 && total == 0)
         return std::nullopt;
 
-    QString text = QStringLiteral("Added %1 item%2.").arg(added).arg(added == 1 ? QString() : QStringLiteral("s"));
+    QString text = addedText(added);
     if (total > 0) {
         QList<std::pair<QString, int>> entries = skipped;
         std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
@@ -36,6 +36,11 @@ std::optional<QString> ImportReport::describe(int added, const QList<std::pair<Q
         text += QStringLiteral(" Skipped %1: %2.").arg(total).arg(parts.join(QStringLiteral(", ")));
     }
     return text;
+}
+
+QString ImportReport::addedText(int added)
+{
+    return QStringLiteral("Added %1 item%2.").arg(added).arg(added == 1 ? QString() : QStringLiteral("s"));
 }
 
 QString ImportReport::withRefusals(const QString& summary, const QList<ImportRefusal>& refused)

@@ -33,6 +33,8 @@ struct ImportReport {
     static std::optional<QString> describe(int added, const QMap<QString, int>& skipped);
     // The same with the skipped counts in the order they were first met, which breaks ties.
     static std::optional<QString> describe(int added, const QList<std::pair<QString, int>>& skipped);
+    // "Added 3 items.", the summary's first sentence.
+    static QString addedText(int added);
     // The summary followed by one line per refused file, "clip3.mp4 cannot be read: …" or
     // "voice.m4a is left out: …"; past a handful of names, how many more there are.
     static QString withRefusals(const QString& summary, const QList<ImportRefusal>& refused);

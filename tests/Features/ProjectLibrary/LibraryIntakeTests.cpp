@@ -143,6 +143,10 @@ TEST_F(LibraryIntakeTest, finishSelectsTheLastNewListingAndSumsEveryReport)
          {{first, 10, 2, {{QStringLiteral("txt"), 1}}}, {std::nullopt, 0, 0, {{QStringLiteral("txt"), 1}, {QStringLiteral("unreadable"), 1}}}},
          first,
          QStringLiteral("Added 12 items. Skipped 3: 2 .txt, 1 unreadable.")},
+        {"cleanButAPipeLeftOut",
+         {{first, 2, 1, {}, {{QStringLiteral("pipe_photo.jpg"), QStringLiteral("it is a named pipe, not a regular file"), true}}}},
+         first,
+         QStringLiteral("Added 3 items.\n\npipe_photo.jpg is left out: it is a named pipe, not a regular file.")},
     };
     for (const auto& c : cases) {
         messages.clear();
