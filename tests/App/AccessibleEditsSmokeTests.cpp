@@ -41,24 +41,6 @@ std::optional<AtSpiClient::Node> captionsPanel(const DesktopSession& session)
     return title;
 }
 
-// The object that holds the focus once these keys have moved it and it has rested a while.
-std::optional<AtSpiClient::Node> focusSettledAfter(const DesktopSession& session, const QString& keys)
-{
-    const AtSpiClient& bus = session.bus();
-    bus.forgetFocus();
-    bus.pressKeys(keys);
-    session.waitUntil([&] { return bus.focused().has_value(); }, std::chrono::seconds(3));
-    auto focused = bus.focused();
-    for (int settling = 0; settling < 4; ++settling) {
-        session.waitUntil([] { return false; }, std::chrono::milliseconds(150));
-        const auto now = bus.focused();
-        if (now == focused)
-            break;
-        focused = now;
-    }
-    return focused;
-}
-
 }  // namespace
 
 // A screen reader's SetTextContents on a caption and on the monthly budget saves what the fields

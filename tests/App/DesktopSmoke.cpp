@@ -192,6 +192,23 @@ QStringList namingFaults(const DesktopSession& session, const AtSpiClient::Node&
     return faults;
 }
 
+std::optional<AtSpiClient::Node> focusSettledAfter(const DesktopSession& session, const QString& keys)
+{
+    const AtSpiClient& bus = session.bus();
+    bus.forgetFocus();
+    bus.pressKeys(keys);
+    session.waitUntil([&] { return bus.focused().has_value(); }, std::chrono::seconds(3));
+    auto focused = bus.focused();
+    for (int settling = 0; settling < 4; ++settling) {
+        session.waitUntil([] { return false; }, std::chrono::milliseconds(150));
+        const auto now = bus.focused();
+        if (now == focused)
+            break;
+        focused = now;
+    }
+    return focused;
+}
+
 std::optional<AtSpiClient::Node> textField(const DesktopSession& session, const AtSpiClient::Node& root, const QString& name)
 {
     const AtSpiClient& bus = session.bus();

@@ -62,6 +62,10 @@ QStringList namingFaults(const DesktopSession& session, const AtSpiClient::Node&
 // A field for text of that accessible name under root.
 std::optional<AtSpiClient::Node> textField(const DesktopSession& session, const AtSpiClient::Node& root, const QString& name);
 
+// The object that holds the focus once these keys have moved it and no other has taken it for a
+// while: one key can tell of two objects (the tile and its list), and the last is where it rests.
+std::optional<AtSpiClient::Node> focusSettledAfter(const DesktopSession& session, const QString& keys);
+
 // The item of that name in the popup menu that has just opened.
 std::optional<AtSpiClient::Node> popupMenuItem(const DesktopSession& session, const QString& name);
 

@@ -13,19 +13,7 @@ using KeyboardSmokeTest = DesktopSmokeTest;
 QString focusAfter(const DesktopSession& session, const QString& keys)
 {
     const AtSpiClient& bus = session.bus();
-    bus.forgetFocus();
-    bus.pressKeys(keys);
-    session.waitUntil([&] { return bus.focused().has_value(); }, std::chrono::seconds(3));
-    // One key can tell of two objects (the tile and its list); the last one is where it rests,
-    // once no other has taken the focus for a while.
-    auto focused = bus.focused();
-    for (int settling = 0; settling < 4; ++settling) {
-        session.waitUntil([] { return false; }, std::chrono::milliseconds(120));
-        const auto now = bus.focused();
-        if (now == focused)
-            break;
-        focused = now;
-    }
+    const auto focused = focusSettledAfter(session, keys);
     return focused ? bus.role(*focused) + QStringLiteral(" \"") + bus.name(*focused) + u'"' : QString();
 }
 

@@ -96,6 +96,15 @@ protected:
 
     static bool ready(const ClipSetupSheet& sheet) { return !sheet.model().building(); }
 
+    // The shown shot's engine button of that text, if the detail pane has it.
+    static QPushButton* engineButton(const ClipSetupSheet& sheet, const QString& text)
+    {
+        for (QPushButton* button : sheet.detailPane()->findChildren<QPushButton*>())
+            if (button->text() == text && button->isCheckable())
+                return button;
+        return nullptr;
+    }
+
     static QString rowText(const ClipSetupSheet& sheet, int row, const char* name)
     {
         QWidget* widget = sheet.clipList()->itemWidget(sheet.clipList()->item(row));
@@ -416,12 +425,7 @@ TEST_F(ClipSetupSheetTest, theEnginePairSwitchesTheShotByClickOrAssistiveToggle)
 {
     auto sheet = open(RenderFormat::horizontal16x9);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet); }, 20000));
-    const auto engineButton = [&](const QString& text) -> QPushButton* {
-        for (QPushButton* button : sheet->detailPane()->findChildren<QPushButton*>())
-            if (button->text() == text && button->isCheckable())
-                return button;
-        return nullptr;
-    };
+    const auto engineButton = [&](const QString& text) { return ClipSetupSheetTest::engineButton(*sheet, text); };
     const QString studio = QStringLiteral("Zivado Veziva — free");
     const QString ai = QStringLiteral("AI Cinematic — Kling");
     ASSERT_TRUE(engineButton(studio) && engineButton(ai));
@@ -458,10 +462,7 @@ TEST_F(ClipSetupSheetTest, escapePutsBackWhatTheSheetChangedAndDoneKeepsIt)
         SCOPED_TRACE(done ? "Done" : "Escape");
         auto sheet = open(RenderFormat::horizontal16x9);
         ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet); }, 20000));
-        QPushButton* ai = nullptr;
-        for (QPushButton* button : sheet->detailPane()->findChildren<QPushButton*>())
-            if (button->text() == QStringLiteral("AI Cinematic — Kling") && button->isCheckable())
-                ai = button;
+        QPushButton* ai = engineButton(*sheet, QStringLiteral("AI Cinematic — Kling"));
         ASSERT_NE(ai, nullptr);
         ai->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet); }, 20000));
@@ -485,10 +486,7 @@ TEST_F(ClipSetupSheetTest, escapeLeavesWhatOthersWroteMeanwhileAndBringsNoDelete
     const QList<QUuid> ids = ProjectPhoto::ids(project.photos);
     auto sheet = open(RenderFormat::horizontal16x9);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet); }, 20000));
-    QPushButton* ai = nullptr;
-    for (QPushButton* button : sheet->detailPane()->findChildren<QPushButton*>())
-        if (button->text() == QStringLiteral("AI Cinematic — Kling") && button->isCheckable())
-            ai = button;
+    QPushButton* ai = engineButton(*sheet, QStringLiteral("AI Cinematic — Kling"));
     ASSERT_NE(ai, nullptr);
     ai->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ready(*sheet); }, 20000));
