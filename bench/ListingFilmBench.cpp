@@ -386,10 +386,18 @@ struct ClipSpan {
     double stillTicks = 0;      // photos decoded meanwhile
     double encoderWaited = 0;   // seconds
     double withoutReader = 0;   // seconds in it without a clip's reader running, where the clips have readers
+    double readersAtOnce = 0;   // on average while any ran
+    int readerStarts = 0;
+    double waitedAtStarts = 0;  // of encoderWaited, from just before a clip's reader started to a while after
     int mostReaders = 0;        // at once
     int mostReaderThreads = 0;  // told one reader
     bool readers = false;       // the clips were decoded in readers
 };
+
+// Samples (tenths of a second) about a clip's reader starting in which the encoder's waits are laid
+// at its door: the frames of a crossfade, or after a cut, wait for the next clip's first pictures.
+constexpr ptrdiff_t kBeforeReaderStart = 5;
+constexpr size_t kAfterReaderStart = 10;
 
 ClipSpan clipSpan(const std::vector<ReaderMemory::Sample>& samples)
 {
@@ -420,9 +428,27 @@ ClipSpan clipSpan(const std::vector<ReaderMemory::Sample>& samples)
         if (seen.clipReaders > 0)
             span.mostReaderThreads = std::max(span.mostReaderThreads, seen.clipReaderThreads / seen.clipReaders);
     }
-    for (ptrdiff_t k = first; k <= last; ++k)
-        if (span.readers && samples[size_t(k)].clipReaders == 0)
-            span.withoutReader += samples[size_t(k)].span;
+    double readerSeconds = 0;
+    double withReaders = 0;
+    std::vector<bool> nearStart(samples.size(), false);
+    for (ptrdiff_t k = first; k <= last; ++k) {
+        const ReaderMemory::Sample& seen = samples[size_t(k)];
+        if (span.readers && seen.clipReaders == 0)
+            span.withoutReader += seen.span;
+        if (seen.clipReaders > 0) {
+            readerSeconds += seen.span * seen.clipReaders;
+            withReaders += seen.span;
+        }
+        span.readerStarts += seen.clipReaderStarts;
+        if (seen.clipReaderStarts > 0)
+            for (size_t near = size_t(std::max<ptrdiff_t>(0, k - kBeforeReaderStart));
+                 near < std::min(samples.size(), size_t(k) + kAfterReaderStart); ++near)
+                nearStart[near] = true;
+    }
+    span.readersAtOnce = withReaders > 0 ? readerSeconds / withReaders : 0;
+    for (size_t k = 1; k < samples.size(); ++k)
+        if (nearStart[k])
+            span.waitedAtStarts += samples[k].probe - samples[k - 1].probe;
     span.encoderWaited = samples[size_t(last)].probe - (first > 0 ? samples[size_t(first) - 1].probe : 0.0);
     return span;
 }
@@ -514,30 +540,28 @@ bool filmTurn(const ListingKind& kind, benchmark::State& state)
                 std::max(0.0, programCpu - workers - watch.ownSeconds()), waited, took,
                 taken > 0 ? 100.0 * double(after.framesWaitedFor - before.framesWaitedFor) / double(taken) : 0.0,
                 static_cast<long long>(taken), clips.encoderWaited, watch.ownSeconds());
+    if (clips.readers)
+        std::printf("  the clips' readers: %d started, %.1f at a time on average (%d at most), told %d threads each, "
+                    "keeping %.1f cores busy while the clips were decoded, none running for %.1f s of it; the encoder "
+                    "waited %.1f s for its frames about a reader's start (from half a second before it to a second "
+                    "after)\n",
+                    clips.readerStarts, clips.readersAtOnce, clips.mostReaders, clips.mostReaderThreads,
+                    clips.seconds() > 0 ? clips.readerTicks / perSecond / clips.seconds() : 0.0, clips.withoutReader,
+                    clips.waitedAtStarts);
     if (clips.seconds() > 0 && clipsBusy < kBusyGoal * cores) {
         // What held the cores back while the clips were decoded: their pictures, or the encoder.
-        std::string held;
-        char part[320];
-        if (clips.encoderWaited > 0.2 * clips.seconds()) {
-            std::snprintf(part, sizeof part, "the encoder waited %.1f s of those %.1f s for its next frame, its frames "
-                                             "on the clips' pictures",
-                          clips.encoderWaited, clips.seconds());
-            held = part;
-            if (clips.readers) {
-                std::snprintf(part, sizeof part, ": their readers kept %.1f cores busy, %d at a time on %d threads "
-                                                 "each, none running for %.1f s of it",
-                              clips.readerTicks / perSecond / clips.seconds(), clips.mostReaders,
-                              clips.mostReaderThreads, clips.withoutReader);
-                held += part;
-            }
-        } else {
-            std::snprintf(part, sizeof part, "the encoder waited only %.1f s of those %.1f s for its frames: x264 is "
+        char held[320];
+        if (clips.encoderWaited > 0.2 * clips.seconds())
+            std::snprintf(held, sizeof held, "the encoder waited %.1f s of those %.1f s for its next frame: the frames "
+                                             "waited on the clips' pictures, %s",
+                          clips.encoderWaited, clips.seconds(),
+                          clips.readers ? "which their readers made (above)" : "which the program's own decoders made");
+        else
+            std::snprintf(held, sizeof held, "the encoder waited only %.1f s of those %.1f s for its frames: x264 is "
                                              "what the film waited for",
                           clips.encoderWaited, clips.seconds());
-            held = part;
-        }
         std::printf("  held back while its clips were decoded (%.0f%% of its cores, short of %.0f%%): %s\n",
-                    100 * clipsBusy / cores, 100 * kBusyGoal, held.c_str());
+                    100 * clipsBusy / cores, 100 * kBusyGoal, held);
     }
     std::string threads;
     for (const ReaderMemory::ThreadGroup& group : watch.threadGroups()) {

@@ -207,6 +207,7 @@ struct Sample {
     qint64 otherTicks = 0;
     int clipReaders = 0;        // alive as it was taken…
     int clipReaderThreads = 0;  // …and the threads they were told, together
+    int clipReaderStarts = 0;   // first seen in it
     bool clipsOpen = false;     // some process watched had one of the files watched for open
     double probe = 0;           // what the probe said as it was taken
     qint64 ticks() const { return programTicks + clipReaderTicks + mediaFactsTicks + stillReaderTicks + otherTicks; }
@@ -334,8 +335,10 @@ private:
                 }
                 // A process forked and not yet started as what it is shows what forked it.
                 auto kind = kinds.find(pid);
-                if (kind == kinds.end() || kind->second.kind == ProcessKind::other)
+                if (kind == kinds.end() || kind->second.kind == ProcessKind::other) {
                     kind = kinds.insert_or_assign(pid, processSeen(pid)).first;
+                    seen.clipReaderStarts += kind->second.kind == ProcessKind::clipReader ? 1 : 0;
+                }
                 switch (kind->second.kind) {
                 case ProcessKind::clipReader:
                     seen.clipReaderTicks += ticks;
