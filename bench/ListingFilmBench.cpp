@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -387,8 +388,10 @@ struct ClipSpan {
     double encoderWaited = 0;   // seconds
     double withoutReader = 0;   // seconds in it without a clip's reader running, where the clips have readers
     double readersAtOnce = 0;   // on average while any ran
-    int readerStarts = 0;
-    double waitedAtStarts = 0;  // of encoderWaited, from just before a clip's reader started to a while after
+    int looks = 0;              // readers started before the film's first frame, to look for damage
+    double firstFrameAt = 0;    // seconds into the watch, about
+    int readerStarts = 0;       // after it, to read the clips' pictures for the film
+    double waitedAtStarts = 0;  // of encoderWaited, from just before such a reader started to a while after
     int mostReaders = 0;        // at once
     int mostReaderThreads = 0;  // told one reader
     bool readers = false;       // the clips were decoded in readers
@@ -439,8 +442,12 @@ ClipSpan clipSpan(const std::vector<ReaderMemory::Sample>& samples)
             readerSeconds += seen.span * seen.clipReaders;
             withReaders += seen.span;
         }
-        span.readerStarts += seen.clipReaderStarts;
-        if (seen.clipReaderStarts > 0)
+        // Before the film's first frame, the looks for damage at the clips' in-points.
+        const bool looking = seen.probes[1] < 1;
+        (looking ? span.looks : span.readerStarts) += seen.clipReaderStarts;
+        if (looking)
+            span.firstFrameAt = seen.seconds;
+        if (seen.clipReaderStarts > 0 && !looking)
             for (size_t near = size_t(std::max<ptrdiff_t>(0, k - kBeforeReaderStart));
                  near < std::min(samples.size(), size_t(k) + kAfterReaderStart); ++near)
                 nearStart[near] = true;
@@ -448,8 +455,8 @@ ClipSpan clipSpan(const std::vector<ReaderMemory::Sample>& samples)
     span.readersAtOnce = withReaders > 0 ? readerSeconds / withReaders : 0;
     for (size_t k = 1; k < samples.size(); ++k)
         if (nearStart[k])
-            span.waitedAtStarts += samples[k].probe - samples[k - 1].probe;
-    span.encoderWaited = samples[size_t(last)].probe - (first > 0 ? samples[size_t(first) - 1].probe : 0.0);
+            span.waitedAtStarts += samples[k].probes[0] - samples[k - 1].probes[0];
+    span.encoderWaited = samples[size_t(last)].probes[0] - (first > 0 ? samples[size_t(first) - 1].probes[0] : 0.0);
     return span;
 }
 
@@ -466,7 +473,11 @@ bool filmTurn(const ListingKind& kind, benchmark::State& state)
     ReaderMemory::WatchOptions watching;
     watching.files = media.clips;
     watching.threads = true;
-    watching.probe = [before] { return OrderedFrames::tally().takerWaitSeconds - before.takerWaitSeconds; };
+    watching.probe = [before] {
+        const OrderedFrames::Tally now = OrderedFrames::tally();
+        return std::array<double, 2>{now.takerWaitSeconds - before.takerWaitSeconds,
+                                     double(now.framesTaken - before.framesTaken)};
+    };
     ReaderMemory::Watch watch(std::move(watching));
     const std::expected<QString, QString> film = filmThroughTheSheet(kind, root.path());
     watch.stop();
@@ -541,13 +552,14 @@ bool filmTurn(const ListingKind& kind, benchmark::State& state)
                 taken > 0 ? 100.0 * double(after.framesWaitedFor - before.framesWaitedFor) / double(taken) : 0.0,
                 static_cast<long long>(taken), clips.encoderWaited, watch.ownSeconds());
     if (clips.readers)
-        std::printf("  the clips' readers: %d started, %.1f at a time on average (%d at most), told %d threads each, "
-                    "keeping %.1f cores busy while the clips were decoded, none running for %.1f s of it; the encoder "
-                    "waited %.1f s for its frames about a reader's start (from half a second before it to a second "
-                    "after)\n",
-                    clips.readerStarts, clips.readersAtOnce, clips.mostReaders, clips.mostReaderThreads,
-                    clips.seconds() > 0 ? clips.readerTicks / perSecond / clips.seconds() : 0.0, clips.withoutReader,
-                    clips.waitedAtStarts);
+        std::printf("  the clips' readers: %d looked for damage at the clips' in-points before the first frame "
+                    "(taken at %.1f s), %d read their pictures for the film; %.1f at a time on average (%d at most), "
+                    "told %d threads each, keeping %.1f cores busy while the clips were decoded, none running for "
+                    "%.1f s of it; the encoder waited %.1f s for its frames about the start of one reading for the "
+                    "film (from half a second before it to a second after)\n",
+                    clips.looks, clips.firstFrameAt, clips.readerStarts, clips.readersAtOnce, clips.mostReaders,
+                    clips.mostReaderThreads, clips.seconds() > 0 ? clips.readerTicks / perSecond / clips.seconds() : 0.0,
+                    clips.withoutReader, clips.waitedAtStarts);
     if (clips.seconds() > 0 && clipsBusy < kBusyGoal * cores) {
         // What held the cores back while the clips were decoded: their pictures, or the encoder.
         char held[320];

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -209,7 +210,7 @@ struct Sample {
     int clipReaderThreads = 0;  // …and the threads they were told, together
     int clipReaderStarts = 0;   // first seen in it
     bool clipsOpen = false;     // some process watched had one of the files watched for open
-    double probe = 0;           // what the probe said as it was taken
+    std::array<double, 2> probes{};  // what the probe said as it was taken
     qint64 ticks() const { return programTicks + clipReaderTicks + mediaFactsTicks + stillReaderTicks + otherTicks; }
 };
 
@@ -223,11 +224,11 @@ struct ThreadGroup {
 };
 
 // What else a watch follows: `files` (a film's clips), whether any process watched holds one of
-// them open; `probe`, a figure of this process read with each sample (the encoder's waits so far,
-// say); `threads`, this process's threads one by one.
+// them open; `probe`, two figures of this process read with each sample (the encoder's waits so
+// far and the frames it has taken, say); `threads`, this process's threads one by one.
 struct WatchOptions {
     QStringList files;
-    std::function<double()> probe;
+    std::function<std::array<double, 2>()> probe;
     bool threads = false;
 };
 
@@ -367,7 +368,7 @@ private:
                     m_threadTicks[tid] = std::move(thread);
                 }
             if (m_options.probe)
-                seen.probe = m_options.probe();
+                seen.probes = m_options.probe();
             const double at = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             seen.seconds = at;
             seen.span = at - lastAt;
