@@ -376,7 +376,8 @@ std::string secondsLine(const std::vector<double>& bySecond, size_t stretch, boo
 }
 
 // What the watch saw of the film while its clips were decoded: from the first sample in which a
-// clip's reader ran to the last, or where none did, in which the program held a clip open.
+// clip's reader ran (or a look at a clip before it) to the last, or where the clips have no
+// readers, in which the program held a clip open.
 struct ClipSpan {
     double from = 0;
     double to = 0;
@@ -386,11 +387,11 @@ struct ClipSpan {
     double programTicks = 0;
     double stillTicks = 0;      // photos decoded meanwhile
     double encoderWaited = 0;   // seconds
-    double withoutReader = 0;   // seconds in it without a clip's reader running, where the clips have readers
+    double withoutReader = 0;   // seconds in it after the first frame without a clip's reader running, where they have readers
     double readersAtOnce = 0;   // on average while any ran
-    int looks = 0;              // readers started before the film's first frame, to look for damage
+    int looks = 0;              // readers started for a few pictures: looks for damage at the clips' in-points
     double firstFrameAt = 0;    // seconds into the watch, about
-    int readerStarts = 0;       // after it, to read the clips' pictures for the film
+    int readerStarts = 0;       // readers started to read the clips' pictures for the film
     double waitedAtStarts = 0;  // of encoderWaited, from just before such a reader started to a while after
     int mostReaders = 0;        // at once
     int mostReaderThreads = 0;  // told one reader
@@ -405,49 +406,47 @@ constexpr size_t kAfterReaderStart = 10;
 ClipSpan clipSpan(const std::vector<ReaderMemory::Sample>& samples)
 {
     ClipSpan span;
-    // The clips' readers where they have them; else the program's own decoders, which hold their
-    // clips open (as the program does while it plans the film).
-    const bool readers = std::any_of(samples.begin(), samples.end(),
-                                     [](const ReaderMemory::Sample& seen) { return seen.clipReaders > 0; });
+    for (const ReaderMemory::Sample& seen : samples) {
+        span.looks += seen.clipGrabStarts;
+        span.readerStarts += seen.clipReaderStarts;
+        if (seen.probes[1] < 1)
+            span.firstFrameAt = seen.seconds;
+    }
+    // The clips' readers where they have them, the looks at the clips before them among them; else
+    // the program's own decoders, which hold their clips open (as the program does while it plans
+    // the film and looks at them).
+    span.readers = span.readerStarts > 0;
     ptrdiff_t first = -1;
     ptrdiff_t last = -1;
-    for (size_t k = 0; k < samples.size(); ++k)
-        if (readers ? samples[k].clipReaders > 0 : samples[k].clipsOpen) {
+    for (size_t k = 0; k < samples.size(); ++k) {
+        const ReaderMemory::Sample& seen = samples[k];
+        if (span.readers ? seen.clipReaders + seen.clipGrabs > 0 : seen.clipsOpen || seen.clipGrabs > 0) {
             first = first < 0 ? ptrdiff_t(k) : first;
             last = ptrdiff_t(k);
         }
+    }
     if (first < 0)
         return span;
     span.from = first > 0 ? samples[size_t(first) - 1].seconds : 0.0;
     span.to = samples[size_t(last)].seconds;
+    double readerSeconds = 0;
+    double withReaders = 0;
+    std::vector<bool> nearStart(samples.size(), false);
     for (ptrdiff_t k = first; k <= last; ++k) {
         const ReaderMemory::Sample& seen = samples[size_t(k)];
         span.ticks += double(seen.ticks());
         span.readerTicks += double(seen.clipReaderTicks);
         span.programTicks += double(seen.programTicks);
         span.stillTicks += double(seen.stillReaderTicks);
-        span.readers = span.readers || seen.clipReaders > 0;
         span.mostReaders = std::max(span.mostReaders, seen.clipReaders);
-        if (seen.clipReaders > 0)
-            span.mostReaderThreads = std::max(span.mostReaderThreads, seen.clipReaderThreads / seen.clipReaders);
-    }
-    double readerSeconds = 0;
-    double withReaders = 0;
-    std::vector<bool> nearStart(samples.size(), false);
-    for (ptrdiff_t k = first; k <= last; ++k) {
-        const ReaderMemory::Sample& seen = samples[size_t(k)];
-        if (span.readers && seen.clipReaders == 0)
-            span.withoutReader += seen.span;
         if (seen.clipReaders > 0) {
+            span.mostReaderThreads = std::max(span.mostReaderThreads, seen.clipReaderThreads / seen.clipReaders);
             readerSeconds += seen.span * seen.clipReaders;
             withReaders += seen.span;
+        } else if (span.readers && seen.probes[1] >= 1) {
+            span.withoutReader += seen.span;
         }
-        // Before the film's first frame, the looks for damage at the clips' in-points.
-        const bool looking = seen.probes[1] < 1;
-        (looking ? span.looks : span.readerStarts) += seen.clipReaderStarts;
-        if (looking)
-            span.firstFrameAt = seen.seconds;
-        if (seen.clipReaderStarts > 0 && !looking)
+        if (seen.clipReaderStarts > 0)
             for (size_t near = size_t(std::max<ptrdiff_t>(0, k - kBeforeReaderStart));
                  near < std::min(samples.size(), size_t(k) + kAfterReaderStart); ++near)
                 nearStart[near] = true;
@@ -491,9 +490,10 @@ bool filmTurn(const ListingKind& kind, benchmark::State& state)
     }
     const std::vector<double> busy = watch.busyCores();
     const double perSecond = double(::sysconf(_SC_CLK_TCK));
-    double clipReaderCpu = 0, factsCpu = 0, stillCpu = 0, otherCpu = 0, allCpu = 0;
+    double clipReaderCpu = 0, grabCpu = 0, factsCpu = 0, stillCpu = 0, otherCpu = 0, allCpu = 0;
     for (const ReaderMemory::Sample& seen : watch.samples()) {
         clipReaderCpu += double(seen.clipReaderTicks) / perSecond;
+        grabCpu += double(seen.clipGrabTicks) / perSecond;
         factsCpu += double(seen.mediaFactsTicks) / perSecond;
         stillCpu += double(seen.stillReaderTicks) / perSecond;
         otherCpu += double(seen.otherTicks) / perSecond;
@@ -543,23 +543,27 @@ bool filmTurn(const ListingKind& kind, benchmark::State& state)
     const double waited = after.takerWaitSeconds - before.takerWaitSeconds;
     const qint64 taken = after.framesTaken - before.framesTaken;
     std::printf("  where the film's time went, in processor seconds: decoding its clips %.1f in their readers (%.1f "
-                "opening them first), its photos %.1f in theirs; composing %.1f on the frame workers; encoding, with "
-                "the rest of the program%s, %.1f; waiting: the encoder waited %.1f s of the film's %.1f s for its next "
-                "frame (%.0f%% of %lld frames not ready), %.1f s of it while the clips were decoded; the bench's "
-                "watch took %.1f of the program's\n",
-                clipReaderCpu, factsCpu, stillCpu, workers, clips.readers ? "" : " and the clips' decoders",
+                "looking for damage first, %.1f opening them), its photos %.1f in theirs; composing %.1f on the frame "
+                "workers; encoding, with the rest of the program%s, %.1f; waiting: the encoder waited %.1f s of the "
+                "film's %.1f s for its next frame (%.0f%% of %lld frames not ready), %.1f s of it while the clips were "
+                "decoded; the bench's watch took %.1f of the program's\n",
+                clipReaderCpu, grabCpu, factsCpu, stillCpu, workers, clips.readers ? "" : " and the clips' decoders",
                 std::max(0.0, programCpu - workers - watch.ownSeconds()), waited, took,
                 taken > 0 ? 100.0 * double(after.framesWaitedFor - before.framesWaitedFor) / double(taken) : 0.0,
                 static_cast<long long>(taken), clips.encoderWaited, watch.ownSeconds());
     if (clips.readers)
-        std::printf("  the clips' readers: %d looked for damage at the clips' in-points before the first frame "
-                    "(taken at %.1f s), %d read their pictures for the film; %.1f at a time on average (%d at most), "
-                    "told %d threads each, keeping %.1f cores busy while the clips were decoded, none running for "
-                    "%.1f s of it; the encoder waited %.1f s for its frames about the start of one reading for the "
-                    "film (from half a second before it to a second after)\n",
+        std::printf("  the clips' readers: %d looked for damage at the clips' in-points (the first frame taken at "
+                    "%.1f s), %d read their pictures for the film; %.1f at a time on average (%d at most), told %d "
+                    "threads each, keeping %.1f cores busy while the clips were decoded, none running for %.1f s of it "
+                    "after the first frame; the encoder waited %.1f s for its frames about the start of one reading for "
+                    "the film (from half a second before it to a second after)\n",
                     clips.looks, clips.firstFrameAt, clips.readerStarts, clips.readersAtOnce, clips.mostReaders,
                     clips.mostReaderThreads, clips.seconds() > 0 ? clips.readerTicks / perSecond / clips.seconds() : 0.0,
                     clips.withoutReader, clips.waitedAtStarts);
+    else
+        std::printf("  the clips were decoded in the program; %d readers looked for damage at their in-points (the "
+                    "first frame taken at %.1f s)\n",
+                    clips.looks, clips.firstFrameAt);
     if (clips.seconds() > 0 && clipsBusy < kBusyGoal * cores) {
         // What held the cores back while the clips were decoded: their pictures, or the encoder.
         char held[320];
@@ -712,11 +716,15 @@ void filmVersusFloor(const ListingKind& kind, benchmark::State& state)
                     above <= kWithReadersGoalMB ? "met" : "over");
         if (figures.size() > 1)
             std::printf("        film/floor by round:%s\n", byRound.c_str());
-        const std::string at = "_" + std::to_string(cores) + "_cores";
-        state.counters["film_over_floor_worst" + at] = worstRatio;
-        state.counters["busy_while_clips" + at] = medianOf(clipsBusy);
-        state.counters["peak_MB" + at] = worstPeak;
-        state.counters["above_ffmpeg_MB" + at] = above;
+        const auto counter = [&state, cores = cores](const char* name) -> benchmark::Counter& {
+            char key[64];
+            std::snprintf(key, sizeof key, "%s_%d_cores", name, cores);
+            return state.counters[key];
+        };
+        counter("film_over_floor_worst") = worstRatio;
+        counter("busy_while_clips") = medianOf(clipsBusy);
+        counter("peak_MB") = worstPeak;
+        counter("above_ffmpeg_MB") = above;
     }
     std::fflush(stdout);
 }

@@ -112,10 +112,11 @@ inline std::map<pid_t, ThreadSeen> threadsOf(pid_t pid)
     return found;
 }
 
-// What a process watched was started as: a clip's pictures decoded in the media reader (told on
-// how many threads), the media reader opening a file first, the still reader, or anything else
+// What a process watched was started as: a clip's pictures decoded in the media reader for a walk
+// through it (told on how many threads), a few of them for a look or a grab (a look for damage at a
+// clip's in-point, say), the media reader opening a file first, the still reader, or anything else
 // (the launcher and the keepers the readers are started through, which do next to nothing).
-enum class ProcessKind { clipReader, mediaFacts, stillReader, other };
+enum class ProcessKind { clipReader, clipGrab, mediaFacts, stillReader, other };
 struct ProcessSeen {
     ProcessKind kind = ProcessKind::other;
     int threads = 0;  // a clip reader's, as it was told
@@ -134,8 +135,10 @@ inline ProcessSeen processSeen(pid_t pid)
     if (!program.startsWith("quintara-media-read"))
         return {};
     // --pictures <from> <after> <most> <width> <height> <threads> <video> <file>
+    constexpr int kMostPicturesOfAGrab = 64;
     if (arguments.size() > 7 && arguments[1] == "--pictures")
-        return {ProcessKind::clipReader, arguments[7].toInt()};
+        return {arguments[4].toInt() > kMostPicturesOfAGrab ? ProcessKind::clipReader : ProcessKind::clipGrab,
+                arguments[7].toInt()};
     return {ProcessKind::mediaFacts, 0};
 }
 
@@ -203,15 +206,21 @@ struct Sample {
     double span = 0;     // since the sample before
     qint64 programTicks = 0;  // this process's, the watch's own among them
     qint64 clipReaderTicks = 0;
+    qint64 clipGrabTicks = 0;
     qint64 mediaFactsTicks = 0;
     qint64 stillReaderTicks = 0;
     qint64 otherTicks = 0;
     int clipReaders = 0;        // alive as it was taken…
     int clipReaderThreads = 0;  // …and the threads they were told, together
     int clipReaderStarts = 0;   // first seen in it
+    int clipGrabs = 0;          // alive as it was taken
+    int clipGrabStarts = 0;     // first seen in it
     bool clipsOpen = false;     // some process watched had one of the files watched for open
     std::array<double, 2> probes{};  // what the probe said as it was taken
-    qint64 ticks() const { return programTicks + clipReaderTicks + mediaFactsTicks + stillReaderTicks + otherTicks; }
+    qint64 ticks() const
+    {
+        return programTicks + clipReaderTicks + clipGrabTicks + mediaFactsTicks + stillReaderTicks + otherTicks;
+    }
 };
 
 // The threads of this process of one name and niceness (above the process's own, its main
@@ -339,12 +348,17 @@ private:
                 if (kind == kinds.end() || kind->second.kind == ProcessKind::other) {
                     kind = kinds.insert_or_assign(pid, processSeen(pid)).first;
                     seen.clipReaderStarts += kind->second.kind == ProcessKind::clipReader ? 1 : 0;
+                    seen.clipGrabStarts += kind->second.kind == ProcessKind::clipGrab ? 1 : 0;
                 }
                 switch (kind->second.kind) {
                 case ProcessKind::clipReader:
                     seen.clipReaderTicks += ticks;
                     ++seen.clipReaders;
                     seen.clipReaderThreads += kind->second.threads;
+                    break;
+                case ProcessKind::clipGrab:
+                    seen.clipGrabTicks += ticks;
+                    ++seen.clipGrabs;
                     break;
                 case ProcessKind::mediaFacts:
                     seen.mediaFactsTicks += ticks;
