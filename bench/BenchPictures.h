@@ -12,8 +12,9 @@
 
 namespace BenchPictures {
 
-// Sky, shapes and fine grain: after downscaling, about the detail of a real listing photo.
-inline QImage photo(int seed, QSize size)
+// Sky, shapes and fine grain of up to `grain` levels: after downscaling, about the detail of a real
+// listing photo.
+inline QImage photo(int seed, QSize size, int grain = 8)
 {
     QImage image(size, QImage::Format_RGB32);
     QRandomGenerator random(quint32(seed + 1));
@@ -37,7 +38,7 @@ inline QImage photo(int seed, QSize size)
             painter.drawEllipse(box);
     }
     painter.end();
-    BenchProcess::addGrain(image, random, 8);
+    BenchProcess::addGrain(image, random, grain);
     return image;
 }
 

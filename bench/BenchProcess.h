@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QThreadPool>
 #include <QtConcurrent>
 
 #include <benchmark/benchmark.h>
@@ -70,16 +71,23 @@ inline void addGrain(QImage& image, QRandomGenerator& random, int amount)
     }
 }
 
-// The paths of `count` files made on every core at once: `make(index)` writes one and gives its
-// path.
-inline QStringList makeFiles(int count, const std::function<QString(int)>& make)
+// The paths of `count` files made on every core at once, or on at most `most` (0: no limit):
+// `make(index)` writes one and gives its path.
+inline QStringList makeFiles(int count, int most, const std::function<QString(int)>& make)
 {
     QStringList made(count);
     QList<int> indices;
     for (int i = 0; i < count; ++i)
         indices.append(i);
-    QtConcurrent::blockingMap(indices, [&](int i) { made[i] = make(i); });
+    QThreadPool pool;
+    if (most > 0)
+        pool.setMaxThreadCount(std::min(most, pool.maxThreadCount()));
+    QtConcurrent::blockingMap(&pool, indices, [&](int i) { made[i] = make(i); });
     return made;
+}
+inline QStringList makeFiles(int count, const std::function<QString(int)>& make)
+{
+    return makeFiles(count, 0, make);
 }
 
 // Kilobytes, from the kernel's record of this process.

@@ -11,19 +11,45 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 
 #include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace ReaderMemory {
+
+// The fields of a /proc stat line after the name, which stands in parentheses and may hold spaces
+// and parentheses itself; the name in `name` when asked for. None for a process or thread gone
+// meanwhile.
+inline QList<QByteArray> statFields(const QString& path, std::string* name = nullptr)
+{
+    QFile stat(path);
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.readAll();
+    const qsizetype open = line.indexOf('(');
+    const qsizetype close = line.lastIndexOf(')');
+    if (open < 0 || close < open)
+        return {};
+    if (name)
+        *name = line.mid(open + 1, close - open - 1).toStdString();
+    return line.mid(close + 2).split(' ');
+}
 
 // The parent of every process the kernel lists.
 inline std::map<pid_t, pid_t> parents()
@@ -34,15 +60,7 @@ inline std::map<pid_t, pid_t> parents()
         const pid_t pid = pid_t(entry.toInt(&number));
         if (!number)
             continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // The name stands in parentheses and may hold spaces and parentheses itself.
-        const QByteArray line = stat.readAll();
-        const qsizetype close = line.lastIndexOf(')');
-        if (close < 0)
-            continue;
-        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        const QList<QByteArray> fields = statFields(QStringLiteral("/proc/%1/stat").arg(pid));
         if (fields.size() > 1)
             found[pid] = pid_t(fields[1].toInt());
     }
@@ -64,16 +82,76 @@ inline std::vector<pid_t> descendantsOf(pid_t root)
 // Processor ticks (user and system, of all its threads) a process has had; 0 for one gone meanwhile.
 inline qint64 processorTicks(pid_t pid)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    if (close < 0)
-        return 0;
     // After the name: state, then twelve more fields before utime and stime.
-    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    const QList<QByteArray> fields = statFields(QStringLiteral("/proc/%1/stat").arg(pid));
     return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : 0;
+}
+
+// One thread of this process as the kernel names it: its name (what it was given, or what the
+// thread that started it had), its niceness (the film's frame workers run a little below the
+// rest, and the threads they start inherit it), and its processor ticks.
+struct ThreadSeen {
+    std::string name;
+    int nice = 0;
+    qint64 ticks = 0;
+};
+inline std::map<pid_t, ThreadSeen> threadsOf(pid_t pid)
+{
+    std::map<pid_t, ThreadSeen> found;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& entry : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        ThreadSeen thread;
+        // After the name, nice is the seventeenth field.
+        const QList<QByteArray> fields = statFields(tasks + u'/' + entry + QStringLiteral("/stat"), &thread.name);
+        if (fields.size() <= 16)
+            continue;
+        thread.ticks = fields[11].toLongLong() + fields[12].toLongLong();
+        thread.nice = fields[16].toInt();
+        found[pid_t(entry.toInt())] = std::move(thread);
+    }
+    return found;
+}
+
+// What a process watched was started as: a clip's pictures decoded in the media reader for a walk
+// through it (told on how many threads), a few of them for a look or a grab (a look for damage at a
+// clip's in-point, say), the media reader opening a file first, the still reader, or anything else
+// (the launcher and the keepers the readers are started through, which do next to nothing).
+enum class ProcessKind { clipReader, clipGrab, mediaFacts, stillReader, other };
+struct ProcessSeen {
+    ProcessKind kind = ProcessKind::other;
+    int threads = 0;  // a clip reader's, as it was told
+};
+inline ProcessSeen processSeen(pid_t pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> arguments = file.readAll().split('\0');
+    if (arguments.isEmpty())
+        return {};
+    const QByteArray program = arguments.front().mid(arguments.front().lastIndexOf('/') + 1);
+    if (program.startsWith("quintara-still-read"))
+        return {ProcessKind::stillReader, 0};
+    if (!program.startsWith("quintara-media-read"))
+        return {};
+    // --pictures <from> <after> <most> <width> <height> <threads> <video> <file>
+    constexpr int kMostPicturesOfAGrab = 64;
+    if (arguments.size() > 7 && arguments[1] == "--pictures")
+        return {arguments[4].toInt() > kMostPicturesOfAGrab ? ProcessKind::clipReader : ProcessKind::clipGrab,
+                arguments[7].toInt()};
+    return {ProcessKind::mediaFacts, 0};
+}
+
+// Whether `pid` has one of `files` (canonical paths) open.
+inline bool holdsOneOf(pid_t pid, const std::set<QString>& files)
+{
+    if (files.empty())
+        return false;
+    const QString folder = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        if (files.count(QFileInfo(folder + u'/' + entry).symLinkTarget()))
+            return true;
+    return false;
 }
 
 // Kilobytes; 0 for a process gone meanwhile.
@@ -122,49 +200,56 @@ private:
     std::map<pid_t, Seen> m_seen;
 };
 
+// What one sample of the watch saw since the sample before it.
+struct Sample {
+    double seconds = 0;  // since the watch started, as it was taken
+    double span = 0;     // since the sample before
+    qint64 programTicks = 0;  // this process's, the watch's own among them
+    qint64 clipReaderTicks = 0;
+    qint64 clipGrabTicks = 0;
+    qint64 mediaFactsTicks = 0;
+    qint64 stillReaderTicks = 0;
+    qint64 otherTicks = 0;
+    int clipReaders = 0;        // alive as it was taken…
+    int clipReaderThreads = 0;  // …and the threads they were told, together
+    int clipReaderStarts = 0;   // first seen in it
+    int clipGrabs = 0;          // alive as it was taken
+    int clipGrabStarts = 0;     // first seen in it
+    bool clipsOpen = false;     // some process watched had one of the files watched for open
+    std::array<double, 2> probes{};  // what the probe said as it was taken
+    qint64 ticks() const
+    {
+        return programTicks + clipReaderTicks + clipGrabTicks + mediaFactsTicks + stillReaderTicks + otherTicks;
+    }
+};
+
+// The threads of this process of one name and niceness (above the process's own, its main
+// thread's): how many there were and their ticks.
+struct ThreadGroup {
+    std::string name;
+    int nice = 0;
+    int threads = 0;
+    qint64 ticks = 0;
+};
+
+// What else a watch follows: `files` (a film's clips), whether any process watched holds one of
+// them open; `probe`, two figures of this process read with each sample (the encoder's waits so
+// far and the frames it has taken, say); `threads`, this process's threads one by one.
+struct WatchOptions {
+    QStringList files;
+    std::function<std::array<double, 2>()> probe;
+    bool threads = false;
+};
+
 // The highest this process and its descendants held together while it was watched, and the
 // highest its descendants held alone, in megabytes; and the cores they kept busy together, second
-// by second (a reader's last tenth of a second before it ends goes uncounted).
+// by second (a reader's last tenth of a second before it ends goes uncounted), with what each
+// sample saw of them.
 class Watch {
 public:
-    Watch()
-        : m_sampling([this](std::stop_token stop) {
-            const pid_t self = ::getpid();
-            const auto started = std::chrono::steady_clock::now();
-            std::map<pid_t, qint64> ticksSeen;
-            ProportionalSizes sizes;
-            while (!stop.stop_requested()) {
-                qint64 children = 0;
-                qint64 ticks = 0;
-                std::vector<pid_t> watched = descendantsOf(self);
-                for (pid_t pid : watched)
-                    children += sizes.kb(pid);
-                watched.push_back(self);
-                for (pid_t pid : watched) {
-                    const qint64 now = processorTicks(pid);
-                    auto [seen, first] = ticksSeen.try_emplace(pid, 0);
-                    // This process was running long before it was watched; a reader only since.
-                    if (first && pid == self)
-                        seen->second = now;
-                    ticks += std::max<qint64>(0, now - seen->second);
-                    seen->second = std::max(seen->second, now);
-                }
-                const size_t second = size_t(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-                {
-                    std::lock_guard lock(m_busyLock);
-                    if (m_busyTicks.size() <= second)
-                        m_busyTicks.resize(second + 1, 0);
-                    m_busyTicks[second] += ticks;
-                    if (m_childrenKBBySecond.size() <= second)
-                        m_childrenKBBySecond.resize(second + 1, 0);
-                    m_childrenKBBySecond[second] = std::max(m_childrenKBBySecond[second], children);
-                }
-                const qint64 own = sizes.kb(self);
-                m_withChildrenKB = std::max<qint64>(m_withChildrenKB, own + children);
-                m_childrenKB = std::max<qint64>(m_childrenKB, children);
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-        })
+    explicit Watch(WatchOptions options = {})
+        : m_options(std::move(options))
+        , m_sampling([this](std::stop_token stop) { sample(stop); })
     {
     }
     // Stops watching; the figures stay.
@@ -198,10 +283,144 @@ public:
         return held;
     }
 
+    // Read once stopped.
+    const std::vector<Sample>& samples() const { return m_samples; }
+    // The processor seconds the watch itself took, from the process it watches: it reads every
+    // process's parent each sample to find the readers.
+    double ownSeconds() const { return m_ownSeconds; }
+    // This process's threads by name and niceness, the busiest first; those that were there
+    // before the watch counted from its start.
+    std::vector<ThreadGroup> threadGroups() const
+    {
+        std::map<std::pair<std::string, int>, ThreadGroup> groups;
+        const auto main = m_threadTicks.find(::getpid());
+        const int own = main != m_threadTicks.end() ? main->second.nice : 0;
+        for (const auto& [tid, seen] : m_threadTicks) {
+            ThreadGroup& group = groups[{seen.name, seen.nice - own}];
+            group.name = seen.name;
+            group.nice = seen.nice - own;
+            ++group.threads;
+            group.ticks += seen.ticks;
+        }
+        std::vector<ThreadGroup> sorted;
+        for (auto& [key, group] : groups)
+            sorted.push_back(std::move(group));
+        std::sort(sorted.begin(), sorted.end(), [](const ThreadGroup& a, const ThreadGroup& b) { return a.ticks > b.ticks; });
+        return sorted;
+    }
+
 private:
+    void sample(std::stop_token stop)
+    {
+        const pid_t self = ::getpid();
+        const auto started = std::chrono::steady_clock::now();
+        std::map<pid_t, qint64> ticksSeen;
+        std::map<pid_t, ProcessSeen> kinds;
+        std::map<pid_t, ThreadSeen> threadsBefore;
+        if (m_options.threads)
+            threadsBefore = threadsOf(self);
+        std::set<QString> files;
+        for (const QString& file : m_options.files)
+            files.insert(QFileInfo(file).canonicalFilePath());
+        ProportionalSizes sizes;
+        double lastAt = 0;
+        while (!stop.stop_requested()) {
+            Sample seen;
+            qint64 children = 0;
+            std::vector<pid_t> watched = descendantsOf(self);
+            for (pid_t pid : watched)
+                children += sizes.kb(pid);
+            watched.push_back(self);
+            for (pid_t pid : watched) {
+                const qint64 now = processorTicks(pid);
+                auto [known, first] = ticksSeen.try_emplace(pid, 0);
+                // This process was running long before it was watched; a reader only since.
+                if (first && pid == self)
+                    known->second = now;
+                const qint64 ticks = std::max<qint64>(0, now - known->second);
+                known->second = std::max(known->second, now);
+                if (pid == self) {
+                    seen.programTicks += ticks;
+                    continue;
+                }
+                // A process forked and not yet started as what it is shows what forked it.
+                auto kind = kinds.find(pid);
+                if (kind == kinds.end() || kind->second.kind == ProcessKind::other) {
+                    kind = kinds.insert_or_assign(pid, processSeen(pid)).first;
+                    seen.clipReaderStarts += kind->second.kind == ProcessKind::clipReader ? 1 : 0;
+                    seen.clipGrabStarts += kind->second.kind == ProcessKind::clipGrab ? 1 : 0;
+                }
+                switch (kind->second.kind) {
+                case ProcessKind::clipReader:
+                    seen.clipReaderTicks += ticks;
+                    ++seen.clipReaders;
+                    seen.clipReaderThreads += kind->second.threads;
+                    break;
+                case ProcessKind::clipGrab:
+                    seen.clipGrabTicks += ticks;
+                    ++seen.clipGrabs;
+                    break;
+                case ProcessKind::mediaFacts:
+                    seen.mediaFactsTicks += ticks;
+                    break;
+                case ProcessKind::stillReader:
+                    seen.stillReaderTicks += ticks;
+                    break;
+                case ProcessKind::other:
+                    seen.otherTicks += ticks;
+                    break;
+                }
+            }
+            if (!files.empty())
+                seen.clipsOpen = std::any_of(watched.begin(), watched.end(), [&](pid_t pid) { return holdsOneOf(pid, files); });
+            // Once a second: a thread that ends loses its last second, and the reading costs less.
+            if (m_options.threads && m_samples.size() % 10 == 0)
+                for (auto& [tid, thread] : threadsOf(self)) {
+                    // A thread that was there before the watch, from its start; one started since, whole.
+                    const auto before = threadsBefore.find(tid);
+                    thread.ticks -= before != threadsBefore.end() ? before->second.ticks : 0;
+                    m_threadTicks[tid] = std::move(thread);
+                }
+            if (m_options.probe)
+                seen.probes = m_options.probe();
+            const double at = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            seen.seconds = at;
+            seen.span = at - lastAt;
+            lastAt = at;
+            const size_t second = size_t(at);
+            {
+                std::lock_guard lock(m_busyLock);
+                if (m_busyTicks.size() <= second)
+                    m_busyTicks.resize(second + 1, 0);
+                m_busyTicks[second] += seen.ticks();
+                if (m_childrenKBBySecond.size() <= second)
+                    m_childrenKBBySecond.resize(second + 1, 0);
+                m_childrenKBBySecond[second] = std::max(m_childrenKBBySecond[second], children);
+            }
+            m_samples.push_back(seen);
+            const qint64 own = sizes.kb(self);
+            m_withChildrenKB = std::max<qint64>(m_withChildrenKB, own + children);
+            m_childrenKB = std::max<qint64>(m_childrenKB, children);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (m_options.threads)
+            for (auto& [tid, thread] : threadsOf(self)) {
+                const auto before = threadsBefore.find(tid);
+                thread.ticks -= before != threadsBefore.end() ? before->second.ticks : 0;
+                m_threadTicks[tid] = std::move(thread);
+            }
+        timespec own{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &own);
+        m_ownSeconds = double(own.tv_sec) + 1e-9 * double(own.tv_nsec);
+    }
+
+    WatchOptions m_options;
     mutable std::mutex m_busyLock;
     std::vector<qint64> m_busyTicks;
     std::vector<qint64> m_childrenKBBySecond;
+    std::vector<Sample> m_samples;                // on the sampling thread till it is stopped
+    std::map<pid_t, ThreadSeen> m_threadTicks;    // the same; ticks since the watch started
+    double m_ownSeconds = 0;                      // the same
     std::atomic<qint64> m_withChildrenKB = 0;
     std::atomic<qint64> m_childrenKB = 0;
     std::jthread m_sampling;  // last: it reads the figures above
