@@ -3,6 +3,8 @@
 #include "Features/Shared/ChangeSettle.h"
 #include "Features/Shared/LocalMediaPath.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -11,7 +13,7 @@
 struct MediaFolderWatch::Looked {
     std::unique_ptr<QFileSystemWatcher> watcher;
     qsizetype watched = 0;
-    bool someMissing = false;
+    QSet<QString> missing;
 };
 
 MediaFolderWatch::MediaFolderWatch(QObject* parent)
@@ -73,7 +75,8 @@ void MediaFolderWatch::look()
     // A watcher of its own is made and filled on the worker, since adding a folder asks the file
     // system about it, and is handed to this thread whole; the one it replaces watches meanwhile.
     m_look = m_tasks.run(
-        [wanted = QStringList(m_wanted.cbegin(), m_wanted.cend()), home = thread()](std::stop_token stop) {
+        [wanted = QStringList(m_wanted.cbegin(), m_wanted.cend()), home = thread(),
+         settle = QPointer<ChangeSettle>(m_settle)](std::stop_token stop) {
             Looked looked;
             if (stop.stop_requested())
                 return looked;
@@ -85,7 +88,7 @@ void MediaFolderWatch::look()
                     continue;
                 }
                 // Not there now: the nearest folder above it that is tells when it is made again.
-                looked.someMissing = true;
+                looked.missing.insert(folder);
                 QString up = QFileInfo(folder).path();
                 while (!QFileInfo(up).isDir() && up != QFileInfo(up).path())
                     up = QFileInfo(up).path();
@@ -98,6 +101,13 @@ void MediaFolderWatch::look()
             if (!above.isEmpty())
                 looked.watcher->addPaths(QStringList(above.cbegin(), above.cend()));
             looked.watched = looked.watcher->directories().size();
+            // Heard from the moment it watches: a change read on the window's thread before the
+            // watcher is taken there would otherwise be told to nobody.
+            QObject::connect(looked.watcher.get(), &QFileSystemWatcher::directoryChanged, looked.watcher.get(),
+                             [settle] {
+                                 if (settle)
+                                     settle->poke();
+                             });
             looked.watcher->moveToThread(home);
             return looked;
         },
@@ -114,10 +124,20 @@ void MediaFolderWatch::took(Looked looked)
     }
     if (!looked.watcher)
         return;
+    // A folder made again between the look and its watcher's start is told by neither the old
+    // watcher nor the new: once the folder above it is watched, one more look finds it.
+    const bool confirm = !looked.missing.isEmpty() && looked.missing != m_missing;
+    // One that came back with no change seen (made between two looks) is told as a change.
+    const bool cameBack = std::any_of(m_missing.cbegin(), m_missing.cend(), [&](const QString& folder) {
+        return m_wanted.contains(folder) && !looked.missing.contains(folder);
+    });
     m_watcher = std::move(looked.watcher);
     m_watchedCount = looked.watched;
-    m_someMissing = looked.someMissing;
-    connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, m_settle, &ChangeSettle::poke);
+    m_missing = std::move(looked.missing);
+    if (cameBack)
+        m_settle->poke();
+    if (confirm)
+        look();
 }
 
 void MediaFolderWatch::settled()
@@ -125,6 +145,6 @@ void MediaFolderWatch::settled()
     emit changed();
     // A watched folder that went is dropped by the watcher, and one that was missing may be back.
     const qsizetype watching = m_watcher ? m_watcher->directories().size() : 0;
-    if (m_someMissing || watching < m_watchedCount)
+    if (!m_missing.isEmpty() || watching < m_watchedCount)
         look();
 }

@@ -58,7 +58,7 @@ private:
     QSet<QString> m_wanted;
     std::unique_ptr<QFileSystemWatcher> m_watcher;
     qsizetype m_watchedCount = 0;  // folders the last look watched; the watcher drops one that goes
-    bool m_someMissing = false;    // a wanted folder was not there at the last look
+    QSet<QString> m_missing;       // wanted folders that were not there at the last look
     bool m_looking = false;
     bool m_lookAgain = false;
     TaskHandle m_look;

@@ -53,14 +53,18 @@ TEST_F(ChangeSettleTest, aRunOfChangesIsToldOnceItHasRested)
 // at the latest a second after the first change of each run.
 TEST_F(ChangeSettleTest, aSourceThatNeverRestsIsToldOfAtLeastEverySecond)
 {
-    // A change every 100 ms for four seconds: never a quiet 300 ms.
-    for (int step = 0; step < 40; ++step) {
-        settle.poke();
-        clock->advance(100ms);
-        pump();
+    // A change every 100 ms: never a quiet 300 ms. The clock rests at each second's end until the
+    // word has come, so how late the pool's threads wake changes nothing but when it comes.
+    for (int second = 1; second <= 2; ++second) {
+        for (int step = 0; step < 10; ++step) {
+            settle.poke();
+            clock->advance(100ms);
+            pump();
+        }
+        EXPECT_TRUE(StoreFixtures::waitUntil([&] { return settled.size() == second; })) << settled.size();
     }
-    EXPECT_TRUE(StoreFixtures::waitUntil([&] { return settled.size() >= 2; })) << settled.size();
-    EXPECT_LE(settled.size(), 4);
+    pump();
+    EXPECT_EQ(settled.size(), 2) << "one word for each second of changes";
 }
 
 namespace {
