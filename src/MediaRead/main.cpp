@@ -7,6 +7,7 @@
 #include "Platform/Media/MediaSampleScan.h"
 #include "Platform/Media/MediaVideoDecoder.h"
 #include "Platform/Files/OpenedFile.h"
+#include "MediaRead/PictureSender.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -160,16 +161,16 @@ int answerPictures(MediaFFmpeg::InputPtr input, const QString& path, const Pictu
         if (auto sought = decoder->seek(target); !sought)
             return refuse(sought.error().detail);
     }
-    MediaPictureWire::Scaler scaler(ask.threads);
+    PictureSender sender(stdout, ask.box, ask.threads);
     int given = 0;
     const auto give = [&](const MediaTimedFrame& picture) {
-        MediaFFmpeg::FramePtr scaled = scaler.scaled(picture.frame.get(), ask.box);
-        if (!scaled)
-            return false;
-        std::vector<MediaPictureWire::Picture> one;
-        one.push_back(MediaPictureWire::Picture{std::move(scaled), picture.seconds});
         ++given;
-        return MediaPictureWire::sendRecord(stdout, one, false, -1, decoder->damage());
+        return sender.give(picture.frame.get(), picture.seconds, decoder->damage());
+    };
+    // Whatever is said last comes after every picture given.
+    const auto refuseAfter = [&](const QString& reason) {
+        sender.finish();
+        return refuse(reason);
     };
     // The seek lands at the key picture before the time: the last picture up to it is the first.
     std::optional<MediaTimedFrame> upToFrom;
@@ -183,7 +184,7 @@ int answerPictures(MediaFFmpeg::InputPtr input, const QString& path, const Pictu
     while (given < ask.most) {
         auto next = decoder->next(latest ? std::optional<double>(latest->seconds + kHeldEvery) : std::nullopt);
         if (!next)
-            return refuse(next.error().detail);
+            return refuseAfter(next.error().detail);
         if (!*next) {
             ended = true;
             break;
@@ -191,14 +192,14 @@ int answerPictures(MediaFFmpeg::InputPtr input, const QString& path, const Pictu
         if (!(*next)->frame) {
             MediaFFmpeg::FramePtr again(av_frame_clone(latest->frame.get()));
             if (!again)
-                return refuse(QStringLiteral("out of memory"));
+                return refuseAfter(QStringLiteral("out of memory"));
             again->key_frame = 0;  // no later run starts at it
             (*next)->frame = std::move(again);
             latest->seconds = (*next)->seconds;
         } else {
             MediaFFmpeg::FramePtr kept(av_frame_clone((*next)->frame.get()));
             if (!kept)
-                return refuse(QStringLiteral("out of memory"));
+                return refuseAfter(QStringLiteral("out of memory"));
             latest = MediaTimedFrame{std::move(kept), (*next)->seconds};
         }
         holdProcessorTo(openSeconds + MediaReadProcess::kPicturesProcessorSeconds
@@ -213,7 +214,7 @@ int answerPictures(MediaFFmpeg::InputPtr input, const QString& path, const Pictu
         }
         if (upToFrom) {
             if (!give(*upToFrom))
-                return refuse(QStringLiteral("its pictures could not be scaled"));
+                return refuseAfter(QStringLiteral("its pictures could not be scaled"));
             upToFrom.reset();
             if (given >= ask.most)
                 break;
@@ -223,14 +224,16 @@ int answerPictures(MediaFFmpeg::InputPtr input, const QString& path, const Pictu
             break;
         }
         if (!give(**next))
-            return refuse(QStringLiteral("its pictures could not be scaled"));
+            return refuseAfter(QStringLiteral("its pictures could not be scaled"));
     }
     if (upToFrom && !give(*upToFrom))
-        return refuse(QStringLiteral("its pictures could not be scaled"));
+        return refuseAfter(QStringLiteral("its pictures could not be scaled"));
     // Damage to the end of the clip leaves no picture from the time asked on, nor any before it.
     if (given == 0 && ended && decoder->damage().any())
-        return refuse(QStringLiteral("its pictures are damaged from %1 s on")
-                          .arg(QString::number(decoder->damage().fromSeconds(), 'f', 1)));
+        return refuseAfter(QStringLiteral("its pictures are damaged from %1 s on")
+                               .arg(QString::number(decoder->damage().fromSeconds(), 'f', 1)));
+    if (!sender.finish())
+        return refuse(QStringLiteral("its pictures could not be scaled"));
     return say(MediaPictureWire::writeRecord({}, ended, resume, decoder->damage())) ? 0 : MediaReadProcess::kRefusedExit;
 }
 

@@ -76,6 +76,16 @@ public:
     OrderedFrameQueue(const OrderedFrameQueue&) = delete;
     OrderedFrameQueue& operator=(const OrderedFrameQueue&) = delete;
 
+    // From the next frame asked for on, as the constructor's: frames in flight past a smaller
+    // window are taken before more are asked for, and frames made already keep what they were
+    // counted at.
+    void setLimits(int window, qint64 byteLimit, qint64 madeBytes)
+    {
+        m_window = std::max(1, window);
+        m_byteLimit = byteLimit;
+        m_madeBytes = madeBytes;
+    }
+
     // The next frame's result; none once a stop is asked for or every frame was taken. First
     // fills the window: `jobFor(index)` gives the job (a callable returning Result) of each frame
     // not yet queued.

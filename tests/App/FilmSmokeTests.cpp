@@ -90,9 +90,11 @@ TEST_F(FilmSmokeTest, aListingRenderedFromItsSheetIsReportedInTheStatusBarWithIt
     EXPECT_TRUE(folder.startsWith(home.path())) << folder.toStdString();
     session->click(*startButton);
 
-    EXPECT_TRUE(session->waitUntil([&] { return !labelStarting(*session, QStringLiteral("Rendered")).isEmpty(); }, std::chrono::minutes(3)))
+    // The result leaves the bar by itself after a while, so it is read once, the moment it shows.
+    QString rendered;
+    EXPECT_TRUE(session->waitUntil([&] { return !(rendered = labelStarting(*session, QStringLiteral("Rendered"))).isEmpty(); }, std::chrono::minutes(3)))
         << describe(*session, session->window()).toStdString();
-    EXPECT_EQ(labelStarting(*session, QStringLiteral("Rendered")), QStringLiteral("Rendered \u2014 1 file"));
+    EXPECT_EQ(rendered, QStringLiteral("Rendered \u2014 1 file"));
     QStringList films;
     for (QDirIterator it(folder, {QStringLiteral("*.mp4"), QStringLiteral("*.mov")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         if (const QFileInfo film(it.next()); film.size() > 0)

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -36,6 +37,26 @@ struct Gate {
             open = true;
         }
         changed.notify_all();
+    }
+};
+
+// Jobs of a millisecond each that count how many are asked for and the most made at once.
+struct MadeAtOnce {
+    std::atomic<int> making = 0;
+    std::atomic<int> most = 0;
+    qint64 asked = 0;
+
+    std::function<qint64()> jobFor(qint64 index)
+    {
+        ++asked;
+        return [this, index] {
+            const int now = ++making;
+            for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            --making;
+            return index;
+        };
     }
 };
 
@@ -111,29 +132,50 @@ TEST(OrderedFrameQueueTest, framesMadeCountAtWhatTheirResultsHold)
     constexpr qint64 kLimit = 100;
     const auto bytesOf = [](qint64) -> qint64 { return 40; };
     OrderedFrameQueue<qint64> queue(30, kWindow, {}, kLimit, 5);
-    std::atomic<int> making = 0;
-    std::atomic<int> mostMaking = 0;
-    qint64 asked = 0;
+    MadeAtOnce made;
     int mostAhead = 0;
-    const auto jobFor = [&](qint64 index) {
-        ++asked;
-        return [&, index] {
-            const int now = ++making;
-            for (int seen = mostMaking.load(); now > seen && !mostMaking.compare_exchange_weak(seen, now);) {
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            --making;
-            return index;
-        };
-    };
+    const auto jobFor = [&](qint64 index) { return made.jobFor(index); };
     for (qint64 taken = 0; taken < 30; ++taken) {
         // The frames asked for are made before the next is taken.
         OrderedFrames::waitForJobs();
         ASSERT_EQ(queue.next(jobFor, bytesOf), taken);
-        mostAhead = std::max(mostAhead, int(asked - taken));
+        mostAhead = std::max(mostAhead, int(made.asked - taken));
     }
     EXPECT_EQ(mostAhead, kWindow);
-    EXPECT_LE(mostMaking.load(), 2);
+    EXPECT_LE(made.most.load(), 2);
+}
+
+// Frames made that count for nothing run ahead as far as the window, no more made at once than
+// the limit holds; from a frame on, a narrower window and frames made counted again hold the
+// frames after it.
+TEST(OrderedFrameQueueTest, limitsChangedPartWayHoldTheFramesAskedForAfterThem)
+{
+    constexpr qint64 kFrames = 40;
+    constexpr qint64 kChangeAt = 20;
+    constexpr qint64 kLimit = 50;
+    const auto bytesOf = [](qint64) -> qint64 { return 20; };  // two fit the limit
+    OrderedFrameQueue<qint64> queue(kFrames, 8, {}, kLimit, 0);
+    MadeAtOnce made;
+    int mostAheadBefore = 0;
+    int mostAheadAfter = 0;
+    const auto jobFor = [&](qint64 index) { return made.jobFor(index); };
+    qint64 askedBeforeChange = kFrames;
+    for (qint64 taken = 0; taken < kFrames; ++taken) {
+        if (taken == kChangeAt) {
+            queue.setLimits(3, kLimit, 5);
+            askedBeforeChange = made.asked;
+        }
+        OrderedFrames::waitForJobs();
+        ASSERT_EQ(queue.next(jobFor, bytesOf), taken);
+        // Those asked for before the change are taken as they were.
+        if (taken < kChangeAt)
+            mostAheadBefore = std::max(mostAheadBefore, int(made.asked - taken));
+        else if (taken >= askedBeforeChange)
+            mostAheadAfter = std::max(mostAheadAfter, int(made.asked - taken));
+    }
+    EXPECT_EQ(mostAheadBefore, 8);
+    EXPECT_EQ(mostAheadAfter, 3);
+    EXPECT_LE(made.most.load(), 2);
 }
 
 TEST(OrderedFrameQueueTest, aStopEndsTheTakingAndNoJobOutlivesTheQueue)

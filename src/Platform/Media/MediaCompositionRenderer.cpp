@@ -65,6 +65,21 @@ using DrawnFrame = std::expected<MediaVideoFrame, MediaError>;
 // photos some 30 MB higher at its peak than five, and it went no faster.
 constexpr int kMostFramesInFlight = 5;
 
+// The most frames in flight while clips are read in reader programs: half a second of a phone's
+// 4K clips as x264 encodes them beside their readers on eight cores.
+constexpr int kFramesAheadOfReaders = 24;
+
+// The first frame after the last that shows a clip read in a reader program; 0 where none does.
+template <typename Lanes>
+qint64 readerClipsEnd(const Lanes& clips)
+{
+    qint64 end = 0;
+    for (const auto* lane : clips)
+        if (lane->readerPicture > 0)
+            end = std::max(end, lane->lastFrame + 1);
+    return end;
+}
+
 // What a frame holds while it is made: its picture for the encoder and up to two decoded
 // sources; a drawn one also its canvas and the sources converted for drawing.
 qint64 bytesWhileMade(QSize size, bool drawn)
@@ -85,23 +100,15 @@ constexpr int kDecodeThreads = 4;
 // 10 bits: a decoder that would hold more than this at four threads is the reader program's, or,
 // where its pictures' bytes are not known, gets the frame budget's count here.
 constexpr qint64 kLargeDecoderBytes = qint64(200) << 20;
-// A clip decoded in the reader program keeps half the machine's cores decoding there, so that the
-// encoder keeps its own, as far as the readers' share of the frame budget holds
-// (FrameBudget::readerTurns): up to eight, past which its decoder gains little, and up to five for
-// pictures no larger than 4K at 4:2:0 and 10 bits. On fifteen cores a phone's film of portrait
-// 4K HEVC clips at 10 bits took 0.99 to 1.15 times its floor with five (1.04 in the middle of five
-// runs; its readers 490 MB) and 1.12 to 1.14 with six, seven or ten (625 to 780 MB): such a
-// decoder makes some sixty pictures a second in the film however many threads it has past five,
-// and more only take cores from x264, which wants some ten at 1080p. With four the film took 1.39,
-// waiting on its clips. Larger pictures (8K, 4:2:2) cost their decoder far more each, where more
-// threads may still pay: they keep up to eight.
-constexpr int kMostReaderDecodeThreads = 8;
-constexpr int kMostReaderDecodeThreadsUpTo4K = 5;
-constexpr qint64 kLargest4KPicture = qint64(3840) * 2160 * 3 / 2 * 2;
+// A clip decoded in the reader program gets as many decoder threads as the readers' share of the
+// frame budget holds at one reader (FrameBudget::readersShare), up to one a core: two on two
+// cores, three on four, six on eight, eleven on fifteen. Held to half the cores and at most five,
+// a phone's film of portrait 4K HEVC clips at 10 bits kept 2.7 of eight cores decoding with four
+// and the encoder waited on its clips' pictures for a sixth of the film, with the share holding
+// room for six.
 int readerDecodeThreads(int cores, qint64 pictureBytes)
 {
-    return std::clamp(cores / 2, 2,
-                      pictureBytes <= kLargest4KPicture ? kMostReaderDecodeThreadsUpTo4K : kMostReaderDecodeThreads);
+    return FrameBudget::readerThreadsWithin(pictureBytes, cores, FrameBudget::readersShare(pictureBytes, cores));
 }
 
 // What a ticket handed over shows: its picture placed on the frame's planes, or, where it could
@@ -986,10 +993,17 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
     // it waits for them before those go, however this call ends.
     // As many frames are being made at once as the frame budget holds, and those made wait for
     // the encoder beside them up to the window.
-    OrderedFrameQueue<DrawnFrame> drawn(frames, framesInFlight > 0 ? framesInFlight : defaultFramesInFlight(size), stop,
-                                        largeDecoders ? FrameBudget::kFramesAheadBesideLargeDecodersBytes
-                                                      : FrameBudget::kFramesAheadBytes,
-                                        FrameBudget::convertedFrameBytes(size));
+    const int window = framesInFlight > 0 ? framesInFlight : defaultFramesInFlight(size);
+    const qint64 aheadBytes = largeDecoders ? FrameBudget::kFramesAheadBesideLargeDecodersBytes : FrameBudget::kFramesAheadBytes;
+    // While clips are read in reader programs, frames made run further ahead, as many as the window
+    // holds, while as few are made at once as elsewhere: each clip's reader starts only once the
+    // one before has gone, and its first picture takes it a fifth of a second or more (a key
+    // picture of 4K HEVC at 10 bits, decoded on one thread), which the encoder would otherwise
+    // spend waiting.
+    const qint64 readersEnd = framesInFlight > 0 ? 0 : readerClipsEnd(clips);
+    const qint64 madeBytes = FrameBudget::convertedFrameBytes(size);
+    OrderedFrameQueue<DrawnFrame> drawn(frames, readersEnd > 0 ? kFramesAheadOfReaders : window, stop, aheadBytes,
+                                        readersEnd > 0 ? 0 : madeBytes);
     const qint64 whileMade = bytesWhileMade(size, bool(drawOver));
     const auto heldBytes = [whileMade](qint64) { return whileMade; };
     // Gone before the queue: however the film ends, no clip's opening is left waiting for another's
@@ -1003,6 +1017,14 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
     });
 
     for (qint64 i = 0; i < frames; ++i) {
+        if (readersEnd > 0 && i == readersEnd)
+            drawn.setLimits(window, aheadBytes, madeBytes);
+        // Once the frames that ran further ahead are taken, the buffers they were made on go:
+        // kept, they held a phone's film 80 MB higher through its photos.
+        if (readersEnd > 0 && i == readersEnd + kFramesAheadOfReaders) {
+            planes.pool().dropIdle();
+            canvases.dropIdle();
+        }
         std::optional<DrawnFrame> frame = drawn.next(jobFor, heldBytes);
         if (!frame)
             return std::unexpected(MediaError{MediaError::Code::cancelled, path, {}});

@@ -34,16 +34,34 @@ MediaFramePool::~MediaFramePool()
     av_buffer_pool_uninit(&m_pool);
 }
 
+void MediaFramePool::dropIdle() const
+{
+    const std::lock_guard hold(m_lock);
+    if (!m_pool)
+        return;
+    AVBufferPool* fresh = av_buffer_pool_init(size_t(m_lumaStride) * m_size.height() + size_t(m_chromaStride) * m_size.height(), nullptr);
+    if (!fresh)
+        return;
+    // The old pool goes with the last of its buffers.
+    av_buffer_pool_uninit(&m_pool);
+    m_pool = fresh;
+}
+
 MediaFFmpeg::FramePtr MediaFramePool::take() const
 {
-    if (!m_pool)
+    AVBufferRef* buffer = nullptr;
+    {
+        const std::lock_guard hold(m_lock);
+        buffer = m_pool ? av_buffer_pool_get(m_pool) : nullptr;
+    }
+    if (!buffer)
         return {};
     MediaFFmpeg::FramePtr frame = MediaFFmpeg::makeBt709Frame(m_size);
-    if (!frame)
+    if (!frame) {
+        av_buffer_unref(&buffer);
         return frame;
-    frame->buf[0] = av_buffer_pool_get(m_pool);
-    if (!frame->buf[0])
-        return {};
+    }
+    frame->buf[0] = buffer;
     uint8_t* at = frame->buf[0]->data;
     frame->data[0] = at;
     frame->linesize[0] = m_lumaStride;

@@ -3,6 +3,7 @@
 #include <QSize>
 
 #include <memory>
+#include <mutex>
 
 struct AVBufferPool;
 struct AVFrame;
@@ -23,15 +24,23 @@ public:
 
     QSize size() const { return m_size; }
     // Whether it gives pictures at all: its size is even and not empty, and memory did not run out.
-    bool isValid() const { return m_pool != nullptr; }
+    bool isValid() const
+    {
+        const std::lock_guard hold(m_lock);
+        return m_pool != nullptr;
+    }
     // Media layer only, any thread: a BT.709 planar 4:2:0 picture of the pool's size, its
     // samples not yet set, each luma row on a cache line; null when the size is empty or odd,
     // or memory ran out.
     std::unique_ptr<AVFrame, MediaFFmpeg::FrameFreer> take() const;
+    // Any thread: lets the buffers no picture holds go, for a stretch of the film with fewer
+    // pictures in flight than before; those still held go as their pictures do.
+    void dropIdle() const;
 
 private:
     QSize m_size;
     int m_lumaStride = 0;
     int m_chromaStride = 0;
-    AVBufferPool* m_pool = nullptr;
+    mutable std::mutex m_lock;                // over `m_pool` once made
+    mutable AVBufferPool* m_pool = nullptr;
 };

@@ -36,6 +36,13 @@ namespace LimitedProcess {
 namespace {
 
 constexpr qsizetype kReadChunk = 64 * 1024;
+// A reader that says its answer a part at a time says far more (a clip's pictures, 11 MB each at a
+// phone clip's shown size): through a pipe of the usual 64 KB it waited on this process's every
+// read, and a portrait 4K HEVC clip's pictures came through at 52 a second where its decoder made
+// 90. Through a pipe of 1 MB, the most the system lets a process ask for, read as much at a time,
+// at 90. Where the system gives less, the pipe stays as it was.
+constexpr int kStreamedPipeBytes = 1 << 20;
+constexpr qsizetype kStreamedReadChunk = kStreamedPipeBytes;
 // How long a keeper told to end its reader may take before it is killed itself (one stopped from
 // outside would hold the run for as long as it stays stopped).
 constexpr int kKeeperGraceMs = 1'000;
@@ -371,6 +378,8 @@ Outcome runOnce(const Request& request, const QByteArray& words, ReplyDigest& ha
     if (!makePipe(outputOurs, outputTheirs) || !makePipe(statusOurs, statusTheirs)
         || !makePipe(endingOurs, endingTheirs) || !makePipe(endTheirs, endOurs) || !makePipe(errorsOurs, errorsTheirs))
         return outcome;
+    if (request.onReply)
+        ::fcntl(outputOurs.fd, F_SETPIPE_SZ, kStreamedPipeBytes);
     Descriptor wordsTheirs(wordsFile(words));
     Descriptor stopped(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (wordsTheirs.fd < 0 || stopped.fd < 0)
@@ -560,7 +569,7 @@ Outcome runOnce(const Request& request, const QByteArray& words, ReplyDigest& ha
     qsizetype written = 0;
     if (request.input.isEmpty())
         ::shutdown(inputOurs.fd, SHUT_WR);
-    QByteArray chunk(kReadChunk, Qt::Uninitialized);
+    QByteArray chunk(request.onReply ? kStreamedReadChunk : kReadChunk, Qt::Uninitialized);
 
     // Tried again after part of its answer was handed on, a reader says that part again first:
     // checked against what was handed, never handed twice.

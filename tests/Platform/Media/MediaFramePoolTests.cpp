@@ -65,4 +65,26 @@ TEST(MediaFramePoolTest, anOddOrEmptySizeGivesNothingAndAPictureOutlivesItsPool)
     EXPECT_EQ(kept->data[0][0], 16);
 }
 
+// Buffers idle when the pool lets them go are made afresh; those still held stay whole, and go
+// back to the pool that gave them.
+TEST(MediaFramePoolTest, idleBuffersGoWhileHeldOnesStayWhole)
+{
+    const MediaFramePool pool(QSize(64, 32));
+    MediaFFmpeg::FramePtr held = pool.take();
+    MediaFFmpeg::FramePtr idle = pool.take();
+    ASSERT_TRUE(held && idle);
+    std::memset(held->data[0], 16, size_t(held->linesize[0]) * 32);
+    idle.reset();
+    pool.dropIdle();
+    // The sanitizers would report a buffer freed while its picture holds it.
+    EXPECT_EQ(held->data[0][64 * 31], 16);
+    MediaFFmpeg::FramePtr fresh = pool.take();
+    ASSERT_TRUE(fresh && fresh->buf[0]);
+    EXPECT_NE(fresh->buf[0]->data, held->buf[0]->data);
+    std::memset(fresh->data[0], 32, size_t(fresh->linesize[0]) * 32);
+    held.reset();
+    fresh.reset();
+    EXPECT_TRUE(pool.take());
+}
+
 }  // namespace
