@@ -250,13 +250,18 @@ void AgentVeylaHelpView::refresh()
     QWidget* old = m_content;
     m_content = m_selected ? makeDetail(*m_selected) : makeList();
     m_contentLayout->addWidget(m_content);
-    m_back->setVisible(m_selected.has_value());
     if (keepKeys) {
-        if (m_selected)
+        // Shown before it takes the keys, and Back hidden only after: a focused widget that hides
+        // hands the keyboard to the search field first, which a screen reader then announces.
+        m_content->show();
+        if (m_selected) {
+            m_back->setVisible(true);
             m_back->setFocus(Qt::OtherFocusReason);
-        else if (auto* first = m_content->findChild<QPushButton*>())
+        } else if (auto* first = m_content->findChild<QPushButton*>()) {
             first->setFocus(Qt::OtherFocusReason);
+        }
     }
+    m_back->setVisible(m_selected.has_value());
     m_mark->setVisible(!m_selected);
     m_clear->setVisible(!m_query.isEmpty());
     // The old content may hold the row whose click brought us here: it goes once that is over.
