@@ -2,21 +2,25 @@
 
 // What this process and every process it started hold together, watched from outside as a user's
 // tools see them: the readers a film runs are started by a launcher this process forked, through
-// keepers of their own, so they are found as its descendants by walking the parents the kernel
-// records, and each is counted by its proportional set size (its own pages and its share of those
-// it shares), sampled every tenth of a second: read every second and followed in between by what
-// its resident size gained or lost since. Reading it walks every page the process maps, and read
-// ten times a second of a film's process it took a tenth of a core, from the cores the film was
-// measured on.
+// keepers of their own, so they are found as its descendants through the children the kernel
+// lists for each thread, and each is counted by its proportional set size (its own pages and its
+// share of those it shares), sampled every tenth of a second: read every second (the program's
+// own every three) and followed in between by what its resident size gained or lost since.
+// Reading it walks every page the process maps; read ten times a second of a film's process it
+// took a tenth of a core, from the cores the film was measured on. All of the watch's reading is
+// charged to the film's process, so it reads as little as it can: with Qt's files, walking every
+// process's parent, and reading the program's size every second, it took 8 % of a core.
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/types.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <array>
@@ -33,15 +37,45 @@
 
 namespace ReaderMemory {
 
+// A small /proc file whole, read with plain system calls: the watch reads hundreds of them a
+// second from the film's own process, and Qt's files and folders cost several times as much.
+inline QByteArray procText(const char* path)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray text;
+    char chunk[4096];
+    for (ssize_t got; (got = ::read(fd, chunk, sizeof chunk)) > 0;)
+        text.append(chunk, got);
+    ::close(fd);
+    return text;
+}
+inline QByteArray procText(const std::string& path) { return procText(path.c_str()); }
+
+// The numeric entries of a /proc folder (processes, threads, descriptors).
+inline std::vector<int> procNumbers(const std::string& folder)
+{
+    std::vector<int> found;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return found;
+    while (const dirent* entry = ::readdir(dir)) {
+        char* end = nullptr;
+        const long number = std::strtol(entry->d_name, &end, 10);
+        if (end != entry->d_name && *end == '\0')
+            found.push_back(int(number));
+    }
+    ::closedir(dir);
+    return found;
+}
+
 // The fields of a /proc stat line after the name, which stands in parentheses and may hold spaces
 // and parentheses itself; the name in `name` when asked for. None for a process or thread gone
 // meanwhile.
-inline QList<QByteArray> statFields(const QString& path, std::string* name = nullptr)
+inline QList<QByteArray> statFields(const std::string& path, std::string* name = nullptr)
 {
-    QFile stat(path);
-    if (!stat.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray line = stat.readAll();
+    const QByteArray line = procText(path);
     const qsizetype open = line.indexOf('(');
     const qsizetype close = line.lastIndexOf(')');
     if (open < 0 || close < open)
@@ -51,30 +85,41 @@ inline QList<QByteArray> statFields(const QString& path, std::string* name = nul
     return line.mid(close + 2).split(' ');
 }
 
+inline std::string procPath(pid_t pid, const char* leaf) { return "/proc/" + std::to_string(pid) + '/' + leaf; }
+
 // The parent of every process the kernel lists.
 inline std::map<pid_t, pid_t> parents()
 {
     std::map<pid_t, pid_t> found;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const pid_t pid = pid_t(entry.toInt(&number));
-        if (!number)
-            continue;
-        const QList<QByteArray> fields = statFields(QStringLiteral("/proc/%1/stat").arg(pid));
+    for (int pid : procNumbers("/proc")) {
+        const QList<QByteArray> fields = statFields(procPath(pid, "stat"));
         if (fields.size() > 1)
             found[pid] = pid_t(fields[1].toInt());
     }
     return found;
 }
 
+// Found through the children each thread has forked, as the kernel lists them: a few small reads
+// where walking every process's parent reads hundreds. Kernels built without those lists get the
+// walk.
 inline std::vector<pid_t> descendantsOf(pid_t root)
 {
-    const std::map<pid_t, pid_t> parent = parents();
     std::vector<pid_t> found{root};
-    for (size_t k = 0; k < found.size(); ++k)
-        for (const auto& [pid, up] : parent)
-            if (up == found[k] && pid != root)
-                found.push_back(pid);
+    const std::string rootChildren = procPath(root, "task/") + std::to_string(root) + "/children";
+    if (::access(rootChildren.c_str(), R_OK) == 0) {
+        for (size_t k = 0; k < found.size(); ++k)
+            for (int tid : procNumbers(procPath(found[k], "task")))
+                for (const QByteArray& child :
+                     procText(procPath(found[k], "task/") + std::to_string(tid) + "/children").split(' '))
+                    if (const int pid = child.trimmed().toInt(); pid > 0)
+                        found.push_back(pid);
+    } else {
+        const std::map<pid_t, pid_t> parent = parents();
+        for (size_t k = 0; k < found.size(); ++k)
+            for (const auto& [pid, up] : parent)
+                if (up == found[k] && pid != root)
+                    found.push_back(pid);
+    }
     found.erase(found.begin());
     return found;
 }
@@ -83,7 +128,7 @@ inline std::vector<pid_t> descendantsOf(pid_t root)
 inline qint64 processorTicks(pid_t pid)
 {
     // After the name: state, then twelve more fields before utime and stime.
-    const QList<QByteArray> fields = statFields(QStringLiteral("/proc/%1/stat").arg(pid));
+    const QList<QByteArray> fields = statFields(procPath(pid, "stat"));
     return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : 0;
 }
 
@@ -98,16 +143,16 @@ struct ThreadSeen {
 inline std::map<pid_t, ThreadSeen> threadsOf(pid_t pid)
 {
     std::map<pid_t, ThreadSeen> found;
-    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
-    for (const QString& entry : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const std::string tasks = procPath(pid, "task/");
+    for (int tid : procNumbers(tasks)) {
         ThreadSeen thread;
         // After the name, nice is the seventeenth field.
-        const QList<QByteArray> fields = statFields(tasks + u'/' + entry + QStringLiteral("/stat"), &thread.name);
+        const QList<QByteArray> fields = statFields(tasks + std::to_string(tid) + "/stat", &thread.name);
         if (fields.size() <= 16)
             continue;
         thread.ticks = fields[11].toLongLong() + fields[12].toLongLong();
         thread.nice = fields[16].toInt();
-        found[pid_t(entry.toInt())] = std::move(thread);
+        found[pid_t(tid)] = std::move(thread);
     }
     return found;
 }
@@ -123,10 +168,10 @@ struct ProcessSeen {
 };
 inline ProcessSeen processSeen(pid_t pid)
 {
-    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray line = procText(procPath(pid, "cmdline"));
+    if (line.isEmpty())
         return {};
-    const QList<QByteArray> arguments = file.readAll().split('\0');
+    const QList<QByteArray> arguments = line.split('\0');
     if (arguments.isEmpty())
         return {};
     const QByteArray program = arguments.front().mid(arguments.front().lastIndexOf('/') + 1);
@@ -147,20 +192,20 @@ inline bool holdsOneOf(pid_t pid, const std::set<QString>& files)
 {
     if (files.empty())
         return false;
-    const QString folder = QStringLiteral("/proc/%1/fd").arg(pid);
-    for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
-        if (files.count(QFileInfo(folder + u'/' + entry).symLinkTarget()))
+    const std::string folder = procPath(pid, "fd/");
+    char target[4096];
+    for (int fd : procNumbers(folder)) {
+        const ssize_t length = ::readlink((folder + std::to_string(fd)).c_str(), target, sizeof target);
+        if (length > 0 && files.count(QString::fromLocal8Bit(target, length)))
             return true;
+    }
     return false;
 }
 
 // Kilobytes; 0 for a process gone meanwhile.
 inline qint64 proportionalKB(pid_t pid)
 {
-    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-    if (!rollup.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : rollup.readAll().split('\n'))
+    for (const QByteArray& line : procText(procPath(pid, "smaps_rollup")).split('\n'))
         if (line.startsWith("Pss:"))
             return line.mid(4).trimmed().split(' ').value(0).toLongLong();
     return 0;
@@ -169,21 +214,18 @@ inline qint64 proportionalKB(pid_t pid)
 // Kilobytes resident; 0 for a process gone meanwhile.
 inline qint64 residentKB(pid_t pid)
 {
-    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
+    const QList<QByteArray> fields = procText(procPath(pid, "statm")).split(' ');
     return fields.size() > 1 ? fields[1].toLongLong() * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
-// Each process's proportional size, read afresh every kRefreshEvery samples.
+// Each process's proportional size, read afresh every `refreshEvery` samples.
 class ProportionalSizes {
 public:
-    qint64 kb(pid_t pid)
+    qint64 kb(pid_t pid, int refreshEvery = 10)
     {
         const qint64 resident = residentKB(pid);
         auto [seen, first] = m_seen.try_emplace(pid);
-        if (first || ++seen->second.samples >= kRefreshEvery) {
+        if (first || ++seen->second.samples >= refreshEvery) {
             seen->second = {proportionalKB(pid), resident, 0};
             return seen->second.proportional;
         }
@@ -191,7 +233,6 @@ public:
     }
 
 private:
-    static constexpr int kRefreshEvery = 10;
     struct Seen {
         qint64 proportional = 0;
         qint64 resident = 0;  // when it was read
@@ -324,6 +365,7 @@ private:
             files.insert(QFileInfo(file).canonicalFilePath());
         ProportionalSizes sizes;
         double lastAt = 0;
+        bool readersSeen = false;
         while (!stop.stop_requested()) {
             Sample seen;
             qint64 children = 0;
@@ -371,7 +413,10 @@ private:
                     break;
                 }
             }
-            if (!files.empty())
+            // Only read while no clip has been read for the film in a reader: with readers, they tell
+            // the clips' span.
+            readersSeen = readersSeen || seen.clipReaders > 0;
+            if (!files.empty() && !readersSeen)
                 seen.clipsOpen = std::any_of(watched.begin(), watched.end(), [&](pid_t pid) { return holdsOneOf(pid, files); });
             // Once a second: a thread that ends loses its last second, and the reading costs less.
             if (m_options.threads && m_samples.size() % 10 == 0)
@@ -398,7 +443,9 @@ private:
                 m_childrenKBBySecond[second] = std::max(m_childrenKBBySecond[second], children);
             }
             m_samples.push_back(seen);
-            const qint64 own = sizes.kb(self);
+            // The program's own pages are nearly all its own, so its resident size follows them well
+            // between readings, and a reading of its hundreds of megabytes costs the most.
+            const qint64 own = sizes.kb(self, 30);
             m_withChildrenKB = std::max<qint64>(m_withChildrenKB, own + children);
             m_childrenKB = std::max<qint64>(m_childrenKB, children);
             std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -118,11 +118,19 @@ inline constexpr qint64 kDwarfingPicturesWhileMade = 2;
 // 4K HEVC clip at 10 bits: a reader held 235 MB at one thread, 289 at two, 411 at four and 639 at
 // seven; ffmpeg alone 357 MB at three threads, 579 at nine and 817 at sixteen. Two such readers
 // at once, each on half the cores, took a phone's film to 1.9 GB on fifteen cores.
+// Past six threads each holds some three, with the picture its sender has waiting to be scaled: a
+// reader of that clip held 569 MB at six threads, 759 at nine and 889 at eleven. At eleven a
+// phone's film on fifteen cores held 789 MB more with its readers than ffmpeg alone, past the
+// 768 its bound allows; at nine, 652.
 inline constexpr qint64 kReaderPicturesPerThread = 2;
+inline constexpr int kReaderUsualThreads = 6;
+inline constexpr qint64 kReaderPicturesPerThreadPastUsual = 3;
 inline qint64 readerBytes(qint64 pictureBytes, int threads)
 {
-    return std::max<qint64>(0, pictureBytes) * (kReaderPicturesPerThread * std::max(1, threads) + kDecoderPicturesBesideThreads)
-        + kDecoderTablesBytes;
+    threads = std::max(1, threads);
+    const qint64 pictures = kReaderPicturesPerThread * std::min(threads, kReaderUsualThreads)
+        + kReaderPicturesPerThreadPastUsual * std::max(0, threads - kReaderUsualThreads);
+    return std::max<qint64>(0, pictureBytes) * (pictures + kDecoderPicturesBesideThreads) + kDecoderTablesBytes;
 }
 // ffmpeg's own pick of frame threads: one a core and one more, up to sixteen.
 inline int machineDecodeThreads(int cores)

@@ -101,11 +101,11 @@ constexpr int kDecodeThreads = 4;
 // where its pictures' bytes are not known, gets the frame budget's count here.
 constexpr qint64 kLargeDecoderBytes = qint64(200) << 20;
 // A clip decoded in the reader program gets as many decoder threads as the readers' share of the
-// frame budget holds at one reader (FrameBudget::readersShare), up to one a core: two on two
-// cores, three on four, six on eight, eleven on fifteen. Held to half the cores and at most five,
-// a phone's film of portrait 4K HEVC clips at 10 bits kept 2.7 of eight cores decoding with four
-// and the encoder waited on its clips' pictures for a sixth of the film, with the share holding
-// room for six.
+// frame budget holds at one reader (FrameBudget::readersShare), up to one a core: for a phone's
+// 4K HEVC clips at 10 bits, two on two cores, three on four, six on eight, nine on fifteen. Held
+// to half the cores and at most five, a phone's film of such clips kept 2.7 of eight cores
+// decoding with four and the encoder waited on its clips' pictures for a sixth of the film, with
+// the share holding room for six.
 int readerDecodeThreads(int cores, qint64 pictureBytes)
 {
     return FrameBudget::readerThreadsWithin(pictureBytes, cores, FrameBudget::readersShare(pictureBytes, cores));

@@ -773,7 +773,9 @@ TEST(MediaReaderTurns, readersTakeTurnsOrGiveUpThreadsWhereTheirShareAsks)
         {"4K at 10 bits, 15 cores, shown together", fourKDeep, fourKDeep, 7, 15, false, {3, 3, false}},
         {"4K at 10 bits, 8 cores, shown together", fourKDeep, fourKDeep, 4, 8, false, {2, 2, false}},
         {"8K at 10 bits, 15 cores, shown together", eightKDeep, eightKDeep, 7, 15, false, {4, 3, false}},
-        {"8K at 10 bits, 64 cores, at a cut", eightKDeep, eightKDeep, 32, 64, true, {11, 11, true}},
+        {"8K at 10 bits, 64 cores, at a cut", eightKDeep, eightKDeep, 32, 64, true, {9, 9, true}},
+        {"4K at 10 bits, 15 cores, a thread a core", fourKDeep, fourKDeep, 15, 15, true, {9, 9, true}},
+        {"4K at 10 bits, 8 cores, a thread a core", fourKDeep, fourKDeep, 8, 8, true, {6, 6, true}},
         {"1080p, 15 cores, shown together", hd, hd, 7, 15, false, {2, 2, false}},
     };
     for (const Case& c : cases) {
