@@ -26,7 +26,12 @@ MediaFramePool::MediaFramePool(QSize size)
 {
     if (size.isEmpty() || size.width() % 2 || size.height() % 2)
         return;
-    m_pool = av_buffer_pool_init(size_t(m_lumaStride) * size.height() + size_t(m_chromaStride) * size.height(), nullptr);
+    m_pool = av_buffer_pool_init(frameBytes(), nullptr);
+}
+
+size_t MediaFramePool::frameBytes() const
+{
+    return size_t(m_lumaStride) * m_size.height() + size_t(m_chromaStride) * m_size.height();
 }
 
 MediaFramePool::~MediaFramePool()
@@ -39,7 +44,7 @@ void MediaFramePool::dropIdle() const
     const std::lock_guard hold(m_lock);
     if (!m_pool)
         return;
-    AVBufferPool* fresh = av_buffer_pool_init(size_t(m_lumaStride) * m_size.height() + size_t(m_chromaStride) * m_size.height(), nullptr);
+    AVBufferPool* fresh = av_buffer_pool_init(frameBytes(), nullptr);
     if (!fresh)
         return;
     // The old pool goes with the last of its buffers.

@@ -38,6 +38,8 @@ public:
     void dropIdle() const;
 
 private:
+    size_t frameBytes() const;  // of one picture's planes, the luma's and both chromas' rows
+
     QSize m_size;
     int m_lumaStride = 0;
     int m_chromaStride = 0;
