@@ -592,6 +592,8 @@ bool filmTurn(const ListingKind& kind, benchmark::State& state)
                 "starter's; the frame workers run at +4): %s\n",
                 threads.c_str());
     std::printf("  cores busy through the film, by 2 s: %s\n", secondsLine(busy, 2).c_str());
+    std::printf("  the program's MB through the film, highest by 2 s: %s\n",
+                secondsLine(watch.programMBBySecond(), 2, true).c_str());
     std::printf("  readers' MB through the film, highest by 2 s: %s\n",
                 secondsLine(watch.childrenMBBySecond(), 2, true).c_str());
     std::printf("figures %s %d: film=%.3f x264=%.3f decoding=%.3f busy=%.2f clipsbusy=%.2f peak=%.0f withreaders=%.0f "

@@ -314,15 +314,10 @@ public:
         return cores;
     }
 
-    // The most the descendants held in each whole second watched, in megabytes.
-    std::vector<double> childrenMBBySecond() const
-    {
-        std::lock_guard lock(m_busyLock);
-        std::vector<double> held;
-        for (qint64 kb : m_childrenKBBySecond)
-            held.push_back(double(kb) / 1024);
-        return held;
-    }
+    // The most the descendants, and the program itself, held in each whole second watched, in
+    // megabytes.
+    std::vector<double> childrenMBBySecond() const { return megabytes(m_childrenKBBySecond); }
+    std::vector<double> programMBBySecond() const { return megabytes(m_programKBBySecond); }
 
     // Read once stopped.
     const std::vector<Sample>& samples() const { return m_samples; }
@@ -351,6 +346,14 @@ public:
     }
 
 private:
+    std::vector<double> megabytes(const std::vector<qint64>& kbBySecond) const
+    {
+        std::lock_guard lock(m_busyLock);
+        std::vector<double> held;
+        for (qint64 kb : kbBySecond)
+            held.push_back(double(kb) / 1024);
+        return held;
+    }
     void sample(std::stop_token stop)
     {
         const pid_t self = ::getpid();
@@ -446,6 +449,12 @@ private:
             // The program's own pages are nearly all its own, so its resident size follows them well
             // between readings, and a reading of its hundreds of megabytes costs the most.
             const qint64 own = sizes.kb(self, 30);
+            {
+                std::lock_guard lock(m_busyLock);
+                if (m_programKBBySecond.size() <= second)
+                    m_programKBBySecond.resize(second + 1, 0);
+                m_programKBBySecond[second] = std::max(m_programKBBySecond[second], own);
+            }
             m_withChildrenKB = std::max<qint64>(m_withChildrenKB, own + children);
             m_childrenKB = std::max<qint64>(m_childrenKB, children);
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -465,6 +474,7 @@ private:
     mutable std::mutex m_busyLock;
     std::vector<qint64> m_busyTicks;
     std::vector<qint64> m_childrenKBBySecond;
+    std::vector<qint64> m_programKBBySecond;
     std::vector<Sample> m_samples;                // on the sampling thread till it is stopped
     std::map<pid_t, ThreadSeen> m_threadTicks;    // the same; ticks since the watch started
     double m_ownSeconds = 0;                      // the same

@@ -16,10 +16,11 @@ constexpr size_t kMostWaiting = 1;
 
 }  // namespace
 
-PictureSender::PictureSender(std::FILE* out, QSize box, int threads)
+PictureSender::PictureSender(std::FILE* out, QSize box, int threads, QRectF band)
     : m_out(out)
     , m_box(box)
     , m_threads(threads)
+    , m_band(band)
     , m_thread([this](std::stop_token stop) { run(stop); })
 {
 }
@@ -70,12 +71,18 @@ void PictureSender::run(std::stop_token stop)
             m_waiting.pop_front();
             m_busy = true;
         }
-        MediaFFmpeg::FramePtr scaled = scaler.scaled(given.frame.get(), m_box);
+        const QSize stored(given.frame->width, given.frame->height);
+        const QRect crop = MediaPictureWire::bandPixels(stored, m_band);
+        MediaFFmpeg::FramePtr scaled = scaler.scaled(given.frame.get(), m_box, crop);
         given.frame.reset();
         bool said = false;
         if (scaled) {
+            const QRectF shows = crop.isEmpty() ? kWholeStoredPicture
+                                                : QRectF(double(crop.x()) / stored.width(), double(crop.y()) / stored.height(),
+                                                         double(crop.width()) / stored.width(),
+                                                         double(crop.height()) / stored.height());
             std::vector<MediaPictureWire::Picture> one;
-            one.push_back(MediaPictureWire::Picture{std::move(scaled), given.seconds});
+            one.push_back(MediaPictureWire::Picture{std::move(scaled), given.seconds, shows});
             said = MediaPictureWire::sendRecord(m_out, one, false, -1, given.damage);
         }
         const std::lock_guard hold(m_lock);

@@ -7,7 +7,9 @@
 
 #include "Platform/Media/MediaDamage.h"
 #include "Platform/Media/MediaFFmpeg.h"
+#include "Platform/Media/MediaPictureWire.h"
 
+#include <QRectF>
 #include <QSize>
 
 #include <condition_variable>
@@ -18,8 +20,9 @@
 
 class PictureSender {
 public:
-    // Pictures scaled to fit `box` on `threads` and said to `out` as records.
-    PictureSender(std::FILE* out, QSize box, int threads);
+    // Pictures scaled to fit `box` on `threads` and said to `out` as records: of each, only the
+    // part `band` takes (MediaPictureWire::bandPixels), at the scale the whole would take.
+    PictureSender(std::FILE* out, QSize box, int threads, QRectF band = kWholeStoredPicture);
     ~PictureSender();
     PictureSender(const PictureSender&) = delete;
     PictureSender& operator=(const PictureSender&) = delete;
@@ -42,6 +45,7 @@ private:
     std::FILE* m_out;
     QSize m_box;
     int m_threads;
+    QRectF m_band;
     std::mutex m_lock;
     std::condition_variable_any m_changed;
     std::deque<Given> m_waiting;  // under `m_lock`, as the two below

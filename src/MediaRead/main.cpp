@@ -105,35 +105,44 @@ int refuse(const QString& reason, int code = MediaReadProcess::kRefusedExit)
 }
 
 // What the program asks of a run of a clip's pictures: `--pictures <from> <after> <most> <width>
-// <height> <threads> <video> <file>`, where <video> is the facts of the clip's first video stream
-// as the program admitted it, or "-".
+// <height> <threads> <band left> <top> <width> <height> <video> <file>`, where the band is the part
+// of each stored picture wanted, as fractions of its sides, and <video> is the facts of the clip's
+// first video stream as the program admitted it, or "-".
 struct PictureAsk {
     double from = 0;
     MediaReadProcess::PicturesFrom mode = MediaReadProcess::PicturesFrom::atOrBefore;
     int most = 0;
     QSize box;
     int threads = 1;
+    QRectF band = kWholeStoredPicture;
     std::optional<MediaStreamInfo> video;
 };
-constexpr int kPictureArguments = 10;
+constexpr int kPictureArguments = 14;
 constexpr int kMostPictureThreads = 64;
 
 std::optional<PictureAsk> pictureAsk(char** argv)
 {
-    bool ok[6] = {};
+    bool ok[10] = {};
     PictureAsk ask;
     ask.from = QByteArray(argv[2]).toDouble(&ok[0]);
     const int mode = QByteArray(argv[3]).toInt(&ok[1]);
     ask.most = QByteArray(argv[4]).toInt(&ok[2]);
     ask.box = QSize(QByteArray(argv[5]).toInt(&ok[3]), QByteArray(argv[6]).toInt(&ok[4]));
     ask.threads = QByteArray(argv[7]).toInt(&ok[5]);
-    if (std::find(std::begin(ok), std::end(ok), false) != std::end(ok) || !std::isfinite(ask.from) || mode < 0 || mode > 2
+    double band[4] = {};
+    for (int side = 0; side < 4; ++side)
+        band[side] = QByteArray(argv[8 + side]).toDouble(&ok[6 + side]);
+    ask.band = QRectF(band[0], band[1], band[2], band[3]);
+    const bool bandWithin = std::all_of(std::begin(band), std::end(band), [](double side) { return std::isfinite(side); })
+        && ask.band.left() >= 0 && ask.band.top() >= 0 && ask.band.width() > 0 && ask.band.height() > 0
+        && ask.band.right() <= 1 && ask.band.bottom() <= 1;
+    if (std::find(std::begin(ok), std::end(ok), false) != std::end(ok) || !bandWithin || !std::isfinite(ask.from) || mode < 0 || mode > 2
         || ask.most < 1 || ask.most > MediaReadProcess::kMostPicturesInARun || ask.box.width() < 2 || ask.box.height() < 2
         || ask.box.width() > MediaFFmpeg::kMostPictureSide || ask.box.height() > MediaFFmpeg::kMostPictureSide
         || ask.threads < 1 || ask.threads > kMostPictureThreads)
         return std::nullopt;
     ask.mode = MediaReadProcess::PicturesFrom(mode);
-    if (std::strcmp(argv[8], "-") != 0 && !(ask.video = MediaFacts::readStream(argv[8])))
+    if (std::strcmp(argv[12], "-") != 0 && !(ask.video = MediaFacts::readStream(argv[12])))
         return std::nullopt;
     return ask;
 }
@@ -161,7 +170,7 @@ int answerPictures(MediaFFmpeg::InputPtr input, const QString& path, const Pictu
         if (auto sought = decoder->seek(target); !sought)
             return refuse(sought.error().detail);
     }
-    PictureSender sender(stdout, ask.box, ask.threads);
+    PictureSender sender(stdout, ask.box, ask.threads, ask.band);
     int given = 0;
     const auto give = [&](const MediaTimedFrame& picture) {
         ++given;

@@ -233,8 +233,10 @@ inline constexpr qint64 kFramesAheadBesideLargeDecodersBytes = kFramesAheadBytes
 // its picture at the size a film decodes it and that picture on the encoder's planes, 24 MB for
 // a 12 MP photo in a 1080p film (the reader itself holds the photo's whole pixels, 48 MB, while it
 // decodes). A phone's HEIC photo costs its reader a second or more, as long as its shot takes to
-// make on a large machine, so five together keep the shots ahead of the encoder.
-inline constexpr qint64 kStillsAheadBytes = qint64(120) << 20;
+// make on a large machine, and three together keep the shots ahead of the encoder: the encoder
+// waited 0.2 s for the photos of a drone's film on fifteen cores with three as with five, and five
+// took the film's peak, the encoder's threads all regained after the clips, from 746 to 767 MB.
+inline constexpr qint64 kStillsAheadBytes = qint64(72) << 20;
 // Beside an open clip's decoder, whose pictures are the film's highest moments: two such photos
 // beside a 1080p clip's, and beside a decoder larger than the usual pair's (4K at 10 bits) only
 // the still whose shot is next (a second photo's picture took a portrait 4K HEVC film from 804 to

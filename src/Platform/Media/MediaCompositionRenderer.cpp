@@ -167,6 +167,8 @@ struct Lane {
     QSize pictureBox;  // of a clip decoded in the reader program: its pictures fit it…
     qint64 readerPicture = 0;  // …and its decoder's pictures hold this each there
     double largestScale = 0;  // of a clip: the most its stored pixels are enlarged on the film
+    QRectF shownPart;         // of a clip: the stored pixels any frame shows of it…
+    QRectF band = kWholeStoredPicture;  // …and the part its reader program hands back, as fractions
     qint64 decoderBytes = 0;  // of a clip: what its decoder holds, as the frame budget counts it
     qint64 tailFrom = -1;     // -1: it hands nothing over
     qint64 lastFrame = 0;     // the last frame that uses it
@@ -332,6 +334,8 @@ struct Picked {
     {
         return placed ? placed.get() : drawn.planes ? drawn.planes->picture() : decoded.decoded();
     }
+    // The part of its source's stored picture that `planes` or the picture's image holds.
+    QRectF shows() const { return placed || drawn.planes ? kWholeStoredPicture : decoded.shows(); }
 };
 
 // Lets the clip waiting for this one's decoder open its own.
@@ -356,11 +360,48 @@ void closeDecoder(Lane& lane)
     letGo(lane);
 }
 
-// The transform that shows a decoded picture as its layer does, from its pixels into the frame's.
-QTransform pictureToFrame(const AVFrame& decoded, QSize frameSize, const QTransform& layer)
+// The transform that shows a picture of `pictureSize` as its layer does, from its pixels into the
+// frame's: the picture holds the part `shows` of its clip's stored picture.
+QTransform pictureToFrame(QSize pictureSize, const QRectF& shows, QSize frameSize, const QTransform& layer)
 {
-    const QSize shown = frameSize.isEmpty() ? QSize(decoded.width, decoded.height) : frameSize;
-    return QTransform::fromScale(double(shown.width()) / decoded.width, double(shown.height()) / decoded.height) * layer;
+    const QSizeF whole = frameSize.isEmpty() ? QSizeF(pictureSize.width() / shows.width(), pictureSize.height() / shows.height())
+                                             : QSizeF(frameSize);
+    const QRectF part(shows.x() * whole.width(), shows.y() * whole.height(), shows.width() * whole.width(),
+                      shows.height() * whole.height());
+    return QTransform::fromScale(part.width() / pictureSize.width(), part.height() / pictureSize.height())
+        * QTransform::fromTranslate(part.x(), part.y()) * layer;
+}
+QTransform pictureToFrame(const AVFrame& decoded, const QRectF& shows, QSize frameSize, const QTransform& layer)
+{
+    return pictureToFrame(QSize(decoded.width, decoded.height), shows, frameSize, layer);
+}
+
+// The stored pixels of its clip a layer shows on a frame of `size`, and a few about them for the
+// scalers' neighbourhoods.
+QRectF shownOf(const Layer& layer, QSize size)
+{
+    const QSize stored = layer.segment->frameSize;
+    bool invertible = false;
+    const QTransform toStored = layer.transform.inverted(&invertible);
+    const QRectF all(QPointF(0, 0), QSizeF(stored));
+    if (!invertible || stored.isEmpty())
+        return all;
+    constexpr double kAbout = 16;
+    return toStored.mapRect(QRectF(QPointF(0, 0), QSizeF(size))).adjusted(-kAbout, -kAbout, kAbout, kAbout) & all;
+}
+
+// The band of a clip's stored pictures its reader program hands back: what its frames show of them,
+// where that is far less than the whole (a portrait clip filling a landscape film shows a third of
+// its rows), so that the reader scales, and this program takes, no more.
+QRectF readerBand(const QRectF& shownPart, QSize stored)
+{
+    constexpr double kWorthABand = 0.75;
+    if (stored.isEmpty() || shownPart.isEmpty()
+        || shownPart.width() * shownPart.height() > kWorthABand * stored.width() * stored.height())
+        return kWholeStoredPicture;
+    return QRectF(shownPart.x() / stored.width(), shownPart.y() / stored.height(), shownPart.width() / stored.width(),
+                  shownPart.height() / stored.height())
+        & kWholeStoredPicture;
 }
 
 // A picture the planes cannot take as it is (colours past BT.709's, as a phone's HLG clip comes
@@ -373,9 +414,7 @@ MediaFFmpeg::FramePtr drawnOnPlanes(const MediaFramePicture& picture, QSize fram
     auto image = picture.toImage();
     if (!image || image->isNull() || size.isEmpty())
         return nullptr;
-    const QSize shown = frameSize.isEmpty() ? image->size() : frameSize;
-    const QTransform toFrame =
-        QTransform::fromScale(double(shown.width()) / image->width(), double(shown.height()) / image->height()) * layer;
+    const QTransform toFrame = pictureToFrame(image->size(), picture.shows(), frameSize, layer);
     const QRectF covered = toFrame.mapRect(QRectF(QPointF(0, 0), QSizeF(image->size())));
     if (covered.left() > 0.5 || covered.top() > 0.5 || covered.right() < size.width() - 0.5
         || covered.bottom() < size.height() - 0.5)
@@ -413,7 +452,7 @@ void handOver(Lane& lane, const MediaCompositionPlanes& planes)
         const AVFrame* decoded = picture->decoded();
         MediaFFmpeg::FramePtr frame;
         if (decoded && decoded->width > 0 && decoded->height > 0) {
-            const QTransform toFrame = pictureToFrame(*decoded, lane.frameSize, shot.transform);
+            const QTransform toFrame = pictureToFrame(*decoded, picture->shows(), lane.frameSize, shot.transform);
             if (MediaCompositionPlacer::suits(*decoded, toFrame, planes.pool().size())) {
                 frame = planes.pool().take();
                 if (frame && !MediaCompositionPlacer::place(*decoded, toFrame, *frame))
@@ -471,7 +510,7 @@ void startOpening(Lane& lane, std::stop_token stop)
             give(std::unexpected(MediaError{MediaError::Code::cancelled, lane.path, {}}));
         } else if (auto opened = MediaFrameReader::open(
                        lane.path, lane.decodeThreads, stop,
-                       MediaDecodingPlace{lane.pictureBox, 0});
+                       MediaDecodingPlace{lane.pictureBox, 0, 0, lane.band});
                    !opened) {
             give(std::unexpected(opened.error()));
         } else {
@@ -631,8 +670,8 @@ std::optional<MediaVideoFrame> onPlanes(const MediaCompositionPlanes& planes, co
             layers.push_back({decoded, QTransform(), layer.opacity});
             continue;
         }
-        MediaPlaneLayer planeLayer{decoded, pictureToFrame(*decoded, layer.segment->frameSize, layer.transform),
-                                   layer.opacity};
+        MediaPlaneLayer planeLayer{
+            decoded, pictureToFrame(*decoded, picked[k].shows(), layer.segment->frameSize, layer.transform), layer.opacity};
         if (!planes.suits({planeLayer})) {
             if (layer.moving || !MediaCompositionPlacer::suits(*decoded, planeLayer.toFrame, planes.pool().size()))
                 return std::nullopt;
@@ -734,6 +773,8 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             }
             lane.lastFrame = i;
             lane.largestScale = std::max(lane.largestScale, shownScale(layer.transform));
+            if (!lane.drawn)
+                lane.shownPart |= shownOf(layer, size);
             if (!lane.drawn && lane.aheadRequests.size() < kMostPicturesAhead)
                 lane.aheadRequests.push_back(requestFor(layer, tick));
         }
@@ -764,6 +805,7 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             const int side = std::max(2, int(std::ceil(std::max(lane->frameSize.width(), lane->frameSize.height()) * scale)));
             lane->pictureBox = QSize(side, side);
             lane->decoderBytes = MediaReaderPictures::heldBytes(lane->frameSize, lane->pictureBox, lane->bitDepth);
+            lane->band = readerBand(lane->shownPart, lane->frameSize);
         }
     // Where two clips' decoders together hold more than the frame budget's share for them, the later
     // waits for the earlier's to go: handed over before a crossfade, or after its last picture.
@@ -942,7 +984,8 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                     drawn && drawn->size() == size)
                     return std::move(*drawn);
                 const AVFrame* decoded = picked.front().decoded.decoded();
-                if (decoded && QSize(decoded->width, decoded->height) == size)
+                if (decoded && QSize(decoded->width, decoded->height) == size
+                    && picked.front().decoded.shows() == kWholeStoredPicture)
                     if (auto frame = MediaVideoFrame::fromDecoded(*decoded))
                         return std::move(*frame);
             }
@@ -952,12 +995,14 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
             }
             std::vector<QImage> pictures;
             std::vector<bool> placedAlready;
+            std::vector<QRectF> shows;
             for (size_t k = 0; k < picked.size(); ++k) {
                 auto image = pictureImage(needs[k], picked[k], tick);
                 if (!image)
                     return std::unexpected(image.error());
                 pictures.push_back(std::move(*image));
                 placedAlready.push_back(bool(picked[k].placed));
+                shows.push_back(picked[k].shows());
             }
             picked.clear();
 
@@ -973,10 +1018,9 @@ std::expected<void, MediaError> MediaCompositionRenderer::write(const MediaCompo
                     const Layer& layer = needs[k].layer;
                     if (picture.isNull())
                         continue;
-                    const QSize frameSize = layer.segment->frameSize.isEmpty() ? picture.size() : layer.segment->frameSize;
-                    const QTransform toFrame = QTransform::fromScale(double(frameSize.width()) / picture.width(),
-                                                                     double(frameSize.height()) / picture.height());
-                    painter.setTransform(placedAlready[k] ? QTransform() : toFrame * layer.transform);
+                    painter.setTransform(placedAlready[k] ? QTransform()
+                                                          : pictureToFrame(picture.size(), shows[k], layer.segment->frameSize,
+                                                                           layer.transform));
                     painter.setOpacity(layer.opacity);
                     painter.drawImage(0, 0, picture);
                 }

@@ -33,8 +33,10 @@ struct Shape {
     QSize display;
 };
 
+// A picture holding the part `shows` of its clip's stored picture comes back as that part of the
+// whole at the size asked.
 std::expected<QImage, MediaError> toImage(const AVFrame* frame, const MediaFrameRequest& request, const Shape& shape,
-                                          MediaPictureScaler& scaler)
+                                          MediaPictureScaler& scaler, const QRectF& shows)
 {
     const QString& path = shape.path;
     const int rotation = shape.rotation;
@@ -47,7 +49,10 @@ std::expected<QImage, MediaError> toImage(const AVFrame* frame, const MediaFrame
             return std::unexpected(MediaError{MediaError::Code::invalidRequest, path, QStringLiteral("frame too large")});
     }
     shown = Media::fitSize(shown, request.maxSize, request.allowUpscale);
-    const QSize stored = quarterTurn ? shown.transposed() : shown;
+    QSize stored = quarterTurn ? shown.transposed() : shown;
+    if (shows != kWholeStoredPicture)
+        stored = QSize(int(std::lround(stored.width() * shows.width())), int(std::lround(stored.height() * shows.height())))
+                     .expandedTo(QSize(1, 1));
 
     auto image = scaler.scaled(frame, stored);
     if (!image)
@@ -162,7 +167,8 @@ std::unique_ptr<MediaFrameReader::State> MediaFrameReader::decodedElsewhere(cons
     auto state = std::make_unique<MediaFrameReader::State>(
         MediaReaderPictures(path, quarterTurn ? place.box.transposed() : place.box, video->codedSize, video->bitDepth,
                             place.picturesARun,
-                            MediaReadProcess::pictureDecodeThreads(video->pictureBytes, std::max(kLeastReaderThreads, threads))));
+                            MediaReadProcess::pictureDecodeThreads(video->pictureBytes, std::max(kLeastReaderThreads, threads)),
+                            place.band));
     state->rotation = video->rotation;
     state->display = video->displaySize;
     state->duration = admitted->facts.durationSeconds;
@@ -233,7 +239,7 @@ MediaDamage MediaFrameReader::damage() const
 
 // The decoded frame that answers the request: decodes on from where the last request stopped, or
 // seeks first when the time is behind it or far ahead.
-std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFrameRequest& request)
+std::expected<const MediaTimedFrame*, MediaError> MediaFrameReader::select(const MediaFrameRequest& request)
 {
     State& s = *m;
     const double target = std::max(0.0, request.seconds);
@@ -303,7 +309,7 @@ std::expected<const AVFrame*, MediaError> MediaFrameReader::select(const MediaFr
         return std::unexpected(MediaError{MediaError::Code::noFrame, s.path(),
                                           QStringLiteral("the nearest frame is at %1 s").arg(best->seconds, 0, 'f', 3)});
     s.picked = best->seconds;
-    return best->frame.get();
+    return best;
 }
 
 std::expected<QImage, MediaError> MediaFrameReader::frame(const MediaFrameRequest& request)
@@ -311,13 +317,14 @@ std::expected<QImage, MediaError> MediaFrameReader::frame(const MediaFrameReques
     auto selected = select(request);
     if (!selected)
         return std::unexpected(selected.error());
-    return toImage(*selected, request, m->shape(), m->scaler);
+    return toImage((*selected)->frame.get(), request, m->shape(), m->scaler, (*selected)->shows);
 }
 
 struct MediaFramePicture::Data {
     FramePtr frame;
     MediaFrameRequest request;
     Shape shape;
+    QRectF shows;
 };
 
 MediaFramePicture::MediaFramePicture() = default;
@@ -331,11 +338,12 @@ std::expected<MediaFramePicture, MediaError> MediaFrameReader::pick(const MediaF
     if (!selected)
         return std::unexpected(selected.error());
     // Another reference to the decoded picture, not a copy: the decoder may go on meanwhile.
-    FramePtr frame(av_frame_clone(*selected));
+    FramePtr frame(av_frame_clone((*selected)->frame.get()));
     if (!frame)
         return std::unexpected(MediaError{MediaError::Code::decodeFailed, m->path(), QStringLiteral("out of memory")});
     MediaFramePicture picture;
-    picture.d = std::make_unique<MediaFramePicture::Data>(MediaFramePicture::Data{std::move(frame), request, m->shape()});
+    picture.d = std::make_unique<MediaFramePicture::Data>(
+        MediaFramePicture::Data{std::move(frame), request, m->shape(), (*selected)->shows});
     return picture;
 }
 
@@ -346,7 +354,7 @@ std::expected<QImage, MediaError> MediaFramePicture::toImage() const
     // One scaler for each thread that converts: the workers of a film convert pictures of the
     // same few shapes over and over.
     thread_local MediaPictureScaler scaler;
-    return ::toImage(d->frame.get(), d->request, d->shape, scaler);
+    return ::toImage(d->frame.get(), d->request, d->shape, scaler, d->shows);
 }
 
 namespace Media {
@@ -379,4 +387,9 @@ QSize fitSize(QSize source, QSize box, bool allowUpscale)
 const AVFrame* MediaFramePicture::decoded() const
 {
     return d ? d->frame.get() : nullptr;
+}
+
+QRectF MediaFramePicture::shows() const
+{
+    return d ? d->shows : kWholeStoredPicture;
 }

@@ -4,6 +4,7 @@
 #include "Platform/Media/MediaError.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,7 @@
 #include <stop_token>
 
 struct AVFrame;
+struct MediaTimedFrame;
 
 // Which frame to grab and how to hand it back.
 struct MediaFrameRequest {
@@ -45,8 +47,10 @@ public:
     // The picture as the request that picked it asks, as MediaFrameReader::frame gives it. Any
     // thread, one at a time.
     std::expected<QImage, MediaError> toImage() const;
-    // Media layer only: the decoded frame itself, as stored, for handing on without converting.
+    // Media layer only: the decoded frame itself, as stored, for handing on without converting…
     const AVFrame* decoded() const;
+    // …and the part of the stored picture it holds, as fractions of its sides (MediaDecodingPlace::band).
+    QRectF shows() const;
 
 private:
     friend class MediaFrameReader;
@@ -64,6 +68,10 @@ struct MediaDecodingPlace {
     // Pictures each of the reader's runs hands back: 0 for a run to the clip's end, for a walk
     // through the clip; a grab needs the two either side of its time.
     int picturesARun = 0;
+    // The part of each stored picture the reader program hands back, as fractions of its sides, for
+    // pictures only a band of which is ever shown (a portrait clip across a landscape film): at the
+    // scale the box gives the whole, a little more than the band. Pictures decoded here are whole.
+    QRectF band = QRectF(0, 0, 1, 1);
 };
 
 
@@ -102,7 +110,7 @@ public:
 
 private:
     MediaFrameReader();
-    std::expected<const AVFrame*, MediaError> select(const MediaFrameRequest& request);
+    std::expected<const MediaTimedFrame*, MediaError> select(const MediaFrameRequest& request);
     struct State;
     std::unique_ptr<State> m;
     // The state of a clip decoded in the reader program, when `place` asks for it; none otherwise.

@@ -58,6 +58,27 @@ QSize fittedSize(QSize stored, QSize box)
     return QSize(even(stored.width() * scale), even(stored.height() * scale));
 }
 
+QRect bandPixels(QSize stored, const QRectF& band)
+{
+    // Whole blocks of chroma samples (4:2:0's, 4:2:2's, 4:1:1's), so that the band scales as the same
+    // part of the whole picture does; across, as many as keep each plane's rows where the scaler's
+    // vector loads want them at every depth.
+    constexpr int kAcross = 64;
+    constexpr int kDown = 16;
+    if (stored.width() < kAcross || stored.height() < kDown || !band.isValid() || band.contains(kWholeStoredPicture))
+        return {};
+    const auto down = [](double at, int block) { return int(std::floor(at / block)) * block; };
+    const auto up = [](double at, int block) { return int(std::ceil(at / block)) * block; };
+    const int left = std::clamp(down(band.left() * stored.width(), kAcross), 0, stored.width());
+    const int top = std::clamp(down(band.top() * stored.height(), kDown), 0, stored.height());
+    const int right = std::clamp(up(band.right() * stored.width(), kAcross), 0, stored.width());
+    const int bottom = std::clamp(up(band.bottom() * stored.height(), kDown), 0, stored.height());
+    const QRect pixels(left, top, right - left, bottom - top);
+    if (pixels.width() < 2 || pixels.height() < 2 || pixels.size() == stored)
+        return {};
+    return pixels;
+}
+
 qint64 pictureBytes(QSize size, int bitDepth)
 {
     return qint64(size.width()) * size.height() * 3 / 2 * (bitDepth > 8 ? 2 : 1);
@@ -68,12 +89,29 @@ Scaler::~Scaler()
     sws_freeContext(m_context);
 }
 
-MediaFFmpeg::FramePtr Scaler::scaled(const AVFrame* frame, QSize box)
+MediaFFmpeg::FramePtr Scaler::scaled(const AVFrame* whole, QSize box, QRect crop)
 {
-    const AVPixFmtDescriptor* described = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
+    const AVPixFmtDescriptor* described = av_pix_fmt_desc_get(AVPixelFormat(whole->format));
     if (!described || (described->flags & (AV_PIX_FMT_FLAG_HWACCEL | AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_BITSTREAM)))
         return nullptr;
-    const QSize size = fittedSize(QSize(frame->width, frame->height), box);
+    const QSize stored(whole->width, whole->height);
+    QSize size = fittedSize(stored, box);
+    // The band as a picture of its own, its planes the whole one's.
+    MediaFFmpeg::FramePtr band;
+    if (!crop.isEmpty()) {
+        if (!QRect(QPoint(0, 0), stored).contains(crop) || !(band = MediaFFmpeg::FramePtr(av_frame_clone(whole))))
+            return nullptr;
+        band->crop_left = size_t(crop.left());
+        band->crop_top = size_t(crop.top());
+        band->crop_right = size_t(stored.width() - crop.right() - 1);
+        band->crop_bottom = size_t(stored.height() - crop.bottom() - 1);
+        if (av_frame_apply_cropping(band.get(), AV_FRAME_CROP_UNALIGNED) < 0)
+            return nullptr;
+        const auto even = [](double side) { return std::max(2, int(std::lround(side / 2)) * 2); };
+        size = QSize(std::min(size.width(), even(double(crop.width()) * size.width() / stored.width())),
+                     std::min(size.height(), even(double(crop.height()) * size.height() / stored.height())));
+    }
+    const AVFrame* frame = band ? band.get() : whole;
     MediaFFmpeg::FramePtr out = MediaFFmpeg::makeFrame();
     if (!out)
         return nullptr;
@@ -155,6 +193,8 @@ void say(const std::vector<Picture>& pictures, bool ended, double resume, const 
                                 int(f->color_primaries), int(f->color_trc), int(f->chroma_location)})
             word(value);
         put(reinterpret_cast<const char*>(&picture.seconds), sizeof picture.seconds);
+        for (const double side : {picture.shows.x(), picture.shows.y(), picture.shows.width(), picture.shows.height()})
+            put(reinterpret_cast<const char*>(&side), sizeof side);
         const int sample = f->format == AV_PIX_FMT_YUV420P10LE ? 2 : 1;
         for (int plane = 0; plane < 3; ++plane) {
             const int width = (plane == 0 ? f->width : f->width / 2) * sample;
@@ -234,6 +274,15 @@ std::optional<Run> read(QByteArrayView bytes, QSize box, int most, PicturePool* 
         double seconds = 0;
         if (!reader.take(&seconds, sizeof seconds) || !std::isfinite(seconds))
             return std::nullopt;
+        double part[4] = {};
+        for (double& side : part)
+            if (!reader.take(&side, sizeof side) || !std::isfinite(side))
+                return std::nullopt;
+        const QRectF shows(part[0], part[1], part[2], part[3]);
+        constexpr double kRounding = 1e-9;
+        if (!(shows.left() >= 0 && shows.top() >= 0 && shows.width() > 0 && shows.height() > 0
+              && shows.right() <= 1 + kRounding && shows.bottom() <= 1 + kRounding))
+            return std::nullopt;
         const auto [width, height, format, space, range, primaries, transfer, site] = words;
         if (!isWireFormat(format) || width < 2 || height < 2 || width % 2 || height % 2 || width > largest.width() + 1
             || height > largest.height() + 1 || space < 0 || space >= AVCOL_SPC_NB || range < 0 || range >= AVCOL_RANGE_NB
@@ -270,7 +319,7 @@ std::optional<Run> read(QByteArrayView bytes, QSize box, int most, PicturePool* 
             }
         }
         frame->best_effort_timestamp = AV_NOPTS_VALUE;
-        run.pictures.push_back(Picture{std::move(frame), seconds});
+        run.pictures.push_back(Picture{std::move(frame), seconds, shows});
     }
     if (!reader.atEnd())
         return std::nullopt;
@@ -323,7 +372,7 @@ QByteArray writeRefusalRecord(const QByteArray& refusal)
 
 RecordReader::RecordReader(QSize box)
     : m_box(box)
-    , m_mostRecordBytes(96 + sizeof(qint32) * kPictureWords + sizeof(double) + pictureBytes(fittedSize(box, box), 10))
+    , m_mostRecordBytes(96 + sizeof(qint32) * kPictureWords + 5 * sizeof(double) + pictureBytes(fittedSize(box, box), 10))
 {
 }
 

@@ -9,6 +9,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QRect>
+#include <QRectF>
 #include <QSize>
 
 #include <cstdio>
@@ -25,6 +27,7 @@ struct Picture {
     // Planar 4:2:0, at 8 bits or, for deeper clips of HDR light or BT.2020 colours, 10.
     MediaFFmpeg::FramePtr frame;
     double seconds = 0;
+    QRectF shows = kWholeStoredPicture;
 };
 struct Run {
     std::vector<Picture> pictures;
@@ -44,6 +47,10 @@ QSize fittedSize(QSize stored, QSize box);
 // The bytes one such picture of `size` takes on the wire, for a clip at `bitDepth`.
 qint64 pictureBytes(QSize size, int bitDepth);
 
+// The pixels of a picture stored at `stored` that `band` (fractions of its sides) takes, widened to
+// whole blocks of chroma samples; empty where that is all of it or the band is none.
+QRect bandPixels(QSize stored, const QRectF& band);
+
 // `frame` scaled to fit `box` as the wire carries it, its colour tags kept; none when it cannot be.
 // The reader's scaler is kept between calls, and scales each picture in slices on `threads`: on
 // one, scaling 4K pictures at 10 bits to the size a film shows them held a reader to 13 a second
@@ -54,7 +61,8 @@ public:
     ~Scaler();
     Scaler(const Scaler&) = delete;
     Scaler& operator=(const Scaler&) = delete;
-    MediaFFmpeg::FramePtr scaled(const AVFrame* frame, QSize box);
+    // Only `crop`'s pixels where it is not empty, at the scale the whole picture would take.
+    MediaFFmpeg::FramePtr scaled(const AVFrame* frame, QSize box, QRect crop = {});
 
 private:
     int m_threads = 1;

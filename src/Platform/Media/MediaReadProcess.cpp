@@ -215,7 +215,7 @@ int pictureDecodeThreads(qint64 pictureBytes, int wanted)
 
 std::expected<PicturesEnd, MediaError> pictures(const QString& path, double from, PicturesFrom mode, int most,
                                                 QSize box, int threads, const OnPicture& onPicture,
-                                                std::stop_token stop)
+                                                std::stop_token stop, QRectF band)
 {
     auto file = OpenedFile::open(path);
     if (!file)
@@ -231,7 +231,9 @@ std::expected<PicturesEnd, MediaError> pictures(const QString& path, double from
     request.program = program();
     request.arguments = {QStringLiteral("--pictures"), QString::number(from, 'g', 17), QString::number(int(mode)),
                          QString::number(most), QString::number(box.width()), QString::number(box.height()),
-                         QString::number(std::max(1, threads)),
+                         QString::number(std::max(1, threads)), QString::number(band.x(), 'g', 17),
+                         QString::number(band.y(), 'g', 17), QString::number(band.width(), 'g', 17),
+                         QString::number(band.height(), 'g', 17),
                          video ? QString::fromUtf8(MediaFacts::writeStream(*video)) : QStringLiteral("-"),
                          QFileInfo(file->path()).absoluteFilePath()};
     request.limits = {openProcessorSeconds(file->size()) + kPicturesProcessorSeconds + most * kPictureProcessorSeconds,

@@ -132,9 +132,11 @@ struct PicturesEnd {
 };
 enum class PicturesFrom { atOrBefore, after, keyPicture };
 using OnPicture = std::function<bool(MediaPictureWire::Picture&&, const MediaDamage&)>;
+// Of each picture, only the part `band` takes (MediaPictureWire::bandPixels) comes back.
 std::expected<PicturesEnd, MediaError> pictures(const QString& path, double from, PicturesFrom mode, int most,
                                                 QSize box, int threads, const OnPicture& onPicture,
-                                                std::stop_token stop = {});
+                                                std::stop_token stop = {},
+                                                QRectF band = kWholeStoredPicture);
 
 // How many times the reader program has been started, for figures of what reading costs.
 qint64 readsStarted();

@@ -51,9 +51,11 @@ MediaDamage joined(MediaDamage earlier, const MediaDamage& run)
 
 }  // namespace
 
-MediaReaderPictures::MediaReaderPictures(QString path, QSize box, QSize stored, int bitDepth, int most, int threads)
+MediaReaderPictures::MediaReaderPictures(QString path, QSize box, QSize stored, int bitDepth, int most, int threads,
+                                         QRectF band)
     : m_path(std::move(path))
     , m_box(box)
+    , m_band(band)
     , m_most(most > 0 ? std::min(most, MediaReadProcess::kMostPicturesInARun) : MediaReadProcess::kMostPicturesInARun)
     , m_threads(std::max(1, threads))
 {
@@ -99,7 +101,8 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaReaderPictures::n
             m_run = std::make_unique<Run>();
             Run* run = m_run.get();
             m_run->reading = std::jthread([run, path = m_path, from = m_from, mode = m_mode, most = m_most, box = m_box,
-                                           threads = m_threads, mostHeld = m_mostHeldBytes](std::stop_token stop) {
+                                           threads = m_threads, band = m_band,
+                                           mostHeld = m_mostHeldBytes](std::stop_token stop) {
                 const auto onPicture = [&](MediaPictureWire::Picture&& picture, const MediaDamage& damage) {
                     const qint64 bytes = frameBytes(picture.frame.get());
                     std::unique_lock hold(run->lock);
@@ -109,14 +112,14 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaReaderPictures::n
                     });
                     if (stop.stop_requested())
                         return false;
-                    run->waiting.push_back(MediaTimedFrame{std::move(picture.frame), picture.seconds});
+                    run->waiting.push_back(MediaTimedFrame{std::move(picture.frame), picture.seconds, picture.shows});
                     run->damageBefore.push_back(damage);
                     run->waitingBytes += bytes;
                     ++run->given;
                     run->changed.notify_all();
                     return true;
                 };
-                auto ended = MediaReadProcess::pictures(path, from, mode, most, box, threads, onPicture, stop);
+                auto ended = MediaReadProcess::pictures(path, from, mode, most, box, threads, onPicture, stop, band);
                 const std::lock_guard hold(run->lock);
                 if (ended)
                     run->end = *ended;

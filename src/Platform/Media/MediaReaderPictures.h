@@ -18,8 +18,9 @@ class MediaReaderPictures {
 public:
     // `bitDepth` tells how large each picture handed back is. `most` pictures a run, or a run to
     // the clip's end when 0, for pictures stored at `stored` fitted into `box`; the reader decodes
-    // them on `threads`.
-    MediaReaderPictures(QString path, QSize box, QSize stored, int bitDepth, int most = 0, int threads = 1);
+    // them on `threads`, and hands back only the part of each that `band` takes.
+    MediaReaderPictures(QString path, QSize box, QSize stored, int bitDepth, int most = 0, int threads = 1,
+                        QRectF band = kWholeStoredPicture);
     ~MediaReaderPictures();
     MediaReaderPictures(MediaReaderPictures&&) noexcept;
     MediaReaderPictures& operator=(MediaReaderPictures&&) noexcept;
@@ -44,6 +45,7 @@ private:
     void endRun();
     QString m_path;
     QSize m_box;
+    QRectF m_band;
     int m_most = 1;
     int m_threads = 1;
     qint64 m_mostHeldBytes = 0;

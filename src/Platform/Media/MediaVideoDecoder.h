@@ -6,6 +6,8 @@
 #include "Platform/Media/MediaDeinterlacer.h"
 #include "Platform/Media/MediaFFmpeg.h"
 
+#include <QRectF>
+
 #include <map>
 #include <optional>
 #include <set>
@@ -15,9 +17,14 @@
 
 // A decoded frame of a clip with its time from the start of the clip. Without a frame: the clip
 // is damaged from its last picture to past `seconds`, where that picture is the one to hold.
+// The part of a clip's stored picture a picture of it holds, as fractions of its sides: all of it,
+// but where a reader program was asked for a band of it (MediaDecodingPlace::band).
+inline constexpr QRectF kWholeStoredPicture(0, 0, 1, 1);
+
 struct MediaTimedFrame {
     MediaFFmpeg::FramePtr frame;
     double seconds = 0;
+    QRectF shows = kWholeStoredPicture;
 };
 
 // Decodes the first video track of a file frame after frame in presentation order, going on past

@@ -711,42 +711,115 @@ TEST_F(MediaCompositionTest, largeClipsTakeTurnsWithTheirDecodersAndLookTheSame)
     EXPECT_FALSE(QFile::exists(failed));
 }
 
-// A clip whose decoder would hold more than the film gives a clip's (4K at 10 bits) is decoded in
-// the reader program, its pictures handed back at the size the film shows them, and the film shows
-// the clip's own pictures.
-TEST_F(MediaCompositionTest, aLargeClipIsDecodedInTheReaderAndShowsItsOwnPictures)
+// A phone's kind of clip, HEVC at 10 bits, of `frames` pictures at `size`.
+MediaShapes::EncodedClip hevcAtTenBits(QSize size, int frames)
 {
     MediaShapes::EncodedClip encoded;
     encoded.encoder = "libx265";
     encoded.pixelFormat = "yuv420p10le";
     encoded.muxer = "mp4";
-    encoded.stretches = {MediaShapes::Stretch{QSize(3840, 2160), 10}};
+    encoded.stretches = {MediaShapes::Stretch{size, frames}};
     encoded.options = {{"preset", "ultrafast"}, {"x265-params", "log-level=error"}};
-    const QString clip = MediaShapes::encodeClip(path(QStringLiteral("large.mp4")), encoded);
+    return encoded;
+}
+
+// A clip whose decoder would hold more than the film gives a clip's (4K at 10 bits) is decoded in
+// the reader program, its pictures handed back at the size the film shows them, and only the band
+// of them the film shows where that is far less than the whole: the film shows the clip's own
+// pictures, shrunk whole, zoomed into a band on the planes, and panning across one as drawn.
+TEST_F(MediaCompositionTest, aLargeClipIsDecodedInTheReaderAndShowsItsOwnPictures)
+{
+    const QString clip = MediaShapes::encodeClip(path(QStringLiteral("large.mp4")), hevcAtTenBits(QSize(3840, 2160), 10));
     ASSERT_FALSE(clip.isEmpty());
     const auto probed = Media::probe(clip);
     ASSERT_TRUE(probed.has_value() && probed->hasVideo());
 
     const QSize size(192, 108);
-    MediaComposition composition;
-    composition.renderSize = size;
-    MediaCompositionSegment large = segment(clip, {0, 600}, {0, 600}, QSize(3840, 2160));
-    large.bitDepth = 10;
-    large.pictureBytes = probed->firstVideo()->pictureBytes;
-    composition.tracks = {MediaCompositionTrack{{large}}};
-    composition.instructions.append({{0, 600}, {layer(0, QTransform::fromScale(1.0 / 20, 1.0 / 20))}});
-    const QString film = path(QStringLiteral("film.mp4"));
-    const qint64 readsBefore = MediaReadProcess::readsStarted();
-    ASSERT_TRUE(MediaCompositionRenderer().write(composition, film));
-    EXPECT_GT(MediaReadProcess::readsStarted(), readsBefore);
-    for (const double seconds : {0.05, 0.55, 0.95}) {
-        SCOPED_TRACE(seconds);
-        MediaFrameRequest request;
-        request.seconds = seconds;
-        request.maxSize = size;
-        const auto own = Media::grabFrame(clip, request);
-        ASSERT_TRUE(own.has_value());
-        EXPECT_LT(FilmProbe::meanDifference(FilmProbe::frameAt(film, seconds), *own), 6);
+    const QTransform tenth = QTransform::fromScale(0.1, 0.1);
+    struct Case {
+        const char* name;
+        QTransform from, to;
+        double scale;    // of the clip's own pictures the film shows…
+        int left, top;   // …and where in them at the film's start, moving to `panTo` across by its end
+        int panTo;
+    } cases[] = {
+        {"shrunk whole", QTransform::fromScale(0.05, 0.05), QTransform::fromScale(0.05, 0.05), 0.05, 0, 0, 0},
+        {"a band, still", QTransform::fromTranslate(-960, -540) * tenth, QTransform::fromTranslate(-960, -540) * tenth,
+         0.1, 96, 54, 96},
+        {"a band, panning", QTransform::fromTranslate(-960, -540) * tenth, QTransform::fromTranslate(-1600, -540) * tenth,
+         0.1, 96, 54, 160},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MediaComposition composition;
+        composition.renderSize = size;
+        MediaCompositionSegment large = segment(clip, {0, 600}, {0, 600}, QSize(3840, 2160));
+        large.bitDepth = 10;
+        large.pictureBytes = probed->firstVideo()->pictureBytes;
+        composition.tracks = {MediaCompositionTrack{{large}}};
+        MediaLayerInstruction shown = layer(0);
+        shown.setTransformRamp(c.from, c.to, {0, 600});
+        composition.instructions.append({{0, 600}, {shown}});
+        const QString film = path(QStringLiteral("film.mp4"));
+        QFile::remove(film);
+        const qint64 readsBefore = MediaReadProcess::readsStarted();
+        ASSERT_TRUE(MediaCompositionRenderer().write(composition, film));
+        EXPECT_GT(MediaReadProcess::readsStarted(), readsBefore);
+        for (const double seconds : {0.0, 0.5, 0.9}) {
+            SCOPED_TRACE(seconds);
+            MediaFrameRequest request;
+            request.seconds = seconds;
+            request.maxSize = QSize(int(3840 * c.scale), int(2160 * c.scale));
+            const auto own = Media::grabFrame(clip, request);
+            ASSERT_TRUE(own.has_value());
+            const int left = int(std::lround(c.left + (c.panTo - c.left) * seconds));
+            EXPECT_LT(FilmProbe::meanDifference(FilmProbe::frameAt(film, seconds), own->copy(QRect(QPoint(left, c.top), size))),
+                      6);
+        }
+    }
+}
+
+// The reader program hands back only the band asked for, at the scale the whole picture takes,
+// and says which part of the stored picture it holds.
+TEST_F(MediaCompositionTest, aReaderHandsBackOnlyTheBandAskedFor)
+{
+    const QString clip = MediaShapes::encodeClip(path(QStringLiteral("band.mp4")), hevcAtTenBits(QSize(1280, 720), 3));
+    ASSERT_FALSE(clip.isEmpty());
+    MediaFrameRequest request;
+    request.storedOrientation = true;
+    request.maxSize = QSize(640, 360);
+    const auto pictureOf = [&](const QRectF& band) -> std::expected<MediaFramePicture, MediaError> {
+        auto reader = MediaFrameReader::open(clip, 2, {}, MediaDecodingPlace{QSize(640, 640), 0, 0, band});
+        if (!reader)
+            return std::unexpected(reader.error());
+        return (*reader)->pick(request);
+    };
+    const auto wholePicture = pictureOf(QRectF(0, 0, 1, 1));
+    ASSERT_TRUE(wholePicture.has_value());
+    const auto whole = wholePicture->toImage();
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(whole->size(), QSize(640, 360));
+    struct Case {
+        QRectF band;
+        QRect pixels;  // of the stored picture: the band widened to whole blocks
+    } cases[] = {
+        {QRectF(0.3, 0, 0.2, 1), QRect(384, 0, 256, 720)},
+        {QRectF(0.01, 0.25, 0.98, 0.5), QRect(0, 176, 1280, 368)},
+        {QRectF(0.01, 0.01, 0.98, 0.98), QRect(0, 0, 1280, 720)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pixels.x() + c.pixels.y());
+        const auto picture = pictureOf(c.band);
+        ASSERT_TRUE(picture.has_value());
+        const QRectF stored(0, 0, 1280, 720);
+        const QRectF expected(c.pixels.x() / stored.width(), c.pixels.y() / stored.height(),
+                              c.pixels.width() / stored.width(), c.pixels.height() / stored.height());
+        EXPECT_EQ(picture->shows(), expected);
+        EXPECT_EQ(QSize(picture->decoded()->width, picture->decoded()->height), c.pixels.size() / 2);
+        const auto image = picture->toImage();
+        ASSERT_TRUE(image.has_value());
+        EXPECT_EQ(image->size(), c.pixels.size() / 2);
+        EXPECT_LT(FilmProbe::meanDifference(*image, whole->copy(QRect(c.pixels.topLeft() / 2, c.pixels.size() / 2))), 1);
     }
 }
 

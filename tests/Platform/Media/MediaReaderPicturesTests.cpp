@@ -115,7 +115,8 @@ TEST_F(MediaReaderPicturesTest, aRunOfPicturesIsReadOnlyAsAsked)
             for (int x = 0; x < (plane ? 4 : 8); ++x)
                 reinterpret_cast<uint16_t*>(frame->data[plane] + y * frame->linesize[plane])[x] = 0xffff;
     std::vector<MediaPictureWire::Picture> pictures;
-    pictures.push_back(MediaPictureWire::Picture{std::move(frame), 1.5});
+    const QRectF band(0.25, 0, 0.5, 1);
+    pictures.push_back(MediaPictureWire::Picture{std::move(frame), 1.5, band});
     const QByteArray bytes = MediaPictureWire::write(pictures, true, -1);
 
     const auto run = MediaPictureWire::read(bytes, QSize(8, 8), 1);
@@ -123,7 +124,20 @@ TEST_F(MediaReaderPicturesTest, aRunOfPicturesIsReadOnlyAsAsked)
     ASSERT_EQ(run->pictures.size(), 1u);
     EXPECT_TRUE(run->ended);
     EXPECT_DOUBLE_EQ(run->pictures[0].seconds, 1.5);
+    EXPECT_EQ(run->pictures[0].shows, band);
     EXPECT_EQ(reinterpret_cast<const uint16_t*>(run->pictures[0].frame->data[0])[0], 0x3ff);
+    // Where the picture's words start, after the run's own (its mark, count, end, resume, damage and
+    // jumps), and where the part it shows does, after its eight words and its time.
+    constexpr qsizetype kPictureAt = 4 + 4 + 4 + 8 + (8 + 4) + 4;
+    constexpr qsizetype kFormatAt = kPictureAt + 2 * 4;
+    constexpr qsizetype kBandAt = kPictureAt + 8 * 4 + 8;
+    // A part of the picture past its sides, or of none of it.
+    for (const double side : {-0.1, 0.0, 1.5, std::nan("")}) {
+        SCOPED_TRACE(side);
+        QByteArray outside = bytes;
+        std::memcpy(outside.data() + kBandAt + 2 * 8, &side, sizeof side);  // its width
+        EXPECT_FALSE(MediaPictureWire::read(outside, QSize(8, 8), 1));
+    }
 
     EXPECT_FALSE(MediaPictureWire::read(bytes.left(bytes.size() - 1), QSize(8, 8), 1));
     EXPECT_FALSE(MediaPictureWire::read(bytes + QByteArray(1, 0), QSize(8, 8), 1));
@@ -131,7 +145,7 @@ TEST_F(MediaReaderPicturesTest, aRunOfPicturesIsReadOnlyAsAsked)
     EXPECT_FALSE(MediaPictureWire::read(bytes, QSize(8, 8), 0)) << "more than asked";
     QByteArray otherFormat = bytes;
     const qint32 rgb = AV_PIX_FMT_RGB24;
-    std::memcpy(otherFormat.data() + 4 + 4 + 4 + 8 + (8 + 4) + 8, &rgb, sizeof rgb);
+    std::memcpy(otherFormat.data() + kFormatAt, &rgb, sizeof rgb);
     EXPECT_FALSE(MediaPictureWire::read(otherFormat, QSize(8, 8), 1));
 }
 
