@@ -69,8 +69,9 @@ struct MediaDecodingPlace {
     // through the clip; a grab needs the two either side of its time.
     int picturesARun = 0;
     // The part of each stored picture the reader program hands back, as fractions of its sides, for
-    // pictures only a band of which is ever shown (a portrait clip across a landscape film): at the
-    // scale the box gives the whole, a little more than the band. Pictures decoded here are whole.
+    // a clip only a band of which is ever shown (a portrait clip across a landscape film). It comes
+    // back widened to whole blocks of samples, at the scale the box gives the whole picture, and
+    // says the part it holds (MediaFramePicture::shows). Pictures decoded here are whole.
     QRectF band = QRectF(0, 0, 1, 1);
 };
 
