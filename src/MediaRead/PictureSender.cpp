@@ -77,10 +77,7 @@ void PictureSender::run(std::stop_token stop)
         given.frame.reset();
         bool said = false;
         if (scaled) {
-            const QRectF shows = crop.isEmpty() ? kWholeStoredPicture
-                                                : QRectF(double(crop.x()) / stored.width(), double(crop.y()) / stored.height(),
-                                                         double(crop.width()) / stored.width(),
-                                                         double(crop.height()) / stored.height());
+            const QRectF shows = crop.isEmpty() ? kWholeStoredPicture : MediaPictureWire::partOf(QRectF(crop), stored);
             std::vector<MediaPictureWire::Picture> one;
             one.push_back(MediaPictureWire::Picture{std::move(scaled), given.seconds, shows});
             said = MediaPictureWire::sendRecord(m_out, one, false, -1, given.damage);

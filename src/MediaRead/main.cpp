@@ -133,10 +133,8 @@ std::optional<PictureAsk> pictureAsk(char** argv)
     for (int side = 0; side < 4; ++side)
         band[side] = QByteArray(argv[8 + side]).toDouble(&ok[6 + side]);
     ask.band = QRectF(band[0], band[1], band[2], band[3]);
-    const bool bandWithin = std::all_of(std::begin(band), std::end(band), [](double side) { return std::isfinite(side); })
-        && ask.band.left() >= 0 && ask.band.top() >= 0 && ask.band.width() > 0 && ask.band.height() > 0
-        && ask.band.right() <= 1 && ask.band.bottom() <= 1;
-    if (std::find(std::begin(ok), std::end(ok), false) != std::end(ok) || !bandWithin || !std::isfinite(ask.from) || mode < 0 || mode > 2
+    if (std::find(std::begin(ok), std::end(ok), false) != std::end(ok) || !MediaPictureWire::isPart(ask.band)
+        || !std::isfinite(ask.from) || mode < 0 || mode > 2
         || ask.most < 1 || ask.most > MediaReadProcess::kMostPicturesInARun || ask.box.width() < 2 || ask.box.height() < 2
         || ask.box.width() > MediaFFmpeg::kMostPictureSide || ask.box.height() > MediaFFmpeg::kMostPictureSide
         || ask.threads < 1 || ask.threads > kMostPictureThreads)

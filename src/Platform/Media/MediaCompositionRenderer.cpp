@@ -399,9 +399,7 @@ QRectF readerBand(const QRectF& shownPart, QSize stored)
     if (stored.isEmpty() || shownPart.isEmpty()
         || shownPart.width() * shownPart.height() > kWorthABand * stored.width() * stored.height())
         return kWholeStoredPicture;
-    return QRectF(shownPart.x() / stored.width(), shownPart.y() / stored.height(), shownPart.width() / stored.width(),
-                  shownPart.height() / stored.height())
-        & kWholeStoredPicture;
+    return MediaPictureWire::partOf(shownPart, stored) & kWholeStoredPicture;
 }
 
 // A picture the planes cannot take as it is (colours past BT.709's, as a phone's HLG clip comes

@@ -58,6 +58,20 @@ QSize fittedSize(QSize stored, QSize box)
     return QSize(even(stored.width() * scale), even(stored.height() * scale));
 }
 
+QRectF partOf(const QRectF& pixels, QSize whole)
+{
+    return QRectF(pixels.x() / whole.width(), pixels.y() / whole.height(), pixels.width() / whole.width(),
+                  pixels.height() / whole.height());
+}
+
+bool isPart(const QRectF& part)
+{
+    constexpr double kRounding = 1e-9;
+    return std::isfinite(part.x()) && std::isfinite(part.y()) && std::isfinite(part.width()) && std::isfinite(part.height())
+        && part.left() >= 0 && part.top() >= 0 && part.width() > 0 && part.height() > 0 && part.right() <= 1 + kRounding
+        && part.bottom() <= 1 + kRounding;
+}
+
 QRect bandPixels(QSize stored, const QRectF& band)
 {
     // Whole blocks of chroma samples (4:2:0's, 4:2:2's, 4:1:1's), so that the band scales as the same
@@ -276,12 +290,10 @@ std::optional<Run> read(QByteArrayView bytes, QSize box, int most, PicturePool* 
             return std::nullopt;
         double part[4] = {};
         for (double& side : part)
-            if (!reader.take(&side, sizeof side) || !std::isfinite(side))
+            if (!reader.take(&side, sizeof side))
                 return std::nullopt;
         const QRectF shows(part[0], part[1], part[2], part[3]);
-        constexpr double kRounding = 1e-9;
-        if (!(shows.left() >= 0 && shows.top() >= 0 && shows.width() > 0 && shows.height() > 0
-              && shows.right() <= 1 + kRounding && shows.bottom() <= 1 + kRounding))
+        if (!isPart(shows))
             return std::nullopt;
         const auto [width, height, format, space, range, primaries, transfer, site] = words;
         if (!isWireFormat(format) || width < 2 || height < 2 || width % 2 || height % 2 || width > largest.width() + 1

@@ -47,6 +47,11 @@ QSize fittedSize(QSize stored, QSize box);
 // The bytes one such picture of `size` takes on the wire, for a clip at `bitDepth`.
 qint64 pictureBytes(QSize size, int bitDepth);
 
+// `pixels` of a picture of `whole` as fractions of its sides, as a band or a part it holds is said…
+QRectF partOf(const QRectF& pixels, QSize whole);
+// …and whether `part` is one: within the picture's sides, and not empty.
+bool isPart(const QRectF& part);
+
 // The pixels of a picture stored at `stored` that `band` (fractions of its sides) takes, widened to
 // whole blocks of chroma samples; empty where that is all of it or the band is none.
 QRect bandPixels(QSize stored, const QRectF& band);
