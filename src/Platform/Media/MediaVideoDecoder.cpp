@@ -25,6 +25,9 @@ constexpr double kMostLackedSeconds = 60;
 // The longest the last good picture is held over pictures the decoder gives: past it, a clip that
 // recovers by no signal its decoder gives shows what the decoder makes rather than one picture.
 constexpr double kLongestHold = 1.0;
+// Samples of HEVC lost in a row, making no picture, past which no picture to the next key one is
+// whole (MediaVideoDecoder::suspectLost).
+constexpr int kLostStretchToKeySamples = 2;
 
 // A codec whose decoder, missing a reference after damage, makes one up and goes on predicting
 // from it without marking what it makes: HEVC's a flat grey, H.264's a copy of an earlier picture
@@ -410,13 +413,13 @@ bool MediaVideoDecoder::heldOver(const AVFrame* frame, double seconds)
     return true;
 }
 
-void MediaVideoDecoder::suspectFrom(qint64 place, std::optional<qint64> damagedPlace, bool ofKey)
+void MediaVideoDecoder::suspectFrom(qint64 place, std::optional<qint64> damagedPlace, bool toKey)
 {
     if (!m_madeUpReferences)
         return;
     // HEVC's decoder makes a lost key picture up as a flat grey, and every picture to the next one
     // predicts from it: none of them is ever whole, and none is shown however long the hold.
-    m_keyLost = m_keyLost || (ofKey && m_stream->codecpar->codec_id == AV_CODEC_ID_HEVC);
+    m_keyLost = m_keyLost || (toKey && m_stream->codecpar->codec_id == AV_CODEC_ID_HEVC);
     // Later errors of no known sample (pictures that lack what the first lost) leave the key
     // picture that clears the stretch where it was; a damaged sample known by its place moves it
     // past that sample, which a key picture decoded before it cannot mend.
@@ -470,9 +473,14 @@ void MediaVideoDecoder::suspectLost(std::map<int64_t, qint64>::iterator end, std
     // A sample that made no picture may be a reference of those decoded after it, but for one
     // that leads the key picture `key` passing it (decoded after it, shown before it), from which
     // nothing shown after that key picture predicts. Those lostBefore() counts as damage.
+    // Of HEVC, a stretch of them lost whole (a card's bad block, a lost fragment) takes with it
+    // pictures that all later ones lean on, whose decoder's grey they smear until a key picture:
+    // held to it, as for a lost key picture. A sample alone may be one that a few lean on.
+    int lostHere = 0;
     for (auto lost = m_sentAt.begin(); lost != end; ++lost)
         if ((m_shownSinceSeek || (m_firstSentPts && lost->first >= *m_firstSentPts)) && (!key || lost->second < *key))
-            suspectFrom(lost->second + 1, lost->second, keySampleAt(lost->second));
+            suspectFrom(lost->second + 1, lost->second,
+                        keySampleAt(lost->second) || ++lostHere >= kLostStretchToKeySamples);
 }
 
 void MediaVideoDecoder::lackedBefore(const AVPacket* packet)

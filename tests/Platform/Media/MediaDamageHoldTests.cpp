@@ -89,11 +89,12 @@ double nearness(const QImage& a, const QImage& b)
 // Over and after damage a clip shows what its decoder makes at its best: each picture of a film's
 // walk through it is the plain clip's at its time, or the last whole one held over pictures the
 // decoder could not make or made from what the damage lost, which is never a second of the clip
-// past the damage; a walk from an in-point past the damage starts on its own picture there. Each
-// clip is compared picture by picture with the same clip undamaged, in this program and in the
-// reader program: HEVC that has one key picture only, as screen recorders write it, or x265's own
-// interval, one sample garbled; H.264 refreshed a column at a time, or of open groups of pictures,
-// five samples zeroed.
+// past the damage but where a stretch of HEVC lost whole spoils all to a key picture; a walk from
+// an in-point past the damage starts on its own picture there. Each clip is compared picture by
+// picture with the same clip undamaged, in this program and in the reader program: HEVC that has
+// one key picture only, as screen recorders write it, or x265's own interval, one sample garbled
+// or ten zeroed; H.264 refreshed a column at a time, or of open groups of pictures, five samples
+// zeroed.
 TEST_F(MediaDamageHoldTest, overAndAfterDamageEachPictureIsTheTrueOneOrTheLastWholeOneHeld)
 {
     using Samples = QList<QPair<qint64, int>>;
@@ -130,6 +131,9 @@ TEST_F(MediaDamageHoldTest, overAndAfterDamageEachPictureIsTheTrueOneOrTheLastWh
          2.0, 25},
         {"HEVC at x265's own interval, sample 10 garbled", &ownInterval,
          [](QByteArray& b, const Samples& s) { MediaShapes::garble(b, s[10]); }, 2.0, 25},
+        // A stretch lost whole, as a card's bad block loses it: every picture to the key one at
+        // 10 s leans on what its decoder made up for it, and the last whole one is held to there.
+        {"HEVC at x265's own interval, samples 10 to 19 zeroed", &ownInterval, zeroed(10, 19), 10.4, 250},
         // Its recovery points end the hold as its refresh comes round, before a second.
         {"H.264 refreshed a column at a time, samples 40 to 44 zeroed", &refreshed, zeroed(40, 44), 2.5, 25},
         // Across the key picture at 1.5 s that its leading pictures lean on the group before.
@@ -197,11 +201,13 @@ TEST_F(MediaDamageHoldTest, overAndAfterDamageEachPictureIsTheTrueOneOrTheLastWh
                 ASSERT_TRUE(shown.has_value()) << picture << " " << shown.error().description().toStdString();
                 const size_t picked = trueAt((*walk)->pickedSeconds());
                 ASSERT_LE(picked, picture);
-                if (picked < picture) {
+                // Held over the damage: the last one shown, which the reader program gives again
+                // under the time it has reached each second it holds it.
+                if (picked < picture || (!last.isNull() && *shown == last)) {
                     ++held;
                     EXPECT_EQ(*shown, last) << "picture " << picture << " holds another";
-                }
-                EXPECT_GE(nearness(*shown, truth[picked].second), 30.0) << "picture " << picture << " as " << picked;
+                } else
+                    EXPECT_GE(nearness(*shown, truth[picked].second), 30.0) << "picture " << picture << " as " << picked;
                 last = *shown;
             }
             EXPECT_GT(held, 0);
