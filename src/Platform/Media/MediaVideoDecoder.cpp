@@ -25,8 +25,8 @@ constexpr double kMostLackedSeconds = 60;
 // The longest the last good picture is held over pictures the decoder gives: past it, a clip that
 // recovers by no signal its decoder gives shows what the decoder makes rather than one picture.
 constexpr double kLongestHold = 1.0;
-// Samples of HEVC lost in a row, making no picture, past which no picture to the next key one is
-// whole (MediaVideoDecoder::suspectLost).
+// Samples lost in a row, making no picture, past which no picture to the next key or recovery one
+// is whole in a codec that makes up what it lacks (MediaVideoDecoder::suspectLost).
 constexpr int kLostStretchToKeySamples = 2;
 
 // A codec whose decoder, missing a reference after damage, makes one up and goes on predicting
@@ -413,13 +413,13 @@ bool MediaVideoDecoder::heldOver(const AVFrame* frame, double seconds)
     return true;
 }
 
-void MediaVideoDecoder::suspectFrom(qint64 place, std::optional<qint64> damagedPlace, bool toKey)
+void MediaVideoDecoder::suspectFrom(qint64 place, std::optional<qint64> damagedPlace, bool ofKey)
 {
     if (!m_madeUpReferences)
         return;
     // HEVC's decoder makes a lost key picture up as a flat grey, and every picture to the next one
     // predicts from it: none of them is ever whole, and none is shown however long the hold.
-    m_keyLost = m_keyLost || (toKey && m_stream->codecpar->codec_id == AV_CODEC_ID_HEVC);
+    m_keyLost = m_keyLost || (ofKey && m_stream->codecpar->codec_id == AV_CODEC_ID_HEVC);
     // Later errors of no known sample (pictures that lack what the first lost) leave the key
     // picture that clears the stretch where it was; a damaged sample known by its place moves it
     // past that sample, which a key picture decoded before it cannot mend.
@@ -473,14 +473,17 @@ void MediaVideoDecoder::suspectLost(std::map<int64_t, qint64>::iterator end, std
     // A sample that made no picture may be a reference of those decoded after it, but for one
     // that leads the key picture `key` passing it (decoded after it, shown before it), from which
     // nothing shown after that key picture predicts. Those lostBefore() counts as damage.
-    // Of HEVC, a stretch of them lost whole (a card's bad block, a lost fragment) takes with it
-    // pictures that all later ones lean on, whose decoder's grey they smear until a key picture:
-    // held to it, as for a lost key picture. A sample alone may be one that a few lean on.
+    // A stretch of them lost whole (a card's bad block, a lost fragment) takes with it pictures
+    // that all later ones lean on, which smear what their decoder made up for them (HEVC's grey,
+    // H.264's copies) until a key or recovery picture: held to it, as for a lost key picture of
+    // HEVC. A sample alone may be one that only a few lean on.
     int lostHere = 0;
     for (auto lost = m_sentAt.begin(); lost != end; ++lost)
-        if ((m_shownSinceSeek || (m_firstSentPts && lost->first >= *m_firstSentPts)) && (!key || lost->second < *key))
-            suspectFrom(lost->second + 1, lost->second,
-                        keySampleAt(lost->second) || ++lostHere >= kLostStretchToKeySamples);
+        if ((m_shownSinceSeek || (m_firstSentPts && lost->first >= *m_firstSentPts)) && (!key || lost->second < *key)) {
+            suspectFrom(lost->second + 1, lost->second, keySampleAt(lost->second));
+            if (m_madeUpReferences && ++lostHere >= kLostStretchToKeySamples)
+                m_keyLost = true;
+        }
 }
 
 void MediaVideoDecoder::lackedBefore(const AVPacket* packet)

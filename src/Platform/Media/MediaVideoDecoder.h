@@ -92,9 +92,8 @@ private:
     void counted(std::optional<double> seconds);
     // In a codec that makes up what it lacks, the pictures decoded from the sample at `place` on
     // are held until a key picture decoded after the damage, `damagedPlace` where it is known;
-    // `toKey`, the damage may be of a key picture, or of more than the decoder recovers from
-    // before one: then the pictures are held to a key picture however long.
-    void suspectFrom(qint64 place, std::optional<qint64> damagedPlace, bool toKey);
+    // `ofKey`, the damage may be of a key picture.
+    void suspectFrom(qint64 place, std::optional<qint64> damagedPlace, bool ofKey);
     // The same for the samples sent before `end` that made no picture, as lostBefore() finds
     // them; `key`, the place of the key picture that passes them.
     void suspectLost(std::map<int64_t, qint64>::iterator end, std::optional<qint64> key);
@@ -142,7 +141,7 @@ private:
     std::optional<double> m_lastGiven;
     bool m_holdSpent = false;
     std::set<qint64> m_keysSent;               // since the seek: the places of key samples sent
-    bool m_keyLost = false;                    // the damage lost a key picture of HEVC, or a stretch
+    bool m_keyLost = false;                    // the damage lost a key picture of HEVC, or a stretch of samples
     // Since the seek: the recovery points sent, by their place, and the pictures others predict
     // from each still waits for; and the places of their recovery pictures, with theirs.
     std::vector<std::pair<qint64, int>> m_recoveriesToCome;

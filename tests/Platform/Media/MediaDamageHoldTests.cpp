@@ -89,12 +89,12 @@ double nearness(const QImage& a, const QImage& b)
 // Over and after damage a clip shows what its decoder makes at its best: each picture of a film's
 // walk through it is the plain clip's at its time, or the last whole one held over pictures the
 // decoder could not make or made from what the damage lost, which is never a second of the clip
-// past the damage but where a stretch of HEVC lost whole spoils all to a key picture; a walk from
+// past the damage but where a stretch lost whole spoils all to a key picture; a walk from
 // an in-point past the damage starts on its own picture there. Each clip is compared picture by
 // picture with the same clip undamaged, in this program and in the reader program: HEVC that has
 // one key picture only, as screen recorders write it, or x265's own interval, one sample garbled
 // or ten zeroed; H.264 refreshed a column at a time, or of open groups of pictures, five samples
-// zeroed.
+// zeroed, or of closed ones, ten.
 TEST_F(MediaDamageHoldTest, overAndAfterDamageEachPictureIsTheTrueOneOrTheLastWholeOneHeld)
 {
     using Samples = QList<QPair<qint64, int>>;
@@ -111,6 +111,8 @@ TEST_F(MediaDamageHoldTest, overAndAfterDamageEachPictureIsTheTrueOneOrTheLastWh
     refreshed.frameRate = 30;
     refreshed.stretches = {MediaShapes::Stretch{QSize(320, 180), 90}};
     refreshed.options = {{"preset", "veryfast"}, {"x264-params", "intra-refresh=1:keyint=5"}};
+    MediaShapes::EncodedClip groups = refreshed;
+    groups.options = {{"preset", "veryfast"}, {"bf", "3"}, {"x264-params", "keyint=60:scenecut=0"}};
     MediaShapes::EncodedClip openGroups = refreshed;
     openGroups.options = {{"preset", "veryfast"}, {"bf", "3"}, {"x264-params", "open-gop=1:keyint=15:scenecut=0"}};
     const auto zeroed = [](int first, int last) {
@@ -138,6 +140,8 @@ TEST_F(MediaDamageHoldTest, overAndAfterDamageEachPictureIsTheTrueOneOrTheLastWh
         {"H.264 refreshed a column at a time, samples 40 to 44 zeroed", &refreshed, zeroed(40, 44), 2.5, 25},
         // Across the key picture at 1.5 s that its leading pictures lean on the group before.
         {"H.264 of open groups, samples 43 to 47 zeroed", &openGroups, zeroed(43, 47), 2.5, 30},
+        // Every picture to the key one at 2 s leans on the copies its decoder made for the stretch.
+        {"H.264 of two-second groups, samples 20 to 29 zeroed", &groups, zeroed(20, 29), 2.5, 45},
     };
     const QSize box(160, 160);
     for (const Case& c : cases) {
