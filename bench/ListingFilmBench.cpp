@@ -508,6 +508,11 @@ bool filmTurn(const ListingKind& kind, benchmark::State& state)
     // The floor: each part the best of its rounds.
     X264Floor::Figures x264;
     std::vector<X264Floor::Picture> pictures = X264Floor::decodeFilm(*film, frames, root.path());
+    if (pictures.empty()) {
+        state.SkipWithError(QStringLiteral("the film's pictures could not be laid aside for x264 alone in %1 (is the "
+                                           "disk full?)").arg(root.path()).toStdString().c_str());
+        return false;
+    }
     for (int round = 0; round < floorRounds(); ++round) {
         const X264Floor::Figures once =
             X264Floor::encode(pictures, kFilmFrame, frames, KenBurnsVideoWriter::bitRate(kFilmFrame), 0);

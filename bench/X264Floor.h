@@ -91,25 +91,33 @@ struct SpilledPictures {
         if (file >= 0)
             ::close(file);
     }
+    // A picture not written whole (a disk without the room) spoils the spill: mapped, the pictures
+    // would reach past the file's end, where x264 faults.
+    bool failed = false;
+
     bool add(const AVFrame& picture)
     {
-        if (file < 0)
+        if (file < 0 || failed)
             return false;
-        pictures.push_back({written, picture.width, picture.height, picture.colorspace, picture.color_range});
+        const Spilled spilled{written, picture.width, picture.height, picture.colorspace, picture.color_range};
         for (int plane = 0; plane < 3; ++plane) {
             const int width = plane ? picture.width / 2 : picture.width;
             const int height = plane ? picture.height / 2 : picture.height;
             for (int y = 0; y < height; ++y)
-                if (::write(file, picture.data[plane] + qint64(y) * picture.linesize[plane], size_t(width)) != width)
+                if (::write(file, picture.data[plane] + qint64(y) * picture.linesize[plane], size_t(width)) != width) {
+                    failed = true;
                     return false;
+                }
             written += qint64(width) * height;
         }
+        pictures.push_back(spilled);
         return true;
     }
+    // None where the spill failed.
     std::vector<Picture> mapped() const
     {
         std::vector<Picture> made;
-        if (file < 0 || written <= 0)
+        if (file < 0 || failed || written <= 0)
             return made;
         void* at = ::mmap(nullptr, size_t(written), PROT_READ, MAP_SHARED, file, 0);
         if (at == MAP_FAILED)

@@ -163,7 +163,16 @@ int answerPictures(MediaFFmpeg::InputPtr input, const QString& path, const Pictu
     // that the seek lands on it and not on the one before.
     constexpr double kSamePicture = 1e-6;
     constexpr double kPastAKeyPicture = 1e-4;
-    if (ask.from > 0 || ask.mode != From::atOrBefore) {
+    // One picture asked for at a key picture's own time is that key picture, decoded alone.
+    std::optional<MediaTimedFrame> alone;
+    const bool triedAlone = ask.most == 1 && ask.mode != From::after;
+    if (triedAlone) {
+        auto key = decoder->keyPictureAlone(ask.from);
+        if (!key)
+            return refuse(key.error().detail);
+        alone = std::move(*key);
+    }
+    if (!alone && (triedAlone || ask.from > 0 || ask.mode != From::atOrBefore)) {
         const double target = ask.mode == From::keyPicture ? ask.from + kPastAKeyPicture : ask.from;
         if (auto sought = decoder->seek(target); !sought)
             return refuse(sought.error().detail);
@@ -179,6 +188,13 @@ int answerPictures(MediaFFmpeg::InputPtr input, const QString& path, const Pictu
         sender.finish();
         return refuse(reason);
     };
+    if (alone) {
+        if (!give(*alone))
+            return refuseAfter(QStringLiteral("its pictures could not be scaled"));
+        if (!sender.finish())
+            return refuse(QStringLiteral("its pictures could not be scaled"));
+        return say(MediaPictureWire::writeRecord({}, false, -1, decoder->damage())) ? 0 : MediaReadProcess::kRefusedExit;
+    }
     // The seek lands at the key picture before the time: the last picture up to it is the first.
     std::optional<MediaTimedFrame> upToFrom;
     bool ended = false;

@@ -286,6 +286,50 @@ std::expected<void, MediaError> MediaVideoDecoder::seek(double target)
     }
 }
 
+std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::keyPictureAlone(double target)
+{
+    m_whole.reset();
+    if (auto sought = seekTo(target); !sought)
+        return std::unexpected(sought.error());
+    const auto letGo = [&] { av_packet_unref(m_packet.get()); };
+    for (;;) {
+        if (!startStep(m_input.get()))
+            return std::unexpected(failure(m_input.get(), MediaError::Code::decodeFailed, m_path, AVERROR_EXIT));
+        if (av_read_frame(m_input.get(), m_packet.get()) < 0)
+            return std::optional<MediaTimedFrame>();
+        if (m_packet->stream_index == m_streamIndex)
+            break;
+        letGo();
+    }
+    const AVPacket* key = m_packet.get();
+    const double at = key->pts != AV_NOPTS_VALUE ? seconds(key->pts, m_stream->time_base) - m_startSeconds : -1;
+    if (!(key->flags & AV_PKT_FLAG_KEY) || (key->flags & AV_PKT_FLAG_DISCARD) || key->pts == AV_NOPTS_VALUE
+        || std::abs(at - std::max(target, 0.0)) > kSameTime) {
+        letGo();
+        return std::optional<MediaTimedFrame>();
+    }
+    if (!m_samples.admits(key) || !m_sizes.admits(key)) {
+        letGo();
+        const QString why = m_samples.refusal().isEmpty() ? m_sizes.refusal() : m_samples.refusal();
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path, why});
+    }
+    const int64_t pts = key->pts;
+    const int sent = avcodec_send_packet(m_decoder.get(), key);
+    letGo();
+    m_draining = true;
+    if (sent < 0 || avcodec_send_packet(m_decoder.get(), nullptr) < 0)
+        return std::optional<MediaTimedFrame>();
+    FramePtr frame = makeFrame();
+    if (avcodec_receive_frame(m_decoder.get(), frame.get()) != 0 || frame->best_effort_timestamp != pts
+        || frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT)
+        || MediaDeinterlacer::interlaced(frame.get(), m_stream->codecpar->field_order))
+        return std::optional<MediaTimedFrame>();
+    if (!pictureFits(QSize(frame->width, frame->height), m_sizes.stored()))
+        return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path, m_sizes.refusal()});
+    m_lastGiven = at;
+    return std::optional<MediaTimedFrame>(MediaTimedFrame{std::move(frame), at});
+}
+
 std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::next(std::optional<double> enough)
 {
     return m_whole.next([&] { return decoded(enough); });

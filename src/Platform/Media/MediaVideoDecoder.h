@@ -52,6 +52,12 @@ public:
     // after the time asked for when frames are reordered; the seek then goes back further until
     // it lands early enough, so no frame just before a key frame is skipped.
     std::expected<void, MediaError> seek(double seconds);
+    // The key picture a seek to `seconds` lands on, decoded by itself and let out of the decoder at
+    // once, where it is the picture at `seconds` and whole and progressive: a look at one picture
+    // there then costs that picture alone, not the ones a decoder decodes behind it before it lets
+    // it go. None where it is not, and nothing is counted as damage: a seek and next() then answer
+    // as ever. Either way the decoder has been emptied, and is seeked before it is read again.
+    std::expected<std::optional<MediaTimedFrame>, MediaError> keyPictureAlone(double seconds);
     // The next frame, or none at the end of the track. With `enough`, a damaged stretch reaching
     // past that time gives a MediaTimedFrame without a frame there rather than being read to its
     // end: the last picture is the one for every time up to it.

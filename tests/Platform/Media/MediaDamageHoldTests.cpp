@@ -247,3 +247,55 @@ TEST_F(MediaDamageHoldTest, overAndAfterDamageEachPictureIsTheTrueOneOrTheLastWh
         }
     }
 }
+
+// A look at the first picture from an in-point, in the reader program a run of one picture, gives
+// what the clip decoded here gives there: at a key picture's own time, at a time between key
+// pictures, and where the key picture there is damaged and the look has to read on past it.
+TEST_F(MediaDamageHoldTest, aLookAtOnePictureFromAnInPointGivesWhatTheClipDecodedHereGives)
+{
+    using Samples = QList<QPair<qint64, int>>;
+    MediaShapes::EncodedClip hevc;
+    hevc.encoder = "libx265";
+    hevc.frameRate = 25;
+    hevc.stretches = {MediaShapes::Stretch{QSize(160, 90), 30}};
+    hevc.options = {{"preset", "ultrafast"}, {"bf", "2"}, {"x265-params", "keyint=10:min-keyint=10:scenecut=0:log-level=error"}};
+    MediaShapes::EncodedClip h264 = hevc;
+    h264.encoder = "libx264";
+    h264.options = {{"preset", "veryfast"}, {"bf", "2"}, {"x264-params", "keyint=10:min-keyint=10:scenecut=0"}};
+    const QSize box(160, 160);
+    for (const MediaShapes::EncodedClip* shape : {&hevc, &h264}) {
+        const QString plain = MediaShapes::encodeClip(path(QString::fromLatin1(shape->encoder) + QStringLiteral(".mov")), *shape);
+        ASSERT_FALSE(plain.isEmpty());
+        const Samples samples = MediaShapes::samplesOf(plain);
+        ASSERT_EQ(samples.size(), 30);
+        // Undamaged; its first key picture garbled; its second.
+        for (const int garbled : {-1, 0, 10}) {
+            SCOPED_TRACE(QStringLiteral("%1, sample %2 garbled").arg(QString::fromLatin1(shape->encoder)).arg(garbled).toStdString());
+            QString file = plain;
+            if (garbled >= 0) {
+                QByteArray bytes = clipBytes(plain);
+                MediaShapes::garble(bytes, samples[garbled]);
+                file = path(QStringLiteral("%1-%2.mov").arg(QString::fromLatin1(shape->encoder)).arg(garbled));
+                ASSERT_TRUE(writeClipBytes(file, bytes));
+            }
+            AdmittedMedia::forgetAll();
+            for (const double inPoint : {0.0, 0.4, 0.52}) {
+                SCOPED_TRACE(inPoint);
+                MediaFrameRequest look;
+                look.seconds = inPoint;
+                look.maxSize = box;
+                look.notBefore = true;
+                auto here = MediaFrameReader::open(file, 1, {}, MediaDecodingPlace{});
+                auto there = MediaFrameReader::open(file, 1, {}, MediaDecodingPlace{box, 0, 1});
+                ASSERT_TRUE(here.has_value() && there.has_value());
+                const auto expected = (*here)->frame(look);
+                const auto got = (*there)->frame(look);
+                ASSERT_EQ(got.has_value(), expected.has_value());
+                if (!expected)
+                    continue;
+                EXPECT_NEAR((*there)->pickedSeconds(), (*here)->pickedSeconds(), 1e-6);
+                EXPECT_GE(nearness(*got, *expected), 30.0);
+            }
+        }
+    }
+}

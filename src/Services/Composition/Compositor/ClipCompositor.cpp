@@ -296,8 +296,10 @@ std::optional<QString> lostToDamage(const ClipSpan& look, std::stop_token stop)
     request.seconds = std::max(look.inPoint, 0.0);
     request.maxSize = QSize(kDamageCheckSide, kDamageCheckSide);
     request.notBefore = true;
+    // The first picture from the in-point on answers, and a run of one at a key picture's own time
+    // decodes that key picture alone.
     auto reader = MediaFrameReader::open(look.path, 1, std::move(stop),
-                                         MediaDecodingPlace{request.maxSize, Media::kMostGrabDecoderBytes, 2});
+                                         MediaDecodingPlace{request.maxSize, Media::kMostGrabDecoderBytes, 1});
     if (!reader)
         return std::nullopt;  // the film's own open says why
     const auto picture = (*reader)->pick(request);
