@@ -286,6 +286,14 @@ std::expected<void, MediaError> MediaVideoDecoder::seek(double target)
     }
 }
 
+std::optional<MediaError> MediaVideoDecoder::sampleRefusal(const AVPacket* packet)
+{
+    if (m_samples.admits(packet) && m_sizes.admits(packet))
+        return std::nullopt;
+    const QString why = m_samples.refusal().isEmpty() ? m_sizes.refusal() : m_samples.refusal();
+    return MediaError{MediaError::Code::decodeFailed, m_path, why};
+}
+
 std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::keyPictureAlone(double target)
 {
     m_whole.reset();
@@ -308,10 +316,9 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::key
         letGo();
         return std::optional<MediaTimedFrame>();
     }
-    if (!m_samples.admits(key) || !m_sizes.admits(key)) {
+    if (auto refused = sampleRefusal(key)) {
         letGo();
-        const QString why = m_samples.refusal().isEmpty() ? m_sizes.refusal() : m_samples.refusal();
-        return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path, why});
+        return std::unexpected(*refused);
     }
     const int64_t pts = key->pts;
     const int sent = avcodec_send_packet(m_decoder.get(), key);
@@ -646,10 +653,9 @@ std::expected<std::optional<MediaTimedFrame>, MediaError> MediaVideoDecoder::dec
         if (rc < 0)
             return failed(rc);
         if (m_packet->stream_index == m_streamIndex) {
-            if (!m_samples.admits(m_packet.get()) || !m_sizes.admits(m_packet.get())) {
+            if (auto refused = sampleRefusal(m_packet.get())) {
                 av_packet_unref(m_packet.get());
-                const QString why = m_samples.refusal().isEmpty() ? m_sizes.refusal() : m_samples.refusal();
-                return std::unexpected(MediaError{MediaError::Code::decodeFailed, m_path, why});
+                return std::unexpected(*refused);
             }
             if (!m_barren.admits(m_packet.get())) {
                 av_packet_unref(m_packet.get());

@@ -86,6 +86,9 @@ private:
     // Counts the stretch the track's index gives past its last sample read (an index pointing
     // past the file's end).
     void lackedAtEnd();
+    // Why a sample read is refused before it reaches the decoder (larger or denser than any clip's
+    // samples, or of a larger picture than the track was opened at); none when it is not.
+    std::optional<MediaError> sampleRefusal(const AVPacket* packet);
     std::expected<std::optional<MediaTimedFrame>, MediaError> decode(std::optional<double> enough);
     // The next picture as decoded, before an interlaced one is made whole (m_whole).
     std::expected<std::optional<MediaTimedFrame>, MediaError> decoded(std::optional<double> enough);
